@@ -1,0 +1,36 @@
+# Helpers shared by the folder CMakeLists files.
+
+set(MORLINTA_SUBSYSTEM_LIBS "" CACHE INTERNAL "")
+
+# morlinta_subsystem(<folder>): a static library mv_<folder> of every .cpp in the folder
+# (sub-folders included). A folder with no sources yet still gets a library so links stay valid.
+function(morlinta_subsystem folder)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(lib mv_${folder})
+  if(NOT srcs)
+    set(srcs ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(${lib} STATIC ${srcs})
+  target_include_directories(${lib} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${lib} PUBLIC mv_platform)
+  if(NOT folder STREQUAL "platform")
+    set(MORLINTA_SUBSYSTEM_LIBS "${MORLINTA_SUBSYSTEM_LIBS};${lib}" CACHE INTERNAL "")
+  endif()
+endfunction()
+
+# morlinta_test_folder(<folder>): one GoogleTest executable <folder>_tests from every
+# *_test.cpp in tests/<folder>, plus the shared support files, registered with ctest.
+function(morlinta_test_folder folder)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*_test.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  set(exe ${folder}_tests)
+  add_executable(${exe} ${srcs})
+  target_link_libraries(${exe} PRIVATE morlinta_support morlinta_all GTest::gtest GTest::gmock)
+  target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  gtest_discover_tests(${exe}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;MORLINTA_BINARY=$<TARGET_FILE:morlinta>"
+               TIMEOUT 300)
+endfunction()

@@ -1,0 +1,29 @@
+// Program folder lookup: MORLINTA_HOME first, else the folder of /proc/self/exe.
+#include "platform/program_folder.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace platform {
+namespace {
+std::string& override_folder() {
+  static std::string folder;
+  return folder;
+}
+std::string with_slash(std::string s) {
+  if (s.empty() || s.back() != '/') s += '/';
+  return s;
+}
+}  // namespace
+
+std::string program_folder() {
+  if (!override_folder().empty()) return with_slash(override_folder());
+  if (const char* home = std::getenv("MORLINTA_HOME"); home && *home) return with_slash(home);
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return with_slash(std::filesystem::current_path().string());
+  return with_slash(exe.parent_path().string());
+}
+
+void set_program_folder_for_test(const std::string& folder) { override_folder() = folder; }
+}  // namespace platform
