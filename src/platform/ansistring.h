@@ -93,3 +93,7 @@ class EConvertError : public Exception { public: using Exception::Exception; };
 class EDivByZero : public Exception { public: using Exception::Exception; };
 class EInOutError : public Exception { public: using Exception::Exception; };
 class EOutOfMemory : public Exception { public: using Exception::Exception; };
+class EFOpenError : public Exception { public: using Exception::Exception; };
+class EFCreateError : public Exception { public: using Exception::Exception; };
+class EInvalidGraphic : public Exception { public: using Exception::Exception; };
+class EInvalidGraphicOperation : public Exception { public: using Exception::Exception; };

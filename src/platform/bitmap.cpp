@@ -1,0 +1,97 @@
+// TBitmap: storage, size changes, copies and row access.
+#include "platform/bitmap.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+#include <limits>
+
+#include "platform/canvas.h"
+
+namespace {
+// Largest pixel count we agree to hold: 1 GiB of pixels keeps every byte offset inside int64 and
+// far inside what a desktop editor can show.
+constexpr std::int64_t kMaxPixels = std::int64_t{1} << 28;
+}  // namespace
+
+TBitmap::TBitmap() : m_canvas(std::make_unique<TCanvas>(this)), Canvas(m_canvas.get()) {}
+
+TBitmap::~TBitmap() = default;
+
+void* TBitmap::ScanLineAccess::operator[](int y) const {
+  if (y < 0 || y >= m_owner->m_height) throw EInvalidGraphicOperation("Scan line index out of range");
+  return m_owner->row32(y);
+}
+
+void TBitmap::SetPixelFormat(TPixelFormat f) { m_format = f; }
+
+TColor TBitmap::GetTransparentColor() const {
+  if (TransparentMode == tmFixed) return m_transparent_color;
+  return Empty() ? TColor(0) : color_of_bottom_left();
+}
+
+void TBitmap::SetTransparentColor(TColor c) {
+  m_transparent_color = c;
+  TransparentMode = tmFixed;
+}
+
+TColor TBitmap::color_of_bottom_left() const { return platform::color_of(row32(m_height - 1)[0]); }
+
+void TBitmap::SetSize(int w, int h) {
+  w = std::max(w, 0);
+  h = std::max(h, 0);
+  if (w == m_width && h == m_height) return;
+  if (w > 0 && std::int64_t{h} > kMaxPixels / w) throw EOutOfMemory("Bitmap too large");
+  std::unique_ptr<std::uint32_t[]> pixels;
+  if (w > 0 && h > 0) pixels = std::make_unique<std::uint32_t[]>(std::size_t(w) * std::size_t(h));
+  const int keep_w = std::min(w, m_width), keep_h = std::min(h, m_height);
+  for (int y = 0; y < keep_h; ++y)
+    std::memcpy(pixels.get() + std::size_t(h - 1 - y) * std::size_t(w), row32(y), std::size_t(keep_w) * 4);
+  m_pixels = std::move(pixels);
+  m_width = w;
+  m_height = h;
+  Canvas->reset_clip();
+  changed();
+}
+
+void TBitmap::Assign(const TBitmap* source) {
+  if (source == this) return;
+  if (!source) {
+    SetSize(0, 0);
+    return;
+  }
+  std::unique_ptr<std::uint32_t[]> pixels;
+  const std::size_t count = std::size_t(source->m_width) * std::size_t(source->m_height);
+  if (count) {
+    pixels = std::make_unique_for_overwrite<std::uint32_t[]>(count);
+    std::memcpy(pixels.get(), source->m_pixels.get(), count * 4);
+  }
+  m_pixels = std::move(pixels);
+  m_width = source->m_width;
+  m_height = source->m_height;
+  m_format = source->m_format;
+  Transparent = source->Transparent;
+  TransparentMode = source->TransparentMode;
+  m_transparent_color = source->m_transparent_color;
+  Canvas->reset_clip();
+  changed();
+}
+
+std::uint32_t* TBitmap::row32(int y) {
+  assert(y >= 0 && y < m_height);
+  return m_pixels.get() + std::size_t(m_height - 1 - y) * std::size_t(m_width);
+}
+
+const std::uint32_t* TBitmap::row32(int y) const {
+  assert(y >= 0 && y < m_height);
+  return m_pixels.get() + std::size_t(m_height - 1 - y) * std::size_t(m_width);
+}
+
+TColor TBitmap::pixel_color(int x, int y) const {
+  if (x < 0 || y < 0 || x >= m_width || y >= m_height) return -1;
+  return platform::color_of(row32(y)[x]);
+}
+
+void TBitmap::changed() {
+  if (OnChange) OnChange(this);
+}

@@ -1,0 +1,206 @@
+// TBitmap: bottom-up rows, byte order, size changes, copies; canvas pixel access and blits.
+#include "platform/bitmap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/canvas.h"
+
+namespace {
+
+// One character per pixel, rows top to bottom: '.' white, 'r' red, 'b' blue, 'k' black, 'g' lime.
+std::string dump(const TBitmap& b) {
+  std::string out;
+  for (int y = 0; y < b.Height; ++y) {
+    for (int x = 0; x < b.Width; ++x) {
+      switch (b.pixel_color(x, y)) {
+        case clWhite: out += '.'; break;
+        case clRed: out += 'r'; break;
+        case clBlue: out += 'b'; break;
+        case clBlack: out += 'k'; break;
+        case clLime: out += 'g'; break;
+        default: out += '?';
+      }
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+void fill(TBitmap& b, int w, int h, TColor c) {
+  b.SetSize(w, h);
+  b.Canvas->Brush->Color = c;
+  b.Canvas->FillRect(Rect(0, 0, w, h));
+}
+
+}  // namespace
+
+TEST(Bitmap, RowsAreBottomUpWithNegativeStride) {
+  struct Row { int w, h; };
+  for (const Row r : {Row{1, 1}, Row{7, 1}, Row{3, 2}, Row{5, 4}}) {
+    SCOPED_TRACE(testing::Message() << r.w << "x" << r.h);
+    TBitmap b;
+    b.PixelFormat = pf32bit;
+    b.SetSize(r.w, r.h);
+    EXPECT_EQ(b.stride(), -4 * r.w);
+    auto* top = static_cast<std::uint8_t*>(b.ScanLine[0]);
+    auto* bottom = static_cast<std::uint8_t*>(b.ScanLine(r.h - 1));
+    EXPECT_EQ(top - bottom, std::ptrdiff_t(4) * r.w * (r.h - 1));   // row 0 at the highest address
+    if (r.h > 1) {
+      EXPECT_EQ(static_cast<std::uint8_t*>(b.ScanLine[1]) - top, std::ptrdiff_t(b.stride()));
+    }
+  }
+}
+
+TEST(Bitmap, PixelBytesAreBlueGreenRedZero) {
+  TBitmap b;
+  b.SetSize(2, 2);
+  std::memset(b.ScanLine[1], 0xEE, 8);
+  b.Canvas->Pixels[1][1] = RGB(10, 20, 30);
+  const auto* p = static_cast<const std::uint8_t*>(b.ScanLine[1]) + 4;
+  EXPECT_EQ(p[0], 30);
+  EXPECT_EQ(p[1], 20);
+  EXPECT_EQ(p[2], 10);
+  EXPECT_EQ(p[3], 0);
+  EXPECT_EQ(TColor(b.Canvas->Pixels[1][1]), RGB(10, 20, 30));
+  EXPECT_EQ(p[-1], 0xEE);   // the neighbour's fourth byte is not touched
+}
+
+TEST(Bitmap, OutOfRangeAccess) {
+  TBitmap b;
+  fill(b, 3, 2, clWhite);
+  EXPECT_THROW(b.ScanLine[2], EInvalidGraphicOperation);
+  EXPECT_THROW(b.ScanLine[-1], EInvalidGraphicOperation);
+  for (const TPoint p : {Point(-1, 0), Point(3, 0), Point(0, 2), Point(0, -1)}) {
+    EXPECT_EQ(TColor(b.Canvas->Pixels[p.x][p.y]), -1);
+    b.Canvas->Pixels[p.x][p.y] = clRed;   // ignored
+  }
+  EXPECT_EQ(dump(b), "...\n...\n");
+}
+
+TEST(Bitmap, ResizeKeepsTopLeftAndClearsTheRest) {
+  TBitmap b;
+  fill(b, 2, 2, clRed);
+  b.Width = 3;
+  b.Height = 3;
+  EXPECT_EQ(dump(b), "rrk\nrrk\nkkk\n");
+  b.SetSize(1, 1);
+  EXPECT_EQ(dump(b), "r\n");
+  b.SetSize(-4, 2);
+  EXPECT_TRUE(b.Empty());
+  EXPECT_THROW(b.SetSize(1 << 20, 1 << 20), EOutOfMemory);
+}
+
+TEST(Bitmap, AssignCopiesSizePixelsAndTransparency) {
+  TBitmap a, b;
+  fill(a, 3, 1, clBlue);
+  a.Canvas->Pixels[0][0] = clRed;
+  a.Transparent = true;
+  a.TransparentColor = clBlue;
+  b.Assign(&a);
+  a.Canvas->Pixels[1][0] = clRed;   // the copy is independent
+  EXPECT_EQ(dump(b), "rbb\n");
+  EXPECT_TRUE(b.Transparent);
+  EXPECT_EQ(TColor(b.TransparentColor), clBlue);
+  b.Assign(nullptr);
+  EXPECT_TRUE(b.Empty());
+}
+
+TEST(Bitmap, TransparentColourDefaultsToBottomLeftPixel) {
+  TBitmap b;
+  fill(b, 2, 2, clWhite);
+  b.Canvas->Pixels[0][1] = clLime;
+  EXPECT_EQ(TColor(b.TransparentColor), clLime);
+  b.TransparentColor = clRed;
+  EXPECT_EQ(b.TransparentMode, tmFixed);
+  EXPECT_EQ(TColor(b.TransparentColor), clRed);
+}
+
+TEST(Canvas, ClipRectLimitsPixelsAndFills) {
+  TBitmap b;
+  fill(b, 4, 3, clWhite);
+  b.Canvas->set_clip_rect(Rect(1, 1, 3, 9));
+  EXPECT_EQ(TRect(b.Canvas->ClipRect), Rect(1, 1, 3, 3));
+  b.Canvas->Brush->Color = clRed;
+  b.Canvas->FillRect(Rect(0, 0, 4, 3));
+  b.Canvas->Pixels[0][0] = clBlue;
+  EXPECT_EQ(dump(b), "....\n.rr.\n.rr.\n");
+  b.Canvas->clear_clip();
+  b.Canvas->Pixels[0][0] = clBlue;
+  EXPECT_EQ(dump(b), "b...\n.rr.\n.rr.\n");
+}
+
+TEST(Canvas, FrameRectAndClearBrush) {
+  TBitmap b;
+  fill(b, 5, 4, clWhite);
+  b.Canvas->Brush->Color = clRed;
+  b.Canvas->FrameRect(Rect(0, 0, 4, 4));
+  b.Canvas->Brush->Style = bsClear;
+  b.Canvas->FillRect(Rect(0, 0, 5, 4));
+  EXPECT_EQ(dump(b), "rrrr.\nr..r.\nr..r.\nrrrr.\n");
+}
+
+TEST(Canvas, DrawSkipsTransparentColour) {
+  TBitmap dst, src;
+  fill(dst, 4, 2, clWhite);
+  fill(src, 2, 2, clBlue);
+  src.Canvas->Pixels[1][0] = clRed;
+  dst.Canvas->Draw(1, 0, &src);
+  EXPECT_EQ(dump(dst), ".br.\n.bb.\n");
+  src.Transparent = true;   // automatic key: the bottom-left pixel, blue
+  fill(dst, 4, 2, clWhite);
+  dst.Canvas->Draw(2, 0, &src);
+  dst.Canvas->Draw(-1, 1, &src);   // partly outside: clipped, no fault
+  EXPECT_EQ(dump(dst), "...r\nr...\n");
+}
+
+TEST(Canvas, StretchDrawNearestNeighbourAndMirror) {
+  TBitmap dst, src;
+  fill(src, 2, 1, clRed);
+  src.Canvas->Pixels[1][0] = clBlue;
+  fill(dst, 6, 2, clWhite);
+  dst.Canvas->StretchDraw(Rect(0, 0, 4, 2), &src);
+  EXPECT_EQ(dump(dst), "rrbb..\nrrbb..\n");
+  dst.Canvas->StretchDraw(Rect(6, 0, 3, 1), &src);   // right left of left: mirrored
+  EXPECT_EQ(dump(dst), "rrbbbr\nrrbb..\n");
+  fill(src, 4, 1, clRed);
+  src.Canvas->Pixels[1][0] = clBlue;
+  src.Canvas->Pixels[3][0] = clBlue;
+  dst.Canvas->StretchDraw(Rect(0, 1, 2, 2), &src);   // halving takes the pixel under each centre
+  EXPECT_EQ(dump(dst), "rrbbbr\nbbbb..\n");
+}
+
+TEST(Canvas, CopyRectOntoItselfAndCopyModes) {
+  TBitmap b;
+  fill(b, 4, 1, clWhite);
+  b.Canvas->Pixels[0][0] = clRed;
+  b.Canvas->Pixels[1][0] = clBlue;
+  b.Canvas->CopyRect(Rect(1, 0, 4, 1), b.Canvas, Rect(0, 0, 3, 1));   // overlapping shift right
+  EXPECT_EQ(dump(b), "rrb.\n");
+  TBitmap src;
+  fill(src, 4, 1, clWhite);
+  b.Canvas->CopyMode = cmSrcInvert;   // white XOR colour = its inverse
+  b.Canvas->CopyRect(Rect(0, 0, 4, 1), src.Canvas, Rect(0, 0, 4, 1));
+  EXPECT_EQ(b.pixel_color(0, 0), clAqua);
+  EXPECT_EQ(b.pixel_color(3, 0), clBlack);
+  b.Canvas->CopyMode = cmSrcAnd;
+  b.Canvas->CopyRect(Rect(0, 0, 4, 1), src.Canvas, Rect(0, 0, 4, 1));
+  EXPECT_EQ(b.pixel_color(0, 0), clAqua);
+}
+
+TEST(Font, SizeAndHeightFollowEachOther) {
+  TFont f;
+  EXPECT_EQ(int(f.Size), 8);
+  EXPECT_EQ(int(f.Height), -11);
+  f.Size = 10;
+  EXPECT_EQ(int(f.Height), -13);
+  f.Height = -15;
+  EXPECT_EQ(int(f.Size), 11);
+  f.Style = TFontStyles() << fsBold << fsItalic;
+  EXPECT_TRUE(f.Style.Contains(fsItalic));
+  f.Style >> fsItalic;
+  EXPECT_FALSE(f.Style.Contains(fsItalic));
+  EXPECT_TRUE(f.Style.Contains(fsBold));
+}
