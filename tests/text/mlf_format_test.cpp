@@ -3,18 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include "text/mlf_test_font.h"
+
 #include <string>
 #include <vector>
 
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {
-// Height 3; glyph 'A' 3 pixels wide (rows 101, 010, 111); closing record with extra width 2.
-const Bytes kFont = {
-    0x03, 0x00,
-    0x41, 0x00, 0x03, 0x00, 0x01, 0x00, 0x05, 0x00, 0x02, 0x00, 0x07, 0x00,
-    0x00, 0x00, 0x10, 0x00, 0x01, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00,
-};
+using mlf_test::kFont;
 
 Bytes with(Bytes b, std::initializer_list<std::uint8_t> tail) {
   b.insert(b.end(), tail);

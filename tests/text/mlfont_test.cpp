@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "text/mlf_test_font.h"
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -13,12 +15,7 @@
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {
-// Height 3; glyph 'A' 3 pixels wide (rows 101, 010, 111); closing record with extra width 2.
-const Bytes kFont = {
-    0x03, 0x00,
-    0x41, 0x00, 0x03, 0x00, 0x01, 0x00, 0x05, 0x00, 0x02, 0x00, 0x07, 0x00,
-    0x00, 0x00, 0x10, 0x00, 0x01, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00,
-};
+using mlf_test::kFont;
 
 // Keeps the one global font out of the other tests' way.
 struct FontGuard {
