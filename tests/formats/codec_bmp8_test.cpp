@@ -1,0 +1,126 @@
+// 8-bit BMP: the exact layout, round trips, ImageMagick as reader, refused and truncated files.
+#include "codec_test_support.h"
+
+#include "formats/bmp8.h"
+
+namespace {
+
+formats::IndexImage sample(int w, int h) {
+  formats::IndexImage img;
+  EXPECT_EQ(formats::allocate(img, w, h), formats::CodecError::None);
+  for (int i = 0; i < 768; ++i) img.palette[std::size_t(i)] = std::uint8_t(i * 7 + 3);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) img.at(x, y) = std::uint8_t(x * 31 + y * 17 + 1);
+  return img;
+}
+
+std::uint32_t u32_at(const std::vector<std::uint8_t>& b, std::size_t at) {
+  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (std::uint32_t(b[at + 3]) << 24);
+}
+
+}  // namespace
+
+TEST(Bmp8, LayoutAndRoundTripForEveryRowPadding) {
+  for (int w : {1, 2, 3, 4, 5, 8}) {
+    SCOPED_TRACE(testing::Message() << "width " << w);
+    const formats::IndexImage img = sample(w, 3);
+    const std::vector<std::uint8_t> file = formats::write_bmp8(img);
+    const std::uint32_t row = (std::uint32_t(w) + 3) / 4 * 4;
+    ASSERT_EQ(file.size(), 1078u + row * 3);
+    EXPECT_EQ(file[0], 'B');
+    EXPECT_EQ(file[1], 'M');
+    EXPECT_EQ(u32_at(file, 2), 1078u + row * 3);
+    EXPECT_EQ(u32_at(file, 10), 1078u);
+    EXPECT_EQ(u32_at(file, 14), 40u);
+    EXPECT_EQ(u32_at(file, 18), std::uint32_t(w));
+    EXPECT_EQ(u32_at(file, 22), 3u);
+    EXPECT_EQ(file[26], 1);
+    EXPECT_EQ(file[28], 8);
+    EXPECT_EQ(u32_at(file, 34), row * 3);
+    // Palette entry 1 as blue, green, red, 0; the bottom picture row stored first, zero padded.
+    EXPECT_EQ(file[58], img.palette[5]);
+    EXPECT_EQ(file[59], img.palette[4]);
+    EXPECT_EQ(file[60], img.palette[3]);
+    EXPECT_EQ(file[61], 0);
+    EXPECT_EQ(file[1078], img.at(0, 2));
+    for (std::uint32_t pad = std::uint32_t(w); pad < row; ++pad) EXPECT_EQ(file[1078 + pad], 0);
+
+    const formats::Bmp8Read back = formats::read_bmp8(file);
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(back.image.width, w);
+    EXPECT_EQ(back.image.height, 3);
+    EXPECT_EQ(back.image.indexes, img.indexes);
+    EXPECT_EQ(back.image.palette, img.palette);
+  }
+}
+
+TEST(Bmp8, ImageMagickReadsTheColoursOfTheIndexes) {
+  if (!codec_test::have_convert()) GTEST_SKIP() << codec_test::kNoConvert;
+  codec_test::TempDir dir;
+  const formats::IndexImage img = sample(7, 5);
+  codec_test::write_bytes(dir.file("p.bmp"), formats::write_bmp8(img));
+  std::vector<std::uint8_t> expected;
+  for (std::uint8_t i : img.indexes) {
+    expected.insert(expected.end(), {img.palette[3 * i], img.palette[3 * i + 1], img.palette[3 * i + 2], 255});
+  }
+  EXPECT_EQ(codec_test::magick_rgba(dir.file("p.bmp")), expected);
+}
+
+TEST(Bmp8, PaletteIsAlwaysTheFull1024BytesAfterTheHeader) {
+  // A file announcing 2 colours and rows at 62: the reader still takes 1024 palette bytes,
+  // so the rows it reads start at 1078.
+  std::vector<std::uint8_t> file = formats::write_bmp8(sample(4, 1));
+  file[10] = 62;
+  file[11] = 0;
+  file[46] = 2;
+  std::fill(file.begin() + 54, file.begin() + 62, 0x11);
+  const formats::Bmp8Read r = formats::read_bmp8(file);
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(r.image.indexes, sample(4, 1).indexes);
+  EXPECT_EQ(r.image.palette[0], 0x11);
+}
+
+TEST(Bmp8, NegativeHeightReadsTopDown) {
+  const formats::IndexImage img = sample(4, 2);
+  std::vector<std::uint8_t> file = formats::write_bmp8(img);
+  const std::uint32_t minus_two = std::uint32_t(-2);
+  for (int i = 0; i < 4; ++i) file[22 + std::size_t(i)] = std::uint8_t(minus_two >> (8 * i));
+  const formats::Bmp8Read r = formats::read_bmp8(file);
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(r.image.at(0, 0), img.at(0, 1));
+  EXPECT_EQ(r.image.at(0, 1), img.at(0, 0));
+}
+
+TEST(Bmp8, RefusedFiles) {
+  const std::vector<std::uint8_t> good = formats::write_bmp8(sample(5, 4));
+  auto with = [&](std::size_t at, std::vector<std::uint8_t> bytes) {
+    std::vector<std::uint8_t> f = good;
+    std::copy(bytes.begin(), bytes.end(), f.begin() + std::ptrdiff_t(at));
+    return f;
+  };
+  const struct {
+    const char* what;
+    std::vector<std::uint8_t> file;
+    formats::CodecError e;
+  } rows[] = {
+      {"not BM", with(0, {'B', 'A'}), formats::CodecError::BadSignature},
+      {"empty", {}, formats::CodecError::BadSignature},
+      {"24 bits", with(28, {24, 0}), formats::CodecError::WrongDepth},
+      {"zero width", with(18, {0, 0, 0, 0}), formats::CodecError::BadHeader},
+      {"negative width", with(18, {0xFF, 0xFF, 0xFF, 0xFF}), formats::CodecError::BadHeader},
+      {"zero height", with(22, {0, 0, 0, 0}), formats::CodecError::BadHeader},
+      {"header only", std::vector<std::uint8_t>(good.begin(), good.begin() + 54), formats::CodecError::Truncated},
+      {"short header", std::vector<std::uint8_t>(good.begin(), good.begin() + 30), formats::CodecError::Truncated},
+      {"palette cut", std::vector<std::uint8_t>(good.begin(), good.begin() + 600), formats::CodecError::Truncated},
+      {"last row cut", std::vector<std::uint8_t>(good.begin(), good.end() - 1), formats::CodecError::Truncated},
+      {"giant height", with(22, {0xFF, 0xFF, 0xFF, 0x7F}), formats::CodecError::Truncated},
+      {"giant width", with(18, {0xFF, 0xFF, 0xFF, 0x7F}), formats::CodecError::Truncated},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    const formats::Bmp8Read read = formats::read_bmp8(r.file);
+    EXPECT_EQ(read.error, r.e);
+    EXPECT_TRUE(read.image.indexes.empty());
+  }
+  EXPECT_EQ(formats::read_bmp8(with(28, {24, 0})).bit_count, 24);
+}

@@ -1,0 +1,62 @@
+// Picture values: the extension rule of the open routine, checked allocation, file helpers.
+#include "codec_test_support.h"
+
+#include "formats/image.h"
+
+using formats::OpenKind;
+
+TEST(OpenKind, ExtensionUpperCasedAndComparedWhole) {
+  const struct {
+    const char* path;
+    OpenKind kind;
+  } rows[] = {
+      {"photo.jpeg", OpenKind::Bmp}, {"PHOTO.Jpg", OpenKind::Jpg},   {"a.b.png", OpenKind::Png},
+      {"x.WbMp", OpenKind::Wbmp},    {"icon.ico", OpenKind::Ico},    {"anim.GIF", OpenKind::Gif},
+      {"noext", OpenKind::Bmp},      {"dir.png/file", OpenKind::Bmp}, {"/tmp/.png", OpenKind::Png},
+      {"pic.png.bak", OpenKind::Bmp},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.path);
+    EXPECT_EQ(formats::open_kind(r.path), r.kind);
+  }
+  EXPECT_EQ(formats::upper_extension("a/b.tar.Gz"), ".GZ");
+  EXPECT_EQ(formats::upper_extension("a.b/c"), "");
+}
+
+TEST(Allocate, RefusesBadAndHugeSizesWithoutTouchingThePicture) {
+  formats::Image32 img;
+  ASSERT_EQ(formats::allocate(img, 2, 3, true), formats::CodecError::None);
+  EXPECT_EQ(img.pixels.size(), 6u);
+  EXPECT_EQ(img.alpha, std::vector<std::uint8_t>(6, 255));
+  const struct {
+    std::int64_t w, h;
+    formats::CodecError e;
+  } rows[] = {
+      {0, 5, formats::CodecError::BadHeader},
+      {5, -1, formats::CodecError::BadHeader},
+      {1 << 20, 1 << 20, formats::CodecError::TooLarge},
+      {std::int64_t{1} << 40, 1, formats::CodecError::TooLarge},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.w << "x" << r.h);
+    EXPECT_EQ(formats::allocate(img, r.w, r.h), r.e);
+    EXPECT_EQ(img.width, 2);
+    EXPECT_EQ(img.pixels.size(), 6u);
+  }
+}
+
+TEST(FileHelpers, RoundTripAndHonestFailure) {
+  codec_test::TempDir dir;
+  const std::vector<std::uint8_t> bytes = {1, 2, 3, 0, 255};
+  ASSERT_TRUE(formats::write_file(dir.file("a.bin"), bytes));
+  std::vector<std::uint8_t> back;
+  ASSERT_TRUE(formats::read_file(dir.file("a.bin"), back));
+  EXPECT_EQ(back, bytes);
+  EXPECT_FALSE(formats::write_file(dir.file("missing/a.bin"), bytes));
+  back = {9};
+  EXPECT_FALSE(formats::read_file(dir.file("missing.bin"), back));
+  EXPECT_EQ(back, std::vector<std::uint8_t>{9});
+  if (std::filesystem::exists("/dev/full")) {
+    EXPECT_FALSE(formats::write_file("/dev/full", bytes));
+  }
+}
