@@ -7,7 +7,7 @@ namespace Lg {
 std::int32_t CurLang = 0;
 
 void GR(std::int32_t num, AnsiString& s) {
-  static const ui::TextTable table(0, 1102, {ui::main_rows_0()});
+  static const ui::TextTable table(0, 1102, {ui::main_rows_0(), ui::main_rows_1(), ui::main_rows_2()});
   table.get(num, CurLang, s);
 }
 }  // namespace Lg

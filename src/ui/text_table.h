@@ -38,6 +38,8 @@ private:
 
 // Row parts of the two long tables, split by id range across source files.
 std::span<const TextRow> main_rows_0();     // Lg::GR 0..399
+std::span<const TextRow> main_rows_1();     // Lg::GR 400..799
+std::span<const TextRow> main_rows_2();     // Lg::GR 800..1102
 std::span<const TextRow> second_rows();     // Lg2::GR 0..105
 
 }  // namespace ui

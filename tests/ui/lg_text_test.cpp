@@ -68,7 +68,7 @@ std::vector<int> equal_rows(Table t, int first, int last) {
 }  // namespace
 
 TEST(LgText, MainTableHasEveryListedRowAndOnlyThose) {
-  expect_dense(Lg::GR, 0, 399, kMainGaps, "Lg::GR");
+  expect_dense(Lg::GR, 0, 1102, kMainGaps, "Lg::GR");
 }
 
 TEST(LgText, SecondTableHasEveryListedRowAndOnlyThose) {
@@ -145,6 +145,28 @@ TEST(LgText, SpotChecksInBothLanguages) {
                     "командой \"Оптимизировать палитру\" в Меню команд или вручную",
                     "Transparent ICO-file saving requires BLACK color with RGB=(0,0,0)! Make it with "
                     "\"Optimize palette\" command in Commands Menu or manually"},
+      {Lg::GR, 409, "Ужасный", "Horrible"},
+      {Lg::GR, 414, "Супер", "Super"},
+      {Lg::GR, 477, "Язык/Language", "Язык/Language"},
+      {Lg::GR, 478, "Русский", "Русский"},
+      {Lg::GR, 479, "English", "English"},
+      {Lg::GR, 482, "Ошибка при загрузке MAP файла: не найдено ", "MAP loading error: module not found"},
+      {Lg::GR, 579, "на который пойдем", "please"},
+      {Lg::GR, 696, "Введите набор строк через | (\"myfile.zip|10/jul\")",
+                    "Input set of strings separated by | (\"myfile.zip|10/jul\")"},
+      {Lg::GR, 724, " байт/c", " bytes/sec"},
+      {Lg::GR, 743, "января", "jan"},
+      {Lg::GR, 754, "декабря", "dec"},
+      {Lg::GR, 786, "Taverin", "Taverin"},
+      {Lg::GR, 790, " (время выполнения ", " (running time "},
+      {Lg::GR, 792, ",", "."},
+      {Lg::GR, 808, "Моно", "Mono"},
+      {Lg::GR, 809, "Стерео", "Stereo"},
+      {Lg::GR, 974, "DLS-файл не имеет \"DLS \" типа =(", "DLS file has not \"DLS \" type =("},
+      {Lg::GR, 1046, "Русский (ENTER)", "Русский (ENTER)"},
+      {Lg::GR, 1047, "English (ESC)", "English (ESC)"},
+      {Lg::GR, 1063, "//размер ", "//size "},
+      {Lg::GR, 1102, "Случайное рисование", "Random drawing"},
       {Lg2::GR, 0, "Диапазон толщины", "Weight range"},
       {Lg2::GR, 41, "Скачать новую БЕТА-версию?", "Download it?"},
       {Lg2::GR, 74, "Число цветов: ", "Сolor count: "},   // the English row starts with a Cyrillic С
@@ -182,7 +204,7 @@ TEST(LgText, SpotChecksInBothLanguages) {
 
 TEST(LgText, OnlyTheLanguageFreeRowsReadTheSameInBothLanguages) {
   // The language name rows, the language question's buttons and the script window's title.
-  EXPECT_EQ(equal_rows(Lg::GR, 0, 1102), (std::vector<int>{}));
+  EXPECT_EQ(equal_rows(Lg::GR, 0, 1102), (std::vector<int>{477, 478, 479, 786, 1046, 1047}));
   EXPECT_EQ(equal_rows(Lg2::GR, 0, 105), (std::vector<int>{}));
 }
 
