@@ -95,7 +95,7 @@ constexpr TextRow kRows[] = {
   {88, "ВНИМАНИЕ: При смене режима будет потерян текущий рисунок. Продолжить?", "WARNING: After BPP mode changing - current picture will be cleared. Continue?"},
   {89, "Опасно", "Danger"},
   {90, "Ты хочешь перевести текущий рисунок в формат ", "Do you want to convert current picture to format "},
-  {91, "(внутренний буфер Морлинты тоже будет очищен)", "(internal Morlinta clipboard will be cleared also)"},
+  {91, "(также внутренний морлинтовский буфер обмена будет очищен)", "(internal Morlinta clipboard will be cleared also)"},
   {92, "Рисую...", "Drawing..."},
   {93, "Перерисовка...", "Repaint..."},
   {94, "Качество", "Quality"},
