@@ -185,7 +185,7 @@ constexpr TextRow kRows[] = {
   {181, "У тебя самая новая Morlinta Vestrel ", "You have newest Morlinta Vestrel "},
   {182, "У тебя старая Morlinta Vestrel ", "You have old Morlinta Vestrel "},
   {183, ", но на www.example.org есть новая версия ", ", but www.example.org has new version "},
-  {184, "Скачать?", "Download it?"},
+  {184, "Скачать новую версию?", "Download it?"},
   {185, "Фхтагн", "Fhtagn"},
   {186, "Отразить", "Mirror"},
   {187, "Кольцо", "Circle"},
