@@ -1,10 +1,13 @@
 // mlfont: loading, measuring and the code page tables of the one MLF font.
 #include "text/mlfont.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+
+#include "platform/bitmap.h"
 
 
 namespace mlfont {
@@ -97,6 +100,18 @@ int Glen(const AnsiString& ss, bool bold, bool tm, int db, int gspace) {
   if (!FontLoaded) return 0;
   const AnsiString codes = tm ? DStr(ss) : ss;
   return text::mlf_line_width(font_view(), codes.str(), bold, db, gspace);
+}
+
+void Print2G(TBitmap* tbi, const AnsiString& captt, int x, int yy, bool bold, int gspace, int vspace,
+             int db, bool tm, TColor colr) {
+  if (!FontLoaded || !tbi || tbi->Empty()) return;
+  const AnsiString codes = tm ? DStr(captt) : captt;
+  // The same bytes as the main window's pixel setter writes: blue, green, red, 0.
+  const std::uint32_t pixel = platform::pixel_of(colr);
+  text::mlf_draw(font_view(), codes.str(), x, yy, bold, gspace, vspace, db, tbi->Width, tbi->Height,
+                 [&](int l, int t, int r, int b) {
+                   for (int y = t; y < b; ++y) std::fill(tbi->row32(y) + l, tbi->row32(y) + r, pixel);
+                 });
 }
 
 AnsiString DStr(const AnsiString& s) { return map_bytes(s, kTables.to_dos); }

@@ -1,10 +1,16 @@
 // MLF font files: the record walk, damaged files, and the conversion from the font text source.
 #include "text/mlf_format.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
+#include "text/font_source_file.h"
 #include "text/mlf_test_font.h"
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -146,4 +152,34 @@ TEST(FontSource, ConvertedFontReadsBack) {
   ASSERT_TRUE(text::mlf_glyph(c.mlf, idx.offsets, idx.height, '2', g));
   EXPECT_EQ(g.width, 2);
   EXPECT_EQ(text::mlf_row_word(c.mlf, g, 1, 0), 2);
+}
+
+namespace {
+std::string slurp(const QString& path) {
+  std::ifstream f(path.toStdString(), std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+void spit(const QString& path, const std::string& s) { std::ofstream(path.toStdString(), std::ios::binary) << s; }
+}  // namespace
+
+TEST(FontSourceFile, WritesTheFontAndDeletesTheSource) {
+  QTemporaryDir dir;
+  const QString src = dir.filePath("~~~~~.tmp"), font = dir.filePath("f.mlf");
+  spit(src, "SS32\r\nFS255\r\nGY3\r\nSN65\r\n101\r\n010\r\n111\r\n"
+            "SN0\r\n0000000001000000\r\n0000000000000000\r\n0000000000000000\r\n");
+  spit(font, "old");
+  text::convert_font_source_file(AnsiString(font.toStdString()));
+  EXPECT_EQ(slurp(font), std::string(kFont.begin(), kFont.end()));
+  EXPECT_FALSE(QFile::exists(src));
+}
+
+TEST(FontSourceFile, FailuresKeepTheFiles) {
+  QTemporaryDir dir;
+  const QString src = dir.filePath("~~~~~.tmp"), font = dir.filePath("f.mlf");
+  spit(font, "old");
+  EXPECT_THROW(text::convert_font_source_file(AnsiString(font.toStdString())), EInOutError);   // no source
+  spit(src, "SS32\r\nFS255\r\nGY3\r\nSN65\r\n101\r\n");
+  EXPECT_THROW(text::convert_font_source_file(AnsiString(font.toStdString())), EInOutError);   // short block
+  EXPECT_TRUE(QFile::exists(src));
+  EXPECT_EQ(slurp(font), "old");
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/bitmap.h"
 #include "text/mlf_render.h"
 
 using Bytes = std::vector<std::uint8_t>;
@@ -90,6 +91,27 @@ TEST_F(MlfontFile, DrawsBoldScaledWithInterval) {
   };
   EXPECT_EQ(draw("AA", 1, 1, true, 1, 0, 2, 22, 8), want);
   EXPECT_EQ(mlfont::Glen("AA", true, true, 2, 1), 18);
+}
+
+TEST_F(MlfontFile, Print2GWritesTheColourIntoTheBitmap) {
+  TBitmap bmp;
+  bmp.SetSize(12, 4);
+  for (int y = 0; y < 4; ++y) std::fill(bmp.row32(y), bmp.row32(y) + 12, 0x00FFFFFFu);
+  mlfont::Print2G(&bmp, "A", 0, 0, false, 0, 0, 1, true, RGB(10, 20, 30));   // no font: nothing
+  EXPECT_EQ(bmp.pixel_color(0, 0), clWhite);
+
+  mlfont::LoadMLF(AnsiString(write("a.mlf", kFont)));
+  ASSERT_TRUE(mlfont::FontLoaded);
+  // Windows text "ÀA": 'À' (0xC0) maps to code 0x80, which has no glyph: only 'A' is drawn.
+  mlfont::Print2G(&bmp, "\xC0" "A", 2, 1, true, 0, 0, 1, true, RGB(10, 20, 30));
+  std::vector<std::string> art;
+  for (int y = 0; y < 4; ++y) {
+    std::string row;
+    for (int x = 0; x < 12; ++x) row += bmp.pixel_color(x, y) == RGB(10, 20, 30) ? '#' : '.';
+    art.push_back(row);
+  }
+  EXPECT_EQ(art, (std::vector<std::string>{"............", "..####......", "...##.......", "..####......"}));
+  EXPECT_EQ(bmp.row32(1)[2], 0x000A141Eu);   // bytes blue, green, red, 0
 }
 
 TEST_F(MlfontFile, LinesMissingGlyphsAndClipping) {

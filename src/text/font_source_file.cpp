@@ -1,0 +1,37 @@
+// Font text source to font file, with the file handling around the pure converter.
+#include "text/font_source_file.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+
+#include "text/mlf_format.h"
+
+namespace text {
+
+void convert_font_source_file(const AnsiString& target) {
+  const std::filesystem::path out_path(target.ToUtf8());
+  const std::filesystem::path src_path = out_path.parent_path() / kFontSourceName;
+
+  std::ifstream in(src_path, std::ios::binary);
+  if (!in) throw EInOutError(AnsiString::FromUtf8("cannot open the font source " + src_path.string()));
+  const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw EInOutError(AnsiString::FromUtf8("cannot read the font source " + src_path.string()));
+  in.close();
+
+  const SourceConversion c = font_source_to_mlf(source);
+  if (!c.ok) throw EInOutError(AnsiString::FromUtf8("broken font source: " + c.error));
+
+  std::ofstream out(out_path, std::ios::binary | std::ios::trunc);
+  if (!out) throw EInOutError(AnsiString::FromUtf8("cannot create " + out_path.string()));
+  out.write(reinterpret_cast<const char*>(c.mlf.data()), std::streamsize(c.mlf.size()));
+  out.close();
+  if (!out) throw EInOutError(AnsiString::FromUtf8("cannot write " + out_path.string()));
+
+  std::error_code ec;
+  std::filesystem::remove(src_path, ec);
+}
+
+}  // namespace text
