@@ -5,6 +5,8 @@
 
 namespace {
 
+using codec_test::u32_at;
+
 formats::IndexImage sample(int w, int h) {
   formats::IndexImage img;
   EXPECT_EQ(formats::allocate(img, w, h), formats::CodecError::None);
@@ -12,10 +14,6 @@ formats::IndexImage sample(int w, int h) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) img.at(x, y) = std::uint8_t(x * 31 + y * 17 + 1);
   return img;
-}
-
-std::uint32_t u32_at(const std::vector<std::uint8_t>& b, std::size_t at) {
-  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (std::uint32_t(b[at + 3]) << 24);
 }
 
 }  // namespace
@@ -93,16 +91,8 @@ TEST(Bmp8, NegativeHeightReadsTopDown) {
 
 TEST(Bmp8, RefusedFiles) {
   const std::vector<std::uint8_t> good = formats::write_bmp8(sample(5, 4));
-  auto with = [&](std::size_t at, std::vector<std::uint8_t> bytes) {
-    std::vector<std::uint8_t> f = good;
-    std::copy(bytes.begin(), bytes.end(), f.begin() + std::ptrdiff_t(at));
-    return f;
-  };
-  const struct {
-    const char* what;
-    std::vector<std::uint8_t> file;
-    formats::CodecError e;
-  } rows[] = {
+  auto with = [&](std::size_t at, const std::vector<std::uint8_t>& bytes) { return codec_test::patched(good, at, bytes); };
+  const codec_test::BadFile rows[] = {
       {"not BM", with(0, {'B', 'A'}), formats::CodecError::BadSignature},
       {"empty", {}, formats::CodecError::BadSignature},
       {"24 bits", with(28, {24, 0}), formats::CodecError::WrongDepth},
@@ -119,7 +109,7 @@ TEST(Bmp8, RefusedFiles) {
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
     const formats::Bmp8Read read = formats::read_bmp8(r.file);
-    EXPECT_EQ(read.error, r.e);
+    EXPECT_EQ(read.error, r.error);
     EXPECT_TRUE(read.image.indexes.empty());
   }
   EXPECT_EQ(formats::read_bmp8(with(28, {24, 0})).bit_count, 24);

@@ -83,6 +83,24 @@ inline std::vector<std::uint8_t> read_bytes(const std::string& path) {
   return bytes;
 }
 
+// A row of a table of refused files.
+struct BadFile {
+  const char* what;
+  std::vector<std::uint8_t> file;
+  formats::CodecError error;
+};
+
+// A copy of file with bytes written over it from offset at.
+inline std::vector<std::uint8_t> patched(std::vector<std::uint8_t> file, std::size_t at,
+                                         const std::vector<std::uint8_t>& bytes) {
+  std::copy(bytes.begin(), bytes.end(), file.begin() + std::ptrdiff_t(at));
+  return file;
+}
+
+inline std::uint32_t u32_at(const std::vector<std::uint8_t>& b, std::size_t at) {
+  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (std::uint32_t(b[at + 3]) << 24);
+}
+
 inline bool have_convert() { return have_tool("convert"); }
 inline constexpr const char* kNoConvert = "ImageMagick's convert is not installed";
 

@@ -85,11 +85,7 @@ TEST(Wbmp, SizesTheTwoByteFieldCannotHoldAreRefused) {
 
 TEST(Wbmp, RefusedFiles) {
   using B = std::vector<std::uint8_t>;
-  const struct {
-    const char* what;
-    B file;
-    formats::CodecError e;
-  } rows[] = {
+  const codec_test::BadFile rows[] = {
       {"type 1", {1, 0, 1, 1, 0x80}, formats::CodecError::BadSignature},
       {"three-byte width", {0, 0, 0x81, 0x80, 0x01, 1, 0}, formats::CodecError::GiantSize},
       {"three-byte height", {0, 0, 1, 0x81, 0x80, 0x01, 0}, formats::CodecError::GiantSize},
@@ -104,7 +100,7 @@ TEST(Wbmp, RefusedFiles) {
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
     const formats::Decoded<formats::Image32> d = formats::read_wbmp(r.file);
-    EXPECT_EQ(d.error, r.e);
+    EXPECT_EQ(d.error, r.error);
     EXPECT_TRUE(d.image.pixels.empty());
   }
   // Trailing bytes after the last row are ignored; the fixed-header byte is not checked.

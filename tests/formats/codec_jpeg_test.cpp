@@ -1,0 +1,114 @@
+// JPEG: our files at the chosen quality read in ImageMagick, its files read by us, refusals.
+#include "codec_test_support.h"
+
+#include "formats/jpeg_codec.h"
+
+#include <cstdlib>
+
+namespace {
+
+formats::Image32 smooth(int w, int h) {
+  return codec_test::make_image(w, h, [](int x, int y) { return formats::rgb(40 + x * 3, 60 + y * 2, 200 - x - y); });
+}
+
+int max_difference(const formats::Image32& a, const formats::Image32& b) {
+  int worst = 0;
+  for (std::size_t i = 0; i < a.pixels.size(); ++i)
+    for (int shift : {0, 8, 16})
+      worst = std::max(worst, std::abs(int((a.pixels[i] >> shift) & 0xFF) - int((b.pixels[i] >> shift) & 0xFF)));
+  return worst;
+}
+
+}  // namespace
+
+TEST(Jpeg, WrittenAtTheChosenQualityAndReadBackByImageMagick) {
+  if (!codec_test::have_convert()) GTEST_SKIP() << codec_test::kNoConvert;
+  codec_test::TempDir dir;
+  const formats::Image32 img = smooth(40, 30);
+  std::size_t previous_size = 0;
+  for (int q : {100, 75, 50, 10}) {
+    SCOPED_TRACE(testing::Message() << "quality " << q);
+    const formats::Encoded e = formats::write_jpeg(img, q);
+    ASSERT_TRUE(e.ok());
+    if (previous_size) {
+      EXPECT_LT(e.bytes.size(), previous_size);
+    }
+    previous_size = e.bytes.size();
+    const std::string path = dir.file("q" + std::to_string(q) + ".jpg");
+    codec_test::write_bytes(path, e.bytes);
+    EXPECT_EQ(codec_test::run("identify -format %Q '" + path + "'"), std::to_string(q));
+    const formats::Decoded<formats::Image32> back = formats::read_jpeg(e.bytes);
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(codec_test::to_rgba(back.image), codec_test::magick_rgba(path));
+    if (q == 100) {
+      EXPECT_LE(max_difference(back.image, img), 4);
+    }
+  }
+}
+
+TEST(Jpeg, ExtremeQualitiesAndThinPictures) {
+  const formats::Image32 img = smooth(1, 9);
+  for (int q : {-5, 0, 1, 100, 140}) {
+    SCOPED_TRACE(q);
+    const formats::Encoded e = formats::write_jpeg(img, q);
+    ASSERT_TRUE(e.ok());
+    const formats::Decoded<formats::Image32> back = formats::read_jpeg(e.bytes);
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(back.image.width, 1);
+    EXPECT_EQ(back.image.height, 9);
+  }
+  // Out-of-range qualities are clamped: -5 writes what 0 writes.
+  EXPECT_EQ(formats::write_jpeg(img, -5).bytes, formats::write_jpeg(img, 0).bytes);
+  EXPECT_EQ(formats::write_jpeg(img, 140).bytes, formats::write_jpeg(img, 100).bytes);
+}
+
+TEST(Jpeg, ImageMagickFilesOpenWithItsPixels) {
+  if (!codec_test::have_convert()) GTEST_SKIP() << codec_test::kNoConvert;
+  codec_test::TempDir dir;
+  const struct {
+    const char* name;
+    const char* args;
+  } rows[] = {
+      {"colour", "-quality 90"},
+      {"grey", "-colorspace gray -quality 80"},
+      {"progressive", "-interlace JPEG -quality 70"},
+      {"4:4:4", "-sampling-factor 1x1 -quality 95"},
+  };
+  int n = 0;
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    const std::string path = dir.file("m" + std::to_string(n++) + ".jpg");
+    codec_test::run("convert -size 23x17 plasma:fractal -seed 4 " + std::string(r.args) + " '" + path + "'");
+    const formats::Decoded<formats::Image32> img = formats::read_jpeg(codec_test::read_bytes(path));
+    ASSERT_TRUE(img.ok());
+    EXPECT_EQ(img.image.width, 23);
+    EXPECT_EQ(img.image.height, 17);
+    EXPECT_EQ(codec_test::to_rgba(img.image), codec_test::magick_rgba(path));
+  }
+  const std::string cmyk = dir.file("cmyk.jpg");
+  codec_test::run("convert -size 8x8 xc:orange -colorspace cmyk '" + cmyk + "'");
+  EXPECT_EQ(formats::read_jpeg(codec_test::read_bytes(cmyk)).error, formats::CodecError::Unsupported);
+}
+
+TEST(Jpeg, BrokenFilesFailWithoutAPicture) {
+  const std::vector<std::uint8_t> good = formats::write_jpeg(smooth(64, 48), 90).bytes;
+  const struct {
+    const char* what;
+    std::size_t keep;
+    formats::CodecError e;
+  } rows[] = {
+      {"empty", 0, formats::CodecError::BadSignature},
+      {"headers only", 300, formats::CodecError::Truncated},
+      {"half the scan", good.size() / 2, formats::CodecError::Truncated},
+      {"no end marker", good.size() - 2, formats::CodecError::None},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    const formats::Decoded<formats::Image32> d = formats::read_jpeg(std::span(good).first(r.keep));
+    EXPECT_EQ(d.error, r.e);
+    EXPECT_EQ(d.image.pixels.empty(), r.e != formats::CodecError::None);
+  }
+  std::vector<std::uint8_t> png_like = good;
+  png_like[0] = 0x89;
+  EXPECT_EQ(formats::read_jpeg(png_like).error, formats::CodecError::BadSignature);
+}

@@ -1,0 +1,210 @@
+// PNG: every colour type made by ImageMagick opens with its stored colours and the right
+// transparency; our files pass pngcheck and read back identically in ImageMagick.
+#include "codec_test_support.h"
+
+#include "formats/png_codec.h"
+
+#include <fstream>
+
+namespace {
+
+// A 9 by 5 picture with every alpha kind: clear, half and opaque pixels.
+void write_source(const std::string& path) {
+  std::ofstream f(path);
+  f << "# ImageMagick pixel enumeration: 9,5,255,srgba\n";
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 9; ++x) {
+      const int a = x == 0 ? 0 : (x == 1 && y == 0) ? 128 : 255;
+      f << x << "," << y << ": (" << (x * 29) % 256 << "," << (y * 60) % 256 << "," << (x * y * 7) % 256 << "," << a
+        << ")\n";
+    }
+}
+
+std::uint8_t ihdr_colour_type(const std::vector<std::uint8_t>& png) { return png.size() > 25 ? png[25] : 0xFF; }
+
+// Length of the first chunk of that name, or -1 without one.
+int chunk_length(const std::vector<std::uint8_t>& png, const std::string& name) {
+  for (std::size_t at = 8; at + 8 <= png.size();) {
+    const std::uint32_t n = std::uint32_t(png[at] << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3]);
+    if (std::string(png.begin() + std::ptrdiff_t(at) + 4, png.begin() + std::ptrdiff_t(at) + 8) == name) return int(n);
+    at += 12 + n;
+  }
+  return -1;
+}
+
+}  // namespace
+
+TEST(PngRead, ColourTypesMadeByImageMagick) {
+  if (!codec_test::have_convert()) GTEST_SKIP() << codec_test::kNoConvert;
+  codec_test::TempDir dir;
+  const std::string src = dir.file("src.txt");
+  write_source(src);
+  const struct {
+    const char* name;
+    const char* args;   // ImageMagick options between the source and the output
+    int colour_type;
+    bool masked;
+  } rows[] = {
+      {"grey", "-colorspace gray -alpha off -define png:color-type=0", 0, false},
+      {"grey with tRNS", "-colorspace gray -alpha off -transparent black", 0, false},
+      {"grey 1 bit", "-alpha off -monochrome", 0, false},
+      {"rgb", "-alpha off -define png:color-type=2", 2, false},
+      {"rgb 16 bit", "-alpha off -depth 16 -define png:color-type=2", 2, false},
+      {"rgb with tRNS", "-alpha off -transparent black -define png:color-type=2", 2, false},
+      {"palette", "-alpha off PNG8", 3, false},
+      {"palette with short tRNS", "PNG8", 3, true},
+      {"grey alpha", "-colorspace gray -define png:color-type=4", 4, true},
+      {"rgba", "PNG32", 6, true},
+      {"rgba interlaced", "-interlace PNG PNG32", 6, true},
+      {"rgba 16 bit", "-depth 16 PNG64", 6, true},
+  };
+  int n = 0;
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    std::string args = r.args;
+    std::string out = dir.file("t" + std::to_string(n++) + ".png");
+    std::string target = "'" + out + "'";
+    // "PNG8" and the like are output prefixes in ImageMagick's syntax.
+    if (const auto sp = args.rfind("PNG"); sp != std::string::npos && sp + 5 >= args.size()) {
+      target = args.substr(sp) + ":" + target;
+      args = args.substr(0, sp);
+    }
+    codec_test::run("convert '" + src + "' " + args + " " + target + " 2>/dev/null");
+    const std::vector<std::uint8_t> file = codec_test::read_bytes(out);
+    ASSERT_EQ(ihdr_colour_type(file), r.colour_type);
+    const std::string name = r.name;
+    if (name.find("tRNS") != std::string::npos) {
+      ASSERT_GT(chunk_length(file, "tRNS"), 0);
+    }
+    if (name == "palette with short tRNS") {
+      ASSERT_LT(chunk_length(file, "tRNS"), chunk_length(file, "PLTE") / 3);
+    }
+    const formats::PngRead png = formats::read_png(file);
+    ASSERT_TRUE(png.ok()) << int(png.error);
+    EXPECT_EQ(png.colour_type, r.colour_type);
+    EXPECT_EQ(png.masked, r.masked);
+    EXPECT_EQ(png.image.alpha.empty(), !r.masked);
+    ASSERT_EQ(png.image.width, 9);
+    ASSERT_EQ(png.image.height, 5);
+    // ImageMagick decodes the same stored colours; its alpha counts only where we are masked.
+    std::vector<std::uint8_t> theirs = codec_test::magick_rgba(out);
+    ASSERT_EQ(theirs.size(), 9u * 5u * 4u);
+    if (!r.masked)
+      for (std::size_t i = 3; i < theirs.size(); i += 4) theirs[i] = 255;
+    EXPECT_EQ(codec_test::to_rgba(png.image), theirs);
+  }
+}
+
+TEST(PngRead, AlphaPictureIsGreyAndOpaqueBeyondAShortTrns) {
+  if (!codec_test::have_convert()) GTEST_SKIP() << codec_test::kNoConvert;
+  codec_test::TempDir dir;
+  write_source(dir.file("src.txt"));
+  codec_test::run("convert '" + dir.file("src.txt") + "' PNG8:'" + dir.file("p.png") + "'");
+  const formats::PngRead png = formats::read_png(codec_test::read_bytes(dir.file("p.png")));
+  ASSERT_TRUE(png.ok());
+  const formats::Image32 mask = formats::png_alpha_picture(png.image);
+  // PNG8 keeps one-bit transparency: column 0 clear, everything else (indexes past the short
+  // tRNS list included) opaque white.
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 9; ++x) EXPECT_EQ(mask.at(x, y), x == 0 ? 0u : 0x00FFFFFFu) << x << "," << y;
+  formats::Image32 half;
+  ASSERT_EQ(formats::allocate(half, 1, 1, true), formats::CodecError::None);
+  half.alpha[0] = 77;
+  EXPECT_EQ(formats::png_alpha_picture(half).pixels[0], formats::rgb(77, 77, 77));
+  half.alpha.clear();
+  EXPECT_EQ(formats::png_alpha_picture(half).pixels[0], 0x00FFFFFFu);
+}
+
+TEST(PngWrite, RgbAndEachAlphaChoicePassPngcheckAndImageMagick) {
+  const bool have_pngcheck = codec_test::have_tool("pngcheck");
+  codec_test::TempDir dir;
+  const formats::Image32 picture =
+      codec_test::make_image(37, 11, [](int x, int y) { return formats::rgb(x * 7, y * 23, (x ^ y) * 5); });
+  formats::Image32 grey_clip =
+      codec_test::make_image(37, 11, [](int x, int y) { return formats::rgb(x * 6, x * 6 + 2, x * 6 + 4); });
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> alpha;
+  } rows[] = {
+      {"no alpha", {}},
+      {"key colour", formats::alpha_from_key(std::span<const std::uint32_t>(picture.pixels), picture.at(3, 4))},
+      {"clipboard", formats::alpha_from_grey(grey_clip)},
+  };
+  int n = 0;
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    formats::Image32 img = picture;
+    img.alpha = r.alpha;
+    const formats::Encoded e = formats::write_png(img);
+    ASSERT_TRUE(e.ok());
+    EXPECT_EQ(ihdr_colour_type(e.bytes), r.alpha.empty() ? 2 : 6);
+    EXPECT_EQ(e.bytes[24], 8);   // bit depth
+    const std::string path = dir.file("w" + std::to_string(n++) + ".png");
+    codec_test::write_bytes(path, e.bytes);
+    if (have_pngcheck) {
+      int status = -1;
+      codec_test::run("pngcheck -q '" + path + "'", &status);
+      EXPECT_EQ(status, 0);
+    }
+    const formats::PngRead back = formats::read_png(e.bytes);
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(back.image.pixels, img.pixels);
+    EXPECT_EQ(back.image.alpha, img.alpha);
+    if (codec_test::have_convert()) {
+      EXPECT_EQ(codec_test::magick_rgba(path), codec_test::to_rgba(img));
+    }
+  }
+  if (!have_pngcheck) GTEST_SKIP() << "pngcheck is not installed";
+}
+
+TEST(PngWrite, AlphaPlanes) {
+  const std::uint8_t indexes[] = {3, 200, 3, 7};
+  EXPECT_EQ(formats::alpha_from_key(std::span<const std::uint8_t>(indexes), 3),
+            (std::vector<std::uint8_t>{0, 255, 0, 255}));
+  formats::Image32 white;
+  ASSERT_EQ(formats::allocate(white, 2, 1), formats::CodecError::None);
+  white.pixels = {0x00FFFFFF, formats::rgb(10, 20, 31)};
+  EXPECT_EQ(formats::alpha_from_grey(white), (std::vector<std::uint8_t>{255, 20}));
+}
+
+TEST(PngRead, BrokenFilesFailWithoutAPicture) {
+  formats::Image32 img = codec_test::make_image(64, 64, [](int x, int y) { return formats::rgb(x * 4, y, x ^ y); });
+  const std::vector<std::uint8_t> good = formats::write_png(img).bytes;
+  ASSERT_TRUE(formats::read_png(good).ok());
+  for (std::size_t cut : {std::size_t{0}, std::size_t{7}, std::size_t{20}, std::size_t{40}, good.size() / 2, good.size() - 13}) {
+    SCOPED_TRACE(testing::Message() << "cut at " << cut);
+    const formats::PngRead r = formats::read_png(std::span(good).first(cut));
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.image.pixels.empty());
+  }
+  EXPECT_EQ(formats::read_png(std::span(good).first(good.size() / 2)).error, formats::CodecError::Truncated);
+  std::vector<std::uint8_t> bad_crc = good;
+  bad_crc[30] ^= 1;   // a byte of IHDR's data: its checksum no longer matches
+  EXPECT_EQ(formats::read_png(bad_crc).error, formats::CodecError::Corrupt);
+  std::vector<std::uint8_t> not_png = good;
+  not_png[1] = 'Q';
+  EXPECT_EQ(formats::read_png(not_png).error, formats::CodecError::BadSignature);
+}
+
+TEST(PngRead, HugeHeaderWithLittleDataIsRefusedBeforeAllocating) {
+  // A valid 1 by 1 file whose IHDR claims 100000 by 100000 pixels (checksum fixed).
+  formats::Image32 one = codec_test::make_image(1, 1, [](int, int) { return 0u; });
+  std::vector<std::uint8_t> file = formats::write_png(one).bytes;
+  for (int at : {16, 20}) {
+    file[std::size_t(at)] = 0;
+    file[std::size_t(at) + 1] = 0x01;
+    file[std::size_t(at) + 2] = 0x86;
+    file[std::size_t(at) + 3] = 0xA0;
+  }
+  // CRC of "IHDR" and its 13 data bytes.
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (std::size_t i = 12; i < 29; ++i) {
+    crc ^= file[i];
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+  }
+  crc ^= 0xFFFFFFFFu;
+  for (int i = 0; i < 4; ++i) file[29 + std::size_t(i)] = std::uint8_t(crc >> (24 - 8 * i));
+  const formats::PngRead r = formats::read_png(file);
+  EXPECT_EQ(r.error, formats::CodecError::Truncated);
+  EXPECT_TRUE(r.image.pixels.empty());
+}
