@@ -140,6 +140,44 @@ public:
   void reset_clip() { clear_clip(); }
   TBitmap* bitmap() const { return m_bitmap; }
 
+  // Lines run through pixel centres and leave out their last pixel when one pixel wide; wider
+  // pens draw every pixel whose centre lies within Width / 2 of the segment (round ends, so a
+  // line of length 0 is a round dot; an even width centres on the pixel's bottom-right corner).
+  // Pen styles other than solid apply at widths 0 and 1 only: dash 18 on 6 off, dot 3 on 3 off,
+  // dash-dot 9 6 3 6, dash-dot-dot 9 3 3 3 3 3; the gaps take the brush colour unless the brush
+  // is clear. psClear draws no line.
+  void MoveTo(int x, int y);
+  void LineTo(int x, int y);
+  // Polyline and Polygon take the class library's (points, index of the last point) or a list.
+  // Polygon fills the even-odd interior with the brush, then draws its closed outline.
+  void Polyline(const TPoint* points, int last_index);
+  void Polyline(std::initializer_list<TPoint> points);
+  void Polyline(const std::vector<TPoint>& points);
+  void Polygon(const TPoint* points, int last_index);
+  void Polygon(std::initializer_list<TPoint> points);
+  void Polygon(const std::vector<TPoint>& points);
+
+  // Closed shapes inscribed in the box (x1, y1)-(x2, y2), right and bottom excluded (corners are
+  // sorted first): filled with the brush unless it is clear, outlined with the pen unless it is
+  // psClear. A one-pixel outline is the outer edge of the filled area; a wider pen is centred on
+  // the line through the outermost pixel centres.
+  void Rectangle(int x1, int y1, int x2, int y2);
+  void Rectangle(const TRect& r) { Rectangle(r.Left, r.Top, r.Right, r.Bottom); }
+  void Ellipse(int x1, int y1, int x2, int y2);
+  void Ellipse(const TRect& r) { Ellipse(r.Left, r.Top, r.Right, r.Bottom); }
+  // Corners are quarters of an ellipse x3 wide and y3 high (0 gives square corners).
+  void RoundRect(int x1, int y1, int x2, int y2, int x3, int y3);
+  // Part of the ellipse from the ray through (x3, y3) counter-clockwise (as seen on screen) to the
+  // ray through (x4, y4); equal rays give the whole ellipse. Chord closes it with a straight line,
+  // Pie with two radii; both fill with the brush.
+  void Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+  void Chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+  void Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+
+  // Paints with the brush the 4-connected area around (x, y): fsSurface spreads over pixels of
+  // colour c, fsBorder over pixels of any other colour. Only red, green and blue are compared.
+  void FloodFill(int x, int y, TColor c, TFillStyle style);
+
   // Fills r (right and bottom excluded) with the brush colour; a clear brush fills nothing.
   void FillRect(const TRect& r);
   // A one-pixel frame just inside r in the brush colour.

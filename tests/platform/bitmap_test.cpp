@@ -7,34 +7,12 @@
 #include <string>
 
 #include "platform/canvas.h"
+#include "support/pixel_art.h"
+
+using test_support::dump;
 
 namespace {
-
-// One character per pixel, rows top to bottom: '.' white, 'r' red, 'b' blue, 'k' black, 'g' lime.
-std::string dump(const TBitmap& b) {
-  std::string out;
-  for (int y = 0; y < b.Height; ++y) {
-    for (int x = 0; x < b.Width; ++x) {
-      switch (b.pixel_color(x, y)) {
-        case clWhite: out += '.'; break;
-        case clRed: out += 'r'; break;
-        case clBlue: out += 'b'; break;
-        case clBlack: out += 'k'; break;
-        case clLime: out += 'g'; break;
-        default: out += '?';
-      }
-    }
-    out += '\n';
-  }
-  return out;
-}
-
-void fill(TBitmap& b, int w, int h, TColor c) {
-  b.SetSize(w, h);
-  b.Canvas->Brush->Color = c;
-  b.Canvas->FillRect(Rect(0, 0, w, h));
-}
-
+void fill(TBitmap& b, int w, int h, TColor c) { test_support::blank(b, w, h, c); }
 }  // namespace
 
 TEST(Bitmap, RowsAreBottomUpWithNegativeStride) {
