@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include "platform/byte_reader.h"
@@ -81,20 +82,18 @@ std::vector<int> gif_row_order(int height, bool interlaced) {
 std::size_t gif_lzw_decode(int data_size, std::span<const std::uint8_t> codes, std::span<std::uint8_t> out) {
   // A minimum code size past 11 would put the clear code outside the 4096-entry table.
   if (data_size < 0 || data_size > 11 || out.empty()) return 0;
-  std::array<std::uint16_t, kMaxCodes> prefix{};
-  std::array<std::uint8_t, kMaxCodes> suffix{};
-  std::array<std::uint16_t, kMaxCodes> length{};  // string length of each entry
+  // Every table entry is the previous string plus the first pixel of the next one, and those lie
+  // side by side in the output: an entry is kept as the offset and length of its pixels there.
+  std::array<std::uint32_t, kMaxCodes> offset{};
+  std::array<std::uint16_t, kMaxCodes> length{};
   const int clear = 1 << data_size;
   const int end_of_information = clear + 1;
-  for (int c = 0; c < clear; ++c) {
-    suffix[std::size_t(c)] = std::uint8_t(c);
-    length[std::size_t(c)] = 1;
-  }
   int available = clear + 2;
-  int old_code = -1;
+  bool have_previous = false;  // a code has been decoded since the last clear
+  std::size_t previous_at = 0;  // where the previous code's pixels start
+  std::size_t previous_len = 0;
   int code_size = data_size + 1;
   int code_mask = (1 << code_size) - 1;
-  std::uint8_t first = 0;
 
   std::uint64_t datum = 0;
   int bits = 0;
@@ -102,28 +101,8 @@ std::size_t gif_lzw_decode(int data_size, std::span<const std::uint8_t> codes, s
   const std::size_t src_size = codes.size();
   std::size_t pos = 0;
   std::uint8_t* dst = out.data();
-  const std::size_t total = out.size();
+  const std::size_t total = std::min<std::size_t>(out.size(), std::numeric_limits<std::uint32_t>::max());
   std::size_t n = 0;
-
-  // Writes the string of code (length len) at n, dropping what falls past the end; returns its
-  // first pixel.
-  auto write_string = [&](int code, std::size_t at, int len) {
-    if (at + std::size_t(len) <= total) {
-      std::uint8_t* p = dst + at + std::size_t(len) - 1;
-      for (int k = len - 1; k > 0; --k) {
-        *p-- = suffix[std::size_t(code)];
-        code = prefix[std::size_t(code)];
-      }
-      *p = suffix[std::size_t(code)];
-      return *p;
-    }
-    for (int k = len - 1; k > 0; --k) {
-      if (at + std::size_t(k) < total) dst[at + std::size_t(k)] = suffix[std::size_t(code)];
-      code = prefix[std::size_t(code)];
-    }
-    dst[at] = suffix[std::size_t(code)];
-    return dst[at];
-  };
 
   while (n < total) {
     if (bits < code_size) {
@@ -141,39 +120,41 @@ std::size_t gif_lzw_decode(int data_size, std::span<const std::uint8_t> codes, s
       code_size = data_size + 1;
       code_mask = (1 << code_size) - 1;
       available = clear + 2;
-      old_code = -1;
+      have_previous = false;
       continue;
     }
-    if (old_code < 0) {
+    if (!have_previous) {
       // The first code after a clear must be a pixel value; an unset entry here would later
       // become its own prefix and loop forever.
       if (code >= clear) break;
-      first = suffix[std::size_t(code)];
-      dst[n++] = first;
-      old_code = code;
+      dst[n] = std::uint8_t(code);
+      previous_at = n++;
+      previous_len = 1;
+      have_previous = true;
       continue;
     }
     if (available >= kMaxCodes) break;
-    int len;
-    if (code < available) {
-      len = length[std::size_t(code)];
-      first = write_string(code, n, len);
-    } else {  // the string of the previous code plus its own first pixel
-      len = length[std::size_t(old_code)] + 1;
-      const std::uint8_t last = first;
-      first = write_string(old_code, n, len - 1);
-      if (n + std::size_t(len) - 1 < total) dst[n + std::size_t(len) - 1] = last;
-    }
-    prefix[std::size_t(available)] = std::uint16_t(old_code);
-    suffix[std::size_t(available)] = first;
-    length[std::size_t(available)] = std::uint16_t(length[std::size_t(old_code)] + 1);
+    // The new entry: the previous string and the first pixel of this one, which follows it.
+    offset[std::size_t(available)] = std::uint32_t(previous_at);
+    length[std::size_t(available)] = std::uint16_t(previous_len + 1);
     ++available;
     if ((available & code_mask) == 0 && available < kMaxCodes) {
       ++code_size;
       code_mask += available;
     }
-    old_code = code;
-    n = std::min(total, n + std::size_t(len));
+    previous_at = n;
+    if (code < clear) {
+      dst[n++] = std::uint8_t(code);
+      previous_len = 1;
+      continue;
+    }
+    // Copied forward byte by byte: for the entry just made, its last pixel is its first one.
+    const std::size_t len = length[std::size_t(code)];
+    const std::uint8_t* from = dst + offset[std::size_t(code)];
+    const std::size_t room = std::min(len, total - n);
+    for (std::size_t k = 0; k < room; ++k) dst[n + k] = from[k];
+    n += room;
+    previous_len = len;
   }
   return n;
 }
