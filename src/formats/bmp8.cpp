@@ -30,19 +30,19 @@ Bmp8Read read_bmp8(std::span<const std::uint8_t> data) {
     return out;
   }
   for (int i = 0; i < 256; ++i) {
-    out.image.palette[3 * i] = pal[4 * i + 2];
-    out.image.palette[3 * i + 1] = pal[4 * i + 1];
-    out.image.palette[3 * i + 2] = pal[4 * i];
+    out.palette[3 * i] = pal[4 * i + 2];
+    out.palette[3 * i + 1] = pal[4 * i + 1];
+    out.palette[3 * i + 2] = pal[4 * i];
   }
   for (std::int64_t j = 0; j < rows; ++j) {
     const auto row = r.bytes(row_length);
     const int y = int(top_down ? j : rows - 1 - j);
-    std::copy(row.begin(), row.begin() + width, out.image.indexes.begin() + std::ptrdiff_t(y) * width);
+    std::copy(row.begin(), row.begin() + width, out.image.pixels.begin() + std::ptrdiff_t(y) * width);
   }
   return out;
 }
 
-std::vector<std::uint8_t> write_bmp8(const IndexImage& img) {
+std::vector<std::uint8_t> write_bmp8(const IndexImage& img, const canvas::Palette768& palette) {
   using namespace platform;
   const std::uint32_t w = std::uint32_t(img.width), h = std::uint32_t(img.height);
   const std::uint32_t row_length = bmp8_row_length(w);
@@ -62,13 +62,13 @@ std::vector<std::uint8_t> write_bmp8(const IndexImage& img) {
   put_u32le(out, row_length * h);
   out.resize(54, 0);
   for (int i = 0; i < 256; ++i) {
-    out.push_back(img.palette[3 * i + 2]);
-    out.push_back(img.palette[3 * i + 1]);
-    out.push_back(img.palette[3 * i]);
+    out.push_back(std::uint8_t(palette[3 * i + 2]));
+    out.push_back(std::uint8_t(palette[3 * i + 1]));
+    out.push_back(std::uint8_t(palette[3 * i]));
     out.push_back(0);
   }
   for (std::uint32_t j = 0; j < h; ++j) {
-    const auto first = img.indexes.begin() + std::ptrdiff_t(h - 1 - j) * img.width;
+    const auto first = img.pixels.begin() + std::ptrdiff_t(h - 1 - j) * img.width;
     out.insert(out.end(), first, first + img.width);
     out.resize(out.size() + (row_length - w), 0);
   }

@@ -1,5 +1,6 @@
 // The program's own 8-bit BMP: fixed 54-byte header, all 256 palette entries, bottom-up rows.
 #pragma once
+#include "formats/gif_codec.h"
 #include "formats/image.h"
 
 namespace formats {
@@ -11,6 +12,7 @@ constexpr std::uint32_t bmp8_row_length(std::uint32_t width) { return (width + 3
 
 struct Bmp8Read {
   IndexImage image;
+  canvas::Palette768 palette{};   // red, green, blue of the 256 entries
   CodecError error = CodecError::None;
   int bit_count = 0;   // the header's bit count, for the message of WrongDepth
   bool ok() const { return error == CodecError::None; }
@@ -23,6 +25,6 @@ struct Bmp8Read {
 Bmp8Read read_bmp8(std::span<const std::uint8_t> data);
 
 // File size 1078 + row length x height; rows bottom-up, padded with zero bytes.
-std::vector<std::uint8_t> write_bmp8(const IndexImage& img);
+std::vector<std::uint8_t> write_bmp8(const IndexImage& img, const canvas::Palette768& palette);
 
 }  // namespace formats

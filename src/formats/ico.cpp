@@ -142,23 +142,23 @@ Decoded<Image32> read_dib_entry(std::span<const std::uint8_t> entry) {
 
 }  // namespace
 
-Encoded write_ico8(const IndexImage& img, std::optional<std::uint8_t> transparent) {
+Encoded write_ico8(const IndexImage& img, const canvas::Palette768& palette, std::optional<std::uint8_t> transparent) {
   Encoded out;
   if (too_big(img.width, img.height)) { out.error = CodecError::GiantSize; return out; }
   std::uint8_t replacement = 0;
   if (transparent) {
     int black = -1;
     for (int i = 0; i < 256; ++i)
-      if (img.palette[3 * i] == 0 && img.palette[3 * i + 1] == 0 && img.palette[3 * i + 2] == 0) black = i;
+      if (palette[3 * i] == 0 && palette[3 * i + 1] == 0 && palette[3 * i + 2] == 0) black = i;
     if (black < 0) { out.error = CodecError::NoBlack; return out; }
     replacement = std::uint8_t(black);
   }
   const auto is_transparent = [&](int x, int y) { return transparent && img.at(x, y) == *transparent; };
   out.bytes = ico_head(img.width, img.height, 8);
   for (int i = 0; i < 256; ++i) {
-    out.bytes.push_back(img.palette[3 * i + 2]);
-    out.bytes.push_back(img.palette[3 * i + 1]);
-    out.bytes.push_back(img.palette[3 * i]);
+    out.bytes.push_back(std::uint8_t(palette[3 * i + 2]));
+    out.bytes.push_back(std::uint8_t(palette[3 * i + 1]));
+    out.bytes.push_back(std::uint8_t(palette[3 * i]));
     out.bytes.push_back(0);
   }
   const std::uint32_t x_len = ico_colour_row(std::uint32_t(img.width), 8);

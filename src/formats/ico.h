@@ -1,6 +1,7 @@
 // Windows icons: the writer of one 8- or 24-bit image with its mask, and the reader of the
 // first image of any icon file (BMP or PNG entry).
 #pragma once
+#include "formats/gif_codec.h"
 #include "formats/image.h"
 
 #include <optional>
@@ -16,9 +17,9 @@ constexpr std::uint32_t ico_colour_row(std::uint32_t width, int bits) { return (
 // Mask row length: W / 8 rounded up, then up to a multiple of 4.
 constexpr std::uint32_t ico_mask_row(std::uint32_t width) { return ((width + 7) / 8 + 3) / 4 * 4; }
 
-// Pixels of index `transparent` are stored as the last black palette index and flagged in the
+// Palette entries are red, green, blue. Pixels of index `transparent` are stored as the last black palette index and flagged in the
 // mask. Errors: GiantSize (a side above 255), NoBlack (transparency without black).
-Encoded write_ico8(const IndexImage& img, std::optional<std::uint8_t> transparent);
+Encoded write_ico8(const IndexImage& img, const canvas::Palette768& palette, std::optional<std::uint8_t> transparent);
 // Pixels of colour `transparent` are stored black and flagged in the mask. Errors: GiantSize.
 Encoded write_ico24(const Image32& img, std::optional<std::uint32_t> transparent);
 

@@ -1,6 +1,8 @@
 // Picture values: checked allocation, the extension rule and whole-file input and output.
 #include "formats/image.h"
 
+#include "formats/gif_codec.h"
+
 #include <cstdio>
 #include <new>
 
@@ -36,7 +38,7 @@ CodecError allocate(Image32& img, std::int64_t width, std::int64_t height, bool 
 CodecError allocate(IndexImage& img, std::int64_t width, std::int64_t height) {
   if (const CodecError e = check_size(width, height); e != CodecError::None) return e;
   try {
-    img.indexes.assign(std::size_t(width) * std::size_t(height), 0);
+    img.pixels.assign(std::size_t(width) * std::size_t(height), 0);
   } catch (const std::bad_alloc&) {
     return CodecError::TooLarge;
   }

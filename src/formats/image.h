@@ -1,6 +1,5 @@
 // Plain picture values shared by the codecs: no bitmaps, no forms, no globals.
 #pragma once
-#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -38,19 +37,8 @@ struct Image32 {
   std::uint32_t& at(int x, int y) { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
 };
 
-// Palette of 256 entries as 768 bytes red, green, blue.
-using Palette768 = std::array<std::uint8_t, 768>;
-
-// A palette picture: one index per pixel, row-major, top row first.
-struct IndexImage {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> indexes;
-  Palette768 palette{};
-
-  std::uint8_t at(int x, int y) const { return indexes[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
-  std::uint8_t& at(int x, int y) { return indexes[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
-};
+// The palette picture of the codecs (index plane, top row first) lives with the GIF codec.
+struct IndexImage;
 
 template <class T>
 struct Decoded {

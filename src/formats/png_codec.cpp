@@ -2,6 +2,8 @@
 // lives in a job struct owned by the caller of the guarded function.
 #include "formats/png_codec.h"
 
+#include "platform/byte_reader.h"
+
 #include <png.h>
 
 #include <csetjmp>
@@ -14,6 +16,22 @@ namespace {
 // Deflate cannot shrink data by more than about 1032 to 1: a file whose image data could not
 // inflate to the announced size is refused before the picture is allocated.
 constexpr std::uint64_t kMaxInflateRatio = 1100;
+
+
+// libpng allocates a chunk's buffer from its length field before it reads the data: walk the
+// chunk lengths first and refuse a chunk that runs past the end of the data.
+bool chunks_fit(std::span<const std::uint8_t> data) {
+  platform::ByteReader r(data);
+  r.seek(8);
+  while (r.remaining() >= 8) {
+    const std::uint32_t length = r.u32be();
+    const std::string type = r.str(4);
+    if (length > r.remaining() || r.remaining() - length < 4) return false;
+    if (type == "IEND") return true;
+    r.skip(std::size_t(length) + 4);
+  }
+  return false;
+}
 
 struct ReadJob {
   std::span<const std::uint8_t> data;
@@ -152,6 +170,10 @@ PngRead read_png(std::span<const std::uint8_t> data) {
   job.data = data;
   if (data.size() < 8 || png_sig_cmp(data.data(), 0, 8) != 0) {
     job.result.error = CodecError::BadSignature;
+    return std::move(job.result);
+  }
+  if (!chunks_fit(data)) {
+    job.result.error = CodecError::Truncated;
     return std::move(job.result);
   }
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, on_error, on_warning);

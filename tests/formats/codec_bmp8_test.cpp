@@ -8,12 +8,16 @@ namespace {
 using codec_test::u32_at;
 
 formats::IndexImage sample(int w, int h) {
-  formats::IndexImage img;
-  EXPECT_EQ(formats::allocate(img, w, h), formats::CodecError::None);
-  for (int i = 0; i < 768; ++i) img.palette[std::size_t(i)] = std::uint8_t(i * 7 + 3);
+  formats::IndexImage img(w, h);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) img.at(x, y) = std::uint8_t(x * 31 + y * 17 + 1);
+    for (int x = 0; x < w; ++x) img.pixels[std::size_t(y * w + x)] = std::uint8_t(x * 31 + y * 17 + 1);
   return img;
+}
+
+canvas::Palette768 sample_palette() {
+  canvas::Palette768 pal{};
+  for (int i = 0; i < 768; ++i) pal[std::size_t(i)] = (i * 7 + 3) % 256;
+  return pal;
 }
 
 }  // namespace
@@ -22,7 +26,8 @@ TEST(Bmp8, LayoutAndRoundTripForEveryRowPadding) {
   for (int w : {1, 2, 3, 4, 5, 8}) {
     SCOPED_TRACE(testing::Message() << "width " << w);
     const formats::IndexImage img = sample(w, 3);
-    const std::vector<std::uint8_t> file = formats::write_bmp8(img);
+    const canvas::Palette768 pal = sample_palette();
+    const std::vector<std::uint8_t> file = formats::write_bmp8(img, pal);
     const std::uint32_t row = (std::uint32_t(w) + 3) / 4 * 4;
     ASSERT_EQ(file.size(), 1078u + row * 3);
     EXPECT_EQ(file[0], 'B');
@@ -36,9 +41,9 @@ TEST(Bmp8, LayoutAndRoundTripForEveryRowPadding) {
     EXPECT_EQ(file[28], 8);
     EXPECT_EQ(u32_at(file, 34), row * 3);
     // Palette entry 1 as blue, green, red, 0; the bottom picture row stored first, zero padded.
-    EXPECT_EQ(file[58], img.palette[5]);
-    EXPECT_EQ(file[59], img.palette[4]);
-    EXPECT_EQ(file[60], img.palette[3]);
+    EXPECT_EQ(file[58], pal[5]);
+    EXPECT_EQ(file[59], pal[4]);
+    EXPECT_EQ(file[60], pal[3]);
     EXPECT_EQ(file[61], 0);
     EXPECT_EQ(file[1078], img.at(0, 2));
     for (std::uint32_t pad = std::uint32_t(w); pad < row; ++pad) EXPECT_EQ(file[1078 + pad], 0);
@@ -47,8 +52,8 @@ TEST(Bmp8, LayoutAndRoundTripForEveryRowPadding) {
     ASSERT_TRUE(back.ok());
     EXPECT_EQ(back.image.width, w);
     EXPECT_EQ(back.image.height, 3);
-    EXPECT_EQ(back.image.indexes, img.indexes);
-    EXPECT_EQ(back.image.palette, img.palette);
+    EXPECT_EQ(back.image.pixels, img.pixels);
+    EXPECT_EQ(back.palette, pal);
   }
 }
 
@@ -56,10 +61,12 @@ TEST(Bmp8, ImageMagickReadsTheColoursOfTheIndexes) {
   if (!codec_test::have_convert()) GTEST_SKIP() << codec_test::kNoConvert;
   codec_test::TempDir dir;
   const formats::IndexImage img = sample(7, 5);
-  codec_test::write_bytes(dir.file("p.bmp"), formats::write_bmp8(img));
+  const canvas::Palette768 pal = sample_palette();
+  codec_test::write_bytes(dir.file("p.bmp"), formats::write_bmp8(img, pal));
   std::vector<std::uint8_t> expected;
-  for (std::uint8_t i : img.indexes) {
-    expected.insert(expected.end(), {img.palette[3 * i], img.palette[3 * i + 1], img.palette[3 * i + 2], 255});
+  for (std::uint8_t i : img.pixels) {
+    for (int c = 0; c < 3; ++c) expected.push_back(std::uint8_t(pal[3 * std::size_t(i) + std::size_t(c)]));
+    expected.push_back(255);
   }
   EXPECT_EQ(codec_test::magick_rgba(dir.file("p.bmp")), expected);
 }
@@ -67,20 +74,20 @@ TEST(Bmp8, ImageMagickReadsTheColoursOfTheIndexes) {
 TEST(Bmp8, PaletteIsAlwaysTheFull1024BytesAfterTheHeader) {
   // A file announcing 2 colours and rows at 62: the reader still takes 1024 palette bytes,
   // so the rows it reads start at 1078.
-  std::vector<std::uint8_t> file = formats::write_bmp8(sample(4, 1));
+  std::vector<std::uint8_t> file = formats::write_bmp8(sample(4, 1), sample_palette());
   file[10] = 62;
   file[11] = 0;
   file[46] = 2;
   std::fill(file.begin() + 54, file.begin() + 62, 0x11);
   const formats::Bmp8Read r = formats::read_bmp8(file);
   ASSERT_TRUE(r.ok());
-  EXPECT_EQ(r.image.indexes, sample(4, 1).indexes);
-  EXPECT_EQ(r.image.palette[0], 0x11);
+  EXPECT_EQ(r.image.pixels, sample(4, 1).pixels);
+  EXPECT_EQ(r.palette[0], 0x11);
 }
 
 TEST(Bmp8, NegativeHeightReadsTopDown) {
   const formats::IndexImage img = sample(4, 2);
-  std::vector<std::uint8_t> file = formats::write_bmp8(img);
+  std::vector<std::uint8_t> file = formats::write_bmp8(img, sample_palette());
   const std::uint32_t minus_two = std::uint32_t(-2);
   for (int i = 0; i < 4; ++i) file[22 + std::size_t(i)] = std::uint8_t(minus_two >> (8 * i));
   const formats::Bmp8Read r = formats::read_bmp8(file);
@@ -90,7 +97,7 @@ TEST(Bmp8, NegativeHeightReadsTopDown) {
 }
 
 TEST(Bmp8, RefusedFiles) {
-  const std::vector<std::uint8_t> good = formats::write_bmp8(sample(5, 4));
+  const std::vector<std::uint8_t> good = formats::write_bmp8(sample(5, 4), sample_palette());
   auto with = [&](std::size_t at, const std::vector<std::uint8_t>& bytes) { return codec_test::patched(good, at, bytes); };
   const codec_test::BadFile rows[] = {
       {"not BM", with(0, {'B', 'A'}), formats::CodecError::BadSignature},
@@ -110,7 +117,7 @@ TEST(Bmp8, RefusedFiles) {
     SCOPED_TRACE(r.what);
     const formats::Bmp8Read read = formats::read_bmp8(r.file);
     EXPECT_EQ(read.error, r.error);
-    EXPECT_TRUE(read.image.indexes.empty());
+    EXPECT_TRUE(read.image.pixels.empty());
   }
   EXPECT_EQ(formats::read_bmp8(with(28, {24, 0})).bit_count, 24);
 }

@@ -9,13 +9,22 @@ namespace {
 
 using codec_test::u32_at;
 
-formats::IndexImage grey_palette_picture(int w, int h) {
-  formats::IndexImage img;
-  EXPECT_EQ(formats::allocate(img, w, h), formats::CodecError::None);
-  for (int i = 0; i < 256; ++i) img.palette[3 * std::size_t(i)] = img.palette[3 * std::size_t(i) + 1] = img.palette[3 * std::size_t(i) + 2] = std::uint8_t(i);
+formats::IndexImage index_picture(int w, int h) {
+  formats::IndexImage img(w, h);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) img.at(x, y) = std::uint8_t(10 + x * 9 + y * 3);
+    for (int x = 0; x < w; ++x) img.pixels[std::size_t(y * w + x)] = std::uint8_t(10 + x * 9 + y * 3);
   return img;
+}
+
+void set_entry(canvas::Palette768& pal, int i, int grey) {
+  for (int c = 0; c < 3; ++c) pal[std::size_t(3 * i + c)] = grey;
+}
+
+// Entry i is the grey (i, i, i).
+canvas::Palette768 grey_palette() {
+  canvas::Palette768 pal{};
+  for (int i = 0; i < 256; ++i) set_entry(pal, i, i);
+  return pal;
 }
 
 // Wraps one entry (a PNG or a DIB) in an icon directory.
@@ -30,7 +39,7 @@ std::vector<std::uint8_t> icon_file(const std::vector<std::uint8_t>& entry, int 
 }  // namespace
 
 TEST(IcoWrite, OnePixelLayoutsOfBothDepths) {
-  formats::IndexImage one8 = grey_palette_picture(1, 1);
+  const formats::IndexImage one8 = index_picture(1, 1);
   const formats::Image32 one24 = codec_test::make_image(1, 1, [](int, int) { return formats::rgb(1, 2, 3); });
   const struct {
     const char* name;
@@ -38,7 +47,7 @@ TEST(IcoWrite, OnePixelLayoutsOfBothDepths) {
     int bits;
     std::uint32_t data_size;
   } rows[] = {
-      {"8 bits", formats::write_ico8(one8, std::nullopt), 8, 1072},
+      {"8 bits", formats::write_ico8(one8, grey_palette(), std::nullopt), 8, 1072},
       {"24 bits", formats::write_ico24(one24, std::nullopt), 24, 48},
   };
   for (const auto& r : rows) {
@@ -73,23 +82,23 @@ TEST(IcoWrite, SizeLimitAndFieldsOfLargerPictures) {
   // X = 3 x 255 rounded up to 768, M = 32 bytes rounded up to 32.
   EXPECT_EQ(u32_at(e.bytes, 14), 40u + (768u + 32u) * 255u);
   EXPECT_EQ(e.bytes.size(), 22u + 40u + (768u + 32u) * 255u);
-  const formats::IndexImage wide8 = grey_palette_picture(13, 2);
-  const formats::Encoded e8 = formats::write_ico8(wide8, std::nullopt);
+  const formats::Encoded e8 = formats::write_ico8(index_picture(13, 2), grey_palette(), std::nullopt);
   EXPECT_EQ(u32_at(e8.bytes, 14), 40u + 1024u + (16u + 4u) * 2u);
   // Mask of a 13-pixel row: 13 zero bits, then ones to the end of the 4-byte row.
   EXPECT_EQ(std::vector<std::uint8_t>(e8.bytes.end() - 4, e8.bytes.end()), (std::vector<std::uint8_t>{0x00, 0x07, 0xFF, 0xFF}));
 
   EXPECT_EQ(formats::write_ico24(codec_test::make_image(256, 10, [](int, int) { return 0u; }), std::nullopt).error,
             formats::CodecError::GiantSize);
-  EXPECT_EQ(formats::write_ico8(grey_palette_picture(10, 256), std::nullopt).error, formats::CodecError::GiantSize);
+  EXPECT_EQ(formats::write_ico8(index_picture(10, 256), grey_palette(), std::nullopt).error, formats::CodecError::GiantSize);
 }
 
 TEST(IcoWrite, TransparentPixelsUseTheLastBlackIndexAndTheMask) {
-  formats::IndexImage img = grey_palette_picture(3, 2);
-  std::fill(img.palette.begin(), img.palette.end(), 0x55);
-  for (int i : {3, 200}) img.palette[3 * std::size_t(i)] = img.palette[3 * std::size_t(i) + 1] = img.palette[3 * std::size_t(i) + 2] = 0;
-  img.indexes = {7, 9, 7, 3, 7, 1};
-  const formats::Encoded e = formats::write_ico8(img, std::uint8_t{7});
+  formats::IndexImage img(3, 2);
+  canvas::Palette768 pal{};
+  pal.fill(0x55);
+  for (int i : {3, 200}) set_entry(pal, i, 0);
+  img.pixels = {7, 9, 7, 3, 7, 1};
+  const formats::Encoded e = formats::write_ico8(img, pal, std::uint8_t{7});
   ASSERT_TRUE(e.ok());
   const std::size_t rows_at = 22 + 40 + 1024;
   // Bottom row first: 3, 7->200, 1; then the top row 7->200, 9, 7->200.
@@ -98,9 +107,9 @@ TEST(IcoWrite, TransparentPixelsUseTheLastBlackIndexAndTheMask) {
   EXPECT_EQ(std::vector<std::uint8_t>(e.bytes.begin() + rows_at + 8, e.bytes.end()),
             (std::vector<std::uint8_t>{0x5F, 0xFF, 0xFF, 0xFF, 0xBF, 0xFF, 0xFF, 0xFF}));
 
-  img.palette[9] = img.palette[600] = 1;   // no black left
-  EXPECT_EQ(formats::write_ico8(img, std::uint8_t{7}).error, formats::CodecError::NoBlack);
-  EXPECT_TRUE(formats::write_ico8(img, std::nullopt).ok());
+  pal[9] = pal[600] = 1;   // no black left
+  EXPECT_EQ(formats::write_ico8(img, pal, std::uint8_t{7}).error, formats::CodecError::NoBlack);
+  EXPECT_TRUE(formats::write_ico8(img, pal, std::nullopt).ok());
 
   const formats::Image32 rgb = codec_test::make_image(2, 1, [](int x, int) { return x ? 0u : formats::rgb(9, 8, 7); });
   const formats::Encoded e24 = formats::write_ico24(rgb, formats::rgb(9, 8, 7));
@@ -113,11 +122,11 @@ TEST(IcoWrite, TransparentPixelsUseTheLastBlackIndexAndTheMask) {
 TEST(IcoWrite, ImageMagickReadsBothDepthsWithTheirMask) {
   if (!codec_test::have_convert()) GTEST_SKIP() << codec_test::kNoConvert;
   codec_test::TempDir dir;
-  formats::IndexImage img8 = grey_palette_picture(19, 7);
-  img8.at(4, 2) = img8.at(5, 5) = 77;
+  formats::IndexImage img8 = index_picture(19, 7);
+  img8.pixels[2 * 19 + 4] = img8.pixels[5 * 19 + 5] = 77;
   const formats::Image32 img24 =
       codec_test::make_image(19, 7, [](int x, int y) { return x == y ? formats::rgb(1, 2, 3) : formats::rgb(x * 13, y * 30, 99); });
-  codec_test::write_bytes(dir.file("a.ico"), formats::write_ico8(img8, std::uint8_t{77}).bytes);
+  codec_test::write_bytes(dir.file("a.ico"), formats::write_ico8(img8, grey_palette(), std::uint8_t{77}).bytes);
   codec_test::write_bytes(dir.file("b.ico"), formats::write_ico24(img24, formats::rgb(1, 2, 3)).bytes);
   std::vector<std::uint8_t> expect8, expect24;
   for (int y = 0; y < 7; ++y)
@@ -134,9 +143,10 @@ TEST(IcoWrite, ImageMagickReadsBothDepthsWithTheirMask) {
 }
 
 TEST(IcoRead, OurIconsOpenWithTransparentPixelsAsTheBackground) {
-  formats::IndexImage img8 = grey_palette_picture(5, 3);
-  img8.at(1, 1) = 77;
-  const formats::Decoded<formats::Image32> back8 = formats::read_ico(formats::write_ico8(img8, std::uint8_t{77}).bytes);
+  formats::IndexImage img8 = index_picture(5, 3);
+  img8.pixels[1 * 5 + 1] = 77;
+  const formats::Decoded<formats::Image32> back8 =
+      formats::read_ico(formats::write_ico8(img8, grey_palette(), std::uint8_t{77}).bytes);
   ASSERT_TRUE(back8.ok());
   ASSERT_EQ(back8.image.width, 5);
   ASSERT_EQ(back8.image.height, 3);
@@ -185,7 +195,7 @@ TEST(IcoRead, ImageMagickIconsAndPngEntries) {
 }
 
 TEST(IcoRead, BrokenFilesFailWithoutAPicture) {
-  const std::vector<std::uint8_t> good = formats::write_ico8(grey_palette_picture(9, 9), std::nullopt).bytes;
+  const std::vector<std::uint8_t> good = formats::write_ico8(index_picture(9, 9), grey_palette(), std::nullopt).bytes;
   auto with = [&](std::size_t at, const std::vector<std::uint8_t>& bytes) { return codec_test::patched(good, at, bytes); };
   const codec_test::BadFile rows[] = {
       {"cursor type", with(2, {2}), formats::CodecError::BadSignature},

@@ -1,6 +1,7 @@
 // Picture values: the extension rule of the open routine, checked allocation, file helpers.
 #include "codec_test_support.h"
 
+#include "formats/gif_codec.h"
 #include "formats/image.h"
 
 using formats::OpenKind;
@@ -21,6 +22,14 @@ TEST(OpenKind, ExtensionUpperCasedAndComparedWhole) {
   }
   EXPECT_EQ(formats::upper_extension("a/b.tar.Gz"), ".GZ");
   EXPECT_EQ(formats::upper_extension("a.b/c"), "");
+}
+
+TEST(Allocate, IndexPictures) {
+  formats::IndexImage img(1, 1, 9);
+  EXPECT_EQ(formats::allocate(img, 3, 2), formats::CodecError::None);
+  EXPECT_EQ(img.pixels, std::vector<std::uint8_t>(6, 0));
+  EXPECT_EQ(formats::allocate(img, 1 << 20, 1 << 20), formats::CodecError::TooLarge);
+  EXPECT_EQ(img.width, 3);
 }
 
 TEST(Allocate, RefusesBadAndHugeSizesWithoutTouchingThePicture) {

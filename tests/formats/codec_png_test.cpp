@@ -181,6 +181,10 @@ TEST(PngRead, BrokenFilesFailWithoutAPicture) {
   std::vector<std::uint8_t> bad_crc = good;
   bad_crc[30] ^= 1;   // a byte of IHDR's data: its checksum no longer matches
   EXPECT_EQ(formats::read_png(bad_crc).error, formats::CodecError::Corrupt);
+  // A chunk whose length field runs far past the end of the file (libpng would allocate it).
+  std::vector<std::uint8_t> long_chunk(good.begin(), good.begin() + 33);
+  long_chunk.insert(long_chunk.end(), {0x6E, 0, 0, 0x25, 't', 'E', 'X', 't', 'a', 0, 'b'});
+  EXPECT_EQ(formats::read_png(long_chunk).error, formats::CodecError::Truncated);
   std::vector<std::uint8_t> not_png = good;
   not_png[1] = 'Q';
   EXPECT_EQ(formats::read_png(not_png).error, formats::CodecError::BadSignature);
