@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
-#include <limits>
+#include <utility>
 
 #include "platform/canvas.h"
 
@@ -90,6 +90,17 @@ const std::uint32_t* TBitmap::row32(int y) const {
 TColor TBitmap::pixel_color(int x, int y) const {
   if (x < 0 || y < 0 || x >= m_width || y >= m_height) return -1;
   return platform::color_of(row32(y)[x]);
+}
+
+void TBitmap::adopt_pixels(TBitmap& from) {
+  if (&from == this) return;
+  m_pixels = std::move(from.m_pixels);
+  m_width = std::exchange(from.m_width, 0);
+  m_height = std::exchange(from.m_height, 0);
+  m_format = from.m_format;
+  Canvas->reset_clip();
+  from.Canvas->reset_clip();
+  changed();
 }
 
 void TBitmap::changed() {

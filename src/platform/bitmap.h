@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "platform/ansistring.h"
+#include "platform/canvas.h"   // so that Bitmap->Canvas->Pen->Color needs one include
 #include "platform/property.h"
 #include "platform/types.h"
 
 class QImage;
-class TCanvas;
 
 enum TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit, pfCustom };
 enum TTransparentMode { tmAuto, tmFixed };
@@ -71,6 +71,11 @@ public:
   bool Empty() const { return m_width == 0 || m_height == 0; }
   // Copies size, pixels, pixel format and transparency; nullptr empties the bitmap.
   void Assign(const TBitmap* source);
+  // BMP files; the name is in code page 1251. A file that cannot be opened or created throws
+  // EFOpenError or EFCreateError, content that is not a BMP we read throws EInvalidGraphic; a
+  // failed load leaves the bitmap as it was. pf24bit saves 24 bits per pixel, anything else 32.
+  void LoadFromFile(const AnsiString& file_name);
+  void SaveToFile(const AnsiString& file_name) const;
 
   // Our own fast access, used by the canvas and the codecs: row y (0 = top) as pixels 0x??RRGGBB
   // in memory order blue, green, red, fourth. No range check beyond an assert.
@@ -81,6 +86,8 @@ public:
   // Colour 0x00BBGGRR of a pixel, -1 outside the bitmap.
   TColor pixel_color(int x, int y) const;
   void changed();   // runs OnChange
+  // Takes over the size and pixels of from, which becomes empty; transparency stays as it was.
+  void adopt_pixels(TBitmap& from);
 
 private:
   int m_width = 0;

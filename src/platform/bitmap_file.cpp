@@ -1,0 +1,42 @@
+// TBitmap::LoadFromFile and SaveToFile: file names in code page 1251, bytes through bmp_file.
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "platform/bitmap.h"
+#include "platform/bmp_file.h"
+#include "platform/cp1251.h"
+
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+bool slurp(const std::string& utf8_path, std::vector<std::uint8_t>& bytes) {
+  File f(std::fopen(utf8_path.c_str(), "rb"));
+  if (!f) return false;
+  std::uint8_t chunk[1 << 16];
+  std::size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, f.get())) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+  return !std::ferror(f.get());
+}
+
+}  // namespace
+
+void TBitmap::LoadFromFile(const AnsiString& file_name) {
+  std::vector<std::uint8_t> bytes;
+  if (!slurp(cp1251::to_utf8(file_name.str()), bytes)) throw EFOpenError("Cannot open file \"" + file_name + "\"");
+  const platform::BmpError e = platform::read_bmp(bytes, *this);
+  if (e != platform::BmpError::None)
+    throw EInvalidGraphic(AnsiString("Bitmap image is not valid: ") + platform::bmp_error_text(e));
+}
+
+void TBitmap::SaveToFile(const AnsiString& file_name) const {
+  const std::vector<std::uint8_t> bytes = platform::write_bmp(*this, m_format == pf24bit ? 24 : 32);
+  File f(std::fopen(cp1251::to_utf8(file_name.str()).c_str(), "wb"));
+  if (!f) throw EFCreateError("Cannot create file \"" + file_name + "\"");
+  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size();
+  if (std::fclose(f.release()) != 0 || !ok) throw EFCreateError("Cannot write file \"" + file_name + "\"");
+}

@@ -1,0 +1,323 @@
+// BMP reader and writer over byte spans: headers checked first, sizes by division, one error path.
+#include "platform/bmp_file.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+
+#include "platform/bitmap.h"
+#include "platform/byte_reader.h"
+
+namespace platform {
+namespace {
+
+constexpr std::uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6;
+// Pixels we agree to hold: the same bound as TBitmap::SetSize.
+constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 28;
+// RLE data can skip pixels cheaply, so a tiny file could ask for a huge picture: above this
+// size a compressed picture must bring at least one byte per kRlePixelsPerByte pixels.
+constexpr std::uint64_t kRleFreePixels = std::uint64_t{1} << 24;
+constexpr std::uint64_t kRlePixelsPerByte = 512;
+
+struct Header {
+  std::uint32_t data_offset = 0;
+  std::uint32_t header_size = 0;
+  std::int64_t width = 0, height = 0;
+  std::uint32_t planes = 1, bits = 0, compression = kRgb, colours_used = 0;
+  std::array<std::uint32_t, 4> masks{};   // red, green, blue, alpha
+  bool has_masks = false;
+  std::size_t palette_offset = 0;
+  std::size_t palette_entry = 4;   // 3 for the core header
+};
+
+BmpError read_header(ByteReader& r, Header& h) {
+  if (!r.has(2)) return BmpError::Truncated;
+  if (r.u16le() != 0x4D42) return BmpError::NotBmp;
+  if (!r.has(16)) return BmpError::Truncated;
+  r.skip(8);   // file size and reserved words: often wrong in the wild, never needed
+  h.data_offset = r.u32le();
+  h.header_size = r.u32le();
+  if (h.header_size == 12) {   // core header: 16-bit sizes, palette of three-byte entries
+    if (!r.has(8)) return BmpError::Truncated;
+    h.width = r.u16le();
+    h.height = r.u16le();
+    h.planes = r.u16le();
+    h.bits = r.u16le();
+    h.palette_entry = 3;
+  } else {
+    if (h.header_size < 16 || h.header_size > 4096) return BmpError::BadHeader;
+    if (!r.has(h.header_size - 4)) return BmpError::Truncated;
+    // Shorter OS/2 headers end early; the fields they lack read as 0.
+    std::array<std::uint8_t, 120> f{};
+    const auto body = r.bytes(h.header_size - 4);
+    std::copy_n(body.begin(), std::min<std::size_t>(body.size(), f.size()), f.begin());
+    ByteReader fr{std::span<const std::uint8_t>(f)};
+    h.width = fr.i32le();
+    h.height = fr.i32le();
+    h.planes = fr.u16le();
+    h.bits = fr.u16le();
+    h.compression = fr.u32le();
+    fr.skip(12);   // image size, resolution
+    h.colours_used = fr.u32le();
+    fr.skip(4);    // important colours
+    for (auto& m : h.masks) m = fr.u32le();
+    if (h.compression == kBitFields || h.compression == kAlphaBitFields) {
+      h.has_masks = true;
+      const std::size_t inside = h.header_size >= 56 ? 4 : h.header_size >= 52 ? 3 : 0;
+      if (inside < 3) {   // the masks follow the 40-byte header
+        const std::size_t extra = h.compression == kAlphaBitFields ? 4 : 3;
+        if (!r.has(extra * 4)) return BmpError::Truncated;
+        for (std::size_t i = 0; i < extra; ++i) h.masks[i] = r.u32le();
+        if (extra == 3) h.masks[3] = 0;
+      } else if (inside == 3) {
+        h.masks[3] = 0;
+      }
+    }
+  }
+  h.palette_offset = r.pos();
+  if (h.planes != 1) return BmpError::BadHeader;
+  if (h.width <= 0 || h.height == 0) return BmpError::BadSize;
+  return BmpError::None;
+}
+
+std::uint64_t row_stride(std::uint64_t width, std::uint32_t bits) { return (width * bits + 31) / 32 * 4; }
+
+// One channel taken out by its mask and scaled to 0..255.
+struct Field {
+  std::uint32_t mask = 0;
+  int shift = 0, width = 0;
+  explicit Field(std::uint32_t m) : mask(m) {
+    if (!m) return;
+    shift = std::countr_zero(m);
+    width = std::popcount(m);
+  }
+  std::uint32_t operator()(std::uint32_t v) const {
+    if (!mask) return 0;
+    const std::uint32_t x = (v & mask) >> shift;
+    if (width >= 8) return x >> (width - 8);
+    const std::uint32_t top = (1u << width) - 1;
+    return (x * 255 + top / 2) / top;
+  }
+};
+
+bool masks_valid(const Header& h) {
+  for (int i = 0; i < 4; ++i) {
+    const std::uint32_t m = h.masks[std::size_t(i)];
+    if (!m) continue;
+    if (h.bits == 16 && m > 0xFFFFu) return false;
+    // A mask is one run of ones; masks may not overlap.
+    if (std::popcount(m) != 32 - std::countl_zero(m) - std::countr_zero(m)) return false;
+    for (int j = 0; j < i; ++j)
+      if (m & h.masks[std::size_t(j)]) return false;
+  }
+  return (h.masks[0] | h.masks[1] | h.masks[2]) != 0;
+}
+
+// Palette of 1-, 4- and 8-bit pictures as pixel values; missing entries stay black.
+BmpError read_palette(std::span<const std::uint8_t> bytes, const Header& h, std::array<std::uint32_t, 256>& pal) {
+  pal.fill(0);
+  const std::uint32_t max = 1u << h.bits;
+  std::uint32_t count = h.colours_used ? h.colours_used : max;
+  if (h.palette_entry == 3) count = max;
+  if (count > max) {
+    if (count > 0x10000) return BmpError::BadHeader;
+    count = max;   // a few writers over-count; the indices cannot reach past max anyway
+  }
+  ByteReader r(bytes);
+  if (!r.seek(h.palette_offset) || count > r.remaining() / h.palette_entry) return BmpError::Truncated;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const auto e = r.bytes(h.palette_entry);
+    pal[i] = std::uint32_t(e[0]) | (std::uint32_t(e[1]) << 8) | (std::uint32_t(e[2]) << 16);
+  }
+  return BmpError::None;
+}
+
+// Rows of the file come bottom-up unless the height is negative.
+int target_row(const Header& h, std::int64_t file_row, int height) {
+  return h.height > 0 ? int(height - 1 - file_row) : int(file_row);
+}
+
+BmpError decode_plain(std::span<const std::uint8_t> bytes, const Header& h,
+                      const std::array<std::uint32_t, 256>& pal, TBitmap& out) {
+  const int w = out.Width, ht = out.Height;
+  const std::uint64_t stride = row_stride(std::uint64_t(w), h.bits);
+  const Field red(h.masks[0]), green(h.masks[1]), blue(h.masks[2]), alpha(h.masks[3]);
+  const bool fields = h.has_masks || h.bits == 16;
+  for (int fy = 0; fy < ht; ++fy) {
+    const std::uint8_t* src = bytes.data() + h.data_offset + std::size_t(fy) * stride;
+    std::uint32_t* dst = out.row32(target_row(h, fy, ht));
+    switch (h.bits) {
+      case 1:
+      case 4:
+      case 8: {
+        const unsigned per_byte = 8 / h.bits, mask = (1u << h.bits) - 1;
+        for (int x = 0; x < w; ++x) {
+          const unsigned byte = src[unsigned(x) / per_byte];
+          const unsigned shift = 8 - h.bits * (unsigned(x) % per_byte + 1);
+          dst[x] = pal[(byte >> shift) & mask];
+        }
+        break;
+      }
+      case 24:
+        for (int x = 0; x < w; ++x, src += 3)
+          dst[x] = std::uint32_t(src[0]) | (std::uint32_t(src[1]) << 8) | (std::uint32_t(src[2]) << 16);
+        break;
+      case 16:
+      case 32:
+        for (int x = 0; x < w; ++x) {
+          std::uint32_t v;
+          if (h.bits == 16) {
+            v = std::uint32_t(src[0]) | (std::uint32_t(src[1]) << 8);
+            src += 2;
+          } else {
+            v = std::uint32_t(src[0]) | (std::uint32_t(src[1]) << 8) | (std::uint32_t(src[2]) << 16) |
+                (std::uint32_t(src[3]) << 24);
+            src += 4;
+          }
+          dst[x] = fields ? (blue(v) | (green(v) << 8) | (red(v) << 16) | (alpha(v) << 24)) : v;
+        }
+        break;
+    }
+  }
+  return BmpError::None;
+}
+
+// RLE8 and RLE4: runs, escapes for end of line, end of picture, a jump and literal runs.
+BmpError decode_rle(std::span<const std::uint8_t> bytes, const Header& h,
+                    const std::array<std::uint32_t, 256>& pal, TBitmap& out) {
+  const int w = out.Width, ht = out.Height;
+  const bool four = h.compression == kRle4;
+  ByteReader r(bytes);
+  r.seek(h.data_offset);
+  std::int64_t x = 0, fy = 0;   // fy counts file rows, from the bottom
+  auto put = [&](unsigned index) {
+    if (x < w && fy < ht) out.row32(target_row(h, fy, ht))[x] = pal[index & 0xFFu];
+    ++x;
+  };
+  while (fy < ht) {
+    if (!r.has(2)) return BmpError::Truncated;
+    const unsigned count = r.u8(), value = r.u8();
+    if (count > 0) {
+      for (unsigned i = 0; i < count; ++i) put(four ? ((i % 2) ? value & 15u : value >> 4) : value);
+      continue;
+    }
+    if (value == 0) {   // end of line
+      x = 0;
+      ++fy;
+    } else if (value == 1) {   // end of picture
+      return BmpError::None;
+    } else if (value == 2) {   // jump right and up
+      if (!r.has(2)) return BmpError::Truncated;
+      x += r.u8();
+      fy += r.u8();
+    } else {   // literal run of value pixels, padded to a whole word
+      const std::size_t n = four ? (value + 1) / 2 : value;
+      if (!r.has(n + (n & 1))) return BmpError::Truncated;
+      const auto lit = r.bytes(n);
+      for (unsigned i = 0; i < value; ++i)
+        put(four ? ((i % 2) ? lit[i / 2] & 15u : lit[i / 2] >> 4) : lit[i]);
+      r.skip(n & 1);
+    }
+  }
+  return BmpError::None;   // a jump or line end past the top: the picture is complete
+}
+
+}  // namespace
+
+const char* bmp_error_text(BmpError e) {
+  switch (e) {
+    case BmpError::None: return "no error";
+    case BmpError::NotBmp: return "not a BMP file";
+    case BmpError::Truncated: return "the file is truncated";
+    case BmpError::BadHeader: return "the BMP header is damaged";
+    case BmpError::BadSize: return "the picture size is not valid";
+    case BmpError::TooLarge: return "the picture is too large";
+    case BmpError::Unsupported: return "this kind of BMP is not supported";
+    case BmpError::BadData: return "the pixel data is damaged";
+  }
+  return "unknown error";
+}
+
+BmpError read_bmp(std::span<const std::uint8_t> bytes, TBitmap& out) {
+  ByteReader r(bytes);
+  Header h;
+  if (const BmpError e = read_header(r, h); e != BmpError::None) return e;
+
+  const bool rle = h.compression == kRle8 || h.compression == kRle4;
+  switch (h.bits) {
+    case 1: case 4: case 8: case 24: case 16: case 32: break;
+    default: return BmpError::Unsupported;
+  }
+  if (h.compression == kRle8 && h.bits != 8) return BmpError::BadHeader;
+  if (h.compression == kRle4 && h.bits != 4) return BmpError::BadHeader;
+  if (rle && h.height < 0) return BmpError::BadHeader;   // compressed pictures are bottom-up only
+  if (h.has_masks && ((h.bits != 16 && h.bits != 32) || !masks_valid(h))) return BmpError::BadHeader;
+  if (!rle && !h.has_masks && h.compression != kRgb) return BmpError::Unsupported;
+  if (h.bits == 16 && !h.has_masks) {   // 16 bits without fields: five bits per channel
+    h.masks = {0x7C00u, 0x03E0u, 0x001Fu, 0u};
+  }
+
+  const std::uint64_t width = std::uint64_t(h.width);
+  const std::uint64_t rows = std::uint64_t(h.height < 0 ? -h.height : h.height);
+  if (width > 0x7FFFFFFF || rows > 0x7FFFFFFF || rows > kMaxPixels / width) return BmpError::TooLarge;
+  if (h.data_offset > bytes.size()) return BmpError::Truncated;
+  const std::uint64_t data_size = bytes.size() - h.data_offset;
+  if (rle) {
+    if (rows * width > kRleFreePixels && rows * width / kRlePixelsPerByte > data_size) return BmpError::TooLarge;
+  } else {
+    const std::uint64_t stride = row_stride(width, h.bits);
+    // Divide, never multiply: rows * stride could overflow for a lying header.
+    if (rows > data_size / stride) return BmpError::Truncated;
+  }
+
+  std::array<std::uint32_t, 256> pal{};
+  if (h.bits <= 8)
+    if (const BmpError e = read_palette(bytes, h, pal); e != BmpError::None) return e;
+
+  TBitmap picture;   // only now allocate, and fill a fresh bitmap so that out stays whole on failure
+  picture.SetSize(int(width), int(rows));
+  const BmpError e = rle ? decode_rle(bytes, h, pal, picture) : decode_plain(bytes, h, pal, picture);
+  if (e != BmpError::None) return e;
+  picture.PixelFormat = pf32bit;
+  out.adopt_pixels(picture);
+  return BmpError::None;
+}
+
+std::vector<std::uint8_t> write_bmp(const TBitmap& bmp, int bits_per_pixel) {
+  const int bits = bits_per_pixel == 24 ? 24 : 32;
+  const int w = bmp.Width, ht = bmp.Height;
+  const std::uint32_t stride = std::uint32_t(row_stride(std::uint64_t(w), std::uint32_t(bits)));
+  const std::uint32_t image = stride * std::uint32_t(ht), offset = 14 + 40;
+  std::vector<std::uint8_t> out;
+  out.reserve(offset + image);
+  put_u16le(out, 0x4D42);
+  put_u32le(out, offset + image);
+  put_u32le(out, 0);
+  put_u32le(out, offset);
+  put_u32le(out, 40);
+  put_u32le(out, std::uint32_t(w));
+  put_u32le(out, std::uint32_t(ht));
+  put_u16le(out, 1);
+  put_u16le(out, std::uint16_t(bits));
+  put_u32le(out, kRgb);
+  put_u32le(out, image);
+  put_u32le(out, 3780);   // 96 pixels per inch
+  put_u32le(out, 3780);
+  put_u32le(out, 0);
+  put_u32le(out, 0);
+  for (int y = ht - 1; y >= 0; --y) {
+    const std::uint32_t* row = bmp.row32(y);
+    const std::size_t start = out.size();
+    for (int x = 0; x < w; ++x) {
+      const std::uint32_t v = row[x];
+      out.push_back(std::uint8_t(v));
+      out.push_back(std::uint8_t(v >> 8));
+      out.push_back(std::uint8_t(v >> 16));
+      if (bits == 32) out.push_back(std::uint8_t(v >> 24));
+    }
+    out.resize(start + stride, 0);
+  }
+  return out;
+}
+
+}  // namespace platform

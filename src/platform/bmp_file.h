@@ -1,0 +1,34 @@
+// BMP files as bytes: the reader behind TBitmap::LoadFromFile and the writer behind SaveToFile.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <vector>
+
+class TBitmap;
+
+namespace platform {
+
+enum class BmpError {
+  None,
+  NotBmp,        // no "BM" signature
+  Truncated,     // the file ends before its headers, palette or pixels do
+  BadHeader,     // a header field that no valid file has (size, planes, palette)
+  BadSize,       // width not positive or height 0
+  TooLarge,      // more pixels than we agree to hold
+  Unsupported,   // a depth or compression we do not read
+  BadData,       // compressed pixel data that breaks its own rules
+};
+const char* bmp_error_text(BmpError e);
+
+// Reads 1, 4, 8, 16, 24 and 32 bits per pixel: uncompressed, RLE8, RLE4 and bit fields;
+// bottom-up and top-down rows; the core (OS/2), info, V4 and V5 headers. Every size is checked
+// against the bytes before anything is allocated. On success out holds the picture as 32-bit
+// pixels (fourth byte: the file's own for uncompressed 32-bit data and alpha fields, else 0) and
+// pf32bit; on failure out is unchanged.
+BmpError read_bmp(std::span<const std::uint8_t> bytes, TBitmap& out);
+
+// An uncompressed bottom-up BMP with the info header: 24 bits per pixel, or 32 with the fourth
+// byte kept as it is in memory.
+std::vector<std::uint8_t> write_bmp(const TBitmap& bmp, int bits_per_pixel);
+
+}  // namespace platform

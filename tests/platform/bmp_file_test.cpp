@@ -1,0 +1,269 @@
+// BMP reader and writer: round trips, ImageMagick as the independent oracle, damaged headers.
+#include "platform/bmp_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/bitmap.h"
+#include "platform/byte_reader.h"
+
+namespace fs = std::filesystem;
+using platform::BmpError;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+class TempDir {
+public:
+  TempDir() {
+    std::string templ = (fs::temp_directory_path() / "bmp_test_XXXXXX").string();
+    if (!mkdtemp(templ.data())) throw std::runtime_error("mkdtemp");
+    m_path = templ;
+  }
+  ~TempDir() { fs::remove_all(m_path); }
+  std::string file(const std::string& name) const { return (m_path / name).string(); }
+
+private:
+  fs::path m_path;
+};
+
+bool have_convert() { return std::system("convert -version >/dev/null 2>&1") == 0; }
+
+Bytes read_all(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(f), {});
+}
+
+void write_all(const std::string& path, const Bytes& b) {
+  std::ofstream f(path, std::ios::binary);
+  f.write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+}
+
+// Pixels as 0x00BBGGRR colours, rows top to bottom.
+std::vector<TColor> colours_of(const TBitmap& b) {
+  std::vector<TColor> out;
+  for (int y = 0; y < b.Height; ++y)
+    for (int x = 0; x < b.Width; ++x) out.push_back(b.pixel_color(x, y));
+  return out;
+}
+
+void set_colours(TBitmap& b, int w, int h, const std::vector<TColor>& c) {
+  b.SetSize(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) b.Canvas->Pixels[x][y] = c[std::size_t(y * w + x)];
+}
+
+// A binary PPM of the colours: ImageMagick's input for the files it writes.
+Bytes ppm_of(int w, int h, const std::vector<TColor>& c) {
+  const std::string head = "P6\n" + std::to_string(w) + " " + std::to_string(h) + "\n255\n";
+  Bytes out(head.begin(), head.end());
+  for (const TColor v : c) {
+    out.push_back(std::uint8_t(GetRValue(v)));
+    out.push_back(std::uint8_t(GetGValue(v)));
+    out.push_back(std::uint8_t(GetBValue(v)));
+  }
+  return out;
+}
+
+// The colours ImageMagick reads from a file.
+std::vector<TColor> convert_read(const TempDir& dir, const std::string& file) {
+  const std::string raw = dir.file("out.rgb");
+  const std::string cmd = "convert '" + file + "' -depth 8 rgb:'" + raw + "' 2>/dev/null";
+  if (std::system(cmd.c_str()) != 0) return {};
+  const Bytes b = read_all(raw);
+  std::vector<TColor> out;
+  for (std::size_t i = 0; i + 2 < b.size(); i += 3) out.push_back(RGB(b[i], b[i + 1], b[i + 2]));
+  return out;
+}
+
+std::vector<TColor> many_colours(int n) {
+  std::vector<TColor> c;
+  for (int i = 0; i < n; ++i) c.push_back(RGB(i * 12 + 3, 250 - i * 11, (i * 37) % 256));
+  return c;
+}
+
+// Colours with channels 0 or 255 only: exact in every depth, 16-bit fields included.
+std::vector<TColor> primaries(int n) {
+  const TColor set[] = {clRed, clLime, clBlue, clWhite, clBlack, clYellow, clAqua, clFuchsia};
+  std::vector<TColor> c;
+  for (int i = 0; i < n; ++i) c.push_back(set[(i * 5 + i / 8) % 8]);
+  return c;
+}
+
+std::vector<TColor> black_and_white(int n) {
+  std::vector<TColor> c;
+  for (int i = 0; i < n; ++i) c.push_back((i % 3 == 0) ? clBlack : clWhite);
+  return c;
+}
+
+std::uint32_t u32_at(const Bytes& b, std::size_t at) {
+  return std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 | std::uint32_t(b[at + 2]) << 16 |
+         std::uint32_t(b[at + 3]) << 24;
+}
+void put32(Bytes& b, std::size_t at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
+}
+
+}  // namespace
+
+TEST(BmpFile, WriteThenReadGivesTheSamePixels) {
+  for (const int bits : {24, 32}) {
+    SCOPED_TRACE(bits);
+    TBitmap a;
+    set_colours(a, 7, 3, many_colours(21));   // odd width: 24-bit rows need padding
+    a.row32(1)[2] |= 0x5A000000u;
+    const Bytes file = platform::write_bmp(a, bits);
+    EXPECT_EQ(file.size(), 54u + (bits == 24 ? 24u : 28u) * 3u);
+    TBitmap b;
+    ASSERT_EQ(platform::read_bmp(file, b), BmpError::None);
+    EXPECT_EQ(colours_of(b), colours_of(a));
+    EXPECT_EQ(b.row32(1)[2] >> 24, bits == 32 ? 0x5Au : 0u);
+    EXPECT_EQ(b.PixelFormat, pf32bit);
+  }
+}
+
+TEST(BmpFile, ImageMagickReadsWhatWeWrite) {
+  if (!have_convert()) GTEST_SKIP() << "ImageMagick convert is not installed";
+  TempDir dir;
+  for (const TPixelFormat f : {pf24bit, pf32bit}) {
+    SCOPED_TRACE(f);
+    TBitmap a;
+    set_colours(a, 5, 4, many_colours(20));
+    a.PixelFormat = f;
+    const std::string path = dir.file("ours.bmp");
+    a.SaveToFile(path.c_str());
+    EXPECT_EQ(read_all(path)[28], f == pf24bit ? 24 : 32);
+    EXPECT_EQ(convert_read(dir, path), colours_of(a));
+  }
+}
+
+TEST(BmpFile, ReadsEveryDepthImageMagickWrites) {
+  if (!have_convert()) GTEST_SKIP() << "ImageMagick convert is not installed";
+  struct Row {
+    const char* args;
+    std::vector<TColor> (*colours)(int);
+    int bits, compression;
+  };
+  const Row rows[] = {
+      {"-type Bilevel BMP3:", black_and_white, 1, 0},
+      {"-type Palette BMP3:", primaries, 4, 0},
+      {"-type Palette -compress None BMP3:", many_colours, 8, 0},
+      {"-type Palette -compress RLE BMP3:", many_colours, 8, 1},
+      {"-type Palette -compress RLE BMP3:", primaries, 8, 1},
+      {"-type TrueColor BMP3:", many_colours, 24, 0},
+      {"-type TrueColor BMP:", many_colours, 24, 0},           // V5 header
+      {"-type TrueColorAlpha BMP:", many_colours, 32, 3},      // bit fields with alpha
+      {"-type TrueColor -define bmp:subtype=RGB565 BMP:", primaries, 16, 3},
+      {"-type TrueColor BMP2:", many_colours, 24, 0},          // core header
+      {"-type Palette BMP2:", primaries, 4, 0},                // core header, 3-byte palette
+  };
+  TempDir dir;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.args);
+    const std::vector<TColor> want = r.colours(20);
+    write_all(dir.file("src.ppm"), ppm_of(5, 4, want));
+    const std::string out = dir.file("im.bmp");
+    const std::string cmd = "convert '" + dir.file("src.ppm") + "' " + r.args + "'" + out + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const Bytes file = read_all(out);
+    const bool core = u32_at(file, 14) == 12;
+    EXPECT_EQ(file[core ? 24 : 28], r.bits);
+    if (!core) {
+      EXPECT_EQ(u32_at(file, 30), std::uint32_t(r.compression));
+    }
+    TBitmap b;
+    ASSERT_EQ(platform::read_bmp(file, b), BmpError::None);
+    EXPECT_EQ(b.Width, 5);
+    EXPECT_EQ(b.Height, 4);
+    EXPECT_EQ(colours_of(b), want);
+  }
+}
+
+TEST(BmpFile, TopDownRowsAndRle4) {
+  TBitmap a;
+  set_colours(a, 3, 2, {clRed, clLime, clBlue, clWhite, clBlack, clYellow});
+  // Top-down: negative height with the rows stored in reading order.
+  Bytes file = platform::write_bmp(a, 32);
+  put32(file, 22, std::uint32_t(-2));
+  std::vector<std::uint8_t> top(file.begin() + 54, file.begin() + 66);
+  std::copy(file.begin() + 66, file.begin() + 78, file.begin() + 54);
+  std::copy(top.begin(), top.end(), file.begin() + 66);
+  TBitmap b;
+  ASSERT_EQ(platform::read_bmp(file, b), BmpError::None);
+  EXPECT_EQ(colours_of(b), colours_of(a));
+
+  // RLE4, 4 x 3 with a 2-colour palette: a run, a literal, a jump and an early end.
+  Bytes rle = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 62, 0, 0, 0,
+               40, 0, 0, 0, 4, 0, 0, 0, 3, 0, 0, 0, 1, 0, 4, 0, 2, 0, 0, 0,
+               0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0,
+               0, 0, 255, 0, 255, 0, 0, 0,            // index 0 red, 1 blue
+               4, 0x01, 0, 0,                         // bottom row: 0 1 0 1, end of line
+               0, 3, 0x10, 0x10, 0, 0,                // middle row: literal 1 0 1, end of line
+               0, 2, 3, 0, 0, 1};                     // jump 3 right on the top row, end
+  ASSERT_EQ(platform::read_bmp(rle, b), BmpError::None);
+  EXPECT_EQ(colours_of(b), (std::vector<TColor>{clBlack, clBlack, clBlack, clBlack,
+                                                 clBlue, clRed, clBlue, clBlack,
+                                                 clRed, clBlue, clRed, clBlue}));
+}
+
+TEST(BmpFile, DamagedFilesGiveErrorsAndLeaveTheBitmap) {
+  TBitmap a;
+  set_colours(a, 4, 4, many_colours(16));
+  const Bytes good = platform::write_bmp(a, 24);
+  struct Row {
+    const char* name;
+    Bytes (*damage)(Bytes);
+    BmpError want;
+  };
+  const Row rows[] = {
+      {"empty", [](Bytes) { return Bytes{}; }, BmpError::Truncated},
+      {"not a bmp", [](Bytes b) { b[0] = 'P'; return b; }, BmpError::NotBmp},
+      {"cut in the header", [](Bytes b) { b.resize(30); return b; }, BmpError::Truncated},
+      {"cut in the pixels", [](Bytes b) { b.resize(b.size() - 1); return b; }, BmpError::Truncated},
+      {"height claims more rows", [](Bytes b) { put32(b, 22, 5); return b; }, BmpError::Truncated},
+      {"huge width", [](Bytes b) { put32(b, 18, 0x7FFFFFFF); return b; }, BmpError::TooLarge},
+      {"zero width", [](Bytes b) { put32(b, 18, 0); return b; }, BmpError::BadSize},
+      {"zero height", [](Bytes b) { put32(b, 22, 0); return b; }, BmpError::BadSize},
+      {"data offset past the end", [](Bytes b) { put32(b, 10, 0xFFFFFF00u); return b; }, BmpError::Truncated},
+      {"header size nonsense", [](Bytes b) { put32(b, 14, 0xFFFFFFF0u); return b; }, BmpError::BadHeader},
+      {"bit count 7", [](Bytes b) { b[28] = 7; return b; }, BmpError::Unsupported},
+      {"jpeg inside", [](Bytes b) { b[30] = 4; return b; }, BmpError::Unsupported},
+      {"rle8 on 24 bits", [](Bytes b) { b[30] = 1; return b; }, BmpError::BadHeader},
+      {"palette past the end", [](Bytes b) { b[28] = 8; put32(b, 46, 256); return b; }, BmpError::Truncated},
+      {"rle runs out", [](Bytes b) { b[28] = 8; b[30] = 1; put32(b, 46, 1); put32(b, 10, 58); b.resize(62); return b; },
+       BmpError::Truncated},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    TBitmap b;
+    set_colours(b, 1, 1, {clRed});
+    EXPECT_EQ(platform::read_bmp(r.damage(good), b), r.want);
+    EXPECT_EQ(colours_of(b), std::vector<TColor>{clRed});
+  }
+}
+
+TEST(BmpFile, LoadAndSaveThroughFileNames) {
+  TempDir dir;
+  TBitmap a;
+  set_colours(a, 2, 2, {clRed, clLime, clBlue, clWhite});
+  const AnsiString name = AnsiString(dir.file("")) + "картинка.bmp"_a;   // a Cyrillic name in 1251
+  a.SaveToFile(name);
+  EXPECT_TRUE(fs::exists(fs::path(dir.file("картинка.bmp"))));
+  TBitmap b;
+  b.Transparent = true;
+  b.LoadFromFile(name);
+  EXPECT_EQ(colours_of(b), colours_of(a));
+  EXPECT_TRUE(b.Transparent);
+  EXPECT_THROW(b.LoadFromFile(AnsiString(dir.file("missing.bmp"))), EFOpenError);
+  write_all(dir.file("bad.bmp"), {'B', 'M', 1});
+  EXPECT_THROW(b.LoadFromFile(AnsiString(dir.file("bad.bmp"))), EInvalidGraphic);
+  EXPECT_EQ(colours_of(b), colours_of(a));
+  EXPECT_THROW(a.SaveToFile(AnsiString(dir.file("no/such/folder.bmp"))), EFCreateError);
+}
