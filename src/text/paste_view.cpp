@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "platform/bitmap.h"
+#include "platform/canvas.h"
 #include "text/paste_position.h"
+#include "text/unit11.h"
 
 namespace text {
 
@@ -52,6 +54,31 @@ void draw_loupe(TBitmap& loupe, const TBitmap& src, long double cx, long double 
   for (int x = 50; x <= 60; ++x) put(loupe, x, 49, mark), put(loupe, x, 61, mark);
   for (int y = 50; y <= 60; ++y) put(loupe, 61, y, mark), put(loupe, 49, y, mark);
   loupe.changed();
+}
+
+void compose_view(TBitmap& view, const TBitmap& buf, const ViewOverlay& overlay, int x, int y) {
+  view.Assign(&buf);
+  const TColor mark = cursor_contrast(buf.pixel_color(x, y));
+  TBitmap* bmp = overlay.bitmap;
+  if (bmp && !bmp->Empty()) {
+    const int left = anchored_origin(x, bmp->Width, overlay.column_anchor);
+    const int top = anchored_origin(y, bmp->Height, overlay.row_anchor);
+    if (overlay.pastemode == 1) {
+      view.Canvas->CopyMode = cmSrcCopy;
+      view.Canvas->CopyRect(TRect(left, top, left + bmp->Width, top + bmp->Height), bmp->Canvas,
+                            TRect(0, 0, bmp->Width, bmp->Height));
+    } else {
+      const TColor key = overlay.pastemode == 2 ? overlay.cltrans : text_key_colour(overlay.text_colour);
+      Unit11::DrawTransparentBmp(view.Canvas, left, top, bmp, key);
+    }
+  }
+  TCanvas* c = view.Canvas;
+  c->Pen->Color = mark;
+  c->Pen->Width = 1;
+  c->Pen->Style = psSolid;
+  c->Pen->Mode = pmCopy;
+  c->Arc(x - 3, y - 3, x + 4, y + 4, x - 3, y - 3, x - 3, y - 3);
+  c->Pixels[x][y] = RGB(255, 0, 0);
 }
 
 }  // namespace text

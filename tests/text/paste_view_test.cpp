@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/bitmap.h"
 
 TEST(Loupe, CellsCheckerAndCentreFrame) {
@@ -44,4 +46,53 @@ TEST(Loupe, MarkIsRedOutsideThePicture) {
   EXPECT_EQ(loupe.pixel_color(50, 55), RGB(255, 0, 0));
   EXPECT_EQ(loupe.pixel_color(53, 53), clWhite);   // the centre cell shows the checker
   EXPECT_EQ(loupe.pixel_color(57, 52), RGB(220, 220, 220));
+}
+
+namespace {
+TBitmap* solid(int w, int h, TColor c) {
+  auto* b = new TBitmap;
+  b->SetSize(w, h);
+  for (int y = 0; y < h; ++y) std::fill(b->row32(y), b->row32(y) + w, platform::pixel_of(c));
+  return b;
+}
+}  // namespace
+
+TEST(PasteView, OverlayByModeAndCursorMark) {
+  std::unique_ptr<TBitmap> buf(solid(20, 20, RGB(0, 0, 255)));
+  std::unique_ptr<TBitmap> bmp(solid(3, 2, RGB(0, 128, 0)));
+  bmp->row32(0)[0] = platform::pixel_of(RGB(9, 9, 9));
+  TBitmap view;
+  struct Row { int mode; TColor text, cltrans; TColor at_key; };
+  const Row rows[] = {
+      {1, 0, 0, RGB(0, 128, 0)},                 // opaque: the green pixels too
+      {2, 0, RGB(0, 128, 0), RGB(0, 0, 255)},    // keyed on the chosen colour
+      {0, clWhite, 0, RGB(0, 0, 255)},           // white text lies on green
+      {0, clBlack, 0, RGB(0, 128, 0)},           // other text lies on white
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.mode);
+    text::ViewOverlay o{bmp.get(), 0, 0, r.mode, r.cltrans, r.text};
+    text::compose_view(view, *buf, o, 12, 12);   // anchor Q: the bitmap ends on the cursor
+    EXPECT_EQ(view.pixel_color(10, 11), RGB(9, 9, 9));
+    EXPECT_EQ(view.pixel_color(11, 12), r.at_key);
+    EXPECT_EQ(view.pixel_color(8, 11), RGB(0, 0, 255));
+    EXPECT_EQ(view.pixel_color(12, 12), RGB(255, 0, 0));   // the cursor pixel
+  }
+  EXPECT_EQ(buf->pixel_color(10, 11), RGB(0, 0, 255));     // the picture copy stays untouched
+}
+
+TEST(PasteView, CursorMarkIsAnEllipseInTheContrastColour) {
+  std::unique_ptr<TBitmap> buf(solid(20, 20, RGB(200, 100, 50)));
+  TBitmap view;
+  text::compose_view(view, *buf, text::ViewOverlay{}, 10, 10);
+  const TColor cyan = RGB(0, 255, 255);
+  // The ellipse lies in the box 7..13: its extreme points, not the inside.
+  EXPECT_EQ(view.pixel_color(7, 10), cyan);
+  EXPECT_EQ(view.pixel_color(13, 10), cyan);
+  EXPECT_EQ(view.pixel_color(10, 7), cyan);
+  EXPECT_EQ(view.pixel_color(10, 13), cyan);
+  EXPECT_EQ(view.pixel_color(9, 10), RGB(200, 100, 50));
+  EXPECT_EQ(view.pixel_color(10, 10), RGB(255, 0, 0));
+  EXPECT_EQ(view.pixel_color(6, 10), RGB(200, 100, 50));
+  EXPECT_EQ(view.pixel_color(14, 10), RGB(200, 100, 50));
 }
