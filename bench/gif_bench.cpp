@@ -9,33 +9,29 @@
 namespace {
 
 // A photo-like index plane: broad gradients with a little noise, all 256 indexes in use.
-formats::Palette768 palette() {
-  formats::Palette768 pal{};
-  for (int i = 0; i < 768; ++i) pal[std::size_t(i)] = std::uint8_t((i * 37) & 255);
-  return pal;
-}
-
 const formats::IndexImage& picture() {
   static const formats::IndexImage img = [] {
-    formats::IndexImage im;
-    im.width = 1920;
-    im.height = 1080;
-    im.indexes.resize(1920 * 1080);
-    im.palette = palette();
+    formats::IndexImage im(1920, 1080);
     std::mt19937 rng(1);
     for (int y = 0; y < im.height; ++y)
       for (int x = 0; x < im.width; ++x)
-        im.indexes[std::size_t(y) * 1920 + std::size_t(x)] = std::uint8_t((x / 8 + y / 5 + int(rng() % 6)) & 255);
+        im.pixels[std::size_t(y) * 1920 + std::size_t(x)] = std::uint8_t((x / 8 + y / 5 + int(rng() % 6)) & 255);
     return im;
   }();
   return img;
+}
+
+canvas::Palette768 palette() {
+  canvas::Palette768 pal{};
+  for (int i = 0; i < 768; ++i) pal[std::size_t(i)] = (i * 37) & 255;
+  return pal;
 }
 
 giflib_oracle::Image giflib_image() {
   giflib_oracle::Image im;
   im.screen_width = im.width = picture().width;
   im.screen_height = im.height = picture().height;
-  im.pixels = picture().indexes;
+  im.pixels = picture().pixels;
   const auto pal = palette();
   for (int i = 0; i < 256; ++i)
     im.colours.push_back({std::uint8_t(pal[std::size_t(i * 3)]), std::uint8_t(pal[std::size_t(i * 3 + 1)]),
@@ -44,14 +40,15 @@ giflib_oracle::Image giflib_image() {
 }
 
 void BM_EncodeOurs(benchmark::State& state) {
+  const auto pal = palette();
   std::size_t bytes = 0;
   for (auto _ : state) {
-    auto w = formats::write_gif(picture(), {});
+    auto w = formats::write_gif(picture(), pal, {});
     bytes = w.bytes.size();
     benchmark::DoNotOptimize(w.bytes.data());
   }
   state.counters["file_bytes"] = double(bytes);
-  state.SetItemsProcessed(state.iterations() * std::int64_t(picture().indexes.size()));
+  state.SetItemsProcessed(state.iterations() * std::int64_t(picture().pixels.size()));
 }
 
 void BM_EncodeGiflib(benchmark::State& state) {
@@ -63,7 +60,7 @@ void BM_EncodeGiflib(benchmark::State& state) {
     benchmark::DoNotOptimize(out.data());
   }
   state.counters["file_bytes"] = double(bytes);
-  state.SetItemsProcessed(state.iterations() * std::int64_t(picture().indexes.size()));
+  state.SetItemsProcessed(state.iterations() * std::int64_t(picture().pixels.size()));
 }
 
 // Both decoders read the same file (giflib's), so the comparison is on identical LZW data.
@@ -71,11 +68,12 @@ void BM_DecodeOurs(benchmark::State& state) {
   const auto file = giflib_oracle::encode(giflib_image());
   for (auto _ : state) {
     formats::IndexImage canvas;
-    auto r = formats::read_gif(file, {}, canvas);
-    benchmark::DoNotOptimize(canvas.indexes.data());
-    if (!r.ok()) state.SkipWithError("read failed");
+    canvas::Palette768 pal{};
+    auto r = formats::read_gif(file, {}, canvas, pal);
+    benchmark::DoNotOptimize(canvas.pixels.data());
+    if (r.status != formats::GifStatus::Ok) state.SkipWithError("read failed");
   }
-  state.SetItemsProcessed(state.iterations() * std::int64_t(picture().indexes.size()));
+  state.SetItemsProcessed(state.iterations() * std::int64_t(picture().pixels.size()));
 }
 
 void BM_DecodeGiflib(benchmark::State& state) {
@@ -85,7 +83,7 @@ void BM_DecodeGiflib(benchmark::State& state) {
     benchmark::DoNotOptimize(d.raster.data());
     if (!d.ok) state.SkipWithError("read failed");
   }
-  state.SetItemsProcessed(state.iterations() * std::int64_t(picture().indexes.size()));
+  state.SetItemsProcessed(state.iterations() * std::int64_t(picture().pixels.size()));
 }
 
 BENCHMARK(BM_EncodeOurs)->Unit(benchmark::kMillisecond);

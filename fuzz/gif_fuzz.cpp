@@ -19,18 +19,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (mode & 0x40) opt.transparent_colour = 0x00112233;
   opt.max_pixels = std::uint64_t(1) << 22;  // keeps each run quick; the limit itself is checked the same way
 
-  formats::IndexImage canvas;
-  canvas.width = 7;
-  canvas.height = 5;
-  canvas.indexes.assign(35, 3);
-  const auto r = formats::read_gif(file, opt, canvas);
-  if (!r.ok() || canvas.indexes.empty()) return 0;
-  if (canvas.indexes.size() != std::size_t(canvas.width) * std::size_t(canvas.height)) __builtin_trap();
+  formats::IndexImage canvas(7, 5, 3);
+  canvas::Palette768 palette{};
+  const auto r = formats::read_gif(file, opt, canvas, palette);
+  if (r.status != formats::GifStatus::Ok || canvas.pixels.empty()) return 0;
+  if (canvas.pixels.size() != std::size_t(canvas.width) * std::size_t(canvas.height)) __builtin_trap();
 
-  const auto written = formats::write_gif(canvas, {});
-  if (!written.ok()) __builtin_trap();
+  const auto written = formats::write_gif(canvas, palette, {});
+  if (!written.ok) __builtin_trap();
   formats::IndexImage back;
-  const auto again = formats::read_gif(written.bytes, {}, back);
-  if (!again.ok() || back.indexes != canvas.indexes || back.palette != canvas.palette) __builtin_trap();
+  canvas::Palette768 back_palette{};
+  const auto again = formats::read_gif(written.bytes, {}, back, back_palette);
+  if (again.status != formats::GifStatus::Ok || back.pixels != canvas.pixels) __builtin_trap();
   return 0;
 }

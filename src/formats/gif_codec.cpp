@@ -5,7 +5,6 @@
 #include <cstring>
 #include <limits>
 #include <memory>
-#include <new>
 
 #include "platform/byte_reader.h"
 
@@ -48,7 +47,7 @@ void place_image(const std::vector<std::uint8_t>& decoded, const GifFrameInfo& f
   for (int s = 0; s < f.height; ++s) {
     const int y = rows[std::size_t(s)] + f.top;
     if (y >= canvas.height) continue;
-    std::uint8_t* dst = canvas.indexes.data() + std::size_t(y) * std::size_t(canvas.width) + std::size_t(f.left);
+    std::uint8_t* dst = canvas.pixels.data() + std::size_t(y) * std::size_t(canvas.width) + std::size_t(f.left);
     const std::size_t first = std::size_t(s) * std::size_t(f.width);
     const std::size_t from_buffer = first >= have ? 0 : std::min(span, have - first);
     if (!keyed) {
@@ -160,12 +159,13 @@ std::size_t gif_lzw_decode(int data_size, std::span<const std::uint8_t> codes, s
   return n;
 }
 
-GifReadResult read_gif(std::span<const std::uint8_t> file, const GifReadOptions& opt, IndexImage& canvas) {
+GifReadResult read_gif(std::span<const std::uint8_t> file, const GifReadOptions& opt, IndexImage& canvas,
+                       canvas::Palette768& palette) {
   GifReadResult res;
   GifFrameInfo& f = res.frame;
   platform::ByteReader r(file);
   if (!r.has(13)) {
-    res.error = CodecError::Truncated;
+    res.status = GifStatus::Truncated;
     return res;
   }
   const auto sig = r.bytes(6);
@@ -177,12 +177,12 @@ GifReadResult read_gif(std::span<const std::uint8_t> file, const GifReadOptions&
   f.bppx = (screen_packed & 7) + 1;
   f.lbgindex = bg;
   if (!(sig[0] == 'G' && sig[1] == 'I' && sig[2] == 'F' && sig[3] == '8' && sig[5] == 'a')) {
-    res.error = CodecError::BadSignature;
+    res.status = GifStatus::NotGif;
     return res;
   }
 
   // Everything is built aside and handed over only when the file has read without error.
-  Palette768 pal{};
+  canvas::Palette768 pal{};
   auto read_table = [&](int bppx) {
     const std::size_t entries = std::size_t(1) << bppx;
     if (!r.has(entries * 3)) return false;
@@ -191,7 +191,7 @@ GifReadResult read_gif(std::span<const std::uint8_t> file, const GifReadOptions&
     return true;
   };
   if ((screen_packed & 0x80) && !read_table(f.bppx)) {
-    res.error = CodecError::Truncated;
+    res.status = GifStatus::Truncated;
     return res;
   }
 
@@ -223,7 +223,7 @@ GifReadResult read_gif(std::span<const std::uint8_t> file, const GifReadOptions&
     if (introducer != 0x2C) continue;
 
     if (!r.has(9)) {
-      res.error = CodecError::Truncated;
+      res.status = GifStatus::Truncated;
       return res;
     }
     f.left = r.u16le();
@@ -234,34 +234,30 @@ GifReadResult read_gif(std::span<const std::uint8_t> file, const GifReadOptions&
     f.interlace = (packed & 0x40) != 0;
     f.bppx = (packed & 7) + 1;
     if ((packed & 0x80) && !read_table(f.bppx)) {
-      res.error = CodecError::Truncated;
+      res.status = GifStatus::Truncated;
       return res;
     }
     const std::uint64_t image_pixels = std::uint64_t(f.width) * std::uint64_t(f.height);
     if (image_pixels > opt.max_pixels) {
-      res.error = CodecError::TooLarge;
+      res.status = GifStatus::BadSize;
       return res;
     }
     IndexImage* target = &canvas;
     if (opt.repbm) {
       const std::uint64_t screen = std::uint64_t(f.screen_width) * std::uint64_t(f.screen_height);
-      if (screen > opt.max_pixels) {
-        res.error = CodecError::TooLarge;
-        return res;
-      }
-      if (const CodecError e = allocate(fresh, f.screen_width, f.screen_height); e != CodecError::None) {
-        res.error = e;
+      if (screen == 0 || screen > opt.max_pixels) {
+        res.status = GifStatus::BadSize;
         return res;
       }
       const bool keyed_fill = opt.usetransrepbm && f.transparent;
-      std::fill(fresh.indexes.begin(), fresh.indexes.end(), keyed_fill ? std::uint8_t(f.transparent_index) : bg);
+      fresh = IndexImage(f.screen_width, f.screen_height, keyed_fill ? std::uint8_t(f.transparent_index) : bg);
       target = &fresh;
     }
     if (opt.transparent_colour && f.transparent) {
       const std::size_t at = std::size_t(f.transparent_index) * 3;
-      pal[at] = std::uint8_t(*opt.transparent_colour & 255);
-      pal[at + 1] = std::uint8_t((*opt.transparent_colour >> 8) & 255);
-      pal[at + 2] = std::uint8_t((*opt.transparent_colour >> 16) & 255);
+      pal[at] = *opt.transparent_colour & 255;
+      pal[at + 1] = (*opt.transparent_colour >> 8) & 255;
+      pal[at + 2] = (*opt.transparent_colour >> 16) & 255;
     }
     if (!opt.nodecode) {
       report(opt.progress, 0, std::int64_t(image_pixels));
@@ -277,13 +273,7 @@ GifReadResult read_gif(std::span<const std::uint8_t> file, const GifReadOptions&
         if (take < len) break;
       }
       const std::uint64_t room = std::min(image_pixels, decodable_pixels(codes.size(), data_size));
-      std::vector<std::uint8_t> decoded;
-      try {
-        decoded.assign(std::size_t(room), bg);
-      } catch (const std::bad_alloc&) {
-        res.error = CodecError::TooLarge;
-        return res;
-      }
+      std::vector<std::uint8_t> decoded(std::size_t(room), bg);
       gif_lzw_decode(data_size, codes, decoded);
       place_image(decoded, f, bg, opt, *target);
       report(opt.progress, std::int64_t(image_pixels), std::int64_t(image_pixels));
@@ -292,12 +282,8 @@ GifReadResult read_gif(std::span<const std::uint8_t> file, const GifReadOptions&
     break;
   }
 
-  if (res.image_read && opt.repbm) {
-    canvas.width = fresh.width;
-    canvas.height = fresh.height;
-    canvas.indexes = std::move(fresh.indexes);
-  }
-  canvas.palette = pal;
+  palette = pal;
+  if (res.image_read && opt.repbm) canvas = std::move(fresh);
   return res;
 }
 
@@ -459,32 +445,26 @@ void gif_lzw_encode(std::span<const std::uint8_t> pixels, int init_code_size, st
   enc.append_blocks(out);
 }
 
-GifWriteResult write_gif(const IndexImage& image, const GifWriteOptions& opt) {
+GifWriteResult write_gif(const IndexImage& image, const canvas::Palette768& palette, const GifWriteOptions& opt) {
   GifWriteResult res;
   const int screen_w = opt.userelpos ? opt.screen_width : image.width;
   const int screen_h = opt.userelpos ? opt.screen_height : image.height;
   const int left = opt.userelpos ? opt.left : 0;
   const int top = opt.userelpos ? opt.top : 0;
-  if (image.width <= 0 || image.height <= 0 ||
-      image.indexes.size() != std::size_t(image.width) * std::size_t(image.height)) {
-    res.error = CodecError::BadHeader;
+  if (image.width <= 0 || image.height <= 0 || !fits_u16(image.width) || !fits_u16(image.height) ||
+      !fits_u16(screen_w) || !fits_u16(screen_h) || !fits_u16(left) || !fits_u16(top) ||
+      image.pixels.size() != std::size_t(image.width) * std::size_t(image.height))
     return res;
-  }
-  if (!fits_u16(image.width) || !fits_u16(image.height) || !fits_u16(screen_w) || !fits_u16(screen_h) ||
-      !fits_u16(left) || !fits_u16(top)) {
-    res.error = CodecError::GiantSize;
-    return res;
-  }
 
   // A table too small for the picture's indexes would turn pixels into control codes.
   int bppx = std::clamp(opt.bppx, 1, 8);
-  const int top_index = *std::max_element(image.indexes.begin(), image.indexes.end());
+  const int top_index = *std::max_element(image.pixels.begin(), image.pixels.end());
   while (bppx < 8 && top_index >= (1 << bppx)) ++bppx;
   res.bppx = bppx;
 
   std::vector<std::uint8_t>& out = res.bytes;
   const std::size_t entries = std::size_t(1) << bppx;
-  out.reserve(64 + entries * 3 + image.indexes.size() / 2);
+  out.reserve(64 + entries * 3 + image.pixels.size() / 2);
   for (char ch : {'G', 'I', 'F', '8', '9', 'a'}) out.push_back(std::uint8_t(ch));
   put_u16(out, screen_w);
   put_u16(out, screen_h);
@@ -492,7 +472,7 @@ GifWriteResult write_gif(const IndexImage& image, const GifWriteOptions& opt) {
   const std::uint8_t key = opt.transparent ? std::uint8_t(opt.transparent_index) : 0;
   out.push_back(key);
   out.push_back(0);
-  out.insert(out.end(), image.palette.begin(), image.palette.begin() + std::ptrdiff_t(entries * 3));
+  for (std::size_t i = 0; i < entries * 3; ++i) out.push_back(std::uint8_t(palette[i]));
 
   const std::uint8_t control = std::uint8_t(((opt.disposal & 7) << 2) | (opt.transparent ? 1 : 0));
   out.insert(out.end(), {0x21, 0xF9, 4});
@@ -509,14 +489,15 @@ GifWriteResult write_gif(const IndexImage& image, const GifWriteOptions& opt) {
   put_u16(out, image.width);
   put_u16(out, image.height);
   out.push_back(0);
-  gif_lzw_encode(image.indexes, bppx == 1 ? 2 : bppx, out, opt.progress);
+  gif_lzw_encode(image.pixels, bppx == 1 ? 2 : bppx, out, opt.progress);
   out.push_back(0x3B);
+  res.ok = true;
   return res;
 }
 
 int gif_count_used(const IndexImage& image, std::array<bool, 256>* used) {
   std::array<bool, 256> seen{};
-  for (std::uint8_t v : image.indexes) seen[v] = true;
+  for (std::uint8_t v : image.pixels) seen[v] = true;
   if (used) *used = seen;
   return int(std::count(seen.begin(), seen.end(), true));
 }
@@ -528,20 +509,20 @@ int gif_optimised_bppx(int count) {
   return bppx;
 }
 
-void gif_compact_palette(IndexImage& image) {
+void gif_compact_palette(IndexImage& image, canvas::Palette768& palette) {
   std::array<bool, 256> used{};
   gif_count_used(image, &used);
   std::array<std::uint8_t, 256> renumber{};
-  Palette768 packed{};
+  canvas::Palette768 packed{};
   int next = 0;
   for (int i = 0; i < 256; ++i) {
     if (!used[std::size_t(i)]) continue;
     renumber[std::size_t(i)] = std::uint8_t(next);
-    for (int k = 0; k < 3; ++k) packed[std::size_t(next * 3 + k)] = image.palette[std::size_t(i * 3 + k)];
+    for (int k = 0; k < 3; ++k) packed[std::size_t(next * 3 + k)] = palette[std::size_t(i * 3 + k)];
     ++next;
   }
-  for (std::uint8_t& v : image.indexes) v = renumber[v];
-  image.palette = packed;
+  for (std::uint8_t& v : image.pixels) v = renumber[v];
+  palette = packed;
 }
 
 }  // namespace formats

@@ -9,12 +9,27 @@
 #include <span>
 #include <vector>
 
-#include "formats/image.h"
+#include "canvas/uni_palette.h"
 
 namespace formats {
 
+// An 8-bit index plane, rows from the top, width x height bytes.
+struct IndexImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;
+
+  IndexImage() = default;
+  IndexImage(int w, int h, std::uint8_t fill = 0)
+      : width(w), height(h), pixels(std::size_t(w) * std::size_t(h), fill) {}
+  std::uint8_t at(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
+};
+
 // Called between whole steps with pixels done and the total; it may repaint, never re-enter the codec.
 using GifProgressFn = std::function<void(std::int64_t done, std::int64_t total)>;
+
+// Largest logical screen or image (in pixels) the reader accepts; beyond it the file is refused.
+inline constexpr std::uint64_t kMaxGifPixels = std::uint64_t(1) << 27;
 
 // What the reader found about the first frame of a file. Every read starts from these defaults,
 // so one file's settings never carry over to the next.
@@ -30,6 +45,13 @@ struct GifFrameInfo {
   int left = 0, top = 0, width = 0, height = 0;  // the first image on the screen
 };
 
+enum class GifStatus {
+  Ok,         // read; image_read tells whether an image was met before the trailer or the end
+  NotGif,     // no "GIF8?a" signature: only bppx and lbgindex of the frame info are meaningful
+  Truncated,  // the file ends inside its header, a colour table or the image descriptor
+  BadSize,    // a zero or too large logical screen (for a new canvas) or a too large image
+};
+
 struct GifReadOptions {
   bool repbm = true;           // make a new canvas of the screen's size; else place on the given one
   bool usetransrepbm = false;  // fill that new canvas with the transparent index when there is one
@@ -38,25 +60,21 @@ struct GifReadOptions {
   bool nodecode = false;       // stop after the image descriptor, leaving the image data unread
   // When set and the file is transparent, its transparent palette entry takes this colour (0x00BBGGRR).
   std::optional<std::int32_t> transparent_colour;
-  std::uint64_t max_pixels = kMaxPixels;  // largest new canvas or image accepted
+  std::uint64_t max_pixels = kMaxGifPixels;
   GifProgressFn progress;
 };
 
-// Errors: BadSignature (no "GIF8?a": only bppx and lbgindex of the frame are meaningful),
-// Truncated (the file ends inside its header, a colour table or the image descriptor),
-// BadHeader (a logical screen of zero width or height for a new canvas), TooLarge (a new canvas
-// or an image of more than max_pixels, or memory ran out).
 struct GifReadResult {
-  CodecError error = CodecError::None;
+  GifStatus status = GifStatus::Ok;
   GifFrameInfo frame;
-  bool image_read = false;  // an image was met before the trailer or the end of the file
-  bool ok() const { return error == CodecError::None; }
+  bool image_read = false;
 };
 
-// Reads the first image of a GIF file. On success the canvas palette holds the file's colours
-// (zeros where it has none) and, when an image was met, the canvas holds it; on an error the
-// canvas and its palette are untouched. Pixels the LZW data do not produce keep the background.
-GifReadResult read_gif(std::span<const std::uint8_t> file, const GifReadOptions& options, IndexImage& canvas);
+// Reads the first image of a GIF file. On Ok the palette holds the file's colours (zeros where it
+// has none) and, when an image was met, the canvas holds it; on any other status canvas and
+// palette are untouched. Pixels that the LZW data does not produce keep the background index.
+GifReadResult read_gif(std::span<const std::uint8_t> file, const GifReadOptions& options,
+                       IndexImage& canvas, canvas::Palette768& palette);
 
 struct GifWriteOptions {
   int bppx = 8;  // colour table bits 1..8; raised when the picture holds a larger index
@@ -69,18 +87,17 @@ struct GifWriteOptions {
   GifProgressFn progress;
 };
 
-// Errors: BadHeader (an empty picture), GiantSize (a size or position past the 16-bit fields).
 struct GifWriteResult {
-  CodecError error = CodecError::None;
+  bool ok = false;  // false when a size does not fit the format's 16-bit fields
   std::vector<std::uint8_t> bytes;
   std::int64_t control_pos = -1;  // offset of the control extension's packed byte
   int control_byte = -1;          // the value written there
   int bppx = 8;                   // the table bits actually written
-  bool ok() const { return error == CodecError::None; }
 };
 
 // A one-image GIF89a file: screen descriptor, global table, control extension, image.
-GifWriteResult write_gif(const IndexImage& image, const GifWriteOptions& options);
+GifWriteResult write_gif(const IndexImage& image, const canvas::Palette768& palette,
+                         const GifWriteOptions& options);
 
 // Appends the minimum code size byte, the LZW codes of the pixels in sub-blocks of at most 254
 // bytes and the zero terminator. init_code_size is 2..8 and every pixel below 2^init_code_size.
@@ -100,6 +117,6 @@ int gif_count_used(const IndexImage& image, std::array<bool, 256>* used = nullpt
 // Smallest table bits that hold count colours when count is 128 or less (1 for up to 2); 0 otherwise.
 int gif_optimised_bppx(int count);
 // Moves the used entries, in index order, to 0, 1, ...; the rest become 0; pixels follow.
-void gif_compact_palette(IndexImage& image);
+void gif_compact_palette(IndexImage& image, canvas::Palette768& palette);
 
 }  // namespace formats

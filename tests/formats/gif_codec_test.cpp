@@ -12,34 +12,25 @@
 
 namespace {
 
-using formats::CodecError;
+using formats::GifStatus;
 using formats::IndexImage;
-using Palette = formats::Palette768;
+using Palette = canvas::Palette768;
+
+IndexImage random_image(int w, int h, int colours, unsigned seed) {
+  IndexImage img(w, h);
+  std::mt19937 rng(seed);
+  for (auto& p : img.pixels) p = std::uint8_t(rng() % unsigned(colours));
+  return img;
+}
 
 Palette test_palette() {
   Palette pal{};
   for (int i = 0; i < 256; ++i) {
-    pal[std::size_t(i * 3)] = std::uint8_t(i);
-    pal[std::size_t(i * 3 + 1)] = std::uint8_t((255 - i) ^ 0x35);
-    pal[std::size_t(i * 3 + 2)] = std::uint8_t((i * 7) & 255);
+    pal[std::size_t(i * 3)] = i;
+    pal[std::size_t(i * 3 + 1)] = (255 - i) ^ 0x35;
+    pal[std::size_t(i * 3 + 2)] = (i * 7) & 255;
   }
   return pal;
-}
-
-IndexImage make_image(int w, int h, std::uint8_t fill = 0) {
-  IndexImage img;
-  img.width = w;
-  img.height = h;
-  img.indexes.assign(std::size_t(w) * std::size_t(h), fill);
-  img.palette = test_palette();
-  return img;
-}
-
-IndexImage random_image(int w, int h, int colours, unsigned seed) {
-  IndexImage img = make_image(w, h);
-  std::mt19937 rng(seed);
-  for (auto& p : img.indexes) p = std::uint8_t(rng() % unsigned(colours));
-  return img;
 }
 
 std::vector<std::array<std::uint8_t, 3>> colour_list(const Palette& pal, int count) {
@@ -53,11 +44,12 @@ std::vector<std::array<std::uint8_t, 3>> colour_list(const Palette& pal, int cou
 struct Read {
   formats::GifReadResult result;
   IndexImage canvas;
+  Palette palette{};
 };
 
 Read read(std::span<const std::uint8_t> bytes, const formats::GifReadOptions& opt = {}) {
   Read r;
-  r.result = formats::read_gif(bytes, opt, r.canvas);
+  r.result = formats::read_gif(bytes, opt, r.canvas, r.palette);
   return r;
 }
 
@@ -143,15 +135,15 @@ TEST(GifWriter, RoundTripsThroughGiflibAndBack) {
     opt.transparent_index = r.key;
     opt.disposal = r.disposal;
     opt.delay_ms = r.delay_ms;
-    const auto written = formats::write_gif(img, opt);
-    ASSERT_TRUE(written.ok());
+    const auto written = formats::write_gif(img, pal, opt);
+    ASSERT_TRUE(written.ok);
     EXPECT_EQ(written.bppx, r.bppx);
 
     const auto g = giflib_oracle::decode(written.bytes);
     ASSERT_TRUE(g.ok);
     EXPECT_EQ(g.screen_width, r.w);
     EXPECT_EQ(g.screen_height, r.h);
-    EXPECT_EQ(g.raster, img.indexes);
+    EXPECT_EQ(g.raster, img.pixels);
     EXPECT_EQ(g.colours, colour_list(pal, 1 << r.bppx));
     EXPECT_EQ(g.background, r.transparent ? r.key : 0);
     ASSERT_TRUE(g.has_control);
@@ -160,12 +152,12 @@ TEST(GifWriter, RoundTripsThroughGiflibAndBack) {
     EXPECT_EQ(g.control.DelayTime, r.delay_ms / 10);
 
     const Read back = read(written.bytes);
-    ASSERT_EQ(back.result.error, CodecError::None);
-    EXPECT_EQ(back.canvas.indexes, img.indexes);
+    ASSERT_EQ(back.result.status, GifStatus::Ok);
+    EXPECT_EQ(back.canvas.pixels, img.pixels);
     EXPECT_EQ(back.result.frame.transparent, r.transparent);
     EXPECT_EQ(back.result.frame.disposal, r.disposal);
     EXPECT_EQ(back.result.frame.delay_ms, r.delay_ms);
-    EXPECT_TRUE(std::equal(pal.begin(), pal.begin() + (3 << r.bppx), back.canvas.palette.begin()));
+    EXPECT_TRUE(std::equal(pal.begin(), pal.begin() + (3 << r.bppx), back.palette.begin()));
   }
 }
 
@@ -176,27 +168,28 @@ TEST(GifReader, ReadsWhatGiflibWrites) {
     giflib_oracle::Image im;
     im.screen_width = im.width = 300;
     im.screen_height = im.height = 200;
-    im.pixels = random_image(300, 200, 256, 11).indexes;
+    im.pixels = random_image(300, 200, 256, 11).pixels;
     im.colours = colour_list(pal, 256);
     im.local_table = local;
     const auto bytes = giflib_oracle::encode(im);
     ASSERT_FALSE(bytes.empty());
     const Read r = read(bytes);
-    ASSERT_EQ(r.result.error, CodecError::None);
-    EXPECT_EQ(r.canvas.indexes, im.pixels);
-    EXPECT_EQ(r.canvas.palette, pal);
+    ASSERT_EQ(r.result.status, GifStatus::Ok);
+    EXPECT_EQ(r.canvas.pixels, im.pixels);
+    EXPECT_EQ(r.palette, pal);
     EXPECT_EQ(r.result.frame.bppx, local ? 8 : 1);  // without a local table the image says 1
   }
 }
 
 TEST(GifWriter, LaysOutHeaderControlExtensionAndSubBlocks) {
+  const Palette pal = test_palette();
   // Only indexes 0 and 1 in a 1-bit table: two entries, minimum code size 2, first code 3 bits wide.
   IndexImage img = random_image(50, 40, 2, 3);
   formats::GifWriteOptions opt;
   opt.bppx = 1;
   opt.disposal = 2;
-  const auto w = formats::write_gif(img, opt);
-  ASSERT_TRUE(w.ok());
+  const auto w = formats::write_gif(img, pal, opt);
+  ASSERT_TRUE(w.ok);
   const auto& b = w.bytes;
   EXPECT_EQ(std::string(b.begin(), b.begin() + 6), "GIF89a");
   EXPECT_EQ(b[10], 0xF0);
@@ -210,8 +203,8 @@ TEST(GifWriter, LaysOutHeaderControlExtensionAndSubBlocks) {
   EXPECT_EQ(b[image_desc + 12] & 7, 4);  // the clear code in 3 bits
 
   // A larger picture: every data sub-block but the last holds 254 bytes.
-  const auto big = formats::write_gif(random_image(60, 40, 256, 5), {});
-  ASSERT_TRUE(big.ok());
+  const auto big = formats::write_gif(random_image(60, 40, 256, 5), pal, {});
+  ASSERT_TRUE(big.ok);
   std::size_t at = big.control_pos + 5 + 10 + 1;
   std::vector<int> lengths;
   while (big.bytes[at] != 0) {
@@ -226,6 +219,7 @@ TEST(GifWriter, LaysOutHeaderControlExtensionAndSubBlocks) {
 }
 
 TEST(GifWriter, PlacesImageOnRequestedScreenAndWidensTooSmallTables) {
+  const Palette pal = test_palette();
   const IndexImage img = random_image(7, 5, 10, 9);  // indexes up to 9 need 4 bits
   formats::GifWriteOptions opt;
   opt.bppx = 1;
@@ -234,8 +228,8 @@ TEST(GifWriter, PlacesImageOnRequestedScreenAndWidensTooSmallTables) {
   opt.top = 2;
   opt.screen_width = 20;
   opt.screen_height = 12;
-  const auto w = formats::write_gif(img, opt);
-  ASSERT_TRUE(w.ok());
+  const auto w = formats::write_gif(img, pal, opt);
+  ASSERT_TRUE(w.ok);
   EXPECT_EQ(w.bppx, 4);
   const auto g = giflib_oracle::decode(w.bytes);
   ASSERT_TRUE(g.ok);
@@ -243,10 +237,10 @@ TEST(GifWriter, PlacesImageOnRequestedScreenAndWidensTooSmallTables) {
   EXPECT_EQ(g.screen_height, 12);
   EXPECT_EQ(g.left, 3);
   EXPECT_EQ(g.top, 2);
-  EXPECT_EQ(g.raster, img.indexes);
+  EXPECT_EQ(g.raster, img.pixels);
 
-  EXPECT_EQ(formats::write_gif(make_image(70000, 1), {}).error, CodecError::GiantSize);
-  EXPECT_EQ(formats::write_gif(IndexImage(), {}).error, CodecError::BadHeader);
+  EXPECT_FALSE(formats::write_gif(IndexImage(70000, 1), pal, {}).ok);
+  EXPECT_FALSE(formats::write_gif(IndexImage(), pal, {}).ok);
 }
 
 TEST(GifReader, InterlacedImageMagickFilesComeOutInRowOrder) {
@@ -266,13 +260,13 @@ TEST(GifReader, InterlacedImageMagickFilesComeOutInRowOrder) {
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     const auto bytes = slurp(gif);
     const Read r = read(bytes);
-    ASSERT_EQ(r.result.error, CodecError::None);
+    ASSERT_EQ(r.result.status, GifStatus::Ok);
     EXPECT_TRUE(r.result.frame.interlace);
     ASSERT_EQ(r.canvas.height, h);
     const auto g = giflib_oracle::decode(bytes);
     ASSERT_TRUE(g.ok);
     for (int y = 0; y < h; ++y) {
-      const int grey = r.canvas.palette[std::size_t(r.canvas.at(1, y) * 3)];
+      const int grey = r.palette[std::size_t(r.canvas.at(1, y) * 3)];
       EXPECT_EQ(grey, g.colours[g.raster[std::size_t(y * 3 + 1)]][0]) << "row " << y;
       // ImageMagick 6 puts the rows of 3- and 4-row interlaced files out of pass order (giflib
       // reads them as we do); the other heights must give the rows written.
@@ -296,7 +290,7 @@ TEST(GifReader, InterlacedPassesLandOnTheirRows) {
     fx.pixels = rows;
     fx.code_size = 4;
     const Read r = read(fx.bytes());
-    ASSERT_EQ(r.result.error, CodecError::None);
+    ASSERT_EQ(r.result.status, GifStatus::Ok);
     for (int y = 0; y < fx.h; ++y) EXPECT_EQ(r.canvas.at(0, y), y);
   }
 }
@@ -317,7 +311,7 @@ TEST(GifReader, SmallImageOnLargerScreenShowsBackgroundAround) {
     SCOPED_TRACE(transparent ? "transparent" : "opaque");
     if (transparent) im.control = GraphicsControlBlock{0, false, 0, 7};
     const Read r = read(giflib_oracle::encode(im));
-    ASSERT_EQ(r.result.error, CodecError::None);
+    ASSERT_EQ(r.result.status, GifStatus::Ok);
     ASSERT_EQ(r.canvas.width, 10);
     ASSERT_EQ(r.canvas.height, 8);
     for (int y = 0; y < 8; ++y)
@@ -343,12 +337,12 @@ TEST(GifReader, ClipsImagePartlyOffScreen) {
   fx.h = 3;
   fx.pixels = {0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2};
   const Read r = read(fx.bytes());
-  ASSERT_EQ(r.result.error, CodecError::None);
+  ASSERT_EQ(r.result.status, GifStatus::Ok);
   const std::vector<std::uint8_t> want = {3, 3, 3, 3, 3,  //
                                           3, 3, 3, 3, 3,  //
                                           3, 3, 3, 0, 1,  //
                                           3, 3, 3, 1, 2};
-  EXPECT_EQ(r.canvas.indexes, want);
+  EXPECT_EQ(r.canvas.pixels, want);
 }
 
 TEST(GifReader, PlacesOnGivenCanvasHonouringPreviousTransparency) {
@@ -362,20 +356,20 @@ TEST(GifReader, PlacesOnGivenCanvasHonouringPreviousTransparency) {
   opt.oldtrans = true;
   opt.oldtranscol = 9;
   Read r;
-  r.canvas = make_image(5, 2, 6);
-  r.canvas.indexes[1] = 9;  // the previous frame's transparent index shows through here
-  r.result = formats::read_gif(fx.bytes(), opt, r.canvas);
-  ASSERT_EQ(r.result.error, CodecError::None);
+  r.canvas = IndexImage(5, 2, 6);
+  r.canvas.pixels[1] = 9;  // the previous frame's transparent index shows through here
+  r.result = formats::read_gif(fx.bytes(), opt, r.canvas, r.palette);
+  ASSERT_EQ(r.result.status, GifStatus::Ok);
   const std::vector<std::uint8_t> want = {6, 2, 1, 0, 6, 6, 6, 6, 6, 6};
-  EXPECT_EQ(r.canvas.indexes, want);
+  EXPECT_EQ(r.canvas.pixels, want);
 
   // A new canvas takes the transparent index instead of the background when asked.
   formats::GifReadOptions fill;
   fill.usetransrepbm = true;
   fill.nodecode = true;
   const Read filled = read(fx.bytes(), fill);
-  ASSERT_EQ(filled.result.error, CodecError::None);
-  EXPECT_EQ(filled.canvas.indexes, std::vector<std::uint8_t>(12, 2));
+  ASSERT_EQ(filled.result.status, GifStatus::Ok);
+  EXPECT_EQ(filled.canvas.pixels, std::vector<std::uint8_t>(12, 2));
 }
 
 TEST(GifReader, TruncatedDataLeavesTheRestAtBackground) {
@@ -383,18 +377,18 @@ TEST(GifReader, TruncatedDataLeavesTheRestAtBackground) {
   im.screen_width = im.width = 64;
   im.screen_height = im.height = 64;
   im.background = 255;
-  im.pixels = random_image(64, 64, 255, 21).indexes;  // never the background index
+  im.pixels = random_image(64, 64, 255, 21).pixels;  // never the background index
   im.colours = colour_list(test_palette(), 256);
   auto bytes = giflib_oracle::encode(im);
   bytes.resize(bytes.size() / 2);
   const Read r = read(bytes);
-  ASSERT_EQ(r.result.error, CodecError::None);
-  const auto first_bg = std::find(r.canvas.indexes.begin(), r.canvas.indexes.end(), 255);
-  const std::size_t produced = std::size_t(first_bg - r.canvas.indexes.begin());
+  ASSERT_EQ(r.result.status, GifStatus::Ok);
+  const auto first_bg = std::find(r.canvas.pixels.begin(), r.canvas.pixels.end(), 255);
+  const std::size_t produced = std::size_t(first_bg - r.canvas.pixels.begin());
   EXPECT_GT(produced, 1000u);
   EXPECT_LT(produced, im.pixels.size());
-  EXPECT_TRUE(std::equal(r.canvas.indexes.begin(), first_bg, im.pixels.begin()));
-  EXPECT_TRUE(std::all_of(first_bg, r.canvas.indexes.end(), [](std::uint8_t v) { return v == 255; }));
+  EXPECT_TRUE(std::equal(r.canvas.pixels.begin(), first_bg, im.pixels.begin()));
+  EXPECT_TRUE(std::all_of(first_bg, r.canvas.pixels.end(), [](std::uint8_t v) { return v == 255; }));
 }
 
 TEST(GifReader, EveryCutOfAFileReadsSafelyAndErrorsKeepPaletteAndCanvas) {
@@ -407,16 +401,16 @@ TEST(GifReader, EveryCutOfAFileReadsSafelyAndErrorsKeepPaletteAndCanvas) {
   for (std::size_t cut = 0; cut < whole.size(); ++cut) {
     SCOPED_TRACE(testing::Message() << "cut at " << cut);
     Read r;
-    r.canvas = make_image(2, 2, 42);
-    r.canvas.palette.fill(77);
-    r.result = formats::read_gif(std::span(whole).first(cut), {}, r.canvas);
+    r.canvas = IndexImage(2, 2, 42);
+    r.palette.fill(77);
+    r.result = formats::read_gif(std::span(whole).first(cut), {}, r.canvas, r.palette);
     const bool short_of_tables = cut < header_and_table || (cut > image_desc && cut < image_desc + 10 + 24);
-    EXPECT_EQ(r.result.error, short_of_tables ? CodecError::Truncated : CodecError::None);
-    if (r.result.error != CodecError::None) {
+    EXPECT_EQ(r.result.status, short_of_tables ? GifStatus::Truncated : GifStatus::Ok);
+    if (r.result.status != GifStatus::Ok) {
       Palette untouched;
       untouched.fill(77);
-      EXPECT_EQ(r.canvas.palette, untouched);
-      EXPECT_EQ(r.canvas.indexes, std::vector<std::uint8_t>(4, 42));
+      EXPECT_EQ(r.palette, untouched);
+      EXPECT_EQ(r.canvas.pixels, std::vector<std::uint8_t>(4, 42));
     }
   }
 }
@@ -428,16 +422,16 @@ TEST(GifReader, RefusesFilesWithoutSignatureUntouched) {
     fx.signature = sig;
     fx.background = 3;
     Read r;
-    r.canvas = make_image(1, 1, 8);
-    r.canvas.palette.fill(1);
-    r.result = formats::read_gif(fx.bytes(), {}, r.canvas);
+    r.canvas = IndexImage(1, 1, 8);
+    r.palette.fill(1);
+    r.result = formats::read_gif(fx.bytes(), {}, r.canvas, r.palette);
     const bool gif = std::string(sig).starts_with("GIF8") && sig[5] == 'a';
-    EXPECT_EQ(r.result.error, gif ? CodecError::None : CodecError::BadSignature);
+    EXPECT_EQ(r.result.status, gif ? GifStatus::Ok : GifStatus::NotGif);
     EXPECT_EQ(r.result.frame.lbgindex, 3);
     if (!gif) {
       EXPECT_EQ(r.result.frame.bppx, 2);
-      EXPECT_EQ(r.canvas.indexes, std::vector<std::uint8_t>{8});
-      EXPECT_EQ(r.canvas.palette[0], 1);
+      EXPECT_EQ(r.canvas.pixels, std::vector<std::uint8_t>{8});
+      EXPECT_EQ(r.palette[0], 1);
     }
   }
 }
@@ -455,7 +449,7 @@ TEST(GifReader, ControlExtensionGivesFrameSettings) {
     Fixture fx;
     fx.before_image = control_ext(row.packed, row.delay, 3);
     const Read r = read(fx.bytes());
-    ASSERT_EQ(r.result.error, CodecError::None);
+    ASSERT_EQ(r.result.status, GifStatus::Ok);
     EXPECT_EQ(r.result.frame.disposal, row.disposal);
     EXPECT_EQ(r.result.frame.delay_ms, row.delay * 10);
     EXPECT_EQ(r.result.frame.transparent, row.transparent);
@@ -480,10 +474,10 @@ TEST(GifReader, SkipsOtherExtensionsAndTakesBppxFromTheImage) {
   extended.before_image.insert(extended.before_image.end(), app.begin(), app.end());
   const Read a = read(plain.bytes());
   const Read b = read(extended.bytes());
-  ASSERT_EQ(b.result.error, CodecError::None);
-  EXPECT_EQ(a.canvas.indexes, plain.pixels);
-  EXPECT_EQ(b.canvas.indexes, plain.pixels);
-  EXPECT_EQ(a.canvas.palette, b.canvas.palette);
+  ASSERT_EQ(b.result.status, GifStatus::Ok);
+  EXPECT_EQ(a.canvas.pixels, plain.pixels);
+  EXPECT_EQ(b.canvas.pixels, plain.pixels);
+  EXPECT_EQ(a.palette, b.palette);
   // A global table of 4 entries, no local table: bppx comes from the image descriptor.
   EXPECT_EQ(b.result.frame.bppx, 1);
 }
@@ -495,20 +489,20 @@ TEST(GifReader, LocalTableReplacesGlobalAndTransparentEntryTakesGivenColour) {
   formats::GifReadOptions opt;
   opt.transparent_colour = 0x00332211;
   const Read r = read(fx.bytes(), opt);
-  ASSERT_EQ(r.result.error, CodecError::None);
+  ASSERT_EQ(r.result.status, GifStatus::Ok);
   EXPECT_EQ(r.result.frame.bppx, 1);
-  const std::vector<int> head(r.canvas.palette.begin(), r.canvas.palette.begin() + 9);
+  const std::vector<int> head(r.palette.begin(), r.palette.begin() + 9);
   EXPECT_EQ(head, (std::vector<int>{255, 254, 253, 0x11, 0x22, 0x33, 0, 0, 0}));
 }
 
 TEST(GifReader, RefusesZeroOrOversizedScreensAndImages) {
   struct Row {
     int sw, sh, w, h;
-    CodecError want;
+    GifStatus want;
   };
-  const Row rows[] = {{0, 3, 1, 1, CodecError::BadHeader}, {4, 0, 1, 1, CodecError::BadHeader},
-                      {1000, 1001, 1, 1, CodecError::TooLarge}, {4, 3, 1000, 1001, CodecError::TooLarge},
-                      {1000, 1000, 1, 1, CodecError::None}};
+  const Row rows[] = {{0, 3, 1, 1, GifStatus::BadSize}, {4, 0, 1, 1, GifStatus::BadSize},
+                      {1000, 1001, 1, 1, GifStatus::BadSize}, {4, 3, 1000, 1001, GifStatus::BadSize},
+                      {1000, 1000, 1, 1, GifStatus::Ok}};
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << row.sw << "x" << row.sh << " " << row.w << "x" << row.h);
     Fixture fx;
@@ -520,12 +514,12 @@ TEST(GifReader, RefusesZeroOrOversizedScreensAndImages) {
     formats::GifReadOptions opt;
     opt.max_pixels = 1000 * 1000;
     Read r;
-    r.canvas.palette.fill(4);
-    r.result = formats::read_gif(fx.bytes(), opt, r.canvas);
-    EXPECT_EQ(r.result.error, row.want);
-    if (row.want != CodecError::None) {
-      EXPECT_EQ(r.canvas.palette[0], 4);
-      EXPECT_TRUE(r.canvas.indexes.empty());
+    r.palette.fill(4);
+    r.result = formats::read_gif(fx.bytes(), opt, r.canvas, r.palette);
+    EXPECT_EQ(r.result.status, row.want);
+    if (row.want != GifStatus::Ok) {
+      EXPECT_EQ(r.palette[0], 4);
+      EXPECT_TRUE(r.canvas.pixels.empty());
     }
   }
 }
@@ -582,15 +576,16 @@ TEST(GifPalette, OptimiserCountsCompactsAndChoosesTableBits) {
                                       {17, 5}, {64, 6}, {128, 7}, {129, 0}, {200, 0}};
   for (auto [count, want] : bits) EXPECT_EQ(formats::gif_optimised_bppx(count), want) << count;
 
-  IndexImage img = make_image(4, 1);
-  img.indexes = {7, 200, 7, 3};
-  const Palette before = img.palette;
+  IndexImage img(4, 1);
+  img.pixels = {7, 200, 7, 3};
+  Palette pal = test_palette();
+  const Palette before = pal;
   EXPECT_EQ(formats::gif_count_used(img), 3);
-  formats::gif_compact_palette(img);
-  EXPECT_EQ(img.indexes, (std::vector<std::uint8_t>{1, 2, 1, 0}));
+  formats::gif_compact_palette(img, pal);
+  EXPECT_EQ(img.pixels, (std::vector<std::uint8_t>{1, 2, 1, 0}));
   for (auto [to, from] : {std::pair{0, 3}, {1, 7}, {2, 200}})
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(img.palette[std::size_t(to * 3 + k)], before[std::size_t(from * 3 + k)]);
-  EXPECT_TRUE(std::all_of(img.palette.begin() + 9, img.palette.end(), [](std::uint8_t v) { return v == 0; }));
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(pal[std::size_t(to * 3 + k)], before[std::size_t(from * 3 + k)]);
+  EXPECT_TRUE(std::all_of(pal.begin() + 9, pal.end(), [](int v) { return v == 0; }));
 }
 
 }  // namespace
