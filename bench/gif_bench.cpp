@@ -71,7 +71,7 @@ void BM_DecodeOurs(benchmark::State& state) {
     canvas::Palette768 pal{};
     auto r = formats::read_gif(file, {}, canvas, pal);
     benchmark::DoNotOptimize(canvas.pixels.data());
-    if (r.status != formats::GifStatus::Ok) state.SkipWithError("read failed");
+    if (!r.ok()) state.SkipWithError("read failed");
   }
   state.SetItemsProcessed(state.iterations() * std::int64_t(picture().pixels.size()));
 }

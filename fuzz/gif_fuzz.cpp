@@ -22,14 +22,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   formats::IndexImage canvas(7, 5, 3);
   canvas::Palette768 palette{};
   const auto r = formats::read_gif(file, opt, canvas, palette);
-  if (r.status != formats::GifStatus::Ok || canvas.pixels.empty()) return 0;
+  if (!r.ok() || canvas.pixels.empty()) return 0;
   if (canvas.pixels.size() != std::size_t(canvas.width) * std::size_t(canvas.height)) __builtin_trap();
 
   const auto written = formats::write_gif(canvas, palette, {});
-  if (!written.ok) __builtin_trap();
+  if (!written.ok()) __builtin_trap();
   formats::IndexImage back;
   canvas::Palette768 back_palette{};
   const auto again = formats::read_gif(written.bytes, {}, back, back_palette);
-  if (again.status != formats::GifStatus::Ok || back.pixels != canvas.pixels) __builtin_trap();
+  if (!again.ok() || back.pixels != canvas.pixels || back_palette != palette) __builtin_trap();
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 
 #include "platform/byte_reader.h"
 
@@ -165,7 +166,7 @@ GifReadResult read_gif(std::span<const std::uint8_t> file, const GifReadOptions&
   GifFrameInfo& f = res.frame;
   platform::ByteReader r(file);
   if (!r.has(13)) {
-    res.status = GifStatus::Truncated;
+    res.error = CodecError::Truncated;
     return res;
   }
   const auto sig = r.bytes(6);
@@ -177,7 +178,7 @@ GifReadResult read_gif(std::span<const std::uint8_t> file, const GifReadOptions&
   f.bppx = (screen_packed & 7) + 1;
   f.lbgindex = bg;
   if (!(sig[0] == 'G' && sig[1] == 'I' && sig[2] == 'F' && sig[3] == '8' && sig[5] == 'a')) {
-    res.status = GifStatus::NotGif;
+    res.error = CodecError::BadSignature;
     return res;
   }
 
@@ -191,7 +192,7 @@ GifReadResult read_gif(std::span<const std::uint8_t> file, const GifReadOptions&
     return true;
   };
   if ((screen_packed & 0x80) && !read_table(f.bppx)) {
-    res.status = GifStatus::Truncated;
+    res.error = CodecError::Truncated;
     return res;
   }
 
@@ -223,7 +224,7 @@ GifReadResult read_gif(std::span<const std::uint8_t> file, const GifReadOptions&
     if (introducer != 0x2C) continue;
 
     if (!r.has(9)) {
-      res.status = GifStatus::Truncated;
+      res.error = CodecError::Truncated;
       return res;
     }
     f.left = r.u16le();
@@ -234,23 +235,27 @@ GifReadResult read_gif(std::span<const std::uint8_t> file, const GifReadOptions&
     f.interlace = (packed & 0x40) != 0;
     f.bppx = (packed & 7) + 1;
     if ((packed & 0x80) && !read_table(f.bppx)) {
-      res.status = GifStatus::Truncated;
+      res.error = CodecError::Truncated;
       return res;
     }
     const std::uint64_t image_pixels = std::uint64_t(f.width) * std::uint64_t(f.height);
     if (image_pixels > opt.max_pixels) {
-      res.status = GifStatus::BadSize;
+      res.error = CodecError::TooLarge;
       return res;
     }
     IndexImage* target = &canvas;
     if (opt.repbm) {
       const std::uint64_t screen = std::uint64_t(f.screen_width) * std::uint64_t(f.screen_height);
-      if (screen == 0 || screen > opt.max_pixels) {
-        res.status = GifStatus::BadSize;
+      if (screen > opt.max_pixels) {
+        res.error = CodecError::TooLarge;
+        return res;
+      }
+      if (const CodecError e = allocate(fresh, f.screen_width, f.screen_height); e != CodecError::None) {
+        res.error = e;
         return res;
       }
       const bool keyed_fill = opt.usetransrepbm && f.transparent;
-      fresh = IndexImage(f.screen_width, f.screen_height, keyed_fill ? std::uint8_t(f.transparent_index) : bg);
+      std::fill(fresh.pixels.begin(), fresh.pixels.end(), keyed_fill ? std::uint8_t(f.transparent_index) : bg);
       target = &fresh;
     }
     if (opt.transparent_colour && f.transparent) {
@@ -273,7 +278,13 @@ GifReadResult read_gif(std::span<const std::uint8_t> file, const GifReadOptions&
         if (take < len) break;
       }
       const std::uint64_t room = std::min(image_pixels, decodable_pixels(codes.size(), data_size));
-      std::vector<std::uint8_t> decoded(std::size_t(room), bg);
+      std::vector<std::uint8_t> decoded;
+      try {
+        decoded.assign(std::size_t(room), bg);
+      } catch (const std::bad_alloc&) {
+        res.error = CodecError::TooLarge;
+        return res;
+      }
       gif_lzw_decode(data_size, codes, decoded);
       place_image(decoded, f, bg, opt, *target);
       report(opt.progress, std::int64_t(image_pixels), std::int64_t(image_pixels));
@@ -451,10 +462,16 @@ GifWriteResult write_gif(const IndexImage& image, const canvas::Palette768& pale
   const int screen_h = opt.userelpos ? opt.screen_height : image.height;
   const int left = opt.userelpos ? opt.left : 0;
   const int top = opt.userelpos ? opt.top : 0;
-  if (image.width <= 0 || image.height <= 0 || !fits_u16(image.width) || !fits_u16(image.height) ||
-      !fits_u16(screen_w) || !fits_u16(screen_h) || !fits_u16(left) || !fits_u16(top) ||
-      image.pixels.size() != std::size_t(image.width) * std::size_t(image.height))
+  if (image.width <= 0 || image.height <= 0 ||
+      image.pixels.size() != std::size_t(image.width) * std::size_t(image.height)) {
+    res.error = CodecError::BadHeader;
     return res;
+  }
+  if (!fits_u16(image.width) || !fits_u16(image.height) || !fits_u16(screen_w) || !fits_u16(screen_h) ||
+      !fits_u16(left) || !fits_u16(top)) {
+    res.error = CodecError::GiantSize;
+    return res;
+  }
 
   // A table too small for the picture's indexes would turn pixels into control codes.
   int bppx = std::clamp(opt.bppx, 1, 8);
@@ -491,7 +508,6 @@ GifWriteResult write_gif(const IndexImage& image, const canvas::Palette768& pale
   out.push_back(0);
   gif_lzw_encode(image.pixels, bppx == 1 ? 2 : bppx, out, opt.progress);
   out.push_back(0x3B);
-  res.ok = true;
   return res;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "canvas/uni_palette.h"
+#include "formats/image.h"
 
 namespace formats {
 
@@ -28,9 +29,6 @@ struct IndexImage {
 // Called between whole steps with pixels done and the total; it may repaint, never re-enter the codec.
 using GifProgressFn = std::function<void(std::int64_t done, std::int64_t total)>;
 
-// Largest logical screen or image (in pixels) the reader accepts; beyond it the file is refused.
-inline constexpr std::uint64_t kMaxGifPixels = std::uint64_t(1) << 27;
-
 // What the reader found about the first frame of a file. Every read starts from these defaults,
 // so one file's settings never carry over to the next.
 struct GifFrameInfo {
@@ -45,13 +43,6 @@ struct GifFrameInfo {
   int left = 0, top = 0, width = 0, height = 0;  // the first image on the screen
 };
 
-enum class GifStatus {
-  Ok,         // read; image_read tells whether an image was met before the trailer or the end
-  NotGif,     // no "GIF8?a" signature: only bppx and lbgindex of the frame info are meaningful
-  Truncated,  // the file ends inside its header, a colour table or the image descriptor
-  BadSize,    // a zero or too large logical screen (for a new canvas) or a too large image
-};
-
 struct GifReadOptions {
   bool repbm = true;           // make a new canvas of the screen's size; else place on the given one
   bool usetransrepbm = false;  // fill that new canvas with the transparent index when there is one
@@ -60,18 +51,23 @@ struct GifReadOptions {
   bool nodecode = false;       // stop after the image descriptor, leaving the image data unread
   // When set and the file is transparent, its transparent palette entry takes this colour (0x00BBGGRR).
   std::optional<std::int32_t> transparent_colour;
-  std::uint64_t max_pixels = kMaxGifPixels;
+  std::uint64_t max_pixels = kMaxPixels;  // largest new canvas or image accepted
   GifProgressFn progress;
 };
 
+// Errors: BadSignature (no "GIF8?a": only bppx and lbgindex of the frame are meaningful),
+// Truncated (the file ends inside its header, a colour table or the image descriptor),
+// BadHeader (a logical screen of zero width or height for a new canvas), TooLarge (a new canvas
+// or an image of more than max_pixels, or memory ran out).
 struct GifReadResult {
-  GifStatus status = GifStatus::Ok;
+  CodecError error = CodecError::None;
   GifFrameInfo frame;
-  bool image_read = false;
+  bool image_read = false;  // an image was met before the trailer or the end of the file
+  bool ok() const { return error == CodecError::None; }
 };
 
-// Reads the first image of a GIF file. On Ok the palette holds the file's colours (zeros where it
-// has none) and, when an image was met, the canvas holds it; on any other status canvas and
+// Reads the first image of a GIF file. On success the palette holds the file's colours (zeros
+// where it has none) and, when an image was met, the canvas holds it; on an error canvas and
 // palette are untouched. Pixels that the LZW data does not produce keep the background index.
 GifReadResult read_gif(std::span<const std::uint8_t> file, const GifReadOptions& options,
                        IndexImage& canvas, canvas::Palette768& palette);
@@ -87,12 +83,14 @@ struct GifWriteOptions {
   GifProgressFn progress;
 };
 
+// Errors: BadHeader (an empty picture), GiantSize (a size or position past the 16-bit fields).
 struct GifWriteResult {
-  bool ok = false;  // false when a size does not fit the format's 16-bit fields
+  CodecError error = CodecError::None;
   std::vector<std::uint8_t> bytes;
   std::int64_t control_pos = -1;  // offset of the control extension's packed byte
   int control_byte = -1;          // the value written there
   int bppx = 8;                   // the table bits actually written
+  bool ok() const { return error == CodecError::None; }
 };
 
 // A one-image GIF89a file: screen descriptor, global table, control extension, image.

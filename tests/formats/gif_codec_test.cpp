@@ -12,7 +12,7 @@
 
 namespace {
 
-using formats::GifStatus;
+using formats::CodecError;
 using formats::IndexImage;
 using Palette = canvas::Palette768;
 
@@ -136,7 +136,7 @@ TEST(GifWriter, RoundTripsThroughGiflibAndBack) {
     opt.disposal = r.disposal;
     opt.delay_ms = r.delay_ms;
     const auto written = formats::write_gif(img, pal, opt);
-    ASSERT_TRUE(written.ok);
+    ASSERT_TRUE(written.ok());
     EXPECT_EQ(written.bppx, r.bppx);
 
     const auto g = giflib_oracle::decode(written.bytes);
@@ -152,7 +152,7 @@ TEST(GifWriter, RoundTripsThroughGiflibAndBack) {
     EXPECT_EQ(g.control.DelayTime, r.delay_ms / 10);
 
     const Read back = read(written.bytes);
-    ASSERT_EQ(back.result.status, GifStatus::Ok);
+    ASSERT_EQ(back.result.error, CodecError::None);
     EXPECT_EQ(back.canvas.pixels, img.pixels);
     EXPECT_EQ(back.result.frame.transparent, r.transparent);
     EXPECT_EQ(back.result.frame.disposal, r.disposal);
@@ -174,7 +174,7 @@ TEST(GifReader, ReadsWhatGiflibWrites) {
     const auto bytes = giflib_oracle::encode(im);
     ASSERT_FALSE(bytes.empty());
     const Read r = read(bytes);
-    ASSERT_EQ(r.result.status, GifStatus::Ok);
+    ASSERT_EQ(r.result.error, CodecError::None);
     EXPECT_EQ(r.canvas.pixels, im.pixels);
     EXPECT_EQ(r.palette, pal);
     EXPECT_EQ(r.result.frame.bppx, local ? 8 : 1);  // without a local table the image says 1
@@ -189,7 +189,7 @@ TEST(GifWriter, LaysOutHeaderControlExtensionAndSubBlocks) {
   opt.bppx = 1;
   opt.disposal = 2;
   const auto w = formats::write_gif(img, pal, opt);
-  ASSERT_TRUE(w.ok);
+  ASSERT_TRUE(w.ok());
   const auto& b = w.bytes;
   EXPECT_EQ(std::string(b.begin(), b.begin() + 6), "GIF89a");
   EXPECT_EQ(b[10], 0xF0);
@@ -204,7 +204,7 @@ TEST(GifWriter, LaysOutHeaderControlExtensionAndSubBlocks) {
 
   // A larger picture: every data sub-block but the last holds 254 bytes.
   const auto big = formats::write_gif(random_image(60, 40, 256, 5), pal, {});
-  ASSERT_TRUE(big.ok);
+  ASSERT_TRUE(big.ok());
   std::size_t at = big.control_pos + 5 + 10 + 1;
   std::vector<int> lengths;
   while (big.bytes[at] != 0) {
@@ -229,7 +229,7 @@ TEST(GifWriter, PlacesImageOnRequestedScreenAndWidensTooSmallTables) {
   opt.screen_width = 20;
   opt.screen_height = 12;
   const auto w = formats::write_gif(img, pal, opt);
-  ASSERT_TRUE(w.ok);
+  ASSERT_TRUE(w.ok());
   EXPECT_EQ(w.bppx, 4);
   const auto g = giflib_oracle::decode(w.bytes);
   ASSERT_TRUE(g.ok);
@@ -239,8 +239,8 @@ TEST(GifWriter, PlacesImageOnRequestedScreenAndWidensTooSmallTables) {
   EXPECT_EQ(g.top, 2);
   EXPECT_EQ(g.raster, img.pixels);
 
-  EXPECT_FALSE(formats::write_gif(IndexImage(70000, 1), pal, {}).ok);
-  EXPECT_FALSE(formats::write_gif(IndexImage(), pal, {}).ok);
+  EXPECT_EQ(formats::write_gif(IndexImage(70000, 1), pal, {}).error, CodecError::GiantSize);
+  EXPECT_EQ(formats::write_gif(IndexImage(), pal, {}).error, CodecError::BadHeader);
 }
 
 TEST(GifReader, InterlacedImageMagickFilesComeOutInRowOrder) {
@@ -260,7 +260,7 @@ TEST(GifReader, InterlacedImageMagickFilesComeOutInRowOrder) {
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     const auto bytes = slurp(gif);
     const Read r = read(bytes);
-    ASSERT_EQ(r.result.status, GifStatus::Ok);
+    ASSERT_EQ(r.result.error, CodecError::None);
     EXPECT_TRUE(r.result.frame.interlace);
     ASSERT_EQ(r.canvas.height, h);
     const auto g = giflib_oracle::decode(bytes);
@@ -290,7 +290,7 @@ TEST(GifReader, InterlacedPassesLandOnTheirRows) {
     fx.pixels = rows;
     fx.code_size = 4;
     const Read r = read(fx.bytes());
-    ASSERT_EQ(r.result.status, GifStatus::Ok);
+    ASSERT_EQ(r.result.error, CodecError::None);
     for (int y = 0; y < fx.h; ++y) EXPECT_EQ(r.canvas.at(0, y), y);
   }
 }
@@ -311,7 +311,7 @@ TEST(GifReader, SmallImageOnLargerScreenShowsBackgroundAround) {
     SCOPED_TRACE(transparent ? "transparent" : "opaque");
     if (transparent) im.control = GraphicsControlBlock{0, false, 0, 7};
     const Read r = read(giflib_oracle::encode(im));
-    ASSERT_EQ(r.result.status, GifStatus::Ok);
+    ASSERT_EQ(r.result.error, CodecError::None);
     ASSERT_EQ(r.canvas.width, 10);
     ASSERT_EQ(r.canvas.height, 8);
     for (int y = 0; y < 8; ++y)
@@ -337,7 +337,7 @@ TEST(GifReader, ClipsImagePartlyOffScreen) {
   fx.h = 3;
   fx.pixels = {0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2};
   const Read r = read(fx.bytes());
-  ASSERT_EQ(r.result.status, GifStatus::Ok);
+  ASSERT_EQ(r.result.error, CodecError::None);
   const std::vector<std::uint8_t> want = {3, 3, 3, 3, 3,  //
                                           3, 3, 3, 3, 3,  //
                                           3, 3, 3, 0, 1,  //
@@ -359,7 +359,7 @@ TEST(GifReader, PlacesOnGivenCanvasHonouringPreviousTransparency) {
   r.canvas = IndexImage(5, 2, 6);
   r.canvas.pixels[1] = 9;  // the previous frame's transparent index shows through here
   r.result = formats::read_gif(fx.bytes(), opt, r.canvas, r.palette);
-  ASSERT_EQ(r.result.status, GifStatus::Ok);
+  ASSERT_EQ(r.result.error, CodecError::None);
   const std::vector<std::uint8_t> want = {6, 2, 1, 0, 6, 6, 6, 6, 6, 6};
   EXPECT_EQ(r.canvas.pixels, want);
 
@@ -368,7 +368,7 @@ TEST(GifReader, PlacesOnGivenCanvasHonouringPreviousTransparency) {
   fill.usetransrepbm = true;
   fill.nodecode = true;
   const Read filled = read(fx.bytes(), fill);
-  ASSERT_EQ(filled.result.status, GifStatus::Ok);
+  ASSERT_EQ(filled.result.error, CodecError::None);
   EXPECT_EQ(filled.canvas.pixels, std::vector<std::uint8_t>(12, 2));
 }
 
@@ -382,7 +382,7 @@ TEST(GifReader, TruncatedDataLeavesTheRestAtBackground) {
   auto bytes = giflib_oracle::encode(im);
   bytes.resize(bytes.size() / 2);
   const Read r = read(bytes);
-  ASSERT_EQ(r.result.status, GifStatus::Ok);
+  ASSERT_EQ(r.result.error, CodecError::None);
   const auto first_bg = std::find(r.canvas.pixels.begin(), r.canvas.pixels.end(), 255);
   const std::size_t produced = std::size_t(first_bg - r.canvas.pixels.begin());
   EXPECT_GT(produced, 1000u);
@@ -405,8 +405,8 @@ TEST(GifReader, EveryCutOfAFileReadsSafelyAndErrorsKeepPaletteAndCanvas) {
     r.palette.fill(77);
     r.result = formats::read_gif(std::span(whole).first(cut), {}, r.canvas, r.palette);
     const bool short_of_tables = cut < header_and_table || (cut > image_desc && cut < image_desc + 10 + 24);
-    EXPECT_EQ(r.result.status, short_of_tables ? GifStatus::Truncated : GifStatus::Ok);
-    if (r.result.status != GifStatus::Ok) {
+    EXPECT_EQ(r.result.error, short_of_tables ? CodecError::Truncated : CodecError::None);
+    if (r.result.error != CodecError::None) {
       Palette untouched;
       untouched.fill(77);
       EXPECT_EQ(r.palette, untouched);
@@ -426,7 +426,7 @@ TEST(GifReader, RefusesFilesWithoutSignatureUntouched) {
     r.palette.fill(1);
     r.result = formats::read_gif(fx.bytes(), {}, r.canvas, r.palette);
     const bool gif = std::string(sig).starts_with("GIF8") && sig[5] == 'a';
-    EXPECT_EQ(r.result.status, gif ? GifStatus::Ok : GifStatus::NotGif);
+    EXPECT_EQ(r.result.error, gif ? CodecError::None : CodecError::BadSignature);
     EXPECT_EQ(r.result.frame.lbgindex, 3);
     if (!gif) {
       EXPECT_EQ(r.result.frame.bppx, 2);
@@ -449,7 +449,7 @@ TEST(GifReader, ControlExtensionGivesFrameSettings) {
     Fixture fx;
     fx.before_image = control_ext(row.packed, row.delay, 3);
     const Read r = read(fx.bytes());
-    ASSERT_EQ(r.result.status, GifStatus::Ok);
+    ASSERT_EQ(r.result.error, CodecError::None);
     EXPECT_EQ(r.result.frame.disposal, row.disposal);
     EXPECT_EQ(r.result.frame.delay_ms, row.delay * 10);
     EXPECT_EQ(r.result.frame.transparent, row.transparent);
@@ -474,7 +474,7 @@ TEST(GifReader, SkipsOtherExtensionsAndTakesBppxFromTheImage) {
   extended.before_image.insert(extended.before_image.end(), app.begin(), app.end());
   const Read a = read(plain.bytes());
   const Read b = read(extended.bytes());
-  ASSERT_EQ(b.result.status, GifStatus::Ok);
+  ASSERT_EQ(b.result.error, CodecError::None);
   EXPECT_EQ(a.canvas.pixels, plain.pixels);
   EXPECT_EQ(b.canvas.pixels, plain.pixels);
   EXPECT_EQ(a.palette, b.palette);
@@ -489,7 +489,7 @@ TEST(GifReader, LocalTableReplacesGlobalAndTransparentEntryTakesGivenColour) {
   formats::GifReadOptions opt;
   opt.transparent_colour = 0x00332211;
   const Read r = read(fx.bytes(), opt);
-  ASSERT_EQ(r.result.status, GifStatus::Ok);
+  ASSERT_EQ(r.result.error, CodecError::None);
   EXPECT_EQ(r.result.frame.bppx, 1);
   const std::vector<int> head(r.palette.begin(), r.palette.begin() + 9);
   EXPECT_EQ(head, (std::vector<int>{255, 254, 253, 0x11, 0x22, 0x33, 0, 0, 0}));
@@ -498,11 +498,11 @@ TEST(GifReader, LocalTableReplacesGlobalAndTransparentEntryTakesGivenColour) {
 TEST(GifReader, RefusesZeroOrOversizedScreensAndImages) {
   struct Row {
     int sw, sh, w, h;
-    GifStatus want;
+    CodecError want;
   };
-  const Row rows[] = {{0, 3, 1, 1, GifStatus::BadSize}, {4, 0, 1, 1, GifStatus::BadSize},
-                      {1000, 1001, 1, 1, GifStatus::BadSize}, {4, 3, 1000, 1001, GifStatus::BadSize},
-                      {1000, 1000, 1, 1, GifStatus::Ok}};
+  const Row rows[] = {{0, 3, 1, 1, CodecError::BadHeader}, {4, 0, 1, 1, CodecError::BadHeader},
+                      {1000, 1001, 1, 1, CodecError::TooLarge}, {4, 3, 1000, 1001, CodecError::TooLarge},
+                      {1000, 1000, 1, 1, CodecError::None}};
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << row.sw << "x" << row.sh << " " << row.w << "x" << row.h);
     Fixture fx;
@@ -516,8 +516,8 @@ TEST(GifReader, RefusesZeroOrOversizedScreensAndImages) {
     Read r;
     r.palette.fill(4);
     r.result = formats::read_gif(fx.bytes(), opt, r.canvas, r.palette);
-    EXPECT_EQ(r.result.status, row.want);
-    if (row.want != GifStatus::Ok) {
+    EXPECT_EQ(r.result.error, row.want);
+    if (row.want != CodecError::None) {
       EXPECT_EQ(r.palette[0], 4);
       EXPECT_TRUE(r.canvas.pixels.empty());
     }
