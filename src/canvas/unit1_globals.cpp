@@ -1,6 +1,39 @@
-// src/canvas/unit1_globals.cpp: the one definition of each global of the main window's unit.
+// src/canvas/unit1_globals.cpp: the one definition of each Unit1 global, with its start value.
 #include "canvas/unit1_globals.h"
 
 namespace Unit1 {
-std::int32_t unipalcc = 0;
+
+TBitmap* bm = nullptr;
+TBitmap* bm256 = nullptr;
+TBitmap* cbm = nullptr;
+TBitmap* cbm256 = nullptr;
+bool wascb = false;
+TBitmap* imbm = nullptr;
+bool OldMode = false;
+int FC = 0, BC = 0xFFFFFF;
+int SelX = 0, SelY = 0, SelW = 0, SelH = 0;
+long double cx = 0.5L, cy = 0.5L;
+long double ocx = -1, ocy = -1;
+canvas::Palette768 Palette{};
+canvas::Palette768 uPalette{};
+int unipalcc = 0;
+bool blockundo = false;
+bool undo_has_cb = false;
+
+std::intptr_t firstbm = -1, deltbm = 0;
+std::intptr_t firstbm256 = -1, deltbm256 = 0;
+TBitmap* oldtbi = nullptr;
+int oldyc = -1;
+std::uint8_t* oldpba = nullptr;
+
+int nfwi = 1, nfhi = 1;
+bool wasn2canc = true;
+int curgifdelay = 0, curgifclr = 2;
+AnsiString curopndfile;
+int step = 0;
+bool kist = false, kist2 = false;
+
+bool preopn = false;
+AnsiString preopnfil;
+
 }  // namespace Unit1

@@ -1,7 +1,50 @@
-// src/canvas/unit1_globals.h: globals of the main window's unit, each declared once here.
+// src/canvas/unit1_globals.h: the main window's unit state: the picture being edited and the
+// globals its routines share. Each is declared here once and defined in unit1_globals.cpp.
 #pragma once
 #include <cstdint>
 
+#include "canvas/uni_palette.h"
+#include "platform/ansistring.h"
+
+class TBitmap;
+
 namespace Unit1 {
-extern std::int32_t unipalcc;   // UNI palette size 0..5: 256, 128, 64, 32, 16, 8 colours
+
+// ---- the picture (see TForm1's picture routines)
+extern TBitmap* bm;          // the picture; true colours in both modes
+extern TBitmap* bm256;       // index plane (red byte = palette index); meaningful in 8-bit mode
+extern TBitmap* cbm;         // internal clipboard picture; exists exactly while wascb
+extern TBitmap* cbm256;      // its index plane (8-bit mode)
+extern bool wascb;           // the internal clipboard holds a picture
+extern TBitmap* imbm;        // display composition, the picture's size
+extern bool OldMode;         // true: 8-bit palette mode; false: 24-bit mode
+extern int FC, BC;           // foreground and background colour as mode values
+extern int SelX, SelY, SelW, SelH;   // selection rectangle
+extern long double cx, cy;   // cursor; pixel centres at n + 0.5
+extern long double ocx, ocy; // previous point of a freehand stroke; -1 when none
+extern canvas::Palette768 Palette;    // 256 entries of red, green, blue (0..255 each)
+extern canvas::Palette768 uPalette;   // undo copy of Palette
+extern int unipalcc;         // UNI palette size code 0..5 = 256..8 colours
+extern bool blockundo;       // while set, WriteUndo does nothing
+extern bool undo_has_cb;     // the undo point holds clipboard planes (UCimg, UC256)
+
+// ---- pixel caches; -1 (or oldtbi none) marks a cache stale
+extern std::intptr_t firstbm, deltbm;        // address of row 0 of bm and its row stride
+extern std::intptr_t firstbm256, deltbm256;  // the same for bm256
+extern TBitmap* oldtbi;                      // last bitmap of GetPixelz/SetPixelz
+extern int oldyc;                            // its last row
+extern std::uint8_t* oldpba;                 // that row's address
+
+// ---- new pictures
+extern int nfwi, nfhi;       // size preset for a new picture without dialog
+extern bool wasn2canc;       // the last new-picture dialog was cancelled
+extern int curgifdelay, curgifclr;   // delay and disposal of the current GIF frame
+extern AnsiString curopndfile;       // path of the open file, shown in the title
+extern int step;             // click state of the shape tools
+extern bool kist, kist2;     // brush and invertor "down" flags
+
+// ---- preset open
+extern bool preopn;          // the next open takes preopnfil instead of asking
+extern AnsiString preopnfil; // a file name, or "/r" / "/rs" for the session
+
 }  // namespace Unit1

@@ -4,7 +4,25 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/bitmap.h"
+
 namespace Lg {
+
+TBitmap* TBC() {
+  auto* b = new TBitmap;
+  b->PixelFormat = pf32bit;
+  return b;
+}
+
+void fo(TBitmap*& a) {
+  TBitmap* const b = a;
+  a = nullptr;
+  try {
+    delete b;
+  } catch (...) {
+    // a is cleared all the same
+  }
+}
 
 bool prespace = false;
 bool preup = false;

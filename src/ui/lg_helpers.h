@@ -1,9 +1,16 @@
-// src/ui/lg_helpers.h: shared helpers of Lg: theme colours, on-screen pad flags, fitting and
-// turning geometry. Light header: no Qt.
+// src/ui/lg_helpers.h: shared helpers of Lg: the working bitmap, theme colours, on-screen pad
+// flags, fitting and turning geometry. Light header: no Qt.
 #pragma once
 #include "platform/types.h"
 
+class TBitmap;
+
 namespace Lg {
+
+// A new empty 32-bit working bitmap; the caller owns it.
+TBitmap* TBC();
+// Frees the bitmap in a (if any) and clears a; never lets an exception out.
+void fo(TBitmap*& a);
 
 // Theme colours, fixed for the whole run. A toggle panel's state is its colour.
 inline constexpr TColor flagon = 0x0066DD99;    // toggle on

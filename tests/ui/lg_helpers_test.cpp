@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/bitmap.h"
+
 TEST(LgGetDrawXY, FitsCentredAndShifted) {
   struct Row { int bw, bh, iw, ih, ax, ay; TRect r; };
   const Row rows[] = {
@@ -33,4 +35,15 @@ TEST(LgDefToColor, MapsTheFourDesignColours) {
   EXPECT_EQ(Lg::DefToColor(0x808080), Lg::yeloff);
   for (TColor other : {0x000000, 0xFFFFFF, 0x00FF00, 0x008001, 0x66DD99})
     EXPECT_EQ(Lg::DefToColor(other), 0) << std::hex << other;
+}
+
+TEST(LgBitmap, MadeAt32BitsAndFreedOnce) {
+  TBitmap* b = Lg::TBC();
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(TPixelFormat(b->PixelFormat), pf32bit);
+  EXPECT_TRUE(b->Empty());
+  Lg::fo(b);
+  EXPECT_EQ(b, nullptr);
+  Lg::fo(b);   // nothing held: nothing happens
+  EXPECT_EQ(b, nullptr);
 }
