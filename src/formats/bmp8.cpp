@@ -42,7 +42,8 @@ Bmp8Read read_bmp8(std::span<const std::uint8_t> data) {
   return out;
 }
 
-std::vector<std::uint8_t> write_bmp8(const IndexImage& img, const canvas::Palette768& palette) {
+std::vector<std::uint8_t> write_bmp8(const IndexImage& img, const canvas::Palette768& palette,
+                                     const ProgressFn& progress) {
   using namespace platform;
   const std::uint32_t w = std::uint32_t(img.width), h = std::uint32_t(img.height);
   const std::uint32_t row_length = bmp8_row_length(w);
@@ -71,6 +72,7 @@ std::vector<std::uint8_t> write_bmp8(const IndexImage& img, const canvas::Palett
     const auto first = img.pixels.begin() + std::ptrdiff_t(h - 1 - j) * img.width;
     out.insert(out.end(), first, first + img.width);
     out.resize(out.size() + (row_length - w), 0);
+    report_rows(progress, j + 1, h);
   }
   return out;
 }

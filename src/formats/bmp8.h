@@ -25,6 +25,7 @@ struct Bmp8Read {
 Bmp8Read read_bmp8(std::span<const std::uint8_t> data);
 
 // File size 1078 + row length x height; rows bottom-up, padded with zero bytes.
-std::vector<std::uint8_t> write_bmp8(const IndexImage& img, const canvas::Palette768& palette);
+std::vector<std::uint8_t> write_bmp8(const IndexImage& img, const canvas::Palette768& palette,
+                                     const ProgressFn& progress = {});
 
 }  // namespace formats

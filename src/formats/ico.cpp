@@ -41,13 +41,14 @@ std::vector<std::uint8_t> ico_head(int w, int h, int bits) {
 
 // Mask rows, bottom row first: 1 for transparent pixels and for the bits past the width.
 template <class IsTransparent>
-void put_mask(std::vector<std::uint8_t>& out, int w, int h, IsTransparent transparent) {
+void put_mask(std::vector<std::uint8_t>& out, int w, int h, IsTransparent transparent, const ProgressFn& progress) {
   const std::uint32_t m = ico_mask_row(std::uint32_t(w));
   for (int y = h - 1; y >= 0; --y) {
     const std::size_t start = out.size();
     out.resize(start + m, 0xFF);
     for (int x = 0; x < w; ++x)
       if (!transparent(x, y)) out[start + std::size_t(x) / 8] &= std::uint8_t(~(0x80 >> (x % 8)));
+    report_rows(progress, 2 * h - y, 2 * h);
   }
 }
 
@@ -142,7 +143,8 @@ Decoded<Image32> read_dib_entry(std::span<const std::uint8_t> entry) {
 
 }  // namespace
 
-Encoded write_ico8(const IndexImage& img, const canvas::Palette768& palette, std::optional<std::uint8_t> transparent) {
+Encoded write_ico8(const IndexImage& img, const canvas::Palette768& palette, std::optional<std::uint8_t> transparent,
+                   const ProgressFn& progress) {
   Encoded out;
   if (too_big(img.width, img.height)) { out.error = CodecError::GiantSize; return out; }
   std::uint8_t replacement = 0;
@@ -166,12 +168,13 @@ Encoded write_ico8(const IndexImage& img, const canvas::Palette768& palette, std
     const std::size_t start = out.bytes.size();
     out.bytes.resize(start + x_len, 0);
     for (int x = 0; x < img.width; ++x) out.bytes[start + std::size_t(x)] = is_transparent(x, y) ? replacement : img.at(x, y);
+    report_rows(progress, img.height - y, 2 * img.height);
   }
-  put_mask(out.bytes, img.width, img.height, is_transparent);
+  put_mask(out.bytes, img.width, img.height, is_transparent, progress);
   return out;
 }
 
-Encoded write_ico24(const Image32& img, std::optional<std::uint32_t> transparent) {
+Encoded write_ico24(const Image32& img, std::optional<std::uint32_t> transparent, const ProgressFn& progress) {
   Encoded out;
   if (too_big(img.width, img.height)) { out.error = CodecError::GiantSize; return out; }
   const auto is_transparent = [&](int x, int y) { return transparent && img.at(x, y) == *transparent; };
@@ -188,8 +191,9 @@ Encoded write_ico24(const Image32& img, std::optional<std::uint32_t> transparent
       p[1] = green_of(c);
       p[2] = red_of(c);
     }
+    report_rows(progress, img.height - y, 2 * img.height);
   }
-  put_mask(out.bytes, img.width, img.height, is_transparent);
+  put_mask(out.bytes, img.width, img.height, is_transparent, progress);
   return out;
 }
 

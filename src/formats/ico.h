@@ -19,9 +19,11 @@ constexpr std::uint32_t ico_mask_row(std::uint32_t width) { return ((width + 7) 
 
 // Palette entries are red, green, blue. Pixels of index `transparent` are stored as the last black palette index and flagged in the
 // mask. Errors: GiantSize (a side above 255), NoBlack (transparency without black).
-Encoded write_ico8(const IndexImage& img, const canvas::Palette768& palette, std::optional<std::uint8_t> transparent);
+// Progress counts the colour rows, then the mask rows (2H in all).
+Encoded write_ico8(const IndexImage& img, const canvas::Palette768& palette, std::optional<std::uint8_t> transparent,
+                   const ProgressFn& progress = {});
 // Pixels of colour `transparent` are stored black and flagged in the mask. Errors: GiantSize.
-Encoded write_ico24(const Image32& img, std::optional<std::uint32_t> transparent);
+Encoded write_ico24(const Image32& img, std::optional<std::uint32_t> transparent, const ProgressFn& progress = {});
 
 // The first image at its own size, drawn over kIcoBackground: masked pixels become the
 // background (xor their colour, as the mask rule draws them), 32-bit and PNG entries blend by

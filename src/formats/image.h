@@ -1,6 +1,7 @@
 // Plain picture values shared by the codecs: no bitmaps, no forms, no globals.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -52,6 +53,13 @@ struct Encoded {
   CodecError error = CodecError::None;
   bool ok() const { return error == CodecError::None; }
 };
+
+// Called by a kernel after each whole row with rows done and the total, for the caller's
+// progress bar; it may repaint but never re-enters the kernel. Same type as GifProgressFn.
+using ProgressFn = std::function<void(std::int64_t done, std::int64_t total)>;
+inline void report_rows(const ProgressFn& progress, std::int64_t done, std::int64_t total) {
+  if (progress) progress(done, total);
+}
 
 constexpr std::uint8_t red_of(std::uint32_t c) { return std::uint8_t(c & 0xFF); }
 constexpr std::uint8_t green_of(std::uint32_t c) { return std::uint8_t((c >> 8) & 0xFF); }

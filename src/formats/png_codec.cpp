@@ -35,6 +35,7 @@ bool chunks_fit(std::span<const std::uint8_t> data) {
 
 struct ReadJob {
   std::span<const std::uint8_t> data;
+  const ProgressFn* progress = nullptr;
   std::size_t pos = 0;
   PngRead result;
   std::vector<std::uint8_t> row;
@@ -115,6 +116,7 @@ bool decode(png_structp png, png_infop info, ReadJob& job) {
         px[x] = rgb(p[0], p[1], p[2]);
         if (channels == 4 && job.result.masked) img.alpha[std::size_t(y) * w + x] = p[3];
       }
+      report_rows(*job.progress, std::int64_t(pass) * h + y + 1, std::int64_t(passes) * h);
     }
   }
   png_read_end(png, nullptr);
@@ -123,6 +125,7 @@ bool decode(png_structp png, png_infop info, ReadJob& job) {
 }
 
 struct WriteJob {
+  const ProgressFn* progress = nullptr;
   std::vector<std::uint8_t> out;
   std::vector<std::uint8_t> row;
 };
@@ -158,6 +161,7 @@ bool encode(png_structp png, png_infop info, const Image32& img, int level, Writ
       if (with_alpha) p[3] = img.alpha[std::size_t(y) * std::size_t(img.width) + std::size_t(x)];
     }
     png_write_row(png, job.row.data());
+    report_rows(*job.progress, y + 1, img.height);
   }
   png_write_end(png, info);
   return true;
@@ -165,9 +169,10 @@ bool encode(png_structp png, png_infop info, const Image32& img, int level, Writ
 
 }  // namespace
 
-PngRead read_png(std::span<const std::uint8_t> data) {
+PngRead read_png(std::span<const std::uint8_t> data, const ProgressFn& progress) {
   ReadJob job;
   job.data = data;
+  job.progress = &progress;
   if (data.size() < 8 || png_sig_cmp(data.data(), 0, 8) != 0) {
     job.result.error = CodecError::BadSignature;
     return std::move(job.result);
@@ -202,7 +207,7 @@ Image32 png_alpha_picture(const Image32& img) {
   return out;
 }
 
-Encoded write_png(const Image32& img, int level) {
+Encoded write_png(const Image32& img, int level, const ProgressFn& progress) {
   Encoded result;
   if (img.width < 1 || img.height < 1) {
     result.error = CodecError::BadHeader;
@@ -217,6 +222,7 @@ Encoded write_png(const Image32& img, int level) {
     return result;
   }
   WriteJob job;
+  job.progress = &progress;
   try {
     job.row.resize(std::size_t(img.width) * 4);
   } catch (const std::bad_alloc&) {

@@ -17,14 +17,15 @@ struct PngRead {
 // Any bit depth and interlace; 16-bit channels scaled to 8. For palette pictures the alpha of an
 // index beyond the tRNS list is 255. Errors: BadSignature, Truncated (also when the image data
 // are too short to inflate to the announced size), TooLarge, Corrupt (any other libpng error).
-PngRead read_png(std::span<const std::uint8_t> data);
+// Progress counts decoded rows (every pass of an interlaced file counts the height again).
+PngRead read_png(std::span<const std::uint8_t> data, const ProgressFn& progress = {});
 
 // Grey picture (a, a, a) of the alpha plane; without a plane every pixel is white.
 Image32 png_alpha_picture(const Image32& img);
 
 // 8-bit channels, no palette: colour type 2 without an alpha plane, 6 with one.
 // level < 0 takes the defaults, deflate 7 for RGB and 9 for RGBA.
-Encoded write_png(const Image32& img, int level = -1);
+Encoded write_png(const Image32& img, int level = -1, const ProgressFn& progress = {});
 
 // Alpha planes for the writer: 0 where the value equals key, else 255 (pass the colours of a
 // 24-bit picture or the indexes of a palette picture).

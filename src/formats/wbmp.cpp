@@ -26,7 +26,7 @@ CodecError read_size(platform::ByteReader& r, int& v) {
 
 }  // namespace
 
-Encoded write_wbmp(const Image32& img) {
+Encoded write_wbmp(const Image32& img, const ProgressFn& progress) {
   Encoded out;
   // The original writer would emit a wrong size field past 16383; refuse instead.
   if (img.width < 1 || img.height < 1 || img.width > kWbmpMaxSide || img.height > kWbmpMaxSide) {
@@ -43,11 +43,12 @@ Encoded write_wbmp(const Image32& img) {
     out.bytes.resize(start + row_bytes, 0);
     for (int x = 0; x < img.width; ++x)
       if (wbmp_white(img.at(x, y), x, y)) out.bytes[start + std::size_t(x) / 8] |= std::uint8_t(0x80 >> (x % 8));
+    report_rows(progress, y + 1, img.height);
   }
   return out;
 }
 
-Decoded<Image32> read_wbmp(std::span<const std::uint8_t> data) {
+Decoded<Image32> read_wbmp(std::span<const std::uint8_t> data, const ProgressFn& progress) {
   Decoded<Image32> out;
   platform::ByteReader r(data);
   const std::uint8_t type = r.u8();
@@ -66,6 +67,7 @@ Decoded<Image32> read_wbmp(std::span<const std::uint8_t> data) {
     const auto row = r.bytes(row_bytes);
     for (int x = 0; x < w; ++x)
       out.image.at(x, y) = (row[std::size_t(x) / 8] >> (7 - x % 8)) & 1 ? 0x00FFFFFFu : 0u;
+    report_rows(progress, y + 1, h);
   }
   return out;
 }

@@ -19,10 +19,10 @@ constexpr bool wbmp_white(std::uint32_t c, int x, int y) {
 // Header 0, 0, width, height (one byte below 128, else two), then rows top-down of
 // (W - 1) div 8 + 1 bytes, most significant bit first, 1 = white. Refuses (GiantSize) a
 // side above kWbmpMaxSide, which the two-byte field cannot hold.
-Encoded write_wbmp(const Image32& img);
+Encoded write_wbmp(const Image32& img, const ProgressFn& progress = {});
 
 // Pixels become white 0x00FFFFFF or black 0. Errors: BadSignature (type byte not 0, or a side
 // of 0: the "corrupted" message), GiantSize (a size field longer than two bytes), Truncated.
-Decoded<Image32> read_wbmp(std::span<const std::uint8_t> data);
+Decoded<Image32> read_wbmp(std::span<const std::uint8_t> data, const ProgressFn& progress = {});
 
 }  // namespace formats

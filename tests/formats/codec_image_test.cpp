@@ -1,8 +1,13 @@
-// Picture values: the extension rule of the open routine, checked allocation, file helpers.
+// Picture values: the extension rule of the open routine, checked allocation, file helpers and
+// the row progress of the kernels.
 #include "codec_test_support.h"
 
 #include "formats/gif_codec.h"
+#include "formats/bmp8.h"
+#include "formats/ico.h"
 #include "formats/image.h"
+#include "formats/png_codec.h"
+#include "formats/wbmp.h"
 
 using formats::OpenKind;
 
@@ -67,5 +72,36 @@ TEST(FileHelpers, RoundTripAndHonestFailure) {
   EXPECT_EQ(back, std::vector<std::uint8_t>{9});
   if (std::filesystem::exists("/dev/full")) {
     EXPECT_FALSE(formats::write_file("/dev/full", bytes));
+  }
+}
+
+TEST(Progress, RowKernelsReportEveryRowUpToTheTotal) {
+  const formats::Image32 img = codec_test::make_image(9, 4, [](int x, int y) { return formats::rgb(x * 20, y * 50, 0); });
+  const formats::IndexImage idx(9, 4, 2);
+  const canvas::Palette768 pal{};
+  using Run = std::function<void(const formats::ProgressFn&)>;
+  const struct {
+    const char* name;
+    Run run;
+    std::int64_t total;
+  } rows[] = {
+      {"bmp8 write", [&](const formats::ProgressFn& p) { formats::write_bmp8(idx, pal, p); }, 4},
+      {"wbmp write", [&](const formats::ProgressFn& p) { formats::write_wbmp(img, p); }, 4},
+      {"wbmp read", [&](const formats::ProgressFn& p) { formats::read_wbmp(formats::write_wbmp(img).bytes, p); }, 4},
+      {"ico8 write", [&](const formats::ProgressFn& p) { formats::write_ico8(idx, pal, std::nullopt, p); }, 8},
+      {"ico24 write", [&](const formats::ProgressFn& p) { formats::write_ico24(img, std::nullopt, p); }, 8},
+      {"png write", [&](const formats::ProgressFn& p) { formats::write_png(img, -1, p); }, 4},
+      {"png read", [&](const formats::ProgressFn& p) { formats::read_png(formats::write_png(img).bytes, p); }, 4},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    std::vector<std::int64_t> done;
+    r.run([&](std::int64_t d, std::int64_t total) {
+      EXPECT_EQ(total, r.total);
+      done.push_back(d);
+    });
+    std::vector<std::int64_t> expected(std::size_t(r.total));
+    for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = std::int64_t(i) + 1;
+    EXPECT_EQ(done, expected);
   }
 }
