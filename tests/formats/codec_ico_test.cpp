@@ -184,6 +184,24 @@ TEST(IcoRead, ImageMagickIconsAndPngEntries) {
   std::vector<std::uint8_t> theirs = codec_test::magick_rgba(dir.file("o.ico"));
   EXPECT_EQ(codec_test::to_rgba(o.image), theirs);
 
+  // ImageMagick stores a 256 by 256 icon as a PNG entry; a multi-size icon opens at its first size.
+  codec_test::run("convert -size 256x256 xc:none +antialias -fill blue -draw 'circle 100,100 50,50' '" +
+                  dir.file("p.ico") + "'");
+  const std::vector<std::uint8_t> p_file = codec_test::read_bytes(dir.file("p.ico"));
+  ASSERT_GT(p_file.size(), 26u);
+  EXPECT_EQ(p_file[23], 'P');
+  const formats::Decoded<formats::Image32> big = formats::read_ico(p_file);
+  ASSERT_TRUE(big.ok()) << int(big.error);
+  ASSERT_EQ(big.image.width, 256);
+  ASSERT_EQ(big.image.height, 256);
+  EXPECT_EQ(big.image.at(100, 100), formats::rgb(0, 0, 255));
+  EXPECT_EQ(big.image.at(200, 30), formats::kIcoBackground);
+  codec_test::run("convert -size 40x30 xc:none +antialias -fill blue -draw 'rectangle 3,3 20,20' "
+                  "-define icon:auto-resize=48,16 '" + dir.file("multi.ico") + "'");
+  const formats::Decoded<formats::Image32> multi = formats::read_ico(codec_test::read_bytes(dir.file("multi.ico")));
+  ASSERT_TRUE(multi.ok()) << int(multi.error);
+  EXPECT_EQ(multi.image.width, 48);
+
   // A PNG entry: clear pixels become the background, half-clear ones blend over it.
   formats::Image32 png = codec_test::make_image(3, 1, [](int x, int) { return formats::rgb(x * 100, 0, 0); });
   png.alpha = {0, 255, 128};
