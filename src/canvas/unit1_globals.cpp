@@ -36,4 +36,18 @@ bool kist = false, kist2 = false;
 bool preopn = false;
 AnsiString preopnfil;
 
+TShape* lastshape = nullptr;
+bool needinject = false, needinject2 = false, needinject3 = false, needinject4 = false;
+int needinjectmet = 0;
+bool needshowpal = false;
+int SkipRecreate = 0;
+int SkipAdapt = 0;
+int lastadaptsi = 0, lastadaptsp = 0;
+int lastadapt2si = 0, lastadapt2sp = 0;
+AnsiString addst;
+bool respb = false;
+bool pbperc = false;
+int oldpbpos = 0;
+int TCV = 0;
+
 }  // namespace Unit1

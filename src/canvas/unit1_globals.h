@@ -7,6 +7,7 @@
 #include "platform/ansistring.h"
 
 class TBitmap;
+class TShape;
 
 namespace Unit1 {
 
@@ -46,5 +47,20 @@ extern bool kist, kist2;     // brush and invertor "down" flags
 // ---- preset open
 extern bool preopn;          // the next open takes preopnfil instead of asking
 extern AnsiString preopnfil; // a file name, or "/r" / "/rs" for the session
+
+// ---- palette model, colour matching, progress strip and colour picks
+extern TShape* lastshape;    // colour cell the minipalette serves (Shape2 or Shape3)
+extern bool needinject, needinject2, needinject3, needinject4;   // palette window: inject with 1..4 candidates
+extern int needinjectmet;    // that injection's method: 0 exact or absolute, 1 nearest or relative
+extern bool needshowpal;     // palette window: open it again after it closes
+extern int SkipRecreate;     // 1: the next RecreateandPaintBM only resets it to 0
+extern int SkipAdapt;        // method question: 0 ask, 1 ask the UNI-only menu, 2 take the checked method
+extern int lastadaptsi, lastadaptsp;     // first visible and cursor row of the method menu
+extern int lastadapt2si, lastadapt2sp;   // the same for the UNI-only menu
+extern AnsiString addst;     // batch position shown behind every progress title
+extern bool respb;           // the next SetProgressBar moves and pumps even to the same position
+extern bool pbperc;          // the strip shows a percentage, else position/maximum
+extern int oldpbpos;         // position at the last redraw of the strip
+extern int TCV;              // value of the last colour pick: colour integer or palette index
 
 }  // namespace Unit1
