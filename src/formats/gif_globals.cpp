@@ -3,8 +3,6 @@
 
 namespace Unit1 {
 int bppx = 8;
-int curgifdelay = 0;
-int curgifclr = 2;
 bool curgiftrans = false;
 int curgiftranscol = -1;
 int lbgindex = -1;

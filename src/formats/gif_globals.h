@@ -1,12 +1,11 @@
 // src/formats/gif_globals.h: the GIF codec's globals, kept for the frame tools and the byte routines.
+// The frame delay and disposal (curgifdelay, curgifclr) belong to the picture state of Unit1.
 #pragma once
 #include <array>
 #include <cstdint>
 
 namespace Unit1 {
 extern int bppx;                  // colour table bits: set by the reader, used by the writer
-extern int curgifdelay;           // frame delay in ms (file value x 10)
-extern int curgifclr;             // disposal 1..3
 extern bool curgiftrans;          // the last control extension read had its transparency flag
 extern int curgiftranscol;        // its transparent index
 extern int lbgindex;              // background index of the last screen descriptor read
