@@ -1,5 +1,7 @@
 // Class-library style properties: `Bitmap->Width = 5` calls a setter, `int w = Bitmap->Width` a getter.
 #pragma once
+#include <functional>
+#include <utility>
 
 namespace platform {
 
@@ -35,6 +37,41 @@ public:
 
 private:
   Owner* m_owner;
+};
+
+// A stored value that reads and assigns like a field (`Label19->Caption = "5"`) and lets its
+// owner mirror every assignment (into its Qt widget). The owner's own state, never read back
+// from Qt.
+template <class T>
+class Field {
+public:
+  using Notify = std::function<void()>;
+  Field() = default;
+  explicit Field(T initial, Notify on_set = {}) : m_value(std::move(initial)), m_on_set(std::move(on_set)) {}
+  Field(const Field&) = delete;
+
+  // Stores the value, then lets the owner mirror it (every time, also when unchanged).
+  Field& operator=(const T& value) {
+    m_value = value;
+    if (m_on_set) m_on_set();
+    return *this;
+  }
+  Field& operator=(const Field& other) { return *this = other.m_value; }
+
+  operator const T&() const { return m_value; }
+  const T& get() const { return m_value; }
+  const T* operator->() const { return &m_value; }
+  template <class U> Field& operator+=(const U& d) { return *this = T(m_value + d); }
+  template <class U> Field& operator-=(const U& d) { return *this = T(m_value - d); }
+
+  // For the owner: take a value that came from the widget itself (the user typed, the window
+  // was resized) without mirroring it back.
+  void set_quietly(T value) { m_value = std::move(value); }
+  void on_set(Notify n) { m_on_set = std::move(n); }
+
+private:
+  T m_value{};
+  Notify m_on_set;
 };
 
 }  // namespace platform

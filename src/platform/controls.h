@@ -1,0 +1,179 @@
+// Component, control and windowed control: the state code reads back and the events it handles.
+// Every control is mirrored by one Qt widget; our Property values are the truth, Qt only shows
+// them. A control created with a windowed owner also takes that owner as its Parent.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/ansistring.h"
+#include "platform/graphics.h"
+#include "platform/property.h"
+#include "platform/types.h"
+
+class QWidget;
+class QPainter;
+class TWinControl;
+class TForm;
+namespace platform { class HostAccess; }
+
+using WORD = std::uint16_t;
+
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shift)>;
+using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
+using TMouseWheelEvent = std::function<void(TObject* Sender, TShiftState Shift, int WheelDelta, TPoint MousePos, bool& Handled)>;
+
+// A read-only indexed list of owned items (Items[i], Count()).
+template <class T>
+class ItemList {
+public:
+  T* operator[](int i) const { return m_items.at(std::size_t(i)); }
+  int Count() const { return int(m_items.size()); }
+  auto begin() const { return m_items.begin(); }
+  auto end() const { return m_items.end(); }
+  std::vector<T*>& items() { return m_items; }   // for the owner
+private:
+  std::vector<T*> m_items;
+};
+
+// Owns the components created with it as owner and deletes them with itself.
+class TComponent : public TObject {
+public:
+  explicit TComponent(TComponent* AOwner = nullptr);
+  TComponent(const TComponent&) = delete;
+  ~TComponent() override;
+  TComponent* Owner() const { return m_owner; }
+  int ComponentCount() const { return int(m_components.size()); }
+  TComponent* Components(int i) const { return m_components.at(std::size_t(i)); }
+  AnsiString Name;
+  platform::Field<int> Tag{0};
+protected:
+  void DestroyComponents();
+private:
+  TComponent* m_owner = nullptr;
+  std::vector<TComponent*> m_components;
+};
+
+// A visible control. Setting a property from code mirrors it at once; none of the assignments
+// here fires an event. Click() fires OnClick, as a user's click does.
+class TControl : public TComponent {
+public:
+  explicit TControl(TComponent* AOwner);
+  ~TControl() override;
+
+  platform::Field<TWinControl*> Parent;
+  platform::Field<int> Left, Top, Width, Height;
+  platform::Field<bool> Visible{true}, Enabled{true};
+  platform::Field<TColor> Color;
+  TControlFont* const Font;
+  platform::Field<AnsiString> Hint;
+  platform::Field<bool> ShowHint{false};
+  platform::Field<TCursor> Cursor{crDefault};
+
+  TNotifyEvent OnClick, OnDblClick, OnMouseEnter, OnMouseLeave;
+  TMouseEvent OnMouseDown, OnMouseUp;
+  TMouseMoveEvent OnMouseMove;
+
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+  TRect BoundsRect() const { return TRect(Left, Top, Left + Width, Top + Height); }
+  void Show() { Visible = true; }
+  void Hide() { Visible = false; }
+  // Visible and every parent visible.
+  bool Showing() const;
+  void Repaint();
+  void Refresh() { Repaint(); }
+  void Invalidate();
+  void Update() { Repaint(); }
+  void BringToFront();
+  void SendToBack();
+  TPoint ClientToScreen(TPoint p) const;
+  TPoint ScreenToClient(TPoint p) const;
+  virtual void Click();
+  // The form this control lies on (itself for a form), or nullptr.
+  TForm* ParentForm() const;
+
+  // For the platform layer.
+  QWidget* widget() const { return m_widget; }
+  static TControl* from_widget(QWidget* w);
+
+protected:
+  friend class platform::HostAccess;
+  friend class TWinControl;
+  // Derived constructors create their widget and hand it over here, once.
+  void attach(QWidget* w);
+  virtual void apply_bounds();
+  virtual void apply_visible();
+  virtual void apply_font();
+  virtual void apply_color();
+  virtual void apply_cursor();
+  virtual void apply_hint();
+  virtual void apply_parent();
+  // Controls that draw themselves paint here (widget coordinates).
+  virtual bool paints_itself() const { return false; }
+  virtual void paint(QPainter& p) {}
+  // The user resized the widget (forms, aligned controls).
+  virtual void widget_resized(int w, int h);
+  // Mouse from the widget; the default fires the events in the order down, up, click.
+  virtual void mouse_down(TMouseButton b, TShiftState s, int x, int y, bool dbl);
+  virtual void mouse_up(TMouseButton b, TShiftState s, int x, int y);
+  virtual void mouse_move(TShiftState s, int x, int y);
+  void update_widget();
+
+  QWidget* m_widget = nullptr;
+  TWinControl* m_joined = nullptr;   // the parent whose child list holds us
+  bool m_click_pending = false;
+  bool m_dbl_pending = false;
+};
+
+// A control that can hold the focus and child controls.
+class TWinControl : public TControl {
+public:
+  explicit TWinControl(TComponent* AOwner);
+  ~TWinControl() override;
+  platform::Field<bool> TabStop{false};
+  platform::Field<bool> DoubleBuffered{false};
+  TKeyEvent OnKeyDown, OnKeyUp;
+  TKeyPressEvent OnKeyPress;
+  TNotifyEvent OnEnter, OnExit, OnResize;
+
+  int ControlCount() const { return int(m_children.size()); }
+  TControl* Controls(int i) const { return m_children.at(std::size_t(i)); }
+  void SetFocus();
+  bool Focused() const;
+  bool CanFocus() const;
+
+  // Where children's widgets live (a scroll box's inner area, a form's client area).
+  virtual QWidget* client_widget() const { return m_widget; }
+  // A child's bounds changed (scroll boxes grow their range).
+  virtual void child_bounds_changed() {}
+  void add_child(TControl* c);
+  void remove_child(TControl* c);
+  // Key events of the platform's dispatch; return false when Key was zeroed.
+  virtual void key_down(WORD& key, TShiftState s);
+  virtual void key_up(WORD& key, TShiftState s);
+  virtual void key_press(char& key);
+
+protected:
+  void widget_resized(int w, int h) override;
+private:
+  std::vector<TControl*> m_children;
+};
+
+namespace platform {
+// Runs an event handler; an exception that escapes it goes to the application's exception
+// handler and never further.
+void guarded(const std::function<void()>& fn, TObject* sender = nullptr);
+// Fires a handler when set, under guarded().
+template <class F, class... A>
+void fire(const F& handler, A&&... args) {
+  if (handler) guarded([&] { handler(std::forward<A>(args)...); });
+}
+// A handler bound to a member function: Panel1->OnClick = platform::method(this, &TForm3::Panel1Click).
+template <class C, class R, class... A>
+std::function<R(A...)> method(C* obj, R (C::*fn)(A...)) {
+  return [obj, fn](A... args) -> R { return (obj->*fn)(std::forward<A>(args)...); };
+}
+}  // namespace platform

@@ -1,0 +1,127 @@
+// Edit and spin fields over QLineEdit.
+#include "platform/edits.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <climits>
+
+#include "platform/qt_bridge.h"
+
+// ---- TEdit
+
+TEdit::TEdit(TComponent* AOwner) : TEdit(AOwner, NoWidget{}) {
+  auto* w = new platform::Host<QLineEdit>();
+  w->pass_mouse_to_qt = true;
+  m_edit = w;
+  QObject::connect(m_edit, &QLineEdit::textChanged, [this] { text_from_widget(); });
+  attach(w);
+}
+
+TEdit::TEdit(TComponent* AOwner, NoWidget) : TWinControl(AOwner) {
+  Width.set_quietly(121);
+  Height.set_quietly(21);
+  Color.set_quietly(clWindow);
+  TabStop.set_quietly(true);
+  Text.on_set([this] { apply_text(); });
+  ReadOnly.on_set([this] { m_edit->setReadOnly(ReadOnly); });
+  MaxLength.on_set([this] { m_edit->setMaxLength(MaxLength > 0 ? int(MaxLength) : 32767); });
+}
+
+void TEdit::apply_text() {
+  const QString q = platform::to_qstring(Text);
+  if (m_edit->text() != q) m_edit->setText(q);
+}
+
+void TEdit::text_from_widget() {
+  const QString q = m_edit->text();
+  // Keep the bytes code assigned when they show as this text (1251 -> Unicode is one-to-one).
+  if (platform::to_qstring(Text) != q) Text.set_quietly(platform::from_qstring(q));
+  if (Text.get() == m_reported) return;
+  m_reported = Text;
+  platform::fire(OnChange, this);
+}
+
+void TEdit::SelectAll() { m_edit->selectAll(); }
+int TEdit::sel_start() const { return m_edit->hasSelectedText() ? m_edit->selectionStart() : m_edit->cursorPosition(); }
+int TEdit::sel_length() const { return int(m_edit->selectedText().size()); }
+void TEdit::set_sel_start(int v) { m_edit->setCursorPosition(v); }
+void TEdit::set_sel_length(int v) { m_edit->setSelection(sel_start(), v); }
+
+// ---- TSpinEdit
+
+namespace {
+class SpinLineEdit : public QLineEdit {
+public:
+  std::function<void(int)> step;
+protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->key() == Qt::Key_Up) return step(1);
+    if (e->key() == Qt::Key_Down) return step(-1);
+    QLineEdit::keyPressEvent(e);
+  }
+  void wheelEvent(QWheelEvent* e) override {
+    if (e->angleDelta().y() != 0) step(e->angleDelta().y() > 0 ? 1 : -1);
+    e->accept();
+  }
+};
+}  // namespace
+
+TSpinEdit::TSpinEdit(TComponent* AOwner) : TEdit(AOwner, NoWidget{}) {
+  auto* box = new platform::Host<QWidget>();
+  auto* row = new QHBoxLayout(box);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  auto* edit = new SpinLineEdit();
+  edit->step = [this](int d) { step(d); };
+  row->addWidget(edit, 1);
+  auto* buttons = new QVBoxLayout();
+  buttons->setSpacing(0);
+  for (int d : {1, -1}) {
+    auto* b = new QToolButton(box);
+    b->setArrowType(d > 0 ? Qt::UpArrow : Qt::DownArrow);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoRepeat(true);
+    b->setFixedWidth(16);
+    b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    QObject::connect(b, &QToolButton::clicked, [this, d] { step(d); });
+    buttons->addWidget(b);
+  }
+  row->addLayout(buttons);
+  box->setFocusProxy(edit);
+  m_edit = edit;
+  QObject::connect(m_edit, &QLineEdit::textChanged, [this] { text_from_widget(); });
+  attach(box);
+  Text = AnsiString("0");
+  m_reported = Text;
+}
+
+int TSpinEdit::check(long long v) const {
+  if (MaxValue != MinValue) {
+    if (v < MinValue) v = MinValue;
+    if (v > MaxValue) v = MaxValue;
+  }
+  return int(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
+
+int TSpinEdit::value() const {
+  const AnsiString t = Text->Trim();
+  try {
+    std::size_t used = 0;
+    const long long v = std::stoll(t.str(), &used, 10);
+    if (used != t.str().size()) return MinValue;
+    return check(v);
+  } catch (...) {
+    return MinValue;
+  }
+}
+
+void TSpinEdit::set_value(int v) { Text = IntToStr(check(v)); }
+
+void TSpinEdit::step(int direction) {
+  if (ReadOnly) return;
+  set_value(check(static_cast<long long>(value()) + static_cast<long long>(direction) * Increment));
+}

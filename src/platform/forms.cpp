@@ -1,0 +1,436 @@
+// Forms (top-level windows with modal loops) and the application object.
+#include "platform/forms.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/keyboard.h"
+#include "platform/menus.h"
+#include "platform/modal_script.h"
+#include "platform/qt_bridge.h"
+
+TApplication* Application = nullptr;
+
+namespace {
+bool app_terminated() { return Application && Application->Terminated(); }
+}  // namespace
+
+namespace platform {
+namespace {
+// The top-level window around a form's client area.
+class FormWindow : public QWidget, public HostBase {
+public:
+  explicit FormWindow(TForm* form) : m_form(form) { control = form; }
+
+protected:
+  void closeEvent(QCloseEvent* e) override {
+    e->ignore();   // the form decides (close query, modal result)
+    if (control) m_form->host_close_request();
+  }
+  void changeEvent(QEvent* e) override {
+    QWidget::changeEvent(e);
+    if (control && e->type() == QEvent::ActivationChange) m_form->host_activated(isActiveWindow());
+  }
+  void moveEvent(QMoveEvent* e) override {
+    QWidget::moveEvent(e);
+    if (control) m_form->host_moved(pos().x(), pos().y());
+  }
+  void wheelEvent(QWheelEvent* e) override {
+    if (!control || !m_form->OnMouseWheel) return QWidget::wheelEvent(e);
+    bool handled = false;
+    const QPoint p = e->position().toPoint();
+    fire(m_form->OnMouseWheel, m_form, shift_of(e->modifiers(), e->buttons()), e->angleDelta().y(),
+         TPoint(p.x(), p.y()), handled);
+    e->accept();
+  }
+
+private:
+  TForm* m_form;
+};
+
+class TrappingApplication : public QApplication {
+public:
+  using QApplication::QApplication;
+  bool notify(QObject* receiver, QEvent* e) override {
+    try {
+      return QApplication::notify(receiver, e);
+    } catch (...) {
+      if (Application) Application->HandleException(nullptr);
+      return false;
+    }
+  }
+};
+}  // namespace
+
+TApplication* start_application(int& argc, char** argv) {
+  if (!qApp) new TrappingApplication(argc, argv);
+  if (!Application) new TApplication();
+  return Application;
+}
+}  // namespace platform
+
+// ---- TForm
+
+TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
+  auto* window = new platform::FormWindow(this);
+  auto* layout = new QVBoxLayout(window);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  auto* client = new platform::Host<QWidget>(window);
+  client->setFocusPolicy(Qt::StrongFocus);
+  client->setAutoFillBackground(false);
+  layout->addWidget(client);
+  m_window = window;
+  Visible.set_quietly(false);
+  Width.set_quietly(320);
+  Height.set_quietly(240);
+  Caption.on_set([this] { apply_caption(); });
+  ModalResult.on_set([this] { end_modal_if_done(); });
+  BorderStyle.on_set([this] { apply_flags(); });
+  FormStyle.on_set([this] { apply_flags(); });
+  ClientWidth.on_set([this] { Width = ClientWidth + frame_width(); });
+  ClientHeight.on_set([this] { Height = ClientHeight + frame_height(); });
+  Menu.on_set([this] { apply_menu(); });
+  WindowState.on_set([this] {
+    if (!m_window->isVisible()) return;
+    if (WindowState == wsMaximized) m_window->showMaximized();
+    else if (WindowState == wsMinimized) m_window->showMinimized();
+    else m_window->showNormal();
+  });
+  ActiveControl.on_set([this] {
+    if (TWinControl* c = ActiveControl) c->SetFocus();
+  });
+  attach(client);
+  apply_flags();
+}
+
+TForm::~TForm() {
+  if (Application) Application->form_destroyed(this);
+  DestroyComponents();
+  if (auto* h = dynamic_cast<platform::HostBase*>(m_window)) h->control = nullptr;
+  if (auto* h = dynamic_cast<platform::HostBase*>(m_widget)) h->control = nullptr;
+  m_widget = nullptr;   // owned by the window
+  delete m_window;
+}
+
+QWidget* TForm::client_widget() const { return m_widget; }
+
+int TForm::frame_width() const { return BorderStyle == bsNone ? 0 : 16; }
+int TForm::frame_height() const {
+  switch (BorderStyle.get()) {
+    case bsNone: return 0;
+    case bsToolWindow: case bsSizeToolWin: return 31;
+    default: return 39;
+  }
+}
+
+void TForm::apply_caption() { m_window->setWindowTitle(platform::to_qstring(Caption)); }
+
+void TForm::apply_flags() {
+  const bool was_visible = m_window->isVisible();
+  Qt::WindowFlags f = Qt::Window;
+  if (BorderStyle == bsNone) f |= Qt::FramelessWindowHint;
+  if (BorderStyle == bsToolWindow || BorderStyle == bsSizeToolWin) f |= Qt::Tool;
+  if (FormStyle == fsStayOnTop) f |= Qt::WindowStaysOnTopHint;
+  m_window->setWindowFlags(f);
+  apply_bounds();
+  if (was_visible) m_window->show();
+}
+
+void TForm::apply_bounds() {
+  if (!m_window || m_syncing) return;
+  m_syncing = true;
+  const int cw = std::max(0, Width - frame_width());
+  const int ch = std::max(0, Height - frame_height());
+  ClientWidth.set_quietly(cw);
+  ClientHeight.set_quietly(ch);
+  const int menu_h = (m_window->layout() && m_window->layout()->menuBar() && !m_window->layout()->menuBar()->isHidden())
+                         ? m_window->layout()->menuBar()->sizeHint().height() : 0;
+  m_window->move(Left, Top);
+  const bool sizeable = BorderStyle == bsSizeable || BorderStyle == bsSizeToolWin;
+  if (sizeable) {
+    m_window->setMinimumSize(0, 0);
+    m_window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    m_window->resize(cw, ch + menu_h);
+  } else {
+    m_window->setFixedSize(cw, ch + menu_h);
+  }
+  m_widget->setGeometry(0, menu_h, cw, ch);   // the layout does the same once shown
+  m_syncing = false;
+}
+
+void TForm::widget_resized(int w, int h) {
+  if (m_syncing) return;
+  const bool changed = w != ClientWidth || h != ClientHeight;
+  ClientWidth.set_quietly(w);
+  ClientHeight.set_quietly(h);
+  Width.set_quietly(w + frame_width());
+  Height.set_quietly(h + frame_height());
+  if (changed) platform::fire(OnResize, this);
+}
+
+void TForm::host_moved(int x, int y) {
+  if (m_syncing) return;
+  Left.set_quietly(x);
+  Top.set_quietly(y);
+}
+
+void TForm::apply_color() { update_widget(); }
+
+void TForm::paint(QPainter& p) {
+  p.fillRect(m_widget->rect(), platform::to_qcolor(Color));
+  platform::fire(OnPaint, this);
+}
+
+void TForm::apply_menu() {
+  QLayout* layout = m_window->layout();
+  TMainMenu* menu = Menu;
+  if (!menu) {
+    if (QWidget* old = layout->menuBar()) {
+      layout->setMenuBar(nullptr);
+      delete old;
+    }
+    return;
+  }
+  auto* bar = qobject_cast<QMenuBar*>(layout->menuBar());
+  if (!bar) {
+    bar = new QMenuBar(m_window);
+    layout->setMenuBar(bar);
+  }
+  menu->attach_bar(bar);
+  menu->Rebuild();
+}
+
+void TForm::place_on_show() {
+  if (m_placed) return;
+  m_placed = true;
+  QRect area;
+  switch (Position.get()) {
+    case poScreenCenter:
+    case poDesktopCenter:
+      if (QScreen* s = QGuiApplication::primaryScreen()) area = s->availableGeometry();
+      break;
+    case poMainFormCenter:
+    case poOwnerFormCenter: {
+      TForm* main = Application ? Application->MainForm() : nullptr;
+      if (main && main != this && main->Visible) area = QRect(main->Left, main->Top, main->Width, main->Height);
+      else if (QScreen* s = QGuiApplication::primaryScreen()) area = s->availableGeometry();
+      break;
+    }
+    default: return;
+  }
+  if (area.isEmpty()) return;
+  Left.set_quietly(area.x() + (area.width() - Width) / 2);
+  Top.set_quietly(area.y() + (area.height() - Height) / 2);
+  apply_bounds();
+}
+
+void TForm::apply_visible() {
+  if (!m_window) return;
+  if (Visible) {
+    if (m_window->isVisible()) {
+      m_window->raise();
+      return;
+    }
+    place_on_show();
+    platform::fire(OnShow, this);
+    if (!Visible) return;   // OnShow may hide it again
+    if (WindowState == wsMaximized) m_window->showMaximized();
+    else if (WindowState == wsMinimized) m_window->showMinimized();
+    else m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+    if (TWinControl* c = ActiveControl) c->SetFocus();
+    else m_widget->setFocus(Qt::ActiveWindowFocusReason);
+  } else {
+    if (!m_window->isVisible()) return;
+    m_window->hide();
+    platform::fire(OnHide, this);
+  }
+}
+
+void TForm::Show() {
+  Visible = true;
+  BringToFront();
+}
+
+void TForm::Hide() {
+  if (m_modal && ModalResult == mrNone) ModalResult = mrCancel;
+  Visible = false;
+}
+
+void TForm::BringToFront() {
+  if (m_window->isVisible()) {
+    m_window->raise();
+    m_window->activateWindow();
+  }
+}
+
+bool TForm::Active() const { return m_window->isActiveWindow(); }
+
+void TForm::host_activated(bool active) { platform::fire(active ? OnActivate : OnDeactivate, this); }
+
+void TForm::host_close_request() { Close(); }
+
+bool TForm::CloseQuery() {
+  bool can_close = true;
+  platform::fire(OnCloseQuery, this, can_close);
+  return can_close;
+}
+
+void TForm::Close() {
+  if (m_modal) {
+    ModalResult = mrCancel;
+    return;
+  }
+  if (!CloseQuery()) return;
+  TCloseAction action = caHide;
+  platform::fire(OnClose, this, action);
+  if (action == caNone) return;
+  if (action == caMinimize) {
+    m_window->showMinimized();
+    return;
+  }
+  Visible = false;
+  if (Application && Application->MainForm() == this) Application->Terminate();
+}
+
+void TForm::Release() { Visible = false; }
+
+void TForm::end_modal_if_done() {
+  if (m_modal && ModalResult != mrNone && m_loop) m_loop->quit();
+}
+
+int TForm::ShowModal() {
+  if (m_modal) throw Exception("Cannot make a visible window modal");
+  std::optional<platform::ModalAnswer> answer = platform::take_modal_answer();
+  ModalResult.set_quietly(mrNone);
+  m_modal = true;
+  m_window->setWindowModality(Qt::ApplicationModal);
+  if (m_window->isVisible()) m_window->hide();
+  Visible = true;
+  QEventLoop loop;
+  m_loop = &loop;
+  if (answer) {
+    QTimer::singleShot(0, m_window, [this, a = std::move(*answer)] {
+      if (a.action) platform::guarded(a.action, this);
+      QCoreApplication::sendPostedEvents();   // keys the action posted
+      if (m_modal && ModalResult == mrNone) ModalResult = a.result != mrNone ? a.result : mrCancel;
+    });
+  }
+  for (;;) {
+    if (ModalResult == mrNone && !app_terminated() && Visible) loop.exec();
+    if (app_terminated()) break;
+    if (ModalResult == mrNone && !Visible) ModalResult.set_quietly(mrCancel);
+    if (ModalResult == mrNone) continue;
+    bool can_close = CloseQuery();
+    if (can_close) {
+      TCloseAction action = caHide;
+      platform::fire(OnClose, this, action);
+      can_close = action != caNone;
+    }
+    if (can_close) break;
+    ModalResult.set_quietly(mrNone);
+    if (!Visible) Visible = true;
+  }
+  m_loop = nullptr;
+  const int result = ModalResult == mrNone ? mrCancel : int(ModalResult);
+  m_modal = false;
+  Visible = false;
+  m_window->setWindowModality(Qt::NonModal);
+  return result;
+}
+
+void TForm::DoCreate() { platform::fire(OnCreate, this); }
+
+// ---- TApplication
+
+TApplication::TApplication() : TComponent(nullptr) {
+  Application = this;
+  Title.on_set([this] { QCoreApplication::setApplicationName(platform::to_qstring(Title)); });
+  platform::install_key_filter();
+}
+
+TApplication::~TApplication() {
+  DestroyComponents();
+  if (Application == this) Application = nullptr;
+}
+
+void TApplication::form_created(TForm* f) {
+  m_forms.push_back(f);
+  if (!m_main_form) m_main_form = f;
+}
+
+void TApplication::form_destroyed(TForm* f) {
+  std::erase(m_forms, f);
+  if (m_main_form == f) m_main_form = nullptr;
+}
+
+void TApplication::Run() {
+  if (m_main_form && !m_terminated) m_main_form->Show();
+  if (!m_terminated) QApplication::exec();
+}
+
+void TApplication::Terminate() {
+  m_terminated = true;
+  QCoreApplication::exit(0);
+}
+
+void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void TApplication::HandleMessage() { QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); }
+
+void TApplication::HandleException(TObject* Sender) {
+  auto deliver = [&](Exception& e) {
+    try {
+      if (OnException) OnException(Sender, &e);
+      else ShowException(&e);
+    } catch (...) {
+      std::fprintf(stderr, "exception in the exception handler\n");
+    }
+  };
+  try {
+    throw;
+  } catch (Exception& e) {
+    deliver(e);
+  } catch (const std::exception& e) {
+    Exception wrapped(AnsiString::FromUtf8(e.what()));
+    deliver(wrapped);
+  } catch (...) {
+    Exception wrapped(AnsiString("Unknown exception"));
+    deliver(wrapped);
+  }
+}
+
+void TApplication::ShowException(Exception* E) {
+  std::fprintf(stderr, "%s\n", E->Message.ToUtf8().c_str());
+}
+
+void TApplication::Minimize() {
+  for (TForm* f : m_forms) {
+    if (f->Visible) f->widget()->window()->showMinimized();
+  }
+}
+
+void TApplication::Restore() {
+  for (TForm* f : m_forms) {
+    if (f->Visible) f->widget()->window()->showNormal();
+  }
+}
+
+void TApplication::BringToFront() {
+  if (m_main_form) m_main_form->BringToFront();
+}
+
+AnsiString TApplication::ExeName() const {
+  std::error_code ec;
+  return AnsiString::FromUtf8(std::filesystem::read_symlink("/proc/self/exe", ec).string());
+}

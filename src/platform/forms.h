@@ -1,0 +1,148 @@
+// Forms and the application: windows, modal loops, creation order, the exception handler.
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "platform/controls.h"
+
+class TMainMenu;
+
+using TModalResult = int;
+constexpr TModalResult mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5,
+                       mrYes = 6, mrNo = 7, mrAll = 8, mrNoToAll = 9, mrYesToAll = 10;
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter,
+                 poDesktopCenter, poMainFormCenter, poOwnerFormCenter };
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
+
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+
+// A top-level window. Left/Top/Width/Height are the outer window (frame included);
+// ClientWidth/ClientHeight the area inside it, where the controls lie.
+// Key events: with KeyPreview the form's OnKeyDown/OnKeyUp/OnKeyPress run before the focused
+// control's; a handler that sets Key to 0 stops it there.
+class TForm : public TWinControl {
+public:
+  explicit TForm(TComponent* AOwner);
+  ~TForm() override;
+
+  platform::Field<AnsiString> Caption;
+  platform::Field<TModalResult> ModalResult{mrNone};   // a non-zero value ends a running ShowModal
+  platform::Field<bool> KeyPreview{false};
+  platform::Field<TFormBorderStyle> BorderStyle{bsSizeable};
+  platform::Field<TPosition> Position{poDesigned};
+  platform::Field<TWindowState> WindowState{wsNormal};
+  platform::Field<TFormStyle> FormStyle{fsNormal};
+  platform::Field<int> ClientWidth, ClientHeight;
+  platform::Field<TMainMenu*> Menu{nullptr};
+  platform::Field<TWinControl*> ActiveControl{nullptr};
+
+  TNotifyEvent OnCreate, OnDestroy, OnShow, OnHide, OnActivate, OnDeactivate, OnPaint;
+  TCloseEvent OnClose;
+  TCloseQueryEvent OnCloseQuery;
+  TMouseWheelEvent OnMouseWheel;
+
+  void Show();
+  void Hide();
+  // Shows the window modally in a nested event loop until ModalResult becomes non-zero (or
+  // the window is closed: mrCancel) and returns it. Tests script it (modal_script.h).
+  int ShowModal();
+  // Asks OnCloseQuery; modal: ModalResult := mrCancel; otherwise OnClose and hide. Closing
+  // the application's main form terminates the application.
+  void Close();
+  bool CloseQuery();
+  void Release();
+  bool Active() const;
+  bool Modal() const { return m_modal; }
+  void BringToFront();
+
+  QWidget* client_widget() const override;
+  void DoCreate();   // run by TApplication::CreateForm once the form is built
+
+  // For the platform layer.
+  void host_close_request();
+  void host_activated(bool active);
+  void host_moved(int x, int y);
+
+protected:
+  void apply_bounds() override;
+  void apply_visible() override;
+  void apply_color() override;
+  void apply_parent() override {}   // a form stays a top-level window
+  bool paints_itself() const override { return true; }
+  void paint(QPainter& p) override;
+  void widget_resized(int w, int h) override;
+  int frame_width() const;
+  int frame_height() const;
+
+private:
+  void apply_caption();
+  void apply_flags();
+  void apply_client_size();
+  void apply_menu();
+  void place_on_show();
+  void end_modal_if_done();
+  QWidget* m_window = nullptr;   // the top-level window; m_widget is its client area
+  class QEventLoop* m_loop = nullptr;
+  bool m_modal = false;
+  bool m_placed = false;
+  bool m_syncing = false;
+};
+
+using TExceptionEvent = std::function<void(TObject* Sender, Exception* E)>;
+
+// The application: one per process, over the Qt application (platform::start_application).
+class TApplication : public TComponent {
+public:
+  TApplication();
+  ~TApplication() override;
+  platform::Field<AnsiString> Title;
+  platform::Field<bool> ShowHint{true};
+  TForm* MainForm() const { return m_main_form; }
+  bool Terminated() const { return m_terminated; }
+  // Every exception that escapes an event handler, wrapped as an Exception; without a
+  // handler its message goes to standard error. The program goes on either way.
+  TExceptionEvent OnException;
+  TNotifyEvent OnActivate, OnDeactivate;
+
+  // Creates a form with the application as owner; the first one becomes the main form.
+  // The reference is set before OnCreate runs.
+  template <class F>
+  void CreateForm(F*& ref) {
+    ref = new F(this);
+    form_created(ref);
+    ref->DoCreate();
+  }
+  // Shows the main form and runs the event loop until Terminate.
+  void Run();
+  void Terminate();
+  void ProcessMessages();
+  void HandleMessage();   // waits for and handles at least one event
+  // Hands the exception being handled (call inside a catch) to OnException.
+  void HandleException(TObject* Sender);
+  void ShowException(Exception* E);
+  void Minimize();
+  void Restore();
+  void BringToFront();
+  AnsiString ExeName() const;
+  // Forms in creation order.
+  const std::vector<TForm*>& forms() const { return m_forms; }
+  void form_destroyed(TForm* f);
+
+private:
+  void form_created(TForm* f);
+  TForm* m_main_form = nullptr;
+  std::vector<TForm*> m_forms;
+  bool m_terminated = false;
+};
+
+extern TApplication* Application;
+
+namespace platform {
+// Creates the Qt application (whose event dispatch traps exceptions) and Application.
+// The Qt application lives until the process ends.
+TApplication* start_application(int& argc, char** argv);
+}  // namespace platform

@@ -1,0 +1,327 @@
+// The key table and the application-wide filter that feeds it and dispatches key events.
+#include "platform/keyboard.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWindow>
+
+#include <array>
+
+#include "platform/forms.h"
+#include "platform/menus.h"
+#include "platform/qt_bridge.h"
+
+namespace platform {
+namespace {
+std::array<bool, 256> g_held{};
+std::array<bool, 256> g_toggled{};
+
+// X key codes (evdev + 8) of the keys whose symbol depends on the layout: the program
+// means the physical key, so Ctrl+Z stays Ctrl+Z under a Cyrillic layout.
+WORD vk_of_x_keycode(quint32 code) {
+  static constexpr WORD kRow1[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9', '0', VK_OEM_MINUS, VK_OEM_PLUS};
+  static constexpr WORD kRow2[] = {'Q', 'W', 'E', 'R', 'T', 'Y', 'U', 'I', 'O', 'P', VK_OEM_4, VK_OEM_6};
+  static constexpr WORD kRow3[] = {'A', 'S', 'D', 'F', 'G', 'H', 'J', 'K', 'L', VK_OEM_1, VK_OEM_7, VK_OEM_3};
+  static constexpr WORD kRow4[] = {'Z', 'X', 'C', 'V', 'B', 'N', 'M', VK_OEM_COMMA, VK_OEM_PERIOD, VK_OEM_2};
+  if (code >= 10 && code <= 21) return kRow1[code - 10];
+  if (code >= 24 && code <= 35) return kRow2[code - 24];
+  if (code >= 38 && code <= 49) return kRow3[code - 38];
+  if (code == 51) return VK_OEM_5;
+  if (code >= 52 && code <= 61) return kRow4[code - 52];
+  return 0;
+}
+
+// Russian letters to the Latin key they share in the standard layouts.
+WORD vk_of_cyrillic(char32_t upper) {
+  static constexpr char32_t kCyr[] = U"ЙЦУКЕНГШЩЗХЪФЫВАПРОЛДЖЭЯЧСМИТЬБЮЁ";
+  static constexpr WORD kLat[] = {'Q', 'W', 'E', 'R', 'T', 'Y', 'U', 'I', 'O', 'P', VK_OEM_4, VK_OEM_6,
+                                  'A', 'S', 'D', 'F', 'G', 'H', 'J', 'K', 'L', VK_OEM_1, VK_OEM_7,
+                                  'Z', 'X', 'C', 'V', 'B', 'N', 'M', VK_OEM_COMMA, VK_OEM_PERIOD, VK_OEM_3};
+  for (std::size_t i = 0; kCyr[i]; ++i) {
+    if (kCyr[i] == upper) return kLat[i];
+  }
+  return 0;
+}
+
+WORD vk_of_keypad(int key) {
+  if (key >= Qt::Key_0 && key <= Qt::Key_9) return WORD(VK_NUMPAD0 + (key - Qt::Key_0));
+  switch (key) {
+    case Qt::Key_Asterisk: return VK_MULTIPLY;
+    case Qt::Key_Plus: return VK_ADD;
+    case Qt::Key_Minus: return VK_SUBTRACT;
+    case Qt::Key_Period: case Qt::Key_Comma: return VK_DECIMAL;
+    case Qt::Key_Slash: return VK_DIVIDE;
+    default: return 0;
+  }
+}
+
+WORD vk_of_qt_key(int key) {
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) return WORD(key);
+  if (key >= Qt::Key_0 && key <= Qt::Key_9) return WORD(key);
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return WORD(VK_F1 + (key - Qt::Key_F1));
+  if ((key >= 0x410 && key <= 0x42F) || key == 0x401) return vk_of_cyrillic(char32_t(key));
+  if ((key >= 0x430 && key <= 0x44F) || key == 0x451) {
+    return vk_of_cyrillic(char32_t(key == 0x451 ? 0x401 : key - 0x20));
+  }
+  switch (key) {
+    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Clear: return VK_CLEAR;
+    case Qt::Key_Return: case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Shift: return VK_SHIFT;
+    case Qt::Key_Control: return VK_CONTROL;
+    case Qt::Key_Alt: case Qt::Key_AltGr: return VK_MENU;
+    case Qt::Key_Pause: return VK_PAUSE;
+    case Qt::Key_CapsLock: return VK_CAPITAL;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Space: return VK_SPACE;
+    case Qt::Key_PageUp: return VK_PRIOR;
+    case Qt::Key_PageDown: return VK_NEXT;
+    case Qt::Key_End: return VK_END;
+    case Qt::Key_Home: return VK_HOME;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Print: return VK_SNAPSHOT;
+    case Qt::Key_Insert: return VK_INSERT;
+    case Qt::Key_Delete: return VK_DELETE;
+    case Qt::Key_Meta: return VK_LWIN;
+    case Qt::Key_Menu: return VK_APPS;
+    case Qt::Key_NumLock: return VK_NUMLOCK;
+    case Qt::Key_ScrollLock: return VK_SCROLL;
+    case Qt::Key_Minus: case Qt::Key_Underscore: return VK_OEM_MINUS;
+    case Qt::Key_Equal: case Qt::Key_Plus: return VK_OEM_PLUS;
+    case Qt::Key_Comma: case Qt::Key_Less: return VK_OEM_COMMA;
+    case Qt::Key_Period: case Qt::Key_Greater: return VK_OEM_PERIOD;
+    case Qt::Key_Slash: case Qt::Key_Question: return VK_OEM_2;
+    case Qt::Key_QuoteLeft: case Qt::Key_AsciiTilde: return VK_OEM_3;
+    case Qt::Key_BracketLeft: case Qt::Key_BraceLeft: return VK_OEM_4;
+    case Qt::Key_Backslash: case Qt::Key_Bar: return VK_OEM_5;
+    case Qt::Key_BracketRight: case Qt::Key_BraceRight: return VK_OEM_6;
+    case Qt::Key_Apostrophe: case Qt::Key_QuoteDbl: return VK_OEM_7;
+    case Qt::Key_Semicolon: case Qt::Key_Colon: return VK_OEM_1;
+    case Qt::Key_Exclam: return '1';
+    case Qt::Key_At: return '2';
+    case Qt::Key_NumberSign: return '3';
+    case Qt::Key_Dollar: return '4';
+    case Qt::Key_Percent: return '5';
+    case Qt::Key_AsciiCircum: return '6';
+    case Qt::Key_Ampersand: return '7';
+    case Qt::Key_Asterisk: return '8';
+    case Qt::Key_ParenLeft: return '9';
+    case Qt::Key_ParenRight: return '0';
+    default: return 0;
+  }
+}
+
+// The reverse, for synthetic events.
+int qt_key_of_vk(WORD vk) {
+  if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) return vk;
+  if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) return Qt::Key_0 + (vk - VK_NUMPAD0);
+  if (vk >= VK_F1 && vk <= VK_F1 + 23) return Qt::Key_F1 + (vk - VK_F1);
+  for (int key : {Qt::Key_Backspace, Qt::Key_Tab, Qt::Key_Return, Qt::Key_Shift, Qt::Key_Control,
+                  Qt::Key_Alt, Qt::Key_Pause, Qt::Key_CapsLock, Qt::Key_Escape, Qt::Key_Space,
+                  Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_End, Qt::Key_Home, Qt::Key_Left,
+                  Qt::Key_Up, Qt::Key_Right, Qt::Key_Down, Qt::Key_Insert, Qt::Key_Delete,
+                  Qt::Key_Minus, Qt::Key_Equal, Qt::Key_Comma, Qt::Key_Period, Qt::Key_Slash,
+                  Qt::Key_QuoteLeft, Qt::Key_BracketLeft, Qt::Key_Backslash, Qt::Key_BracketRight,
+                  Qt::Key_Apostrophe, Qt::Key_Semicolon}) {
+    if (vk_of_qt_key(key) == vk) return key;
+  }
+  switch (vk) {
+    case VK_MULTIPLY: return Qt::Key_Asterisk;
+    case VK_ADD: return Qt::Key_Plus;
+    case VK_SUBTRACT: return Qt::Key_Minus;
+    case VK_DECIMAL: return Qt::Key_Period;
+    case VK_DIVIDE: return Qt::Key_Slash;
+    default: return Qt::Key_unknown;
+  }
+}
+
+bool is_keypad_vk(WORD vk) { return vk >= VK_NUMPAD0 && vk <= VK_DIVIDE; }
+
+bool physical_codes_available() {
+  const QString p = QGuiApplication::platformName();
+  return p == QLatin1String("xcb") || p.startsWith(QLatin1String("wayland"));
+}
+
+class SyntheticKeyEvent : public QKeyEvent {
+public:
+  using QKeyEvent::QKeyEvent;
+};
+
+WORD vk_of_event(const QKeyEvent* e) {
+  const int key = e->key();
+  if (e->modifiers() & Qt::KeypadModifier) {
+    if (WORD vk = vk_of_keypad(key)) return vk;
+  }
+  if (physical_codes_available() && e->nativeScanCode() != 0) {
+    if (WORD vk = vk_of_x_keycode(e->nativeScanCode())) return vk;
+  }
+  return vk_of_qt_key(key);
+}
+
+char char_of_event(const QKeyEvent* e, WORD vk) {
+  switch (vk) {
+    case VK_RETURN: return 13;
+    case VK_ESCAPE: return 27;
+    case VK_BACK: return 8;
+    case VK_TAB: return 9;
+    default: break;
+  }
+  if (e->text().isEmpty()) return 0;
+  const AnsiString s = from_qstring(e->text());
+  return s.Length() == 1 ? s[1] : 0;
+}
+
+void set_held(WORD vk, bool held, bool toggle) {
+  if (vk >= 256) return;
+  if (toggle && held && !g_held[vk]) g_toggled[vk] = !g_toggled[vk];
+  g_held[vk] = held;
+}
+
+// The form whose top-level window this is, if it is one of ours.
+TForm* form_of_window(QWindow* w) {
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top->windowHandle() == w) return dynamic_cast<TForm*>(TControl::from_widget(top));
+  }
+  return nullptr;
+}
+
+TWinControl* focused_control(TForm* form) {
+  QWidget* fw = form->widget()->window()->focusWidget();   // also while the window is not active
+  TControl* c = fw ? TControl::from_widget(fw) : nullptr;
+  auto* wc = dynamic_cast<TWinControl*>(c);
+  if (!wc || wc->ParentForm() != form) return form;
+  return wc;
+}
+
+// Returns true when the event is consumed.
+bool dispatch_key(TForm* form, QKeyEvent* e, WORD vk) {
+  if (!form) return false;
+  TWinControl* target = focused_control(form);
+  const TShiftState shift = shift_of(e->modifiers());
+  const bool down = e->type() == QEvent::KeyPress;
+  WORD key = vk;
+  if (down) {
+    TMainMenu* menu = form->Menu;
+    if (menu && key != 0 && menu->IsShortCut(ShortCut(key, shift))) return true;
+    if (form->KeyPreview && target != form) {
+      form->key_down(key, shift);
+      if (key == 0) return true;
+    }
+    target->key_down(key, shift);
+    if (key == 0) return true;
+    char ch = char_of_event(e, vk);
+    if (ch != 0) {
+      if (form->KeyPreview && target != form) {
+        form->key_press(ch);
+        if (ch == 0) return true;
+      }
+      target->key_press(ch);
+      if (ch == 0) return true;
+    }
+  } else {
+    if (form->KeyPreview && target != form) {
+      form->key_up(key, shift);
+      if (key == 0) return true;
+    }
+    target->key_up(key, shift);
+    if (key == 0) return true;
+  }
+  return false;
+}
+
+class KeyFilter : public QObject {
+public:
+  using QObject::QObject;
+  bool eventFilter(QObject* obj, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease: {
+        if (!obj->isWindowType()) return false;
+        auto* ke = static_cast<QKeyEvent*>(e);
+        const bool down = e->type() == QEvent::KeyPress;
+        if (!down && ke->isAutoRepeat()) return true;   // X11 repeats send releases: not a release
+        const WORD vk = vk_of_event(ke);
+        if (!dynamic_cast<SyntheticKeyEvent*>(ke)) set_held(vk, down, !ke->isAutoRepeat());
+        return dispatch_key(form_of_window(static_cast<QWindow*>(obj)), ke, vk);
+      }
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease: {
+        if (!obj->isWindowType()) return false;
+        auto* me = static_cast<QMouseEvent*>(e);
+        const bool down = e->type() == QEvent::MouseButtonPress;
+        if (me->button() == Qt::LeftButton) g_held[VK_LBUTTON] = down;
+        if (me->button() == Qt::RightButton) g_held[VK_RBUTTON] = down;
+        if (me->button() == Qt::MiddleButton) g_held[VK_MBUTTON] = down;
+        return false;
+      }
+      case QEvent::ApplicationDeactivate:
+        clear_held_keys();
+        return false;
+      case QEvent::ApplicationStateChange:
+        if (static_cast<QApplicationStateChangeEvent*>(e)->applicationState() != Qt::ApplicationActive) {
+          clear_held_keys();
+        }
+        return false;
+      default:
+        return false;
+    }
+  }
+};
+}  // namespace
+
+bool key_held(int vk) { return vk >= 0 && vk < 256 && g_held[std::size_t(vk)]; }
+
+void note_mouse_button(TMouseButton b, bool down) {
+  g_held[b == mbLeft ? VK_LBUTTON : b == mbRight ? VK_RBUTTON : VK_MBUTTON] = down;
+}
+
+void set_key_held_for_test(int vk, bool held) { set_held(WORD(vk), held, true); }
+
+void clear_held_keys() { g_held.fill(false); }
+
+void install_key_filter() {
+  static KeyFilter* filter = nullptr;
+  if (filter || !qApp) return;
+  filter = new KeyFilter(qApp);
+  qApp->installEventFilter(filter);
+}
+
+void keybd_event(WORD vk, unsigned flags) {
+  const bool down = (flags & kKeyEventUp) == 0;
+  set_held(vk, down, true);
+  QWindow* target = QGuiApplication::focusWindow();
+  if (!target) {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (top->isActiveWindow() && top->windowHandle()) target = top->windowHandle();
+    }
+  }
+  if (!target) return;
+  Qt::KeyboardModifiers mods;
+  if (g_held[VK_SHIFT]) mods |= Qt::ShiftModifier;
+  if (g_held[VK_CONTROL]) mods |= Qt::ControlModifier;
+  if (g_held[VK_MENU]) mods |= Qt::AltModifier;
+  if (is_keypad_vk(vk)) mods |= Qt::KeypadModifier;
+  const int key = qt_key_of_vk(vk);
+  QString text;
+  if (vk == VK_SPACE) text = QStringLiteral(" ");
+  else if (vk == VK_RETURN) text = QStringLiteral("\r");
+  else if (vk == VK_ESCAPE) text = QString(QChar(27));
+  else if (vk >= 'A' && vk <= 'Z') text = QString(QChar(mods & Qt::ShiftModifier ? vk : vk + 32));
+  else if ((vk >= '0' && vk <= '9')) text = QString(QChar(vk));
+  else if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) text = QString(QChar('0' + vk - VK_NUMPAD0));
+  QCoreApplication::postEvent(target, new SyntheticKeyEvent(down ? QEvent::KeyPress : QEvent::KeyRelease,
+                                                             key, mods, text));
+}
+}  // namespace platform
+
+SHORT GetAsyncKeyState(int vk) { return platform::key_held(vk) ? SHORT(0x8000) : SHORT(0); }
+
+SHORT GetKeyState(int vk) {
+  SHORT r = GetAsyncKeyState(vk);
+  if (vk >= 0 && vk < 256 && platform::g_toggled[std::size_t(vk)]) r = SHORT(r | 1);
+  return r;
+}

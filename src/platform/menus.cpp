@@ -1,0 +1,187 @@
+// Menu items, main menus and pop-up menus over QMenu.
+#include "platform/menus.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCursor>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "platform/modal_script.h"
+#include "platform/qt_bridge.h"
+
+namespace {
+QString shortcut_text(TShortCut sc) {
+  if (sc == 0) return {};
+  QString s;
+  if (sc & scCtrl) s += QStringLiteral("Ctrl+");
+  if (sc & scShift) s += QStringLiteral("Shift+");
+  if (sc & scAlt) s += QStringLiteral("Alt+");
+  const WORD key = WORD(sc & 0xFF);
+  if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) s += QChar(key);
+  else if (key >= VK_F1 && key <= VK_F1 + 23) s += QStringLiteral("F%1").arg(key - VK_F1 + 1);
+  else {
+    switch (key) {
+      case VK_RETURN: s += QStringLiteral("Enter"); break;
+      case VK_ESCAPE: s += QStringLiteral("Esc"); break;
+      case VK_SPACE: s += QStringLiteral("Space"); break;
+      case VK_DELETE: s += QStringLiteral("Del"); break;
+      case VK_INSERT: s += QStringLiteral("Ins"); break;
+      case VK_BACK: s += QStringLiteral("Backspace"); break;
+      case VK_TAB: s += QStringLiteral("Tab"); break;
+      case VK_LEFT: s += QStringLiteral("Left"); break;
+      case VK_RIGHT: s += QStringLiteral("Right"); break;
+      case VK_UP: s += QStringLiteral("Up"); break;
+      case VK_DOWN: s += QStringLiteral("Down"); break;
+      case VK_HOME: s += QStringLiteral("Home"); break;
+      case VK_END: s += QStringLiteral("End"); break;
+      case VK_PRIOR: s += QStringLiteral("PgUp"); break;
+      case VK_NEXT: s += QStringLiteral("PgDn"); break;
+      case VK_OEM_MINUS: case VK_SUBTRACT: s += QChar('-'); break;
+      case VK_OEM_PLUS: case VK_ADD: s += QChar('+'); break;
+      case VK_OEM_COMMA: s += QChar(','); break;
+      case VK_OEM_PERIOD: case VK_DECIMAL: s += QChar('.'); break;
+      case VK_OEM_2: case VK_DIVIDE: s += QChar('/'); break;
+      case VK_MULTIPLY: s += QChar('*'); break;
+      default: s += QStringLiteral("#%1").arg(key); break;
+    }
+  }
+  return s;
+}
+}  // namespace
+
+TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) {}
+
+TMenuItem::~TMenuItem() {
+  if (m_parent) std::erase(m_parent->Items.items(), this);
+  for (TMenuItem* c : Items) c->m_parent = nullptr;
+}
+
+int TMenuItem::MenuIndex() const {
+  if (!m_parent) return -1;
+  const auto& v = m_parent->Items.items();
+  return int(std::find(v.begin(), v.end(), this) - v.begin());
+}
+
+void TMenuItem::Add(TMenuItem* item) { Insert(Count(), item); }
+
+void TMenuItem::Insert(int index, TMenuItem* item) {
+  if (item->m_parent) item->m_parent->Remove(item);
+  auto& v = Items.items();
+  index = std::clamp(index, 0, int(v.size()));
+  v.insert(v.begin() + index, item);
+  item->m_parent = this;
+}
+
+void TMenuItem::Delete(int index) {
+  TMenuItem* item = Items[index];
+  Remove(item);
+  delete item;
+}
+
+void TMenuItem::Remove(TMenuItem* item) {
+  std::erase(Items.items(), item);
+  item->m_parent = nullptr;
+}
+
+void TMenuItem::Clear() {
+  while (Count() > 0) Delete(Count() - 1);
+}
+
+void TMenuItem::Click() {
+  if (RadioItem && m_parent) {
+    for (TMenuItem* sib : m_parent->Items) {
+      if (sib != this && sib->RadioItem && sib->GroupIndex == GroupIndex) sib->Checked = false;
+    }
+    Checked = true;
+  }
+  platform::fire(OnClick, this);
+}
+
+TMenuItem* TMenuItem::FindShortCut(TShortCut sc) {
+  if (!Enabled) return nullptr;
+  if (ShortCut == sc && sc != 0 && m_parent) return this;
+  for (TMenuItem* c : Items) {
+    if (TMenuItem* hit = c->FindShortCut(sc)) return hit;
+  }
+  return nullptr;
+}
+
+void TMenuItem::fill_qmenu(QMenu* menu) {
+  menu->clear();
+  std::map<int, QActionGroup*> groups;
+  for (TMenuItem* item : Items) {
+    if (!item->Visible) continue;
+    if (item->Caption.get() == "-") {
+      menu->addSeparator();
+      continue;
+    }
+    QString text = platform::to_qstring(item->Caption);
+    if (item->ShortCut != 0) text += QChar('\t') + shortcut_text(item->ShortCut);
+    QAction* act;
+    if (item->Count() > 0) {
+      QMenu* sub = menu->addMenu(text);
+      item->fill_qmenu(sub);
+      act = sub->menuAction();
+    } else {
+      act = menu->addAction(text);
+      QObject::connect(act, &QAction::triggered, [item] { item->Click(); });
+    }
+    act->setEnabled(item->Enabled);
+    if (item->Checked || item->RadioItem) {
+      act->setCheckable(true);
+      act->setChecked(item->Checked);
+    }
+    if (item->RadioItem) {
+      QActionGroup*& g = groups[item->GroupIndex];
+      if (!g) g = new QActionGroup(menu);
+      g->addAction(act);
+    }
+  }
+}
+
+TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner), Items(new TMenuItem(nullptr)) {}
+
+TMenu::~TMenu() { delete Items; }
+
+bool TMenu::IsShortCut(TShortCut sc) {
+  TMenuItem* item = Items->FindShortCut(sc);
+  if (!item) return false;
+  item->Click();
+  return true;
+}
+
+TMainMenu::TMainMenu(TComponent* AOwner) : TMenu(AOwner) {}
+
+void TMainMenu::attach_bar(QMenuBar* bar) { m_bar = bar; }
+
+void TMainMenu::Rebuild() {
+  if (!m_bar) return;
+  m_bar->clear();
+  for (TMenuItem* top : Items->Items) {
+    if (!top->Visible) continue;
+    if (top->Count() == 0) {
+      QAction* act = m_bar->addAction(platform::to_qstring(top->Caption));
+      act->setEnabled(top->Enabled);
+      QObject::connect(act, &QAction::triggered, [top] { top->Click(); });
+      continue;
+    }
+    QMenu* m = m_bar->addMenu(platform::to_qstring(top->Caption));
+    m->setEnabled(top->Enabled);
+    top->fill_qmenu(m);
+  }
+}
+
+TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner) {}
+
+void TPopupMenu::Popup(int X, int Y) {
+  platform::fire(OnPopup, this);
+  if (std::optional<platform::ModalAnswer> a = platform::take_modal_answer()) {
+    if (a->action) platform::guarded(a->action, this);
+    return;
+  }
+  QMenu menu;
+  Items->fill_qmenu(&menu);
+  menu.exec(QPoint(X, Y));
+}

@@ -1,0 +1,81 @@
+// Internal to the platform layer (.cpp files only): the one place where our strings, colours,
+// fonts and events meet Qt's, and the widget template that mirrors a control.
+#pragma once
+#include <QColor>
+#include <QFont>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QString>
+#include <QWidget>
+
+#include "platform/controls.h"
+#include "platform/graphics.h"
+
+namespace platform {
+QString to_qstring(const AnsiString& s);       // code page 1251 -> Unicode
+AnsiString from_qstring(const QString& s);     // Unicode -> code page 1251 ('?' where it has none)
+QColor to_qcolor(TColor c);                    // 0x00BBGGRR (or a system colour) -> Qt
+TColor from_qcolor(const QColor& c);           // Qt -> 0x00BBGGRR
+QFont to_qfont(const TFont& f);
+void font_from_qfont(TFont& f, const QFont& q);
+Qt::CursorShape to_qcursor(TCursor c);
+TShiftState shift_of(Qt::KeyboardModifiers m, Qt::MouseButtons b = Qt::NoButton);
+
+// Gives the widget template access to a control's protected event entry points.
+class HostAccess {
+public:
+  static bool paints_itself(TControl* c) { return c->paints_itself(); }
+  static void paint(TControl* c, QPainter& p) { c->paint(p); }
+  static void resized(TControl* c, int w, int h) { c->widget_resized(w, h); }
+  static void mouse_event(TControl* c, QMouseEvent* e);
+  static void enter_leave(TControl* c, bool enter);
+};
+
+class HostBase {
+public:
+  virtual ~HostBase() = default;
+  TControl* control = nullptr;
+  bool pass_mouse_to_qt = false;   // native editors keep their own mouse handling
+};
+
+// A Qt widget that forwards painting and mouse events to its control.
+template <class Base>
+class Host : public Base, public HostBase {
+public:
+  using Base::Base;
+
+protected:
+  void paintEvent(QPaintEvent* e) override {
+    if (control && HostAccess::paints_itself(control)) {
+      QPainter p(this);
+      HostAccess::paint(control, p);
+    } else {
+      Base::paintEvent(e);
+    }
+  }
+  void resizeEvent(QResizeEvent* e) override {
+    Base::resizeEvent(e);
+    if (control) HostAccess::resized(control, this->width(), this->height());
+  }
+  void mousePressEvent(QMouseEvent* e) override { mouse(e, [&] { Base::mousePressEvent(e); }); }
+  void mouseReleaseEvent(QMouseEvent* e) override { mouse(e, [&] { Base::mouseReleaseEvent(e); }); }
+  void mouseMoveEvent(QMouseEvent* e) override { mouse(e, [&] { Base::mouseMoveEvent(e); }); }
+  void mouseDoubleClickEvent(QMouseEvent* e) override { mouse(e, [&] { Base::mouseDoubleClickEvent(e); }); }
+  void enterEvent(QEnterEvent* e) override {
+    Base::enterEvent(e);
+    if (control) HostAccess::enter_leave(control, true);
+  }
+  void leaveEvent(QEvent* e) override {
+    Base::leaveEvent(e);
+    if (control) HostAccess::enter_leave(control, false);
+  }
+
+private:
+  template <class F>
+  void mouse(QMouseEvent* e, F&& base) {
+    if (pass_mouse_to_qt) base();
+    if (control) HostAccess::mouse_event(control, e);
+    e->accept();   // a control's mouse never reaches its parent
+  }
+};
+}  // namespace platform

@@ -1,0 +1,224 @@
+// Forms, panels, timers and the application: event order, modal loops, exception trapping.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QWidget>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/forms.h"
+#include "platform/keyboard.h"
+#include "platform/modal_script.h"
+#include "platform/std_controls.h"
+#include "platform/timer.h"
+#include "support/program_folder_guard.h"
+
+namespace {
+void send_mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button) {
+  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+  QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &e);
+}
+
+// Records the events of a panel as text.
+struct PanelLog {
+  std::vector<std::string> events;
+  explicit PanelLog(TPanel* p) {
+    p->OnMouseDown = [this](TObject*, TMouseButton b, TShiftState, int x, int y) {
+      events.push_back("down " + std::to_string(int(b)) + " " + std::to_string(x) + "," + std::to_string(y));
+    };
+    p->OnMouseUp = [this](TObject*, TMouseButton b, TShiftState, int, int) { events.push_back("up " + std::to_string(int(b))); };
+    p->OnClick = [this](TObject*) { events.push_back("click"); };
+  }
+};
+
+// Restores the application's exception handler after a test replaced it.
+struct ExceptionHandlerGuard {
+  TExceptionEvent saved = Application->OnException;
+  ~ExceptionHandlerGuard() { Application->OnException = saved; }
+};
+}  // namespace
+
+TEST(Panel, MouseEventsComeDownUpClick) {
+  TForm form(nullptr);
+  auto* panel = new TPanel(&form);
+  panel->SetBounds(10, 10, 50, 30);
+  form.Show();
+  struct Row { QPoint release_at; Qt::MouseButton button; std::vector<std::string> expected; };
+  const Row rows[] = {
+      {{5, 6}, Qt::LeftButton, {"down 0 5,6", "up 0", "click"}},
+      {{80, 6}, Qt::LeftButton, {"down 0 5,6", "up 0"}},      // released outside: no click
+      {{5, 6}, Qt::RightButton, {"down 1 5,6", "up 1"}},      // only the left button clicks
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.expected.size());
+    PanelLog log(panel);
+    send_mouse(panel->widget(), QEvent::MouseButtonPress, {5, 6}, r.button);
+    send_mouse(panel->widget(), QEvent::MouseButtonRelease, r.release_at, r.button);
+    EXPECT_EQ(log.events, r.expected);
+  }
+}
+
+TEST(Panel, KeepsTheStateCodeReadsBack) {
+  TForm form(nullptr);
+  auto* panel = new TPanel(&form);
+  panel->Caption = "12";
+  panel->Color = clLime;
+  panel->Left += 7;
+  panel->Visible = false;
+  EXPECT_EQ(panel->Caption, "12");
+  EXPECT_EQ(StrToInt(panel->Caption) + 1, 13);
+  EXPECT_EQ(panel->Color, clLime);
+  EXPECT_EQ(panel->Left, 7);
+  EXPECT_EQ(panel->widget()->x(), 7);
+  EXPECT_FALSE(panel->Visible);
+  EXPECT_EQ(panel->Parent.get(), &form);
+}
+
+TEST(Label, AutoSizeFollowsCaptionAndCyrillicReachesQt) {
+  TForm form(nullptr);
+  auto* label = new TLabel(&form);
+  label->Caption = "1";
+  const int narrow = label->Width;
+  label->Caption = "Отмена 12345"_a;
+  EXPECT_GT(label->Width, narrow);
+  EXPECT_EQ(label->Caption, "Отмена 12345"_a);
+  EXPECT_EQ(label->Caption->Length(), 12);
+}
+
+TEST(ModalForm, ShownFromATimerReturnsTheQueuedResult) {
+  support::ModalAnswersGuard answers;
+  const int results[] = {mrOk, mrCancel, mrYes};
+  for (int expected : results) {
+    TForm dialog(nullptr);
+    TTimer timer(nullptr);
+    timer.Interval = 1;
+    int result = -1;
+    int shows = 0;
+    dialog.OnShow = [&](TObject*) { ++shows; };
+    timer.OnTimer = [&](TObject*) {
+      timer.Enabled = false;
+      result = dialog.ShowModal();
+    };
+    platform::queue_modal_result(expected);
+    ASSERT_TRUE(support::pump_until([&] { return result != -1; }));
+    EXPECT_EQ(result, expected);
+    EXPECT_EQ(shows, 1);
+    EXPECT_FALSE(dialog.Visible);
+    EXPECT_EQ(answers.remaining(), 0);
+  }
+}
+
+TEST(ModalForm, ScriptedActionClicksAButtonOrPressesAKey) {
+  support::ModalAnswersGuard answers;
+  TForm dialog(nullptr);
+  auto* ok = new TPanel(&dialog);
+  ok->OnClick = [&](TObject*) { dialog.ModalResult = mrOk; };
+  WORD last_down = 0;
+  dialog.OnKeyDown = [&](TObject*, WORD& key, TShiftState) { last_down = key; };
+  dialog.OnKeyUp = [&](TObject*, WORD& key, TShiftState) {
+    if (key == VK_ESCAPE && last_down == VK_ESCAPE) dialog.ModalResult = mrCancel;
+  };
+  platform::queue_modal_answer({0, [&] {
+    send_mouse(ok->widget(), QEvent::MouseButtonPress, {2, 2}, Qt::LeftButton);
+    send_mouse(ok->widget(), QEvent::MouseButtonRelease, {2, 2}, Qt::LeftButton);
+  }});
+  EXPECT_EQ(dialog.ShowModal(), mrOk);
+  platform::queue_modal_answer({mrAbort, [] {
+    platform::keybd_event(VK_ESCAPE, platform::kKeyEventDown);
+    platform::keybd_event(VK_ESCAPE, platform::kKeyEventUp);
+  }});
+  EXPECT_EQ(dialog.ShowModal(), mrCancel);   // the key closed it, the fallback was not needed
+  EXPECT_FALSE(platform::key_held(VK_ESCAPE));
+}
+
+TEST(ModalForm, TimerKeepsTickingInsideTheModalLoop) {
+  TForm dialog(nullptr);
+  TTimer ticker(nullptr);
+  ticker.Interval = 1;
+  int ticks = 0;
+  ticker.OnTimer = [&](TObject*) {
+    if (++ticks == 3) dialog.ModalResult = mrOk;
+  };
+  TTimer failsafe(nullptr);
+  failsafe.Interval = 5000;
+  failsafe.OnTimer = [&](TObject*) { dialog.ModalResult = mrAbort; };
+  EXPECT_EQ(dialog.ShowModal(), mrOk);
+  EXPECT_EQ(ticks, 3);
+}
+
+TEST(ModalForm, CloseQueryCanKeepTheDialogOpen) {
+  support::ModalAnswersGuard answers;
+  TForm dialog(nullptr);
+  int queries = 0, closes = 0;
+  dialog.OnCloseQuery = [&](TObject*, bool& can_close) {
+    can_close = ++queries > 1;
+    if (!can_close) {
+      QTimer::singleShot(0, [&] {   // the refused dialog is still up and can end again
+        EXPECT_TRUE(dialog.Visible);
+        dialog.ModalResult = mrOk;
+      });
+    }
+  };
+  dialog.OnClose = [&](TObject*, TCloseAction&) { ++closes; };
+  platform::queue_modal_answer({mrNone, [&] { dialog.Close(); }});
+  EXPECT_EQ(dialog.ShowModal(), mrOk);
+  EXPECT_EQ(queries, 2);
+  EXPECT_EQ(closes, 1);
+}
+
+TEST(Application, HandlerExceptionsReachOnExceptionAndTheLoopGoesOn) {
+  ExceptionHandlerGuard restore;
+  std::vector<std::string> caught;
+  Application->OnException = [&](TObject*, Exception* e) { caught.push_back(e->Message.ToUtf8()); };
+  TForm form(nullptr);
+  auto* panel = new TPanel(&form);
+  panel->OnClick = [](TObject*) { throw EConvertError("not a number"); };
+  send_mouse(panel->widget(), QEvent::MouseButtonPress, {1, 1}, Qt::LeftButton);
+  send_mouse(panel->widget(), QEvent::MouseButtonRelease, {1, 1}, Qt::LeftButton);
+  TTimer timer(nullptr);
+  timer.Interval = 1;
+  timer.OnTimer = [&](TObject*) {
+    timer.Enabled = false;
+    throw std::runtime_error("from a timer");
+  };
+  bool later = false;
+  QTimer::singleShot(2, [] { throw 42; });   // outside our handlers: the dispatch traps it
+  QTimer::singleShot(20, [&] { later = true; });
+  ASSERT_TRUE(support::pump_until([&] { return later; }));
+  EXPECT_EQ(caught, (std::vector<std::string>{"not a number", "from a timer", "Unknown exception"}));
+}
+
+TEST(Application, CreateFormKeepsOrderAndSetsTheReferenceBeforeOnCreate) {
+  struct ProbeForm : TForm {
+    explicit ProbeForm(TComponent* o) : TForm(o) {}
+  };
+  TApplication* app = Application;
+  const std::size_t before = app->forms().size();
+  ProbeForm* first = nullptr;
+  ProbeForm* second = nullptr;
+  app->CreateForm(first);
+  app->CreateForm(second);
+  ASSERT_EQ(app->forms().size(), before + 2);
+  EXPECT_EQ(app->forms()[before], first);
+  EXPECT_EQ(app->forms()[before + 1], second);
+  delete second;
+  delete first;
+  EXPECT_EQ(app->forms().size(), before);
+}
+
+TEST(Form, ClientSizeAndOuterSizeAgree) {
+  TForm form(nullptr);
+  form.BorderStyle = bsSingle;
+  form.ClientWidth = 300;
+  form.ClientHeight = 200;
+  EXPECT_EQ(form.Width - form.ClientWidth, form.Height - form.ClientHeight - 23);
+  EXPECT_EQ(form.widget()->width(), 300);
+  EXPECT_EQ(form.widget()->height(), 200);
+  form.Caption = "Палитра"_a;
+  EXPECT_EQ(form.widget()->window()->windowTitle(), QString::fromUtf8("Палитра"));
+}

@@ -1,0 +1,47 @@
+// Test helpers: temporary program folders, modal answer guard, event pumping.
+#include "support/program_folder_guard.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/modal_script.h"
+#include "platform/program_folder.h"
+
+namespace support {
+TempProgramFolder::TempProgramFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "morlinta-test-XXXXXX").string();
+  std::vector<char> buf(pattern.begin(), pattern.end());
+  buf.push_back('\0');
+  if (!mkdtemp(buf.data())) throw std::runtime_error("cannot create a temporary folder");
+  m_path = std::string(buf.data()) + "/";
+  platform::set_program_folder_for_test(m_path);
+}
+
+TempProgramFolder::~TempProgramFolder() {
+  platform::set_program_folder_for_test("");
+  std::error_code ec;
+  std::filesystem::remove_all(m_path, ec);
+}
+
+ModalAnswersGuard::ModalAnswersGuard() { platform::clear_modal_answers(); }
+ModalAnswersGuard::~ModalAnswersGuard() { platform::clear_modal_answers(); }
+int ModalAnswersGuard::remaining() const { return platform::queued_modal_answers(); }
+
+bool pump_until(const std::function<bool()>& done, int max_ms) {
+  QElapsedTimer clock;
+  clock.start();
+  QTimer wake;   // keeps WaitForMoreEvents from blocking past the deadline
+  wake.start(10);
+  while (!done()) {
+    if (clock.elapsed() > max_ms) return false;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  return true;
+}
+}  // namespace support
