@@ -178,6 +178,18 @@ public:
   // colour c, fsBorder over pixels of any other colour. Only red, green and blue are compared.
   void FloodFill(int x, int y, TColor c, TFillStyle style);
 
+  // Text in the font, drawn by Qt's font engine without anti-aliasing: only the font colour
+  // and, unless the brush is clear, the brush colour behind the text cell appear; with a clear
+  // brush only the pixels of the characters change. The cell is TextWidth wide and TextHeight
+  // high with its top-left at (x, y); TextOut then moves PenPos to the cell's right end.
+  // Common font names map to installed free families (Tahoma, Arial and MS Sans Serif to
+  // Liberation Sans, Courier New to Liberation Mono, Times New Roman to Liberation Serif).
+  void TextOut(int x, int y, const AnsiString& text);
+  // The cell is clipped to r; an opaque brush fills all of r first.
+  void TextRect(const TRect& r, int x, int y, const AnsiString& text);
+  int TextWidth(const AnsiString& text);
+  int TextHeight(const AnsiString& text);
+
   // Fills r (right and bottom excluded) with the brush colour; a clear brush fills nothing.
   void FillRect(const TRect& r);
   // A one-pixel frame just inside r in the brush colour.

@@ -1,0 +1,142 @@
+// TCanvas text: Qt's font engine renders aliased glyphs, which are copied into the bitmap.
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/bitmap.h"
+#include "platform/canvas.h"
+#include "platform/cp1251.h"
+
+using platform::pixel_of;
+
+namespace {
+
+// Free families standing in for the fonts the program names; others are used when installed.
+QString family_for(const AnsiString& name) {
+  struct Alias { const char* name; const char* family; };
+  static const Alias aliases[] = {
+      {"TAHOMA", "Liberation Sans"},      {"ARIAL", "Liberation Sans"},
+      {"MS SANS SERIF", "Liberation Sans"}, {"MICROSOFT SANS SERIF", "Liberation Sans"},
+      {"SEGOE UI", "Liberation Sans"},    {"VERDANA", "DejaVu Sans"},
+      {"COURIER NEW", "Liberation Mono"}, {"COURIER", "Liberation Mono"},
+      {"LUCIDA CONSOLE", "Liberation Mono"}, {"TERMINAL", "Liberation Mono"},
+      {"FIXEDSYS", "Liberation Mono"},    {"TIMES NEW ROMAN", "Liberation Serif"},
+  };
+  const AnsiString upper = name.Trim().UpperCase();
+  for (const Alias& a : aliases)
+    if (upper == a.name) return QString::fromLatin1(a.family);
+  const QString own = QString::fromUtf8(cp1251::to_utf8(name.Trim().str()));
+  if (!own.isEmpty() && QFontDatabase::hasFamily(own)) return own;
+  return QStringLiteral("Liberation Sans");
+}
+
+QFont qfont_of(const TFont* f) {
+  if (!QGuiApplication::instance()) throw EInvalidGraphicOperation("Text needs the application object");
+  QFont q;
+  q.setFamilies({family_for(f->Name), QStringLiteral("DejaVu Sans")});
+  const int h = f->Height;
+  q.setPixelSize(std::max(1, h < 0 ? -h : h));
+  q.setBold(f->Style.Contains(fsBold));
+  q.setItalic(f->Style.Contains(fsItalic));
+  q.setUnderline(f->Style.Contains(fsUnderline));
+  q.setStrikeOut(f->Style.Contains(fsStrikeOut));
+  q.setKerning(false);
+  q.setHintingPreference(QFont::PreferFullHinting);
+  q.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias));
+  return q;
+}
+
+QString qtext(const AnsiString& s) { return QString::fromUtf8(cp1251::to_utf8(s.str())); }
+
+// The character pixels of a text whose cell has its top-left at (0, 0): a mask image and
+// its offset from the cell's corner.
+struct Glyphs {
+  QImage mask;
+  int left = 0, top = 0;
+  int width = 0, height = 0;   // the cell
+};
+
+Glyphs render(const TFont* font, const AnsiString& text) {
+  Glyphs g;
+  const QFont q = qfont_of(font);
+  const QFontMetrics fm(q);
+  const QString s = qtext(text);
+  g.width = fm.horizontalAdvance(s);
+  g.height = fm.height();
+  if (s.isEmpty()) return g;
+  // Ink may reach past the cell (italic overhang, negative bearings): render the union.
+  const QRect ink = fm.boundingRect(s).translated(0, fm.ascent());
+  g.left = std::min(0, ink.left()) - 1;
+  g.top = std::min(0, ink.top()) - 1;
+  const int right = std::max(g.width, ink.right() + 1) + 1, bottom = std::max(g.height, ink.bottom() + 1) + 1;
+  g.mask = QImage(right - g.left, bottom - g.top, QImage::Format_RGB32);
+  g.mask.fill(Qt::black);
+  QPainter p(&g.mask);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setRenderHint(QPainter::TextAntialiasing, false);
+  p.setFont(q);
+  p.setPen(Qt::white);
+  p.drawText(-g.left, fm.ascent() - g.top, s);
+  p.end();
+  return g;
+}
+
+// Copies the character pixels in the font colour, limited to clip.
+void put_glyphs(TBitmap* bmp, const Glyphs& g, int x, int y, TColor colour, const TRect& clip) {
+  const std::uint32_t v = pixel_of(colour);
+  for (int j = 0; j < g.mask.height(); ++j) {
+    const int ty = y + g.top + j;
+    if (ty < clip.Top || ty >= clip.Bottom) continue;
+    const auto* line = reinterpret_cast<const QRgb*>(g.mask.constScanLine(j));
+    std::uint32_t* row = bmp->row32(ty);
+    for (int i = 0; i < g.mask.width(); ++i) {
+      const int tx = x + g.left + i;
+      if (tx < clip.Left || tx >= clip.Right || (line[i] & 0xFFFFFFu) == 0) continue;
+      row[tx] = v;
+    }
+  }
+}
+
+TRect intersect(const TRect& a, const TRect& b) {
+  return TRect(std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
+               std::min(a.Bottom, b.Bottom));
+}
+
+}  // namespace
+
+int TCanvas::TextWidth(const AnsiString& text) { return QFontMetrics(qfont_of(Font)).horizontalAdvance(qtext(text)); }
+
+int TCanvas::TextHeight(const AnsiString& text) { return QFontMetrics(qfont_of(Font)).height(); }
+
+void TCanvas::TextOut(int x, int y, const AnsiString& text) {
+  const Glyphs g = render(Font, text);
+  const TRect clip = ClipRect;
+  if (Brush->Style != bsClear) {
+    const TRect cell = intersect(TRect(x, y, x + g.width, y + g.height), clip);
+    const std::uint32_t v = pixel_of(Brush->Color);
+    for (int ty = cell.Top; ty < cell.Bottom; ++ty)
+      if (cell.Right > cell.Left) std::fill_n(m_bitmap->row32(ty) + cell.Left, cell.Right - cell.Left, v);
+  }
+  if (!g.mask.isNull()) put_glyphs(m_bitmap, g, x, y, Font->Color, clip);
+  PenPos = Point(x + g.width, y);
+  m_bitmap->changed();
+}
+
+void TCanvas::TextRect(const TRect& r, int x, int y, const AnsiString& text) {
+  const TRect area = intersect(r, ClipRect);
+  if (area.Right <= area.Left || area.Bottom <= area.Top) return;
+  if (Brush->Style != bsClear) {
+    const std::uint32_t v = pixel_of(Brush->Color);
+    for (int ty = area.Top; ty < area.Bottom; ++ty) std::fill_n(m_bitmap->row32(ty) + area.Left, area.Width(), v);
+  }
+  const Glyphs g = render(Font, text);
+  if (!g.mask.isNull()) put_glyphs(m_bitmap, g, x, y, Font->Color, area);
+  m_bitmap->changed();
+}
