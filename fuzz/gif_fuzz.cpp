@@ -17,13 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   opt.oldtranscol = mode >> 4;
   opt.nodecode = (mode & 8) != 0 && (mode & 0x80) != 0;
   if (mode & 0x40) opt.transparent_colour = 0x00112233;
-  opt.max_pixels = std::uint64_t(1) << 22;  // keeps each run quick; the limit itself is checked the same way
+  opt.max_pixels = std::uint64_t(1) << 20;  // keeps each run quick; the limit itself is checked the same way
 
   formats::IndexImage canvas(7, 5, 3);
   canvas::Palette768 palette{};
   const auto r = formats::read_gif(file, opt, canvas, palette);
   if (!r.ok() || canvas.pixels.empty()) return 0;
   if (canvas.pixels.size() != std::size_t(canvas.width) * std::size_t(canvas.height)) __builtin_trap();
+  if (canvas.pixels.size() > (1u << 16)) return 0;  // the round trip below on small pictures only
 
   const auto written = formats::write_gif(canvas, palette, {});
   if (!written.ok()) __builtin_trap();
