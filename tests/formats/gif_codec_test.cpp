@@ -562,6 +562,23 @@ TEST(GifLzw, DecoderStopsAtBadCodesAndKeepsTheRest) {
   EXPECT_EQ(formats::gif_lzw_decode(12, pack_codes({{0, 13}}), out), 0u);
 }
 
+TEST(GifLzw, DecoderStopsWhenTheTableIsFullWithoutAClear) {
+  // Pixel codes only: each one after the first adds a table entry; widths grow as GIF's do.
+  std::vector<std::pair<int, int>> codes = {{4, 3}};
+  int width = 3, next_free = 6;
+  for (int k = 0; k < 4092; ++k) {
+    codes.push_back({k < 4091 ? 0 : 1, width});
+    if (k == 0) continue;
+    ++next_free;
+    if ((next_free & ((1 << width) - 1)) == 0 && next_free < 4096) ++width;
+  }
+  std::vector<std::uint8_t> out(5000, 9);
+  // 4091 codes fill the table (6 .. 4095); the code after them is not decoded.
+  EXPECT_EQ(formats::gif_lzw_decode(2, pack_codes(codes), out), 4091u);
+  EXPECT_EQ(out[4090], 0);
+  EXPECT_EQ(out[4091], 9);
+}
+
 TEST(GifLzw, RowOrderOfInterlacedImages) {
   EXPECT_EQ(formats::gif_row_order(3, false), (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(formats::gif_row_order(1, true), (std::vector<int>{0}));
