@@ -30,6 +30,7 @@ class TBitmap : public TObject {
   TColor GetTransparentColor() const;
   void SetTransparentColor(TColor c);
   TColor color_of_bottom_left() const;
+  bool GetEmpty() const { return m_width == 0 || m_height == 0; }
 
   // ScanLine is both `bmp->ScanLine[y]` and `bmp->ScanLine(y)`; a row outside 0..Height-1 throws
   // EInvalidGraphicOperation.
@@ -68,7 +69,8 @@ public:
   std::function<void(TObject*)> OnChange;
 
   void SetSize(int w, int h);   // negative sizes count as 0; a size too large throws EOutOfMemory
-  bool Empty() const { return m_width == 0 || m_height == 0; }
+  // `if (bmp->Empty)` as in the class library, or Empty().
+  platform::ReadOnlyProperty<TBitmap, bool, &TBitmap::GetEmpty> Empty{this};
   // Copies size, pixels, pixel format and transparency; nullptr empties the bitmap.
   void Assign(const TBitmap* source);
   // BMP files; the name is in code page 1251. A file that cannot be opened or created throws

@@ -67,7 +67,7 @@ TEST(Bitmap, ResizeKeepsTopLeftAndClearsTheRest) {
   b.SetSize(1, 1);
   EXPECT_EQ(dump(b), "r\n");
   b.SetSize(-4, 2);
-  EXPECT_TRUE(b.Empty());
+  EXPECT_TRUE(b.Empty);
   EXPECT_THROW(b.SetSize(1 << 20, 1 << 20), EOutOfMemory);
 }
 
