@@ -244,6 +244,10 @@ GifReadResult read_gif(std::span<const std::uint8_t> file, const GifReadOptions&
       return res;
     }
     IndexImage* target = &canvas;
+    if (!opt.repbm && canvas.pixels.size() != std::size_t(canvas.width) * std::size_t(canvas.height)) {
+      res.error = CodecError::BadHeader;  // a given canvas must hold its own size
+      return res;
+    }
     if (opt.repbm) {
       const std::uint64_t screen = std::uint64_t(f.screen_width) * std::uint64_t(f.screen_height);
       if (screen > opt.max_pixels) {
