@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "platform/bitmap.h"
+#include "platform/keyboard.h"
 
 namespace Lg {
 
@@ -29,6 +30,13 @@ bool preup = false;
 bool predown = false;
 bool preleft = false;
 bool preright = false;
+
+bool IsPushed(int Key) {
+  if ((Key == VK_SPACE && prespace) || (Key == VK_LEFT && preleft) || (Key == VK_RIGHT && preright) ||
+      (Key == VK_UP && preup) || (Key == VK_DOWN && predown))
+    return true;
+  return (GetAsyncKeyState(Key) & 0x8000) != 0;
+}
 
 namespace {
 // Floor of a real that may be out of range after a division by zero: 0 then.

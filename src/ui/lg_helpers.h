@@ -29,6 +29,9 @@ extern bool predown;
 extern bool preleft;
 extern bool preright;
 
+// A key is held: by an on-screen pad (Space and the arrows) or, failing that, on the keyboard.
+bool IsPushed(int Key);
+
 // Rectangle of an imw by imh image fitted into backw by backh at its aspect ratio, centred,
 // shifted by addx, addy. A degenerate image gives an empty rectangle at the centre.
 TRect GetDrawXY(int backw, int backh, int imw, int imh, int addx, int addy);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/bitmap.h"
+#include "platform/keyboard.h"
 
 TEST(LgGetDrawXY, FitsCentredAndShifted) {
   struct Row { int bw, bh, iw, ih, ax, ay; TRect r; };
@@ -46,4 +47,22 @@ TEST(LgBitmap, MadeAt32BitsAndFreedOnce) {
   EXPECT_EQ(b, nullptr);
   Lg::fo(b);   // nothing held: nothing happens
   EXPECT_EQ(b, nullptr);
+}
+
+TEST(LgIsPushed, PadFlagsFirstThenTheKeyTable) {
+  bool* flags[] = {&Lg::prespace, &Lg::preleft, &Lg::preup, &Lg::preright, &Lg::predown};
+  const int keys[] = {VK_SPACE, VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN};
+  platform::clear_held_keys();
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(keys[i]);
+    EXPECT_FALSE(Lg::IsPushed(keys[i]));
+    *flags[i] = true;
+    EXPECT_TRUE(Lg::IsPushed(keys[i]));
+    EXPECT_FALSE(Lg::IsPushed(keys[(i + 1) % 5]));   // a pad holds only its own key
+    *flags[i] = false;
+  }
+  platform::set_key_held_for_test(VK_CONTROL, true);
+  EXPECT_TRUE(Lg::IsPushed(VK_CONTROL));
+  platform::set_key_held_for_test(VK_CONTROL, false);
+  EXPECT_FALSE(Lg::IsPushed(VK_CONTROL));
 }
