@@ -1,4 +1,4 @@
-// Saving a 4000 x 3000 photo-like picture as JPEG and PNG.
+// Saving a 4000 x 3000 photo-like picture as JPEG and PNG, and reading it back.
 #include "formats/jpeg_codec.h"
 #include "formats/png_codec.h"
 
@@ -51,6 +51,26 @@ void BM_PngSaveRgba(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * std::int64_t(img.pixels.size()));
 }
 BENCHMARK(BM_PngSaveRgba)->Unit(benchmark::kMillisecond);
+
+void BM_JpegRead(benchmark::State& state) {
+  const std::vector<std::uint8_t> file = formats::write_jpeg(photo(), 90).bytes;
+  for (auto _ : state) {
+    formats::Decoded<formats::Image32> d = formats::read_jpeg(file);
+    benchmark::DoNotOptimize(d.image.pixels.data());
+  }
+  state.SetItemsProcessed(state.iterations() * std::int64_t(photo().pixels.size()));
+}
+BENCHMARK(BM_JpegRead)->Unit(benchmark::kMillisecond);
+
+void BM_PngRead(benchmark::State& state) {
+  const std::vector<std::uint8_t> file = formats::write_png(photo()).bytes;
+  for (auto _ : state) {
+    formats::PngRead d = formats::read_png(file);
+    benchmark::DoNotOptimize(d.image.pixels.data());
+  }
+  state.SetItemsProcessed(state.iterations() * std::int64_t(photo().pixels.size()));
+}
+BENCHMARK(BM_PngRead)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -8,18 +8,14 @@
 
 namespace formats {
 
-namespace {
-
-CodecError check_size(std::int64_t width, std::int64_t height) {
+CodecError check_picture_size(std::int64_t width, std::int64_t height) {
   if (width <= 0 || height <= 0) return CodecError::BadHeader;
   if (std::uint64_t(height) > kMaxPixels / std::uint64_t(width)) return CodecError::TooLarge;
   return CodecError::None;
 }
 
-}  // namespace
-
 CodecError allocate(Image32& img, std::int64_t width, std::int64_t height, bool with_alpha) {
-  if (const CodecError e = check_size(width, height); e != CodecError::None) return e;
+  if (const CodecError e = check_picture_size(width, height); e != CodecError::None) return e;
   const std::size_t n = std::size_t(width) * std::size_t(height);
   try {
     std::vector<std::uint32_t> pixels(n);
@@ -36,7 +32,7 @@ CodecError allocate(Image32& img, std::int64_t width, std::int64_t height, bool 
 }
 
 CodecError allocate(IndexImage& img, std::int64_t width, std::int64_t height) {
-  if (const CodecError e = check_size(width, height); e != CodecError::None) return e;
+  if (const CodecError e = check_picture_size(width, height); e != CodecError::None) return e;
   try {
     img.pixels.assign(std::size_t(width) * std::size_t(height), 0);
   } catch (const std::bad_alloc&) {

@@ -68,6 +68,9 @@ constexpr std::uint32_t rgb(int r, int g, int b) {
   return std::uint32_t(r & 0xFF) | (std::uint32_t(g & 0xFF) << 8) | (std::uint32_t(b & 0xFF) << 16);
 }
 
+// BadHeader for a non-positive side, TooLarge past kMaxPixels, else None.
+CodecError check_picture_size(std::int64_t width, std::int64_t height);
+
 // Sizes a picture, refusing non-positive sizes, more than kMaxPixels and failed allocations
 // (then the picture is left empty). with_alpha also sizes the alpha plane, filled with 255.
 CodecError allocate(Image32& img, std::int64_t width, std::int64_t height, bool with_alpha = false);

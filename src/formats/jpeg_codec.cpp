@@ -2,6 +2,7 @@
 // object lives in a job struct owned by the caller of the guarded function.
 #include "formats/jpeg_codec.h"
 
+#include <algorithm>
 #include <bit>
 #include <csetjmp>
 #include <cstdio>
@@ -21,7 +22,7 @@ struct ErrorManager {
   jpeg_error_mgr base;
   std::jmp_buf jump;
   bool hit_end = false;      // the data ended; libjpeg then pads them with an end marker
-  bool missed_data = false;  // a scan needed bits that were not there (cut or broken data)
+  bool missed_data = false;  // a scan needed bits that were not there (cut or too short data)
 };
 
 void on_error(j_common_ptr cinfo) {
@@ -42,6 +43,25 @@ struct ReadJob {
   Decoded<Image32> result;
 };
 
+// Makes room for `rows` rows, growing the capacity geometrically: a header that announces a
+// huge picture over a few bytes of data fails at its first missing row, before the whole
+// picture was allocated. False when memory runs out.
+bool grow_rows(Image32& img, std::size_t rows) {
+  const std::size_t width = std::size_t(img.width);
+  const std::size_t need = rows * width;
+  if (need > img.pixels.capacity()) {
+    const std::size_t all = std::size_t(img.height) * width;
+    const std::size_t first = std::size_t{1} << 20;
+    try {
+      img.pixels.reserve(std::min(all, std::max({need, first, 2 * img.pixels.capacity()})));
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+  }
+  img.pixels.resize(need);
+  return true;
+}
+
 bool decode(jpeg_decompress_struct& cinfo, ErrorManager& err, std::span<const std::uint8_t> data, ReadJob& job) {
   job.result.error = CodecError::Corrupt;
   if (setjmp(err.jump)) {
@@ -59,21 +79,29 @@ bool decode(jpeg_decompress_struct& cinfo, ErrorManager& err, std::span<const st
     job.result.error = CodecError::Unsupported;
     return false;
   }
-  if (const CodecError e = allocate(job.result.image, cinfo.image_width, cinfo.image_height); e != CodecError::None) {
+  if (const CodecError e = check_picture_size(cinfo.image_width, cinfo.image_height); e != CodecError::None) {
     job.result.error = e;
     return false;
   }
   cinfo.out_color_space = JCS_EXT_RGBX;
+  // A progressive file is read whole here.
   jpeg_start_decompress(&cinfo);
   Image32& img = job.result.image;
-  while (cinfo.output_scanline < cinfo.output_height) {
+  img.width = int(cinfo.output_width);
+  img.height = int(cinfo.output_height);
+  // libjpeg fills missing scan data with grey and only warns: refuse such a picture. A file
+  // that merely lacks its end marker has all its pixels and is kept.
+  while (!err.missed_data && cinfo.output_scanline < cinfo.output_height) {
+    if (!grow_rows(img, std::size_t(cinfo.output_scanline) + 1)) {
+      job.result.error = CodecError::TooLarge;
+      return false;
+    }
     JSAMPROW row = reinterpret_cast<JSAMPROW>(img.pixels.data() + std::size_t(cinfo.output_scanline) * img.width);
     jpeg_read_scanlines(&cinfo, &row, 1);
   }
-  // libjpeg fills missing scan data with grey and only warns: refuse such a picture. A file
-  // that merely lacks its end marker has all its pixels and is kept.
+  // The scan data end before the frame's last block, at the end of the file or at a marker.
   if (err.missed_data) {
-    job.result.error = err.hit_end ? CodecError::Truncated : CodecError::Corrupt;
+    job.result.error = CodecError::Truncated;
     return false;
   }
   jpeg_finish_decompress(&cinfo);

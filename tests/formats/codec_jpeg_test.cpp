@@ -108,6 +108,17 @@ TEST(Jpeg, BrokenFilesFailWithoutAPicture) {
     EXPECT_EQ(d.error, r.e);
     EXPECT_EQ(d.image.pixels.empty(), r.e != formats::CodecError::None);
   }
+  // A frame header announcing 16000 by 16000 pixels over the data of a 64 by 48 picture.
+  std::vector<std::uint8_t> huge = good;
+  for (std::size_t i = 2; i + 9 < huge.size(); ++i)
+    if (huge[i] == 0xFF && huge[i + 1] == 0xC0) {
+      huge[i + 5] = huge[i + 7] = 0x3E;
+      huge[i + 6] = huge[i + 8] = 0x80;
+      break;
+    }
+  const formats::Decoded<formats::Image32> h = formats::read_jpeg(huge);
+  EXPECT_EQ(h.error, formats::CodecError::Truncated);
+  EXPECT_TRUE(h.image.pixels.empty());
   std::vector<std::uint8_t> png_like = good;
   png_like[0] = 0x89;
   EXPECT_EQ(formats::read_jpeg(png_like).error, formats::CodecError::BadSignature);
