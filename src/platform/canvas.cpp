@@ -4,8 +4,10 @@
 #include <algorithm>
 
 #include "platform/bitmap.h"
+#include "platform/graphics.h"
 
 using platform::pixel_of;
+using platform::pixel_of_colour;
 
 namespace {
 
@@ -42,6 +44,8 @@ int mul_div(int a, int b, int c) {
 }
 
 }  // namespace
+
+std::uint32_t platform::pixel_of_colour(TColor c) { return pixel_of(ColorToRGB(c)); }
 
 int TFont::GetSize() const { return -mul_div(m_height, 72, 96); }
 void TFont::SetSize(int points) { m_height = -mul_div(points, 96, 72); }
@@ -83,7 +87,7 @@ TCanvas::PixelRef::operator TColor() const { return m_canvas->m_bitmap->pixel_co
 TCanvas::PixelRef& TCanvas::PixelRef::operator=(TColor c) {
   const TRect clip = m_canvas->GetClipRect();
   if (m_x >= clip.Left && m_x < clip.Right && m_y >= clip.Top && m_y < clip.Bottom) {
-    m_canvas->m_bitmap->row32(m_y)[m_x] = pixel_of(c);
+    m_canvas->m_bitmap->row32(m_y)[m_x] = pixel_of_colour(c);
     m_canvas->m_bitmap->changed();
   }
   return *this;
@@ -92,7 +96,7 @@ TCanvas::PixelRef& TCanvas::PixelRef::operator=(TColor c) {
 void TCanvas::FillRect(const TRect& r) {
   if (Brush->Style == bsClear) return;
   const TRect box = intersect(normalised(r), GetClipRect());
-  const std::uint32_t v = pixel_of(Brush->Color);
+  const std::uint32_t v = pixel_of_colour(Brush->Color);
   for (int y = box.Top; y < box.Bottom; ++y) std::fill_n(m_bitmap->row32(y) + box.Left, box.Width(), v);
   m_bitmap->changed();
 }
@@ -147,7 +151,7 @@ void TCanvas::blit(const TRect& dest, const TBitmap* src, const TRect& src_rect,
     columns[std::size_t(x - box.Left)] = int(s.Left + (2 * i + 1) * sw / (2 * dw));
   }
   const std::uint32_t key24 = key & 0xFFFFFFu;
-  const std::uint32_t brush = pixel_of(Brush->Color);
+  const std::uint32_t brush = pixel_of_colour(Brush->Color);
   const bool plain = CopyMode == cmSrcCopy;
   for (int y = box.Top; y < box.Bottom; ++y) {
     long long j = y - d.Top;

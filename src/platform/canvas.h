@@ -11,6 +11,12 @@
 
 class TBitmap;
 
+namespace platform {
+// The pixel value a pen, brush, font or Pixels write stores for a colour: system colours
+// resolved first, fourth byte 0.
+std::uint32_t pixel_of_colour(TColor c);
+}  // namespace platform
+
 enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
 // The sixteen binary raster operations of a pen: result from pen colour P and pixel D.
 enum TPenMode {

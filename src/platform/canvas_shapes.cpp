@@ -10,7 +10,6 @@
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 
-using platform::pixel_of;
 
 namespace {
 
@@ -189,8 +188,8 @@ public:
   explicit Stroke(TCanvas* c) : m_surface(c) {
     const TPen* pen = c->Pen;
     m_pattern = &pattern_of(pen->Style);
-    m_ink = pixel_of(pen->Color);
-    m_gap = pixel_of(c->Brush->Color);
+    m_ink = platform::pixel_of_colour(pen->Color);
+    m_gap = platform::pixel_of_colour(c->Brush->Color);
     m_gap_visible = c->Brush->Style != bsClear;
     m_mode = pen->Mode;
   }
@@ -236,7 +235,7 @@ void wide_segment(TCanvas* c, int x0, int y0, int x1, int y1) {
   Surface s(c);
   const int w = pen_width(c);
   const Capsule cap{pen_centre(x0, w), pen_centre(y0, w), pen_centre(x1, w), pen_centre(y1, w), w};
-  const std::uint32_t v = pixel_of(c->Pen->Color);
+  const std::uint32_t v = platform::pixel_of_colour(c->Pen->Color);
   const int top = std::max(cap.top(), s.clip().Top), bottom = std::min(cap.bottom(), s.clip().Bottom - 1);
   for (int y = top; y <= bottom; ++y) {
     int a, b;
@@ -339,7 +338,7 @@ void box_shape(TCanvas* c, const Box& b, i64 cw, i64 ch, bool fill, const Keep* 
   Surface s(c);
   const std::vector<Span> rows = spans_of(area);
   if (fill && c->Brush->Style != bsClear) {
-    const std::uint32_t v = pixel_of(c->Brush->Color);
+    const std::uint32_t v = platform::pixel_of_colour(c->Brush->Color);
     for (const Span& r : rows) {
       if (!s.row_visible(r.y)) continue;
       if (!fill_keep) {
@@ -373,7 +372,7 @@ void box_shape(TCanvas* c, const Box& b, i64 cw, i64 ch, bool fill, const Keep* 
   const bool round = rx > 0 && ry > 0;
   const RoundBox outer{area.cx, area.cy, hx + w, hy + w, round ? rx + w : w, round ? ry + w : w};
   const RoundBox inner{area.cx, area.cy, hx - w, hy - w, std::max<i64>(0, rx - w), std::max<i64>(0, ry - w)};
-  const std::uint32_t v = pixel_of(c->Pen->Color);
+  const std::uint32_t v = platform::pixel_of_colour(c->Pen->Color);
   for (int y = std::max(outer.top(), s.clip().Top); y <= std::min(outer.bottom(), s.clip().Bottom - 1); ++y) {
     int a, b2, ia = 0, ib = -1;
     if (!outer.row(y, a, b2)) continue;
@@ -474,7 +473,7 @@ void fill_polygon(TCanvas* c, const TPoint* pts, int n) {
   }
   top = std::max(top, s.clip().Top);
   bottom = std::min(bottom, s.clip().Bottom - 1);
-  const std::uint32_t v = pixel_of(c->Brush->Color);
+  const std::uint32_t v = platform::pixel_of_colour(c->Brush->Color);
   std::vector<i64> xs;
   for (int y = top; y <= bottom; ++y) {
     xs.clear();
@@ -571,7 +570,7 @@ void TCanvas::Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4
 void TCanvas::FloodFill(int x, int y, TColor c, TFillStyle style) {
   const TRect clip = ClipRect;
   if (Brush->Style == bsClear || x < clip.Left || y < clip.Top || x >= clip.Right || y >= clip.Bottom) return;
-  const std::uint32_t key = pixel_of(c) & 0xFFFFFFu, paint = pixel_of(Brush->Color);
+  const std::uint32_t key = platform::pixel_of_colour(c), paint = platform::pixel_of_colour(Brush->Color);
   const int w = clip.Width();
   std::vector<std::uint8_t> seen(std::size_t(w) * std::size_t(clip.Height()), 0);
   auto fillable = [&](int px, int py) {

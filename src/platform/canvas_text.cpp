@@ -14,7 +14,6 @@
 #include "platform/canvas.h"
 #include "platform/cp1251.h"
 
-using platform::pixel_of;
 
 namespace {
 
@@ -90,7 +89,7 @@ Glyphs render(const TFont* font, const AnsiString& text) {
 
 // Copies the character pixels in the font colour, limited to clip.
 void put_glyphs(TBitmap* bmp, const Glyphs& g, int x, int y, TColor colour, const TRect& clip) {
-  const std::uint32_t v = pixel_of(colour);
+  const std::uint32_t v = platform::pixel_of_colour(colour);
   for (int j = 0; j < g.mask.height(); ++j) {
     const int ty = y + g.top + j;
     if (ty < clip.Top || ty >= clip.Bottom) continue;
@@ -120,7 +119,7 @@ void TCanvas::TextOut(int x, int y, const AnsiString& text) {
   const TRect clip = ClipRect;
   if (Brush->Style != bsClear) {
     const TRect cell = intersect(TRect(x, y, x + g.width, y + g.height), clip);
-    const std::uint32_t v = pixel_of(Brush->Color);
+    const std::uint32_t v = platform::pixel_of_colour(Brush->Color);
     for (int ty = cell.Top; ty < cell.Bottom; ++ty)
       if (cell.Right > cell.Left) std::fill_n(m_bitmap->row32(ty) + cell.Left, cell.Right - cell.Left, v);
   }
@@ -133,7 +132,7 @@ void TCanvas::TextRect(const TRect& r, int x, int y, const AnsiString& text) {
   const TRect area = intersect(r, ClipRect);
   if (area.Right <= area.Left || area.Bottom <= area.Top) return;
   if (Brush->Style != bsClear) {
-    const std::uint32_t v = pixel_of(Brush->Color);
+    const std::uint32_t v = platform::pixel_of_colour(Brush->Color);
     for (int ty = area.Top; ty < area.Bottom; ++ty) std::fill_n(m_bitmap->row32(ty) + area.Left, area.Width(), v);
   }
   const Glyphs g = render(Font, text);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/canvas.h"
+#include "platform/graphics.h"
 #include "support/pixel_art.h"
 
 using test_support::dump;
@@ -181,4 +182,14 @@ TEST(Font, SizeAndHeightFollowEachOther) {
   f.Style >> fsItalic;
   EXPECT_FALSE(f.Style.Contains(fsItalic));
   EXPECT_TRUE(f.Style.Contains(fsBold));
+}
+
+TEST(Canvas, SystemColoursAreResolvedWhenDrawn) {
+  TBitmap b;
+  fill(b, 3, 1, clWhite);
+  b.Canvas->Brush->Color = clBtnFace;
+  b.Canvas->FillRect(Rect(0, 0, 1, 1));
+  b.Canvas->Pixels[1][0] = clWindowText;
+  EXPECT_EQ(b.pixel_color(0, 0), ColorToRGB(clBtnFace));
+  EXPECT_EQ(b.pixel_color(1, 0), ColorToRGB(clWindowText));
 }
