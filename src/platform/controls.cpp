@@ -33,7 +33,7 @@ QFont to_qfont(const TFont& f) {
   return q;
 }
 
-void font_from_qfont(TFont& f, const QFont& q) {
+void font_from_qfont(TControlFont& f, const QFont& q) {
   TFontStyles st;
   if (q.bold()) st << fsBold;
   if (q.italic()) st << fsItalic;
@@ -159,6 +159,9 @@ TControl::TControl(TComponent* AOwner)
   });
   ShowHint.on_set([this] { apply_hint(); });
   Cursor.on_set([this] { apply_cursor(); });
+  Align.on_set([this] {
+    if (TWinControl* p = Parent) p->Realign();
+  });
   Font->OnChange = [this] { apply_font(); };
 }
 
@@ -214,11 +217,16 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 void TControl::apply_bounds() {
   if (!m_widget) return;
   m_widget->setGeometry(Left, Top, std::max(0, int(Width)), std::max(0, int(Height)));
-  if (TWinControl* p = Parent) p->child_bounds_changed();
+  if (TWinControl* p = Parent) {
+    if (Align != alNone) p->Realign();
+    p->child_bounds_changed();
+  }
 }
 
 void TControl::apply_visible() {
-  if (m_widget) m_widget->setVisible(Visible);
+  if (!m_widget) return;
+  m_widget->setVisible(Visible);
+  if (TWinControl* p = Parent; p && Align != alNone) p->Realign();
 }
 
 void TControl::apply_font() {
@@ -309,7 +317,7 @@ void TControl::mouse_down(TMouseButton b, TShiftState s, int x, int y, bool dbl)
 void TControl::mouse_up(TMouseButton b, TShiftState s, int x, int y) {
   platform::note_mouse_button(b, false);
   platform::fire(OnMouseUp, this, b, s, x, y);
-  if (b != mbLeft) return;
+  if (b != mbLeft || !clicks_on_mouse_up()) return;
   const bool click = m_click_pending && !m_dbl_pending && x >= 0 && y >= 0 && x < Width && y < Height;
   m_click_pending = false;
   m_dbl_pending = false;
@@ -350,5 +358,43 @@ void TWinControl::key_press(char& key) { platform::fire(OnKeyPress, this, key); 
 void TWinControl::widget_resized(int w, int h) {
   const bool changed = w != Width || h != Height;
   TControl::widget_resized(w, h);
-  if (changed) platform::fire(OnResize, this);
+  if (changed) {
+    Realign();
+    platform::fire(OnResize, this);
+  }
+}
+
+void TWinControl::Realign() {
+  if (m_aligning) return;
+  m_aligning = true;
+  TRect area = align_area();
+  const TAlign order[] = {alTop, alBottom, alLeft, alRight, alClient};
+  for (TAlign a : order) {
+    for (TControl* c : m_children) {
+      if (c->Align != a || !c->Visible) continue;
+      switch (a) {
+        case alTop:
+          c->SetBounds(area.Left, area.Top, area.Width(), c->Height);
+          area.Top += c->Height;
+          break;
+        case alBottom:
+          c->SetBounds(area.Left, area.Bottom - c->Height, area.Width(), c->Height);
+          area.Bottom -= c->Height;
+          break;
+        case alLeft:
+          c->SetBounds(area.Left, area.Top, c->Width, area.Height());
+          area.Left += c->Width;
+          break;
+        case alRight:
+          c->SetBounds(area.Right - c->Width, area.Top, c->Width, area.Height());
+          area.Right -= c->Width;
+          break;
+        default:
+          c->SetBounds(area.Left, area.Top, std::max(0, area.Width()), std::max(0, area.Height()));
+          break;
+      }
+    }
+  }
+  m_aligning = false;
+  child_bounds_changed();
 }

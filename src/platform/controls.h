@@ -26,6 +26,8 @@ using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shi
 using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
 using TMouseWheelEvent = std::function<void(TObject* Sender, TShiftState Shift, int WheelDelta, TPoint MousePos, bool& Handled)>;
 
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+
 // A read-only indexed list of owned items (Items[i], Count()).
 template <class T>
 class ItemList {
@@ -72,6 +74,9 @@ public:
   platform::Field<AnsiString> Hint;
   platform::Field<bool> ShowHint{false};
   platform::Field<TCursor> Cursor{crDefault};
+  // Aligned controls fill their parent's edge (top, bottom, left, right, then client), in
+  // creation order, and follow its size.
+  platform::Field<TAlign> Align{alNone};
 
   TNotifyEvent OnClick, OnDblClick, OnMouseEnter, OnMouseLeave;
   TMouseEvent OnMouseDown, OnMouseUp;
@@ -113,6 +118,8 @@ protected:
   virtual void apply_parent();
   // Controls that draw themselves paint here (widget coordinates).
   virtual bool paints_itself() const { return false; }
+  // Controls whose widget reports clicks itself (buttons) return false.
+  virtual bool clicks_on_mouse_up() const { return true; }
   virtual void paint(QPainter& p) {}
   // The user resized the widget (forms, aligned controls).
   virtual void widget_resized(int w, int h);
@@ -151,6 +158,8 @@ public:
   virtual void child_bounds_changed() {}
   void add_child(TControl* c);
   void remove_child(TControl* c);
+  // Lays out the aligned children in the client area.
+  void Realign();
   // Key events of the platform's dispatch; return false when Key was zeroed.
   virtual void key_down(WORD& key, TShiftState s);
   virtual void key_up(WORD& key, TShiftState s);
@@ -158,8 +167,10 @@ public:
 
 protected:
   void widget_resized(int w, int h) override;
+  virtual TRect align_area() const { return TRect(0, 0, Width, Height); }
 private:
   std::vector<TControl*> m_children;
+  bool m_aligning = false;
 };
 
 namespace platform {

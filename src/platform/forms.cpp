@@ -165,6 +165,7 @@ void TForm::apply_bounds() {
   }
   m_widget->setGeometry(0, menu_h, cw, ch);   // the layout does the same once shown
   m_syncing = false;
+  Realign();
 }
 
 void TForm::widget_resized(int w, int h) {
@@ -174,7 +175,10 @@ void TForm::widget_resized(int w, int h) {
   ClientHeight.set_quietly(h);
   Width.set_quietly(w + frame_width());
   Height.set_quietly(h + frame_height());
-  if (changed) platform::fire(OnResize, this);
+  if (changed) {
+    Realign();
+    platform::fire(OnResize, this);
+  }
 }
 
 void TForm::host_moved(int x, int y) {

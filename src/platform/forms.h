@@ -75,6 +75,7 @@ protected:
   bool paints_itself() const override { return true; }
   void paint(QPainter& p) override;
   void widget_resized(int w, int h) override;
+  TRect align_area() const override { return TRect(0, 0, ClientWidth, ClientHeight); }
   int frame_width() const;
   int frame_height() const;
 

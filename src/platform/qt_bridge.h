@@ -17,7 +17,7 @@ AnsiString from_qstring(const QString& s);     // Unicode -> code page 1251 ('?'
 QColor to_qcolor(TColor c);                    // 0x00BBGGRR (or a system colour) -> Qt
 TColor from_qcolor(const QColor& c);           // Qt -> 0x00BBGGRR
 QFont to_qfont(const TFont& f);
-void font_from_qfont(TFont& f, const QFont& q);
+void font_from_qfont(TControlFont& f, const QFont& q);
 Qt::CursorShape to_qcursor(TCursor c);
 TShiftState shift_of(Qt::KeyboardModifiers m, Qt::MouseButtons b = Qt::NoButton);
 

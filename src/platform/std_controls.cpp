@@ -117,3 +117,81 @@ void TLabel::paint(QPainter& p) {
   p.setPen(platform::to_qcolor(Font->Color));
   p.drawText(r, flags, platform::to_qstring(Caption));
 }
+
+// ---- TShape
+
+TShape::TShape(TComponent* AOwner) : TControl(AOwner), Pen(new TControlPen()), Brush(new TControlBrush()) {
+  Width.set_quietly(65);
+  Height.set_quietly(65);
+  Pen->OnChange = [this] { update_widget(); };
+  Brush->OnChange = [this] { update_widget(); };
+  Shape.on_set([this] { update_widget(); });
+  auto* w = new platform::Host<QWidget>();
+  w->setFocusPolicy(Qt::NoFocus);
+  attach(w);
+}
+
+TShape::~TShape() {
+  delete Pen;
+  delete Brush;
+}
+
+void TShape::paint(QPainter& p) {
+  const int pw = Pen->Style == psClear ? 0 : std::max(1, int(Pen->Width));
+  QRectF r(0, 0, Width, Height);
+  if (Shape == stSquare || Shape == stRoundSquare || Shape == stCircle) {
+    const double side = std::min(r.width(), r.height());
+    r = QRectF((r.width() - side) / 2, (r.height() - side) / 2, side, side);
+  }
+  r.adjust(pw / 2.0, pw / 2.0, -pw / 2.0, -pw / 2.0);
+  if (pw > 0) {
+    QPen pen(platform::to_qcolor(Pen->Color), pw);
+    pen.setJoinStyle(Qt::MiterJoin);
+    switch (Pen->Style.get()) {
+      case psDash: pen.setStyle(Qt::DashLine); break;
+      case psDot: pen.setStyle(Qt::DotLine); break;
+      case psDashDot: pen.setStyle(Qt::DashDotLine); break;
+      case psDashDotDot: pen.setStyle(Qt::DashDotDotLine); break;
+      default: break;
+    }
+    p.setPen(pen);
+  } else {
+    p.setPen(Qt::NoPen);
+  }
+  p.setBrush(Brush->Style == bsClear ? QBrush(Qt::NoBrush) : QBrush(platform::to_qcolor(Brush->Color)));
+  switch (Shape.get()) {
+    case stEllipse: case stCircle: p.setRenderHint(QPainter::Antialiasing); p.drawEllipse(r); break;
+    case stRoundRect: case stRoundSquare: {
+      const double rad = std::min(r.width(), r.height()) / 4;
+      p.drawRoundedRect(r, rad, rad);
+      break;
+    }
+    default: p.drawRect(r); break;
+  }
+}
+
+// ---- TGroupBox
+
+TGroupBox::TGroupBox(TComponent* AOwner) : TWinControl(AOwner) {
+  Width.set_quietly(185);
+  Height.set_quietly(105);
+  Caption.on_set([this] { update_widget(); });
+  auto* w = new platform::Host<QWidget>();
+  w->setFocusPolicy(Qt::NoFocus);
+  attach(w);
+}
+
+void TGroupBox::paint(QPainter& p) {
+  p.fillRect(m_widget->rect(), platform::to_qcolor(Color));
+  const QFontMetrics fm(m_widget->font());
+  const int top = fm.height() / 2;
+  p.setPen(platform::to_qcolor(clBtnShadow));
+  p.drawRect(QRect(0, top, Width - 1, Height - top - 1));
+  const QString text = platform::to_qstring(Caption);
+  if (text.isEmpty()) return;
+  const QRect tr(8, 0, fm.horizontalAdvance(text) + 4, fm.height());
+  p.fillRect(tr, platform::to_qcolor(Color));
+  p.setPen(platform::to_qcolor(Font->Color));
+  p.setFont(m_widget->font());
+  p.drawText(tr, Qt::AlignCenter, text);
+}

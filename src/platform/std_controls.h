@@ -2,6 +2,10 @@
 // from code fires no event; each class says where code fires OnChange or OnClick.
 #pragma once
 #include "platform/controls.h"
+#include "platform/strings.h"
+
+class QAbstractButton;
+class QComboBox;
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TTextLayout { tlTop, tlCenter, tlBottom };
@@ -36,6 +40,93 @@ protected:
   void apply_font() override;
 private:
   void fit();
+};
+
+enum TShapeType { stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, stCircle };
+
+// A shape drawn with its pen and brush; assigning Brush->Color and the like redraws it.
+class TShape : public TControl {
+public:
+  explicit TShape(TComponent* AOwner);
+  ~TShape() override;
+  platform::Field<TShapeType> Shape{stRectangle};
+  TControlPen* const Pen;
+  TControlBrush* const Brush;
+protected:
+  bool paints_itself() const override { return true; }
+  void paint(QPainter& p) override;
+};
+
+// A framed group with a caption; children lie inside it.
+class TGroupBox : public TWinControl {
+public:
+  explicit TGroupBox(TComponent* AOwner);
+  platform::Field<AnsiString> Caption;
+protected:
+  bool paints_itself() const override { return true; }
+  void paint(QPainter& p) override;
+};
+
+// A push button: OnClick on the user's click (or Space when focused) and on Click() from code;
+// then a non-zero ModalResult ends the modal form it lies on with that result.
+class TButton : public TWinControl {
+public:
+  explicit TButton(TComponent* AOwner);
+  platform::Field<AnsiString> Caption;
+  platform::Field<int> ModalResult{0};
+  void Click() override;
+protected:
+  bool clicks_on_mouse_up() const override { return false; }
+};
+using TBitBtn = TButton;
+
+// Check box and radio button. Checked assigned from code with a new value fires OnClick, as
+// a user's click does; checking a radio button unchecks the other radio buttons of its parent
+// (without their OnClick).
+class TCheckBox : public TWinControl {
+public:
+  explicit TCheckBox(TComponent* AOwner);
+  platform::Field<AnsiString> Caption;
+  platform::Field<bool> Checked{false};
+protected:
+  TCheckBox(TComponent* AOwner, bool radio);
+  bool clicks_on_mouse_up() const override { return false; }
+  void set_from_user(bool on);
+  void apply_checked();
+  virtual void checked_changed() {}
+  QAbstractButton* m_button = nullptr;
+  bool m_shown = false;   // the state last mirrored into the widget
+};
+
+class TRadioButton : public TCheckBox {
+public:
+  explicit TRadioButton(TComponent* AOwner);
+protected:
+  void checked_changed() override;
+};
+
+// A drop-down list. ItemIndex assigned from code fires nothing; the user's choice fires
+// OnChange (and OnSelect). Style csDropDownList allows only the listed items.
+enum TComboBoxStyle { csDropDown, csSimple, csDropDownList };
+class TComboBox : public TWinControl {
+  int item_index() const;
+  void set_item_index(int i);
+  AnsiString text() const;
+  void set_text(const AnsiString& t);
+public:
+  explicit TComboBox(TComponent* AOwner);
+  ~TComboBox() override;
+  TStrings* const Items;
+  platform::Property<TComboBox, int, &TComboBox::item_index, &TComboBox::set_item_index> ItemIndex{this};
+  platform::Property<TComboBox, AnsiString, &TComboBox::text, &TComboBox::set_text> Text{this};
+  platform::Field<TComboBoxStyle> Style{csDropDown};
+  platform::Field<int> DropDownCount{8};
+  TNotifyEvent OnChange, OnSelect;
+  void Clear();
+private:
+  QComboBox* m_combo = nullptr;
+  bool m_syncing = false;
+  friend class ComboItems;
 };
 
 // Colour used to draw a control: its own, or its parent's while it follows the parent.

@@ -1,0 +1,182 @@
+// Buttons, check boxes, radio buttons and combo boxes over Qt's native widgets.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+#include "platform/forms.h"
+#include "platform/qt_bridge.h"
+#include "platform/std_controls.h"
+
+// ---- TButton
+
+TButton::TButton(TComponent* AOwner) : TWinControl(AOwner) {
+  Width.set_quietly(75);
+  Height.set_quietly(25);
+  TabStop.set_quietly(true);
+  auto* w = new platform::Host<QPushButton>();
+  w->pass_mouse_to_qt = true;
+  w->setAutoDefault(false);
+  Caption.on_set([this, w] { w->setText(platform::to_qstring(Caption)); });
+  QObject::connect(w, &QPushButton::clicked, [this] { platform::guarded([this] { Click(); }, this); });
+  attach(w);
+}
+
+void TButton::Click() {
+  TControl::Click();
+  if (ModalResult != 0) {
+    if (TForm* f = ParentForm()) f->ModalResult = ModalResult.get();
+  }
+}
+
+// ---- TCheckBox and TRadioButton
+
+TCheckBox::TCheckBox(TComponent* AOwner) : TCheckBox(AOwner, false) {}
+
+TCheckBox::TCheckBox(TComponent* AOwner, bool radio) : TWinControl(AOwner) {
+  Width.set_quietly(97);
+  Height.set_quietly(17);
+  TabStop.set_quietly(true);
+  QAbstractButton* w;
+  if (radio) {
+    auto* r = new platform::Host<QRadioButton>();
+    r->pass_mouse_to_qt = true;
+    r->setAutoExclusive(false);   // we uncheck the others ourselves, keeping their state
+    w = r;
+  } else {
+    auto* c = new platform::Host<QCheckBox>();
+    c->pass_mouse_to_qt = true;
+    w = c;
+  }
+  m_button = w;
+  Caption.on_set([this] { m_button->setText(platform::to_qstring(Caption)); });
+  Checked.on_set([this] { apply_checked(); });
+  QObject::connect(w, &QAbstractButton::clicked, [this](bool on) { set_from_user(on); });
+  attach(w);
+}
+
+void TCheckBox::apply_checked() {
+  if (Checked == m_shown) return;
+  m_shown = Checked;
+  {
+    const QSignalBlocker block(m_button);
+    m_button->setChecked(m_shown);
+  }
+  checked_changed();
+  platform::fire(OnClick, this);
+}
+
+void TCheckBox::set_from_user(bool on) {
+  if (!on && dynamic_cast<TRadioButton*>(this)) {   // a radio button is not unchecked by a click
+    const QSignalBlocker block(m_button);
+    m_button->setChecked(true);
+    return;
+  }
+  Checked.set_quietly(on);
+  m_shown = on;
+  checked_changed();
+  platform::fire(OnClick, this);
+}
+
+TRadioButton::TRadioButton(TComponent* AOwner) : TCheckBox(AOwner, true) {}
+
+void TRadioButton::checked_changed() {
+  TWinControl* p = Parent;
+  if (!Checked || !p) return;
+  for (int i = 0; i < p->ControlCount(); ++i) {
+    auto* other = dynamic_cast<TRadioButton*>(p->Controls(i));
+    if (!other || other == this || !other->Checked) continue;
+    other->Checked.set_quietly(false);
+    other->m_shown = false;
+    const QSignalBlocker block(other->m_button);
+    other->m_button->setChecked(false);
+  }
+}
+
+// ---- TComboBox
+
+// The combo's items: kept as code page 1251 lines and mirrored into the Qt list.
+class ComboItems : public TStringList {
+public:
+  explicit ComboItems(TComboBox* owner) : m_owner(owner) {}
+  void Put(int index, const AnsiString& s) override {
+    TStringList::Put(index, s);
+    const QSignalBlocker block(m_owner->m_combo);
+    m_owner->m_combo->setItemText(index, platform::to_qstring(s));
+  }
+  void Insert(int index, const AnsiString& s) override {
+    TStringList::Insert(index, s);
+    const QSignalBlocker block(m_owner->m_combo);
+    m_owner->m_combo->insertItem(index, platform::to_qstring(s));
+    if (m_owner->m_combo->isEditable()) m_owner->m_combo->setCurrentIndex(-1);
+  }
+  void Delete(int index) override {
+    TStringList::Delete(index);
+    const QSignalBlocker block(m_owner->m_combo);
+    m_owner->m_combo->removeItem(index);
+  }
+  void Clear() override {
+    TStringList::Clear();
+    const QSignalBlocker block(m_owner->m_combo);
+    m_owner->m_combo->clear();
+  }
+private:
+  TComboBox* m_owner;
+};
+
+TComboBox::TComboBox(TComponent* AOwner) : TWinControl(AOwner), Items(new ComboItems(this)) {
+  Width.set_quietly(145);
+  Height.set_quietly(21);
+  Color.set_quietly(clWindow);
+  TabStop.set_quietly(true);
+  auto* w = new platform::Host<QComboBox>();
+  w->pass_mouse_to_qt = true;
+  w->setEditable(true);
+  m_combo = w;
+  Style.on_set([this] {
+    const QSignalBlocker block(m_combo);
+    m_combo->setEditable(Style != csDropDownList);
+  });
+  DropDownCount.on_set([this] { m_combo->setMaxVisibleItems(std::max(1, int(DropDownCount))); });
+  QObject::connect(w, qOverload<int>(&QComboBox::activated), [this](int) {
+    platform::fire(OnChange, this);
+    platform::fire(OnSelect, this);
+  });
+  QObject::connect(w, &QComboBox::editTextChanged, [this](const QString&) {
+    if (!m_syncing && m_combo->lineEdit() && m_combo->lineEdit()->hasFocus()) platform::fire(OnChange, this);
+  });
+  attach(w);
+}
+
+TComboBox::~TComboBox() { delete Items; }
+
+int TComboBox::item_index() const { return m_combo->currentIndex(); }
+
+void TComboBox::set_item_index(int i) {
+  const QSignalBlocker block(m_combo);
+  m_combo->setCurrentIndex(i < 0 || i >= Items->GetCount() ? -1 : i);
+}
+
+AnsiString TComboBox::text() const {
+  if (m_combo->isEditable()) return platform::from_qstring(m_combo->currentText());
+  const int i = m_combo->currentIndex();
+  return i < 0 ? AnsiString() : Items->Get(i);
+}
+
+void TComboBox::set_text(const AnsiString& t) {
+  m_syncing = true;
+  if (m_combo->isEditable()) {
+    m_combo->setEditText(platform::to_qstring(t));
+  } else {
+    const QSignalBlocker block(m_combo);
+    m_combo->setCurrentIndex(Items->IndexOf(t));
+  }
+  m_syncing = false;
+}
+
+void TComboBox::Clear() {
+  Items->Clear();
+  set_text(AnsiString());
+}

@@ -1,0 +1,60 @@
+// The common dialogs: open, save, colour and font. Execute shows the dialog modally and
+// returns true when the user confirmed. Tests answer them through modal_script.h: the next
+// queued answer's result (non-zero: confirmed) with its file_name or color.
+#pragma once
+#include <cstdint>
+
+#include "platform/controls.h"
+
+enum TOpenOption { ofReadOnly, ofOverwritePrompt, ofHideReadOnly, ofNoChangeDir, ofShowHelp,
+                   ofNoValidate, ofAllowMultiSelect, ofExtensionDifferent, ofPathMustExist,
+                   ofFileMustExist, ofCreatePrompt, ofShareAware, ofNoReadOnlyReturn,
+                   ofNoTestFileCreate, ofEnableSizing };
+struct TOpenOptions {
+  std::uint32_t bits = 0;
+  constexpr bool Contains(TOpenOption o) const { return (bits >> o) & 1u; }
+  constexpr TOpenOptions& operator<<(TOpenOption o) { bits |= 1u << o; return *this; }
+  constexpr TOpenOptions& operator>>(TOpenOption o) { bits &= ~(1u << o); return *this; }
+  friend constexpr bool operator==(TOpenOptions, TOpenOptions) = default;
+};
+
+// FileName and InitialDir are code page 1251; Filter is "Name|*.a;*.b|Name2|*.*", FilterIndex
+// counts from 1 and tells after Execute which filter was chosen. A chosen name without an
+// extension gets DefaultExt.
+class TOpenDialog : public TComponent {
+public:
+  explicit TOpenDialog(TComponent* AOwner) : TComponent(AOwner) {}
+  AnsiString FileName, Filter, InitialDir, DefaultExt, Title;
+  int FilterIndex = 1;
+  TOpenOptions Options;
+  virtual bool Execute();
+protected:
+  bool run(bool save);
+};
+
+// Asks before replacing a file when Options holds ofOverwritePrompt.
+class TSaveDialog : public TOpenDialog {
+public:
+  explicit TSaveDialog(TComponent* AOwner) : TOpenDialog(AOwner) {}
+  bool Execute() override;
+};
+
+class TColorDialog : public TComponent {
+public:
+  explicit TColorDialog(TComponent* AOwner) : TComponent(AOwner) {}
+  TColor Color = clBlack;
+  bool Execute();
+};
+
+class TFontDialog : public TComponent {
+public:
+  explicit TFontDialog(TComponent* AOwner);
+  ~TFontDialog() override;
+  TControlFont* const Font;
+  bool Execute();
+};
+
+namespace platform {
+// "Name|*.a;*.b|..." as Qt's "Name (*.a *.b);;..." filter list.
+std::string qt_filter_of(const AnsiString& filter);
+}  // namespace platform

@@ -1,0 +1,154 @@
+// Check boxes, radio buttons, rich edits, status bars, page controls, alignment, dialogs.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include "platform/com_controls.h"
+#include "platform/dialogs.h"
+#include "platform/forms.h"
+#include "platform/modal_script.h"
+#include "platform/rich_edit.h"
+#include "platform/scrolling.h"
+#include "platform/std_controls.h"
+#include "support/program_folder_guard.h"
+
+TEST(CheckBox, CodeChangesFireOnClickOnceAndRadioButtonsExcludeEachOther) {
+  TForm form(nullptr);
+  auto* box = new TCheckBox(&form);
+  int clicks = 0;
+  box->OnClick = [&](TObject*) { ++clicks; };
+  box->Checked = true;
+  box->Checked = true;   // no change: no click
+  EXPECT_EQ(clicks, 1);
+  auto* a = new TRadioButton(&form);
+  auto* b = new TRadioButton(&form);
+  int a_clicks = 0;
+  a->OnClick = [&](TObject*) { ++a_clicks; };
+  a->Checked = true;
+  b->Checked = true;
+  EXPECT_FALSE(a->Checked);
+  EXPECT_TRUE(b->Checked);
+  EXPECT_EQ(a_clicks, 1);   // unchecking by a sibling is silent
+}
+
+TEST(RichEdit, TextLinesSelectionAndCharacterColours) {
+  TForm form(nullptr);
+  auto* rich = new TRichEdit(&form);
+  int changes = 0;
+  rich->OnChange = [&](TObject*) { ++changes; };
+  rich->Text = "Строка\r\nsecond"_a;
+  EXPECT_GE(changes, 1);
+  EXPECT_EQ(rich->Text, "Строка\r\nsecond"_a);
+  ASSERT_EQ(int(rich->Lines->Count), 2);
+  EXPECT_EQ(AnsiString(rich->Lines->Strings[0]), "Строка"_a);
+  rich->Lines->Add("third");
+  EXPECT_EQ(rich->Lines->Text, "Строка\r\nsecond\r\nthird\r\n"_a);
+
+  rich->SelStart = 7;   // "second": one position per line break
+  rich->SelLength = 3;
+  EXPECT_EQ(rich->SelText, "sec");
+  rich->SelAttributes->Color = clRed;
+  rich->SelAttributes->Style = TFontStyles() << fsBold;
+  rich->SelStart = 10;
+  rich->SelLength = 2;
+  EXPECT_NE(rich->SelAttributes->Color, clRed);
+  rich->SelStart = 8;
+  rich->SelLength = 1;
+  EXPECT_EQ(rich->SelAttributes->Color, clRed);
+  EXPECT_TRUE(TFontStyles(rich->SelAttributes->Style).Contains(fsBold));
+  rich->SelText = "X";
+  EXPECT_EQ(AnsiString(rich->Lines->Strings[1]), "sXcond");
+}
+
+TEST(StatusBar, PanelsKeepTextAndSitAtTheBottom) {
+  TForm form(nullptr);
+  form.ClientWidth = 400;
+  form.ClientHeight = 300;
+  auto* bar = new TStatusBar(&form);
+  bar->Panels->Add()->Width = 100;
+  bar->Panels->Add();
+  bar->Panels->Items[1]->Text = "x: 5";
+  EXPECT_EQ(bar->Panels->Items[1]->Text, "x: 5");
+  EXPECT_EQ(bar->Panels->Items[0]->Width, 100);
+  EXPECT_EQ(bar->Top + bar->Height, 300);
+  EXPECT_EQ(bar->Width, 400);
+  form.ClientHeight = 200;
+  EXPECT_EQ(bar->Top + bar->Height, 200);
+}
+
+TEST(Align, EdgesThenClientInCreationOrder) {
+  TForm form(nullptr);
+  form.ClientWidth = 300;
+  form.ClientHeight = 200;
+  auto make = [&](TAlign a, int size) {
+    auto* p = new TPanel(&form);
+    p->Width = size;
+    p->Height = size;
+    p->Align = a;
+    return p;
+  };
+  TPanel* top = make(alTop, 20);
+  TPanel* left = make(alLeft, 30);
+  TPanel* client = make(alClient, 5);
+  TPanel* bottom = make(alBottom, 10);
+  EXPECT_EQ(top->BoundsRect(), TRect(0, 0, 300, 20));
+  EXPECT_EQ(bottom->BoundsRect(), TRect(0, 190, 300, 200));
+  EXPECT_EQ(left->BoundsRect(), TRect(0, 20, 30, 190));
+  EXPECT_EQ(client->BoundsRect(), TRect(30, 20, 300, 190));
+}
+
+TEST(PageControl, ActivePageFromCodeFiresNothing) {
+  TForm form(nullptr);
+  auto* pages = new TPageControl(&form);
+  auto* first = new TTabSheet(pages);
+  auto* second = new TTabSheet(pages);
+  second->Caption = "24 бит"_a;
+  int changes = 0;
+  pages->OnChange = [&](TObject*) { ++changes; };
+  pages->ActivePageIndex = 1;
+  EXPECT_EQ(pages->ActivePage.operator TTabSheet*(), second);
+  pages->ActivePage = first;
+  EXPECT_EQ(int(pages->ActivePageIndex), 0);
+  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(second->PageIndex(), 1);
+  EXPECT_EQ(pages->PageCount(), 2);
+}
+
+TEST(ScrollBox, ContentGrowsWithChildrenAndScrolls) {
+  TForm form(nullptr);
+  auto* box = new TScrollBox(&form);
+  box->SetBounds(0, 0, 100, 100);
+  auto* big = new TPanel(box);
+  big->SetBounds(0, 0, 500, 400);
+  EXPECT_EQ(big->Parent.get(), box);
+  form.Show();
+  box->HorzScrollBar->Position = 120;
+  EXPECT_EQ(box->HorzScrollBar->Position, 120);
+  EXPECT_EQ(big->Left, 0);   // children keep content coordinates
+}
+
+TEST(CommonDialogs, ScriptedAnswersFillTheDialogs) {
+  support::ModalAnswersGuard answers;
+  TForm form(nullptr);
+  TSaveDialog save(&form);
+  save.DefaultExt = "bmp";
+  platform::ModalAnswer pick;
+  pick.result = 1;
+  pick.file_name = "/tmp/картинка";
+  platform::queue_modal_answer(pick);
+  platform::queue_modal_result(0);
+  EXPECT_TRUE(save.Execute());
+  EXPECT_EQ(save.FileName, "/tmp/картинка.bmp"_a);
+  EXPECT_FALSE(save.Execute());
+  EXPECT_EQ(save.FileName, "/tmp/картинка.bmp"_a);   // cancel keeps the name
+  TColorDialog colour(&form);
+  platform::ModalAnswer chosen;
+  chosen.result = 1;
+  chosen.color = RGB(1, 2, 3);
+  platform::queue_modal_answer(chosen);
+  EXPECT_TRUE(colour.Execute());
+  EXPECT_EQ(colour.Color, RGB(1, 2, 3));
+  EXPECT_EQ(platform::qt_filter_of("Pictures|*.bmp;*.gif|All|*.*"), "Pictures (*.bmp *.gif);;All (*.*)");
+}
