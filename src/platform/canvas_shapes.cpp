@@ -201,23 +201,64 @@ public:
     const bool on = m_index % 2 == 0;
     if (on) m_surface.dot(x, y, m_ink, m_mode);
     else if (m_gap_visible) m_surface.dot(x, y, m_gap, m_mode);
-    if (++m_run == (*m_pattern)[std::size_t(m_index)]) {
-      m_run = 0;
-      m_index = int((std::size_t(m_index) + 1) % m_pattern->size());
-    }
+    advance(1);
   }
-  // A one-pixel line from a to b through pixel centres, leaving out b.
+  // A one-pixel line from a to b through pixel centres, leaving out b. Only the steps that can
+  // reach the clip rectangle are walked; the pattern still advances over the others, so a far
+  // end point (a ray) costs nothing and dashes keep their places.
   void line(int x0, int y0, int x1, int y1) {
     const i64 dx = i64(x1) - x0, dy = i64(y1) - y0;
     const i64 n = std::max(std::llabs(dx), std::llabs(dy));
-    for (i64 i = 0; i < n; ++i) put(x0 + int(step(i, dx, n)), y0 + int(step(i, dy, n)));
+    if (n == 0) return;
+    const TRect& clip = m_surface.clip();
+    i64 lo = 0, hi = n - 1;
+    narrow(x0, dx, n, clip.Left, clip.Right - 1, lo, hi);
+    narrow(y0, dy, n, clip.Top, clip.Bottom - 1, lo, hi);
+    if (lo > hi) {
+      advance(n);
+      return;
+    }
+    advance(lo);
+    for (i64 i = lo; i <= hi; ++i) put(x0 + int(step(i, dx, n)), y0 + int(step(i, dy, n)));
+    advance(n - 1 - hi);
   }
 
 private:
   // Offset at step i of n along a run of d: nearest integer to i * d / n, halves away from the start.
   static i64 step(i64 i, i64 d, i64 n) {
-    const i64 q = (2 * i * std::llabs(d) + n) / (2 * n);
+    const i64 q = i64((2 * i128(i) * std::llabs(d) + n) / (2 * i128(n)));
     return d < 0 ? -q : q;
+  }
+  static i64 ceil_div(i128 a, i128 b) { return i64(a >= 0 ? (a + b - 1) / b : -((-a) / b)); }
+  // Limits [lo, hi] to the steps whose coordinate start + step(i, d, n) lies in [first, last].
+  static void narrow(i64 start, i64 d, i64 n, i64 first, i64 last, i64& lo, i64& hi) {
+    if (d == 0) {
+      if (start < first || start > last) hi = lo - 1;
+      return;
+    }
+    // Offsets k along the run that land inside, then the steps giving them (step is monotonic).
+    i64 k0 = d > 0 ? first - start : start - last, k1 = d > 0 ? last - start : start - first;
+    k0 = std::max<i64>(k0, 0);
+    k1 = std::min<i64>(k1, std::llabs(d));
+    if (k0 > k1) {
+      hi = lo - 1;
+      return;
+    }
+    const i128 a = std::llabs(d), nn = n;
+    lo = std::max(lo, ceil_div(2 * nn * k0 - nn, 2 * a));
+    hi = std::min(hi, ceil_div(2 * nn * (k1 + 1) - nn, 2 * a) - 1);
+  }
+  void advance(i64 count) {
+    if (m_pattern->empty() || count <= 0) return;
+    i64 total = 0;
+    for (const int len : *m_pattern) total += len;
+    count %= total;
+    while (count-- > 0) {
+      if (++m_run == (*m_pattern)[std::size_t(m_index)]) {
+        m_run = 0;
+        m_index = int((std::size_t(m_index) + 1) % m_pattern->size());
+      }
+    }
   }
 
   Surface m_surface;
@@ -305,10 +346,11 @@ RoundBox area_of(const Box& b, i64 cw, i64 ch) {
   return RoundBox{i64(b.l) + b.r, i64(b.t) + b.b, hx, hy, std::min(cw, hx), std::min(ch, hy)};
 }
 
-std::vector<Span> spans_of(const RoundBox& area) {
+// Row spans of an area between rows first and last.
+std::vector<Span> spans_of(const RoundBox& area, int first, int last) {
   std::vector<Span> rows;
   if (area.empty()) return rows;
-  for (int y = area.top(); y <= area.bottom(); ++y) {
+  for (int y = std::max(area.top(), first); y <= std::min(area.bottom(), last); ++y) {
     int a, b;
     if (area.row(y, a, b)) rows.push_back(Span{y, a, b});
   }
@@ -336,7 +378,11 @@ void box_shape(TCanvas* c, const Box& b, i64 cw, i64 ch, bool fill, const Keep* 
   const RoundBox area = area_of(b, cw, ch);
   if (area.hx <= 0 || area.hy <= 0) return;
   Surface s(c);
-  const std::vector<Span> rows = spans_of(area);
+  // A dashed outline walks the whole curve so that dashes keep their places under any clip;
+  // otherwise only the rows in the clip (and one on each side, for the outline) are needed.
+  const bool dashed = pen_visible(c) && pen_width(c) <= 1 && !pattern_of(c->Pen->Style).empty();
+  const std::vector<Span> rows = dashed ? spans_of(area, INT32_MIN, INT32_MAX)
+                                        : spans_of(area, s.clip().Top - 1, s.clip().Bottom);
   if (fill && c->Brush->Style != bsClear) {
     const std::uint32_t v = platform::pixel_of_colour(c->Brush->Color);
     for (const Span& r : rows) {

@@ -136,6 +136,25 @@ TEST(CanvasLine, PenStylesAtWidthOne) {
   EXPECT_EQ(row_of(b, 1), "rrrrrrrr");
 }
 
+TEST(CanvasLine, FarEndsKeepTheDashPhase) {
+  // A dotted line from far outside: only the visible steps are drawn, in the phase they would
+  // have had if every step had been walked.
+  const int far = 1000000000;
+  TBitmap b;
+  blank(b, 12, 3);
+  red_pen(b.Canvas, 1, psDot);
+  b.Canvas->Brush->Color = clLime;
+  b.Canvas->MoveTo(-far, 1);
+  b.Canvas->LineTo(12, 1);
+  b.Canvas->MoveTo(0, 0);
+  b.Canvas->LineTo(far, 1);   // a ray: rises one row only halfway along
+  std::string want;
+  for (int x = 0; x < 12; ++x) want += (far + x) % 6 < 3 ? 'r' : 'g';
+  EXPECT_EQ(row_of(b, 1), want);
+  EXPECT_EQ(row_of(b, 0), "rrrgggrrrggg");
+  EXPECT_EQ(row_of(b, 2), "............");
+}
+
 TEST(CanvasShape, EllipseStaysInsideItsBox) {
   for (const bool filled : {false, true}) {
     SCOPED_TRACE(filled);
@@ -288,6 +307,32 @@ TEST(CanvasClip, EveryPrimitiveStaysInsideTheClipRectangle) {
         if (in && b.pixel_color(x, y) != clWhite) inside_touched = true;
       }
     EXPECT_TRUE(inside_touched);
+  }
+}
+
+TEST(CanvasClip, ClippedShapesMatchTheUnclippedOnesInside) {
+  struct Row { TPenStyle style; int width; };
+  for (const Row r : {Row{psSolid, 1}, Row{psDot, 1}, Row{psDashDotDot, 1}, Row{psSolid, 6}}) {
+    SCOPED_TRACE(testing::Message() << "style " << r.style << " width " << r.width);
+    TBitmap whole, part;
+    for (TBitmap* b : {&whole, &part}) {
+      blank(*b, 60, 50);
+      red_pen(b->Canvas, r.width, r.style);
+      b->Canvas->Brush->Color = clBlue;
+    }
+    const TRect clip = Rect(20, 3, 45, 30);
+    part.Canvas->set_clip_rect(clip);
+    for (TBitmap* b : {&whole, &part}) {
+      b->Canvas->Ellipse(5, 2, 58, 47);
+      b->Canvas->RoundRect(8, 10, 40, 40, 12, 9);
+      b->Canvas->MoveTo(-400, 49);
+      b->Canvas->LineTo(59, 0);
+    }
+    for (int y = 0; y < 50; ++y)
+      for (int x = 0; x < 60; ++x) {
+        const bool in = x >= clip.Left && x < clip.Right && y >= clip.Top && y < clip.Bottom;
+        EXPECT_EQ(part.pixel_color(x, y), in ? whole.pixel_color(x, y) : clWhite) << x << "," << y;
+      }
   }
 }
 
