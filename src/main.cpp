@@ -1,12 +1,4 @@
-// Process entry: hands over to the application's start-up.
-#include <QApplication>
-#include <QMainWindow>
+// Process entry: hands over to the program's entry routine.
+#include "app/app_main.h"
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QMainWindow w;
-  w.setWindowTitle("Morlinta Vestrel");
-  w.resize(800, 600);
-  w.show();
-  return app.exec();
-}
+int main(int argc, char** argv) { return app::run(argc, argv); }

@@ -1,0 +1,7 @@
+// Creation of every window of the program, in the order the start-up relies on.
+#pragma once
+
+namespace app {
+// Creates Form1 .. Form43 (each through Application->CreateForm) in the fixed order.
+void create_forms();
+}  // namespace app

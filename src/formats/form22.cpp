@@ -1,0 +1,9 @@
+// TForm22: construction of the frame sequence window.
+#include "formats/form22.h"
+
+namespace Unit22 {
+TForm22* Form22 = nullptr;
+}
+
+TForm22::TForm22(TComponent* AOwner) : TForm(AOwner) {
+}

@@ -1,0 +1,10 @@
+// TForm35: construction of the games window.
+#include "tools/form35.h"
+
+namespace Unit35 {
+TForm35* Form35 = nullptr;
+}
+
+TForm35::TForm35(TComponent* AOwner) : TForm(AOwner) {
+  Caption = "game";
+}

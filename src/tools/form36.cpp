@@ -1,0 +1,10 @@
+// TForm36: construction of the FTP client window.
+#include "tools/form36.h"
+
+namespace Unit36 {
+TForm36* Form36 = nullptr;
+}
+
+TForm36::TForm36(TComponent* AOwner) : TForm(AOwner) {
+  Caption = "Wend";
+}

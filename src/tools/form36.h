@@ -1,0 +1,13 @@
+// src/tools/form36.h: TForm36, the FTP client window.
+#pragma once
+#include "platform/forms.h"
+
+class TForm36 : public TForm {
+public:
+  explicit TForm36(TComponent* AOwner);
+};
+
+namespace Unit36 {
+extern TForm36* Form36;   // the one instance, created at start-up, alive until exit
+}
+using Unit36::Form36;
