@@ -1,0 +1,76 @@
+// src/formats/gif_picture.cpp: GIF files to and from index-plane bitmaps, and the Unit1 GIF globals.
+#include "formats/gif_picture.h"
+
+#include "canvas/unit1_globals.h"
+#include "formats/bitmap_image.h"
+#include "formats/gif_globals.h"
+#include "platform/bitmap.h"
+
+namespace formats {
+
+namespace {
+
+// Whoever resizes or rewrites a working bitmap makes the pixel routines look their rows up again.
+void forget_pixel_caches() {
+  Unit1::firstbm256 = -1;
+  Unit1::oldtbi = nullptr;
+  Unit1::oldyc = -1;
+}
+
+}  // namespace
+
+GifFileRead open_gif_file(const AnsiString& fnaa, const GifReadOptions& opt, TBitmap& plane,
+                          canvas::Palette768& palette) {
+  GifFileRead out;
+  std::vector<std::uint8_t> bytes;
+  if (!read_file(fnaa.ToUtf8(), bytes)) {
+    out.unreadable = true;
+    return out;
+  }
+  IndexImage canvas;
+  if (!opt.repbm) canvas = index_image_of(plane);
+  canvas::Palette768 pal = palette;
+  out.read = read_gif(bytes, opt, canvas, pal);
+  const GifFrameInfo& f = out.read.frame;
+  if (out.read.error == CodecError::BadSignature) {
+    Unit1::bppx = f.bppx;
+    Unit1::lbgindex = f.lbgindex;
+    return out;
+  }
+  if (!out.read.ok()) return out;
+
+  if (out.read.image_read) {
+    assign_index_image(plane, canvas);
+    forget_pixel_caches();
+  }
+  palette = pal;
+  Unit1::bppx = f.bppx;
+  Unit1::lbgindex = f.lbgindex;
+  Unit1::curgifdelay = f.delay_ms;
+  Unit1::curgifclr = f.disposal;
+  Unit1::curgiftrans = f.transparent;
+  Unit1::curgiftranscol = f.transparent_index;
+  Unit1::interlace = f.interlace;
+  return out;
+}
+
+CodecError save_gif_file(const AnsiString& fnaa, const TBitmap& plane, const canvas::Palette768& palette,
+                         const GifWriteOptions& opt) {
+  const GifWriteResult w = write_gif(index_image_of(plane), palette, opt);
+  if (!w.ok()) return w.error;
+  if (!write_file(fnaa.ToUtf8(), w.bytes)) return CodecError::WriteFailed;
+  Unit1::lastgifclrpos = w.control_pos;
+  Unit1::lastgifclrbyt = w.control_byte;
+  return CodecError::None;
+}
+
+int gif_plane_colour_count(const TBitmap& plane) { return gif_count_used(index_image_of(plane)); }
+
+void gif_compact_plane(TBitmap& plane, canvas::Palette768& palette) {
+  IndexImage img = index_image_of(plane);
+  gif_compact_palette(img, palette);
+  assign_index_image(plane, img);
+  forget_pixel_caches();
+}
+
+}  // namespace formats
