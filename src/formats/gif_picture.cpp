@@ -1,6 +1,7 @@
 // src/formats/gif_picture.cpp: GIF files to and from index-plane bitmaps, and the Unit1 GIF globals.
 #include "formats/gif_picture.h"
 
+#include "canvas/index_planes.h"
 #include "canvas/unit1_globals.h"
 #include "formats/bitmap_image.h"
 #include "formats/gif_globals.h"
@@ -52,6 +53,24 @@ GifFileRead open_gif_file(const AnsiString& fnaa, const GifReadOptions& opt, TBi
   Unit1::curgiftranscol = f.transparent_index;
   Unit1::interlace = f.interlace;
   return out;
+}
+
+GifFileRead load_gif_to_bitmap(const AnsiString& fnaa, const GifReadOptions& opt, TBitmap& tmpbmp) {
+  // Read aside, so that neither the palette nor the picture's index plane is touched on any way out.
+  TBitmap plane;
+  canvas::Palette768 pal = Unit1::Palette;
+  GifReadOptions whole = opt;
+  whole.repbm = true;
+  const GifFileRead r = open_gif_file(fnaa, whole, plane, pal);
+  if (!r.ok() || !r.read.image_read) return r;
+  tmpbmp.PixelFormat = pf32bit;
+  tmpbmp.SetSize(plane.Width, plane.Height);
+  canvas::render_by_rows(pal, plane, tmpbmp, {});
+  if (!Unit1::OldMode && Unit1::bm256) {
+    Unit1::bm256->Assign(&plane);
+    forget_pixel_caches();
+  }
+  return r;
 }
 
 CodecError save_gif_file(const AnsiString& fnaa, const TBitmap& plane, const canvas::Palette768& palette,

@@ -24,6 +24,13 @@ struct GifFileRead {
 GifFileRead open_gif_file(const AnsiString& fnaa, const GifReadOptions& opt, TBitmap& plane,
                           canvas::Palette768& palette);
 
+// Renders the first image of the file fnaa into tmpbmp, sized to the logical screen, with the
+// file's colours. The program's palette and, in 8-bit mode, its index plane stay as they were;
+// in 24-bit mode Unit1::bm256 takes the file's index plane. The frame globals are set as by
+// open_gif_file. On a failure, and for a file without an image (image_read false), tmpbmp is
+// untouched.
+GifFileRead load_gif_to_bitmap(const AnsiString& fnaa, const GifReadOptions& opt, TBitmap& tmpbmp);
+
 // Writes the plane with the palette as the file fnaa (created anew) and records where the control
 // extension's packed byte went (Unit1::lastgifclrpos, Unit1::lastgifclrbyt). Errors: those of
 // write_gif, and WriteFailed when the file cannot be written.

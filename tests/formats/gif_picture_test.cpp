@@ -185,6 +185,47 @@ TEST_F(GifFiles, SaveWritesThePlaneAndRecordsTheControlByte) {
   EXPECT_EQ(Unit1::lastgifclrpos, before);
 }
 
+TEST_F(GifFiles, LoadToBitmapRendersWithTheFileColoursAndKeepsThePicturePalette) {
+  struct PictureGuard {
+    bool mode = Unit1::OldMode;
+    TBitmap* plane = Unit1::bm256;
+    canvas::Palette768 pal = Unit1::Palette;
+    ~PictureGuard() {
+      Unit1::OldMode = mode;
+      Unit1::bm256 = plane;
+      Unit1::Palette = pal;
+    }
+  } guard;
+  Unit1::bm256 = &m_plane;
+  Unit1::Palette = m_palette;
+  put("pic.gif", formats::write_gif(sample(3, 2), ramp(), {}).bytes);
+  const auto colour = [](int index) {
+    const canvas::Palette768 pal = ramp();
+    return RGB(pal[std::size_t(index * 3)], pal[std::size_t(index * 3 + 1)], pal[std::size_t(index * 3 + 2)]);
+  };
+  for (bool eight_bit : {true, false}) {
+    SCOPED_TRACE(eight_bit ? "8-bit mode" : "24-bit mode");
+    Unit1::OldMode = eight_bit;
+    TBitmap out;
+    ASSERT_TRUE(formats::load_gif_to_bitmap(path("pic.gif"), {}, out).ok());
+    ASSERT_EQ(out.Width, 3);
+    ASSERT_EQ(out.Height, 2);
+    EXPECT_EQ(out.pixel_color(1, 0), colour(7));
+    EXPECT_EQ(out.pixel_color(2, 1), colour(9));
+    EXPECT_EQ(Unit1::Palette, m_palette);
+    if (eight_bit) {
+      expect_untouched();
+    } else {
+      EXPECT_EQ(m_plane.Width, 3);  // 24-bit mode keeps the file's index plane
+      EXPECT_EQ(index_row(1), (std::vector<std::uint8_t>{8, 2, 9}));
+    }
+  }
+  TBitmap untouched;
+  untouched.SetSize(1, 1);
+  EXPECT_EQ(formats::load_gif_to_bitmap(path("missing.gif"), {}, untouched).unreadable, true);
+  EXPECT_EQ(untouched.Width, 1);
+}
+
 TEST_F(GifFiles, OptimiserCompactsThePlane) {
   EXPECT_EQ(formats::gif_plane_colour_count(m_plane), 2);
   canvas::Palette768 pal = ramp();
