@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/bitmap.h"
+#include "platform/canvas.h"
 #include "platform/keyboard.h"
 #include "platform/menus.h"
 #include "platform/modal_script.h"
@@ -119,6 +121,7 @@ TForm::~TForm() {
   if (auto* h = dynamic_cast<platform::HostBase*>(m_widget)) h->control = nullptr;
   m_widget = nullptr;   // owned by the window
   delete m_window;
+  delete m_surface;
 }
 
 QWidget* TForm::client_widget() const { return m_widget; }
@@ -189,9 +192,38 @@ void TForm::host_moved(int x, int y) {
 
 void TForm::apply_color() { update_widget(); }
 
+TCanvas* TForm::get_canvas() const {
+  const int w = std::max(1, int(ClientWidth)), h = std::max(1, int(ClientHeight));
+  if (!m_surface) {
+    m_surface = new TBitmap();
+    auto* self = const_cast<TForm*>(this);
+    m_surface->OnChange = [self](TObject*) {
+      if (self->m_in_paint) return;
+      self->m_blit_only = true;
+      self->update_widget();
+    };
+  }
+  if (m_surface->Width != w || m_surface->Height != h) m_surface->SetSize(w, h);
+  return m_surface->Canvas;
+}
+
 void TForm::paint(QPainter& p) {
-  p.fillRect(m_widget->rect(), platform::to_qcolor(Color));
-  platform::fire(OnPaint, this);
+  if (!m_surface && !OnPaint) {
+    p.fillRect(m_widget->rect(), platform::to_qcolor(Color));
+    return;
+  }
+  m_in_paint = true;   // changes of the surface from here on are shown by this paint
+  get_canvas();        // sizes the surface to the client area
+  if (!m_blit_only) {
+    const std::uint32_t bg = platform::pixel_of_colour(Color);
+    for (int y = 0; y < m_surface->Height; ++y) std::fill_n(m_surface->row32(y), int(m_surface->Width), bg);
+    platform::fire(OnPaint, this);
+  }
+  m_in_paint = false;
+  m_blit_only = false;
+  const QRect all(0, 0, m_surface->Width, m_surface->Height);
+  const QRect shown = p.hasClipping() ? all.intersected(p.clipBoundingRect().toAlignedRect()) : all;
+  if (!shown.isEmpty()) p.drawImage(shown.topLeft(), platform::image_part(*m_surface, shown));
 }
 
 void TForm::apply_menu() {

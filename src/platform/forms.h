@@ -6,6 +6,8 @@
 #include "platform/controls.h"
 
 class TMainMenu;
+class TCanvas;
+class TBitmap;
 
 using TModalResult = int;
 constexpr TModalResult mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5,
@@ -25,6 +27,8 @@ using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 // Key events: with KeyPreview the form's OnKeyDown/OnKeyUp/OnKeyPress run before the focused
 // control's; a handler that sets Key to 0 stops it there.
 class TForm : public TWinControl {
+  TCanvas* get_canvas() const;
+
 public:
   explicit TForm(TComponent* AOwner);
   ~TForm() override;
@@ -39,6 +43,9 @@ public:
   platform::Field<int> ClientWidth, ClientHeight;
   platform::Field<TMainMenu*> Menu{nullptr};
   platform::Field<TWinControl*> ActiveControl{nullptr};
+  // Drawing surface of the client area: OnPaint draws here after the background was filled
+  // with Color; drawing at other times shows at once and lasts until the next repaint.
+  platform::ReadOnlyProperty<TForm, TCanvas*, &TForm::get_canvas> Canvas{this};
 
   TNotifyEvent OnCreate, OnDestroy, OnShow, OnHide, OnActivate, OnDeactivate, OnPaint;
   TCloseEvent OnClose;
@@ -91,6 +98,9 @@ private:
   bool m_modal = false;
   bool m_placed = false;
   bool m_syncing = false;
+  mutable class TBitmap* m_surface = nullptr;
+  bool m_blit_only = false;
+  bool m_in_paint = false;
 };
 
 using TExceptionEvent = std::function<void(TObject* Sender, Exception* E)>;

@@ -1,6 +1,7 @@
 // Class-library style properties: `Bitmap->Width = 5` calls a setter, `int w = Bitmap->Width` a getter.
 #pragma once
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace platform {
@@ -18,6 +19,8 @@ public:
   Property& operator=(const T& value) { (m_owner->*Set)(value); return *this; }
   operator T() const { return (m_owner->*Get)(); }
   T operator()() const { return (m_owner->*Get)(); }
+  // A property holding a pointer reaches through: `Image1->Picture->Bitmap->Width`.
+  T operator->() const requires std::is_pointer_v<T> { return (m_owner->*Get)(); }
   Property& operator+=(const T& d) { return *this = T((m_owner->*Get)() + d); }
   Property& operator-=(const T& d) { return *this = T((m_owner->*Get)() - d); }
 
@@ -34,6 +37,7 @@ public:
   ReadOnlyProperty& operator=(const ReadOnlyProperty&) = delete;
   operator T() const { return (m_owner->*Get)(); }
   T operator()() const { return (m_owner->*Get)(); }
+  T operator->() const requires std::is_pointer_v<T> { return (m_owner->*Get)(); }
 
 private:
   Owner* m_owner;

@@ -3,11 +3,14 @@
 #pragma once
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QString>
 #include <QWidget>
 
+#include "platform/bitmap.h"
 #include "platform/controls.h"
 #include "platform/graphics.h"
 
@@ -19,6 +22,9 @@ TColor from_qcolor(const QColor& c);           // Qt -> 0x00BBGGRR
 QFont to_qfont(const TFont& f);
 void font_from_qfont(TControlFont& f, const QFont& q);
 Qt::CursorShape to_qcursor(TCursor c);
+// A part of a bitmap as a Qt image; with keyed, pixels of the key colour (0x00RRGGBB pixel
+// value) come out fully transparent.
+QImage image_part(const TBitmap& bmp, const QRect& r, bool keyed = false, std::uint32_t key = 0);
 TShiftState shift_of(Qt::KeyboardModifiers m, Qt::MouseButtons b = Qt::NoButton);
 
 // Gives the widget template access to a control's protected event entry points.
@@ -48,6 +54,7 @@ protected:
   void paintEvent(QPaintEvent* e) override {
     if (control && HostAccess::paints_itself(control)) {
       QPainter p(this);
+      p.setClipRect(e->rect());   // painters draw only what is exposed
       HostAccess::paint(control, p);
     } else {
       Base::paintEvent(e);
