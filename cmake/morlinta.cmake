@@ -31,6 +31,7 @@ function(morlinta_test_folder folder)
   target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   gtest_discover_tests(${exe}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;MORLINTA_BINARY=$<TARGET_FILE:morlinta>"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+               ENVIRONMENT_MODIFICATION "MORLINTA_BINARY=set:$<TARGET_FILE:morlinta>"
                TIMEOUT 300)
 endfunction()

@@ -4,13 +4,19 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFile>
+#include <QSocketNotifier>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
@@ -26,6 +32,7 @@ bool app_terminated() { return Application && Application->Terminated(); }
 }  // namespace
 
 namespace platform {
+void close_main_form_on_signals();
 namespace {
 // The top-level window around a form's client area.
 class FormWindow : public QWidget, public HostBase {
@@ -72,8 +79,39 @@ public:
 };
 }  // namespace
 
-TApplication* start_application(int& argc, char** argv) {
-  if (!qApp) new TrappingApplication(argc, argv);
+namespace {
+int g_signal_pipe[2] = {-1, -1};
+void on_signal(int) {
+  const char byte = 1;
+  [[maybe_unused]] const auto n = ::write(g_signal_pipe[1], &byte, 1);
+}
+}  // namespace
+
+// A signal only writes a byte; the event loop reads it and closes the main form, so the
+// program ends through its normal close path.
+void close_main_form_on_signals() {
+  if (g_signal_pipe[0] >= 0) return;
+  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signal_pipe) != 0) return;
+  auto* notifier = new QSocketNotifier(g_signal_pipe[0], QSocketNotifier::Read, qApp);
+  QObject::connect(notifier, &QSocketNotifier::activated, [] {
+    char byte;
+    [[maybe_unused]] const auto n = ::read(g_signal_pipe[0], &byte, 1);
+    TForm* main = Application ? Application->MainForm() : nullptr;
+    if (main && main->Visible) main->Close();
+    else if (Application) Application->Terminate();
+  });
+  struct sigaction sa {};
+  sa.sa_handler = on_signal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  ::sigaction(SIGTERM, &sa, nullptr);
+  ::sigaction(SIGINT, &sa, nullptr);
+}
+
+TApplication* start_application(int argc, char** argv) {
+  static int kept_argc = 0;   // Qt holds a reference to it for the application's lifetime
+  kept_argc = argc;
+  if (!qApp) new TrappingApplication(kept_argc, argv);
   if (!Application) new TApplication();
   return Application;
 }
@@ -412,7 +450,15 @@ void TApplication::form_destroyed(TForm* f) {
 
 void TApplication::Run() {
   if (m_main_form && !m_terminated) m_main_form->Show();
-  if (!m_terminated) QApplication::exec();
+  if (m_terminated) return;
+  platform::close_main_form_on_signals();
+  if (const QByteArray ready = qgetenv("MORLINTA_TEST_READY"); !ready.isEmpty()) {
+    QTimer::singleShot(0, [this, ready] {
+      QFile f(QString::fromLocal8Bit(ready));
+      if (f.open(QIODevice::WriteOnly)) f.write(m_main_form ? m_main_form->Caption->ToUtf8().c_str() : "");
+    });
+  }
+  QApplication::exec();
 }
 
 void TApplication::Terminate() {

@@ -127,7 +127,10 @@ public:
     form_created(ref);
     ref->DoCreate();
   }
-  // Shows the main form and runs the event loop until Terminate.
+  // Shows the main form and runs the event loop until Terminate. While it runs, SIGTERM and
+  // SIGINT close the main form as its close button does. When MORLINTA_TEST_READY names a
+  // file, the main form's caption (UTF-8) is written there once the loop runs: end-to-end
+  // tests wait for it.
   void Run();
   void Terminate();
   void ProcessMessages();
@@ -154,6 +157,6 @@ extern TApplication* Application;
 
 namespace platform {
 // Creates the Qt application (whose event dispatch traps exceptions) and Application.
-// The Qt application lives until the process ends.
-TApplication* start_application(int& argc, char** argv);
+// The Qt application lives until the process ends; it keeps its own copy of argc.
+TApplication* start_application(int argc, char** argv);
 }  // namespace platform
