@@ -24,6 +24,7 @@
 #include "platform/menus.h"
 #include "platform/modal_script.h"
 #include "platform/qt_bridge.h"
+#include "platform/screen.h"
 
 TApplication* Application = nullptr;
 
@@ -113,6 +114,7 @@ TApplication* start_application(int argc, char** argv) {
   kept_argc = argc;
   if (!qApp) new TrappingApplication(kept_argc, argv);
   if (!Application) new TApplication();
+  if (!Screen) Screen = new TScreen();
   return Application;
 }
 }  // namespace platform

@@ -88,6 +88,8 @@ TEST(Label, AutoSizeFollowsCaptionAndCyrillicReachesQt) {
   EXPECT_GT(label->Width, narrow);
   EXPECT_EQ(label->Caption, "Отмена 12345"_a);
   EXPECT_EQ(label->Caption->Length(), 12);
+  label->Caption = label->Caption + "!";
+  EXPECT_EQ(label->Caption, "Отмена 12345!"_a);
 }
 
 TEST(ModalForm, ShownFromATimerReturnsTheQueuedResult) {

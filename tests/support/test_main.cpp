@@ -1,11 +1,23 @@
 // Test entry for every suite: one application (offscreen in ctest) for the whole run.
 #include <gtest/gtest.h>
 
+#include <QString>
+#include <QtGlobal>
+
 #include <cstdlib>
 
 #include "platform/forms.h"
 
+namespace {
+// The offscreen platform cannot raise windows and says so for every shown form: not news.
+void quiet_messages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (message.contains(QLatin1String("does not support raise()"))) return;
+  qt_message_output(type, context, message);
+}
+}  // namespace
+
 int main(int argc, char** argv) {
+  qInstallMessageHandler(quiet_messages);
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   platform::start_application(argc, argv);
   testing::InitGoogleTest(&argc, argv);

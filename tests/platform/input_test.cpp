@@ -1,0 +1,125 @@
+// Scroll and track bars, shapes, menus, the screen cursor and synthetic mouse input.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+#include "platform/com_controls.h"
+#include "platform/forms.h"
+#include "platform/keyboard.h"
+#include "platform/menus.h"
+#include "platform/modal_script.h"
+#include "platform/screen.h"
+#include "platform/scrolling.h"
+#include "platform/std_controls.h"
+#include "support/program_folder_guard.h"
+
+TEST(Bars, PositionIsClampedAndEveryChangeFiresOnChange) {
+  TForm form(nullptr);
+  auto* bar = new TScrollBar(&form);
+  auto* track = new TTrackBar(&form);
+  bar->Max = 50;
+  track->Max = 50;
+  int bar_changes = 0, track_changes = 0;
+  bar->OnChange = [&](TObject*) { ++bar_changes; };
+  track->OnChange = [&](TObject*) { ++track_changes; };
+  struct Row { int set, expected; int changes; };
+  const Row rows[] = {{10, 10, 1}, {10, 10, 1}, {80, 50, 2}, {-3, 0, 3}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.set);
+    bar->Position = r.set;
+    track->Position = r.set;
+    EXPECT_EQ(bar->Position, r.expected);
+    EXPECT_EQ(track->Position, r.expected);
+    EXPECT_EQ(bar_changes, r.changes);
+    EXPECT_EQ(track_changes, r.changes);
+  }
+}
+
+TEST(Shape, BrushAndPenChangesShowAtOnce) {
+  TForm form(nullptr);
+  auto* shape = new TShape(&form);
+  shape->SetBounds(0, 0, 20, 20);
+  shape->Brush->Color = clRed;
+  shape->Pen->Color = clBlue;
+  QImage img = shape->widget()->grab().toImage();
+  EXPECT_EQ(img.pixelColor(10, 10), QColor(255, 0, 0));
+  EXPECT_EQ(img.pixelColor(0, 10), QColor(0, 0, 255));
+  shape->Brush->Color = clLime;
+  EXPECT_EQ(shape->Brush->Color, clLime);
+  img = shape->widget()->grab().toImage();
+  EXPECT_EQ(img.pixelColor(10, 10), QColor(0, 255, 0));
+}
+
+TEST(PopupMenu, ScriptedChoiceClicksARadioItemOfItsGroup) {
+  support::ModalAnswersGuard answers;
+  TForm form(nullptr);
+  TPopupMenu menu(&form);
+  std::vector<TMenuItem*> items;
+  for (int i = 0; i < 3; ++i) {
+    auto* item = new TMenuItem(&menu);
+    item->Caption = IntToStr(i);
+    item->RadioItem = true;
+    item->GroupIndex = 1;
+    menu.Items->Add(item);
+    items.push_back(item);
+  }
+  items[0]->Checked = true;
+  int clicked = -1;
+  items[2]->OnClick = [&](TObject* s) { clicked = static_cast<TMenuItem*>(s)->MenuIndex(); };
+  platform::queue_modal_answer({0, [&] { items[2]->Click(); }});
+  menu.Popup(10, 10);
+  EXPECT_EQ(clicked, 2);
+  EXPECT_FALSE(items[0]->Checked);
+  EXPECT_TRUE(items[2]->Checked);
+  EXPECT_EQ(menu.Items->Count(), 3);
+  EXPECT_EQ(menu.Items->Items[1]->Caption, "1");
+}
+
+TEST(ScreenCursor, HiddenPointerAndBusyCursorShareOneOverride) {
+  ASSERT_NE(Screen, nullptr);
+  EXPECT_GT(int(Screen->Width), 0);
+  Screen->Cursor = crHourGlass;
+  ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  EXPECT_EQ(ShowCursor(false), -1);
+  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BlankCursor);
+  EXPECT_EQ(ShowCursor(true), 0);
+  Screen->Cursor = crDefault;
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST(SyntheticMouse, ClicksTheControlUnderThePointer) {
+  TForm form(nullptr);
+  form.Left = 100;
+  form.Top = 100;
+  form.ClientWidth = 200;
+  form.ClientHeight = 100;
+  auto* panel = new TPanel(&form);
+  panel->SetBounds(20, 20, 60, 30);
+  std::vector<std::string> log;
+  panel->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int x, int y) {
+    log.push_back("down " + std::to_string(x) + "," + std::to_string(y));
+  };
+  panel->OnClick = [&](TObject*) { log.push_back("click"); };
+  form.Show();
+  const TPoint at = panel->ClientToScreen(TPoint(5, 7));
+  SetCursorPos(at.x, at.y);
+  TPoint p;
+  GetCursorPos(&p);
+  EXPECT_EQ(p, at);
+  platform::mouse_event(platform::kMouseLeftDown, 0, 0);
+  QCoreApplication::sendPostedEvents();
+  EXPECT_TRUE(GetAsyncKeyState(VK_LBUTTON) & 0x8000);
+  platform::mouse_event(platform::kMouseLeftUp, 0, 0);
+  QCoreApplication::sendPostedEvents();
+  EXPECT_FALSE(GetAsyncKeyState(VK_LBUTTON) & 0x8000);
+  EXPECT_EQ(log, (std::vector<std::string>{"down 5,7", "click"}));
+}
