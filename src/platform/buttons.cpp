@@ -1,6 +1,8 @@
 // Buttons, check boxes, radio buttons and combo boxes over Qt's native widgets.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -97,36 +99,7 @@ void TRadioButton::checked_changed() {
 
 // ---- TComboBox
 
-// The combo's items: kept as code page 1251 lines and mirrored into the Qt list.
-class ComboItems : public TStringList {
-public:
-  explicit ComboItems(TComboBox* owner) : m_owner(owner) {}
-  void Put(int index, const AnsiString& s) override {
-    TStringList::Put(index, s);
-    const QSignalBlocker block(m_owner->m_combo);
-    m_owner->m_combo->setItemText(index, platform::to_qstring(s));
-  }
-  void Insert(int index, const AnsiString& s) override {
-    TStringList::Insert(index, s);
-    const QSignalBlocker block(m_owner->m_combo);
-    m_owner->m_combo->insertItem(index, platform::to_qstring(s));
-    if (m_owner->m_combo->isEditable()) m_owner->m_combo->setCurrentIndex(-1);
-  }
-  void Delete(int index) override {
-    TStringList::Delete(index);
-    const QSignalBlocker block(m_owner->m_combo);
-    m_owner->m_combo->removeItem(index);
-  }
-  void Clear() override {
-    TStringList::Clear();
-    const QSignalBlocker block(m_owner->m_combo);
-    m_owner->m_combo->clear();
-  }
-private:
-  TComboBox* m_owner;
-};
-
-TComboBox::TComboBox(TComponent* AOwner) : TWinControl(AOwner), Items(new ComboItems(this)) {
+TComboBox::TComboBox(TComponent* AOwner) : TWinControl(AOwner), Items(new TMirroredStrings()) {
   Width.set_quietly(145);
   Height.set_quietly(21);
   Color.set_quietly(clWindow);
@@ -135,6 +108,24 @@ TComboBox::TComboBox(TComponent* AOwner) : TWinControl(AOwner), Items(new ComboI
   w->pass_mouse_to_qt = true;
   w->setEditable(true);
   m_combo = w;
+  auto* items = static_cast<TMirroredStrings*>(Items);
+  items->on_put = [this](int i, const AnsiString& text) {
+    const QSignalBlocker block(m_combo);
+    m_combo->setItemText(i, platform::to_qstring(text));
+  };
+  items->on_insert = [this](int i, const AnsiString& text) {
+    const QSignalBlocker block(m_combo);
+    m_combo->insertItem(i, platform::to_qstring(text));
+    if (m_combo->isEditable()) m_combo->setCurrentIndex(-1);
+  };
+  items->on_delete = [this](int i) {
+    const QSignalBlocker block(m_combo);
+    m_combo->removeItem(i);
+  };
+  items->on_clear = [this] {
+    const QSignalBlocker block(m_combo);
+    m_combo->clear();
+  };
   Style.on_set([this] {
     const QSignalBlocker block(m_combo);
     m_combo->setEditable(Style != csDropDownList);
@@ -179,4 +170,64 @@ void TComboBox::set_text(const AnsiString& t) {
 void TComboBox::Clear() {
   Items->Clear();
   set_text(AnsiString());
+}
+
+// ---- TListBox and TFileListBox
+
+TListBox::TListBox(TComponent* AOwner) : TWinControl(AOwner), Items(new TMirroredStrings()) {
+  Width.set_quietly(121);
+  Height.set_quietly(97);
+  Color.set_quietly(clWindow);
+  TabStop.set_quietly(true);
+  auto* w = new platform::Host<QListWidget>();
+  w->pass_mouse_to_qt = true;
+  m_list = w;
+  auto* items = static_cast<TMirroredStrings*>(Items);
+  items->on_put = [this](int i, const AnsiString& text) { m_list->item(i)->setText(platform::to_qstring(text)); };
+  items->on_insert = [this](int i, const AnsiString& text) {
+    const QSignalBlocker block(m_list);
+    m_list->insertItem(i, platform::to_qstring(text));
+  };
+  items->on_delete = [this](int i) {
+    const QSignalBlocker block(m_list);
+    delete m_list->takeItem(i);
+  };
+  items->on_clear = [this] {
+    const QSignalBlocker block(m_list);
+    m_list->clear();
+  };
+  QObject::connect(w, &QListWidget::currentRowChanged, [this](int) { platform::fire(OnClick, this); });
+  attach(w);
+}
+
+TListBox::~TListBox() { delete Items; }
+
+int TListBox::item_index() const { return m_list->currentRow(); }
+
+void TListBox::set_item_index(int i) {
+  const QSignalBlocker block(m_list);
+  m_list->setCurrentRow(i < 0 || i >= Items->GetCount() ? -1 : i);
+}
+
+TFileListBox::TFileListBox(TComponent* AOwner) : TListBox(AOwner) {
+  Directory.on_set([this] { Update(); });
+  Mask.on_set([this] { Update(); });
+}
+
+void TFileListBox::Update() {
+  Items->Clear();
+  if (Directory->IsEmpty()) return;
+  QDir dir(platform::to_qstring(Directory));
+  QStringList filters = platform::to_qstring(Mask).split(QChar(';'), Qt::SkipEmptyParts);
+  for (QString& f : filters) f = f.trimmed();
+  const QStringList names = dir.entryList(filters, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+  for (const QString& n : names) Items->Add(platform::from_qstring(n));
+}
+
+AnsiString TFileListBox::file_name() const {
+  const int i = ItemIndex;
+  if (i < 0) return AnsiString();
+  AnsiString folder = Directory;
+  if (!folder.IsEmpty() && folder[folder.Length()] != '/') folder += "/";
+  return folder + Items->Get(i);
 }

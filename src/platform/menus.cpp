@@ -4,10 +4,14 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCursor>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 
+#include "platform/image_list.h"
 #include "platform/modal_script.h"
 #include "platform/qt_bridge.h"
 
@@ -108,8 +112,23 @@ TMenuItem* TMenuItem::FindShortCut(TShortCut sc) {
   return nullptr;
 }
 
+namespace {
+QIcon icon_of(const TImageList* list, int index) {
+  if (!list || index < 0 || index >= list->Count) return {};
+  QImage img(list->Width, list->Height, QImage::Format_ARGB32);
+  for (int y = 0; y < img.height(); ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(img.scanLine(y));
+    for (int x = 0; x < img.width(); ++x) row[x] = list->opaque(index, x, y) ? (list->pixel(index, x, y) | 0xFF000000u) : 0u;
+  }
+  return QIcon(QPixmap::fromImage(img));
+}
+}  // namespace
+
 void TMenuItem::fill_qmenu(QMenu* menu) {
   menu->clear();
+  const TMenuItem* root = this;
+  while (root->m_parent) root = root->m_parent;
+  const TImageList* images = root->m_menu ? root->m_menu->Images : nullptr;
   std::map<int, QActionGroup*> groups;
   for (TMenuItem* item : Items) {
     if (!item->Visible) continue;
@@ -129,6 +148,7 @@ void TMenuItem::fill_qmenu(QMenu* menu) {
       QObject::connect(act, &QAction::triggered, [item] { item->Click(); });
     }
     act->setEnabled(item->Enabled);
+    if (images && item->ImageIndex >= 0) act->setIcon(icon_of(images, item->ImageIndex));
     if (item->Checked || item->RadioItem) {
       act->setCheckable(true);
       act->setChecked(item->Checked);
@@ -141,7 +161,7 @@ void TMenuItem::fill_qmenu(QMenu* menu) {
   }
 }
 
-TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner), Items(new TMenuItem(nullptr)) {}
+TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner), Items(new TMenuItem(nullptr)) { Items->m_menu = this; }
 
 TMenu::~TMenu() { delete Items; }
 

@@ -8,6 +8,8 @@
 
 class QMenu;
 class QMenuBar;
+class TImageList;
+class TMenu;
 
 class TMenuItem : public TComponent {
 public:
@@ -38,7 +40,9 @@ public:
   void fill_qmenu(QMenu* menu);
 
 private:
+  friend class TMenu;
   TMenuItem* m_parent = nullptr;
+  TMenu* m_menu = nullptr;   // set on the root item of a menu
 };
 
 class TMenu : public TComponent {
@@ -46,6 +50,7 @@ public:
   explicit TMenu(TComponent* AOwner);
   ~TMenu() override;
   TMenuItem* const Items;   // the invisible root; its sub-items are the menu
+  TImageList* Images = nullptr;   // icons of the items, by ImageIndex
   // Runs the item with this shortcut, if any; true when one ran.
   bool IsShortCut(TShortCut sc);
 };

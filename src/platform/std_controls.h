@@ -6,6 +6,7 @@
 
 class QAbstractButton;
 class QComboBox;
+class QListWidget;
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TTextLayout { tlTop, tlCenter, tlBottom };
@@ -126,7 +127,32 @@ public:
 private:
   QComboBox* m_combo = nullptr;
   bool m_syncing = false;
-  friend class ComboItems;
+};
+
+// A list of lines. ItemIndex assigned from code fires nothing; the user's choice fires OnClick.
+class TListBox : public TWinControl {
+  int item_index() const;
+  void set_item_index(int i);
+public:
+  explicit TListBox(TComponent* AOwner);
+  ~TListBox() override;
+  TStrings* const Items;
+  platform::Property<TListBox, int, &TListBox::item_index, &TListBox::set_item_index> ItemIndex{this};
+  void Clear() { Items->Clear(); }
+protected:
+  QListWidget* m_list = nullptr;
+};
+
+// The files of a folder matching Mask ("*.bmp;*.gif"; letters of any case), sorted by name
+// without regard to case; Update re-reads the folder. Names are code page 1251.
+class TFileListBox : public TListBox {
+  AnsiString file_name() const;
+public:
+  explicit TFileListBox(TComponent* AOwner);
+  platform::Field<AnsiString> Directory, Mask{AnsiString("*.*")};
+  // The folder joined with the selected name, or empty.
+  platform::ReadOnlyProperty<TFileListBox, AnsiString, &TFileListBox::file_name> FileName{this};
+  void Update();
 };
 
 // Colour used to draw a control: its own, or its parent's while it follows the parent.

@@ -84,6 +84,30 @@ private:
   std::vector<AnsiString> m_lines;
 };
 
+// A string list whose changes a control mirrors into its widget (combo and list boxes).
+class TMirroredStrings : public TStringList {
+public:
+  std::function<void(int index, const AnsiString& s)> on_put, on_insert;
+  std::function<void(int index)> on_delete;
+  std::function<void()> on_clear;
+  void Put(int index, const AnsiString& s) override {
+    TStringList::Put(index, s);
+    if (on_put) on_put(index, s);
+  }
+  void Insert(int index, const AnsiString& s) override {
+    TStringList::Insert(index, s);
+    if (on_insert) on_insert(index, s);
+  }
+  void Delete(int index) override {
+    TStringList::Delete(index);
+    if (on_delete) on_delete(index);
+  }
+  void Clear() override {
+    TStringList::Clear();
+    if (on_clear) on_clear();
+  }
+};
+
 class EStringListError : public Exception { public: using Exception::Exception; };
 
 namespace platform {
