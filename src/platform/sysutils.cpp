@@ -1,0 +1,143 @@
+// Files, tick count, random numbers, shell open.
+#include "platform/sysutils.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+
+#include "platform/cp1251.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+fs::path path_of(const AnsiString& name) { return fs::path(cp1251::to_utf8(name.str())); }
+
+int last_slash(const AnsiString& name) {
+  for (int i = name.Length(); i >= 1; --i) {
+    if (name[i] == '/') return i;
+  }
+  return 0;
+}
+
+std::mt19937_64& generator() {
+  static std::mt19937_64 g(std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count()));
+  return g;
+}
+}  // namespace
+
+bool FileExists(const AnsiString& name) {
+  std::error_code ec;
+  return fs::is_regular_file(path_of(name), ec);
+}
+
+bool DirectoryExists(const AnsiString& name) {
+  std::error_code ec;
+  return fs::is_directory(path_of(name), ec);
+}
+
+bool DeleteFile(const AnsiString& name) {
+  std::error_code ec;
+  return fs::is_regular_file(path_of(name), ec) && fs::remove(path_of(name), ec);
+}
+
+bool RenameFile(const AnsiString& old_name, const AnsiString& new_name) {
+  std::error_code ec;
+  if (fs::exists(path_of(new_name), ec)) return false;
+  fs::rename(path_of(old_name), path_of(new_name), ec);
+  return !ec;
+}
+
+bool CreateDir(const AnsiString& name) {
+  std::error_code ec;
+  return fs::create_directory(path_of(name), ec);
+}
+
+bool ForceDirectories(const AnsiString& name) {
+  std::error_code ec;
+  fs::create_directories(path_of(name), ec);
+  return DirectoryExists(name);
+}
+
+AnsiString ExtractFilePath(const AnsiString& name) { return name.SubString(1, last_slash(name)); }
+
+AnsiString ExtractFileDir(const AnsiString& name) {
+  const int i = last_slash(name);
+  return name.SubString(1, i > 1 ? i - 1 : i);
+}
+
+AnsiString ExtractFileName(const AnsiString& name) { return name.SubString(last_slash(name) + 1, name.Length()); }
+
+AnsiString ExtractFileExt(const AnsiString& name) {
+  const int slash = last_slash(name);
+  for (int i = name.Length(); i > slash; --i) {
+    if (name[i] == '.') return name.SubString(i, name.Length());
+  }
+  return AnsiString();
+}
+
+AnsiString ChangeFileExt(const AnsiString& name, const AnsiString& ext) {
+  const AnsiString old = ExtractFileExt(name);
+  return name.SubString(1, name.Length() - old.Length()) + ext;
+}
+
+AnsiString IncludeTrailingPathDelimiter(const AnsiString& name) {
+  if (!name.IsEmpty() && name[name.Length()] == '/') return name;
+  return name + "/";
+}
+
+std::uint32_t GetTickCount() {
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
+  return std::uint32_t(ms.count());
+}
+
+int Random(int n) {
+  if (n <= 0) return 0;
+  return int(std::uniform_int_distribution<int>(0, n - 1)(generator()));
+}
+
+double Random() { return std::uniform_real_distribution<double>(0.0, 1.0)(generator()); }
+
+void Randomize() { generator().seed(std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count())); }
+
+namespace platform {
+void seed_random_for_test(std::uint64_t seed) { generator().seed(seed); }
+
+AnsiString resolve_case(const AnsiString& name) {
+  const fs::path wanted = path_of(name);
+  std::error_code ec;
+  if (fs::exists(wanted, ec)) return name;
+  fs::path found = wanted.is_absolute() ? fs::path("/") : fs::path(".");
+  bool first = true;
+  for (const fs::path& part : wanted.relative_path()) {
+    const fs::path direct = found / part;
+    if (fs::exists(direct, ec)) {
+      found = direct;
+    } else {
+      const AnsiString key = AnsiString(cp1251::from_utf8(part.string())).UpperCase();
+      bool hit = false;
+      for (const auto& entry : fs::directory_iterator(found, ec)) {
+        if (AnsiString(cp1251::from_utf8(entry.path().filename().string())).UpperCase() == key) {
+          found = entry.path();
+          hit = true;
+          break;
+        }
+      }
+      if (!hit) return name;
+    }
+    first = false;
+  }
+  if (first) return name;
+  std::string out = found.string();
+  if (!wanted.is_absolute() && out.rfind("./", 0) == 0) out.erase(0, 2);
+  return AnsiString(cp1251::from_utf8(out));
+}
+
+bool shell_open(const AnsiString& target) {
+  const QString t = QString::fromStdString(cp1251::to_utf8(target.str()));
+  const QUrl url = t.contains(QLatin1String("://")) || t.startsWith(QLatin1String("mailto:")) ? QUrl(t) : QUrl::fromLocalFile(t);
+  return QDesktopServices::openUrl(url);
+}
+}  // namespace platform

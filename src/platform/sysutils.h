@@ -1,0 +1,39 @@
+// Operating-system services the program calls by their class-library names: files and
+// folders (names in code page 1251, '/' separated), tick count, random numbers, shell open.
+#pragma once
+#include <cstdint>
+
+#include "platform/ansistring.h"
+
+bool FileExists(const AnsiString& name);        // a file, not a folder
+bool DirectoryExists(const AnsiString& name);
+bool DeleteFile(const AnsiString& name);        // false when it could not be deleted
+// Renames; fails (false) when the new name exists already, which callers rely on.
+bool RenameFile(const AnsiString& old_name, const AnsiString& new_name);
+bool CreateDir(const AnsiString& name);
+bool ForceDirectories(const AnsiString& name);  // with every missing parent
+AnsiString ExtractFilePath(const AnsiString& name);   // up to and with the last '/'
+AnsiString ExtractFileDir(const AnsiString& name);    // the same without the last '/'
+AnsiString ExtractFileName(const AnsiString& name);
+AnsiString ExtractFileExt(const AnsiString& name);    // ".bmp", or empty
+AnsiString ChangeFileExt(const AnsiString& name, const AnsiString& ext);
+AnsiString IncludeTrailingPathDelimiter(const AnsiString& name);
+
+// Milliseconds since an arbitrary start, wrapping at 2^32 like the system counter.
+std::uint32_t GetTickCount();
+
+// The process-wide pseudo-random generator: Random(n) uniform in 0..n-1 (0 when n <= 0),
+// Random() uniform in [0, 1). Randomize seeds it from the clock.
+int Random(int n);
+double Random();
+void Randomize();
+
+namespace platform {
+void seed_random_for_test(std::uint64_t seed);
+// The name as it exists on disk when only the letter case differs (folder by folder), else
+// the name unchanged: the program builds names in another case than the files have.
+AnsiString resolve_case(const AnsiString& name);
+// Opens a document, folder or web address with the desktop's handler (xdg-open); false when
+// none could be started.
+bool shell_open(const AnsiString& target);
+}  // namespace platform

@@ -1,0 +1,71 @@
+// File names and operations, random numbers, the clipboard's text.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/clipboard.h"
+#include "platform/sysutils.h"
+#include "support/program_folder_guard.h"
+
+TEST(FileNames, PartsOfAName) {
+  struct Row { const char* name; const char* path; const char* file; const char* ext; const char* changed; };
+  const Row rows[] = {
+      {"/home/u/pic.bmp", "/home/u/", "pic.bmp", ".bmp", "/home/u/pic.png"},
+      {"/home/u.v/pic", "/home/u.v/", "pic", "", "/home/u.v/pic.png"},
+      {"pic.tar.gz", "", "pic.tar.gz", ".gz", "pic.tar.png"},
+      {"/", "/", "", "", "/.png"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    EXPECT_EQ(ExtractFilePath(r.name), r.path);
+    EXPECT_EQ(ExtractFileName(r.name), r.file);
+    EXPECT_EQ(ExtractFileExt(r.name), r.ext);
+    EXPECT_EQ(ChangeFileExt(r.name, ".png"), r.changed);
+  }
+  EXPECT_EQ(ExtractFileDir("/home/u/pic.bmp"), "/home/u");
+  EXPECT_EQ(IncludeTrailingPathDelimiter("/tmp"), "/tmp/");
+}
+
+TEST(Files, RenameRefusesToReplaceAndNamesResolveWithoutCase) {
+  support::TempProgramFolder folder;
+  const AnsiString dir = AnsiString::FromUtf8(folder.path());
+  std::ofstream(folder.file("pairl.png")) << "a";
+  std::ofstream(folder.file("other.png")) << "b";
+  EXPECT_TRUE(FileExists(dir + "pairl.png"));
+  EXPECT_FALSE(FileExists(dir));
+  EXPECT_TRUE(DirectoryExists(dir));
+  EXPECT_FALSE(RenameFile(dir + "other.png", dir + "pairl.png"));
+  EXPECT_TRUE(FileExists(dir + "other.png"));
+  EXPECT_TRUE(RenameFile(dir + "other.png", dir + "Кадр.png"_a));
+  EXPECT_TRUE(FileExists(dir + "Кадр.png"_a));
+  EXPECT_EQ(platform::resolve_case(dir + "pairL.PNG"), dir + "pairl.png");
+  EXPECT_EQ(platform::resolve_case(dir + "КАДР.PNG"_a), dir + "Кадр.png"_a);
+  EXPECT_EQ(platform::resolve_case(dir + "missing.png"), dir + "missing.png");
+  EXPECT_TRUE(ForceDirectories(dir + "a/b/c"));
+  EXPECT_TRUE(DeleteFile(dir + "pairl.png"));
+  EXPECT_FALSE(DeleteFile(dir + "pairl.png"));
+}
+
+TEST(RandomNumbers, StayInTheirRangesAndRepeatWithASeed) {
+  platform::seed_random_for_test(7);
+  int first[5];
+  for (int& v : first) v = Random(10);
+  platform::seed_random_for_test(7);
+  for (int v : first) EXPECT_EQ(Random(10), v);
+  for (int i = 0; i < 1000; ++i) {
+    const int n = Random(3);
+    ASSERT_GE(n, 0);
+    ASSERT_LT(n, 3);
+    const double d = Random();
+    ASSERT_GE(d, 0.0);
+    ASSERT_LT(d, 1.0);
+  }
+  EXPECT_EQ(Random(0), 0);
+}
+
+TEST(ClipboardText, RoundTripsCodePageText) {
+  Clipboard()->AsText = "Привет, 1.5"_a;
+  EXPECT_TRUE(Clipboard()->HasFormat(CF_TEXT));
+  EXPECT_EQ(Clipboard()->AsText, "Привет, 1.5"_a);
+}
