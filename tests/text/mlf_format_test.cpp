@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "text/font_source_file.h"
+#include "text/form25.h"
 #include "text/mlf_test_font.h"
 
 #include <fstream>
@@ -182,4 +183,16 @@ TEST(FontSourceFile, FailuresKeepTheFiles) {
   EXPECT_THROW(text::convert_font_source_file(AnsiString(font.toStdString())), EInOutError);   // short block
   EXPECT_TRUE(QFile::exists(src));
   EXPECT_EQ(slurp(font), "old");
+}
+
+TEST(FontSourceFile, FontCreatorRoutines) {
+  TForm25 form(nullptr);
+  QTemporaryDir dir;
+  spit(dir.filePath("~~~~~.tmp"), "SS32\r\nFS255\r\nGY1\r\nSN33\r\n" + form.Dup("01", 3).str() + "\r\n");
+  form.ReCreator(AnsiString(dir.filePath("g.mlf").toStdString()));
+  EXPECT_EQ(slurp(dir.filePath("g.mlf")), std::string("\x01\x00\x21\x00\x06\x00\x01\x00\x2A\x00", 10));
+  EXPECT_EQ(form.GetInt("0000000000000001"), 32768);
+  EXPECT_EQ(form.GetInt("11"), 3);
+  EXPECT_EQ(form.Dup("ab", 0), "");
+  EXPECT_EQ(form.Dup("ab", -2), "");
 }
