@@ -8,4 +8,5 @@ TForm1* Form1 = nullptr;
 TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   Caption = "Morlinta Vestrel";
   create_progress_controls();
+  CreatePictureControls();
 }

@@ -6,4 +6,5 @@ TForm2* Form2 = nullptr;
 }
 
 TForm2::TForm2(TComponent* AOwner) : TForm(AOwner) {
+  CreateControls();
 }

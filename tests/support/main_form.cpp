@@ -1,0 +1,13 @@
+// Creating the main window and the new-picture dialog once per test program.
+#include "support/main_form.h"
+
+#include "canvas/form1.h"
+#include "canvas/form2.h"
+
+namespace support {
+TForm1* main_form() {
+  if (!Unit1::Form1) Application->CreateForm(Unit1::Form1);
+  if (!Unit2::Form2) Application->CreateForm(Unit2::Form2);
+  return Unit1::Form1;
+}
+}  // namespace support
