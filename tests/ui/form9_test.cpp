@@ -2,6 +2,8 @@
 // the frame list, driven by synthetic events under the offscreen platform.
 #include "ui/form9.h"
 
+#include "platform/bitmap.h"
+#include "platform/canvas.h"
 #include "platform/image.h"
 #include "platform/keyboard.h"
 #include "platform/modal_script.h"
@@ -169,10 +171,31 @@ TEST_F(ListWindow, KeyThatWentDownBeforeTheWindowOpenedDoesNotAct) {
   EXPECT_EQ(show_with([] { tap(VK_RETURN); }), mrOk);   // a whole press inside the window does
 }
 
+TEST_F(ListWindow, CursorBarMarksTheCursorRowOnly) {
+  open(7);
+  ui::list_down(Unit9::L);
+  form->MenuRepaint(form->Image1, form->Image2);
+  TCanvas* can = form->Image1->Canvas;
+  const int fh = Unit9::GetFontHeight(form->Image1) + 5, x = form->Image1->Width - 12;
+  // The same bar drawn alone is the oracle for the rows of the cursor bar.
+  TBitmap bar;
+  bar.SetSize(form->Image1->Width, fh + 2);
+  Unit9::DrRound2(bar.Canvas, 2, 1, form->Image1->Width - 7, fh, false, 96, 222, 255, false);
+  for (int y = 4; y < fh - 2; ++y) {
+    SCOPED_TRACE(y);
+    EXPECT_EQ(TColor(can->Pixels[x][fh + y]), TColor(bar.Canvas->Pixels[x][y]));
+  }
+  EXPECT_EQ(TColor(can->Pixels[x][fh / 2]), clWhite);
+  EXPECT_EQ(TColor(can->Pixels[x][2 * fh + fh / 2]), clWhite);
+}
+
 TEST_F(ListWindow, EmptyListAnswersNoChoice) {
   Lg::menn.clear();
   open(8);
   EXPECT_EQ(Unit9::L.ic, 0);
+  TCanvas* can = form->Image1->Canvas;   // no rows, no cursor bar
+  for (int y = 0; y < form->Image1->Height; y += 3)
+    for (int x = 0; x < form->Image1->Width; x += 3) ASSERT_EQ(TColor(can->Pixels[x][y]), clWhite);
   EXPECT_FALSE(form->ScrollBar1->Enabled);
   EXPECT_EQ(show_with([] { tap(VK_UP); tap(VK_RETURN); }), mrCancel);
   EXPECT_EQ(index(), -1);
