@@ -9,4 +9,5 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   Caption = "Morlinta Vestrel";
   create_progress_controls();
   CreatePictureControls();
+  create_palette_model_controls();
 }

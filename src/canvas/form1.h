@@ -1,6 +1,7 @@
 // src/canvas/form1.h: TForm1, the main window: picture, tools, menus. Each section is
 // implemented in the file it names.
 #pragma once
+#include <array>
 #include <cstdint>
 
 #include "canvas/colour_match.h"
@@ -8,6 +9,7 @@
 
 class TBitmap;
 class TImage;
+class TImageList;
 class TLabel;
 class TMenuItem;
 class TPanel;
@@ -100,8 +102,89 @@ public:
   // ---- new_picture.cpp: new pictures and their variants
   void N2Click(TObject* Sender);
 
+  // ---- palette_model.cpp: the two picture modes and their switch, re-rendering from the index
+  //      planes, the colour cells and the menu items that follow the mode and the UNI palette
+  TPanel* PanColExchange = nullptr;   // swaps the two colour cells
+  TImage* Image25 = nullptr;          // adaptation icon
+  TLabel* Label59 = nullptr;          // adaptation label
+  TImageList* ImageList1 = nullptr;   // main window icons (11 Simple, 12 Super)
+  TImageList* ImageList2 = nullptr;   // mode icons (0 8-bit, 1 24-bit)
+  TMenuItem* N17 = nullptr;           // "UNI-Palette adaptation" (holds UNI11, UNI21, N68)
+  TMenuItem* N68 = nullptr;           // "<->": the other adaptation
+  TMenuItem* N26 = nullptr;           // "Color interpolation": the method group
+  TMenuItem* UNI1 = nullptr;          // method: UNI
+  TMenuItem* Hyper1 = nullptr;        // method: Hyper-palette
+  TMenuItem* N170 = nullptr;          // methods on the current palette: 1 equal/zero, 1 nearest,
+  TMenuItem* N171 = nullptr;          //   2, 3 and 4 colours absolute and relative
+  TMenuItem* N210 = nullptr;
+  TMenuItem* N211 = nullptr;
+  TMenuItem* N310 = nullptr;
+  TMenuItem* N311 = nullptr;
+  TMenuItem* N411 = nullptr;
+  TMenuItem* N412 = nullptr;
+  TMenuItem* N172 = nullptr;          // "<->": the next smaller UNI size
+  TMenuItem* BMP1 = nullptr;          // open "BMP 8bpp", open "GIF", save "BMP", save "GIF":
+  TMenuItem* GIF1 = nullptr;          //   8-bit mode only
+  TMenuItem* BMP2 = nullptr;
+  TMenuItem* GIF2 = nullptr;
+  void RecreateWithNewPal();
+  void RecreateCBWithNewPal();
+  void RecreateandPaintBM();
+  void RecreateandPaintCB();
+  void CheckMenuItemsForMode();
+  void ChangeUNIIcon();
+  void PanColExchangeClick(TObject* Sender);
+  void Image25Click(TObject* Sender);
+  void N68Click(TObject* Sender);
+  void UNI11Click(TObject* Sender);
+  void UNI21Click(TObject* Sender);
+  void UNI1Click(TObject* Sender);
+  void Hyper1Click(TObject* Sender);
+  void N170Click(TObject* Sender);
+  void N171Click(TObject* Sender);
+  void N210Click(TObject* Sender);
+  void N211Click(TObject* Sender);
+  void N310Click(TObject* Sender);
+  void N311Click(TObject* Sender);
+  void N411Click(TObject* Sender);
+  void N412Click(TObject* Sender);
+  void N2562Click(TObject* Sender);
+  void N1282Click(TObject* Sender);
+  void N642Click(TObject* Sender);
+  void N322Click(TObject* Sender);
+  void N169Click(TObject* Sender);
+  void N811Click(TObject* Sender);
+  void N172Click(TObject* Sender);
+  // Our own: the mode change after its question, clearing the picture or converting it; the
+  // conversion to 8 bits uses the checked method. Undo gives back the picture before it.
+  void change_mode_clearing();
+  void convert_picture_mode();
+  void repaint_colour_cells();
+  void set_uni_size(int code);
+  void step_uni_size();        // middle button on the mode icon: Ctrl up, otherwise down
+  void show_mode();            // mode text, mode icon and the menu items that follow the mode
+
+  // ---- colour_matching.cpp: the method and the passes built on colour matching
+  void GetPalPicFrom24(TBitmap* b24, TBitmap* b256);
+  void CutTones(int n);
+  void OptimizePalette();
+  void InjectPalette(int typ);
+  void InjectPalSel(int x1, int y1, int w1, int h1, int met);
+  void InjectPalSel2(int x1, int y1, int w1, int h1, int met);
+  void InjectPalSel3(int x1, int y1, int w1, int h1, int met);
+  void InjectPalSel4(int x1, int y1, int w1, int h1, int met);
+  int checked_match_code();   // our own: the method code of the checked items
+
 private:
   void create_progress_controls();
+  void create_palette_model_controls();
+  std::array<TMenuItem*, 10> method_items();
+  void check_method(TMenuItem* item);
+  void set_new_picture_mode_buttons();
+  void render_plane_by_rows(TBitmap*& picture, TBitmap* plane);
+  void write_undo_point_of(const TBitmap* picture, const TBitmap* plane, const canvas::Palette768& pal,
+                           bool mode, int fc, int bc);
+  void inject_window_palette(int x1, int y1, int w1, int h1, int code);
   void CreatePictureControls();
   std::uint8_t* PixelRow(TBitmap* b, int y);
 };

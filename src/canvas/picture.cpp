@@ -136,6 +136,7 @@ void TForm1::InitUndo(int wi, int hi) {
     if (Unit1::wascb && Unit1::cbm256) blank_plane(UC256, Unit1::cbm256->Width, Unit1::cbm256->Height);
   }
   Unit1::undo_has_cb = false;   // blank copies hold no clipboard to give back
+  Unit1::undo_mode = Unit1::OldMode;
 }
 
 void TForm1::WriteUndo() {
@@ -151,6 +152,7 @@ void TForm1::WriteUndo() {
   }
   // Whether the point holds a clipboard, so that an undo never swaps in a stale or blank one.
   Unit1::undo_has_cb = Unit1::wascb;
+  Unit1::undo_mode = Unit1::OldMode;
 }
 
 void TForm1::DoUndo() {
@@ -159,10 +161,20 @@ void TForm1::DoUndo() {
   // never replaced by an undo copy that was not taken from a clipboard.
   const bool swap_cb = Unit1::wascb && Unit1::undo_has_cb;
   if (swap_cb) swap_planes(Unit1::cbm, plane_of(UCimg));
-  if (Unit1::OldMode) {
+  // A conversion's undo point holds the picture in its other mode: the index plane, palette,
+  // mode and colours come back with it, so the picture before the conversion returns whole.
+  const bool other_mode = Unit1::undo_mode != Unit1::OldMode;
+  if (Unit1::OldMode || other_mode) {
+    if (!Unit1::bm256) Unit1::bm256 = Lg::TBC();
     swap_planes(Unit1::bm256, plane_of(U256));
     if (swap_cb && Unit1::cbm256) swap_planes(Unit1::cbm256, plane_of(UC256));
     std::swap(Unit1::Palette, Unit1::uPalette);
+  }
+  if (other_mode) {
+    std::swap(Unit1::OldMode, Unit1::undo_mode);
+    std::swap(Unit1::FC, Unit1::undo_fc);
+    std::swap(Unit1::BC, Unit1::undo_bc);
+    show_mode();
   }
   Shape2->Brush->Color = GetPalCol(Unit1::FC);
   Shape3->Brush->Color = GetPalCol(Unit1::BC);

@@ -49,5 +49,8 @@ bool respb = false;
 bool pbperc = false;
 int oldpbpos = 0;
 int TCV = 0;
+bool lockd = false;
+bool undo_mode = false;
+int undo_fc = 0, undo_bc = 0xFFFFFF;
 
 }  // namespace Unit1

@@ -1,0 +1,141 @@
+// src/canvas/colour_matching.cpp: the passes built on colour matching: a true-colour picture into
+// indexes by the checked method, tone merging, palette compaction and palette injection.
+#include <vector>
+
+#include "canvas/colour_match.h"
+#include "canvas/form1.h"
+#include "canvas/index_planes.h"
+#include "canvas/progress_strip.h"
+#include "canvas/unit1_globals.h"
+#include "imaging/unit3_globals.h"
+#include "platform/bitmap.h"
+#include "platform/menus.h"
+#include "platform/std_controls.h"
+#include "ui/lg.h"
+
+namespace {
+
+AnsiString gr(int id) {
+  AnsiString s;
+  Lg::GR(id, s);
+  return s;
+}
+
+const canvas::NextIntFn kNextInt = [] { return std::int32_t(TForm1::NextInt()); };
+
+}  // namespace
+
+int TForm1::checked_match_code() {
+  TMenuItem* const current[8] = {N170, N171, N210, N211, N310, N311, N411, N412};
+  int first = -1;
+  for (int i = 0; i < 8 && first < 0; ++i)
+    if (current[i]->Checked) first = i;
+  return canvas::match_code(Hyper1->Checked, UNI11->Checked, first);
+}
+
+void TForm1::GetPalPicFrom24(TBitmap* b24, TBitmap* b256) {
+  ZeroBMpointers();
+  const bool mode = Unit1::OldMode;
+  const int code = checked_match_code();
+  const int w = b24->Width, h = b24->Height;
+  PrepareProgressBar(gr(87), 0, h - 1, 0);
+  Application->ProcessMessages();
+  // The pass works on copies and writes both planes back at the end, so a repaint while it
+  // pumps messages shows the picture as it was.
+  const std::vector<std::int32_t> colours = canvas::bitmap_colours(*b24);
+  std::vector<std::uint8_t> index(colours.size());
+  std::vector<std::int32_t> rendered(colours.size());
+  canvas::Palette768 pal = Unit1::Palette;
+  canvas::MatchHooks hooks;
+  hooks.rows = [this](int row, int) { SetProgressBar(row); };
+  hooks.hyper = [this](const canvas::HyperPass& p) {
+    Label23->Caption = canvas::hyper_pass_line(p, gr(351));
+    Application->ProcessMessages();
+  };
+  Unit1::OldMode = code == canvas::kUniSimple || code == canvas::kUniSuper;
+  canvas::match_picture(code, Unit1::unipalcc, colours, w, h, pal, index, rendered, kNextInt, hooks);
+  if (code <= canvas::kHyperSuper) Unit1::Palette = pal;
+  if (code <= canvas::kUniSuper)
+    for (int i = 0; i < 768; ++i) Unit3::Palette[i] = std::uint8_t(pal[i]);
+  ZeroBMpointers();
+  if (b256->Width != w || b256->Height != h) b256->SetSize(w, h);
+  canvas::put_indexes(*b256, index);
+  canvas::put_colours(*b24, rendered);
+  ZeroBMpointers();
+  Unit1::OldMode = mode;
+}
+
+void TForm1::CutTones(int n) {
+  const int x1 = Unit1::SelX, y1 = Unit1::SelY, w1 = Unit1::SelW, h1 = Unit1::SelH;
+  PrepareProgressBar(gr(470), 0, h1 - 1, 0);
+  for (int y = y1; y < y1 + h1; ++y) {
+    for (int x = x1; x < x1 + w1; ++x) {
+      const int v = GetPica(x, y);
+      SetPica(x, y, GetUniCol(canvas::merge_tone(R(v), n), canvas::merge_tone(G(v), n), canvas::merge_tone(B(v), n)));
+    }
+    SetProgressBar(y - y1);
+  }
+  SetProgressBar(h1);
+}
+
+void TForm1::OptimizePalette() {
+  if (!Unit1::OldMode) return;
+  ZeroBMpointers();
+  const bool with_cb = Unit1::wascb && Unit1::cbm256;
+  std::array<bool, 256> used{};
+  canvas::mark_used_indexes(*Unit1::bm256, used);
+  // Everything that holds an index moves with its colour: the clipboard's plane and the two
+  // colours too, not only the picture.
+  if (with_cb) canvas::mark_used_indexes(*Unit1::cbm256, used);
+  used[Unit1::FC & 255] = used[Unit1::BC & 255] = true;
+  const std::array<std::uint8_t, 256> map = canvas::compact_palette(Unit1::Palette, used);
+  canvas::remap_index_plane(*Unit1::bm256, map);
+  if (with_cb) canvas::remap_index_plane(*Unit1::cbm256, map);
+  Unit1::FC = map[Unit1::FC & 255];
+  Unit1::BC = map[Unit1::BC & 255];
+  for (int i = 0; i < 768; ++i) Unit3::Palette[i] = std::uint8_t(Unit1::Palette[i]);
+  ZeroBMpointers();
+  repaint_colour_cells();
+}
+
+void TForm1::InjectPalette(int typ) {
+  WriteUndo();
+  Unit1::lockd = true;
+  const int met = typ % 2;
+  switch (typ / 2) {
+    case 0: InjectPalSel(Unit1::SelX, Unit1::SelY, Unit1::SelW, Unit1::SelH, met); break;
+    case 1: InjectPalSel2(Unit1::SelX, Unit1::SelY, Unit1::SelW, Unit1::SelH, met); break;
+    case 2: InjectPalSel3(Unit1::SelX, Unit1::SelY, Unit1::SelW, Unit1::SelH, met); break;
+    default: InjectPalSel4(Unit1::SelX, Unit1::SelY, Unit1::SelW, Unit1::SelH, met); break;
+  }
+  Unit1::lockd = false;
+}
+
+void TForm1::InjectPalSel(int x1, int y1, int w1, int h1, int met) {
+  inject_window_palette(x1, y1, w1, h1, met == 0 ? canvas::kCurrentExact : canvas::kCurrentNearest);
+}
+void TForm1::InjectPalSel2(int x1, int y1, int w1, int h1, int met) {
+  inject_window_palette(x1, y1, w1, h1, canvas::kCurrent2Abs + met);
+}
+void TForm1::InjectPalSel3(int x1, int y1, int w1, int h1, int met) {
+  inject_window_palette(x1, y1, w1, h1, canvas::kCurrent3Abs + met);
+}
+void TForm1::InjectPalSel4(int x1, int y1, int w1, int h1, int met) {
+  inject_window_palette(x1, y1, w1, h1, canvas::kCurrent4Abs + met);
+}
+
+void TForm1::inject_window_palette(int x1, int y1, int w1, int h1, int code) {
+  canvas::Palette768 pal{};
+  for (int i = 0; i < 768; ++i) pal[i] = Unit3::Palette[i];
+  AnsiString title;
+  Lg2::GR(52, title);
+  PrepareProgressBar(title, 0, w1 - 1, 0);
+  for (int x = x1; x < x1 + w1; ++x) {
+    for (int y = y1; y < y1 + h1; ++y) {
+      const int v = GetPica(x, y);
+      const int e = canvas::current_palette_entry(pal, R(v), G(v), B(v), code, kNextInt);
+      SetPica(x, y, GetUniCol(pal[3 * e], pal[3 * e + 1], pal[3 * e + 2]));
+    }
+    SetProgressBar(x - x1);
+  }
+}

@@ -1,0 +1,171 @@
+// Picture modes: conversion both ways with its undo, re-rendering after a palette change, palette
+// compaction, the UNI and method menu items.
+#include <gtest/gtest.h>
+
+#include "canvas/colour_match.h"
+#include "canvas/form1.h"
+#include "canvas/index_planes.h"
+#include "canvas/unit1_globals.h"
+#include "imaging/unit3_globals.h"
+#include "platform/bitmap.h"
+#include "platform/image.h"
+#include "platform/menus.h"
+#include "platform/std_controls.h"
+#include "support/main_form.h"
+#include "ui/lg.h"
+
+namespace {
+
+// A new 24-bit picture of 640 by 480 with a drawn pattern: bands of UNI colours and a ramp.
+TForm1* drawn_24bit_picture() {
+  TForm1* f = support::main_form();
+  f->N2Click(f->Image4);
+  f->UNI11Click(nullptr);
+  f->UNI1Click(nullptr);
+  f->N2562Click(nullptr);
+  for (int y = 0; y < 480; y += 3)
+    for (int x = 0; x < 640; x += 2) {
+      const int i = (x / 40 + y / 30 * 16) & 255;
+      const std::array<int, 3> c = canvas::uni_entry(0, i);
+      f->SetPica(x, y, y < 240 ? RGB(c[0], c[1], c[2]) : RGB(x * 255 / 639, y - 240, 90));
+    }
+  return f;
+}
+
+std::vector<std::int32_t> picture() { return canvas::bitmap_colours(*Unit1::bm); }
+
+AnsiString gr(int id) {
+  AnsiString s;
+  Lg::GR(id, s);
+  return s;
+}
+
+}  // namespace
+
+TEST(PictureModes, ConversionBothWaysKeepsPixelsAndUndoGivesBackThePictureBefore) {
+  TForm1* f = drawn_24bit_picture();
+  const std::vector<std::int32_t> drawn = picture();
+
+  f->convert_picture_mode();   // 24 -> 8, UNI Simple
+  ASSERT_TRUE(Unit1::OldMode);
+  EXPECT_EQ(AnsiString(f->Label18->Caption), gr(42));
+  const std::vector<std::int32_t> eight = picture();
+  const std::vector<std::uint8_t> plane = canvas::plane_indexes(*Unit1::bm256);
+  for (std::size_t k = 0; k < drawn.size(); ++k) {
+    const int i = canvas::uni_index_simple(GetRValue(drawn[k]), GetGValue(drawn[k]), GetBValue(drawn[k]), 0);
+    ASSERT_EQ(plane[k], i) << k;
+    ASSERT_EQ(eight[k], canvas::palette_colour(Unit1::Palette, i)) << k;
+  }
+  // Colours of the cube stay exactly as drawn.
+  EXPECT_EQ(eight[0], drawn[0]);
+  EXPECT_EQ(eight[100 * 640 + 40], drawn[100 * 640 + 40]);
+
+  f->DoUndo();   // back to the drawn true-colour picture, in its mode
+  EXPECT_FALSE(Unit1::OldMode);
+  EXPECT_EQ(picture(), drawn);
+  EXPECT_EQ(Unit1::BC, 0xFFFFFF);
+  f->DoUndo();   // and forward again
+  EXPECT_TRUE(Unit1::OldMode);
+  EXPECT_EQ(picture(), eight);
+  EXPECT_EQ(canvas::plane_indexes(*Unit1::bm256), plane);
+
+  f->convert_picture_mode();   // 8 -> 24 keeps every pixel
+  ASSERT_FALSE(Unit1::OldMode);
+  EXPECT_EQ(picture(), eight);
+  f->DoUndo();
+  EXPECT_TRUE(Unit1::OldMode);
+  EXPECT_EQ(picture(), eight);
+  EXPECT_EQ(canvas::plane_indexes(*Unit1::bm256), plane);
+  EXPECT_EQ(Unit1::BC, 255);
+  f->DoUndo();
+  EXPECT_FALSE(Unit1::OldMode);
+  EXPECT_EQ(picture(), eight);
+}
+
+TEST(PictureModes, CurrentPaletteMethodKeepsThePalette) {
+  TForm1* f = drawn_24bit_picture();
+  canvas::Palette768 pal{};
+  for (int i = 0; i < 256; ++i) pal[3 * i] = i, pal[3 * i + 1] = 255 - i, pal[3 * i + 2] = (i * 7) & 255;
+  Unit1::Palette = pal;
+  f->N171Click(nullptr);
+  const std::vector<std::int32_t> drawn = picture();
+  f->convert_picture_mode();
+  EXPECT_EQ(Unit1::Palette, pal);
+  const std::vector<std::uint8_t> plane = canvas::plane_indexes(*Unit1::bm256);
+  canvas::NextIntFn none = [] { return 0; };
+  for (std::size_t k = 0; k < drawn.size(); k += 97)
+    ASSERT_EQ(plane[k], canvas::current_palette_entry(pal, GetRValue(drawn[k]), GetGValue(drawn[k]),
+                                                      GetBValue(drawn[k]), canvas::kCurrentNearest, none));
+  f->UNI1Click(nullptr);
+}
+
+TEST(PictureModes, RecreateWithNewPalRedrawsFromTheIndexPlane) {
+  TForm1* f = drawn_24bit_picture();
+  f->convert_picture_mode();
+  for (int i = 0; i < 768; ++i) Unit1::Palette[i] = 255 - Unit1::Palette[i];
+  f->RecreateWithNewPal();
+  const std::vector<std::uint8_t> plane = canvas::plane_indexes(*Unit1::bm256);
+  const std::vector<std::int32_t> now = picture();
+  for (std::size_t k = 0; k < plane.size(); k += 13)
+    ASSERT_EQ(now[k], canvas::palette_colour(Unit1::Palette, plane[k]));
+}
+
+TEST(PictureModes, CompactionMovesEveryHolderOfAnIndex) {
+  TForm1* f = support::main_form();
+  f->N2Click(f->Image4);
+  f->convert_picture_mode();   // an 8-bit picture
+  for (int i = 0; i < 768; ++i) Unit1::Palette[i] = (i * 5) % 256;
+  const canvas::Palette768 pal = Unit1::Palette;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) f->SetPica(x, y, x < 320 ? 3 : 200);
+  f->CreateCB(2, 1);
+  f->SetCB(0, 0, 200);
+  f->SetCB(1, 0, 77);   // only in the clipboard
+  Unit1::FC = 200;
+  Unit1::BC = 50;       // used nowhere
+  f->OptimizePalette();
+  // Entries in order of their old index: 3, 50, 77, 200.
+  const int old_of_new[4] = {3, 50, 77, 200};
+  for (int e = 0; e < 4; ++e)
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(Unit1::Palette[3 * e + c], pal[3 * old_of_new[e] + c]);
+  for (int i = 12; i < 768; ++i) ASSERT_EQ(Unit1::Palette[i], 0);
+  EXPECT_EQ(f->GetPica(0, 0), 0);
+  EXPECT_EQ(f->GetPica(639, 479), 3);
+  EXPECT_EQ(f->GetCB(0, 0), 3);
+  EXPECT_EQ(f->GetCB(1, 0), 2);
+  EXPECT_EQ(Unit1::FC, 3);
+  EXPECT_EQ(Unit1::BC, 1);
+  EXPECT_EQ(f->Shape3->Brush->Color, canvas::palette_colour(pal, 50));
+  Unit1::wascb = false;
+}
+
+TEST(PictureModes, MenuItemsOfAdaptationSizeAndMethod) {
+  TForm1* f = support::main_form();
+  f->UNI21Click(nullptr);
+  f->UNI21Click(nullptr);   // the checked one stays checked
+  EXPECT_TRUE(f->UNI21->Checked);
+  EXPECT_FALSE(f->UNI11->Checked);
+  EXPECT_EQ(AnsiString(f->Label59->Caption), gr(355));
+  f->Image25Click(nullptr);
+  EXPECT_TRUE(f->UNI11->Checked);
+  EXPECT_FALSE(f->UNI21->Checked);
+  EXPECT_EQ(AnsiString(f->Label59->Caption), gr(354));
+
+  f->N2562Click(nullptr);
+  const int steps[] = {5, 4, 3, 2, 1, 0, 5};
+  for (int code : steps) {
+    f->N172Click(nullptr);
+    EXPECT_EQ(Unit1::unipalcc, code);
+    EXPECT_TRUE((std::array{f->N2562, f->N1282, f->N642, f->N322, f->N169, f->N811}[code]->Checked));
+  }
+  f->N2562Click(nullptr);
+  EXPECT_EQ(AnsiString(f->Label60->Caption), "256");
+
+  f->N310Click(nullptr);
+  EXPECT_EQ(f->checked_match_code(), canvas::kCurrent3Abs);
+  EXPECT_FALSE(f->UNI1->Checked);
+  f->Hyper1Click(nullptr);
+  EXPECT_EQ(f->checked_match_code(), canvas::kHyperSimple);
+  f->UNI1Click(nullptr);
+  EXPECT_EQ(f->checked_match_code(), canvas::kUniSimple);
+}
