@@ -194,9 +194,8 @@ void TForm1::N2Click(TObject* Sender) {
 
   // 6.-7. The mode and its display.
   if (v != Variant::ModeSwitch && v != Variant::Convert) Unit1::OldMode = newmode;
-  // Seam: the mode icon of Image6 is drawn here with the window's image lists.
   ShowUniCC();
-  Label18->Caption = text(Unit1::OldMode ? 42 : 43);
+  show_mode();   // mode text, the mode icon of Image6 and the File menu items of the mode
 
   // 8. The palette.
   if (resets_colours(v)) {
@@ -245,12 +244,11 @@ void TForm1::N2Click(TObject* Sender) {
   // 11.-13. Colour cells, cursor, display, caches.
   Shape2->Brush->Color = GetPalCol(Unit1::FC);
   Shape3->Brush->Color = GetPalCol(Unit1::BC);
-  // Seam: the minipalette (PrepareMP when Panel49 is shown), the display (RepaintImgZoom) and the
-  // clipboard re-rendered with the new palette (RecreateCBWithNewPal) are refreshed here once
-  // they exist.
+  RecreateCBWithNewPal();
+  // Seam: the minipalette (PrepareMP when Panel49 is shown) and the display (RepaintImgZoom) are
+  // refreshed here once they exist.
   Unit1::cx = Unit1::cy = Unit1::ocx = Unit1::ocy = 0.5L;
   Unit1::oldtbi = nullptr;
   Unit1::firstbm = -1;
   Unit1::firstbm256 = -1;
-  // Seam: CheckMenuItemsForMode follows the mode in the File menu once those items exist.
 }

@@ -169,3 +169,27 @@ TEST(PictureModes, MenuItemsOfAdaptationSizeAndMethod) {
   f->UNI1Click(nullptr);
   EXPECT_EQ(f->checked_match_code(), canvas::kUniSimple);
 }
+
+TEST(PictureModes, ModeChangeClearsPictureAndClipboard) {
+  TForm1* f = support::main_form();
+  f->N2Click(f->Image4);
+  f->SetPica(5, 5, RGB(1, 2, 3));
+  f->CreateCB(3, 3);
+  f->change_mode_clearing();
+  EXPECT_TRUE(Unit1::OldMode);
+  EXPECT_FALSE(Unit1::wascb);
+  EXPECT_EQ(Unit1::cbm, nullptr);
+  EXPECT_EQ(Unit1::FC, 0);
+  EXPECT_EQ(Unit1::BC, f->LastUNIcol());
+  EXPECT_EQ(f->GetPica(5, 5), f->LastUNIcol());
+  EXPECT_EQ(Unit1::bm->pixel_color(5, 5), f->GetPalCol(Unit1::BC));   // the palette is kept
+  EXPECT_EQ(AnsiString(f->Label18->Caption), gr(42));
+  EXPECT_TRUE(f->BMP1->Enabled);
+  EXPECT_TRUE(f->GIF2->Enabled);
+  f->change_mode_clearing();
+  EXPECT_FALSE(Unit1::OldMode);
+  EXPECT_EQ(Unit1::FC, 0);
+  EXPECT_EQ(Unit1::BC, 0xFFFFFF);
+  EXPECT_FALSE(f->BMP1->Enabled);
+  EXPECT_EQ(AnsiString(f->Label18->Caption), gr(43));
+}
