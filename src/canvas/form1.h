@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "canvas/colour_match.h"
 #include "platform/forms.h"
@@ -15,6 +16,7 @@ class TMenuItem;
 class TPanel;
 class TScrollBar;
 class TShape;
+namespace formats { class ByteStream; }
 
 class TForm1 : public TForm {
 public:
@@ -174,6 +176,17 @@ public:
   void InjectPalSel3(int x1, int y1, int w1, int h1, int met);
   void InjectPalSel4(int x1, int y1, int w1, int h1, int met);
   int checked_match_code();   // our own: the method code of the checked items
+
+  // ---- gif_files.cpp: GIF open and save, and the byte routines other file formats share
+  void OpenGIF(const AnsiString& fnaa, bool repbm, bool oldtrans, int oldtranscol, bool nodecode, bool usetransrepbm);
+  void SaveGIF(const AnsiString& fnaa, bool transpa, int transcolor, bool userelpos, int bmx, int bmy, int rbmw, int rbmh);
+  void LoadGIFto24BMP(TBitmap* tmpbmp, const AnsiString& fnaa);
+  int Readb(formats::ByteStream& f);
+  int ReadBlock(formats::ByteStream& f);
+  int Readj(formats::ByteStream& f, std::span<std::uint8_t> mass, int start, int leng);
+  void Writeb(formats::ByteStream& f, int b);
+  std::int64_t WriteInt4(formats::ByteStream& f, int b, std::int64_t p);
+  int Pow(int chis, int stepen);
 
 private:
   void create_progress_controls();
