@@ -1,12 +1,11 @@
 // src/canvas/picture.cpp: TForm1's picture model: pixel access with its caches, the internal
 // clipboard planes and the one-level undo.
-#include <random>
-
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
 #include "platform/bitmap.h"
 #include "platform/image.h"
 #include "platform/std_controls.h"
+#include "platform/sysutils.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
 
@@ -104,10 +103,7 @@ bool TForm1::IsInBitmap(TBitmap* checkbm, int x, int y) {
   return x >= 0 && y >= 0 && x < checkbm->Width && y < checkbm->Height;
 }
 
-int TForm1::NextInt() {
-  static std::mt19937 generator{std::random_device{}()};   // seeded once, at first use
-  return std::uniform_int_distribution<int>(0, 2147483646)(generator);
-}
+int TForm1::NextInt() { return Random(2147483647); }   // the program's one generator
 
 void TForm1::ZeroBMpointers() {
   Unit1::firstbm = -1;
