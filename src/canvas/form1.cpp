@@ -10,4 +10,5 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   create_progress_controls();
   CreatePictureControls();
   create_palette_model_controls();
+  create_display_controls();
 }

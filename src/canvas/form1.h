@@ -9,14 +9,22 @@
 #include "platform/forms.h"
 
 class TBitmap;
+class TCanvas;
 class TImage;
 class TImageList;
 class TLabel;
 class TMenuItem;
+class TOpenDialog;
 class TPanel;
+class TPopupMenu;
 class TScrollBar;
+class TScrollBox;
 class TShape;
 namespace formats { class ByteStream; }
+
+class TStatusBar;
+class TTimer;
+namespace platform { class ZoomView; }
 
 class TForm1 : public TForm {
 public:
@@ -188,6 +196,61 @@ public:
   std::int64_t WriteInt4(formats::ByteStream& f, int b, std::int64_t p);
   int Pow(int chis, int stepen);
 
+  // ---- controls of the canvas, the display and the drawing tools (display_controls.cpp);
+  // Image1 (above) is a platform::ZoomView inside ScrollBox1, Image5 the lens
+  TScrollBox* ScrollBox1 = nullptr;     // holds the canvas
+  TStatusBar* StatusBar1 = nullptr;     // panels 0..5: cursor, mouse pixel, size, selection, measures, beam
+  TLabel* Label12 = nullptr;            // keyboard cursor speed, tenths of a pixel per step
+  TLabel* Label14 = nullptr;            // keyboard cursor rotation, tenths of a degree per step
+  TLabel* Label33 = nullptr;            // spiral increment of the speed
+  TLabel* Label42 = nullptr;            // canvas width field
+  TLabel* Label43 = nullptr;            // canvas height field
+  TPanel* Panel3 = nullptr;             // switch: cursor
+  TPanel* Panel5 = nullptr;             // switch: bug mode
+  TPanel* Panel7 = nullptr;             // switch: ring around the cursor
+  TPanel* Panel10 = nullptr;            // switch: focus lines
+  TPanel* Panel11 = nullptr;            // switch: heading vector
+  TPanel* Panel14 = nullptr;            // switch: guide marks
+  TPanel* Panel37 = nullptr;            // switch: comparator
+  TPanel* Panel38 = nullptr;            // loads a comparator
+  TPanel* ZoomPlus = nullptr;
+  TPanel* ZoomMinus = nullptr;
+  TTimer* Timer1 = nullptr;             // keyboard cursor engine, 25 ms
+  TPopupMenu* PopupMenu4 = nullptr;     // canvas pop-up, twelve items
+  TOpenDialog* OpenDialog1 = nullptr;
+
+  // ---- display.cpp: composition, zoom, lens, comparator
+  void RepaintImg();
+  void RepaintImgZoom();
+  void ZoomPlusMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void ZoomMinusMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void N100Click(TObject* Sender);
+  bool Keybused();
+  void GetToComp(bool enab);
+  void CheckTrans();
+  void Panel37Click(TObject* Sender);
+  void compr1Click(TObject* Sender);
+  AnsiString LineAngle(int x, int y);
+
+  // ---- selection_clip.cpp: clipping to the selection and its frame
+  void SetClipToSel();
+  void UnSetClip();
+  void SetBmClipToSel(TBitmap* tbit);
+  void UnSetBmClip(TBitmap* tbit);
+  void DrawSelection(int x1, int y1, int w, int h);
+
+  // ---- drawing_tools.cpp: canvas mouse handlers, freehand tools, fills
+  void Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Image1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+  void Image1MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Image1MM(TObject* Sender, TShiftState Shift, long double X, long double Y);
+  void FloodFill(int x, int y);
+  void FloodFill2(int x, int y);
+  void SwapInt(int& a, int& b);
+
+  // ---- shapes.cpp: shapes and their completion
+  void DrawShape(TCanvas* can, int x1, int y1, int x2, int y2, int x3, int y3, int c);
+
 private:
   void create_progress_controls();
   void create_palette_model_controls();
@@ -200,6 +263,16 @@ private:
   void inject_window_palette(int x1, int y1, int w1, int h1, int code);
   void CreatePictureControls();
   std::uint8_t* PixelRow(TBitmap* b, int y);
+  void create_display_controls();
+  int zoom_factor() const;
+  void set_zoom(int z);
+  void follow_cursor();
+  void draw_lens();
+  void draw_vector(TBitmap* b, int cursor_colour);
+  void show_shape_measures(int x1, int y1, int x2, int y2);
+  void complete_shape();
+  void blend_mask(TBitmap* mask, TColor ink);
+  void show_canvas_popup(int X, int Y);
 };
 
 namespace Unit1 {

@@ -6,8 +6,7 @@
 #include "ui/lg_helpers.h"
 
 void TForm1::CreatePictureControls() {
-  Image1 = new TImage(this);
-  Image1->Name = "Image1";
+  // Image1, the canvas, is made with the display's controls.
   // Image10, also a sender, is the progress strip made with the progress controls.
   TImage** senders[] = {&Image4, &Image5, &Image6, &Image7, &Image8, &Image9, &Image11};
   const char* sender_names[] = {"Image4", "Image5", "Image6", "Image7", "Image8", "Image9", "Image11"};

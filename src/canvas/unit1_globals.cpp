@@ -53,4 +53,29 @@ bool lockd = false;
 bool undo_mode = false;
 int undo_fc = 0, undo_bc = 0xFFFFFF;
 
+Metka metkas[1000] = {};
+int metkacount = 0;
+int pka = 100000;
+TBitmap* compbm = nullptr;
+TBitmap* zoompic = nullptr;
+long double zcx = 0.5L, zcy = 0.5L;
+bool beamcur = false;
+long double beamx = 0, beamy = 0;
+bool repfull = false;
+int layoutnum = 0;
+int bugangle = 0;
+int Instr = 0;
+int bpx1 = 0, bpy1 = 0;
+int bpx2 = 0, bpy2 = 0;
+long double lkcx = -1, lkcy = -1;
+long double lmx = -10000, lmy = -10000;
+bool ld = false;
+int pstyl = 0;
+int roundval = 0;
+int transopt = 0;
+int z3d = 0;
+int beamlen = 0;
+int lasttool = 0;
+int popx = 0, popy = 0;
+
 }  // namespace Unit1

@@ -66,4 +66,33 @@ extern bool lockd;           // a long operation runs: the picture ignores mouse
 extern bool undo_mode;       // mode of the undo point; another mode than now after a conversion
 extern int undo_fc, undo_bc; // colours of that point, given back with its mode
 
+// ---- display (display.cpp) and drawing tools (drawing_tools.cpp, shapes.cpp)
+struct Metka {               // a guide mark: a full-length line of the display
+  std::int32_t x, y, kind;   // kind 1..6: which coordinate counts and how
+};
+extern Metka metkas[1000];   // guide marks in the order added
+extern int metkacount;       // valid marks, 0..1000
+extern int pka;              // divisor of the proportional marks (kinds 5 and 6)
+extern TBitmap* compbm;      // comparator overlay, already see-through; none until first set
+extern TBitmap* zoompic;     // the 111 by 111 lens picture
+extern long double zcx, zcy; // centre of the lens and of the focus lines
+extern bool beamcur;         // a beam was just drawn: the next repaint centres the lens on its end
+extern long double beamx, beamy;  // end of the last beam
+extern bool repfull;         // the next repaint composes fully even during a freehand stroke
+extern int layoutnum;        // window layout: 0 normal, 1 and 2 canvas only (no lens)
+extern int bugangle;         // heading of the keyboard cursor, hundredths of a degree
+extern int Instr;            // current tool 0..14, 15 the selection tool
+extern int bpx1, bpy1;       // first point of a shape or selection
+extern int bpx2, bpy2;       // second point of a triangle
+extern long double lkcx, lkcy;   // start of the last segment drawn; -1 after a first point
+extern long double lmx, lmy;     // last pointer pixel centre over the canvas; -10000: none yet
+extern bool ld;              // a dialog just closed: swallow the next left mouse-up on the canvas
+extern int pstyl;            // pen style of shapes 0..4
+extern int roundval;         // corner diameter of the frame tools, 0..1000
+extern int transopt;         // transparency of shapes and text, percent 0..100
+extern int z3d;              // parallax of 3D drawing
+extern int beamlen;          // beam length: 0 a ray, above 0 a line, below 0 only the end dot
+extern int lasttool;         // index last chosen in the tool picker
+extern int popx, popy;       // canvas point of the last right-click
+
 }  // namespace Unit1

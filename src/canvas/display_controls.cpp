@@ -1,0 +1,109 @@
+// TForm1: the controls of the canvas, the display switches and the drawing tools.
+#include "canvas/draw_support.h"
+#include "canvas/form1.h"
+#include "platform/com_controls.h"
+#include "platform/dialogs.h"
+#include "platform/image.h"
+#include "platform/menus.h"
+#include "platform/scrolling.h"
+#include "platform/std_controls.h"
+#include "platform/timer.h"
+#include "platform/zoom_view.h"
+#include "ui/lg_helpers.h"
+
+namespace canvas {
+
+int caption_int(const TLabel* label, int fallback) { return StrToIntDef(label->Caption.get(), fallback); }
+
+bool switch_on(const TPanel* panel) { return panel->Color == Lg::flagon; }
+
+AnsiString point_text(int x, int y) { return IntToStr(x) + ":" + IntToStr(y); }
+
+}  // namespace canvas
+
+namespace {
+TPanel* make_switch(TForm1* f, int left, int top, const char* caption, bool on) {
+  auto* p = new TPanel(f);
+  p->Parent = f;
+  p->SetBounds(left, top, 64, 22);
+  p->Caption = AnsiString(caption);
+  p->Color = on ? Lg::flagon : Lg::flagoff;
+  return p;
+}
+
+TLabel* make_number(TForm1* f, int left, int top, const char* caption) {
+  auto* l = new TLabel(f);
+  l->Parent = f;
+  l->Left = left;
+  l->Top = top;
+  l->Caption = AnsiString(caption);
+  return l;
+}
+}  // namespace
+
+void TForm1::create_display_controls() {
+  using platform::method;
+  ClientWidth = 1000;
+  ClientHeight = 700;
+
+  StatusBar1 = new TStatusBar(this);
+  StatusBar1->Parent = this;
+  const int widths[6] = {110, 80, 90, 200, 300, 60};
+  for (int w : widths) StatusBar1->Panels->Add()->Width = w;
+
+  ScrollBox1 = new TScrollBox(this);
+  ScrollBox1->Parent = this;
+  ScrollBox1->SetBounds(0, 0, 860, 660);
+  ScrollBox1->Color = clBtnShadow;
+  Image1 = new platform::ZoomView(ScrollBox1);
+  Image1->Name = "Image1";
+  Image1->Parent = ScrollBox1;
+  Image1->SetBounds(0, 0, 640, 480);
+  Image1->Cursor = crCross;
+
+  Image5->Parent = this;
+  Image5->SetBounds(872, 4, 111, 111);
+  Image5->Visible = true;
+
+  const int col = 866, col2 = 934;
+  Panel3 = make_switch(this, col, 124, "Cursor", true);
+  Panel10 = make_switch(this, col2, 124, "Focus", false);
+  Panel11 = make_switch(this, col, 150, "Vector", false);
+  Panel7 = make_switch(this, col2, 150, "Circle", false);
+  Panel5 = make_switch(this, col, 176, "Bug", false);
+  Panel14 = make_switch(this, col2, 176, "Show marks", false);
+  Panel37 = make_switch(this, col, 202, "Comparator", false);
+  Panel38 = make_switch(this, col2, 202, "...", false);
+  Panel38->Color = clBtnFace;
+  Panel37->OnClick = method(this, &TForm1::Panel37Click);
+
+  ZoomMinus = make_switch(this, col, 232, "-", false);
+  ZoomPlus = make_switch(this, col2 + 30, 232, "+", false);
+  ZoomMinus->Width = 30;
+  ZoomPlus->Width = 30;
+  ZoomMinus->Color = clBtnFace;
+  ZoomPlus->Color = clBtnFace;
+  ZoomMinus->OnMouseDown = method(this, &TForm1::ZoomMinusMouseDown);
+  ZoomPlus->OnMouseDown = method(this, &TForm1::ZoomPlusMouseDown);
+  for (TLabel* l : {Label19, Label5}) l->Parent = this;
+  Label19->SetBounds(col + 50, 236, 20, 13);
+  Label5->SetBounds(col, 262, 20, 13);
+  Label12 = make_number(this, col, 282, "10");
+  Label14 = make_number(this, col, 302, "50");
+  Label33 = make_number(this, col, 322, "0");
+  Label42 = make_number(this, col, 342, "640");
+  Label43 = make_number(this, col2, 342, "480");
+
+  Shape2->Parent = this;
+  Shape2->SetBounds(col, 390, 40, 40);
+  Shape3->Parent = this;
+  Shape3->SetBounds(col + 50, 390, 40, 40);
+
+  Timer1 = new TTimer(this);
+  Timer1->Enabled = false;
+  Timer1->Interval = 25;
+
+  PopupMenu4 = new TPopupMenu(this);
+  for (int i = 0; i < 12; ++i) PopupMenu4->Items->Add(new TMenuItem(PopupMenu4));
+  OpenDialog1 = new TOpenDialog(this);
+}

@@ -1,0 +1,48 @@
+// TForm1: clipping drawing to the selection, and the selection's frame on the display.
+#include "canvas/form1.h"
+#include "canvas/unit1_globals.h"
+#include "platform/bitmap.h"
+
+using namespace Unit1;
+
+void TForm1::SetBmClipToSel(TBitmap* tbit) {
+  if (tbit) tbit->Canvas->set_clip_rect(TRect(SelX, SelY, SelX + SelW, SelY + SelH));
+}
+
+void TForm1::UnSetBmClip(TBitmap* tbit) {
+  if (tbit) tbit->Canvas->clear_clip();
+}
+
+void TForm1::SetClipToSel() {
+  SetBmClipToSel(bm);
+  if (OldMode) SetBmClipToSel(bm256);
+  try {
+    SetBmClipToSel(imbm);
+  } catch (...) {
+  }
+}
+
+void TForm1::UnSetClip() {
+  UnSetBmClip(bm);
+  if (OldMode) UnSetBmClip(bm256);
+  try {
+    UnSetBmClip(imbm);
+  } catch (...) {
+  }
+}
+
+void TForm1::DrawSelection(int x1, int y1, int w, int h) {
+  if (!imbm) return;
+  TCanvas* cv = imbm->Canvas;
+  cv->Pen->Width = 1;
+  cv->Pen->Style = psDot;
+  cv->Pen->Color = 0x00FF0000;     // blue
+  cv->Brush->Style = bsSolid;
+  cv->Brush->Color = 0x0000FFFF;   // yellow in the gaps
+  cv->MoveTo(x1 - 1, y1 - 1);
+  cv->LineTo(x1 + w, y1 - 1);
+  cv->LineTo(x1 + w, y1 + h);
+  cv->LineTo(x1 - 1, y1 + h);
+  cv->LineTo(x1 - 1, y1 - 1);
+  cv->Pen->Style = psSolid;
+}

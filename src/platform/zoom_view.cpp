@@ -1,0 +1,66 @@
+// ZoomView: enlarges its picture on the fly, only for the exposed rectangle.
+#include "platform/zoom_view.h"
+
+#include <QImage>
+
+#include <vector>
+
+#include "platform/qt_bridge.h"
+#include "platform/std_controls.h"
+
+namespace platform {
+
+ZoomView::ZoomView(TComponent* AOwner) : TImage(AOwner) {
+  widget()->setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+int ZoomView::source(int pos, int picture_len, int control_len) const {
+  if (pos < 0 || picture_len == 0) return -1;
+  if (!Stretch) return pos < picture_len ? pos : -1;
+  if (pos >= control_len) return -1;
+  return int((std::int64_t{2} * pos + 1) * picture_len / (std::int64_t{2} * control_len));
+}
+
+TColor ZoomView::colour_at(int x, int y) const {
+  if (Picture->Empty()) return -1;
+  const TBitmap* b = Picture->Bitmap;
+  const int sx = source(x, b->Width, Width), sy = source(y, b->Height, Height);
+  if (sx < 0 || sy < 0) return -1;
+  return b->pixel_color(sx, sy);
+}
+
+QImage ZoomView::render(const QRect& r) const {
+  QImage img(std::max(r.width(), 0), std::max(r.height(), 0), QImage::Format_RGB32);
+  if (img.isNull()) return img;
+  const QRgb back = to_qcolor(effective_color(this)).rgb();
+  if (Picture->Empty()) {
+    img.fill(back);
+    return img;
+  }
+  const TBitmap* b = Picture->Bitmap;
+  std::vector<int> cols(std::size_t(img.width()));
+  for (int i = 0; i < img.width(); ++i) cols[std::size_t(i)] = source(r.left() + i, b->Width, Width);
+  for (int j = 0; j < img.height(); ++j) {
+    auto* dst = reinterpret_cast<QRgb*>(img.scanLine(j));
+    const int sy = source(r.top() + j, b->Height, Height);
+    if (sy < 0) {
+      std::fill(dst, dst + img.width(), back);
+      continue;
+    }
+    const std::uint32_t* src = b->row32(sy);
+    for (int i = 0; i < img.width(); ++i) {
+      const int sx = cols[std::size_t(i)];
+      dst[i] = sx < 0 ? back : (src[sx] | 0xFF000000u);
+    }
+  }
+  return img;
+}
+
+void ZoomView::paint(QPainter& p) {
+  // The widget clips each paint to the exposed rectangle.
+  QRect r(0, 0, Width, Height);
+  if (p.hasClipping()) r = r.intersected(p.clipBoundingRect().toAlignedRect());
+  if (!r.isEmpty()) p.drawImage(r.topLeft(), render(r));
+}
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+// ZoomView: an image control that shows its picture enlarged by whole pixels, painting only
+// the part of the control that is exposed, so a view of any size never needs an enlarged copy.
+#pragma once
+#include "platform/image.h"
+
+class QRect;
+
+namespace platform {
+
+// With Stretch the picture fills the control's bounds, each control pixel taking the picture
+// pixel under its centre (nearest neighbour: at z times the picture's size every pixel is a z by
+// z square); without Stretch the picture is shown 1:1 at the top-left. Center, Proportional and
+// Transparent do not apply. The control's colour fills what the picture does not cover.
+class ZoomView : public TImage {
+public:
+  explicit ZoomView(TComponent* AOwner);
+  // Colour 0x00BBGGRR that a paint puts at control point (x, y); -1 where the picture is not shown.
+  TColor colour_at(int x, int y) const;
+  // The part r of the control (control coordinates) as a Qt image of r's size.
+  QImage render(const QRect& r) const;
+
+protected:
+  void paint(QPainter& p) override;
+
+private:
+  // Picture pixel under the centre of control pixel pos along one axis; -1 outside.
+  int source(int pos, int picture_len, int control_len) const;
+};
+
+}  // namespace platform

@@ -1,0 +1,210 @@
+// The display: status texts, zoom, comparator, marks, selection frame, cursor and lens.
+#include <gtest/gtest.h>
+
+#include "main_window_fixture.h"
+#include "platform/com_controls.h"
+#include "platform/scrolling.h"
+#include "platform/zoom_view.h"
+
+namespace {
+using DisplayTest = MainWindowTest;
+
+AnsiString panel(int i) { return Unit1::Form1->StatusBar1->Panels->Items[i]->Text; }
+platform::ZoomView* canvas_view() { return dynamic_cast<platform::ZoomView*>(Unit1::Form1->Image1); }
+
+TEST_F(DisplayTest, StatusTextsAfterStart) {
+  form()->RepaintImg();
+  EXPECT_EQ(panel(0), "0.5:0.5");
+  EXPECT_EQ(panel(2), "640x480");
+  EXPECT_EQ(panel(3), "0:0-639:479 (640x480)");
+  EXPECT_EQ(form()->Label42->Caption.get(), "640");
+  EXPECT_EQ(form()->Label43->Caption.get(), "480");
+  // The canvas shows the composed display.
+  EXPECT_EQ(int(form()->Image1->Picture->Width), 640);
+  EXPECT_EQ(canvas_view()->colour_at(100, 100), clWhite);
+}
+
+TEST_F(DisplayTest, HoldingRShowsDistancesToTheFarEdges) {
+  Unit1::cx = 639.5L;
+  Unit1::cy = 479.5L;
+  platform::set_key_held_for_test('R', true);
+  form()->RepaintImg();
+  EXPECT_EQ(panel(0), "0.5:0.5");
+}
+
+TEST_F(DisplayTest, ZoomStaysWithinOneToFifty) {
+  struct Row { int from; bool plus; int to; };
+  const Row rows[] = {{50, true, 50}, {1, false, 1}, {1, true, 2}, {7, false, 6}};
+  make_picture(20, 10);
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.from << (r.plus ? " +" : " -"));
+    form()->Label19->Caption = IntToStr(r.from);
+    if (r.plus) form()->ZoomPlusMouseDown(nullptr, mbLeft, TShiftState(), 0, 0);
+    else form()->ZoomMinusMouseDown(nullptr, mbLeft, TShiftState(), 0, 0);
+    EXPECT_EQ(form()->Label19->Caption.get(), IntToStr(r.to));
+    EXPECT_EQ(int(form()->Image1->Width), 20 * r.to);
+    EXPECT_EQ(int(form()->Image1->Height), 10 * r.to);
+    EXPECT_EQ(bool(form()->Image1->Stretch), r.to > 1);
+  }
+}
+
+TEST_F(DisplayTest, ZoomedCanvasShowsPixelsAsSquares) {
+  make_picture(4, 3);
+  Unit1::bm->row32(1)[2] = platform::pixel_of(clBlue);
+  form()->Panel3->Color = Lg::flagoff;   // no cursor over the pixels
+  Unit1::SelX = 10;                      // frame out of the way
+  form()->Label19->Caption = "8";
+  form()->RepaintImgZoom();
+  for (int y = 8; y < 16; ++y)
+    for (int x = 16; x < 24; ++x) ASSERT_EQ(canvas_view()->colour_at(x, y), clBlue) << x << "," << y;
+  EXPECT_EQ(canvas_view()->colour_at(15, 8), clWhite);
+  EXPECT_EQ(canvas_view()->colour_at(24, 15), clWhite);
+}
+
+TEST_F(DisplayTest, ComparatorIsAChequerboardOverThePicture) {
+  make_picture(6, 4, clBlack);
+  form()->GetToComp(true);   // the comparator: the black picture
+  fill(Unit1::bm, clRed);
+  form()->Panel3->Color = Lg::flagoff;
+  Unit1::SelX = 20;
+  form()->RepaintImg();
+  EXPECT_EQ(form()->Panel37->Color.get(), Lg::flagon);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x) {
+      // Black comparator pixels stay visible as blue 1 on every other pixel.
+      const TColor want = (x + y) % 2 == 0 ? clRed : TColor(0x00010000);
+      EXPECT_EQ(px(Unit1::imbm, x, y), want) << x << "," << y;
+    }
+}
+
+TEST_F(DisplayTest, ComparatorSwitchWithoutComparatorShowsThePicture) {
+  form()->Panel3->Color = Lg::flagoff;
+  Unit1::SelX = 700;
+  form()->Panel37Click(nullptr);
+  EXPECT_EQ(form()->Panel37->Color.get(), Lg::flagon);
+  for (int y = 0; y < 480; y += 37)
+    for (int x = 0; x < 640; x += 41) ASSERT_EQ(px(Unit1::imbm, x, y), clWhite);
+}
+
+TEST_F(DisplayTest, SelectionIsNormalisedByTheNextRepaint) {
+  Unit1::SelX = 10;
+  Unit1::SelW = -3;
+  Unit1::SelY = 20;
+  Unit1::SelH = 0;
+  form()->RepaintImg();
+  EXPECT_EQ(Unit1::SelX, 6);
+  EXPECT_EQ(Unit1::SelW, 5);
+  EXPECT_EQ(Unit1::SelY, 19);
+  EXPECT_EQ(Unit1::SelH, 2);
+  // Framed one pixel outside, dotted blue on yellow.
+  EXPECT_EQ(px(Unit1::imbm, 5, 18), clBlue);
+  EXPECT_EQ(panel(3), "6:19-10:20 (5x2)");
+}
+
+TEST_F(DisplayTest, SelectionToolShowsTheRubberBandWhileACornerIsTaken) {
+  Unit1::Instr = 15;
+  Unit1::step = 1;
+  Unit1::bpx1 = 30;
+  Unit1::bpy1 = 40;
+  Unit1::cx = 20.5L;
+  Unit1::cy = 45.5L;
+  form()->RepaintImg();
+  EXPECT_EQ(panel(3), "20:40-30:45 (11x6)");
+  EXPECT_EQ(Unit1::SelX, 0);   // the selection itself is left alone
+  EXPECT_EQ(px(Unit1::imbm, 19, 39), clBlue);
+  EXPECT_EQ(px(Unit1::imbm, -1 + 0, 0), TColor(-1));
+}
+
+TEST_F(DisplayTest, LayoutWithoutLensDrawsNoFrameForTheSelectionTool) {
+  Unit1::Instr = 15;
+  Unit1::layoutnum = 1;
+  Unit1::SelX = Unit1::SelY = 10;
+  Unit1::SelW = Unit1::SelH = 5;
+  fill(Unit1::zoompic, clBlack);
+  form()->RepaintImg();
+  EXPECT_EQ(px(Unit1::imbm, 9, 9), clWhite);
+  EXPECT_EQ(px(Unit1::zoompic, 55, 55), clBlack);   // the lens was not refreshed
+}
+
+TEST_F(DisplayTest, LensOutsideThePictureShowsGreySquares) {
+  make_picture(30, 30, clBlue);
+  form()->RepaintImg();   // cursor on (0, 0)
+  const TBitmap& lens = *form()->Image5->Picture->Bitmap;
+  ASSERT_EQ(lens.Width, 111);
+  for (int i = 0; i <= 10; ++i)
+    for (int j = 0; j <= 10; ++j) {
+      SCOPED_TRACE(testing::Message() << "cell " << i << "," << j);
+      const bool outside = i < 5 || j < 5;
+      EXPECT_EQ(lens.pixel_color(10 * i + 3, 10 * j + 3), outside ? clWhite : clBlue);
+      EXPECT_EQ(lens.pixel_color(10 * i + 7, 10 * j + 2), outside ? TColor(0x00DCDCDC) : clBlue);
+    }
+  // The centre cell is outlined in the cursor colour (red over blue).
+  EXPECT_EQ(lens.pixel_color(50, 50), clRed);
+  EXPECT_EQ(lens.pixel_color(49, 55), clRed);
+  EXPECT_EQ(lens.pixel_color(49, 49), clWhite);
+}
+
+TEST_F(DisplayTest, CursorColourDependsOnThePixelUnderIt) {
+  struct Row { TColor picture, cursor; };
+  const Row rows[] = {{clWhite, clRed}, {clRed, TColor(0x00FFFF00)}, {TColor(0x007F7FFF), TColor(0x00FFFF00)},
+                      {TColor(0x008080FF), clRed}};
+  for (const Row& r : rows) {
+    make_picture(20, 20, r.picture);
+    Unit1::cx = Unit1::cy = 10.5L;
+    form()->RepaintImg();
+    EXPECT_EQ(px(Unit1::imbm, 10, 10), r.cursor) << std::hex << r.picture;
+  }
+}
+
+TEST_F(DisplayTest, ProportionalMarksOnATallPictureDoNotOverflow) {
+  make_picture(4, 30000);
+  form()->Panel14->Color = Lg::flagon;
+  form()->Panel3->Color = Lg::flagoff;
+  Unit1::metkas[0] = {0, 90000, 5};   // 30000 * 90000 is past 32 bits
+  Unit1::metkacount = 1;
+  Unit1::SelX = 10;
+  form()->RepaintImg();
+  EXPECT_EQ(px(Unit1::imbm, 0, 27000), TColor(0x00FF00FF));
+  EXPECT_EQ(px(Unit1::imbm, 0, 26999), clWhite);
+}
+
+TEST_F(DisplayTest, MarksOfEachKind) {
+  make_picture(100, 50);
+  form()->Panel14->Color = Lg::flagon;
+  form()->Panel3->Color = Lg::flagoff;
+  Unit1::SelX = 200;
+  struct Row { Unit1::Metka m; int x, y; };
+  const Row rows[] = {{{0, 7, 1}, 0, 7}, {{0, 7, 3}, 0, 43}, {{0, 50000, 5}, 0, 25},
+                      {{9, 0, 2}, 9, 0}, {{9, 0, 4}, 91, 0}, {{25000, 0, 6}, 25, 0}};
+  for (const Row& r : rows) {
+    Unit1::metkas[0] = r.m;
+    Unit1::metkacount = 1;
+    form()->RepaintImg();
+    EXPECT_EQ(px(Unit1::imbm, r.x, r.y), TColor(0x00FF00FF)) << "kind " << r.m.kind;
+  }
+}
+
+TEST_F(DisplayTest, LineAngleText) {
+  struct Row { int x, y; const char* text; };
+  const Row rows[] = {{0, 0, "0.000"}, {0, -4, "90.000"}, {3, 3, "45.000"}, {-3, 3, "-45.000"}, {2, 1, "26.565"}};
+  for (const Row& r : rows) EXPECT_EQ(form()->LineAngle(r.x, r.y), AnsiString(r.text) + AnsiString("\xB0"));
+}
+
+TEST_F(DisplayTest, ViewFollowsTheCursor) {
+  make_picture(2000, 2000);
+  form()->Show();
+  form()->Label19->Caption = "4";
+  form()->RepaintImgZoom();
+  Application->ProcessMessages();
+  Unit1::cx = Unit1::cy = 1500.5L;
+  form()->RepaintImg();
+  const int v = form()->ScrollBox1->VertScrollBar->Position;
+  const int ch = form()->ScrollBox1->align_area().Bottom;
+  EXPECT_EQ(v, 4 * 1500 + 4 - ch);
+  Unit1::cx = Unit1::cy = 3.5L;
+  form()->RepaintImg();
+  EXPECT_EQ(int(form()->ScrollBox1->VertScrollBar->Position), 12);
+  form()->Hide();
+}
+
+}  // namespace
