@@ -11,7 +11,12 @@
 #include "platform/bitmap.h"
 #include "platform/menus.h"
 #include "platform/std_controls.h"
+#include "platform/keyboard.h"
+#include "ui/form9.h"
 #include "ui/lg.h"
+#include "ui/lg_helpers.h"
+#include "ui/lg_menu.h"
+#include "ui/unit9.h"
 
 namespace {
 
@@ -23,6 +28,29 @@ AnsiString gr(int id) {
 
 const canvas::NextIntFn kNextInt = [] { return std::int32_t(TForm1::NextInt()); };
 
+// The key that closed the previous window must not also answer the next one.
+void wait_for_enter_and_escape_up() {
+  while (Lg::IsPushed(VK_ESCAPE) || Lg::IsPushed(VK_RETURN)) Application->ProcessMessages();
+}
+
+// Shows list menu `menu` at the remembered rows; the chosen item (rows remembered again), or -1.
+int choose_from_list(int menu, int& si, int& sp) {
+  Unit9::cursub = 0;
+  Unit9::pushedlast = -1;
+  Form9->Caption = Lg::Menu(0, -2, menu);
+  Unit9::numer = menu;
+  Form9->MenuInit();
+  Unit9::L.si = si;
+  Unit9::L.sp = sp;
+  Form9->MenuRepaint(Form9->Image1, Form9->Image2);
+  if (Form9->ShowModal() != mrOk) return -1;
+  const int chosen = Unit9::GetIndex();
+  if (chosen < 0) return -1;
+  si = Unit9::L.si;
+  sp = Unit9::L.sp;
+  return chosen;
+}
+
 }  // namespace
 
 int TForm1::checked_match_code() {
@@ -31,6 +59,43 @@ int TForm1::checked_match_code() {
   for (int i = 0; i < 8 && first < 0; ++i)
     if (current[i]->Checked) first = i;
   return canvas::match_code(Hyper1->Checked, UNI11->Checked, first);
+}
+
+bool TForm1::CallAdaptInterp() {
+  if (Unit1::SkipAdapt == 1) {
+    Unit1::SkipAdapt = 0;
+    return CallAdaptInterp2();
+  }
+  if (Unit1::SkipAdapt == 2) {
+    Unit1::SkipAdapt = 0;
+    return true;
+  }
+  wait_for_enter_and_escape_up();
+  const int row = choose_from_list(2, Unit1::lastadaptsi, Unit1::lastadaptsp);
+  if (row < 0) return false;
+  check_method_row(row);
+  ChangeUNIIcon();
+  return true;
+}
+
+bool TForm1::CallAdaptInterp2() {
+  wait_for_enter_and_escape_up();
+  const int row = choose_from_list(3, Unit1::lastadapt2si, Unit1::lastadapt2sp);
+  if (row == 0 || row == 1) check_method_row(row);
+  ChangeUNIIcon();
+  return row >= 0;
+}
+
+void TForm1::check_method_row(int row) {
+  TMenuItem* const current[8] = {N170, N171, N210, N211, N310, N311, N411, N412};
+  if (row >= canvas::kCurrentExact && row <= canvas::kCurrent4Rel) {
+    check_method(current[row - canvas::kCurrentExact]);
+    return;
+  }
+  check_method(row >= canvas::kHyperSimple ? Hyper1 : UNI1);
+  const bool simple = row == canvas::kUniSimple || row == canvas::kHyperSimple;
+  UNI11->Checked = simple;
+  UNI21->Checked = !simple;
 }
 
 void TForm1::GetPalPicFrom24(TBitmap* b24, TBitmap* b256) {

@@ -175,6 +175,8 @@ public:
   void show_mode();            // mode text, mode icon and the menu items that follow the mode
 
   // ---- colour_matching.cpp: the method and the passes built on colour matching
+  bool CallAdaptInterp();
+  bool CallAdaptInterp2();
   void GetPalPicFrom24(TBitmap* b24, TBitmap* b256);
   void CutTones(int n);
   void OptimizePalette();
@@ -256,6 +258,7 @@ private:
   void create_palette_model_controls();
   std::array<TMenuItem*, 10> method_items();
   void check_method(TMenuItem* item);
+  void check_method_row(int row);   // checks the items of a row of the method menu
   void set_new_picture_mode_buttons();
   void render_plane_by_rows(TBitmap*& picture, TBitmap* plane);
   void write_undo_point_of(const TBitmap* picture, const TBitmap* plane, const canvas::Palette768& pal,
