@@ -203,4 +203,5 @@ void TForm1::inject_window_palette(int x1, int y1, int w1, int h1, int code) {
     }
     SetProgressBar(x - x1);
   }
+  RepaintImg();
 }

@@ -219,6 +219,7 @@ void TForm1::PanColExchangeClick(TObject*) {
   std::swap(Unit3::FC, Unit3::BC);
   std::swap(Unit3::RFC, Unit3::RBC);
   repaint_colour_cells();
+  RepaintImg();
 }
 
 void TForm1::Image25Click(TObject*) {
@@ -330,6 +331,7 @@ void TForm1::convert_picture_mode() {
   Lg::fo(Unit1::cbm256);
   ZeroBMpointers();
   show_mode();
+  RepaintImg();
 
   // A conversion used to leave the blank picture of its new-picture step as the undo point.
   write_undo_point_of(picture_before, plane_before, palette_before, mode_before, fc_before, bc_before);

@@ -193,3 +193,29 @@ TEST(PictureModes, ModeChangeClearsPictureAndClipboard) {
   EXPECT_FALSE(f->BMP1->Enabled);
   EXPECT_EQ(AnsiString(f->Label18->Caption), gr(43));
 }
+
+TEST(PicturePasses, InjectionAndToneMergingWorkOnTheSelection) {
+  TForm1* f = support::main_form();
+  f->N2Click(f->Image4);   // white, 24-bit
+  f->SetPica(1, 1, RGB(240, 10, 10));
+  f->SetPica(2, 1, RGB(3, 1, 255));
+  f->SetPica(5, 5, RGB(240, 10, 10));   // outside the selection
+  Unit1::SelX = 0, Unit1::SelY = 0, Unit1::SelW = 4, Unit1::SelH = 3;
+  Unit3::Palette.fill(0);
+  for (int c = 0; c < 3; ++c) Unit3::Palette[3 + c] = std::array<int, 3>{250, 0, 0}[c];
+  for (int c = 0; c < 3; ++c) Unit3::Palette[6 + c] = std::array<int, 3>{255, 255, 255}[c];
+  const std::vector<std::int32_t> before = picture();
+  f->InjectPalette(1);   // one colour, nearest
+  EXPECT_FALSE(Unit1::lockd);
+  EXPECT_EQ(f->GetPica(1, 1), RGB(250, 0, 0));
+  EXPECT_EQ(f->GetPica(0, 0), RGB(255, 255, 255));
+  EXPECT_EQ(f->GetPica(2, 1), RGB(0, 0, 0));
+  EXPECT_EQ(f->GetPica(5, 5), RGB(240, 10, 10));
+  f->DoUndo();
+  EXPECT_EQ(picture(), before);
+
+  f->CutTones(2);
+  EXPECT_EQ(f->GetPica(2, 1), RGB(4, 2, 255));
+  EXPECT_EQ(f->GetPica(1, 1), RGB(240, 10, 10));
+  EXPECT_EQ(f->GetPica(5, 5), RGB(240, 10, 10));
+}
