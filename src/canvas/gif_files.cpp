@@ -6,6 +6,7 @@
 #include "formats/gif_globals.h"
 #include "formats/gif_picture.h"
 #include "platform/bitmap.h"
+#include "platform/menus.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
 
@@ -25,6 +26,11 @@ formats::GifProgressFn strip_progress(TForm1* form, std::int32_t caption) {
   };
 }
 
+// The option that paints a file's transparent entry with the foreground colour stored before the read.
+void fill_transparent_option(TForm1* form, formats::GifReadOptions& opt) {
+  if (form->GIF5 && form->GIF5->Checked) opt.transparent_colour = Unit1::lastfc;
+}
+
 // A read that failed on the way raises, as a stream error would; the picture is as it was.
 void raise_read_failure(const formats::GifFileRead& r, const AnsiString& fnaa) {
   if (r.unreadable) throw EFOpenError("Cannot open file \"" + fnaa + "\"");
@@ -42,6 +48,7 @@ void TForm1::OpenGIF(const AnsiString& fnaa, bool repbm, bool oldtrans, int oldt
   opt.nodecode = nodecode;
   opt.usetransrepbm = usetransrepbm;
   opt.progress = strip_progress(this, 319);
+  fill_transparent_option(this, opt);
   if (!Unit1::bm256) Unit1::bm256 = Lg::TBC();
   const formats::GifFileRead r = formats::open_gif_file(fnaa, opt, *Unit1::bm256, Unit1::Palette);
   // A file without the signature is passed over silently; the caller sees nothing changed.
@@ -71,6 +78,8 @@ void TForm1::SaveGIF(const AnsiString& fnaa, bool transpa, int transcolor, bool 
 void TForm1::LoadGIFto24BMP(TBitmap* tmpbmp, const AnsiString& fnaa) {
   formats::GifReadOptions opt;
   opt.progress = strip_progress(this, 319);
+  Unit1::lastfc = GetPalCol(Unit1::FC);
+  fill_transparent_option(this, opt);
   const formats::GifFileRead r = formats::load_gif_to_bitmap(fnaa, opt, *tmpbmp);
   // Unlike a silent pass, a file that is not a GIF or holds no image is an open error here: the
   // caller would otherwise show the previous picture as if it were the file's.

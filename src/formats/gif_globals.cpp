@@ -11,4 +11,5 @@ std::int64_t lastgifclrpos = -1;
 int lastgifclrbyt = -1;
 std::array<std::uint8_t, 256> block{};
 int lastreadblen = -1;
+std::int32_t lastfc = 0;
 }  // namespace Unit1

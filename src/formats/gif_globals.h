@@ -14,6 +14,7 @@ extern std::int64_t lastgifclrpos;  // offset of the control extension's packed 
 extern int lastgifclrbyt;         // the value written there
 extern std::array<std::uint8_t, 256> block;  // the last sub-block read by ReadBlock
 extern int lastreadblen;          // bytes obtained by the last Readb: 1, or 0 at the end
+extern std::int32_t lastfc;       // foreground colour (0x00BBGGRR) stored before each GIF read
 
 inline constexpr int HSIZE = 5003;  // size of the encoder's hash tables
 inline constexpr int BITS = 12;     // largest LZW code size

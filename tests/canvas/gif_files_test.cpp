@@ -10,6 +10,7 @@
 #include "formats/gif_codec.h"
 #include "formats/gif_globals.h"
 #include "platform/bitmap.h"
+#include "platform/menus.h"
 #include "platform/std_controls.h"
 #include "ui/lg.h"
 
@@ -45,6 +46,7 @@ protected:
     Unit1::interlace = m_interlace;
     Unit1::lastgifclrpos = m_clrpos;
     Unit1::lastgifclrbyt = m_clrbyt;
+    Unit1::lastfc = m_lastfc;
     std::filesystem::remove_all(m_dir);
   }
 
@@ -65,6 +67,7 @@ protected:
   bool m_trans = Unit1::curgiftrans;
   int m_transcol = Unit1::curgiftranscol, m_lbgindex = Unit1::lbgindex, m_clrbyt = Unit1::lastgifclrbyt;
   bool m_interlace = Unit1::interlace;
+  std::int32_t m_lastfc = Unit1::lastfc;
   std::int64_t m_clrpos = Unit1::lastgifclrpos;
   std::filesystem::path m_dir;
   TBitmap m_plane;
@@ -131,6 +134,33 @@ TEST_F(GifCommands, LoadGifTo24BmpRendersTheFileAndKeepsThePicture) {
   EXPECT_EQ(out.pixel_color(1, 2), RGB(255 - 12, 255 - 13, 255 - 14));
   EXPECT_EQ(Unit1::Palette, m_palette);
   EXPECT_EQ(m_plane.Width, 3);
+}
+
+TEST_F(GifCommands, TransparentPixelsTakeTheForegroundColourWhenTheOptionIsOn) {
+  TForm1* f = main_window();
+  TMenuItem option(nullptr);
+  option.Checked = true;
+  f->GIF5 = &option;
+  const bool mode = Unit1::OldMode;
+  const int fc = Unit1::FC;
+  Unit1::OldMode = true;
+  Unit1::FC = 7;  // entry 7 of the picture's palette: 63, 66, 69
+  put("keyed.gif", gif_of(2, 2, 5, true));
+  TBitmap out;
+  f->LoadGIFto24BMP(&out, path("keyed.gif"));
+  EXPECT_EQ(out.pixel_color(1, 1), RGB(63, 66, 69));
+  EXPECT_EQ(Unit1::lastfc, RGB(63, 66, 69));
+
+  Unit1::lastfc = RGB(1, 2, 3);
+  f->OpenGIF(path("keyed.gif"), true, false, 0, false, false);
+  EXPECT_EQ(Unit1::Palette[15], 1);
+  EXPECT_EQ(Unit1::Palette[17], 3);
+  option.Checked = false;
+  f->OpenGIF(path("keyed.gif"), true, false, 0, false, false);
+  EXPECT_EQ(Unit1::Palette[15], 240);  // the file's own colour
+  f->GIF5 = nullptr;
+  Unit1::OldMode = mode;
+  Unit1::FC = fc;
 }
 
 TEST_F(GifCommands, SaveGifWritesThePlaneWithTheFrameGlobals) {
