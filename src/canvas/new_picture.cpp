@@ -6,7 +6,7 @@
 #include "canvas/unit1_globals.h"
 #include "canvas/unit2_globals.h"
 #include "imaging/builtin_palettes.h"
-#include "imaging/unit3_globals.h"
+#include "imaging/spectrum.h"
 #include "platform/bitmap.h"
 #include "platform/edits.h"
 #include "platform/image.h"
@@ -210,9 +210,7 @@ void TForm1::N2Click(TObject* Sender) {
       }
     }
     ShowUniCC();
-    // Seam: Unit1::Recre2 also rebuilds the palette window's spectrum tables; until they exist
-    // the window's copy of the palette is kept in step here.
-    for (int i = 0; i < 768; ++i) Unit3::Palette[i] = std::uint8_t(Unit1::Palette[i]);
+    Unit1::Recre2();
   }
 
   // 9. Colours and the index plane.

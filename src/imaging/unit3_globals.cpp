@@ -13,4 +13,10 @@ std::array<bool, 256> wasus{};
 int wasusc = 0;
 bool senab = true;
 
+std::array<std::int32_t, 256> SH{}, SHO{};
+std::array<std::int32_t, 65536> SS{}, SSO{};
+std::array<std::int32_t, 256> SG{}, SGO{};
+int rh = 0, gh = 0, bh = 0;
+int fch = 0, bch = 0, fcs = 128, bcs = 128, fcm = 0, bcm = 0, specb = 0;
+
 }  // namespace Unit3

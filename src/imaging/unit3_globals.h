@@ -18,4 +18,12 @@ extern std::array<bool, 256> wasus;   // entries used by the picture
 extern int wasusc;           // how many of them
 extern bool senab;           // spectrum and RGB tabs usable: 24-bit mode or a UNI palette
 
+// Spectrum tables (rebuilt by Unit1::Recre2): plain colours and the same snapped to the UNI palette.
+extern std::array<std::int32_t, 256> SH, SHO;        // hue ring
+extern std::array<std::int32_t, 65536> SS, SSO;      // tone ramp of every hue: hue x 256 + tone
+extern std::array<std::int32_t, 256> SG, SGO;        // grey ramp
+extern int rh, gh, bh;       // output of DoColor
+// Spectrum positions of FC and BC: hue, tone, from the grey bar; the active bar.
+extern int fch, bch, fcs, bcs, fcm, bcm, specb;
+
 }  // namespace Unit3
