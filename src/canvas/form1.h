@@ -254,6 +254,29 @@ public:
   // ---- shapes.cpp: shapes and their completion
   void DrawShape(TCanvas* can, int x1, int y1, int x2, int y2, int x3, int y3, int c);
 
+  // ---- input_drivers.cpp: the text and number input dialogs; true on OK, then the caller
+  // reads Form33->RichEdit1 or Form13->SpinEdit1 and SpinEdit2
+  bool InputText(const AnsiString& tit, const AnsiString& s1, const AnsiString& pretext, bool setpretext);
+  bool InputNumber(int startval, const AnsiString& tit, const AnsiString& s1, const AnsiString& s2,
+                   const AnsiString& pretext);
+  bool InputNumbers(int startval1, int startval2, const AnsiString& tit, const AnsiString& s1,
+                    const AnsiString& s2, const AnsiString& pretext1, const AnsiString& pretext2);
+
+  // ---- param_drivers.cpp: the parameter dialogs of tools and effects
+  void PrepareForceEff(const AnsiString& Topp, const AnsiString& s1, const AnsiString& s2, int min,
+                       int max, int cur, bool perc);
+  int GetForceEff();   // the value, or the minimum minus one on cancel
+  void PrepareRGBforce(const AnsiString& Topp, int min1, int max1, int cur1, bool perc1, int min2,
+                       int max2, int cur2, bool perc2, int min3, int max3, int cur3, bool perc3);
+  int GetRGBForce();   // 0 on OK, -1 on cancel; values in Unit14::cur1..cur3
+  int GetShadow(const AnsiString& Topp, int shax, int shay);   // 0 on OK, -1 on cancel
+  void PrepareRGBexchan(const AnsiString& Topp);
+  int GetRGBexchan();  // 0 on OK, -1 on cancel; sources in Unit16::cur1..cur3
+  // Two-way choice: 0 or 1, -1 on cancel.
+  int ShowBvl(const AnsiString& s1, const AnsiString& s2, const AnsiString& s3, const AnsiString& s4);
+  int ShowBvlWS(const AnsiString& s1, const AnsiString& s2, const AnsiString& s3, const AnsiString& s4);
+  int ShowBvlBR(const AnsiString& s1, const AnsiString& s2, const AnsiString& s3, const AnsiString& s4);
+
 private:
   void create_progress_controls();
   void create_palette_model_controls();

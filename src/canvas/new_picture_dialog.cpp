@@ -12,6 +12,7 @@
 #include "platform/keyboard.h"
 #include "ui/digit_pad.h"
 #include "ui/lg_helpers.h"
+#include "ui/math_menu.h"
 
 namespace {
 
@@ -291,6 +292,5 @@ void TForm2::Panel16MouseDown(TObject* Sender, TMouseButton Button, TShiftState 
   if (Button != mbLeft) return;
   TSpinEdit* const field = Sender == Panel17 ? SpinEdit2 : SpinEdit1;
   if (!field->Visible || !field->Enabled) return;
-  // Seam: the Math menu of the number dialog acts on field here (both fields are unbounded);
-  // it arrives with the shared number input dialog.
+  ui::math_menu(field);
 }

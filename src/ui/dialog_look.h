@@ -1,0 +1,22 @@
+// src/ui/dialog_look.h: the common look of the small dialogs: the window itself, the two-shape
+// strip at the bottom and the white button panels.
+#pragma once
+
+class TForm;
+class TPanel;
+class TShape;
+
+namespace ui {
+
+// Single border, system menu only, centred on the screen, coloured Lg::formback with black text,
+// client area w by h, keys previewed by the form.
+void set_dialog_window(TForm* form, int w, int h);
+// Two shapes across the window, 29 high, at top1 (light, outlined) and top2 (darker, no pen).
+void add_bottom_strip(TForm* form, int top1, int top2);
+// A white button panel with a hand cursor, raised inner and lowered outer bevel, captioned with
+// text id of Lg::GR.
+TPanel* add_button_panel(TForm* form, int left, int top, int w, int h, int text_id);
+// A white arrow panel ("<<", ">", "-"...) with a hand cursor and a bold caption.
+TPanel* add_arrow_panel(TForm* form, int left, int top, int w, int h, const char* caption);
+
+}  // namespace ui

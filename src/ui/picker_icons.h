@@ -1,0 +1,12 @@
+// src/ui/picker_icons.h: the tool picker's icons, drawn by code: pictograms for the drawing tools,
+// lettered tiles for the effects and selection commands.
+#pragma once
+
+class TCanvas;
+
+namespace ui {
+constexpr int kPickerIcon = 32;   // icons are 32 by 32
+// Draws icon item (0..14) of mode (0 tools, 1 effects, 2 selection) with its top left at 0,0
+// of a 32 by 32 canvas whose background is already filled.
+void draw_picker_icon(TCanvas* c, int mode, int item);
+}
