@@ -4,12 +4,14 @@
 #include <QImage>
 #include <QRect>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
 #include "platform/bitmap.h"
 #include "platform/forms.h"
+#include "platform/keyboard.h"
 #include "platform/scrolling.h"
 #include "platform/std_controls.h"
 #include "platform/zoom_view.h"
@@ -54,6 +56,30 @@ void BM_FullRepaint(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FullRepaint)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
+
+// A pen stroke of 1000 pointer moves on a 1920 by 1080 picture, the left button held as during
+// a real stroke (the display takes its fast path on every move).
+void BM_FreehandStroke(benchmark::State& state) {
+  TForm1* f = main_window();
+  make_picture(1920, 1080);
+  f->Label19->Caption = "1";
+  f->Label5->Caption = "3";
+  f->RepaintImgZoom();
+  Unit1::Instr = 0;
+  platform::set_key_held_for_test(VK_LBUTTON, true);
+  const TShiftState left = TShiftState() << ssLeft;
+  for (auto _ : state) {
+    Unit1::lmx = Unit1::lmy = -10000;
+    f->Image1MouseDown(nullptr, mbLeft, left, 100, 100);
+    for (int i = 0; i < 1000; ++i) {
+      const double a = i * 0.05, r = 50 + i * 0.4;
+      f->Image1MouseMove(nullptr, left, 960 + int(r * std::cos(a)), 540 + int(r * std::sin(a)));
+    }
+    f->Image1MouseUp(nullptr, mbLeft, TShiftState(), 960, 540);
+  }
+  platform::set_key_held_for_test(VK_LBUTTON, false);
+}
+BENCHMARK(BM_FreehandStroke)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

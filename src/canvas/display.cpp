@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <numbers>
 
 #include "canvas/draw_support.h"
@@ -68,6 +69,19 @@ TColor cursor_colour_over(TColor pixel) {
 
 TColor half_colour(TColor c) {
   return TColor((((c & 255) / 2)) | ((((c >> 8) & 255) / 2) << 8) | ((((c >> 16) & 255) / 2) << 16));
+}
+
+// dst becomes a copy of src's pixels; the buffer is kept when the size stays, which spares a
+// fresh allocation (and its page faults) on every repaint of a large picture.
+void copy_pixels(TBitmap* dst, const TBitmap* src) {
+  if (dst->Width != src->Width || dst->Height != src->Height) {
+    dst->Assign(src);
+    return;
+  }
+  dst->Canvas->clear_clip();
+  const std::size_t row = std::size_t(src->Width) * 4;
+  for (int y = 0; y < src->Height; ++y) std::memcpy(dst->row32(y), src->row32(y), row);
+  dst->changed();
 }
 
 void set_pixel(TBitmap* b, int x, int y, TColor c) {
@@ -135,7 +149,7 @@ void TForm1::RepaintImg() {
 
   // 3: a fresh copy of the picture.
   if (!imbm) imbm = Lg::TBC();
-  imbm->Assign(bm);
+  copy_pixels(imbm, bm);
   oldtbi = nullptr;
   oldyc = -1;
   TCanvas* cv = imbm->Canvas;
@@ -172,7 +186,7 @@ void TForm1::RepaintImg() {
 
   // 6: fast path while a freehand mouse stroke runs.
   if (Instr >= 0 && Instr <= 2 && Lg::IsPushed(VK_LBUTTON) && !Keybused() && !repfull) {
-    Image1->Picture->Bitmap->Assign(imbm);
+    copy_pixels(Image1->Picture->Bitmap, imbm);
     return;
   }
   repfull = false;
@@ -261,7 +275,7 @@ void TForm1::RepaintImg() {
   if (!lens_off) draw_lens();
 
   // 14, 15: show it and keep the cursor in view.
-  Image1->Picture->Bitmap->Assign(imbm);
+  copy_pixels(Image1->Picture->Bitmap, imbm);
   follow_cursor();
 }
 
@@ -331,7 +345,7 @@ void TForm1::draw_lens() {
       }
     }
   }
-  Image5->Picture->Bitmap->Assign(zoompic);
+  copy_pixels(Image5->Picture->Bitmap, zoompic);
   // 13: the centre cell outlined in the cursor colour, on the lens control only.
   TBitmap* shown = Image5->Picture->Bitmap;
   const TColor cc = cursor_colour_over(bm->pixel_color(canvas::pixel_of_centre(zcx), canvas::pixel_of_centre(zcy)));

@@ -60,6 +60,9 @@ void TForm1::create_display_controls() {
   Image1->Parent = ScrollBox1;
   Image1->SetBounds(0, 0, 640, 480);
   Image1->Cursor = crCross;
+  Image1->OnMouseDown = method(this, &TForm1::Image1MouseDown);
+  Image1->OnMouseMove = method(this, &TForm1::Image1MouseMove);
+  Image1->OnMouseUp = method(this, &TForm1::Image1MouseUp);
 
   Image5->Parent = this;
   Image5->SetBounds(872, 4, 111, 111);

@@ -1,6 +1,7 @@
 // src/canvas/form1.h: TForm1, the main window: picture, tools, menus. Each section is
 // implemented in the file it names.
 #pragma once
+#include <vector>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -220,6 +221,7 @@ public:
   TPanel* ZoomMinus = nullptr;
   TTimer* Timer1 = nullptr;             // keyboard cursor engine, 25 ms
   TPopupMenu* PopupMenu4 = nullptr;     // canvas pop-up, twelve items
+  TImageList* ImageList4 = nullptr;     // its icons: 1 the foreground, 2 the background colour
   TOpenDialog* OpenDialog1 = nullptr;
 
   // ---- display.cpp: composition, zoom, lens, comparator
@@ -298,7 +300,15 @@ private:
   void draw_vector(TBitmap* b, int cursor_colour);
   void show_shape_measures(int x1, int y1, int x2, int y2);
   void complete_shape();
-  void blend_mask(TBitmap* mask, TColor ink);
+  // Blends the foreground colour into the picture (or, in 3D drawing, the picture and the
+  // clipboard, shifted) at every mask pixel equal to marked (or, with inverted, not equal).
+  void blend_mask(TBitmap* mask, TColor marked, bool inverted);
+  void render_changed_indexes(const std::vector<std::uint32_t>& before, const TRect& r);
+  void use_text_tool();
+  void freehand_step(bool stroke, int w, int dot_w, TColor colour, int index);
+  void fill_region(int x, int y, int v, bool border);
+  // A mask of the picture's size in background, clipped to the selection; the caller frees it.
+  TBitmap* new_mask(TColor background);
   void show_canvas_popup(int X, int Y);
 };
 

@@ -243,10 +243,10 @@ void TForm1::N2Click(TObject* Sender) {
   Shape2->Brush->Color = GetPalCol(Unit1::FC);
   Shape3->Brush->Color = GetPalCol(Unit1::BC);
   RecreateCBWithNewPal();
-  // Seam: the minipalette (PrepareMP when Panel49 is shown) and the display (RepaintImgZoom) are
-  // refreshed here once they exist.
+  // Seam: the minipalette (PrepareMP when Panel49 is shown) is refreshed here once it exists.
   Unit1::cx = Unit1::cy = Unit1::ocx = Unit1::ocy = 0.5L;
   Unit1::oldtbi = nullptr;
   Unit1::firstbm = -1;
   Unit1::firstbm256 = -1;
+  RepaintImgZoom();
 }

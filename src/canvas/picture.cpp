@@ -174,12 +174,13 @@ void TForm1::DoUndo() {
   }
   Shape2->Brush->Color = GetPalCol(Unit1::FC);
   Shape3->Brush->Color = GetPalCol(Unit1::BC);
-  // Seam: the minipalette (PrepareMP when Panel49 is shown), the selection clamp (CheckSelBorders)
-  // and the display (RepaintImgZoom) follow here once they exist.
+  // Seam: the minipalette (PrepareMP when Panel49 is shown) and the selection clamp
+  // (CheckSelBorders) follow here once they exist.
   AnsiString done;
   Lg::GR(109, done);
   Label23->Caption = done;
   Unit1::firstbm = -1;
   Unit1::firstbm256 = -1;
   Unit1::oldtbi = nullptr;
+  RepaintImgZoom();
 }

@@ -7,6 +7,7 @@
 #include "canvas/form1.h"
 #include "platform/bitmap.h"
 #include "platform/com_controls.h"
+#include "platform/menus.h"
 #include "platform/std_controls.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
@@ -109,4 +110,77 @@ void TForm1::DrawShape(TCanvas* can, int x1, int y1, int x2, int y2, int x3, int
   }
   can->Pen->Style = psSolid;
   can->Brush->Style = bsSolid;
+}
+
+void TForm1::complete_shape() {
+  const int fx = canvas::pixel_of_centre(cx), fy = canvas::pixel_of_centre(cy);
+  if (Instr != 13) step = 0;
+  WriteUndo();
+  const int g = z3d / 2, b = z3d - g;
+  const bool in3d = N74->Checked;
+  const bool triangle = Instr == 13;
+  const int x2 = triangle ? bpx2 : fx, y2 = triangle ? bpy2 : fy;
+  if (transopt > 0 && IsUniPal()) {
+    TBitmap* mask = new_mask(clRed);
+    DrawShape(mask->Canvas, bpx1, bpy1, x2, y2, fx, fy, 0);
+    UnSetBmClip(mask);
+    blend_mask(mask, 0, false);
+    Lg::fo(mask);
+  } else {
+    const TColor colour = GetPalCol(FC);
+    SetClipToSel();
+    if (triangle || !in3d) {
+      DrawShape(bm->Canvas, bpx1, bpy1, x2, y2, fx, fy, colour);
+      if (OldMode) DrawShape(bm256->Canvas, bpx1, bpy1, x2, y2, fx, fy, FC);
+    } else {
+      DrawShape(bm->Canvas, bpx1 + g, bpy1, fx + g, fy, 0, 0, colour);
+      if (OldMode) DrawShape(bm256->Canvas, bpx1 + g, bpy1, fx + g, fy, 0, 0, FC);
+      if (wascb && cbm) {
+        DrawShape(cbm->Canvas, bpx1 - b, bpy1, fx - b, fy, 0, 0, colour);
+        if (OldMode && cbm256) DrawShape(cbm256->Canvas, bpx1 - b, bpy1, fx - b, fy, 0, 0, FC);
+      }
+    }
+    UnSetClip();
+  }
+  if (triangle) step = 0;
+  if (Instr == 12) {   // the polyline goes on from here
+    bpx1 = fx;
+    bpy1 = fy;
+    step = 1;
+  }
+  RepaintImg();
+}
+
+TBitmap* TForm1::new_mask(TColor background) {
+  TBitmap* mask = Lg::TBC();
+  mask->SetSize(bm->Width, bm->Height);
+  mask->Canvas->Brush->Style = bsSolid;
+  mask->Canvas->Brush->Color = background;
+  mask->Canvas->FillRect(TRect(0, 0, mask->Width, mask->Height));
+  SetBmClipToSel(mask);
+  return mask;
+}
+
+void TForm1::blend_mask(TBitmap* mask, TColor marked, bool inverted) {
+  const int t = std::clamp(transopt, 0, 100);
+  const int fr = R(FC), fg = G(FC), fb = B(FC);
+  const int g = z3d / 2, b = z3d - g;
+  const bool in3d = N74->Checked;
+  const auto mixed = [&](int v) {
+    return GetUniCol((fr * (100 - t) + R(v) * t) / 100, (fg * (100 - t) + G(v) * t) / 100,
+                     (fb * (100 - t) + B(v) * t) / 100);
+  };
+  const std::uint32_t key = platform::pixel_of(marked) & 0xFFFFFFu;
+  for (int y = 0; y < mask->Height; ++y) {
+    const std::uint32_t* row = mask->row32(y);
+    for (int x = 0; x < mask->Width; ++x) {
+      if (((row[x] & 0xFFFFFFu) == key) == inverted) continue;
+      if (!in3d) {
+        SetPica(x, y, mixed(GetPica(x, y)));
+        continue;
+      }
+      if (IsInBitmap(bm, x + g, y)) SetPica(x + g, y, mixed(GetPica(x + g, y)));
+      if (wascb && cbm && IsInBitmap(cbm, x - b, y)) SetCB(x - b, y, mixed(GetCB(x - b, y)));
+    }
+  }
 }

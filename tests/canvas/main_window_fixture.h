@@ -44,6 +44,8 @@ protected:
     f->Label5->Caption = "1";
     for (TPanel* p : {f->Panel5, f->Panel7, f->Panel10, f->Panel11, f->Panel14, f->Panel37}) p->Color = Lg::flagoff;
     f->Panel3->Color = Lg::flagon;
+    f->Shape2->Brush->Color = clBlack;
+    f->Shape3->Brush->Color = clWhite;
     platform::clear_held_keys();
     Unit1::cx = Unit1::cy = 0.5L;
     Unit1::ocx = Unit1::ocy = -1;
