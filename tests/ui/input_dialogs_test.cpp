@@ -7,6 +7,7 @@
 #include <climits>
 
 #include "canvas/form1.h"
+#include "canvas/form2.h"
 #include "platform/edits.h"
 #include "platform/modal_script.h"
 #include "platform/rich_edit.h"
@@ -262,4 +263,20 @@ TEST_F(NumberDialog, TextDialogWaitsForEnterAndKeepsItsGuard) {
     tap(VK_ESCAPE);
   });
   EXPECT_FALSE(Form1->InputText("Title", "Head", "other", false));
+}
+
+// The new-picture dialog offers the same Math menu on its two unlimited size fields.
+TEST_F(NumberDialog, NewPictureDialogMathButtonsUseTheMenu) {
+  struct Row { bool height; int v, item; int out; };
+  const Row rows[] = {{false, 640, 12, 320}, {true, 480, 13, 960}, {false, kHi, 21, INT_MAX}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.v << " item " << r.item);
+    TSpinEdit* field = r.height ? Form2->SpinEdit2 : Form2->SpinEdit1;
+    ASSERT_EQ(int(field->MinValue), 0);
+    ASSERT_EQ(int(field->MaxValue), 0);
+    field->Value = r.v;
+    answer_math(r.item);
+    Form2->Panel16MouseDown(r.height ? Form2->Panel17 : Form2->Panel16, mbLeft, TShiftState(), 0, 0);
+    EXPECT_EQ(int(field->Value), r.out);
+  }
 }
