@@ -14,6 +14,7 @@
 #include "platform/std_controls.h"
 #include "platform/timer.h"
 #include "text/form11.h"
+#include "ui/form5.h"
 #include "text/unit11.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
@@ -292,9 +293,22 @@ void TForm1::show_canvas_popup(int X, int Y) {
     }
     ImageList4->Add(square, nullptr);
   }
+  // The current tool's icon from the tool picker, its white made transparent.
+  if (Form5 && Form5->ImageList2 && Form5->ImageList3) {
+    Form5->ImageList2->BkColor = clWhite;
+    Form5->ImageList3->BkColor = clWhite;
+    TImageList* icons = Instr == 15 ? Form5->ImageList3 : Form5->ImageList2;
+    const int icon = Instr == 15 ? 0 : Instr;
+    if (icon < icons->Count) {
+      icons->GetBitmap(icon, square);
+      ImageList4->AddMasked(square, clWhite);
+    }
+  }
   Lg::fo(square);
+  PopupMenu4->Images = ImageList4;
   PopupMenu4->Items->Items[1]->ImageIndex = 1;
   PopupMenu4->Items->Items[2]->ImageIndex = 2;
+  PopupMenu4->Items->Items[4]->ImageIndex = 3;
   popx = X;
   popy = Y;
   step = 0;

@@ -4,6 +4,7 @@
 #include "canvas/uni_palette.h"
 #include "main_window_fixture.h"
 #include "platform/com_controls.h"
+#include "platform/image_list.h"
 #include "platform/menus.h"
 #include "platform/modal_script.h"
 #include "ui/lg.h"
@@ -244,6 +245,13 @@ TEST_F(DrawingTest, RightClickDropsTheShapeInProgress) {
   AnsiString location;
   Lg::GR(83, location);
   EXPECT_EQ(form()->PopupMenu4->Items->Items[0]->Caption.get(), location);
+  // Its icons: the foreground colour framed in red, the background framed in blue.
+  TImageList* icons = form()->ImageList4;
+  ASSERT_NE(icons, nullptr);
+  EXPECT_EQ(icons->pixel(1, 16, 16), 0x000000u);
+  EXPECT_EQ(icons->pixel(1, 1, 1), 0xFF0000u);
+  EXPECT_EQ(icons->pixel(2, 16, 16), 0xFFFFFFu);
+  EXPECT_EQ(icons->pixel(2, 1, 1), 0x0000FFu);
   click(40, 40);   // a new first point, not a completed ellipse
   EXPECT_EQ(Unit1::step, 1);
   EXPECT_EQ(px(Unit1::bm, 10, 20), clWhite);
