@@ -21,6 +21,7 @@
 #include "ui/form5.h"
 #include "ui/form6.h"
 #include "ui/form7.h"
+#include "ui/lg_helpers.h"
 
 using namespace dialogs_test;
 
@@ -188,6 +189,27 @@ TEST_F(ParamDialogs, TwoWayChoiceKeysMouseAndStart) {
     click(Form6->Panel2);
   });
   EXPECT_EQ(Form1->ShowBvlBR("Cap", "Question", "A", "B"), 0);
+
+  // With samples the preview shows the chosen option's; the driver clears the flag afterwards.
+  for (TImage* im : {Form6->Image3, Form6->Image4}) {
+    im->Canvas->Brush->Color = im == Form6->Image3 ? clRed : clBlue;
+    im->Canvas->FillRect(TRect(0, 0, 50, 50));
+  }
+  Unit6::showpreview = true;
+  then(Form6, [] {
+    EXPECT_TRUE(Form6->Image2->Visible);
+    EXPECT_EQ(Form6->Image2->Canvas->Pixels[10][10], clRed);
+    tap(VK_DOWN);
+    EXPECT_EQ(Form6->Image2->Canvas->Pixels[10][10], clBlue);
+    tap(VK_RETURN);
+  });
+  EXPECT_EQ(Form1->ShowBvl("Cap", "Question", "A", "B"), 1);
+  EXPECT_FALSE(Unit6::showpreview);
+  then(Form6, [] {
+    EXPECT_FALSE(Form6->Image2->Visible);
+    tap(VK_ESCAPE);
+  });
+  Form1->ShowBvl("Cap", "Question", "A", "B");
 }
 
 TEST_F(ParamDialogs, RotationStepsSnapsAndLabel) {
@@ -225,6 +247,20 @@ TEST_F(ParamDialogs, RotationStepsSnapsAndLabel) {
   });
   EXPECT_EQ(Form20->ShowModal(), mrCancel);
   EXPECT_EQ(Unit20::curang, 3475);
+
+  // The preview: sky above and ground below the horizon, the sun in the sky; upside down at 180.
+  const TColor sky = RGB(0, 128, 255), ground = RGB(0, 200, 0), sun = RGB(255, 255, 0);
+  struct Pix { int fang, x, y; TColor colour; };
+  const Pix pixels[] = {{0, 60, 30, sky},     {0, 60, 90, ground}, {0, 80, 40, sun},
+                        {0, 5, 5, clWhite},   {1800, 60, 30, ground}, {1800, 60, 90, sky},
+                        {1800, 40, 80, sun},  {-3600, 60, 90, ground}};
+  for (const Pix& p : pixels) {
+    SCOPED_TRACE(testing::Message() << p.fang << " at " << p.x << "," << p.y);
+    Unit20::curfang = p.fang;
+    then(Form20, [] { tap(VK_ESCAPE); });
+    Form20->ShowModal();
+    EXPECT_EQ(Form20->Image1->Canvas->Pixels[p.x][p.y], p.colour);
+  }
 }
 
 TEST_F(ParamDialogs, PickerWrapsHoversConfirmsOnMouseUpAndTakesThePreset) {
@@ -253,6 +289,9 @@ TEST_F(ParamDialogs, PickerWrapsHoversConfirmsOnMouseUpAndTakesThePreset) {
   });
   EXPECT_EQ(Form5->ShowModal(), mrOk);
   EXPECT_EQ(int(Form5->SpinEdit1->Value), 14);
+  TCanvas* grid = Form5->Image1->Canvas;
+  EXPECT_EQ(grid->Pixels[160 + 2][80 + 20], RGB(255, 170, 0));   // the frame of item 14
+  EXPECT_EQ(grid->Pixels[80 + 2][40 + 20], Lg::formback);        // item 7's frame is erased
 
   Form5->ClickOn(9);
   Form5->SpinEdit1->Value = 3;
