@@ -89,6 +89,9 @@ TForm11::TForm11(TComponent* AOwner) : TForm(AOwner) {
   Panel29->OnClick = platform::method(this, &TForm11::Panel29Click);
   Panel30->OnClick = platform::method(this, &TForm11::Panel30Click);
   Panel31->OnClick = platform::method(this, &TForm11::Panel31Click);
+  Panel36->OnClick = platform::method(this, &TForm11::goto1Click);
+  Image23->OnClick = platform::method(this, &TForm11::Image23Click);
+  goto1->OnClick = platform::method(this, &TForm11::goto1Click);
   Panel1->OnClick = platform::method(this, &TForm11::Panel1Click);
   Panel2->OnClick = platform::method(this, &TForm11::Panel2Click);
   OnShow = platform::method(this, &TForm11::FormShow);

@@ -78,7 +78,6 @@ public:
 
 private:
   void layout_controls();
-  void set_typed_position(int x, int y);
   TPanel* anchor_panel(int index) const;
   int m_key_down = 0;   // the last key that went down in this window (dialog keys act at key-up)
 };

@@ -7,7 +7,10 @@
 #include "platform/scrolling.h"
 #include "platform/std_controls.h"
 #include "platform/sysutils.h"
+#include "canvas/form1.h"
+#include "platform/edits.h"
 #include "text/form11.h"
+#include "ui/form13.h"
 #include "text/paste_position.h"
 #include "text/paste_view.h"
 #include "text/unit11.h"
@@ -140,10 +143,18 @@ void TForm11::Panel31Click(TObject* Sender) {
   ScrollBarV->Position = text::random_position(range_of(ScrollBarV), below);
 }
 
-void TForm11::set_typed_position(int x, int y) {
-  ScrollBarH->Position = text::clamp_position(x, range_of(ScrollBarH));
-  ScrollBarV->Position = text::clamp_position(y, range_of(ScrollBarV));
+void TForm11::goto1Click(TObject* Sender) {
+  if (!Form1->InputNumbers(ScrollBarH->Position, ScrollBarV->Position, text_of(82), text_of(83), text_of(84),
+                           "X =", "Y ="))
+    return;
+  try {   // an error while reading a number skips the rest
+    ScrollBarH->Position = text::clamp_position(Form13->SpinEdit1->Value, range_of(ScrollBarH));
+    ScrollBarV->Position = text::clamp_position(Form13->SpinEdit2->Value, range_of(ScrollBarV));
+  } catch (const Exception&) {
+  }
 }
+
+void TForm11::Image23Click(TObject* Sender) { goto1Click(Sender); }
 
 void TForm11::Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
   ScrollBarH->Position = X;

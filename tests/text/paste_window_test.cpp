@@ -4,7 +4,9 @@
 
 #include <memory>
 
+#include "canvas/form1.h"
 #include "platform/bitmap.h"
+#include "platform/edits.h"
 #include "platform/image.h"
 #include "platform/keyboard.h"
 #include "platform/modal_script.h"
@@ -13,6 +15,7 @@
 #include "platform/sysutils.h"
 #include "text/form11.h"
 #include "text/unit11.h"
+#include "ui/form13.h"
 #include "ui/lg_helpers.h"
 
 namespace {
@@ -213,4 +216,31 @@ TEST_F(PasteWindow, AlignCallerEndsWithLoopOffAndSlidingOn) {
   }});
   EXPECT_EQ(form.ShowModal(), mrOk);
   EXPECT_EQ(Unit11::picx, -4 - 9);   // anchor column 0: the block's last column on the cursor
+}
+
+TEST_F(PasteWindow, TypedPositionsAreClampedIntoTheRanges) {
+  TForm1* saved1 = Form1;
+  TForm13* saved13 = Form13;
+  TForm1 main_window(nullptr);
+  TForm13 numbers(nullptr);
+  Form1 = &main_window;
+  Form13 = &numbers;
+  struct Row { int x, y, want_x, want_y; };
+  const Row rows[] = {{7, 8, 7, 8}, {-5, 100, 0, 29}, {39, 0, 39, 0}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.x << "," << r.y);
+    platform::queue_modal_answer({0, [&] {
+      numbers.SpinEdit1->Value = r.x;
+      numbers.SpinEdit2->Value = r.y;
+      numbers.ModalResult = mrOk;
+    }});
+    form.goto1Click(&form);
+    EXPECT_EQ(x(), r.want_x);
+    EXPECT_EQ(y(), r.want_y);
+  }
+  platform::queue_modal_result(mrCancel);   // cancelled: the cursor stays
+  form.goto1Click(&form);
+  EXPECT_EQ(x(), 39);
+  Form1 = saved1;
+  Form13 = saved13;
 }
