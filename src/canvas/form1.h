@@ -175,6 +175,10 @@ public:
   void step_uni_size();        // middle button on the mode icon: Ctrl up, otherwise down
   void show_mode();            // mode text, mode icon and the menu items that follow the mode
 
+  // ---- palette_exchange.cpp: the palette window's copy of the palette and colours
+  void PreparePalette(TObject* Sender, bool fast);
+  void CheckPaletteChanges();
+
   // ---- colour_matching.cpp: the method and the passes built on colour matching
   bool CallAdaptInterp();
   bool CallAdaptInterp2();

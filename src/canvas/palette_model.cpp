@@ -6,6 +6,7 @@
 #include "canvas/form2.h"
 #include "canvas/index_planes.h"
 #include "canvas/unit1_globals.h"
+#include "imaging/spectrum.h"
 #include "imaging/unit3_globals.h"
 #include "platform/bitmap.h"
 #include "platform/image.h"
@@ -262,6 +263,7 @@ void TForm1::set_uni_size(int code) {
   TMenuItem* const sizes[6] = {N2562, N1282, N642, N322, N169, N811};
   for (int i = 0; i < 6; ++i) sizes[i]->Checked = i == code;
   ShowUniCC();
+  Unit1::Recre2();
 }
 
 void TForm1::N2562Click(TObject*) { set_uni_size(0); }

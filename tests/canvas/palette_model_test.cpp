@@ -219,3 +219,35 @@ TEST(PicturePasses, InjectionAndToneMergingWorkOnTheSelection) {
   EXPECT_EQ(f->GetPica(1, 1), RGB(240, 10, 10));
   EXPECT_EQ(f->GetPica(5, 5), RGB(240, 10, 10));
 }
+
+TEST(PaletteExchange, PrepareHandsOverAndCheckTakesBackWithAnUndoPoint) {
+  TForm1* f = drawn_24bit_picture();
+  f->convert_picture_mode();   // 8-bit, UNI 256
+  Unit1::FC = 3, Unit1::BC = 200;
+  f->PreparePalette(f->Shape2, false);
+  for (int i = 0; i < 768; ++i) ASSERT_EQ(Unit3::Palette[i], Unit1::Palette[i]);
+  EXPECT_TRUE(Unit3::OldMode);
+  EXPECT_TRUE(Unit3::senab);
+  EXPECT_TRUE(Unit3::FCsel);
+  EXPECT_EQ(Unit3::RBC, canvas::palette_colour(Unit1::Palette, 200));
+  std::array<bool, 256> used{};
+  canvas::mark_used_indexes(*Unit1::bm256, used);
+  EXPECT_EQ(Unit3::wasus, used);
+  EXPECT_EQ(Unit3::wasusc, int(std::count(used.begin(), used.end(), true)));
+
+  // The window recolours entry 3 and picks another background.
+  const std::vector<std::int32_t> before = picture();
+  const std::vector<std::uint8_t> plane = canvas::plane_indexes(*Unit1::bm256);
+  Unit3::Palette[9] = 1, Unit3::Palette[10] = 2, Unit3::Palette[11] = 3;
+  Unit3::BC = 7;
+  f->CheckPaletteChanges();
+  EXPECT_EQ(Unit1::Palette[9], 1);
+  EXPECT_EQ(Unit1::BC, 7);
+  EXPECT_EQ(f->Shape3->Brush->Color, canvas::palette_colour(Unit1::Palette, 7));
+  const std::vector<std::int32_t> now = picture();
+  for (std::size_t k = 0; k < plane.size(); ++k)
+    ASSERT_EQ(now[k], plane[k] == 3 ? RGB(1, 2, 3) : before[k]) << k;
+  f->DoUndo();
+  EXPECT_EQ(picture(), before);
+  EXPECT_NE(Unit1::Palette[9], 1);
+}
