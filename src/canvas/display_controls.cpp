@@ -9,6 +9,7 @@
 #include "platform/std_controls.h"
 #include "platform/timer.h"
 #include "platform/zoom_view.h"
+#include "ui/lg.h"
 #include "ui/lg_helpers.h"
 
 namespace canvas {
@@ -22,11 +23,16 @@ AnsiString point_text(int x, int y) { return IntToStr(x) + ":" + IntToStr(y); }
 }  // namespace canvas
 
 namespace {
-TPanel* make_switch(TForm1* f, int left, int top, const char* caption, bool on) {
+// A toggle panel captioned with text id (none when negative) and its shortcut as hint.
+TPanel* make_switch(TForm1* f, int left, int top, int text_id, const char* hint, bool on) {
   auto* p = new TPanel(f);
   p->Parent = f;
   p->SetBounds(left, top, 64, 22);
-  p->Caption = AnsiString(caption);
+  AnsiString caption;
+  if (text_id >= 0) Lg::GR(text_id, caption);
+  p->Caption = caption;
+  p->Hint = AnsiString(hint);
+  p->ShowHint = true;
   p->Color = on ? Lg::flagon : Lg::flagoff;
   return p;
 }
@@ -69,19 +75,22 @@ void TForm1::create_display_controls() {
   Image5->Visible = true;
 
   const int col = 866, col2 = 934;
-  Panel3 = make_switch(this, col, 124, "Cursor", true);
-  Panel10 = make_switch(this, col2, 124, "Focus", false);
-  Panel11 = make_switch(this, col, 150, "Vector", false);
-  Panel7 = make_switch(this, col2, 150, "Circle", false);
-  Panel5 = make_switch(this, col, 176, "Bug", false);
-  Panel14 = make_switch(this, col2, 176, "Show marks", false);
-  Panel37 = make_switch(this, col, 202, "Comparator", false);
-  Panel38 = make_switch(this, col2, 202, "...", false);
+  Panel3 = make_switch(this, col, 124, 27, "Shift+C", true);
+  Panel10 = make_switch(this, col2, 124, 211, "Shift+F", false);
+  Panel11 = make_switch(this, col, 150, 212, "Shift+V", false);
+  Panel7 = make_switch(this, col2, 150, 187, "Shift+X", false);
+  Panel5 = make_switch(this, col, 176, 33, "Shift+B", false);
+  Panel14 = make_switch(this, col2, 176, 225, "Shift+G", false);
+  Panel37 = make_switch(this, col, 202, 239, "Ctrl+K", false);
+  Panel38 = make_switch(this, col2, 202, -1, "Ctrl+Alt+K", false);
+  Panel38->Caption = "...";
   Panel38->Color = clBtnFace;
   Panel37->OnClick = method(this, &TForm1::Panel37Click);
 
-  ZoomMinus = make_switch(this, col, 232, "-", false);
-  ZoomPlus = make_switch(this, col2 + 30, 232, "+", false);
+  ZoomMinus = make_switch(this, col, 232, -1, "Ctrl+Minus", false);
+  ZoomPlus = make_switch(this, col2 + 30, 232, -1, "Ctrl+Plus", false);
+  ZoomMinus->Caption = "-";
+  ZoomPlus->Caption = "+";
   ZoomMinus->Width = 30;
   ZoomPlus->Width = 30;
   ZoomMinus->Color = clBtnFace;
