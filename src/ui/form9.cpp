@@ -5,7 +5,9 @@
 #include "platform/image.h"
 #include "platform/keyboard.h"
 #include "platform/scrolling.h"
+#include "platform/edits.h"
 #include "platform/std_controls.h"
+#include "ui/form13.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
 #include "ui/lg_menu.h"
@@ -77,7 +79,9 @@ TForm9::TForm9(TComponent* AOwner) : TForm(AOwner) {
   ScrollBar1->OnChange = platform::method(this, &TForm9::ScrollBar1Change);
   Panel1->OnClick = platform::method(this, &TForm9::Panel1Click);
   Panel2->OnClick = platform::method(this, &TForm9::Panel2Click);
+  Panel3->OnClick = platform::method(this, &TForm9::Panel3Click);
   Panel4->OnClick = platform::method(this, &TForm9::Panel4Click);
+  Panel5->OnClick = platform::method(this, &TForm9::Panel5Click);
   Panel6->OnClick = platform::method(this, &TForm9::Panel6Click);
 }
 
@@ -224,7 +228,8 @@ void TForm9::FormKeyUp(TObject*, WORD& Key, TShiftState) {
   else if (Key == VK_ESCAPE) Panel1Click(this);
   if (Unit9::numer != 8) return;
   const bool ctrl = Lg::IsPushed(VK_CONTROL);
-  if (Key == VK_BACK) ctrl ? Panel6Click(this) : Panel4Click(this);
+  if (Key == VK_SPACE) ctrl ? Panel5Click(this) : Panel3Click(this);
+  else if (Key == VK_BACK) ctrl ? Panel6Click(this) : Panel4Click(this);
 }
 
 void TForm9::Image1MouseDown(TObject*, TMouseButton, TShiftState, int, int Y) {
@@ -263,6 +268,26 @@ void TForm9::Panel2Click(TObject*) {
   // Mended: OK on an empty list used to confirm an item that does not exist; it is no choice.
   ModalResult = Unit9::GetIndex() < 0 ? mrCancel : mrOk;
 }
+
+void TForm9::ask_delay(bool every_item) {
+  const int index = Unit9::GetIndex();
+  if (index < 0 || std::size_t(index) >= Unit9::delays.size() || !Form13) return;
+  Unit13::curpos = 1;   // the delay layout of the number input
+  Unit13::forall = every_item;
+  Form13->SpinEdit1->Value = Unit9::delays[std::size_t(index)];
+  if (Form13->ShowModal() == mrOk) {
+    const int value = Form13->SpinEdit1->Value;
+    if (every_item) {
+      for (int& d : Unit9::delays) d = value;
+    } else {
+      Unit9::delays[std::size_t(index)] = value;
+    }
+  }
+  MenuRepaint(Image1, Image2);
+}
+
+void TForm9::Panel3Click(TObject*) { ask_delay(false); }
+void TForm9::Panel5Click(TObject*) { ask_delay(true); }
 
 void TForm9::Panel4Click(TObject*) {
   const int index = Unit9::GetIndex();

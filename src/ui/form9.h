@@ -49,13 +49,16 @@ public:
   void ScrollBar1Change(TObject* Sender);
   void Panel1Click(TObject* Sender);   // Cancel: modal result 2
   void Panel2Click(TObject* Sender);   // OK: modal result 1
+  void Panel3Click(TObject* Sender);   // menu 8: delay of the cursor item, asked in Form13
   void Panel4Click(TObject* Sender);   // menu 8: next effect of the cursor item (1, 2, 3, 1...)
+  void Panel5Click(TObject* Sender);   // menu 8: one delay for every item, asked in Form13
   void Panel6Click(TObject* Sender);   // menu 8: every item takes the cursor item's next effect
 
 private:
   AnsiString menu_text(int sub, int num) const;
   int page_count() const;
   AnsiString row_text(int k) const;
+  void ask_delay(bool every_item);
 };
 
 namespace Unit9 {

@@ -10,7 +10,10 @@
 #include "platform/scrolling.h"
 #include "platform/std_controls.h"
 #include "support/program_folder_guard.h"
+#include "ui/form13.h"
 #include "ui/lg.h"
+#include "platform/edits.h"
+#include "dialog_driving.h"
 #include "ui/lg_menu.h"
 #include "ui/unit9.h"
 #include "ui/unit9_painters.h"
@@ -287,4 +290,43 @@ TEST_F(ListWindow, FrameListCyclesEffectsOneOrAll) {
             mrAbort);
   EXPECT_EQ(Unit9::clers, (std::vector<std::int32_t>{2, 2, 2}));
   EXPECT_EQ(Unit9::delays, (std::vector<std::int32_t>{100, 40, 0}));
+}
+
+TEST_F(ListWindow, FrameListAsksTheDelayOfOneItemOrOfAll) {
+  dialogs_test::made(Unit13::Form13);
+  Lg::menn = {"1.gif", "2.gif", "3.gif"};
+  Unit9::delays = {100, 40, 0};
+  Unit9::clers = {1, 1, 1};
+  open(8);
+  bool every = true;
+  auto type_delay = [&every](int value, int result) {
+    platform::queue_modal_answer({mrAbort, [&every, value, result] {
+      every = Unit13::forall;
+      Form13->SpinEdit1->Value = value;
+      Form13->ModalResult = result;
+    }});
+  };
+  // The list window's own key handlers, called as the key events would call them: the number
+  // dialog that Space opens is modal over it.
+  auto press = [this](WORD key) {
+    WORD k = key;
+    form->FormKeyDown(form.get(), k, TShiftState());
+    k = key;
+    form->FormKeyUp(form.get(), k, TShiftState());
+  };
+  press(VK_DOWN);
+  type_delay(250, mrOk);
+  press(VK_SPACE);   // Space: the cursor item's delay
+  EXPECT_FALSE(every);
+  EXPECT_EQ(Unit9::delays, (std::vector<std::int32_t>{100, 250, 0}));
+  type_delay(70, mrCancel);
+  press(VK_SPACE);   // cancelled: nothing changes
+  EXPECT_EQ(Unit9::delays, (std::vector<std::int32_t>{100, 250, 0}));
+  platform::set_key_held_for_test(VK_CONTROL, true);
+  type_delay(30, mrOk);
+  press(VK_SPACE);   // Ctrl+Space: one delay for every item
+  EXPECT_TRUE(every);
+  EXPECT_EQ(Unit9::delays, (std::vector<std::int32_t>{30, 30, 30}));
+  EXPECT_EQ(Unit13::curpos, 1);
+  EXPECT_EQ(platform::queued_modal_answers(), 0);
 }
