@@ -338,7 +338,7 @@ void TForm1::use_text_tool() {
       TBitmap* mask = new_mask(key);
       mask->Canvas->Draw(Unit11::picx, Unit11::picy, Unit11::abmp);
       UnSetBmClip(mask);
-      blend_mask(mask, key, false);
+      blend_mask(mask, key, true);
       Lg::fo(mask);
     } else if (in3d) {
       Unit11::DrawTransparentBmp(bm->Canvas, Unit11::picx + g, Unit11::picy, Unit11::abmp, key);

@@ -184,6 +184,21 @@ TEST_F(DisplayTest, MarksOfEachKind) {
   }
 }
 
+TEST_F(DisplayTest, CursorGroupDrawsFocusLinesRingAndBug) {
+  make_picture(60, 60);
+  Unit1::cx = Unit1::cy = 30.5L;
+  Unit1::SelX = 100;
+  for (TPanel* p : {form()->Panel10, form()->Panel7, form()->Panel5}) p->Color = Lg::flagon;
+  form()->RepaintImg();
+  EXPECT_EQ(px(Unit1::imbm, 0, 30), clBlack);    // dotted focus line: 3 on,
+  EXPECT_EQ(px(Unit1::imbm, 3, 30), clWhite);    // 3 off in white
+  EXPECT_EQ(px(Unit1::imbm, 30, 0), clBlack);
+  EXPECT_EQ(px(Unit1::imbm, 27, 25), clWhite);   // off the lines
+  EXPECT_EQ(px(Unit1::imbm, 30, 30), clRed);     // the cursor pixel
+  EXPECT_EQ(px(Unit1::imbm, 34, 28), clRed);     // the ring (box 27..33 wide)
+  EXPECT_EQ(px(Unit1::imbm, 42, 30), clRed);     // the bug: lines from both sides up to its tip at 43, 30
+}
+
 TEST_F(DisplayTest, LineAngleText) {
   struct Row { int x, y; const char* text; };
   const Row rows[] = {{0, 0, "0.000"}, {0, -4, "90.000"}, {3, 3, "45.000"}, {-3, 3, "-45.000"}, {2, 1, "26.565"}};

@@ -7,6 +7,8 @@
 #include "platform/image_list.h"
 #include "platform/menus.h"
 #include "platform/modal_script.h"
+#include "text/form11.h"
+#include "text/unit11.h"
 #include "ui/lg.h"
 
 namespace {
@@ -271,6 +273,45 @@ TEST_F(DrawingTest, GuardsLockAndDialogRelease) {
   EXPECT_TRUE(Unit1::ld);
   form()->Image1MouseMove(nullptr, TShiftState(), 8, 8);
   EXPECT_FALSE(Unit1::ld);
+}
+
+}  // namespace
+
+namespace {
+
+// The text window answers OK with a rendered text: 2 by 1 pixels, red on the white key.
+void answer_with_text(int x, int y) {
+  platform::queue_modal_answer({mrOk, [x, y] {
+                                  Unit11::abmp = Lg::TBC();
+                                  Unit11::abmp->SetSize(3, 1);
+                                  Unit11::abmp->row32(0)[0] = platform::pixel_of(clRed);
+                                  Unit11::abmp->row32(0)[1] = platform::pixel_of(clWhite);
+                                  Unit11::abmp->row32(0)[2] = platform::pixel_of(clRed);
+                                  Unit11::picx = x;
+                                  Unit11::picy = y;
+                                },
+                                "", 0});
+}
+
+TEST_F(DrawingTest, TextIsPlacedWithItsKeyColourLeftOutAndCanBeUndone) {
+  if (!Form11) Unit11::Form11 = new TForm11(nullptr);
+  fill(Unit1::bm, clBlue);
+  Unit1::Instr = 14;
+  answer_with_text(4, 6);
+  click(2, 2);
+  EXPECT_EQ(px(Unit1::bm, 4, 6), clRed);
+  EXPECT_EQ(px(Unit1::bm, 5, 6), clBlue);   // the key colour is not drawn
+  EXPECT_EQ(px(Unit1::bm, 6, 6), clRed);
+  EXPECT_EQ(Unit11::abmp, nullptr);         // freed after use
+  form()->DoUndo();
+  EXPECT_EQ(px(Unit1::bm, 4, 6), clBlue);
+
+  // With transparency 50 the text is blended.
+  Unit1::transopt = 50;
+  answer_with_text(4, 6);
+  click(2, 2);
+  EXPECT_EQ(px(Unit1::bm, 4, 6), TColor(0x7F0000));
+  EXPECT_EQ(px(Unit1::bm, 5, 6), clBlue);
 }
 
 }  // namespace
