@@ -29,9 +29,10 @@ function(morlinta_test_folder folder)
   add_executable(${exe} ${srcs})
   target_link_libraries(${exe} PRIVATE morlinta_support morlinta_all GTest::gtest GTest::gmock)
   target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  add_dependencies(${exe} morlinta)   # end-to-end tests start the program binary
   gtest_discover_tests(${exe}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-               ENVIRONMENT_MODIFICATION "MORLINTA_BINARY=set:$<TARGET_FILE:morlinta>"
+               ENVIRONMENT_MODIFICATION "MORLINTA_BINARY=set:${CMAKE_BINARY_DIR}/morlinta"
                TIMEOUT 300)
 endfunction()

@@ -1,15 +1,33 @@
 // Program entry: the application titled "Morlinta Vestrel", all windows, the message loop.
 #include "app/app_main.h"
 
+#include <cstdlib>
+#include <ctime>
+
 #include "app/create_forms.h"
-#include "canvas/form1.h"
+#include "app/form4.h"
+#include "music/form23.h"
 #include "platform/forms.h"
+#include "platform/modal_script.h"
+#include "platform/timer.h"
 
 namespace app {
 int run(int argc, char** argv) {
   platform::start_application(argc, argv);
   Application->Title = "Morlinta Vestrel";
+  platform::queue_modal_results_from_environment();
+  program_args.clear();
+  for (int i = 1; i < argc; ++i) program_args.push_back(AnsiString(argv[i]));
   create_forms();
+  if (!program_args.empty() && program_args[0] == "-vrib") {
+    // The music generator alone: no start-up sequence, no exit question, and no settings,
+    // session or work file read or written.
+    wasm = true;
+    std::srand(unsigned(std::time(nullptr)));
+    Form4->Timer1->Enabled = false;
+    Form23->ShowModal();
+    return 0;
+  }
   Application->Run();
   return 0;
 }

@@ -1,9 +1,206 @@
-// TForm4: construction of the start-up window that runs the start-up sequence.
+// TForm4: the off-screen start-up window whose modal loop runs the start-up sequence.
 #include "app/form4.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <functional>
+
+#include "canvas/form1.h"
+#include "canvas/form10.h"
+#include "imaging/form27.h"
+#include "net/form28.h"
+#include "net/form30.h"
+#include "text/form26.h"
+#include "canvas/unit1_globals.h"
+#include "platform/image.h"
+#include "platform/menus.h"
+#include "platform/program_folder.h"
+#include "platform/std_controls.h"
+#include "platform/timer.h"
+#include "ui/form12.h"
+#include "ui/lg.h"
+#include "ui/lg_helpers.h"
+#include "ui/unit9.h"
 
 namespace Unit4 {
 TForm4* Form4 = nullptr;
+int curw = -20;
+bool canclos = false;
+bool touchinited = false;
+AnsiString lastm;
+}  // namespace Unit4
+
+bool wasm = false;
+std::vector<AnsiString> program_args;
+
+namespace {
+TLabel* make_label(TForm4* f, int left, int top) {
+  auto* l = new TLabel(f);
+  l->Parent = f;
+  l->Left = left;
+  l->Top = top;
+  return l;
 }
 
+bool file_exists(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return bool(f);
+}
+
+// Progress after step n of 27, as the start-up window shows it: floor(n / 0.27).
+int step_percent(int n) { return int(std::floor(static_cast<long double>(n) / static_cast<long double>(0.27))); }
+}  // namespace
+
 TForm4::TForm4(TComponent* AOwner) : TForm(AOwner) {
+  BorderStyle = bsNone;
+  ClientWidth = 400;
+  ClientHeight = 150;
+  Image2 = new TImage(this);
+  Image2->Parent = this;
+  Image2->SetBounds(0, 0, 400, 150);
+  Image3 = new TImage(this);
+  Image3->Visible = false;
+  Image3->SetBounds(0, 0, 13, 13);
+  Label13 = make_label(this, 24, 24);
+  Label15 = make_label(this, 24, 44);
+  Label16 = make_label(this, 24, 64);
+  Label17 = make_label(this, 24, 84);
+  Label18 = make_label(this, 24, 104);
+  Label19 = make_label(this, 340, 120);
+  Timer1 = new TTimer(this);
+  Timer1->Enabled = false;
+  Timer1->Interval = 100;
+  Timer1->OnTimer = platform::method(this, &TForm4::Timer1Timer);
+  OnCreate = platform::method(this, &TForm4::FormCreate);
+  OnShow = platform::method(this, &TForm4::FormShow);
+  OnCloseQuery = platform::method(this, &TForm4::FormCloseQuery);
+}
+
+void TForm4::FormCreate(TObject*) {
+  Unit4::lastm = "";
+  std::srand(unsigned(std::time(nullptr)));
+  DoubleBuffered = true;
+}
+
+void TForm4::FormShow(TObject*) {
+  Left = -int(Width);   // off-screen: only its modal loop matters
+  const AnsiString v = GetMyVersion() + GetBeta();
+  for (TLabel* l : {Label13, Label15, Label16, Label17, Label18}) l->Caption = v;
+  Application->ProcessMessages();
+  if (!file_exists(platform::program_folder() + "mln.ini")) {
+    const int lang = Unit1::MsgBoxLang() == 7 ? 1 : 0;
+    Lg::CurLang = lang;
+    Lg2::CurLang = lang;
+  }
+  Timer1->Enabled = true;
+}
+
+void TForm4::FormCloseQuery(TObject*, bool& CanClose) { CanClose = Unit4::canclos; }
+
+AnsiString TForm4::GetMyVersion() {
+#ifdef MORLINTA_VERSION
+  return MORLINTA_VERSION;
+#else
+  return "";
+#endif
+}
+
+AnsiString TForm4::GetBeta() { return ""; }
+
+void TForm4::Timer1Timer(TObject*) {
+  Unit4::curw += 20;
+  if (Unit4::curw != 0) return;
+  Timer1->Enabled = false;
+  RunStartupSequence();
+  Form1->RunCommandLine();
+}
+
+bool TForm4::RunStartupSequence() {
+  bool error = false;
+  // guarded: the step's exception is swallowed; flagged: it also raises the error flag.
+  const auto guarded = [](const std::function<void()>& fn) {
+    try {
+      fn();
+    } catch (...) {
+    }
+  };
+  const auto flagged = [&error](const std::function<void()>& fn) {
+    try {
+      fn();
+    } catch (...) {
+      error = true;
+    }
+  };
+  const auto done = [this](int n) {
+    Label19->Caption = IntToStr(step_percent(n)) + "%";
+    Application->ProcessMessages();
+  };
+
+  Unit9::slot1.fill(0);
+  Unit9::slot2.fill(0);
+  guarded([] {});   // 1: webcam capture is prepared when it is first used
+  done(1);
+  guarded([this] { InitTouch(); });
+  done(2);
+  done(3);   // a random chat nickname is chosen when the chat settings first open
+  flagged([this] {
+    Unit1::versa = GetMyVersion();
+  });
+  flagged([this] {
+    CheckMlnIni();
+    LoadMlnIni();
+  });
+  done(4);
+  flagged([] {
+    if (Lg::CurLang == 1) Form1->N10Click(Form1);
+    else Unit1::Recreation();
+  });
+  done(5);
+  done(6);
+  Unit4::canclos = true;
+  ModalResult = mrOk;
+  Form1->DoubleBuffered = true;
+  Unit1::fontsmooth = Form1->GetFontSmoothing();
+  Form1->PanelM->Color = Lg::DefToColor(Form1->PanelM->Color);
+  done(7);
+  done(8);
+  done(9);
+  flagged([] { Form1->RedrawMenu(); });
+  done(10);
+  for (TForm* f : Application->forms()) {
+    f->Font->Color = clBlack;
+    f->Font->Charset = 204;
+    const bool keeps_own_background = f == Form10 || f == Form26 || f == Form27 || f == Form28 || f == Form30;
+    if (!keeps_own_background) f->Color = Lg::formback;
+  }
+  done(11);
+  done(12);
+  done(13);
+  done(14);
+  done(15);
+  done(16);
+  if (error) {
+    AnsiString text;
+    Lg::GR(756, text);
+    Unit1::MsgBoxStop(text, "Morlinta");
+  }
+  done(17);
+  done(18);
+  {
+    int count = 36;
+    AnsiString n;
+    Lg::TOD(-1, n);
+    count = n.ToIntDef(36);
+    AnsiString prefix, tip;
+    Lg::TOD(-2, prefix);
+    Lg::TOD(std::rand() % (count > 0 ? count : 1), tip);
+    Unit1::tim7str = prefix + tip;
+    Form1->Caption = Unit1::tim7str;
+  }
+  done(19);
+  for (int n = 20; n <= 26; ++n) done(n);
+  done(27);
+  return error;
 }

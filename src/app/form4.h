@@ -1,13 +1,61 @@
-// src/app/form4.h: TForm4, the start-up window that runs the start-up sequence.
+// src/app/form4.h: TForm4, the start-up window that runs the start-up sequence, with the main
+// settings file and the other files read at start-up and written at exit.
 #pragma once
 #include "platform/forms.h"
+
+class TImage;
+class TLabel;
+class TTimer;
 
 class TForm4 : public TForm {
 public:
   explicit TForm4(TComponent* AOwner);
+
+  TTimer* Timer1 = nullptr;    // 100 ms; runs the start-up sequence on its first tick
+  TImage* Image2 = nullptr;    // splash background
+  TImage* Image3 = nullptr;    // small corner mark of the splash
+  TLabel* Label13 = nullptr;   // version labels
+  TLabel* Label15 = nullptr;
+  TLabel* Label16 = nullptr;
+  TLabel* Label17 = nullptr;
+  TLabel* Label18 = nullptr;
+  TLabel* Label19 = nullptr;   // progress of the sequence, "NN%"
+
+  // ---- form4.cpp: the window and the start-up sequence
+  void FormCreate(TObject* Sender);
+  void FormShow(TObject* Sender);
+  void FormCloseQuery(TObject* Sender, bool& CanClose);
+  void Timer1Timer(TObject* Sender);
+  AnsiString GetMyVersion();
+  AnsiString GetBeta();
+
+  // ---- touch.cpp: touch and pen registration (absent on this system: all skipped)
+  void InitTouch();
+  void MassTOU();
+  void Urt(TForm* form);
+  void MassUTOU();
+  void FreeTouch();
+  void MassDPH();
+
+  // ---- settings_file.cpp: the main settings file "mln.ini"
+  void CheckMlnIni();
+  void SaveMlnIni();
+  void LoadMlnIni();
+
+  // The sequence itself; true when a flagged step failed (text 756 was shown).
+  bool RunStartupSequence();
 };
 
 namespace Unit4 {
-extern TForm4* Form4;   // the one instance, created at start-up, alive until exit
-}
+extern TForm4* Form4;    // the one instance, created at start-up, alive until exit
+extern int curw;         // tick counter of Timer1; the sequence runs when it reaches 0
+extern bool canclos;     // the start-up window may close
+extern bool touchinited; // touch registration functions were found (never on this system)
+extern AnsiString lastm; // text of the last exception
+}  // namespace Unit4
 using Unit4::Form4;
+
+// The program runs as the music generator alone ("-vrib").
+extern bool wasm;
+// Process arguments after the program name, as the command line gave them.
+extern std::vector<AnsiString> program_args;

@@ -1,13 +1,40 @@
 // TForm1: construction of the main window: picture, tools, menus.
 #include "canvas/form1.h"
 
+#include "platform/graphics.h"
+#include "platform/menus.h"
+#include "platform/std_controls.h"
+#include "platform/timer.h"
+#include "ui/lg_helpers.h"
+
 namespace Unit1 {
 TForm1* Form1 = nullptr;
 }
 
 TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   Caption = "Morlinta Vestrel";
+  BuildMainMenu();
   create_progress_controls();
+  Menu = MainMenu1;
+  PanelM = new TPanel(this);
+  PanelM->Parent = this;
+  PanelM->SetBounds(4, 4, 64, 28);
+  PanelM->Color = clRed;   // design colour of a switch that is off; the start-up maps it
+  PanelM->Cursor = crHandPoint;
+  PanelM->OnClick = platform::method(this, &TForm1::PanelMClick);
+  Label24 = new TLabel(this);
+  Label24->Parent = PanelM;
+  Label24->Transparent = true;
+  Label24->SetBounds(8, 6, 48, 16);
+  Label24->Caption = "Меню"_a;
+  Label24->OnClick = platform::method(this, &TForm1::PanelMClick);
+  Timer5 = new TTimer(this);
+  Timer5->Enabled = false;
+  Timer5->Interval = 200;
+  Timer5->OnTimer = platform::method(this, &TForm1::Timer5Timer);
+  OnCreate = platform::method(this, &TForm1::FormCreate);
+  OnShow = platform::method(this, &TForm1::FormShow);
+  OnCloseQuery = platform::method(this, &TForm1::FormCloseQuery);
   CreatePictureControls();
   create_palette_model_controls();
   create_display_controls();

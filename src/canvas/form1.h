@@ -14,6 +14,7 @@ class TCanvas;
 class TImage;
 class TImageList;
 class TLabel;
+class TMainMenu;
 class TMenuItem;
 class TOpenDialog;
 class TPanel;
@@ -30,6 +31,64 @@ namespace platform { class ZoomView; }
 class TForm1 : public TForm {
 public:
   explicit TForm1(TComponent* AOwner);
+
+  // ---- main_menu.cpp: the main menu tree, its items under their names
+  TMainMenu* MainMenu1 = nullptr;
+  TMenuItem *N52, *N1, *N2, *N3, *N65, *N6Real, *Clipboard1, *Comparator1, *WindowsClipboard1,
+      *WindowsClipboardClipboard1, *BMP1, *GIF1, *PAL1, *Binary1, *N7, *N66, *BMP2, *BMP241,
+      *ClipboardBMP241, *GIF2, *PNG1, *WBMP2, *ICO1, *JPG1, *PAL2, *HTM1, *N49, *N50, *N5, *N42,
+      *N43, *N44, *N45, *N47, *N46, *comapaste1, *N104, *N102, *N106, *N103, *N105, *N18, *N19,
+      *N48, *N20, *N23, *N25, *N100, *N107, *N108, *N110, *N109, *N24bpp8bpp1, *N24bpp8bpp2, *N8,
+      *N9, *N13, *N16, *N15, *N27, *N72, *Webcam1, *N28, *AVI4, *AVI3, *AVIJPG1, *AVIBMPJPG1,
+      *AVI1, *AVI2, *GIF6, *animGIFGIF1, *GIF3, *UNI2, *N69, *N70, *N29, *N130, *N125, *N32, *N30,
+      *N33, *N34, *N35, *N122, *N132, *N133, *N158, *N126, *GIF4, *GIFBMP1, *GIFJPG1, *N128, *N75,
+      *N129, *N127, *N124, *Nxxx1, *N115, *N116, *N118, *N134, *N135, *N58, *N59, *N60, *N62, *N63,
+      *N64, *TFBMP1, *N99, *BMP6, *BMP3, *TFMLF1, *N119, *N123, *N120, *N136, *N137, *N162, *LR5,
+      *LR4, *PNG3, *PNG2, *N140, *N3D1, *N3D6, *N74, *N3D3, *N3D7, *N3D4, *N3D5, *mnu3DPhotoBMP,
+      *LR1, *LR2, *BMP2DBMP1, *BMP2DBMP2, *mnu3DPhotoJPG, *JPGLR2, *JPGLR3, *JPG2DJPG1, *JPG2DJPG2,
+      *alphapaste1, *LR6, *PNG4, *N94, *N96, *Z1, *N97, *Z12, *Z2, *N76, *N150, *N78, *N80, *N92,
+      *MPO2, *MPO1, *JPS1, *JPS2, *LR3, *BMP4, *JPGLR1, *N84, *N85, *N88, *N3D8, *N82, *Z4, *N3D2,
+      *N1281, *N641, *N321, *N161, *N810, *N410, *N83, *N89, *N77, *N151, *N154, *N159, *Cke1,
+      *N155, *N156, *N152, *N153, *N157, *N14, *N112, *N113, *N147, *GIF5, *N160, *ASCIIWin9x1,
+      *N2561, *UNI3, *N2562, *N1282, *N642, *N322, *N169, *N811, *N172, *N26, *UNI1, *Hyper1,
+      *N170, *N171, *N210, *N211, *N310, *N311, *N411, *N412, *N17, *UNI11, *UNI21, *N68, *Wubra2,
+      *WubraHDDRAM1, *HDDRAM1, *WubraAllCodecs1, *WubraComments1, *mnuOxaTavik, *OxaTavik1,
+      *Useragent1, *loginIEOxa1, *N164, *N163, *N165, *N166, *N167, *N168, *N174, *N175, *N177,
+      *N178, *N179, *N180, *N173, *N176, *N87, *VribPlayer1, *N142, *N144, *N143, *MIDI1, *Wubra1,
+      *N73, *IRC1, *Rondu1, *FTPWend1, *EmailZento1, *N139, *N149, *N145, *RAW1, *N148, *C1, *Oxa1,
+      *Language1, *N10, *English1, *N36, *N40, *N37, *N98, *N39, *MLN1, *N53, *N114, *N146,
+      *Morlinta1, *mnuService, *maximiz1, *layout1, *virtkey1, *compr1, *prevframe1, *nextframe1,
+      *animenab1, *multibuffer1, *nextclearframe1, *wmin1, *wplu1, *hmin1, *hplu1;
+  void BuildMainMenu();
+  // Re-applies every main-menu caption in the current language.
+  void RecaptionMainMenu();
+
+  // ---- program_life.cpp: first show, command line, tool keys, exit, menu bar, option toggles
+  TTimer* Timer5 = nullptr;    // 200 ms, one shot: the tool keys of the command line
+  TPanel* PanelM = nullptr;    // menu-bar switch: Lg::flagon shows the menu bar
+  TLabel* Label24 = nullptr;   // its caption, text 132 "Menu"
+  void FormCreate(TObject* Sender);
+  void FormShow(TObject* Sender);
+  void FormCloseQuery(TObject* Sender, bool& CanClose);
+  void N5Click(TObject* Sender);        // the exit routine; Sender Image1 skips the question
+  void RunCommandLine();       // after the start-up sequence: show, arm Timer5, open arguments
+  void Timer5Timer(TObject* Sender);
+  void RedrawMenu();
+  void PanelMClick(TObject* Sender);
+  bool GetFontSmoothing();
+  void N10Click(TObject* Sender);       // language toggle
+  void English1Click(TObject* Sender);
+  void N113Click(TObject* Sender);
+  void N147Click(TObject* Sender);
+  void GIF5Click(TObject* Sender);
+  void N160Click(TObject* Sender);
+  void ASCIIWin9x1Click(TObject* Sender);
+  void WubraHDDRAM1Click(TObject* Sender);
+  void HDDRAM1Click(TObject* Sender);
+  void WubraAllCodecs1Click(TObject* Sender);
+  void WubraComments1Click(TObject* Sender);
+  // The item of that name, or nullptr (items without a name of their own have none).
+  TMenuItem* FindMenuItem(const AnsiString& name) const;
 
   // ---- progress.cpp: the progress strip and the colour-pick drivers
   TScrollBar* pb = nullptr;    // invisible: the strip's minimum, maximum and position
@@ -61,19 +120,6 @@ public:
   TShape* Shape2 = nullptr;    // foreground colour cell
   TShape* Shape3 = nullptr;    // background colour cell
   TPanel* Panel49 = nullptr;   // the minipalette
-  // Menu items the picture core reads or handles; the menu tree takes them in.
-  TMenuItem* N2 = nullptr;     // "Create file"
-  TMenuItem* N49 = nullptr;    // save session
-  TMenuItem* N50 = nullptr;    // load session
-  TMenuItem* N74 = nullptr;    // 3D drawing active
-  TMenuItem* UNI11 = nullptr;  // UNI adaptation: simple
-  TMenuItem* UNI21 = nullptr;  // UNI adaptation: super
-  TMenuItem* N2562 = nullptr;  // UNI sizes 256, 128, 64, 32, 16, 8
-  TMenuItem* N1282 = nullptr;
-  TMenuItem* N642 = nullptr;
-  TMenuItem* N322 = nullptr;
-  TMenuItem* N169 = nullptr;
-  TMenuItem* N811 = nullptr;
 
   // ---- picture.cpp: pixel access, caches, clipboard planes, undo
   int GetPixelz(TBitmap* b, int x, int y);
@@ -120,24 +166,6 @@ public:
   TLabel* Label59 = nullptr;          // adaptation label
   TImageList* ImageList1 = nullptr;   // main window icons (11 Simple, 12 Super)
   TImageList* ImageList2 = nullptr;   // mode icons (0 8-bit, 1 24-bit)
-  TMenuItem* N17 = nullptr;           // "UNI-Palette adaptation" (holds UNI11, UNI21, N68)
-  TMenuItem* N68 = nullptr;           // "<->": the other adaptation
-  TMenuItem* N26 = nullptr;           // "Color interpolation": the method group
-  TMenuItem* UNI1 = nullptr;          // method: UNI
-  TMenuItem* Hyper1 = nullptr;        // method: Hyper-palette
-  TMenuItem* N170 = nullptr;          // methods on the current palette: 1 equal/zero, 1 nearest,
-  TMenuItem* N171 = nullptr;          //   2, 3 and 4 colours absolute and relative
-  TMenuItem* N210 = nullptr;
-  TMenuItem* N211 = nullptr;
-  TMenuItem* N310 = nullptr;
-  TMenuItem* N311 = nullptr;
-  TMenuItem* N411 = nullptr;
-  TMenuItem* N412 = nullptr;
-  TMenuItem* N172 = nullptr;          // "<->": the next smaller UNI size
-  TMenuItem* BMP1 = nullptr;          // open "BMP 8bpp", open "GIF", save "BMP", save "GIF":
-  TMenuItem* GIF1 = nullptr;          //   8-bit mode only
-  TMenuItem* BMP2 = nullptr;
-  TMenuItem* GIF2 = nullptr;
   void RecreateWithNewPal();
   void RecreateCBWithNewPal();
   void RecreateandPaintBM();
@@ -320,3 +348,8 @@ namespace Unit1 {
 extern TForm1* Form1;   // the one instance, created at start-up, alive until exit
 }
 using Unit1::Form1;
+
+namespace Unit1 {
+// Writes the texts of the current language into every caption that is not rebuilt on show.
+void Recreation();
+}  // namespace Unit1

@@ -87,29 +87,19 @@ void TForm1::create_palette_model_controls() {
   add_icon(ImageList2, 2);
   add_icon(ImageList2, 3);
 
-  auto item = [this](const char* name, void (TForm1::*handler)(TObject*)) {
-    auto* m = new TMenuItem(this);
-    m->Name = name;
-    if (handler) m->OnClick = platform::method(this, handler);
-    return m;
-  };
-  N17 = item("N17", nullptr);
-  N68 = item("N68", &TForm1::N68Click);
-  N68->Caption = "<->";
+  N68->OnClick = platform::method(this, &TForm1::N68Click);
   UNI11->OnClick = platform::method(this, &TForm1::UNI11Click);
   UNI21->OnClick = platform::method(this, &TForm1::UNI21Click);
-  N26 = item("N26", nullptr);
-  UNI1 = item("UNI1", &TForm1::UNI1Click);
-  UNI1->Caption = "UNI";
-  Hyper1 = item("Hyper1", &TForm1::Hyper1Click);
-  N170 = item("N170", &TForm1::N170Click);
-  N171 = item("N171", &TForm1::N171Click);
-  N210 = item("N210", &TForm1::N210Click);
-  N211 = item("N211", &TForm1::N211Click);
-  N310 = item("N310", &TForm1::N310Click);
-  N311 = item("N311", &TForm1::N311Click);
-  N411 = item("N411", &TForm1::N411Click);
-  N412 = item("N412", &TForm1::N412Click);
+  UNI1->OnClick = platform::method(this, &TForm1::UNI1Click);
+  Hyper1->OnClick = platform::method(this, &TForm1::Hyper1Click);
+  N170->OnClick = platform::method(this, &TForm1::N170Click);
+  N171->OnClick = platform::method(this, &TForm1::N171Click);
+  N210->OnClick = platform::method(this, &TForm1::N210Click);
+  N211->OnClick = platform::method(this, &TForm1::N211Click);
+  N310->OnClick = platform::method(this, &TForm1::N310Click);
+  N311->OnClick = platform::method(this, &TForm1::N311Click);
+  N411->OnClick = platform::method(this, &TForm1::N411Click);
+  N412->OnClick = platform::method(this, &TForm1::N412Click);
   for (TMenuItem* m : method_items()) {
     m->RadioItem = true;
     m->GroupIndex = 2;
@@ -121,13 +111,7 @@ void TForm1::create_palette_model_controls() {
   N322->OnClick = platform::method(this, &TForm1::N322Click);
   N169->OnClick = platform::method(this, &TForm1::N169Click);
   N811->OnClick = platform::method(this, &TForm1::N811Click);
-  N172 = item("N172", &TForm1::N172Click);
-  N172->Caption = "<->";
-  N172->ShortCut = ShortCut('U', TShiftState(ssShift | ssCtrl));
-  BMP1 = item("BMP1", nullptr);
-  GIF1 = item("GIF1", nullptr);
-  BMP2 = item("BMP2", nullptr);
-  GIF2 = item("GIF2", nullptr);
+  N172->OnClick = platform::method(this, &TForm1::N172Click);
   CheckMenuItemsForMode();
   ChangeUNIIcon();
   show_mode();

@@ -37,25 +37,12 @@ void TForm1::CreatePictureControls() {
   Panel49 = new TPanel(this);
   Panel49->Visible = false;
 
-  auto item = [this](const char* name) {
-    auto* m = new TMenuItem(this);
-    m->Name = name;
-    return m;
-  };
-  N2 = item("N2");
   N2->OnClick = platform::method(this, &TForm1::N2Click);
-  N49 = item("N49");
   N49->OnClick = platform::method(this, &TForm1::N49Click);
-  N50 = item("N50");
-  N74 = item("N74");
-  UNI11 = item("UNI11");
-  UNI21 = item("UNI21");
   UNI11->RadioItem = true, UNI21->RadioItem = true;
   UNI21->Checked = true;
   TMenuItem** sizes[] = {&N2562, &N1282, &N642, &N322, &N169, &N811};
-  const char* size_names[] = {"N2562", "N1282", "N642", "N322", "N169", "N811"};
   for (int i = 0; i < 6; ++i) {
-    *sizes[i] = item(size_names[i]);
     (*sizes[i])->RadioItem = true;
     (*sizes[i])->GroupIndex = 1;
   }

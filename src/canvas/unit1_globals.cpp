@@ -78,4 +78,13 @@ int beamlen = 0;
 int lasttool = 0;
 int popx = 0, popy = 0;
 
+bool firstrun = true;
+bool quitting = false;
+AnsiString versa;
+AnsiString tim7str;
+bool fontsmooth = false;
+bool ninvmark = true;
+double kforce = 0;
+AnsiString lastkforce = "0";
+
 }  // namespace Unit1

@@ -95,4 +95,14 @@ extern int beamlen;          // beam length: 0 a ray, above 0 a line, below 0 on
 extern int lasttool;         // index last chosen in the tool picker
 extern int popx, popy;       // canvas point of the last right-click
 
+// ---- program life and the main settings file
+extern bool firstrun;        // the main window has not been shown yet
+extern bool quitting;        // the exit routine has started
+extern AnsiString versa;     // version text "major.minor.release.build"
+extern AnsiString tim7str;   // main window title with the start-up tip
+extern bool fontsmooth;      // the desktop smooths screen fonts
+extern bool ninvmark;        // effects act only on the defined colour (inverse of N113)
+extern double kforce;        // on-screen keypad scale; 0 fits automatically
+extern AnsiString lastkforce;   // kforce as it was read, in text
+
 }  // namespace Unit1

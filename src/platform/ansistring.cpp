@@ -50,14 +50,14 @@ bool parse_float(const std::string& s, long double& out) {
   std::size_t b = 0;
   while (b < t.size() && (t[b] == ' ' || t[b] == '\t')) ++b;
   t = t.substr(b);
+  if (!t.empty() && t[0] == '+') t = t.substr(1);
   if (t.empty()) return false;
   for (char& c : t)
     if (c == ',') c = '.';
-  // strtold depends on LC_NUMERIC; the program never changes it from "C".
-  char* end = nullptr;
-  errno = 0;
-  const long double v = std::strtold(t.c_str(), &end);
-  if (end != t.c_str() + t.size() || errno == ERANGE) return false;
+  // from_chars ignores the C locale, which Qt may have set to the user's.
+  long double v = 0;
+  const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (r.ec != std::errc() || r.ptr != t.data() + t.size()) return false;
   out = v;
   return true;
 }
@@ -135,13 +135,13 @@ int StrToInt(const AnsiString& s) { return s.ToInt(); }
 int StrToIntDef(const AnsiString& s, int def) { return s.ToIntDef(def); }
 
 AnsiString FloatToStr(long double v) {
-  // Shortest text with up to 15 significant digits, "." as separator, like the class library's
-  // general format.
+  // Shortest text with up to 15 significant digits, "." as separator whatever the locale, like
+  // the class library's general format.
   if (std::isnan(v)) return "NAN";
   if (std::isinf(v)) return v > 0 ? "INF" : "-INF";
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.15Lg", v);
-  std::string s = buf;
+  const auto r = std::to_chars(buf, buf + sizeof buf, double(v), std::chars_format::general, 15);
+  std::string s(buf, r.ptr);
   if (s.find('e') != std::string::npos) {
     // The class library writes exponents as "E+NN" / "E-NN".
     const auto p = s.find('e');

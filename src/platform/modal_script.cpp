@@ -1,7 +1,9 @@
 // The queue of scripted modal answers.
 #include "platform/modal_script.h"
 
+#include <cstdlib>
 #include <deque>
+#include <string>
 
 namespace platform {
 namespace {
@@ -18,9 +20,26 @@ std::optional<ModalAnswer> take_modal_answer() {
   if (queue().empty()) return std::nullopt;
   ModalAnswer a = std::move(queue().front());
   queue().pop_front();
+  if (a.pass) return std::nullopt;
   return a;
 }
 
 int queued_modal_answers() { return int(queue().size()); }
 void clear_modal_answers() { queue().clear(); }
+
+void queue_modal_results_from_environment() {
+  const char* list = std::getenv("MORLINTA_SCRIPTED_MODALS");
+  if (!list) return;
+  std::string item;
+  for (const char* p = list;; ++p) {
+    if (*p == ',' || *p == '\0') {
+      if (item == "-") queue_modal_answer(ModalAnswer{0, {}, {}, 0, true});
+      else if (!item.empty()) queue_modal_result(std::atoi(item.c_str()));
+      item.clear();
+      if (*p == '\0') break;
+    } else {
+      item += *p;
+    }
+  }
+}
 }  // namespace platform

@@ -18,6 +18,7 @@ struct ModalAnswer {
   std::function<void()> action;
   std::string file_name;   // file dialogs: the chosen file, UTF-8
   TColor color = 0;        // colour dialog: the chosen colour
+  bool pass = false;       // let this window run as if no answer were queued
 };
 
 void queue_modal_answer(ModalAnswer answer);
@@ -25,4 +26,7 @@ void queue_modal_result(int result);
 std::optional<ModalAnswer> take_modal_answer();
 int queued_modal_answers();
 void clear_modal_answers();
+// End-to-end tests of the program binary: MORLINTA_SCRIPTED_MODALS="-,7,6" queues those results
+// for the first modal windows of the run ("-": that window runs unanswered). Unset in normal use.
+void queue_modal_results_from_environment();
 }  // namespace platform

@@ -115,7 +115,11 @@ void TLabel::paint(QPainter& p) {
   if (WordWrap) flags |= Qt::TextWordWrap;
   p.setFont(m_widget->font());
   p.setPen(platform::to_qcolor(Font->Color));
-  p.drawText(r, flags, platform::to_qstring(Caption));
+  // A carriage return alone breaks the line, as in the class library's labels.
+  QString text = platform::to_qstring(Caption);
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  p.drawText(r, flags, text);
 }
 
 // ---- TShape

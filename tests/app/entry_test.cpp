@@ -20,6 +20,8 @@ TEST(ProgramEntry, StartsShowsTheMainWindowAndEndsWhenItCloses) {
   env.insert("MORLINTA_HOME", QString::fromStdString(home.path()));
   env.insert("QT_QPA_PLATFORM", "offscreen");
   env.insert("MORLINTA_TEST_READY", ready);
+  // The start-up window runs; the first-start language question is answered English.
+  env.insert("MORLINTA_SCRIPTED_MODALS", "-,7,1");   // and OK (Yes) to the exit question
   program.setProcessEnvironment(env);
   program.setProgram(QString::fromLocal8Bit(binary));
   program.start();
@@ -29,7 +31,9 @@ TEST(ProgramEntry, StartsShowsTheMainWindowAndEndsWhenItCloses) {
   ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
   QFile caption(ready);
   ASSERT_TRUE(caption.open(QIODevice::ReadOnly));
-  EXPECT_EQ(caption.readAll().toStdString(), "Morlinta Vestrel");
+  // The start-up sequence has run: the title holds a tip, the settings file was created.
+  EXPECT_EQ(caption.readAll().toStdString().rfind("Tip: ", 0), 0u);
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(home.file("mln.ini"))));
   program.terminate();   // SIGTERM: closes the main window like its close button
   ASSERT_TRUE(program.waitForFinished(30000));
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);

@@ -1,0 +1,128 @@
+// The main window's part in the program's life: first show, command line, tool keys, exit,
+// the menu bar switch and the option toggles kept in the main settings file.
+#include <cstdio>
+#include <string>
+
+#include "app/form4.h"
+#include "canvas/form1.h"
+#include "canvas/unit1_globals.h"
+#include "music/form23.h"
+#include "platform/bitmap.h"
+#include "platform/image.h"
+#include "platform/menus.h"
+#include "platform/program_folder.h"
+#include "platform/std_controls.h"
+#include "platform/timer.h"
+#include "ui/form12.h"
+#include "ui/lg.h"
+#include "ui/lg_helpers.h"
+
+namespace {
+AnsiString gr(int id) {
+  AnsiString s;
+  Lg::GR(id, s);
+  return s;
+}
+
+void flip(TMenuItem* item) { item->Checked = !item->Checked; }
+}  // namespace
+
+void TForm1::FormCreate(TObject*) {
+  Unit1::ocx = -1;
+  Unit1::ocy = -1;
+  N2Click(Image4);   // the first picture: white, 640 x 480, 24-bit, with its undo point
+}
+
+void TForm1::FormShow(TObject*) {
+  RedrawMenu();
+  if (Unit1::firstrun) {
+    Unit1::firstrun = false;
+    Form4->ShowModal();   // returns once the start-up sequence has run
+  } else {
+    Timer5->Enabled = true;
+  }
+}
+
+void TForm1::RunCommandLine() {
+  Show();
+  Timer5->Enabled = true;
+}
+
+void TForm1::Timer5Timer(TObject*) {
+  Timer5->Enabled = false;
+  // The tool keys open their tools once those tools exist; other first arguments do nothing.
+}
+
+void TForm1::N5Click(TObject* Sender) {
+  if (Sender != Image1) {
+    if (Unit1::MsgBoxYesNo(gr(6), gr(5)) != 6) return;
+  }
+  Unit1::quitting = true;
+  const std::string folder = platform::program_folder();
+  for (const char* work : {"wavedata.tmp", "waveclip.tmp", "undodata.tmp", "~tst.wav", "~empinst.wav"})
+    std::remove((folder + work).c_str());
+  try {
+    SaveSession();   // each file guarded inside
+  } catch (...) {
+  }
+  for (TBitmap** b : {&Unit1::bm, &Unit1::bm256, &Unit1::cbm, &Unit1::cbm256, &Unit1::imbm}) Lg::fo(*b);
+  Unit1::wascb = false;
+  ZeroBMpointers();
+  try {
+    Form4->SaveMlnIni();
+  } catch (...) {
+  }
+  Application->Terminate();
+}
+
+void TForm1::FormCloseQuery(TObject*, bool& CanClose) {
+  // Closing always goes through the exit routine, which ends the application itself.
+  CanClose = false;
+  N5Click(nullptr);
+}
+
+void TForm1::RedrawMenu() {
+  const bool show = PanelM->Color != Lg::flagoff;
+  TMenuItem* root = MainMenu1->Items;
+  for (int i = 0; i < root->Count() - 1; ++i) root->Items[i]->Visible = show;
+  MainMenu1->Rebuild();
+}
+
+void TForm1::PanelMClick(TObject*) {
+  PanelM->Color = PanelM->Color == Lg::flagoff ? Lg::flagon : Lg::flagoff;
+  RedrawMenu();
+}
+
+bool TForm1::GetFontSmoothing() {
+  // Text drawn into pictures is never smoothed; the desktop's own setting is not ours to read.
+  return false;
+}
+
+void TForm1::N10Click(TObject*) {
+  N10->Checked = English1->Checked;
+  English1->Checked = !N10->Checked;
+  Lg::CurLang = N10->Checked ? 0 : 1;
+  Lg2::CurLang = Lg::CurLang;
+  Unit1::Recreation();
+}
+
+void TForm1::English1Click(TObject*) { N10Click(Form1); }
+
+void TForm1::N113Click(TObject*) {
+  flip(N113);
+  Unit1::ninvmark = !N113->Checked;
+}
+void TForm1::N147Click(TObject*) { flip(N147); }
+void TForm1::GIF5Click(TObject*) { flip(GIF5); }
+void TForm1::N160Click(TObject*) { flip(N160); }
+void TForm1::ASCIIWin9x1Click(TObject*) { flip(ASCIIWin9x1); }
+void TForm1::WubraHDDRAM1Click(TObject*) { flip(WubraHDDRAM1); }
+void TForm1::HDDRAM1Click(TObject*) { flip(HDDRAM1); }
+void TForm1::WubraAllCodecs1Click(TObject*) { flip(WubraAllCodecs1); }
+void TForm1::WubraComments1Click(TObject*) { flip(WubraComments1); }
+
+namespace Unit1 {
+void Recreation() {
+  Form1->RecaptionMainMenu();
+}
+}  // namespace Unit1

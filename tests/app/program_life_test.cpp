@@ -1,0 +1,223 @@
+// The main settings file, the start-up sequence's error message and the exit routine, on the
+// real windows of the program.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/create_forms.h"
+#include "app/form4.h"
+#include "canvas/form1.h"
+#include "canvas/unit1_globals.h"
+#include "platform/menus.h"
+#include "platform/modal_script.h"
+#include "platform/std_controls.h"
+#include "support/program_folder_guard.h"
+#include "ui/form12.h"
+#include "ui/lg.h"
+#include "ui/lg_helpers.h"
+
+namespace {
+std::string read_file(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+void write_file(const std::string& path, const std::string& text) {
+  std::ofstream f(path, std::ios::binary);
+  f << text;
+}
+
+std::string crlf_lines(std::initializer_list<const char*> lines) {
+  std::string s;
+  for (const char* l : lines) s += std::string(l) + "\r\n";
+  return s;
+}
+
+const char* const kDefaults[] = {"0", "1", "1", "1", "1", "1", "4", "1", "1", "1", "0", "0", "0",
+                                 "0", "0", "1", "1", "0", "0", "0", "0", "0", "1", "0", "0", "0"};
+
+std::string default_file() {
+  std::string s;
+  for (const char* l : kDefaults) s += std::string(l) + "\r\n";
+  return s;
+}
+
+// Every window exists once per test process (each test runs in a process of its own).
+class ProgramLife : public testing::Test {
+protected:
+  void SetUp() override {
+    if (!Form1) app::create_forms();
+  }
+  bool checked(const char* name) { return Form1->FindMenuItem(name)->Checked; }
+  support::TempProgramFolder folder;
+  support::ModalAnswersGuard answers;
+};
+}  // namespace
+
+TEST_F(ProgramLife, NewSettingsFileHoldsTheDefaults) {
+  Form4->CheckMlnIni();
+  EXPECT_EQ(read_file(folder.file("mln.ini")), default_file());
+  // An existing file is left alone.
+  write_file(folder.file("mln.ini"), "1\r\n");
+  Form4->CheckMlnIni();
+  EXPECT_EQ(read_file(folder.file("mln.ini")), "1\r\n");
+}
+
+TEST_F(ProgramLife, LoadingAppliesEachLineByItsRule) {
+  // Line 1 "7" is clamped to English; line 3 "yes" is off (only "1" is on); line 7 "9" falls
+  // back to depth 8; line 16 "yes" is on (anything but "0"); line 20 "5" unchecks all anchors.
+  write_file(folder.file("mln.ini"),
+             crlf_lines({"7", "0", "yes", "1", "1", "1", "9", "0", "1", "1", "0", "0", "0", "0", "0", "yes",
+                         "1", "0", "2.5", "5", "3", "0", "1", "2", "0", "0"}));
+  Form4->LoadMlnIni();
+  EXPECT_EQ(Lg::CurLang, 1);
+  EXPECT_EQ(Lg2::CurLang, 1);
+  EXPECT_FALSE(Unit1::ninvmark);
+  EXPECT_TRUE(checked("N113"));
+  EXPECT_FALSE(checked("N85"));
+  EXPECT_TRUE(checked("N641"));
+  EXPECT_FALSE(checked("N410"));
+  EXPECT_TRUE(checked("UNI11"));
+  EXPECT_FALSE(checked("UNI21"));
+  EXPECT_TRUE(checked("WubraComments1"));
+  EXPECT_DOUBLE_EQ(Unit1::kforce, 2.5);
+  EXPECT_EQ(Unit1::lastkforce, "2.5");
+  EXPECT_FALSE(checked("N166"));
+  EXPECT_FALSE(checked("N167"));
+  EXPECT_FALSE(checked("N168"));
+  EXPECT_EQ(Unit1::unipalcc, 3);
+  EXPECT_TRUE(checked("N322"));
+  EXPECT_FALSE(checked("N2562"));
+  EXPECT_TRUE(checked("N179"));
+  EXPECT_FALSE(checked("N177"));
+
+  // Saving writes the anchors back as "0" and the rest as loaded.
+  Form4->SaveMlnIni();
+  const std::string saved = read_file(folder.file("mln.ini"));
+  EXPECT_EQ(saved, crlf_lines({"1", "0", "0", "1", "1", "1", "4", "0", "1", "1", "0", "0", "0", "0", "0", "1",
+                               "1", "0", "2.5", "0", "3", "0", "1", "2", "0", "0"}));
+}
+
+TEST_F(ProgramLife, CommaInTheKeypadScaleStopsTheReadingThere) {
+  write_file(folder.file("mln.ini"),
+             crlf_lines({"1", "1", "1", "1", "1", "1", "4", "1", "1", "1", "0", "0", "0", "0", "0", "1", "1", "0",
+                         "1,5", "2", "0", "1", "1", "3", "1", "1"}));
+  Form4->LoadMlnIni();
+  EXPECT_EQ(Lg::CurLang, 1);          // lines before it applied
+  EXPECT_DOUBLE_EQ(Unit1::kforce, 0);
+  EXPECT_TRUE(checked("N166"));       // lines after it keep their values
+  EXPECT_FALSE(checked("N168"));
+  EXPECT_FALSE(checked("N173"));
+  EXPECT_FALSE(checked("ASCIIWin9x1"));
+}
+
+TEST_F(ProgramLife, ShortFileKeepsTheRestAndLineSevenFallsBack) {
+  Form1->FindMenuItem("N641")->Checked = false;
+  Form1->FindMenuItem("N410")->Checked = true;
+  write_file(folder.file("mln.ini"), crlf_lines({"1", "1", "0"}));
+  Form4->LoadMlnIni();
+  EXPECT_FALSE(checked("N85"));
+  EXPECT_TRUE(checked("N88"));        // not in the file: unchanged
+  EXPECT_TRUE(checked("N641"));       // line 7 read as empty: "4"
+  EXPECT_FALSE(checked("N410"));
+}
+
+TEST_F(ProgramLife, UnknownPaletteSizeKeepsTheCurrentOne) {
+  Unit1::unipalcc = 2;
+  write_file(folder.file("mln.ini"), crlf_lines({"0", "1", "1", "1", "1", "1", "4", "1", "1", "1", "0", "0", "0",
+                                                 "0", "0", "1", "1", "0", "0", "0", "9"}));
+  Form4->LoadMlnIni();
+  EXPECT_EQ(Unit1::unipalcc, 2);
+  EXPECT_TRUE(checked("N642"));
+}
+
+TEST_F(ProgramLife, UnreadableSettingsGiveOneStopMessageAndStartUpGoesOn) {
+  std::filesystem::create_directory(folder.file("mln.ini"));   // cannot be read as a file
+  std::vector<std::string> shown;
+  platform::ModalAnswer a;
+  a.action = [&shown] { shown.push_back(AnsiString(Form12->Label1->Caption).ToUtf8()); };
+  platform::queue_modal_answer(a);
+  Lg::CurLang = Lg2::CurLang = 1;
+  EXPECT_TRUE(Form4->RunStartupSequence());
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], "Settings/configuration loading error");
+  EXPECT_TRUE(Unit4::canclos);
+  EXPECT_EQ(AnsiString(Form4->Label19->Caption), "99%");
+}
+
+TEST_F(ProgramLife, MenuOptionsFlipTheirMarks) {
+  Unit1::ninvmark = true;
+  Form1->N113Click(Form1->N113);
+  EXPECT_TRUE(checked("N113"));
+  EXPECT_FALSE(Unit1::ninvmark);
+  const bool was = checked("N160");
+  Form1->N160->Click();
+  EXPECT_EQ(checked("N160"), !was);
+}
+
+TEST_F(ProgramLife, ShortcutsAndTheHiddenServiceMenu) {
+  EXPECT_EQ(Form1->MainMenu1->Items->Count(), 15);
+  TMenuItem* service = Form1->MainMenu1->Items->Items[14];
+  EXPECT_FALSE(service->Visible);
+  EXPECT_EQ(TShortCut(Form1->N2->ShortCut), ShortCut('N', TShiftState(ssCtrl)));
+  EXPECT_EQ(TShortCut(Form1->N9->ShortCut), ShortCut(VK_OEM_COMMA, TShiftState(ssCtrl)));
+  EXPECT_EQ(TShortCut(Form1->WindowsClipboardClipboard1->ShortCut),
+            ShortCut('O', TShiftState(ssCtrl | ssAlt | ssShift)));
+  EXPECT_FALSE(Form1->BMP1->Enabled);
+  // The menu bar switch hides and shows the fourteen visible top-level menus.
+  Form1->PanelM->Color = Lg::flagoff;
+  Form1->RedrawMenu();
+  EXPECT_FALSE(Form1->MainMenu1->Items->Items[1]->Visible);
+  Form1->PanelMClick(Form1->PanelM);
+  EXPECT_TRUE(Form1->MainMenu1->Items->Items[1]->Visible);
+  EXPECT_FALSE(service->Visible);
+}
+
+TEST_F(ProgramLife, LanguageToggleRecaptionsTheMenu) {
+  Lg::CurLang = Lg2::CurLang = 0;
+  Form1->N10Click(Form1);
+  EXPECT_EQ(Lg::CurLang, 1);
+  EXPECT_TRUE(checked("English1"));
+  EXPECT_FALSE(checked("N10"));
+  EXPECT_EQ(AnsiString(Form1->N5->Caption), "Exit");
+  Form1->English1Click(Form1->English1);
+  EXPECT_EQ(Lg::CurLang, 0);
+  EXPECT_EQ(AnsiString(Form1->N5->Caption), "Выход"_a);
+}
+
+TEST_F(ProgramLife, ExitAsksAndNoKeepsEverything) {
+  write_file(folder.file("wavedata.tmp"), "x");
+  platform::queue_modal_result(mrCancel);   // the question closed: No
+  Form1->N5Click(nullptr);
+  EXPECT_FALSE(Unit1::quitting);
+  EXPECT_FALSE(Application->Terminated());
+  EXPECT_TRUE(std::filesystem::exists(folder.file("wavedata.tmp")));
+  EXPECT_FALSE(std::filesystem::exists(folder.file("mln.ini")));
+  EXPECT_FALSE(std::filesystem::exists(folder.file("bm.bmp")));
+}
+
+TEST_F(ProgramLife, ExitWithYesSavesAndDeletesWorkFiles) {
+  for (const char* f : {"wavedata.tmp", "waveclip.tmp", "undodata.tmp", "~tst.wav", "~empinst.wav"})
+    write_file(folder.file(f), "x");
+  AnsiString question;
+  platform::ModalAnswer yes;
+  yes.action = [&question] {
+    question = Form12->Label1->Caption;
+    Form12->Panel2Click(Form12->Panel2);
+  };
+  platform::queue_modal_answer(yes);
+  Lg::CurLang = Lg2::CurLang = 1;
+  Form1->N5Click(nullptr);
+  EXPECT_EQ(question, "Do You wanT tO eXit?");
+  EXPECT_TRUE(Unit1::quitting);
+  EXPECT_TRUE(Application->Terminated());
+  for (const char* f : {"wavedata.tmp", "waveclip.tmp", "undodata.tmp", "~tst.wav", "~empinst.wav"})
+    EXPECT_FALSE(std::filesystem::exists(folder.file(f))) << f;
+  EXPECT_TRUE(std::filesystem::exists(folder.file("mln.ini")));
+  EXPECT_TRUE(std::filesystem::exists(folder.file("bm.bmp")));
+  EXPECT_TRUE(std::filesystem::exists(folder.file("pal256.bmp")));
+}
