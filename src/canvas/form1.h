@@ -221,7 +221,6 @@ public:
   int checked_match_code();   // our own: the method code of the checked items
 
   // ---- gif_files.cpp: GIF open and save, and the byte routines other file formats share
-  TMenuItem* GIF5 = nullptr;   // option: GIF transparent pixels take FC; the menu tree takes it in
   void OpenGIF(const AnsiString& fnaa, bool repbm, bool oldtrans, int oldtranscol, bool nodecode, bool usetransrepbm);
   void SaveGIF(const AnsiString& fnaa, bool transpa, int transcolor, bool userelpos, int bmx, int bmy, int rbmw, int rbmh);
   void LoadGIFto24BMP(TBitmap* tmpbmp, const AnsiString& fnaa);

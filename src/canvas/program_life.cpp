@@ -37,7 +37,7 @@ void TForm1::FormShow(TObject*) {
   RedrawMenu();
   if (Unit1::firstrun) {
     Unit1::firstrun = false;
-    Form4->ShowModal();   // returns once the start-up sequence has run
+    if (Form4) Form4->ShowModal();   // returns once the start-up sequence has run
   } else {
     Timer5->Enabled = true;
   }
