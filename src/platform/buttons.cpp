@@ -38,6 +38,7 @@ void TButton::Click() {
 TCheckBox::TCheckBox(TComponent* AOwner) : TCheckBox(AOwner, false) {}
 
 TCheckBox::TCheckBox(TComponent* AOwner, bool radio) : TWinControl(AOwner) {
+  ParentColor.set_quietly(true);
   Width.set_quietly(97);
   Height.set_quietly(17);
   TabStop.set_quietly(true);

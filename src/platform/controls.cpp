@@ -150,7 +150,10 @@ TControl::TControl(TComponent* AOwner)
       Top(0, [this] { apply_bounds(); }),
       Width(0, [this] { apply_bounds(); }),
       Height(0, [this] { apply_bounds(); }),
-      Color(clBtnFace, [this] { apply_color(); }),
+      Color(clBtnFace, [this] {
+        ParentColor.set_quietly(false);
+        apply_color();
+      }),
       Font(new TControlFont()),
       Hint(AnsiString(), [this] { apply_hint(); }) {
   Visible.on_set([this] { apply_visible(); });
@@ -158,6 +161,7 @@ TControl::TControl(TComponent* AOwner)
     if (m_widget) m_widget->setEnabled(Enabled);
   });
   ShowHint.on_set([this] { apply_hint(); });
+  ParentColor.on_set([this] { apply_color(); });
   Cursor.on_set([this] { apply_cursor(); });
   Align.on_set([this] {
     if (TWinControl* p = Parent) p->Realign();
@@ -243,8 +247,8 @@ void TControl::apply_font() {
 void TControl::apply_color() {
   if (!m_widget) return;
   QPalette pal = m_widget->palette();
-  pal.setColor(QPalette::Window, platform::to_qcolor(Color));
-  pal.setColor(QPalette::Base, platform::to_qcolor(Color));
+  pal.setColor(QPalette::Window, platform::to_qcolor(EffectiveColor()));
+  pal.setColor(QPalette::Base, platform::to_qcolor(EffectiveColor()));
   m_widget->setPalette(pal);
   m_widget->update();
 }
@@ -257,6 +261,13 @@ void TControl::apply_cursor() {
 
 void TControl::apply_hint() {
   if (m_widget) m_widget->setToolTip(ShowHint ? platform::to_qstring(Hint) : QString());
+}
+
+TColor TControl::EffectiveColor() const {
+  if (ParentColor) {
+    if (TWinControl* p = Parent) return p->EffectiveColor();
+  }
+  return Color;
 }
 
 bool TControl::Showing() const { return m_widget && m_widget->isVisible(); }

@@ -70,6 +70,8 @@ public:
   platform::Field<int> Left, Top, Width, Height;
   platform::Field<bool> Visible{true}, Enabled{true};
   platform::Field<TColor> Color;
+  // While set, the control shows its parent's colour; assigning Color clears it.
+  platform::Field<bool> ParentColor{false};
   TControlFont* const Font;
   platform::Field<AnsiString> Hint;
   platform::Field<bool> ShowHint{false};
@@ -83,6 +85,8 @@ public:
   TMouseMoveEvent OnMouseMove;
 
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+  // The colour the control shows: its own, or its parent's while ParentColor is set.
+  TColor EffectiveColor() const;
   TRect BoundsRect() const { return TRect(Left, Top, Left + Width, Top + Height); }
   void Show() { Visible = true; }
   void Hide() { Visible = false; }

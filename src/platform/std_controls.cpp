@@ -33,13 +33,6 @@ void draw_bevel(QPainter& p, QRect& r, TBevelCut cut, int width) {
 }
 }  // namespace
 
-TColor effective_color(const TControl* c) {
-  if (auto* l = dynamic_cast<const TLabel*>(c); l && l->ParentColor && l->Parent.get()) {
-    return effective_color(l->Parent.get());
-  }
-  return c->Color;
-}
-
 // ---- TPanel
 
 TPanel::TPanel(TComponent* AOwner) : TWinControl(AOwner) {
@@ -58,7 +51,7 @@ TPanel::TPanel(TComponent* AOwner) : TWinControl(AOwner) {
 
 void TPanel::paint(QPainter& p) {
   QRect r = m_widget->rect();
-  p.fillRect(r, platform::to_qcolor(Color));
+  p.fillRect(r, platform::to_qcolor(EffectiveColor()));
   draw_bevel(p, r, BevelOuter, BevelWidth);
   draw_bevel(p, r, BevelInner, BevelWidth);
   if (Caption->IsEmpty()) return;
@@ -75,13 +68,9 @@ TLabel::TLabel(TComponent* AOwner) : TControl(AOwner) {
   Caption.on_set([this] { fit(); });
   AutoSize.on_set([this] { fit(); });
   WordWrap.on_set([this] { fit(); });
-  Color.on_set([this] {
-    ParentColor.set_quietly(false);
-    update_widget();
-  });
+  ParentColor.set_quietly(true);
   auto repaint = [this] { update_widget(); };
   Transparent.on_set(repaint);
-  ParentColor.on_set(repaint);
   Alignment.on_set(repaint);
   Layout.on_set(repaint);
   auto* w = new platform::Host<QWidget>();
@@ -109,7 +98,7 @@ void TLabel::fit() {
 
 void TLabel::paint(QPainter& p) {
   const QRect r = m_widget->rect();
-  if (!Transparent) p.fillRect(r, platform::to_qcolor(effective_color(this)));
+  if (!Transparent) p.fillRect(r, platform::to_qcolor(EffectiveColor()));
   int flags = qt_alignment(Alignment);
   flags |= Layout == tlCenter ? Qt::AlignVCenter : Layout == tlBottom ? Qt::AlignBottom : Qt::AlignTop;
   if (WordWrap) flags |= Qt::TextWordWrap;
@@ -177,6 +166,7 @@ void TShape::paint(QPainter& p) {
 // ---- TGroupBox
 
 TGroupBox::TGroupBox(TComponent* AOwner) : TWinControl(AOwner) {
+  ParentColor.set_quietly(true);
   Width.set_quietly(185);
   Height.set_quietly(105);
   Caption.on_set([this] { update_widget(); });
@@ -186,7 +176,8 @@ TGroupBox::TGroupBox(TComponent* AOwner) : TWinControl(AOwner) {
 }
 
 void TGroupBox::paint(QPainter& p) {
-  p.fillRect(m_widget->rect(), platform::to_qcolor(Color));
+  const QColor back = platform::to_qcolor(EffectiveColor());
+  p.fillRect(m_widget->rect(), back);
   const QFontMetrics fm(m_widget->font());
   const int top = fm.height() / 2;
   p.setPen(platform::to_qcolor(clBtnShadow));
@@ -194,7 +185,7 @@ void TGroupBox::paint(QPainter& p) {
   const QString text = platform::to_qstring(Caption);
   if (text.isEmpty()) return;
   const QRect tr(8, 0, fm.horizontalAdvance(text) + 4, fm.height());
-  p.fillRect(tr, platform::to_qcolor(Color));
+  p.fillRect(tr, back);
   p.setPen(platform::to_qcolor(Font->Color));
   p.setFont(m_widget->font());
   p.drawText(tr, Qt::AlignCenter, text);

@@ -27,12 +27,11 @@ protected:
 };
 
 // A label: its caption drawn in its font; AutoSize makes the bounds follow the text.
-// While ParentColor is set the label takes its parent's colour (assigning Color clears it).
 class TLabel : public TControl {
 public:
   explicit TLabel(TComponent* AOwner);
   platform::Field<AnsiString> Caption;
-  platform::Field<bool> AutoSize{true}, Transparent{false}, WordWrap{false}, ParentColor{true};
+  platform::Field<bool> AutoSize{true}, Transparent{false}, WordWrap{false};
   platform::Field<TAlignment> Alignment{taLeftJustify};
   platform::Field<TTextLayout> Layout{tlTop};
 protected:
@@ -155,5 +154,5 @@ public:
   void Update();
 };
 
-// Colour used to draw a control: its own, or its parent's while it follows the parent.
-TColor effective_color(const TControl* c);
+// The colour a control shows (its own, or its parent's while ParentColor is set).
+inline TColor effective_color(const TControl* c) { return c->EffectiveColor(); }

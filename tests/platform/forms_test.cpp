@@ -79,6 +79,21 @@ TEST(Panel, KeepsTheStateCodeReadsBack) {
   EXPECT_EQ(panel->Parent.get(), &form);
 }
 
+TEST(ParentColor, LabelsAndGroupBoxesFollowTheirParentUntilColoured) {
+  TForm form(nullptr);
+  auto* panel = new TPanel(&form);
+  panel->Color = clAqua;
+  auto* label = new TLabel(panel);
+  auto* group = new TGroupBox(&form);
+  form.Color = clYellow;
+  EXPECT_EQ(label->EffectiveColor(), clAqua);
+  EXPECT_EQ(group->EffectiveColor(), clYellow);
+  EXPECT_EQ(panel->EffectiveColor(), clAqua);
+  label->Color = clRed;
+  EXPECT_FALSE(label->ParentColor);
+  EXPECT_EQ(label->EffectiveColor(), clRed);
+}
+
 TEST(Label, AutoSizeFollowsCaptionAndCyrillicReachesQt) {
   TForm form(nullptr);
   auto* label = new TLabel(&form);
