@@ -143,6 +143,7 @@ void TForm1::N2Click(TObject* Sender) {
     if (Form2->ShowModal() != mrOk) {
       Unit1::wasn2canc = true;
       ZeroBMpointers();
+      CheckMenuItemsForMode();
       return;
     }
     Unit2::saveprop = false;
