@@ -12,6 +12,7 @@
 #include "platform/menus.h"
 #include "platform/std_controls.h"
 #include "platform/keyboard.h"
+#include "ui/form12.h"
 #include "ui/form9.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
@@ -204,4 +205,50 @@ void TForm1::inject_window_palette(int x1, int y1, int w1, int h1, int code) {
     SetProgressBar(x - x1);
   }
   RepaintImg();
+}
+
+void TForm1::DecreaseCLR(int cnt, bool qu, bool decrbpp) {
+  TBitmap* plane = Unit1::OldMode ? Unit1::bm256 : Unit1::bm;
+  const int w = plane->Width, h = plane->Height;
+  PrepareProgressBar(gr(359), 0, w * h, 0);
+  std::vector<std::int32_t> values;
+  if (Unit1::OldMode) {
+    const std::vector<std::uint8_t> idx = canvas::plane_indexes(*plane);
+    values.assign(idx.begin(), idx.end());
+  } else {
+    values = canvas::bitmap_colours(*plane);
+  }
+  const canvas::ValueRgb rgb = [this](std::int32_t v) { return std::array<int, 3>{R(v), G(v), B(v)}; };
+  const canvas::ColourCensus census = canvas::take_census(values, rgb, [this](int done, int) { SetProgressBar(done); });
+  const int n = int(census.values.size());
+  if (n <= 1) {
+    Unit1::MsgBoxStop(gr(353), gr(352));
+    return;
+  }
+  if (n > 256) Unit1::MsgBox(gr(361), "Morlinta");
+  if (qu) {
+    const int start = canvas::exclusion_start(n, cnt, decrbpp);
+    PrepareForceEff(gr(356), gr(357) + AnsiString(n) + gr(351), gr(358), 1, n - 1, start, false);
+    const int chosen = GetForceEff();
+    if (chosen < 1) return;
+    cnt = n - chosen;
+  }
+  canvas::ExclusionHooks hooks;
+  hooks.step_begins = [this, n](int t, int steps) {
+    Unit1::addst = " (" + AnsiString(t) + "/" + AnsiString(steps) + ")";
+    PrepareProgressBar(gr(360), 0, n, 1);
+  };
+  hooks.pair_search = [this](int i, int) { SetProgressBar(i); };
+  canvas::exclude_colours(values, census, cnt, rgb, hooks);
+  ZeroBMpointers();
+  if (Unit1::OldMode) {
+    std::vector<std::uint8_t> idx(values.begin(), values.end());
+    canvas::put_indexes(*Unit1::bm256, idx);
+  } else {
+    canvas::put_colours(*Unit1::bm, values);
+  }
+  ZeroBMpointers();
+  PrepareProgressBar(gr(313), 0, 5, 5);
+  Application->ProcessMessages();
+  Unit1::addst = AnsiString();
 }

@@ -194,6 +194,12 @@ public:
   void N169Click(TObject* Sender);
   void N811Click(TObject* Sender);
   void N172Click(TObject* Sender);
+  void Image6Click(TObject* Sender);
+  void N24bpp8bpp1Click(TObject* Sender);
+  void Label60Click(TObject* Sender);
+  void Image6MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void N24bpp8bpp2Click(TObject* Sender);
+  void Label60MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   // Our own: the mode change after its question, clearing the picture or converting it; the
   // conversion to 8 bits uses the checked method. Undo gives back the picture before it.
   void change_mode_clearing();
@@ -211,6 +217,7 @@ public:
   bool CallAdaptInterp();
   bool CallAdaptInterp2();
   void GetPalPicFrom24(TBitmap* b24, TBitmap* b256);
+  void DecreaseCLR(int cnt, bool qu, bool decrbpp);
   void CutTones(int n);
   void OptimizePalette();
   void InjectPalette(int typ);

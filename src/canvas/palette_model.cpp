@@ -15,6 +15,7 @@
 #include "platform/menus.h"
 #include "platform/scrolling.h"
 #include "platform/std_controls.h"
+#include "ui/form12.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
 
@@ -112,6 +113,12 @@ void TForm1::create_palette_model_controls() {
   N169->OnClick = platform::method(this, &TForm1::N169Click);
   N811->OnClick = platform::method(this, &TForm1::N811Click);
   N172->OnClick = platform::method(this, &TForm1::N172Click);
+  N24bpp8bpp1->OnClick = platform::method(this, &TForm1::N24bpp8bpp1Click);
+  N24bpp8bpp2->OnClick = platform::method(this, &TForm1::N24bpp8bpp2Click);
+  Image6->OnClick = platform::method(this, &TForm1::Image6Click);
+  Image6->OnMouseUp = platform::method(this, &TForm1::Image6MouseUp);
+  Label60->OnClick = platform::method(this, &TForm1::Label60Click);
+  Label60->OnMouseUp = platform::method(this, &TForm1::Label60MouseUp);
   CheckMenuItemsForMode();
   ChangeUNIIcon();
   show_mode();
@@ -342,4 +349,30 @@ void TForm1::write_undo_point_of(const TBitmap* picture, const TBitmap* plane, c
   Unit1::undo_mode = mode;
   Unit1::undo_fc = fc;
   Unit1::undo_bc = bc;
+}
+
+void TForm1::Image6Click(TObject*) {
+  if (Unit1::MsgBoxYesNo(gr(88) + " " + gr(91), gr(89)) != 6) return;
+  change_mode_clearing();
+}
+
+void TForm1::N24bpp8bpp1Click(TObject* Sender) { Image6Click(Sender); }
+void TForm1::Label60Click(TObject* Sender) { Image6Click(Sender); }
+
+void TForm1::Image6MouseUp(TObject*, TMouseButton Button, TShiftState, int, int) {
+  if (Button == mbMiddle) {
+    step_uni_size();
+    return;
+  }
+  if (Button != mbRight) return;
+  const AnsiString q = gr(90) + " " + gr(Unit1::OldMode ? 43 : 42) + " ? " + gr(91);
+  if (Unit1::MsgBoxYesNo(q, gr(89)) != 6) return;
+  if (!Unit1::OldMode && !CallAdaptInterp()) return;
+  convert_picture_mode();
+}
+
+void TForm1::N24bpp8bpp2Click(TObject* Sender) { Image6MouseUp(Sender, mbRight, TShiftState(), 0, 0); }
+
+void TForm1::Label60MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
+  Image6MouseUp(Sender, Button, Shift, X, Y);
 }
