@@ -8,6 +8,7 @@
 #include <cstring>
 #include <numbers>
 
+#include "app/form4.h"
 #include "canvas/draw_support.h"
 #include "canvas/form1.h"
 #include "platform/bitmap.h"
@@ -434,6 +435,12 @@ void TForm1::GetToComp(bool enab) {
   Lg::GR(240, s);
   Label23->Caption = s;
   RepaintImg();
+}
+
+void TForm1::ShowTitla() {
+  AnsiString title = AnsiString("Morlinta ") + versa + (Form4 ? Form4->GetBeta() : AnsiString());
+  if (curopndfile.Length() > 0) title = title + ": " + curopndfile;
+  Caption = title;
 }
 
 void TForm1::Panel37Click(TObject*) {

@@ -274,6 +274,7 @@ public:
   void Panel37Click(TObject* Sender);
   void compr1Click(TObject* Sender);
   AnsiString LineAngle(int x, int y);
+  void ShowTitla();
 
   // ---- selection_clip.cpp: clipping to the selection and its frame
   void SetClipToSel();

@@ -391,6 +391,8 @@ const std::map<std::string, Handler>& handlers() {
       {"HDDRAM1Click", &TForm1::HDDRAM1Click},
       {"WubraAllCodecs1Click", &TForm1::WubraAllCodecs1Click},
       {"WubraComments1Click", &TForm1::WubraComments1Click},
+      {"N100Click", &TForm1::N100Click},
+      {"compr1Click", &TForm1::compr1Click},
   };
   return table;
 }

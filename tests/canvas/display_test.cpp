@@ -199,6 +199,19 @@ TEST_F(DisplayTest, CursorGroupDrawsFocusLinesRingAndBug) {
   EXPECT_EQ(px(Unit1::imbm, 42, 30), clRed);     // the bug: lines from both sides up to its tip at 43, 30
 }
 
+TEST_F(DisplayTest, TitleShowsVersionAndOpenFile) {
+  const AnsiString old_versa = Unit1::versa, old_file = Unit1::curopndfile;
+  Unit1::versa = "1.2.3.4";
+  Unit1::curopndfile = "";
+  form()->ShowTitla();
+  EXPECT_EQ(form()->Caption.get(), "Morlinta 1.2.3.4");
+  Unit1::curopndfile = "/tmp/a.bmp";
+  form()->ShowTitla();
+  EXPECT_EQ(form()->Caption.get(), "Morlinta 1.2.3.4: /tmp/a.bmp");
+  Unit1::versa = old_versa;
+  Unit1::curopndfile = old_file;
+}
+
 TEST_F(DisplayTest, LineAngleText) {
   struct Row { int x, y; const char* text; };
   const Row rows[] = {{0, 0, "0.000"}, {0, -4, "90.000"}, {3, 3, "45.000"}, {-3, 3, "-45.000"}, {2, 1, "26.565"}};
