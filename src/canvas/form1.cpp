@@ -38,4 +38,5 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   CreatePictureControls();
   create_palette_model_controls();
   create_display_controls();
+  create_minipalette_controls();
 }

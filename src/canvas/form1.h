@@ -209,6 +209,24 @@ public:
   void step_uni_size();        // middle button on the mode icon: Ctrl up, otherwise down
   void show_mode();            // mode text, mode icon and the menu items that follow the mode
 
+  // ---- minipalette.cpp: the minipalette's parts, place and options
+  TImage* Image31 = nullptr;   // copy of the palette window's grid
+  TLabel* Label61 = nullptr;   // copy of the palette window's info line
+  TPanel* Panel50 = nullptr;   // "X": hides the minipalette
+  TPanel* Panel51 = nullptr;   // next anchor
+  TImage* Image32 = nullptr;   //   its picture
+  void ScrollBox1Resize(TObject* Sender);
+  void N173Click(TObject* Sender);
+  void N176Click(TObject* Sender);
+  void N177Click(TObject* Sender);
+  void N178Click(TObject* Sender);
+  void N179Click(TObject* Sender);
+  void N180Click(TObject* Sender);
+  void Panel50MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Panel51MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Image32MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Image31DblClick(TObject* Sender);
+
   // ---- palette_exchange.cpp: the palette window's copy of the palette and colours
   void PreparePalette(TObject* Sender, bool fast);
   void CheckPaletteChanges();
@@ -321,6 +339,8 @@ public:
 private:
   void create_progress_controls();
   void create_palette_model_controls();
+  void create_minipalette_controls();
+  void anchor_minipalette(TMenuItem* item);   // checks one anchor item and re-places
   std::array<TMenuItem*, 10> method_items();
   void check_method(TMenuItem* item);
   void check_method_row(int row);   // checks the items of a row of the method menu

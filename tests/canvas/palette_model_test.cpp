@@ -10,6 +10,7 @@
 #include "platform/bitmap.h"
 #include "platform/image.h"
 #include "platform/menus.h"
+#include "platform/scrolling.h"
 #include "platform/std_controls.h"
 #include "support/main_form.h"
 #include "ui/lg.h"
@@ -250,4 +251,30 @@ TEST(PaletteExchange, PrepareHandsOverAndCheckTakesBackWithAnUndoPoint) {
   f->DoUndo();
   EXPECT_EQ(picture(), before);
   EXPECT_NE(Unit1::Palette[9], 1);
+}
+
+TEST(Minipalette, AnchorCycleAndToggles) {
+  TForm1* f = support::main_form();
+  f->N177Click(nullptr);
+  EXPECT_EQ(int(f->Panel49->Left), f->Shape2->Left + 59);
+  EXPECT_EQ(int(f->Panel49->Top), 2);
+  TMenuItem* const cycle[5] = {f->N178, f->N179, f->N180, f->N177, f->N178};
+  for (TMenuItem* want : cycle) {
+    f->Panel51MouseUp(f->Panel51, mbLeft, TShiftState(), 0, 0);
+    for (TMenuItem* m : {f->N177, f->N178, f->N179, f->N180}) EXPECT_EQ(bool(m->Checked), m == want);
+  }
+  f->N180Click(nullptr);
+  EXPECT_EQ(int(f->Panel49->Left), int(f->ScrollBox1->Left));
+  f->N177Click(nullptr);
+
+  const bool hide = f->N176->Checked;
+  f->N176Click(nullptr);
+  EXPECT_EQ(bool(f->N176->Checked), !hide);
+  f->N176Click(nullptr);
+  f->Panel49->Visible = true;
+  f->Image31DblClick(nullptr);
+  EXPECT_EQ(bool(f->Panel49->Visible), !f->N176->Checked);
+  f->Panel49->Visible = true;
+  f->Panel50MouseUp(f->Panel50, mbLeft, TShiftState(), 0, 0);
+  EXPECT_FALSE(f->Panel49->Visible);
 }
