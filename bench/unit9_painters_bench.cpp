@@ -5,12 +5,10 @@
 
 #include <benchmark/benchmark.h>
 
-static void bar(benchmark::State& state, bool fast) {
-  ui::set_fast_repaint_query(fast ? +[] { return true; } : nullptr);
+static void bar(benchmark::State& state, bool flat) {
   TBitmap bmp;
   bmp.SetSize(480, 40);
-  for (auto _ : state) Unit9::DrRound2(bmp.Canvas, 2, 1, 470, 28, false, 96, 222, 255, false);
-  ui::set_fast_repaint_query(nullptr);
+  for (auto _ : state) ui::draw_round_bar(bmp.Canvas, 2, 1, 470, 28, 96, 222, 255, flat);
 }
 
 static void BM_GlossyBar(benchmark::State& state) { bar(state, false); }

@@ -1,15 +1,15 @@
 // src/ui/unit9_painters.cpp: the drawn UI kit of the list menu, the dialogs and the progress bars.
 #include "ui/unit9_painters.h"
 
+#include "canvas/form1.h"
 #include "platform/canvas.h"
+#include "platform/menus.h"
 #include "ui/lg_helpers.h"
 
 #include <algorithm>
 #include <cstdint>
 
 namespace {
-
-ui::FastRepaintQuery g_fast_query = nullptr;
 
 TColor rgb(int r, int g, int b) { return RGB(r, g, b); }
 
@@ -30,8 +30,21 @@ void stroke_text(TCanvas* can, const AnsiString& s, int x, int y, int par, int r
 
 namespace ui {
 
-void set_fast_repaint_query(FastRepaintQuery query) { g_fast_query = query; }
-bool fast_repaint() { return g_fast_query && g_fast_query(); }
+bool fast_repaint() { return Form1 && Form1->N160 && Form1->N160->Checked; }
+
+void draw_round_bar(TCanvas* can, int x1, int y1, int w, int h, int r, int g, int b, bool flat) {
+  can->Brush->Style = bsSolid;
+  if (flat) {
+    set_pen_brush(can, rgb(r & 255, g & 255, b & 255));
+    can->RoundRect(x1, y1, x1 + w, y1 + h, 10, 10);
+    return;
+  }
+  // 41 layers, each shorter and lighter than the one below it.
+  for (int n = 100; n >= 60; --n) {
+    set_pen_brush(can, rgb(Unit9::q(r, 180 - n), Unit9::q(g, 180 - n), Unit9::q(b, 180 - n)));
+    can->RoundRect(x1, y1, x1 + w, y1 + h * (n - 40) / 60, 10, 10);
+  }
+}
 
 void draw_progress_bar(TCanvas* can, int x, int y, int w, int h, int min, int cur, int max,
                        bool proc, bool sel, bool hex) {
@@ -107,18 +120,7 @@ int q(int c, int koefperc) {
 }
 
 void DrRound2(TCanvas* can, int x1, int y1, int w, int h, bool inp, int r, int g, int b, bool) {
-  if (inp) return;
-  can->Brush->Style = bsSolid;
-  if (ui::fast_repaint()) {
-    set_pen_brush(can, rgb(r & 255, g & 255, b & 255));
-    can->RoundRect(x1, y1, x1 + w, y1 + h, 10, 10);
-    return;
-  }
-  // 41 layers, each shorter and lighter than the one below it.
-  for (int n = 100; n >= 60; --n) {
-    set_pen_brush(can, rgb(q(r, 180 - n), q(g, 180 - n), q(b, 180 - n)));
-    can->RoundRect(x1, y1, x1 + w, y1 + h * (n - 40) / 60, 10, 10);
-  }
+  if (!inp) ui::draw_round_bar(can, x1, y1, w, h, r, g, b, ui::fast_repaint());
 }
 
 void DrLabelExt(TCanvas* can, const AnsiString& s, int x, int y, int par, int r, int g, int b,

@@ -46,11 +46,11 @@ int GetFontHeight(TImage* img);
 }  // namespace Unit9
 
 namespace ui {
-// Reader of the main window's "Fast UI repaint" check mark, installed by the main window; with
-// none installed the painters draw the glossy bars.
-using FastRepaintQuery = bool (*)();
-void set_fast_repaint_query(FastRepaintQuery query);
+// The main window's "Fast UI repaint" check mark (TForm1::N160); false while there is no main
+// window.
 bool fast_repaint();
+// The rounded bar itself: glossy, or one flat rounded rectangle.
+void draw_round_bar(TCanvas* can, int x1, int y1, int w, int h, int r, int g, int b, bool flat);
 
 // The canvas parts of the image painters, for an image of sw by sh pixels.
 void draw_progress_bar(TCanvas* can, int x, int y, int w, int h, int min, int cur, int max,

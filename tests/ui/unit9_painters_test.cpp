@@ -2,7 +2,10 @@
 #include "ui/unit9_painters.h"
 
 #include "platform/bitmap.h"
+#include "canvas/form1.h"
 #include "platform/canvas.h"
+#include "platform/menus.h"
+#include "support/main_form.h"
 #include "ui/lg_helpers.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +24,16 @@ std::unique_ptr<TBitmap> white_bitmap(int w, int h) {
 
 TColor px(TBitmap* b, int x, int y) { return b->Canvas->Pixels[x][y]; }
 
-// Installs a "Fast UI repaint" reader for one test.
+// Checks the main window's "Fast UI repaint" item for one test.
 class FastRepaint {
 public:
-  explicit FastRepaint(bool on) { ui::set_fast_repaint_query(on ? +[] { return true; } : nullptr); }
-  ~FastRepaint() { ui::set_fast_repaint_query(nullptr); }
+  explicit FastRepaint(bool on) : m_item(support::main_form()->N160), m_was(m_item->Checked) {
+    m_item->Checked = on;
+  }
+  ~FastRepaint() { m_item->Checked = m_was; }
+private:
+  TMenuItem* m_item;
+  bool m_was;
 };
 
 int count_colour(TBitmap* b, TColor c, TRect r) {
@@ -70,9 +78,15 @@ TEST(Painters, GlossyBarLightensTowardTheTop) {
 
 TEST(Painters, FastRepaintDrawsOneFlatBarAndInputModeNothing) {
   FastRepaint fast(true);
+  EXPECT_TRUE(ui::fast_repaint());
   auto bmp = white_bitmap(60, 40);
   Unit9::DrRound2(bmp->Canvas, 0, 0, 50, 30, false, 48, 111, 160, false);
   for (int y : {2, 15, 28}) EXPECT_EQ(px(bmp.get(), 25, y), RGB(48, 111, 160)) << y;
+  {
+    FastRepaint glossy(false);
+    Unit9::DrRound2(bmp->Canvas, 0, 0, 50, 30, false, 48, 111, 160, false);
+    EXPECT_EQ(px(bmp.get(), 25, 2), RGB(128, 191, 240));
+  }
   auto untouched = white_bitmap(60, 40);
   Unit9::DrRound2(untouched->Canvas, 0, 0, 50, 30, true, 48, 111, 160, false);
   EXPECT_EQ(count_colour(untouched.get(), clWhite, Rect(0, 0, 60, 40)), 60 * 40);
