@@ -12,6 +12,7 @@
 #include "platform/image.h"
 #include "platform/menus.h"
 #include "platform/std_controls.h"
+#include "ui/form12.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
 
@@ -76,14 +77,13 @@ struct NewPlanes {
   }
 };
 
-// A size is refused with a message, the picture staying as it was. Seam: the program's message
-// box (MsgBoxStop) shows it once it exists; until then the status line does.
-void refuse_size(TForm1* f, long long w, long long h) {
+// A size is refused with a message in the program's message box, the picture staying as it was.
+void refuse_size(long long w, long long h) {
   const AnsiString size = AnsiString(w) + " x " + AnsiString(h);
-  const AnsiString text = Lg::CurLang == 0
+  const AnsiString message = Lg::CurLang == 0
       ? "Невозможно создать рисунок размером "_a + size + ": ширина и высота должны быть не меньше 1, а рисунок должен помещаться в памяти."_a
       : "Cannot create a picture of " + size + ": width and height must be at least 1 and the picture must fit in memory.";
-  f->Label23->Caption = text;
+  Unit1::MsgBoxStop(message, text(9));
 }
 
 }  // namespace
@@ -157,7 +157,7 @@ void TForm1::N2Click(TObject* Sender) {
   NewPlanes planes;
   if (w < 1 || h < 1 || w > 2147483647LL || h > 2147483647LL ||
       !planes.make(int(w), int(h), to_8bit, takes_undo(v))) {
-    refuse_size(this, w, h);
+    refuse_size(w, h);
     Unit1::wasn2canc = true;
     ZeroBMpointers();
     return;

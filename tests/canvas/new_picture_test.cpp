@@ -20,6 +20,7 @@
 #include "platform/std_controls.h"
 #include "support/main_form.h"
 #include "support/program_folder_guard.h"
+#include "ui/form12.h"
 #include "ui/lg_helpers.h"
 
 namespace {
@@ -234,20 +235,23 @@ TEST(NewPicture, SizesBelowOneOrTooLargeAreRefused) {
   for (const auto& s : sizes) {
     SCOPED_TRACE(s[0]);
     TForm1* f = known_state();
-    f->Label23->Caption = "";
     answer_dialog(s[0], s[1], Form2->RadioButton1, nullptr);
+    platform::queue_modal_result(mrOk);   // the message box
     f->N2Click(f->N2);
+    EXPECT_EQ(answers.remaining(), 0);
     EXPECT_TRUE(Unit1::wasn2canc);
     EXPECT_TRUE(Unit1::OldMode);
     EXPECT_EQ(width(), 10);
     EXPECT_EQ(Unit1::bm256->Width, 10);
     EXPECT_EQ(Unit1::FC, 5);
     EXPECT_EQ(Unit1::Palette, marked_palette());
-    EXPECT_NE(f->Label23->Caption.get().Pos(AnsiString(s[0]) + " x " + AnsiString(s[1])), 0);
+    EXPECT_NE(Form12->Label1->Caption.get().Pos(AnsiString(s[0]) + " x " + AnsiString(s[1])), 0);
   }
   TForm1* f = known_state();
   Unit1::nfwi = 0, Unit1::nfhi = 4;   // a preset size is checked as well
+  platform::queue_modal_result(mrOk);
   f->N2Click(f->Image9);
+  EXPECT_EQ(answers.remaining(), 0);
   EXPECT_EQ(width(), 10);
 }
 

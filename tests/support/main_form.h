@@ -4,6 +4,6 @@
 class TForm1;
 
 namespace support {
-// Form1 (and Form2, which its new-picture routine shows), created on first use.
+// Form1 (with Form2 and the message box Form12, which it shows), created on first use.
 TForm1* main_form();
 }  // namespace support
