@@ -18,7 +18,7 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   Menu = MainMenu1;
   PanelM = new TPanel(this);
   PanelM->Parent = this;
-  PanelM->SetBounds(4, 4, 64, 28);
+  PanelM->SetBounds(866, 446, 64, 28);   // beside the canvas, under the colour cells
   PanelM->Color = clRed;   // design colour of a switch that is off; the start-up maps it
   PanelM->Cursor = crHandPoint;
   PanelM->OnClick = platform::method(this, &TForm1::PanelMClick);
