@@ -36,3 +36,17 @@ function(morlinta_test_folder folder)
                ENVIRONMENT_MODIFICATION "MORLINTA_BINARY=set:${CMAKE_BINARY_DIR}/morlinta"
                TIMEOUT 300)
 endfunction()
+
+# morlinta_write_map(<target> <map name>): after each link, writes the map file the crash window
+# reads (module, source line and nearest symbol of a fault) from the target's own symbols and
+# line tables, next to the target. Without Python the map is missing and the window says so.
+find_package(Python3 COMPONENTS Interpreter)
+function(morlinta_write_map target map_name)
+  if(Python3_Interpreter_FOUND)
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/write_map.py
+              $<TARGET_FILE:${target}> ${PROJECT_SOURCE_DIR}
+              $<TARGET_FILE_DIR:${target}>/${map_name}
+      VERBATIM)
+  endif()
+endfunction()

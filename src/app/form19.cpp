@@ -1,9 +1,127 @@
-// TForm19: construction of the crash window.
+// TForm19: the crash window and its three ways out.
 #include "app/form19.h"
+
+#include "app/form4.h"
+#include "app/restart.h"
+#include "canvas/form1.h"
+#include "canvas/unit1_globals.h"
+#include "platform/edits.h"
+#include "platform/image.h"
+#include "platform/rich_edit.h"
+#include "platform/std_controls.h"
+#include "platform/sysutils.h"
+#include "platform/timer.h"
 
 namespace Unit19 {
 TForm19* Form19 = nullptr;
+std::uint16_t lp = 0;
+int curx = 8;
+}  // namespace Unit19
+
+namespace {
+constexpr WORD kEnter = 13, kEscape = 27, kSpace = 32;
+
+TPanel* make_button(TForm19* f, int left, int top, int width) {
+  auto* p = new TPanel(f);
+  p->Parent = f;
+  p->SetBounds(left, top, width, 25);
+  return p;
 }
 
+// Saving on the way out must not stop the way out.
+template <class F>
+void ignoring_errors(F&& fn) {
+  try {
+    fn();
+  } catch (...) {
+  }
+}
+
+void save_session_and_settings_then_terminate() {
+  ignoring_errors([] { Form1->SaveSession(); });
+  ignoring_errors([] {
+    Form4->SaveMlnIni();
+    Application->Terminate();
+  });
+}
+}  // namespace
+
 TForm19::TForm19(TComponent* AOwner) : TForm(AOwner) {
+  ClientWidth = 632;
+  ClientHeight = 197;
+  BorderStyle = bsSingle;
+  Position = poScreenCenter;
+  KeyPreview = true;
+  Label1 = new TLabel(this);
+  Label1->Parent = this;
+  Label1->SetBounds(128, 8, 496, 24);
+  Label1->Font->Color = RGB(255, 0, 0);
+  Label1->Font->Style = TFontStyles() << fsBold;
+  Label1->Font->Size = 14;
+  Panel1 = new TPanel(this);
+  Panel1->Parent = this;
+  Panel1->SetBounds(8, 8, 113, 113);
+  Panel1->Color = RGB(255, 255, 255);
+  Panel1->BevelOuter = bvNone;
+  Image1 = new TImage(this);
+  Image1->Parent = Panel1;
+  Image1->SetBounds(Unit19::curx, 120, 105, 105);
+  RichEdit1 = new TRichEdit(this);
+  RichEdit1->Parent = this;
+  RichEdit1->SetBounds(128, 36, 496, 88);
+  RichEdit1->ReadOnly = true;
+  Edit1 = new TEdit(this);
+  Edit1->Parent = this;
+  Edit1->SetBounds(8, 130, 81, 21);
+  Panel5 = make_button(this, 92, 128, 29);
+  Panel5->Caption = ">>";
+  Panel4 = make_button(this, 128, 164, 160);
+  Panel2 = make_button(this, 296, 164, 160);
+  Panel3 = make_button(this, 464, 164, 160);
+  Timer1 = new TTimer(this);
+  Timer1->Enabled = false;
+  Timer1->Interval = 50;
+  Timer1->OnTimer = platform::method(this, &TForm19::Timer1Timer);
+  Panel2->OnClick = platform::method(this, &TForm19::Panel2Click);
+  Panel3->OnClick = platform::method(this, &TForm19::Panel3Click);
+  Panel4->OnClick = platform::method(this, &TForm19::Panel4Click);
+  Panel5->OnClick = platform::method(this, &TForm19::Panel5Click);
+  OnKeyDown = platform::method(this, &TForm19::FormKeyDown);
+  OnKeyUp = platform::method(this, &TForm19::FormKeyUp);
+}
+
+void TForm19::Timer1Timer(TObject*) {
+  Image1->Left = Unit19::curx - 2 + 2 * Random(2);
+  if (Image1->Top > 0) Image1->Top = Image1->Top - 2;
+}
+
+void TForm19::FormKeyDown(TObject*, WORD& Key, TShiftState) { Unit19::lp = Key; }
+
+void TForm19::FormKeyUp(TObject*, WORD& Key, TShiftState) {
+  // Only a key that went down here acts: one held when the error struck does not.
+  if (Key != Unit19::lp) return;
+  Unit19::lp = 0;
+  if (Key == kEnter) Panel2Click(this);
+  else if (Key == kEscape) Panel3Click(this);
+  else if (Key == kSpace) Panel4Click(this);
+}
+
+void TForm19::Panel2Click(TObject*) {
+  save_session_and_settings_then_terminate();
+  ignoring_errors([] { app::start_own_program_restoring(); });
+  Application->Terminate();
+}
+
+void TForm19::Panel3Click(TObject*) { save_session_and_settings_then_terminate(); }
+
+void TForm19::Panel4Click(TObject*) {
+  Unit1::lockd = false;
+  Timer1->Enabled = false;
+  ModalResult = mrOk;
+}
+
+void TForm19::Panel5Click(TObject*) {
+  Timer1->Enabled = false;
+  ModalResult = mrOk;
+  Form1->Timer3->Enabled = true;
 }

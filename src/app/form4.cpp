@@ -30,6 +30,7 @@ int curw = -20;
 bool canclos = false;
 bool touchinited = false;
 AnsiString lastm;
+bool wasbr = false;
 }  // namespace Unit4
 
 bool wasm = false;
@@ -80,6 +81,7 @@ TForm4::TForm4(TComponent* AOwner) : TForm(AOwner) {
 
 void TForm4::FormCreate(TObject*) {
   Unit4::lastm = "";
+  Application->OnException = platform::method(this, &TForm4::AppException);
   std::srand(unsigned(std::time(nullptr)));
   DoubleBuffered = true;
 }

@@ -29,6 +29,9 @@ public:
   AnsiString GetMyVersion();
   AnsiString GetBeta();
 
+  // ---- crash_trap.cpp: the handler of every exception that escapes an event handler
+  void AppException(TObject* Sender, Exception* E);
+
   // ---- touch.cpp: touch and pen registration (absent on this system: all skipped)
   void InitTouch();
   void MassTOU();
@@ -52,6 +55,7 @@ extern int curw;         // tick counter of Timer1; the sequence runs when it re
 extern bool canclos;     // the start-up window may close
 extern bool touchinited; // touch registration functions were found (never on this system)
 extern AnsiString lastm; // text of the last exception
+extern bool wasbr;       // an exception reached the crash trap
 }  // namespace Unit4
 using Unit4::Form4;
 

@@ -39,4 +39,6 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   create_palette_model_controls();
   create_display_controls();
   create_minipalette_controls();
+  create_crash_controls();
+  create_service_controls();
 }

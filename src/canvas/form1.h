@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <ctime>
 
 #include "canvas/colour_match.h"
 #include "platform/forms.h"
@@ -23,6 +24,8 @@ class TScrollBar;
 class TScrollBox;
 class TShape;
 namespace formats { class ByteStream; }
+namespace net { class SntpClient; }
+namespace platform { struct PowerStatus; }
 
 class TStatusBar;
 class TTimer;
@@ -89,6 +92,26 @@ public:
   void WubraComments1Click(TObject* Sender);
   // The item of that name, or nullptr (items without a name of their own have none).
   TMenuItem* FindMenuItem(const AnsiString& name) const;
+
+  // ---- crash_commands.cpp: the test failure, the address-lookup test and the safe restart
+  TTimer* Timer3 = nullptr;   // 1000 ms, off at start: raises the address-lookup test
+  TPanel* Panel9 = nullptr;   // invisible "error" panel: the test failure
+  void create_crash_controls();
+  void N53Click(TObject* Sender);
+  void Button1Click(TObject* Sender);
+  void Timer3Timer(TObject* Sender);
+  void N114Click(TObject* Sender);
+
+  // ---- services.cpp: time synchronisation and the battery indicator
+  net::SntpClient* IdSNTP1 = nullptr;   // port 123, receive time-out 20000 ms
+  void create_service_controls();
+  void C1Click(TObject* Sender);
+  void N146Click(TObject* Sender);
+  void GetBatteryStatus();
+  // The battery display for a given state (GetBatteryStatus reads the system's).
+  void show_battery_status(const platform::PowerStatus& st);
+  AnsiString GetAddZero(const AnsiString& s);
+  AnsiString GetTimeText(const std::tm& d1);
 
   // ---- progress.cpp: the progress strip and the colour-pick drivers
   TScrollBar* pb = nullptr;    // invisible: the strip's minimum, maximum and position
@@ -369,6 +392,7 @@ private:
   // A mask of the picture's size in background, clipped to the selection; the caller frees it.
   TBitmap* new_mask(TColor background);
   void show_canvas_popup(int X, int Y);
+
 };
 
 namespace Unit1 {

@@ -393,6 +393,10 @@ const std::map<std::string, Handler>& handlers() {
       {"WubraComments1Click", &TForm1::WubraComments1Click},
       {"N100Click", &TForm1::N100Click},
       {"compr1Click", &TForm1::compr1Click},
+      {"N53Click", &TForm1::N53Click},
+      {"N114Click", &TForm1::N114Click},
+      {"C1Click", &TForm1::C1Click},
+      {"N146Click", &TForm1::N146Click},
   };
   return table;
 }

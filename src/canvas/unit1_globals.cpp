@@ -50,6 +50,9 @@ bool pbperc = false;
 int oldpbpos = 0;
 int TCV = 0;
 bool lockd = false;
+bool userexcept = false;
+// Placeholders: the user enters the time servers of their choice.
+AnsiString lastntp = "time1.example.org|time2.example.org";
 bool undo_mode = false;
 int undo_fc = 0, undo_bc = 0xFFFFFF;
 

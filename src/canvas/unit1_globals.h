@@ -62,6 +62,8 @@ extern bool respb;           // the next SetProgressBar moves and pumps even to 
 extern bool pbperc;          // the strip shows a percentage, else position/maximum
 extern int oldpbpos;         // position at the last redraw of the strip
 extern int TCV;              // value of the last colour pick: colour integer or palette index
+extern AnsiString lastntp;   // time servers last entered, separated by "|"; for the process only
+extern bool userexcept;      // the address-lookup test raised the exception: report the typed address
 extern bool lockd;           // a long operation runs: the picture ignores mouse and keys
 extern bool undo_mode;       // mode of the undo point; another mode than now after a conversion
 extern int undo_fc, undo_bc; // colours of that point, given back with its mode

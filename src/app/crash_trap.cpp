@@ -1,0 +1,121 @@
+// TForm4::AppException: the one handler of every exception that escapes an event handler.
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <typeinfo>
+
+#include "app/crash_map.h"
+#include "app/form19.h"
+#include "app/form4.h"
+#include "app/throw_site.h"
+#include "canvas/unit1_globals.h"
+#include "platform/edits.h"
+#include "platform/program_folder.h"
+#include "platform/rich_edit.h"
+#include "platform/std_controls.h"
+#include "platform/timer.h"
+#include "ui/form12.h"
+#include "ui/lg.h"
+#include "ui/lg_helpers.h"
+
+namespace {
+constexpr int kEnter = 13, kEscape = 27, kSpace = 32;
+
+AnsiString gr(int id) {
+  AnsiString s;
+  Lg::GR(id, s);
+  return s;
+}
+
+AnsiString class_name(TObject* sender) {
+  if (!sender) return "TObject";
+  const char* raw = typeid(*sender).name();
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(raw, nullptr, nullptr, &status);
+  AnsiString name = AnsiString::FromUtf8(status == 0 && demangled ? demangled : raw);
+  std::free(demangled);
+  return name;
+}
+
+// Parses the whole text as a hexadecimal number; false when it is none.
+bool parse_hex(const AnsiString& text, std::uint32_t& value) {
+  const std::string s = text.ToUtf8();
+  if (s.empty() || s.size() > 8) return false;
+  std::uint32_t v = 0;
+  for (char c : s) {
+    int d;
+    if (c >= '0' && c <= '9') d = c - '0';
+    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+    else return false;
+    v = v * 16 + std::uint32_t(d);
+  }
+  value = v;
+  return true;
+}
+
+// The lookup of the typed or faulting address, added to the report.
+void add_lookup(TRichEdit* report, const AnsiString& address) {
+  std::uint32_t a = 0;
+  if (!parse_hex(address, a)) {
+    report->Lines->Add(gr(210));
+    return;
+  }
+  if (a <= app::kImageBase) {
+    report->Lines->Add(gr(257));
+    return;
+  }
+  // Below the code origin there is no code offset to look up.
+  if (a < app::kCodeOrigin) {
+    report->Lines->Add(gr(210));
+    return;
+  }
+  std::ifstream map(platform::program_folder() + "morlinta.map", std::ios::binary);
+  if (!map) {
+    report->Lines->Add(gr(210));
+    return;
+  }
+  const app::MapLookup r = app::lookup_map(map, a - app::kCodeOrigin);
+  for (const std::string& line : r.lines) report->Lines->Add(AnsiString::FromUtf8(line));
+  if (r.end == app::MapLookup::End::MapError) report->Lines->Add(gr(210));
+  if (r.end == app::MapLookup::End::ModuleNotFound)
+    report->Lines->Add(gr(482) + AnsiString::FromUtf8(r.missing_header));
+}
+}  // namespace
+
+void TForm4::AppException(TObject* Sender, Exception* E) {
+  try {
+    Unit4::wasbr = true;
+    const bool test = Unit1::userexcept;
+    const AnsiString address =
+        test ? AnsiString(Form19->Edit1->Text)
+             : AnsiString(app::hex8(app::map_address(app::last_throw_address())).c_str());
+    Unit1::userexcept = false;
+    const AnsiString what = E->Message + "/" + class_name(Sender) + "/" + address;
+    if (!test) Unit1::MsgBoxStop(what, "Morlinta error");
+    // A key held when the error struck must not answer the crash window.
+    while (Lg::IsPushed(kSpace) || Lg::IsPushed(kEscape) || Lg::IsPushed(kEnter))
+      Application->ProcessMessages();
+
+    Form19->Edit1->Text = address;
+    Form19->Caption = gr(206);
+    Form19->Label1->Caption = gr(207);
+    TRichEdit* report = Form19->RichEdit1;
+    report->Clear();
+    report->Lines->Add("MLN" + AnsiString(Label13->Caption));
+    report->Lines->Add(test ? "Test/" + address : what);
+    try {
+      add_lookup(report, address);
+    } catch (...) {
+      report->Lines->Add(gr(210));
+    }
+    Form19->Panel2->Caption = gr(208);
+    Form19->Panel3->Caption = gr(152);
+    Form19->Panel4->Caption = gr(209);
+    Form19->Timer1->Enabled = true;
+    // Raised again while the window is up: it has been re-filled and stays shown.
+    if (!Form19->Modal()) Form19->ShowModal();
+  } catch (...) {
+  }
+}

@@ -1,0 +1,122 @@
+// Services of the Extra and Help menus: time synchronisation and the battery indicator.
+#include <cstdio>
+#include <ctime>
+
+#include "canvas/form1.h"
+#include "canvas/unit1_globals.h"
+#include "net/sntp.h"
+#include "platform/canvas.h"
+#include "platform/image.h"
+#include "platform/power_supply.h"
+#include "platform/rich_edit.h"
+#include "platform/std_controls.h"
+#include "ui/form12.h"
+#include "ui/form33.h"
+#include "ui/lg.h"
+#include "ui/lg_helpers.h"
+#include "ui/unit9_painters.h"
+
+namespace {
+AnsiString gr(int id) {
+  AnsiString s;
+  Lg::GR(id, s);
+  return s;
+}
+
+std::tm local_now() {
+  const std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return tm;
+}
+
+// The pieces between the "|" separators, as they stand.
+std::vector<AnsiString> server_names(const AnsiString& list) {
+  std::vector<AnsiString> out;
+  const std::string s = list.Trim().ToUtf8();
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t bar = s.find('|', from);
+    out.push_back(AnsiString::FromUtf8(s.substr(from, bar == std::string::npos ? std::string::npos : bar - from)));
+    if (bar == std::string::npos) break;
+    from = bar + 1;
+  }
+  return out;
+}
+}  // namespace
+
+void TForm1::create_service_controls() {
+  IdSNTP1 = new net::SntpClient;
+  IdSNTP1->Port = 123;
+  IdSNTP1->ReceiveTimeout = 20000;
+}
+
+AnsiString TForm1::GetAddZero(const AnsiString& s) { return s.Length() < 2 ? "0" + s : s; }
+
+AnsiString TForm1::GetTimeText(const std::tm& d1) {
+  return GetAddZero(IntToStr(d1.tm_hour)) + ":" + GetAddZero(IntToStr(d1.tm_min)) + ":" +
+         GetAddZero(IntToStr(d1.tm_sec)) + " " + IntToStr(d1.tm_mday) + " " + gr(742 + d1.tm_mon + 1) +
+         " " + IntToStr(d1.tm_year + 1900);
+}
+
+void TForm1::C1Click(TObject*) {
+  if (!InputText(gr(737), gr(738), Unit1::lastntp, true)) return;
+  Unit1::lastntp = Form33->RichEdit1->Text;
+  for (const AnsiString& name : server_names(Unit1::lastntp)) {
+    net::SyncResult r = net::SyncResult::NoAnswer;
+    std::tm before{};
+    try {
+      IdSNTP1->Host = name.ToUtf8();
+      before = local_now();
+      r = IdSNTP1->SyncTime();
+    } catch (...) {
+      continue;
+    }
+    if (r == net::SyncResult::NoAnswer) continue;
+    const std::tm after = local_now();
+    if (r == net::SyncResult::Synced) {
+      Unit1::MsgBox(gr(739) + name + "\r\n" + gr(741) + GetTimeText(before) + "\r\n" + gr(742) +
+                        GetTimeText(after),
+                    gr(737));
+      return;
+    }
+    // The server answered but this program may not set the clock: say so, with the offset,
+    // rather than report a synchronisation that did not happen.
+    char offset[64];
+    std::snprintf(offset, sizeof offset, "%+.3f", IdSNTP1->LastOffset);
+    Unit1::MsgBoxStop(gr(740) + Unit1::lastntp + "\r\n" + name + ": " + offset +
+                          " s; the system clock could not be set (no permission).",
+                      gr(737));
+    return;
+  }
+  Unit1::MsgBoxStop(gr(740) + Unit1::lastntp, gr(737));
+}
+
+void TForm1::N146Click(TObject*) { GetBatteryStatus(); }
+
+void TForm1::GetBatteryStatus() { show_battery_status(platform::read_power_status()); }
+
+void TForm1::show_battery_status(const platform::PowerStatus& st) {
+  AnsiString status;
+  if (!st.has_battery) {
+    status = gr(715);
+  } else if (st.seconds_left < 0) {
+    status = st.ac_online ? gr(712) : AnsiString("???");
+  } else {
+    const int s = st.seconds_left;
+    status = gr(713) + IntToStr(s / 3600) + ":" + GetAddZero(IntToStr(s / 60 % 60)) + ":" +
+             GetAddZero(IntToStr(s % 60));
+  }
+  TCanvas* c = Image10->Canvas;
+  const int w = Image10->Width, h = Image10->Height;
+  c->Brush->Color = Lg::formback;
+  c->Pen->Color = Lg::formback;
+  c->FillRect(Rect(0, 0, w, h));
+  if (st.has_battery) {
+    Unit9::DrRound2(c, 0, 0, st.percent * (w - 1) / 100, h - 1, false, 48, 111, 160, true);
+    Unit9::DrLabelStrokeBd(c, gr(714) + IntToStr(st.percent) + " %", w / 2, h / 2, 18, 255, 255, 255, 0, 0, 0, 9);
+  }
+  Image10->Repaint();
+  Label23->Caption = status;
+  Application->ProcessMessages();
+}
