@@ -27,17 +27,8 @@ bool next_line(std::istream& in, std::string& line) {
 
 // Columns from..to (1-based, inclusive) of line as a hexadecimal number.
 std::uint32_t hex_field(const std::string& line, std::size_t from, std::size_t to) {
-  if (line.size() < to) throw MapError{};
   std::uint32_t v = 0;
-  for (std::size_t i = from - 1; i < to; ++i) {
-    const char c = line[i];
-    int d;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else throw MapError{};
-    v = v * 16 + std::uint32_t(d);
-  }
+  if (line.size() < to || !parse_hex(line.substr(from - 1, to - from + 1), v)) throw MapError{};
   return v;
 }
 
@@ -73,6 +64,21 @@ std::string nearest_public(std::istream& in, const std::string& header, const st
   return best;
 }
 }  // namespace
+
+bool parse_hex(const std::string& text, std::uint32_t& value) {
+  if (text.empty() || text.size() > 8) return false;
+  std::uint32_t v = 0;
+  for (char c : text) {
+    int d;
+    if (c >= '0' && c <= '9') d = c - '0';
+    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+    else return false;
+    v = v * 16 + std::uint32_t(d);
+  }
+  value = v;
+  return true;
+}
 
 std::string hex8(std::uint32_t v) {
   char buf[9];

@@ -26,6 +26,9 @@ struct MapLookup {
 // A map that ends early or a field that is no hexadecimal number ends with MapError.
 MapLookup lookup_map(std::istream& in, std::uint32_t f);
 
+// text (1 to 8 hexadecimal digits, either case) as a number; false when it is none.
+bool parse_hex(const std::string& text, std::uint32_t& value);
+
 // Eight upper-case hexadecimal digits.
 std::string hex8(std::uint32_t v);
 

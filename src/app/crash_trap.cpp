@@ -38,27 +38,10 @@ AnsiString class_name(TObject* sender) {
   return name;
 }
 
-// Parses the whole text as a hexadecimal number; false when it is none.
-bool parse_hex(const AnsiString& text, std::uint32_t& value) {
-  const std::string s = text.ToUtf8();
-  if (s.empty() || s.size() > 8) return false;
-  std::uint32_t v = 0;
-  for (char c : s) {
-    int d;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else return false;
-    v = v * 16 + std::uint32_t(d);
-  }
-  value = v;
-  return true;
-}
-
 // The lookup of the typed or faulting address, added to the report.
 void add_lookup(TRichEdit* report, const AnsiString& address) {
   std::uint32_t a = 0;
-  if (!parse_hex(address, a)) {
+  if (!app::parse_hex(address.ToUtf8(), a)) {
     report->Lines->Add(gr(210));
     return;
   }

@@ -54,8 +54,8 @@ void SntpResponder::serve() {
     for (int i = 0; i < 8; ++i) reply[24 + i] = req[40 + i];   // origin: the request's transmit
     put_time(reply + 32, t);
     put_time(reply + 40, t);
+    ++m_answered;   // counted before the client can see the reply
     ::sendto(m_fd, reply, sizeof reply, 0, reinterpret_cast<sockaddr*>(&from), len);
-    ++m_answered;
   }
 }
 }  // namespace support
