@@ -84,7 +84,9 @@ TEST_F(Services, ClockThatCannotBeSetIsReportedWithTheOffset) {
   support::SntpResponder server(100.0);
   const std::string msg = synchronise("127.0.0.1", server.port(), false).ToUtf8();
   EXPECT_EQ(msg.find("successfully"), std::string::npos);
-  EXPECT_NE(msg.find("127.0.0.1: +10"), std::string::npos) << msg;
+  const std::size_t at = msg.find("127.0.0.1: +");
+  ASSERT_NE(at, std::string::npos) << msg;
+  EXPECT_NEAR(std::stod(msg.substr(at + 12)), 100.0, 1.0) << msg;
   EXPECT_NE(msg.find("could not be set"), std::string::npos) << msg;
   EXPECT_EQ(shifts, 0);
 }
