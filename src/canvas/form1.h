@@ -4,6 +4,7 @@
 #include <vector>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <ctime>
 
@@ -21,6 +22,7 @@ class TOpenDialog;
 class TPanel;
 class TPopupMenu;
 class TScrollBar;
+class TSaveDialog;
 class TScrollBox;
 class TShape;
 namespace formats { class ByteStream; }
@@ -279,6 +281,26 @@ public:
   std::int64_t WriteInt4(formats::ByteStream& f, int b, std::int64_t p);
   int Pow(int chis, int stepen);
 
+  // ---- save_commands.cpp: the save chooser and the save commands of the File menu. A write
+  // that fails shows the program's message and leaves the title and the open file as they were.
+  TSaveDialog* SaveDialog1 = nullptr;   // created on first use
+  void N66Click(TObject* Sender);
+  void BMP2Click(TObject* Sender);
+  void BMP241Click(TObject* Sender);
+  void ClipboardBMP241Click(TObject* Sender);
+  void JPG1Click(TObject* Sender);
+  void ICO1Click(TObject* Sender);
+  void SaveToICO8bpp();
+  void SaveToICO24bpp();
+  void PNG1Click(TObject* Sender);
+  // tran 0 no alpha, 1 alpha 0 where the pixel (index in 8-bit mode) equals tranc, 2 alpha from
+  // the internal clipboard of the picture's size. True when the file was written.
+  bool SavePNG(const AnsiString& fnaa, int tran, int tranc);
+  void WBMP2Click(TObject* Sender);
+  bool SaveWBMP(const AnsiString& s);   // true when written; refuses sides above 16383
+  // Our own: the icon writer after the transparency choice (a mode value, or none).
+  bool save_icon(int bits, std::optional<int> transparent);
+
   // ---- controls of the canvas, the display and the drawing tools (display_controls.cpp);
   // Image1 (above) is a platform::ZoomView inside ScrollBox1, Image5 the lens
   TScrollBox* ScrollBox1 = nullptr;     // holds the canvas
@@ -360,6 +382,12 @@ public:
   int ShowBvlBR(const AnsiString& s1, const AnsiString& s2, const AnsiString& s3, const AnsiString& s4);
 
 private:
+  TSaveDialog* save_dialog(const AnsiString& filter, const AnsiString& title);
+  // The file to write: the preset name (when preset and Unit1::preopn) or the save dialog's;
+  // ext is appended unless the name has it in any case. False when the dialog was cancelled.
+  bool ask_save_name(const AnsiString& filter, const AnsiString& title, const char* ext, bool preset,
+                     AnsiString& name);
+  void name_saved_file(const AnsiString& name);   // open file := name, title renewed
   void create_progress_controls();
   void create_palette_model_controls();
   void create_minipalette_controls();

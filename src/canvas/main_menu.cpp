@@ -397,6 +397,14 @@ const std::map<std::string, Handler>& handlers() {
       {"N114Click", &TForm1::N114Click},
       {"C1Click", &TForm1::C1Click},
       {"N146Click", &TForm1::N146Click},
+      {"N66Click", &TForm1::N66Click},
+      {"BMP2Click", &TForm1::BMP2Click},
+      {"BMP241Click", &TForm1::BMP241Click},
+      {"ClipboardBMP241Click", &TForm1::ClipboardBMP241Click},
+      {"JPG1Click", &TForm1::JPG1Click},
+      {"ICO1Click", &TForm1::ICO1Click},
+      {"PNG1Click", &TForm1::PNG1Click},
+      {"WBMP2Click", &TForm1::WBMP2Click},
   };
   return table;
 }

@@ -1,0 +1,464 @@
+// The save commands, driven with queued answers; ImageMagick and pngcheck read what they write.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "canvas/form1.h"
+#include "canvas/unit1_globals.h"
+#include "formats/bmp8.h"
+#include "formats/image.h"
+#include "platform/bitmap.h"
+#include "platform/modal_script.h"
+#include "platform/std_controls.h"
+#include "support/main_form.h"
+#include "support/program_folder_guard.h"
+#include "ui/form12.h"
+#include "ui/form7.h"
+#include "ui/form9.h"
+#include "ui/lg.h"
+#include "ui/lg_helpers.h"
+#include "ui/unit9.h"
+
+namespace {
+
+std::string run(const std::string& cmd) {
+  std::string out;
+  FILE* p = popen((cmd + " 2>&1").c_str(), "r");
+  if (!p) return out;
+  char buf[4096];
+  std::size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  pclose(p);
+  return out;
+}
+
+// Pixels as ImageMagick reads them, row by row: "RRGGBB" or "RRGGBBAA" when it sees alpha.
+std::vector<std::string> magick_pixels(const std::string& path) {
+  const std::string txt = run("/usr/bin/convert '" + path + "' -depth 8 txt:-");
+  std::vector<std::string> px;
+  static const std::regex hex(R"(#([0-9A-F]{6,8})\b)");
+  for (auto it = std::sregex_iterator(txt.begin(), txt.end(), hex); it != std::sregex_iterator(); ++it)
+    px.push_back((*it)[1]);
+  return px;
+}
+
+std::string hex_of(std::uint32_t c, int alpha = -1) {
+  char s[16];
+  if (alpha < 0)
+    std::snprintf(s, sizeof s, "%02X%02X%02X", c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+  else
+    std::snprintf(s, sizeof s, "%02X%02X%02X%02X", c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF, alpha);
+  return s;
+}
+
+std::vector<std::uint8_t> bytes_of(const std::string& path) {
+  std::vector<std::uint8_t> b;
+  formats::read_file(path, b);
+  return b;
+}
+
+std::uint32_t le32(const std::vector<std::uint8_t>& b, std::size_t at) {
+  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (std::uint32_t(b[at + 3]) << 24);
+}
+
+AnsiString text(int id) {
+  AnsiString s;
+  Lg::GR(id, s);
+  return s;
+}
+
+class SaveCommands : public testing::Test {
+protected:
+  support::TempProgramFolder folder;
+  support::ModalAnswersGuard answers;
+  TForm1* f = nullptr;
+
+  void SetUp() override {
+    f = support::main_form();
+    if (!Unit9::Form9) Application->CreateForm(Unit9::Form9);
+    if (!Unit7::Form7) Application->CreateForm(Unit7::Form7);
+    if (!Unit12::Form12) Unit12::Form12 = new TForm12(Application);
+    Unit1::preopn = false;
+    Unit1::curopndfile = "before";
+    Lg::CurLang = 1;
+    picture24(5, 3);
+  }
+  void TearDown() override {
+    for (TBitmap** b : {&Unit1::bm, &Unit1::bm256, &Unit1::cbm, &Unit1::cbm256}) Lg::fo(*b);
+    Unit1::wascb = false;
+    Unit1::OldMode = false;
+    Unit1::preopn = false;
+    TForm1::ZeroBMpointers();
+  }
+
+  static TBitmap* new_bitmap(int w, int h) {
+    TBitmap* b = Lg::TBC();
+    b->SetSize(w, h);
+    return b;
+  }
+  static void set(TBitmap* b, int x, int y, std::uint32_t c) { b->row32(y)[x] = platform::pixel_of(TColor(c)); }
+
+  // A 24-bit picture of distinct colours.
+  void picture24(int w, int h) {
+    Unit1::OldMode = false;
+    Lg::fo(Unit1::bm);
+    Unit1::bm = new_bitmap(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) set(Unit1::bm, x, y, formats::rgb(40 * x + 7, 60 * y + 3, (x * 31 + y * 17) & 0xFF));
+    TForm1::ZeroBMpointers();
+  }
+  std::uint32_t colour(int x, int y) const { return platform::color_of(Unit1::bm->row32(y)[x]) & 0xFFFFFF; }
+
+  // An 8-bit picture: index (x + 2y) mod 6 + 1, palette entry i = (30i, 255 - 20i, 7i).
+  void picture8(int w, int h) {
+    Unit1::OldMode = true;
+    for (int i = 0; i < 256; ++i) {
+      Unit1::Palette[std::size_t(i) * 3] = std::uint8_t(30 * i);
+      Unit1::Palette[std::size_t(i) * 3 + 1] = std::uint8_t(255 - 20 * i);
+      Unit1::Palette[std::size_t(i) * 3 + 2] = std::uint8_t(7 * i);
+    }
+    Lg::fo(Unit1::bm);
+    Lg::fo(Unit1::bm256);
+    Unit1::bm = new_bitmap(w, h);
+    Unit1::bm256 = new_bitmap(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const int i = (x + 2 * y) % 6 + 1;
+        set(Unit1::bm256, x, y, std::uint32_t(i));
+        set(Unit1::bm, x, y, formats::rgb(30 * i, 255 - 20 * i, 7 * i));
+      }
+    TForm1::ZeroBMpointers();
+  }
+
+  void answer_file(const std::string& path) {
+    platform::ModalAnswer a;
+    a.result = 1;
+    a.file_name = path;
+    platform::queue_modal_answer(a);
+  }
+  void answer_row(int row, int result = mrOk) {
+    platform::ModalAnswer a;
+    a.result = result;
+    a.action = [row] {
+      Unit9::L.si = 0;
+      Unit9::L.sp = row;
+    };
+    platform::queue_modal_answer(a);
+  }
+  // The next message box is closed; its text goes to *seen.
+  void answer_message(AnsiString* seen) {
+    platform::ModalAnswer a;
+    a.result = 1;
+    a.action = [seen] { *seen = Form12->Label1->Caption; };
+    platform::queue_modal_answer(a);
+  }
+  void answer_quality(int q, int result = mrOk) {
+    platform::ModalAnswer a;
+    a.result = result;
+    a.action = [q] { Unit7::cur = q; };
+    platform::queue_modal_answer(a);
+  }
+
+  std::vector<std::string> expected24() const {
+    std::vector<std::string> px;
+    for (int y = 0; y < Unit1::bm->Height; ++y)
+      for (int x = 0; x < Unit1::bm->Width; ++x) px.push_back(hex_of(colour(x, y)));
+    return px;
+  }
+};
+
+TEST_F(SaveCommands, Bmp8KeepsPaletteAndIndexesInTheFixedLayout) {
+  picture8(3, 2);
+  answer_file(folder.file("eight"));
+  f->BMP2Click(f);
+  const std::string path = folder.file("eight.bmp");
+  const std::vector<std::uint8_t> b = bytes_of(path);
+  ASSERT_EQ(b.size(), 1078u + 4 * 2);
+  EXPECT_EQ(le32(b, 2), 1078u + 4 * 2);
+  EXPECT_EQ(le32(b, 10), 1078u);
+  EXPECT_EQ(le32(b, 34), 8u);
+  const formats::Bmp8Read r = formats::read_bmp8(b);
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(r.palette, Unit1::Palette);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(r.image.at(x, y), (x + 2 * y) % 6 + 1);
+  EXPECT_EQ(magick_pixels(path), expected24());
+  EXPECT_NE(run("/usr/bin/identify -format '%[type]' '" + path + "'").find("Palette"), std::string::npos);
+  EXPECT_EQ(Unit1::curopndfile, AnsiString::FromUtf8(path));
+}
+
+TEST_F(SaveCommands, Bmp8DoesNothingIn24BitMode) {
+  answer_file(folder.file("x.bmp"));
+  f->BMP2Click(f);
+  EXPECT_EQ(platform::queued_modal_answers(), 1);
+  EXPECT_FALSE(std::filesystem::exists(folder.file("x.bmp")));
+}
+
+TEST_F(SaveCommands, Bmp24WritesThePictureInBothModesWithTheExtensionRule) {
+  struct Row { bool eight; const char* typed; const char* written; };
+  const Row rows[] = {{false, "a", "a.bmp"}, {false, "b.Bmp", "b.Bmp"}, {true, "c.jpg", "c.jpg.bmp"}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.typed);
+    if (r.eight) picture8(4, 3); else picture24(5, 3);
+    answer_file(folder.file(r.typed));
+    f->BMP241Click(f);
+    const std::string path = folder.file(r.written);
+    const std::vector<std::uint8_t> b = bytes_of(path);
+    ASSERT_GT(b.size(), 30u);
+    EXPECT_EQ(b[28], 32);
+    EXPECT_EQ(magick_pixels(path), expected24());
+    EXPECT_EQ(Unit1::curopndfile, AnsiString::FromUtf8(path));
+  }
+}
+
+TEST_F(SaveCommands, PresetNameSavesWithoutDialogAndStaysSet) {
+  Unit1::preopn = true;
+  Unit1::preopnfil = AnsiString::FromUtf8(folder.file("7.bmp"));
+  f->BMP241Click(f);
+  EXPECT_EQ(magick_pixels(folder.file("7.bmp")), expected24());
+  Unit1::preopnfil = AnsiString::FromUtf8(folder.file("8.jpg"));
+  f->JPG1Click(f);   // no quality dialog: 100
+  EXPECT_EQ(run("/usr/bin/identify -format %Q '" + folder.file("8.jpg") + "'"), "100");
+  EXPECT_TRUE(Unit1::preopn);
+  EXPECT_EQ(platform::queued_modal_answers(), 0);
+}
+
+TEST_F(SaveCommands, ClipboardBmp24NeedsABufferAndLeavesTheTitle) {
+  AnsiString seen;
+  answer_message(&seen);
+  f->ClipboardBMP241Click(f);
+  AnsiString empty;
+  Lg::ERT(7, empty);
+  EXPECT_EQ(seen, empty);
+
+  Unit1::cbm = new_bitmap(2, 2);
+  Unit1::wascb = true;
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) set(Unit1::cbm, x, y, formats::rgb(x * 200, y * 100, 50));
+  answer_file(folder.file("clip"));
+  f->ClipboardBMP241Click(f);
+  EXPECT_EQ(magick_pixels(folder.file("clip.bmp")),
+            (std::vector<std::string>{"000032", "C80032", "006432", "C86432"}));
+  EXPECT_EQ(Unit1::curopndfile, "before");
+}
+
+TEST_F(SaveCommands, JpegAtTheChosenQuality) {
+  picture24(16, 16);
+  answer_file(folder.file("q"));
+  answer_quality(60);
+  f->JPG1Click(f);
+  const std::string path = folder.file("q.jpg");
+  EXPECT_EQ(run("/usr/bin/identify -format '%Q %wx%h' '" + path + "'"), "60 16x16");
+  EXPECT_EQ(Unit1::curopndfile, AnsiString::FromUtf8(path));
+  EXPECT_EQ(Unit7::cur, 60);
+
+  answer_file(folder.file("cancelled.jpg"));
+  answer_quality(50, mrCancel);
+  f->JPG1Click(f);
+  EXPECT_FALSE(std::filesystem::exists(folder.file("cancelled.jpg")));
+}
+
+TEST_F(SaveCommands, JpegRefusesOnePixelHighButTakesOnePixelWide) {
+  picture24(4, 1);
+  AnsiString seen;
+  answer_message(&seen);
+  f->JPG1Click(f);
+  EXPECT_EQ(seen, text(427));
+  picture24(1, 4);
+  answer_file(folder.file("thin.jpg"));
+  answer_quality(90);
+  f->JPG1Click(f);
+  EXPECT_EQ(run("/usr/bin/identify -format '%wx%h' '" + folder.file("thin.jpg") + "'"), "1x4");
+}
+
+TEST_F(SaveCommands, IconsOfBothDepthsReadBackWithTheirMask) {
+  struct Row { bool eight; std::optional<int> key; };
+  const Row rows[] = {{false, std::nullopt}, {true, std::nullopt}, {false, 1}, {true, 3}};
+  int n = 0;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(n);
+    if (r.eight) picture8(5, 3); else picture24(5, 3);
+    std::optional<int> key = r.key;
+    std::uint32_t key_colour = 0;
+    if (key && !r.eight) key = int(colour(1, 0)), key_colour = colour(1, 0);
+    if (key && r.eight) {
+      Unit1::Palette[0] = Unit1::Palette[1] = Unit1::Palette[2] = 0;   // black at index 0
+      key_colour = colour(2, 0);   // index 3 at (2, 0)
+    }
+    const std::string path = folder.file("i" + std::to_string(n++) + ".ico");
+    answer_file(path);
+    ASSERT_TRUE(f->save_icon(r.eight ? 8 : 24, key));
+    const std::vector<std::uint8_t> b = bytes_of(path);
+    ASSERT_GT(b.size(), 22u);
+    EXPECT_EQ(b[6], 5);
+    EXPECT_EQ(b[7], 3);
+    EXPECT_EQ(b[12], r.eight ? 8 : 24);
+    const std::uint32_t x_len = r.eight ? 8 : 16, m_len = 4;
+    EXPECT_EQ(le32(b, 14), (r.eight ? 1064 : 40) + (x_len + m_len) * 3);
+    EXPECT_EQ(b.size(), 22 + le32(b, 14));
+    std::vector<std::string> want;
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 5; ++x) {
+        const bool clear = key && colour(x, y) == key_colour;
+        want.push_back(hex_of(clear ? 0 : colour(x, y), clear ? 0 : 255));
+      }
+    std::vector<std::string> got = magick_pixels(path);
+    for (std::string& s : got)
+      if (s.size() == 6) s += "FF";
+    EXPECT_EQ(got, want);
+  }
+  EXPECT_EQ(Unit1::curopndfile, "before");
+}
+
+TEST_F(SaveCommands, IconRefusals) {
+  picture24(256, 10);
+  AnsiString seen;
+  answer_message(&seen);
+  f->ICO1Click(f);
+  EXPECT_EQ(seen, text(375));
+
+  picture8(4, 4);   // index 0 is (0, 255, 0): no black anywhere
+  answer_message(&seen);
+  EXPECT_FALSE(f->save_icon(8, 2));
+  EXPECT_EQ(seen, text(377));
+  EXPECT_EQ(platform::queued_modal_answers(), 0);
+}
+
+TEST_F(SaveCommands, PngWithEachTransparencyChoice) {
+  // Row 0: plain RGB.
+  answer_file(folder.file("plain"));
+  answer_row(0);
+  f->PNG1Click(f);
+  const std::string plain = folder.file("plain.png");
+  EXPECT_NE(run("pngcheck -v '" + plain + "'").find("RGB"), std::string::npos);
+  EXPECT_NE(run("pngcheck '" + plain + "'").find("OK"), std::string::npos);
+  EXPECT_EQ(magick_pixels(plain), expected24());
+  EXPECT_EQ(Unit1::curopndfile, AnsiString::FromUtf8(plain));
+
+  // Row 2: the internal clipboard's grey level is the alpha.
+  Unit1::cbm = new_bitmap(5, 3);
+  Unit1::wascb = true;
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x) set(Unit1::cbm, x, y, formats::rgb(x * 60, x * 60, y * 90));
+  answer_file(folder.file("alpha.png"));
+  answer_row(2);
+  f->PNG1Click(f);
+  const std::string alpha = folder.file("alpha.png");
+  EXPECT_NE(run("pngcheck -v '" + alpha + "'").find("RGB+alpha"), std::string::npos);
+  std::vector<std::string> want;
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x) want.push_back(hex_of(colour(x, y), (x * 120 + y * 90) / 3));
+  EXPECT_EQ(magick_pixels(alpha), want);
+
+  // Key colour in 8-bit mode: every pixel of the index, also where another index looks alike.
+  picture8(4, 2);
+  Unit1::Palette[5 * 3] = Unit1::Palette[2 * 3];
+  Unit1::Palette[5 * 3 + 1] = Unit1::Palette[2 * 3 + 1];
+  Unit1::Palette[5 * 3 + 2] = Unit1::Palette[2 * 3 + 2];
+  ASSERT_TRUE(f->SavePNG(AnsiString::FromUtf8(folder.file("key.png")), 1, 2));
+  want.clear();
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x) want.push_back(hex_of(colour(x, y), (x + 2 * y) % 6 + 1 == 2 ? 0 : 255));
+  EXPECT_EQ(magick_pixels(folder.file("key.png")), want);
+}
+
+TEST_F(SaveCommands, PngClipboardChecks) {
+  AnsiString seen;
+  answer_file(folder.file("none.png"));
+  answer_row(2);
+  answer_message(&seen);
+  f->PNG1Click(f);
+  EXPECT_EQ(seen, text(310));
+
+  Unit1::cbm = new_bitmap(2, 2);
+  Unit1::wascb = true;
+  answer_file(folder.file("none.png"));
+  answer_row(2);
+  answer_message(&seen);
+  f->PNG1Click(f);
+  EXPECT_EQ(seen, text(387));
+  EXPECT_FALSE(std::filesystem::exists(folder.file("none.png")));
+  EXPECT_EQ(Unit1::curopndfile, "before");
+}
+
+TEST_F(SaveCommands, WbmpThresholdsAndHeader) {
+  Lg::fo(Unit1::bm);
+  Unit1::bm = new_bitmap(130, 5);
+  const int greys[] = {99, 100, 128, 155, 156};
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 130; ++x) set(Unit1::bm, x, y, formats::rgb(greys[y], greys[y], greys[y]));
+  TForm1::ZeroBMpointers();
+  answer_file(folder.file("w"));
+  f->WBMP2Click(f);
+  const std::string path = folder.file("w.wbmp");
+  const std::vector<std::uint8_t> b = bytes_of(path);
+  ASSERT_EQ(b.size(), 5u + 17 * 5);
+  EXPECT_EQ((std::vector<std::uint8_t>(b.begin(), b.begin() + 5)), (std::vector<std::uint8_t>{0, 0, 0x81, 0x02, 5}));
+  const std::vector<std::string> px = magick_pixels(path);
+  ASSERT_EQ(px.size(), 130u * 5);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 130; ++x) {
+      const bool white = greys[y] >= 156 || (greys[y] >= 100 && (x + y) % 2 == 0);
+      ASSERT_EQ(px[std::size_t(y) * 130 + std::size_t(x)], white ? "FFFFFF" : "000000") << x << "," << y;
+    }
+  EXPECT_EQ(Unit1::curopndfile, AnsiString::FromUtf8(path));
+}
+
+TEST_F(SaveCommands, WbmpRefusesSidesItsHeaderCannotHold) {
+  picture24(16384, 1);
+  AnsiString seen;
+  answer_file(folder.file("wide.wbmp"));
+  answer_message(&seen);
+  f->WBMP2Click(f);
+  EXPECT_NE(seen.str().find("16383"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(folder.file("wide.wbmp")));
+  EXPECT_EQ(Unit1::curopndfile, "before");
+}
+
+TEST_F(SaveCommands, WriteFailuresShowTheMessageAndKeepTheTitle) {
+  const std::string bad = folder.file("no/such/folder/x");
+  using Command = void (TForm1::*)(TObject*);
+  struct Row { const char* name; Command cmd; bool eight; int extra; };   // extra: 1 quality, 2 PNG row
+  const Row rows[] = {{"BMP2", &TForm1::BMP2Click, true, 0},   {"BMP241", &TForm1::BMP241Click, false, 0},
+                      {"JPG1", &TForm1::JPG1Click, false, 1},   {"PNG1", &TForm1::PNG1Click, false, 2},
+                      {"WBMP2", &TForm1::WBMP2Click, false, 0}, {"ICO1", &TForm1::ICO1Click, true, 0}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    if (r.eight) picture8(4, 4); else picture24(4, 4);
+    AnsiString seen;
+    answer_file(bad);
+    if (r.extra == 1) answer_quality(80);
+    if (r.extra == 2) answer_row(0);
+    answer_message(&seen);
+    (f->*r.cmd)(f);
+    EXPECT_NE(seen.str().find("Cannot write the file"), std::string::npos);
+    EXPECT_EQ(Unit1::curopndfile, "before");
+    EXPECT_EQ(platform::queued_modal_answers(), 0);
+  }
+}
+
+TEST_F(SaveCommands, ChooserRowsCallTheirCommands) {
+  struct Row { bool eight; int row; const char* file; bool written; };
+  const Row rows[] = {{false, 0, "r0.bmp", true}, {false, 11, "r11.png", true}, {false, 10, "r10.wbmp", true},
+                      {true, 0, "e0.bmp", true},  {true, 13, "e13.wbmp", true}, {false, 9, "r9.htm", false}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.file);
+    if (r.eight) picture8(4, 4); else picture24(4, 4);
+    answer_row(r.row);
+    answer_file(folder.file(r.file));
+    const bool png = std::string(r.file).ends_with(".png");
+    if (png) answer_row(0);
+    f->N66Click(f);
+    if (!png) EXPECT_EQ(Unit9::numer, r.eight ? 12 : 11);
+    EXPECT_EQ(std::filesystem::exists(folder.file(r.file)), r.written);
+    EXPECT_EQ(platform::queued_modal_answers(), r.written ? 0 : 1);
+    platform::clear_modal_answers();
+  }
+  EXPECT_EQ(bytes_of(folder.file("e0.bmp")).size(), 1078u + 4 * 4);
+}
+
+}  // namespace
