@@ -59,6 +59,13 @@ bool write_or_report(const AnsiString& name, const std::vector<std::uint8_t>& by
   return false;
 }
 
+// Writes what a codec made; a codec that gave up counts as a failed write.
+bool write_encoded(const AnsiString& name, const formats::Encoded& e) {
+  if (e.ok()) return write_or_report(name, e.bytes);
+  report_write_failure(name);
+  return false;
+}
+
 // The progress strip follows a codec over 0..top, captioned with text id caption.
 formats::ProgressFn rows_progress(TForm1* form, int caption, int top) {
   form->PrepareProgressBar(text(caption), 0, top, 0);
@@ -198,11 +205,7 @@ void TForm1::JPG1Click(TObject*) {
     if (quality < 0) return;
   }
   const formats::Encoded jpg = formats::write_jpeg(copy, quality);
-  if (!jpg.ok()) {
-    report_write_failure(name);
-    return;
-  }
-  if (write_or_report(name, jpg.bytes)) name_saved_file(name);
+  if (write_encoded(name, jpg)) name_saved_file(name);
 }
 
 // ---- ICO
@@ -237,11 +240,7 @@ bool TForm1::save_icon(int bits, std::optional<int> transparent) {
     if (transparent) key = std::uint32_t(*transparent) & 0xFFFFFFu;
     ico = formats::write_ico24(formats::image_of(*Unit1::bm), key, rows_progress(this, 396, std::max(0, 2 * h - 2)));
   }
-  if (!ico.ok()) {
-    report_write_failure(name);
-    return false;
-  }
-  return write_or_report(name, ico.bytes);
+  return write_encoded(name, ico);
 }
 
 void TForm1::SaveToICO8bpp() {
@@ -277,11 +276,7 @@ bool TForm1::SavePNG(const AnsiString& fnaa, int tran, int tranc) {
   if (tran != 0) progress = rows_progress(this, 526, h);
   const formats::Encoded png = formats::write_png(img, -1, progress);
   if (progress) SetProgressBar(h);
-  if (!png.ok()) {
-    report_write_failure(fnaa);
-    return false;
-  }
-  return write_or_report(fnaa, png.bytes);
+  return write_encoded(fnaa, png);
 }
 
 void TForm1::PNG1Click(TObject*) {
@@ -327,11 +322,7 @@ bool TForm1::SaveWBMP(const AnsiString& s) {
                       text(374));
     return false;
   }
-  if (!wbmp.ok()) {
-    report_write_failure(s);
-    return false;
-  }
-  return write_or_report(s, wbmp.bytes);
+  return write_encoded(s, wbmp);
 }
 
 void TForm1::WBMP2Click(TObject*) {
