@@ -96,6 +96,7 @@ bool TForm1::ask_save_name(const AnsiString& filter, const AnsiString& title, co
 
 void TForm1::name_saved_file(const AnsiString& name) {
   Unit1::curopndfile = name;
+  ShowTitla();
 }
 
 // ---- the chooser

@@ -212,6 +212,7 @@ TEST_F(SaveCommands, Bmp24WritesThePictureInBothModesWithTheExtensionRule) {
     EXPECT_EQ(b[28], 32);
     EXPECT_EQ(magick_pixels(path), expected24());
     EXPECT_EQ(Unit1::curopndfile, AnsiString::FromUtf8(path));
+    EXPECT_TRUE(AnsiString(f->Caption).str().ends_with(": " + AnsiString::FromUtf8(path).str()));
   }
 }
 
@@ -421,6 +422,7 @@ TEST_F(SaveCommands, WbmpRefusesSidesItsHeaderCannotHold) {
 
 TEST_F(SaveCommands, WriteFailuresShowTheMessageAndKeepTheTitle) {
   const std::string bad = folder.file("no/such/folder/x");
+  f->Caption = "title before";
   using Command = void (TForm1::*)(TObject*);
   struct Row { const char* name; Command cmd; bool eight; int extra; };   // extra: 1 quality, 2 PNG row
   const Row rows[] = {{"BMP2", &TForm1::BMP2Click, true, 0},   {"BMP241", &TForm1::BMP241Click, false, 0},
@@ -437,6 +439,7 @@ TEST_F(SaveCommands, WriteFailuresShowTheMessageAndKeepTheTitle) {
     (f->*r.cmd)(f);
     EXPECT_NE(seen.str().find("Cannot write the file"), std::string::npos);
     EXPECT_EQ(Unit1::curopndfile, "before");
+    EXPECT_EQ(AnsiString(f->Caption), "title before");
     EXPECT_EQ(platform::queued_modal_answers(), 0);
   }
 }
