@@ -5,6 +5,7 @@
 #include "canvas/colour_match.h"
 #include "canvas/form1.h"
 #include "canvas/index_planes.h"
+#include "canvas/list_choice.h"
 #include "canvas/progress_strip.h"
 #include "canvas/unit1_globals.h"
 #include "imaging/unit3_globals.h"
@@ -34,7 +35,9 @@ void wait_for_enter_and_escape_up() {
   while (Lg::IsPushed(VK_ESCAPE) || Lg::IsPushed(VK_RETURN)) Application->ProcessMessages();
 }
 
-// Shows list menu `menu` at the remembered rows; the chosen item (rows remembered again), or -1.
+}  // namespace
+
+namespace canvas {
 int choose_from_list(int menu, int& si, int& sp) {
   Unit9::cursub = 0;
   Unit9::pushedlast = -1;
@@ -51,6 +54,10 @@ int choose_from_list(int menu, int& si, int& sp) {
   sp = Unit9::L.sp;
   return chosen;
 }
+}  // namespace canvas
+
+namespace {
+using canvas::choose_from_list;
 
 }  // namespace
 

@@ -41,4 +41,5 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   create_minipalette_controls();
   create_crash_controls();
   create_service_controls();
+  create_open_controls();
 }

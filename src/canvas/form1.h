@@ -177,6 +177,22 @@ public:
   bool IsUniPal();
   void ShowUniCC();
 
+  // ---- open_routine.cpp: the central open routine, its file reader and menu handlers
+  TShape* Shape1 = nullptr;    // source tags of N6Click: file into the buffer
+  TShape* Shape10 = nullptr;   //   system clipboard into the picture
+  void N6Click(TObject* Sender);
+  void N6RealClick(TObject* Sender);
+  void Clipboard1Click(TObject* Sender);
+  void WindowsClipboard1Click(TObject* Sender);
+  void WindowsClipboardClipboard1Click(TObject* Sender);
+  void Comparator1Click(TObject* Sender);
+  void N50Click(TObject* Sender);
+  // A new 32-bit bitmap of the file, chosen by the upper-cased extension; the caller owns it.
+  TBitmap* LoadAnyFile(const AnsiString& fnaa);
+  void RecreateandPaintTempBM(TBitmap* tbm);
+  bool IsNumeric(const AnsiString& teststring);
+  void CheckSelBorders();
+
   // ---- session.cpp: the session files
   void SaveSession();
   void N49Click(TObject* Sender);
@@ -389,6 +405,8 @@ private:
                      AnsiString& name);
   void name_saved_file(const AnsiString& name);   // open file := name, title renewed
   void create_progress_controls();
+  void create_open_controls();
+  void restore_session(bool keep);
   void create_palette_model_controls();
   void create_minipalette_controls();
   void anchor_minipalette(TMenuItem* item);   // checks one anchor item and re-places

@@ -380,6 +380,12 @@ using Handler = void (TForm1::*)(TObject*);
 const std::map<std::string, Handler>& handlers() {
   static const std::map<std::string, Handler> table = {
       {"N5Click", &TForm1::N5Click},
+      {"N6RealClick", &TForm1::N6RealClick},
+      {"Clipboard1Click", &TForm1::Clipboard1Click},
+      {"Comparator1Click", &TForm1::Comparator1Click},
+      {"WindowsClipboard1Click", &TForm1::WindowsClipboard1Click},
+      {"WindowsClipboardClipboard1Click", &TForm1::WindowsClipboardClipboard1Click},
+      {"N50Click", &TForm1::N50Click},
       {"N10Click", &TForm1::N10Click},
       {"English1Click", &TForm1::English1Click},
       {"N113Click", &TForm1::N113Click},

@@ -2,6 +2,7 @@
 // the menu bar switch and the option toggles kept in the main settings file.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/form4.h"
 #include "canvas/form1.h"
@@ -46,6 +47,17 @@ void TForm1::FormShow(TObject*) {
 void TForm1::RunCommandLine() {
   Show();
   Timer5->Enabled = true;
+  const std::vector<AnsiString>& args = program_args;
+  if (args.empty() && !N147->Checked) return;
+  AnsiString request = args.empty() ? AnsiString("/rs") : args[0];
+  // The tool keys belong to Timer5; a file name split at its blanks is joined again.
+  const bool tool_key = request == "-vrib" || request == "-oxa" || request == "-tavik" || request == "-wubra";
+  if (tool_key) return;
+  for (std::size_t i = 1; i < args.size(); ++i) request = request + " " + args[i];
+  Unit1::preopn = true;
+  Unit1::preopnfil = request;
+  Application->ProcessMessages();
+  N6Click(Unit1::Form1);
 }
 
 void TForm1::Timer5Timer(TObject*) {

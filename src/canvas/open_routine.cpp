@@ -1,0 +1,504 @@
+// src/canvas/open_routine.cpp: every picture that enters from outside (files, the system
+// clipboard, the session files of the previous run) goes through N6Click.
+#include "canvas/open_routine.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <system_error>
+
+#include "canvas/form1.h"
+#include "canvas/index_planes.h"
+#include "canvas/list_choice.h"
+#include "canvas/session_strip.h"
+#include "canvas/unit1_globals.h"
+#include "formats/bitmap_image.h"
+#include "formats/ico.h"
+#include "formats/image.h"
+#include "formats/jpeg_codec.h"
+#include "formats/png_codec.h"
+#include "formats/wbmp.h"
+#include "platform/bitmap.h"
+#include "platform/clipboard.h"
+#include "platform/com_controls.h"
+#include "platform/dialogs.h"
+#include "platform/image.h"
+#include "platform/menus.h"
+#include "platform/program_folder.h"
+#include "platform/scrolling.h"
+#include "platform/std_controls.h"
+#include "platform/sysutils.h"
+#include "ui/form12.h"
+#include "ui/lg.h"
+#include "ui/lg_helpers.h"
+
+namespace Unit1 {
+bool opnerr = false;
+bool LoadPNGmask = false;
+bool IsPNGmasked = false;
+}  // namespace Unit1
+
+namespace {
+
+const char* const kOpenFilter = "BMP,JPG,GIF,PNG,ICO,WBMP|*.ICO;*.BMP;*.JPG;*.GIF;*.WBMP;*.PNG";
+
+AnsiString gr(int id) {
+  AnsiString s;
+  Lg::GR(id, s);
+  return s;
+}
+
+AnsiString ert(int id) {
+  AnsiString s;
+  Lg::ERT(id, s);
+  return s;
+}
+
+std::filesystem::path in_program_folder(const char* name) {
+  return std::filesystem::path(platform::program_folder()) / name;
+}
+
+[[noreturn]] void refuse(const char* why, const AnsiString& fnaa) {
+  throw EInvalidGraphic(AnsiString(why) + " \"" + fnaa + "\"");
+}
+
+// A codec's picture as a new 32-bit work bitmap; a failed read raises.
+TBitmap* bitmap_of(const formats::Image32& img) {
+  TBitmap* b = Lg::TBC();
+  try {
+    formats::assign_image(*b, img);
+  } catch (...) {
+    Lg::fo(b);
+    throw;
+  }
+  return b;
+}
+
+std::vector<std::uint8_t> file_bytes(const AnsiString& fnaa) {
+  std::vector<std::uint8_t> bytes;
+  if (!formats::read_file(fnaa.ToUtf8(), bytes)) throw EFOpenError("Cannot open file \"" + fnaa + "\"");
+  return bytes;
+}
+
+TBitmap* decoded(const formats::Decoded<formats::Image32>& d, const AnsiString& fnaa) {
+  if (!d.ok()) refuse("Cannot read the picture file", fnaa);
+  return bitmap_of(d.image);
+}
+
+// A session file, read whole into a new bitmap; nullptr when it is missing, unreadable or empty.
+TBitmap* read_session_file(const char* name) {
+  std::error_code ec;
+  const std::filesystem::path p = in_program_folder(name);
+  if (!std::filesystem::is_regular_file(p, ec)) return nullptr;
+  TBitmap* b = nullptr;
+  try {
+    b = Lg::TBC();
+    b->LoadFromFile(AnsiString::FromUtf8(p.string()));
+    if (b->Width < 1 || b->Height < 1) Lg::fo(b);
+    else b->PixelFormat = pf32bit;
+  } catch (...) {
+    Lg::fo(b);
+  }
+  return b;
+}
+
+bool same_size(const TBitmap* a, const TBitmap* b) {
+  return a && b && a->Width == b->Width && a->Height == b->Height;
+}
+
+// A plane of the picture's size with every index 0; nullptr when it cannot be allocated.
+TBitmap* blank_plane(const TBitmap* like) {
+  TBitmap* b = nullptr;
+  try {
+    b = Lg::TBC();
+    b->SetSize(like->Width, like->Height);
+  } catch (...) {
+    Lg::fo(b);
+  }
+  return b;
+}
+
+void replace(TBitmap*& slot, TBitmap* fresh) {
+  if (slot == fresh) return;
+  Lg::fo(slot);
+  slot = fresh;
+}
+
+int clamp_int(long long v, int lo, int hi) { return int(std::clamp<long long>(v, lo, hi)); }
+
+}  // namespace
+
+void TForm1::create_open_controls() {
+  Shape1 = new TShape(this);
+  Shape1->Name = "Shape1";
+  Shape1->Visible = false;
+  Shape10 = new TShape(this);
+  Shape10->Name = "Shape10";
+  Shape10->Visible = false;
+}
+
+bool TForm1::IsNumeric(const AnsiString& teststring) {
+  for (int i = 1; i <= teststring.Length(); ++i)
+    if (teststring[i] < '0' || teststring[i] > '9') return false;
+  return true;
+}
+
+void TForm1::CheckSelBorders() {
+  if (!Unit1::bm) return;
+  const int w = Unit1::bm->Width, h = Unit1::bm->Height;
+  const int x1 = std::clamp(Unit1::SelX, 0, w), y1 = std::clamp(Unit1::SelY, 0, h);
+  const int sw = std::clamp(Unit1::SelW, 0, w - x1), sh = std::clamp(Unit1::SelH, 0, h - y1);
+  if (x1 == Unit1::SelX && y1 == Unit1::SelY && sw == Unit1::SelW && sh == Unit1::SelH) return;
+  Unit1::SelX = x1, Unit1::SelY = y1, Unit1::SelW = sw, Unit1::SelH = sh;
+  StatusBar1->Panels->Items[3]->Text = IntToStr(x1) + ":" + IntToStr(y1) + "-" + IntToStr(x1 + sw - 1) + ":" +
+                                       IntToStr(y1 + sh - 1) + " (" + IntToStr(sw) + "x" + IntToStr(sh) + ")";
+}
+
+void TForm1::RecreateandPaintTempBM(TBitmap* tbm) {
+  ZeroBMpointers();
+  tbm->SetSize(Unit1::bm256->Width, Unit1::bm256->Height);
+  pb->Min = 0;
+  pb->Max = std::max(0, int(Unit1::bm256->Height) - 1);
+  Label23->Caption = AnsiString();
+  canvas::render_by_rows(Unit1::Palette, *Unit1::bm256, *tbm, [this](int y, int) {
+    pb->Position = y;
+    Application->ProcessMessages();
+  });
+  ZeroBMpointers();
+}
+
+TBitmap* TForm1::LoadAnyFile(const AnsiString& fnaa) {
+  const std::string path = fnaa.ToUtf8();
+  TBitmap* b = nullptr;
+  switch (formats::open_kind(path)) {
+    case formats::OpenKind::Png: {
+      const auto bytes = file_bytes(fnaa);
+      PrepareProgressBar(gr(527), 0, 1, 0);
+      formats::PngRead r = formats::read_png(bytes, [this](std::int64_t done, std::int64_t total) {
+        pb->Max = int(std::min<std::int64_t>(total, 0x7FFFFFFF));
+        SetProgressBar(int(std::min<std::int64_t>(done, 0x7FFFFFFF)));
+      });
+      if (!r.ok()) refuse("Cannot read the PNG file", fnaa);
+      Unit1::IsPNGmasked = r.masked;
+      b = bitmap_of(Unit1::LoadPNGmask && r.masked ? formats::png_alpha_picture(r.image) : r.image);
+      SetProgressBar(r.image.height);
+      break;
+    }
+    case formats::OpenKind::Gif:
+      b = Lg::TBC();
+      try {
+        LoadGIFto24BMP(b, fnaa);
+      } catch (...) {
+        Lg::fo(b);
+        throw;
+      }
+      break;
+    case formats::OpenKind::Wbmp: b = decoded(formats::read_wbmp(file_bytes(fnaa)), fnaa); break;
+    case formats::OpenKind::Jpg: b = decoded(formats::read_jpeg(file_bytes(fnaa)), fnaa); break;
+    case formats::OpenKind::Ico:
+      b = decoded(formats::read_ico(file_bytes(fnaa)), fnaa);
+      b->TransparentColor = TColor(formats::kIcoBackground);
+      break;
+    case formats::OpenKind::Bmp:
+      b = Lg::TBC();
+      try {
+        b->LoadFromFile(fnaa);
+        if (b->Width < 1 || b->Height < 1) refuse("Cannot read the picture file", fnaa);
+      } catch (...) {
+        Lg::fo(b);
+        throw;
+      }
+      break;
+  }
+  if (b->PixelFormat != pf32bit) b->PixelFormat = pf32bit;
+  return b;
+}
+
+void TForm1::N6Click(TObject* Sender) {
+  Unit1::step = 0;
+  const bool loadclip = Sender == Shape1 || Sender == Shape3;
+  const bool to_picture = !loadclip;
+  TBitmap* nb = nullptr;
+
+  if (Sender == Shape10 || Sender == Shape3) {
+    Unit1::opnerr = false;
+    try {
+      nb = Lg::TBC();
+      if (!Clipboard()->GetBitmap(*nb)) throw EInvalidGraphic("The clipboard holds no picture");
+      nb->PixelFormat = pf32bit;
+    } catch (...) {
+      Unit1::opnerr = true;
+    }
+    // Only a picture that was read is worth the colour-matching question.
+    if (!Unit1::opnerr && Unit1::OldMode && !CallAdaptInterp()) {
+      Lg::fo(nb);
+      return;
+    }
+  } else {
+    AnsiString chosen;
+    if (Unit1::preopn && (Unit1::preopnfil == "/r" || Unit1::preopnfil == "/rs")) {
+      Unit1::preopn = false;
+      restore_session(Unit1::preopnfil == "/rs");
+      return;
+    }
+    if (Unit1::preopn) {
+      OpenDialog1->FileName = Unit1::preopnfil;
+      Unit1::preopn = false;
+    } else {
+      OpenDialog1->Filter = kOpenFilter;
+      OpenDialog1->Title = "<= ???";
+      Unit1::ld = true;
+      if (!OpenDialog1->Execute()) {
+        CheckSelBorders();
+        RepaintImgZoom();
+        return;
+      }
+      // The frame-number field and its letter label come with the frame sequence window.
+    }
+    chosen = OpenDialog1->FileName;
+    if (Unit1::OldMode && !CallAdaptInterp()) return;
+    if (to_picture) {
+      Unit1::step = 0;
+      Unit1::kist = false, Unit1::kist2 = false;
+      Unit1::cx = 0.5L, Unit1::cy = 0.5L;
+    }
+    Unit1::opnerr = false;
+    try {
+      nb = LoadAnyFile(chosen);
+    } catch (...) {
+      Unit1::opnerr = true;
+    }
+  }
+
+  // Taking over: the target is replaced only once its copy exists, so a picture too large for
+  // memory fails like any unreadable file and leaves everything as it was.
+  TBitmap* target = nullptr;
+  TBitmap* plane = nullptr;
+  if (!Unit1::opnerr) {
+    try {
+      target = Lg::TBC();
+      target->Assign(nb);
+      target->PixelFormat = pf32bit;
+      if (Unit1::OldMode) plane = blank_plane(target);
+      if (Unit1::OldMode && !plane) throw std::bad_alloc();
+      if (to_picture) {
+        TBitmap* display = Lg::TBC();
+        display->SetSize(target->Width, target->Height);
+        replace(Unit1::imbm, display);
+      }
+    } catch (...) {
+      Unit1::opnerr = true;
+      Lg::fo(target);
+      Lg::fo(plane);
+    }
+  }
+  Lg::fo(nb);
+  if (Unit1::opnerr) {
+    Unit1::MsgBoxStop(ert(6), ert(5));
+    return;
+  }
+
+  ZeroBMpointers();
+  const int w = target->Width, h = target->Height;
+  if (loadclip) {
+    replace(Unit1::cbm, target);
+  } else {
+    replace(Unit1::bm, target);
+    Unit1::firstbm = -1;
+    Unit1::curopndfile = Sender == Shape10 ? AnsiString() : OpenDialog1->FileName;
+    ShowTitla();
+    const int zoom = StrToIntDef(Label19->Caption, 1);
+    Image1->Width = w * zoom;
+    Image1->Height = h * zoom;
+    Unit1::SelX = 0, Unit1::SelY = 0, Unit1::SelW = w, Unit1::SelH = h;
+  }
+
+  if (Unit1::OldMode) {
+    if (loadclip) {
+      replace(Unit1::cbm256, plane);
+      GetPalPicFrom24(Unit1::cbm, Unit1::cbm256);
+      Unit1::wascb = true;
+      RecreateandPaintCB();
+    } else {
+      replace(Unit1::bm256, plane);
+      Unit1::firstbm256 = -1;
+      GetPalPicFrom24(Unit1::bm, Unit1::bm256);
+      RecreateandPaintBM();
+      Unit1::FC = 0;
+      Unit1::BC = LastUNIcol();
+    }
+  }
+  ZeroBMpointers();
+  Shape2->Brush->Color = TColor(GetPalCol(Unit1::FC));
+  Shape3->Brush->Color = TColor(GetPalCol(Unit1::BC));
+
+  if (to_picture) {
+    Unit1::cx = Unit1::cy = Unit1::ocx = Unit1::ocy = 0.5L;
+  } else {
+    Unit1::wascb = true;
+  }
+  if (Unit1::OldMode) {
+    if (loadclip) RecreateWithNewPal();
+    else if (Unit1::wascb) RecreateCBWithNewPal();
+  }
+  RepaintImg();
+  CheckSelBorders();
+  RepaintImgZoom();
+}
+
+void TForm1::restore_session(bool keep) {
+  ZeroBMpointers();
+  // Every file is read into a bitmap of its own first; a slot takes it only when it fits the
+  // rest, so a broken or foreign file never leaves planes of different sizes behind.
+  TBitmap* picture = read_session_file("bm.bmp");
+  TBitmap* index = read_session_file("bm256.bmp");
+  const TBitmap* shown = picture ? picture : Unit1::bm;
+  if (index && !same_size(index, shown)) Lg::fo(index);
+  if (picture) {
+    replace(Unit1::bm, picture);
+    Unit1::firstbm = -1;
+  }
+  if (index) {
+    replace(Unit1::bm256, index);
+    Unit1::firstbm256 = -1;
+    Unit1::OldMode = true;
+  } else if (picture && Unit1::OldMode) {
+    // A session of the other mode: the picture comes back in 24-bit mode as it was saved.
+    Unit1::OldMode = false;
+  }
+  if (!same_size(Unit1::bm256, Unit1::bm))
+    if (TBitmap* blank = blank_plane(Unit1::bm)) replace(Unit1::bm256, blank);
+  Unit1::firstbm256 = -1;
+
+  std::error_code ec;
+  TBitmap* clip = read_session_file("cbm.bmp");
+  if (clip) {
+    TBitmap* clip_index = Unit1::OldMode ? read_session_file("cbm256.bmp") : nullptr;
+    if (Unit1::OldMode && !same_size(clip_index, clip)) {
+      Lg::fo(clip_index);
+      Lg::fo(clip);   // a clipboard without its index plane cannot be shown in 8-bit mode
+    } else {
+      replace(Unit1::cbm, clip);
+      if (clip_index) replace(Unit1::cbm256, clip_index);
+      Unit1::wascb = true;
+    }
+  }
+  // In 8-bit mode a clipboard kept from before must still have its index plane.
+  if (Unit1::OldMode && Unit1::wascb && !same_size(Unit1::cbm256, Unit1::cbm)) {
+    Lg::fo(Unit1::cbm);
+    Lg::fo(Unit1::cbm256);
+    Unit1::wascb = false;
+  }
+
+  TBitmap* strip = read_session_file("pal256.bmp");
+  if (strip && strip->Width >= canvas::kSessionStripWidth) {
+    auto at = [strip](int x) { return static_cast<long long>(strip->pixel_color(x, 0)) & 0xFFFFFF; };
+    for (int i = 0; i < 768; ++i) Unit1::Palette[std::size_t(i)] = clamp_int(at(i), 0, 255);
+    const int top = Unit1::OldMode ? 255 : 0xFFFFFF;
+    Unit1::FC = clamp_int(at(canvas::kSlotFC), 0, top);
+    Unit1::BC = clamp_int(at(canvas::kSlotBC), 0, top);
+    Unit1::SelX = int(at(canvas::kSlotSelX)), Unit1::SelY = int(at(canvas::kSlotSelY));
+    Unit1::SelW = int(at(canvas::kSlotSelW)), Unit1::SelH = int(at(canvas::kSlotSelH));
+    const long long weight = at(canvas::kSlotWeight);
+    Label5->Caption = weight >= 1 && weight <= 1000 ? IntToStr(int(weight)) : AnsiString("1");
+    const int w = Unit1::bm->Width, h = Unit1::bm->Height;
+    Unit1::cx = clamp_int(at(canvas::kSlotCX), 0, w - 1) + 0.5L;
+    Unit1::cy = clamp_int(at(canvas::kSlotCY), 0, h - 1) + 0.5L;
+    CheckSelBorders();
+  } else {
+    FillPal256();
+  }
+  Lg::fo(strip);
+  Shape2->Brush->Color = TColor(GetPalCol(Unit1::FC));
+  Shape3->Brush->Color = TColor(GetPalCol(Unit1::BC));
+
+  CheckSelBorders();
+  if (!keep)
+    for (const char* name : {"bm.bmp", "bm256.bmp", "cbm.bmp", "cbm256.bmp", "pal256.bmp"})
+      std::filesystem::remove(in_program_folder(name), ec);
+
+  // In 8-bit mode the colours follow the index planes and the palette just read.
+  if (Unit1::OldMode) {
+    RecreateandPaintBM();
+    RecreateandPaintCB();
+  }
+  const int zoom = StrToIntDef(Label19->Caption, 1);
+  Image1->Width = Unit1::bm->Width * zoom;
+  Image1->Height = Unit1::bm->Height * zoom;
+  if (TBitmap* display = blank_plane(Unit1::bm)) replace(Unit1::imbm, display);
+  ZeroBMpointers();
+  RepaintImg();
+  ShowUniCC();
+  show_mode();
+}
+
+void TForm1::N6RealClick(TObject*) {
+  Unit1::LoadPNGmask = false;
+  Unit1::IsPNGmasked = false;
+  N6Click(N6Real);
+  CheckSelBorders();
+  if (!Unit1::IsPNGmasked || Unit1::OldMode) return;
+  int si = 0, sp = 0;
+  const int item = canvas::choose_from_list(21, si, sp);
+  if (item != 1 && item != 2) return;
+  Unit1::LoadPNGmask = true;
+  Unit1::preopn = true;
+  Unit1::preopnfil = Unit1::curopndfile;
+  Unit1::SkipAdapt = 2;
+  N6Click(item == 1 ? static_cast<TObject*>(Unit1::Form1) : Shape1);
+  CheckSelBorders();
+  Unit1::SkipAdapt = 0;
+  Unit1::LoadPNGmask = false;
+}
+
+namespace {
+bool refused_in_3d(TForm1* f) {
+  if (!f->N74->Checked) return false;
+  Unit1::MsgBoxStop(gr(391), gr(392));
+  return true;
+}
+}  // namespace
+
+void TForm1::Clipboard1Click(TObject*) {
+  if (refused_in_3d(this)) return;
+  N6Click(Shape1);
+  CheckSelBorders();
+}
+
+void TForm1::WindowsClipboard1Click(TObject*) {
+  N6Click(Shape10);
+  CheckSelBorders();
+}
+
+void TForm1::WindowsClipboardClipboard1Click(TObject*) {
+  if (refused_in_3d(this)) return;
+  N6Click(Shape3);
+  CheckSelBorders();
+}
+
+void TForm1::Comparator1Click(TObject*) {
+  OpenDialog1->Filter = kOpenFilter;
+  OpenDialog1->Title = "COMP <= ???";
+  Unit1::ld = true;
+  if (OpenDialog1->Execute()) {
+    Lg::fo(Unit1::compbm);
+    try {
+      Unit1::compbm = LoadAnyFile(OpenDialog1->FileName);
+      CheckTrans();
+      Panel37->Color = Lg::flagon;
+      Label23->Caption = gr(240);
+    } catch (...) {
+      Lg::fo(Unit1::compbm);
+    }
+  }
+  RepaintImg();
+}
+
+void TForm1::N50Click(TObject*) {
+  Unit1::preopn = true;
+  Unit1::preopnfil = "/rs";
+  Application->ProcessMessages();
+  N6Click(Unit1::Form1);
+  CheckSelBorders();
+}

@@ -1,0 +1,350 @@
+// The central open routine: picture files by extension, the session files of the previous run,
+// the command line and the PNG alpha question.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/form4.h"
+#include "canvas/form1.h"
+#include "canvas/open_routine.h"
+#include "canvas/unit1_globals.h"
+#include "platform/bitmap.h"
+#include "platform/modal_script.h"
+#include "platform/image.h"
+#include "platform/std_controls.h"
+#include "platform/timer.h"
+#include "support/main_form.h"
+#include "support/program_folder_guard.h"
+#include "ui/form12.h"
+#include "ui/form9.h"
+#include "ui/lg.h"
+#include "ui/lg_helpers.h"
+#include "ui/unit9.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TForm1* form() {
+  TForm1* f = support::main_form();
+  if (!Unit12::Form12) Unit12::Form12 = new TForm12(Application);
+  if (!Unit9::Form9) Application->CreateForm(Unit9::Form9);
+  return f;
+}
+
+// A fresh 24-bit picture without clipboard.
+TForm1* fresh_picture() {
+  TForm1* f = form();
+  Lg::fo(Unit1::cbm);
+  Lg::fo(Unit1::cbm256);
+  Unit1::wascb = false;
+  Unit1::OldMode = false;
+  f->N2Click(f->Image4);
+  return f;
+}
+
+// Opens a file through the routine without the dialog, as batch callers do.
+void open_preset(const std::string& path, TObject* sender = nullptr) {
+  TForm1* f = form();
+  Unit1::preopn = true;
+  Unit1::preopnfil = AnsiString::FromUtf8(path);
+  f->N6Click(sender ? sender : Unit1::Form1);
+}
+
+// Runs ImageMagick's own converter (the one on PATH may be a wrapper).
+void convert(const std::string& args) {
+  const std::string cmd = "/usr/bin/convert " + args + " 2>/dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+}
+
+int px(const TBitmap* b, int x, int y) { return b->pixel_color(x, y) & 0xFFFFFF; }
+
+// Pixels of a 3 by 1 file: red, green, blue (as colour integers 0x00BBGGRR).
+constexpr int kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000;
+const std::string kRgbRow = "-size 1x1 xc:'#FF0000' xc:'#00FF00' xc:'#0000FF' +append";
+
+}  // namespace
+
+TEST(OpenRoutine, PictureFilesOpenWithTheirPixels) {
+  support::TempProgramFolder home;
+  support::ModalAnswersGuard answers;
+  TForm1* f = fresh_picture();
+  struct Case { const char* name; std::string args; int c0, c1, c2; };
+  const Case cases[] = {
+      {"t2.png", kRgbRow + " PNG24:", kRed, kGreen, kBlue},
+      {"t6.png", kRgbRow + " -alpha set -channel A -fx 'i==1?0.5:1' +channel PNG32:", kRed, kGreen, kBlue},
+      {"t3.png", kRgbRow + " -type Palette PNG8:", kRed, kGreen, kBlue},
+      {"t0.png", "-size 1x1 xc:black xc:gray50 xc:white +append -type Grayscale -depth 8 PNG8:", 0, 0x7F7F7F, 0xFFFFFF},
+      {"t24.bmp", kRgbRow + " -type TrueColor BMP3:", kRed, kGreen, kBlue},
+      {"t8.bmp", kRgbRow + " -type Palette -compress none BMP3:", kRed, kGreen, kBlue},
+      {"t4.bmp", kRgbRow + " -colors 4 -type Palette -depth 4 -compress none BMP3:", kRed, kGreen, kBlue},
+      {"t1.bmp", "-size 1x1 xc:black xc:white xc:black +append -type Bilevel BMP3:", 0, 0xFFFFFF, 0},
+      {"t32.bmp", kRgbRow + " -alpha set -define bmp:format=bmp4 BMP:", kRed, kGreen, kBlue},
+      {"t.gif", kRgbRow + " GIF:", kRed, kGreen, kBlue},
+      {"PHOTO.Jpg", "-size 8x8 xc:'#FF0000' -quality 100 JPG:", kRed, kRed, kRed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = home.file(c.name);
+    convert(c.args + file);
+    open_preset(file);
+    ASSERT_FALSE(Unit1::opnerr);
+    const bool lossy = std::string(c.name).ends_with("Jpg");
+    const int got[3] = {px(Unit1::bm, 0, 0), px(Unit1::bm, 1, 0), px(Unit1::bm, 2, 0)};
+    const int want[3] = {c.c0, c.c1, c.c2};
+    for (int i = 0; i < 3; ++i) {
+      if (!lossy) {
+        EXPECT_EQ(got[i], want[i]) << i;
+        continue;
+      }
+      for (int shift : {0, 8, 16}) EXPECT_NEAR((got[i] >> shift) & 0xFF, (want[i] >> shift) & 0xFF, 3) << i;
+    }
+    EXPECT_EQ(Unit1::curopndfile, AnsiString::FromUtf8(file));
+    EXPECT_EQ(Unit1::SelW, Unit1::bm->Width);
+    EXPECT_EQ(Unit1::imbm->Width, Unit1::bm->Width);
+  }
+  EXPECT_EQ(answers.remaining(), 0);
+  (void)f;
+}
+
+TEST(OpenRoutine, IconTransparencyBecomesTheKeyColour) {
+  support::TempProgramFolder home;
+  fresh_picture();
+  const std::string file = home.file("i.ico");
+  convert("-size 16x16 xc:'#00FF00' -alpha set -fill none -draw 'color 0,0 point' " + file);
+  open_preset(file);
+  ASSERT_FALSE(Unit1::opnerr);
+  EXPECT_EQ(Unit1::bm->Width, 16);
+  EXPECT_EQ(px(Unit1::bm, 0, 0), 0xFEFFFF);   // (255, 255, 254)
+  EXPECT_EQ(px(Unit1::bm, 1, 0), kGreen);
+}
+
+TEST(OpenRoutine, BadFilesAreAnOpenErrorAndChangeNothing) {
+  support::TempProgramFolder home;
+  TForm1* f = fresh_picture();
+  convert(kRgbRow + " JPG:" + home.file("photo.jpeg"));
+  std::ofstream(home.file("fake.gif"), std::ios::binary) << "not a gif at all";
+  {
+    // A BMP header announcing 60000 by 60000 pixels at 32 bits.
+    std::ofstream big(home.file("huge.bmp"), std::ios::binary);
+    unsigned char h[54] = {'B', 'M'};
+    auto put = [&h](int at, unsigned v) { for (int i = 0; i < 4; ++i) h[at + i] = (v >> (8 * i)) & 0xFF; };
+    put(2, 54 + 16), put(10, 54), put(14, 40), put(18, 60000), put(22, 60000);
+    h[26] = 1, h[28] = 32;
+    big.write(reinterpret_cast<char*>(h), 54);
+    big << std::string(16, '\0');
+  }
+  f->SetPica(1, 1, 0x123456);
+  Unit1::SelX = 2, Unit1::SelW = 5;
+  for (const char* name : {"photo.jpeg", "fake.gif", "huge.bmp", "missing.png", "missing.bmp"}) {
+    SCOPED_TRACE(name);
+    support::ModalAnswersGuard answers;
+    AnsiString message;
+    platform::ModalAnswer a;
+    a.result = 1;
+    a.action = [&message] { message = Unit12::Form12->Label1->Caption; };
+    platform::queue_modal_answer(a);
+    open_preset(home.file(name));
+    EXPECT_TRUE(Unit1::opnerr);
+    AnsiString expected;
+    Lg::ERT(6, expected);
+    EXPECT_EQ(message, expected);
+    EXPECT_EQ(Unit1::bm->Width, 640);
+    EXPECT_EQ(f->GetPica(1, 1), 0x123456);
+    EXPECT_EQ(Unit1::SelX, 2);
+    EXPECT_EQ(Unit1::SelW, 5);
+  }
+}
+
+TEST(OpenRoutine, FileIntoTheBufferKeepsThePicture) {
+  support::TempProgramFolder home;
+  TForm1* f = fresh_picture();
+  convert(kRgbRow + " PNG24:" + home.file("b.png"));
+  Unit1::SelX = 3, Unit1::SelW = 10;
+  Unit1::cx = 7.5L;
+  open_preset(home.file("b.png"), f->Shape1);
+  ASSERT_FALSE(Unit1::opnerr);
+  ASSERT_TRUE(Unit1::wascb);
+  EXPECT_EQ(Unit1::cbm->Width, 3);
+  EXPECT_EQ(px(Unit1::cbm, 2, 0), kBlue);
+  EXPECT_EQ(Unit1::bm->Width, 640);
+  EXPECT_EQ(Unit1::SelX, 3);
+  EXPECT_EQ(Unit1::cx, 7.5L);
+}
+
+TEST(OpenRoutine, EightBitOpenMatchesColoursIntoTheIndexPlane) {
+  support::TempProgramFolder home;
+  TForm1* f = fresh_picture();
+  Unit1::OldMode = true;
+  f->N2Click(f->Image5);
+  convert(kRgbRow + " PNG24:" + home.file("e.png"));
+  Unit1::SkipAdapt = 2;
+  open_preset(home.file("e.png"));
+  ASSERT_FALSE(Unit1::opnerr);
+  ASSERT_EQ(Unit1::bm256->Width, 3);
+  for (int x = 0; x < 3; ++x)
+    EXPECT_EQ(px(Unit1::bm, x, 0), f->GetPalCol(px(Unit1::bm256, x, 0) & 0xFF)) << x;
+  EXPECT_EQ(Unit1::FC, 0);
+  EXPECT_EQ(Unit1::BC, f->LastUNIcol());
+  Unit1::OldMode = false;
+}
+
+TEST(OpenRoutine, TransparentPngAsksWhatToLoad) {
+  support::TempProgramFolder home;
+  support::ModalAnswersGuard answers;
+  TForm1* f = fresh_picture();
+  const std::string file = home.file("a.png");
+  convert(kRgbRow + " -alpha set -channel A -fx 'i==1?0:1' +channel PNG32:" + file);
+  platform::ModalAnswer pick;
+  pick.result = 1;   // answered by the open dialog's preset below
+  platform::ModalAnswer dialog;
+  dialog.result = 1;
+  dialog.file_name = file;
+  platform::queue_modal_answer(dialog);
+  platform::ModalAnswer row;
+  row.result = mrOk;
+  row.action = [] {
+    Unit9::L.si = 0;
+    Unit9::L.sp = 2;   // image to picture, alpha to the buffer
+  };
+  platform::queue_modal_answer(row);
+  f->N6RealClick(nullptr);
+  EXPECT_EQ(answers.remaining(), 0);
+  EXPECT_EQ(Unit9::numer, 21);
+  EXPECT_EQ(px(Unit1::bm, 0, 0), kRed);
+  EXPECT_EQ(px(Unit1::bm, 1, 0), kGreen);   // stored colour, not blended
+  ASSERT_TRUE(Unit1::wascb);
+  EXPECT_EQ(px(Unit1::cbm, 0, 0), 0xFFFFFF);
+  EXPECT_EQ(px(Unit1::cbm, 1, 0), 0);
+  EXPECT_FALSE(Unit1::LoadPNGmask);
+  (void)pick;
+}
+
+// ---- session files
+
+TEST(SessionRestore, RoundTripsInBothModes) {
+  for (bool eight : {false, true}) {
+    for (const char* key : {"/rs", "/r"}) {
+      SCOPED_TRACE(std::string(eight ? "8-bit " : "24-bit ") + key);
+      support::TempProgramFolder home;
+      TForm1* f = fresh_picture();
+      if (eight) {
+        Unit1::OldMode = true;
+        f->N2Click(f->Image5);
+      }
+      f->CreateCB(4, 3);
+      f->SetCB(1, 1, eight ? 9 : 0x00ABCDEF);
+      f->SetPica(7, 9, eight ? 200 : 0x00123456);
+      Unit1::SelX = 1, Unit1::SelY = 2, Unit1::SelW = 30, Unit1::SelH = 40;
+      f->Label5->Caption = "17";
+      Unit1::cx = 12.5L, Unit1::cy = 7.5L;
+      Unit1::FC = 3;
+      const int colour = px(Unit1::bm, 7, 9);
+      f->SaveSession();
+
+      Lg::fo(Unit1::cbm);
+      Lg::fo(Unit1::cbm256);
+      Unit1::wascb = false;
+      Unit1::OldMode = false;
+      f->N2Click(f->Image4);
+      f->Label5->Caption = "1";
+      open_preset(key);
+
+      EXPECT_EQ(Unit1::OldMode, eight);
+      EXPECT_EQ(px(Unit1::bm, 7, 9), colour);
+      if (eight) {
+        EXPECT_EQ(px(Unit1::bm256, 7, 9) & 0xFF, 200);
+      }
+      EXPECT_EQ(Unit1::bm256->Width, Unit1::bm->Width);
+      ASSERT_TRUE(Unit1::wascb);
+      EXPECT_EQ(Unit1::cbm->Width, 4);
+      EXPECT_EQ(f->GetCB(1, 1), eight ? 9 : 0x00ABCDEF);
+      EXPECT_EQ(Unit1::SelX, 1);
+      EXPECT_EQ(Unit1::SelH, 40);
+      EXPECT_EQ(f->Label5->Caption, "17");
+      EXPECT_EQ(Unit1::cx, 12.5L);
+      EXPECT_EQ(Unit1::cy, 7.5L);
+      EXPECT_EQ(Unit1::FC, 3);
+      EXPECT_EQ(fs::exists(home.file("bm.bmp")), std::string(key) == "/rs");
+      EXPECT_EQ(fs::exists(home.file("pal256.bmp")), std::string(key) == "/rs");
+      f->Label5->Caption = "1";
+    }
+  }
+  Unit1::OldMode = false;
+}
+
+TEST(SessionRestore, BrokenOrForeignFilesKeepPlanesAndModeConsistent) {
+  support::TempProgramFolder home;
+  TForm1* f = fresh_picture();
+  auto write = [&home](const char* name, int w, int h, int colour) {
+    TBitmap b;
+    b.SetSize(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) b.row32(y)[x] = platform::pixel_of(TColor(colour));
+    b.SaveToFile(AnsiString::FromUtf8(home.file(name)));
+  };
+
+  // A 24-bit session restored in 8-bit mode comes back in 24-bit mode.
+  Unit1::OldMode = true;
+  f->N2Click(f->Image5);
+  write("bm.bmp", 20, 10, 0x0000FF);
+  open_preset("/rs");
+  EXPECT_FALSE(Unit1::OldMode);
+  EXPECT_EQ(Unit1::bm->Width, 20);
+  EXPECT_EQ(Unit1::bm256->Width, 20);
+  EXPECT_EQ(px(Unit1::bm, 3, 3), 0x0000FF);
+
+  // An index plane of another size than its picture is not taken.
+  write("bm256.bmp", 5, 5, 7);
+  write("cbm.bmp", 6, 6, 0xFF0000);   // and an 8-bit clipboard needs its own plane: none here
+  open_preset("/rs");
+  EXPECT_FALSE(Unit1::OldMode);
+  EXPECT_EQ(Unit1::bm256->Width, 20);
+  EXPECT_TRUE(Unit1::wascb);
+
+  // A narrow palette strip counts as missing: the UNI palette, colours and cursor untouched.
+  fs::remove(home.file("bm256.bmp"));
+  write("pal256.bmp", 100, 1, 0x00FFFFFF);
+  Unit1::FC = 0x00ABCDEF;
+  open_preset("/rs");
+  EXPECT_EQ(Unit1::FC, 0x00ABCDEF);
+  EXPECT_TRUE(f->IsUniPal());
+
+  // Out-of-range slots are cut to the picture, the mode and the weight's range.
+  write("pal256.bmp", 777, 1, 0x00FFFFFF);
+  open_preset("/rs");
+  EXPECT_EQ(Unit1::Palette[0], 255);
+  EXPECT_LE(Unit1::SelX, 20);
+  EXPECT_EQ(f->Label5->Caption, "1");
+  EXPECT_EQ(Unit1::cx, 19.5L);
+  EXPECT_EQ(Unit1::cy, 9.5L);
+
+  // An unreadable picture file leaves the picture as it was.
+  std::ofstream(home.file("bm.bmp"), std::ios::binary | std::ios::trunc) << "BMbroken";
+  open_preset("/r");
+  EXPECT_EQ(Unit1::bm->Width, 20);
+  EXPECT_FALSE(fs::exists(home.file("bm.bmp")));
+  f->Label5->Caption = "1";
+  Unit1::FC = 0;
+}
+
+TEST(SessionRestore, CommandLineOpensTheJoinedRequest) {
+  support::TempProgramFolder home;
+  TForm1* f = fresh_picture();
+  convert(kRgbRow + " BMP3:'" + home.file("two words.bmp") + "'");
+  program_args = {AnsiString::FromUtf8(home.file("two")), "words.bmp"};
+  f->RunCommandLine();
+  EXPECT_FALSE(Unit1::opnerr);
+  EXPECT_EQ(Unit1::bm->Width, 3);
+
+  f->N2Click(f->Image4);
+  program_args = {"-wubra", "x.bmp"};
+  f->RunCommandLine();
+  EXPECT_FALSE(Unit1::preopn);
+  EXPECT_EQ(Unit1::bm->Width, 640);
+  program_args.clear();
+  f->Timer5->Enabled = false;
+}
