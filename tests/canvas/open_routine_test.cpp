@@ -14,6 +14,7 @@
 #include "platform/bitmap.h"
 #include "platform/modal_script.h"
 #include "platform/image.h"
+#include "platform/menus.h"
 #include "platform/std_controls.h"
 #include "platform/timer.h"
 #include "support/main_form.h"
@@ -346,5 +347,14 @@ TEST(SessionRestore, CommandLineOpensTheJoinedRequest) {
   EXPECT_FALSE(Unit1::preopn);
   EXPECT_EQ(Unit1::bm->Width, 640);
   program_args.clear();
+  // No arguments but the option to load the previous session: the session comes back.
+  f->SetPica(2, 2, 0x00445566);
+  f->SaveSession();
+  f->N2Click(f->Image4);
+  f->N147->Checked = true;
+  f->RunCommandLine();
+  f->N147->Checked = false;
+  EXPECT_EQ(px(Unit1::bm, 2, 2), 0x00445566);
+  EXPECT_TRUE(fs::exists(home.file("bm.bmp")));
   f->Timer5->Enabled = false;
 }
