@@ -174,8 +174,8 @@ void TForm1::DoUndo() {
   }
   Shape2->Brush->Color = GetPalCol(Unit1::FC);
   Shape3->Brush->Color = GetPalCol(Unit1::BC);
-  // Seam: the minipalette (PrepareMP when Panel49 is shown) and the selection clamp
-  // (CheckSelBorders) follow here once they exist.
+  // Seam: the minipalette (PrepareMP when Panel49 is shown) is refreshed here once it exists.
+  CheckSelBorders();
   AnsiString done;
   Lg::GR(109, done);
   Label23->Caption = done;
