@@ -6,7 +6,7 @@
 #include "canvas/unit1_globals.h"
 #include "canvas/unit2_globals.h"
 #include "imaging/builtin_palettes.h"
-#include "imaging/spectrum.h"
+#include "imaging/rainbow_tables.h"
 #include "platform/bitmap.h"
 #include "platform/edits.h"
 #include "platform/image.h"

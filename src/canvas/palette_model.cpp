@@ -6,7 +6,7 @@
 #include "canvas/form2.h"
 #include "canvas/index_planes.h"
 #include "canvas/unit1_globals.h"
-#include "imaging/spectrum.h"
+#include "imaging/rainbow_tables.h"
 #include "imaging/unit3_globals.h"
 #include "platform/bitmap.h"
 #include "platform/image.h"

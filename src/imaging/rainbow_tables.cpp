@@ -1,5 +1,5 @@
-// src/imaging/spectrum.cpp: hue ring, tone and grey ramps, and their rebuild for the palette window.
-#include "imaging/spectrum.h"
+// src/imaging/rainbow_tables.cpp: hue ring, tone and grey ramps, and their rebuild for the palette window.
+#include "imaging/rainbow_tables.h"
 
 #include <algorithm>
 

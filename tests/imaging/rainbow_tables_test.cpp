@@ -1,5 +1,5 @@
 // Spectrum tables: the hue ring, grey and tone ramps, and their snapped twins after a rebuild.
-#include "imaging/spectrum.h"
+#include "imaging/rainbow_tables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// src/imaging/spectrum.h: the palette window's spectrum tables and the small routines they are
+// src/imaging/rainbow_tables.h: the palette window's spectrum tables and the small routines they are
 // built from: the hue ring and the window's UNI mapping by truncation.
 #pragma once
 #include <array>
