@@ -42,4 +42,5 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   create_crash_controls();
   create_service_controls();
   create_open_controls();
+  create_tool_controls();
 }

@@ -374,6 +374,31 @@ public:
   // ---- shapes.cpp: shapes and their completion
   void DrawShape(TCanvas* can, int x1, int y1, int x2, int y2, int x3, int y3, int c);
 
+  // ---- tool_settings.cpp: tool choice, line weight, line type, beam length, eyedropper, undo
+  TImage* Image2 = nullptr;    // the tool button
+  TLabel* Label2 = nullptr;    // the tool's name
+  TPanel* PanPlus = nullptr;   // line weight + 1
+  TPanel* PanMinus = nullptr;  // line weight - 1
+  void create_tool_controls();
+  void PanPlusMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void PanMinusMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Label5MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  bool CallLineType();
+  void SetBeamLen(int valu, bool setvalu);
+  void N108Click(TObject* Sender);
+  void N109Click(TObject* Sender);
+  void N110Click(TObject* Sender);
+  void Image2Click(TObject* Sender);
+  void N13Click(TObject* Sender);
+  void DrawIconTextToTool();
+  void DrawBrushCross();
+  void N20Click(TObject* Sender);
+  void Image8Click(TObject* Sender);
+  void N19Click(TObject* Sender);
+  void Image7Click(TObject* Sender);
+  // Our own: the weight kept in 1..1000, then the stroke goes on from the cursor.
+  void set_line_weight(long long w);
+
   // ---- input_drivers.cpp: the text and number input dialogs; true on OK, then the caller
   // reads Form33->RichEdit1 or Form13->SpinEdit1 and SpinEdit2
   bool InputText(const AnsiString& tit, const AnsiString& s1, const AnsiString& pretext, bool setpretext);

@@ -380,6 +380,12 @@ using Handler = void (TForm1::*)(TObject*);
 const std::map<std::string, Handler>& handlers() {
   static const std::map<std::string, Handler> table = {
       {"N5Click", &TForm1::N5Click},
+      {"N13Click", &TForm1::N13Click},
+      {"N19Click", &TForm1::N19Click},
+      {"N20Click", &TForm1::N20Click},
+      {"N108Click", &TForm1::N108Click},
+      {"N109Click", &TForm1::N109Click},
+      {"N110Click", &TForm1::N110Click},
       {"N6RealClick", &TForm1::N6RealClick},
       {"Clipboard1Click", &TForm1::Clipboard1Click},
       {"Comparator1Click", &TForm1::Comparator1Click},
