@@ -362,6 +362,19 @@ public:
   void UnSetBmClip(TBitmap* tbit);
   void DrawSelection(int x1, int y1, int w, int h);
 
+  // ---- selection.cpp: the selection and the internal clipboard (cut, copy, paste, clear, fill,
+  //      invert, mirror)
+  void ResetSelBorders();
+  void CopyToCB();
+  void ClearSelection();
+  void FillSelection();
+  void InvertSelection(int x1, int y1, int w1, int h1);
+  void PasteFromCB(int stax, int stay);
+  void Mirror();
+  void N43Click(TObject* Sender);
+  void N44Click(TObject* Sender);
+  void N45Click(TObject* Sender);
+
   // ---- drawing_tools.cpp: canvas mouse handlers, freehand tools, fills
   void Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void Image1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);

@@ -417,6 +417,9 @@ const std::map<std::string, Handler>& handlers() {
       {"ICO1Click", &TForm1::ICO1Click},
       {"PNG1Click", &TForm1::PNG1Click},
       {"WBMP2Click", &TForm1::WBMP2Click},
+      {"N43Click", &TForm1::N43Click},
+      {"N44Click", &TForm1::N44Click},
+      {"N45Click", &TForm1::N45Click},
   };
   return table;
 }
