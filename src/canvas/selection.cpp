@@ -24,17 +24,8 @@ using namespace Unit1;
 
 namespace {
 
-AnsiString gr(int id) {
-  AnsiString s;
-  Lg::GR(id, s);
-  return s;
-}
-
-AnsiString ert(int id) {
-  AnsiString s;
-  Lg::ERT(id, s);
-  return s;
-}
+using canvas::ert_text;
+using canvas::gr_text;
 
 // Copies the w by h block at (sx, sy) of src to (dx, dy) of dst, raw pixels, cut to both
 // bitmaps (a block partly off either side copies only what overlaps).
@@ -98,26 +89,21 @@ void TForm1::CopyToCB() {
   copy_block(*bm, s.x, s.y, *cbm, 0, 0, s.w, s.h);
   if (OldMode && bm256) copy_block(*bm256, s.x, s.y, *cbm256, 0, 0, s.w, s.h);
   Clipboard()->Assign(cbm);
-  Label23->Caption = gr(69);
+  Label23->Caption = gr_text(69);
   progress_full(pb, s.h);
 }
 
-void TForm1::ClearSelection() {
-  const SelRect s = selection_in(bm);
-  fill_block(*bm, s.x, s.y, s.w, s.h, platform::pixel_of(GetPalCol(BC)));
-  if (OldMode && bm256) fill_block(*bm256, s.x, s.y, s.w, s.h, platform::pixel_of(TColor(BC & 255)));
-  RepaintImg();
-  progress_full(pb, s.h);
-  Label23->Caption = gr(70);
-}
+void TForm1::ClearSelection() { fill_selection(BC, 70); }
 
-void TForm1::FillSelection() {
+void TForm1::FillSelection() { fill_selection(FC, 71); }
+
+void TForm1::fill_selection(int value, int done_text) {
   const SelRect s = selection_in(bm);
-  fill_block(*bm, s.x, s.y, s.w, s.h, platform::pixel_of(GetPalCol(FC)));
-  if (OldMode && bm256) fill_block(*bm256, s.x, s.y, s.w, s.h, platform::pixel_of(TColor(FC & 255)));
+  fill_block(*bm, s.x, s.y, s.w, s.h, platform::pixel_of(GetPalCol(value)));
+  if (OldMode && bm256) fill_block(*bm256, s.x, s.y, s.w, s.h, platform::pixel_of(TColor(value & 255)));
   RepaintImg();
   progress_full(pb, s.h);
-  Label23->Caption = gr(71);
+  Label23->Caption = gr_text(done_text);
 }
 
 void TForm1::InvertSelection(int x1, int y1, int w1, int h1) {
@@ -125,7 +111,7 @@ void TForm1::InvertSelection(int x1, int y1, int w1, int h1) {
   const int ye = int(std::min<std::int64_t>(std::int64_t(y1) + h1, bm->Height));
   x1 = std::max(x1, 0);
   y1 = std::max(y1, 0);
-  PrepareProgressBar(gr(121), 0, std::max(0, xe - x1), 0);
+  PrepareProgressBar(gr_text(121), 0, std::max(0, xe - x1), 0);
   for (int x = x1; x < xe; ++x) {
     for (int y = y1; y < ye; ++y) {
       const int c = GetPica(x, y);
@@ -164,7 +150,7 @@ void TForm1::Mirror() {
   Lg::FNS(4, question);
   Lg::FNS(5, left_right);
   Lg::FNS(6, up_down);
-  const int choice = ShowBvl(gr(186), question, left_right, up_down);
+  const int choice = ShowBvl(gr_text(186), question, left_right, up_down);
   if (choice < 0) return;
   const SelRect s = selection_in(bm);
   WriteUndo();
@@ -189,7 +175,7 @@ namespace {
 // The internal clipboard holds the second eye's picture while 3D drawing is on.
 bool refused_in_3d(TForm1* f) {
   if (!f->N74 || !f->N74->Checked) return false;
-  MsgBoxStop(gr(391), gr(392));
+  MsgBoxStop(gr_text(391), gr_text(392));
   return true;
 }
 }  // namespace
@@ -199,7 +185,7 @@ void TForm1::N43Click(TObject*) {
   WriteUndo();
   CopyToCB();
   ClearSelection();
-  Label23->Caption = gr(72);
+  Label23->Caption = gr_text(72);
 }
 
 void TForm1::N44Click(TObject*) {
@@ -210,7 +196,7 @@ void TForm1::N44Click(TObject*) {
 void TForm1::N45Click(TObject*) {
   if (!bm) return;
   if (!wascb || !cbm || (OldMode && !cbm256)) {
-    MsgBoxStop(ert(4), ert(5));
+    MsgBoxStop(ert_text(4), ert_text(5));
     return;
   }
   PasteFromCB(canvas::pixel_of_centre(cx), canvas::pixel_of_centre(cy));
