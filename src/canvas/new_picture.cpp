@@ -179,7 +179,8 @@ void TForm1::N2Click(TObject* Sender) {
   Unit1::SelX = 0, Unit1::SelY = 0, Unit1::SelW = nw, Unit1::SelH = nh;
   Unit1::step = 0;
   Unit1::kist = false, Unit1::kist2 = false;
-  // Seam: the tool panel (DrawIconTextToTool, DrawBrushCross) is refreshed here once it exists.
+  DrawIconTextToTool();
+  DrawBrushCross();
   Unit1::cx = 0, Unit1::cy = 0;
 
   // 5. The picture and the display planes.

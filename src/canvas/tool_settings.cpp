@@ -173,11 +173,14 @@ void TForm1::DrawIconTextToTool() {
     face->SetSize(Image2->Width, Image2->Height);
     face->Canvas->Brush->Color = Lg::formback;
     face->Canvas->FillRect(TRect(0, 0, face->Width, face->Height));
-    Form5->ImageList2->BkColor = Lg::formback;
-    Form5->ImageList3->BkColor = Lg::formback;
-    TImageList* icons = Unit1::Instr == kSelection ? Form5->ImageList3 : Form5->ImageList2;
+    TImageList* icons = nullptr;   // the picker's icons, once the picker exists
+    if (Form5 && Form5->ImageList2 && Form5->ImageList3) {
+      Form5->ImageList2->BkColor = Lg::formback;
+      Form5->ImageList3->BkColor = Lg::formback;
+      icons = Unit1::Instr == kSelection ? Form5->ImageList3 : Form5->ImageList2;
+    }
     const int icon = Unit1::Instr == kSelection ? 0 : Unit1::Instr;
-    if (icon >= 0 && icon < icons->Count) {
+    if (icons && icon >= 0 && icon < icons->Count) {
       TBitmap* glyph = Lg::TBC();
       icons->GetBitmap(icon, glyph);
       Unit11::DrawTransparentBmp(face->Canvas, (face->Width - glyph->Width) / 2,

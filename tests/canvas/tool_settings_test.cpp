@@ -13,6 +13,8 @@
 #include "ui/form13.h"
 #include "ui/form5.h"
 #include "ui/form7.h"
+#include "ui/form9.h"
+#include "ui/unit9.h"
 #include "ui/lg.h"
 
 namespace {
@@ -203,5 +205,20 @@ TEST_F(ToolSettingsTest, UndoFromTheMenuGivesBackThePicture) {
   f->SetPica(1, 1, 0x00FF00);
   f->N19Click(f->N19);
   EXPECT_EQ(f->GetPica(1, 1), 0xFFFFFF);
+}
+}  // namespace
+
+namespace {
+TEST_F(ToolSettingsTest, LineTypeFromTheListMenu) {
+  support::ModalAnswersGuard answers;
+  TForm1* f = form();
+  if (!Unit9::Form9) Application->CreateForm(Unit9::Form9);
+  platform::queue_modal_answer({mrOk, [] { Unit9::L.si = 0, Unit9::L.sp = 3; }, {}, 0});
+  EXPECT_TRUE(f->CallLineType());
+  EXPECT_EQ(Unit1::pstyl, 3);
+  platform::queue_modal_answer({mrCancel, [] { Unit9::L.si = 0, Unit9::L.sp = 1; }, {}, 0});
+  EXPECT_FALSE(f->CallLineType());
+  EXPECT_EQ(Unit1::pstyl, 3);
+  EXPECT_EQ(answers.remaining(), 0);
 }
 }  // namespace
