@@ -23,16 +23,11 @@
 #include "ui/lg_helpers.h"
 
 namespace {
+using canvas::gr_text;
 constexpr int kBrush = 1;
 constexpr int kInvertor = 2;
 constexpr int kSelection = 15;
 constexpr int kBeamLimit = 100000;
-
-AnsiString text_of(int id) {
-  AnsiString s;
-  Lg::GR(id, s);
-  return s;
-}
 
 TPanel* weight_button(TForm1* owner, int left, const AnsiString& caption, const AnsiString& hint) {
   auto* p = new TPanel(owner);
@@ -86,7 +81,7 @@ void TForm1::PanMinusMouseDown(TObject*, TMouseButton, TShiftState, int, int) {
 
 void TForm1::Label5MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
   const int start = std::clamp(canvas::caption_int(Label5, 1), 1, 1000);
-  if (!InputNumber(start, text_of(25), text_of(1073), text_of(1074), text_of(1075))) return;
+  if (!InputNumber(start, gr_text(25), gr_text(1073), gr_text(1074), gr_text(1075))) return;
   set_line_weight(Unit13::Form13->SpinEdit1->Value);
 }
 
@@ -107,13 +102,13 @@ bool TForm1::CallLineType() {
 
 void TForm1::SetBeamLen(int valu, bool setvalu) {
   if (!setvalu) {
-    PrepareForceEff(text_of(514), text_of(515), text_of(516), -kBeamLimit, kBeamLimit, Unit1::beamlen, false);
+    PrepareForceEff(gr_text(514), gr_text(515), gr_text(516), -kBeamLimit, kBeamLimit, Unit1::beamlen, false);
     const int answer = GetForceEff();
     if (answer < -kBeamLimit) return;   // cancelled
     valu = answer;
   }
   Unit1::beamlen = std::clamp(valu, -kBeamLimit, kBeamLimit);
-  const AnsiString shown = text_of(514) + IntToStr(Unit1::beamlen) + text_of(1077);
+  const AnsiString shown = gr_text(514) + IntToStr(Unit1::beamlen) + gr_text(1077);
   StatusBar1->Panels->Items[5]->Text = shown;
   StatusBar1->panels_changed();
   Application->Title = shown;
@@ -220,7 +215,7 @@ void TForm1::N20Click(TObject*) {
   if (!IsInBitmap(Unit1::bm, x, y)) return;
   const int value = GetPica(x, y);
   if (value == Unit1::FC) {
-    StatusBar1->Panels->Items[4]->Text = text_of(48);
+    StatusBar1->Panels->Items[4]->Text = gr_text(48);
     StatusBar1->panels_changed();
     PanColExchangeClick(nullptr);
   } else {
