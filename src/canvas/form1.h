@@ -374,6 +374,8 @@ public:
   void N43Click(TObject* Sender);
   void N44Click(TObject* Sender);
   void N45Click(TObject* Sender);
+  void Image3Click(TObject* Sender);   // the selection commands through the picker
+  void N15Click(TObject* Sender);
   void fill_selection(int value, int done_text);   // mode value (index in 8-bit mode), message
 
   // ---- drawing_tools.cpp: canvas mouse handlers, freehand tools, fills

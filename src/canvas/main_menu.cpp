@@ -420,6 +420,7 @@ const std::map<std::string, Handler>& handlers() {
       {"N43Click", &TForm1::N43Click},
       {"N44Click", &TForm1::N44Click},
       {"N45Click", &TForm1::N45Click},
+      {"N15Click", &TForm1::N15Click},
   };
   return table;
 }

@@ -13,10 +13,12 @@
 #include "platform/forms.h"
 #include "platform/menus.h"
 #include "platform/scrolling.h"
+#include "platform/edits.h"
 #include "platform/std_controls.h"
 #include "text/form11.h"
 #include "text/unit11.h"
 #include "ui/form12.h"
+#include "ui/form5.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
 
@@ -200,4 +202,82 @@ void TForm1::N45Click(TObject*) {
     return;
   }
   PasteFromCB(canvas::pixel_of_centre(cx), canvas::pixel_of_centre(cy));
+}
+
+// ---- the selection commands of the tool picker
+
+void TForm1::N15Click(TObject* Sender) { Image3Click(Sender); }
+
+void TForm1::Image3Click(TObject*) {
+  if (!bm) return;
+  Unit5::curmod = 2;
+  Form5->SpinEdit1->Value = lastsel;
+  if (Form5->ShowModal() != 1) return;
+  const int chosen = Form5->SpinEdit1->Value;
+  if (step != 0) {   // a pending corner of the selection or a shape is dropped
+    step = 0;
+    RepaintImg();
+  }
+  bool refused = false;
+  switch (chosen) {
+    case 0:
+      Instr = 15;
+      DrawIconTextToTool();
+      break;
+    case 1:
+      ResetSelBorders();
+      StatusBar1->Panels->Items[4]->Text = gr_text(49);
+      RepaintImg();
+      break;
+    case 2:
+      refused = N74 && N74->Checked;
+      N43Click(nullptr);
+      break;
+    case 3:
+      refused = N74 && N74->Checked;
+      N44Click(nullptr);
+      break;
+    case 4:
+      refused = !wascb || !cbm || (OldMode && !cbm256);
+      N45Click(nullptr);
+      break;
+    case 5:
+      WriteUndo();
+      ClearSelection();
+      break;
+    case 6:
+      WriteUndo();
+      FillSelection();
+      break;
+    case 7:
+    case 8:
+      if (!IsUniPal()) {
+        MsgBoxStop(ert_text(0), ert_text(3));
+        refused = true;
+        break;
+      }
+      WriteUndo();
+      lockd = true;
+      InvertSelection(SelX, SelY, SelW, SelH);
+      lockd = false;
+      break;
+    case 10:
+      CopyToCB();
+      WriteUndo();
+      ClearSelection();
+      Label23->Caption = gr_text(72);
+      PasteFromCB(SelX, SelY);
+      break;
+    case 11:
+      CopyToCB();
+      PasteFromCB(SelX, SelY);
+      break;
+    case 13:
+      Mirror();
+      break;
+    default:   // special paste, tile and rotation are not offered yet
+      refused = true;
+      break;
+  }
+  if (!refused) lastsel = chosen;
 }

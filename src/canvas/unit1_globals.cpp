@@ -79,6 +79,7 @@ int transopt = 0;
 int z3d = 0;
 int beamlen = 0;
 int lasttool = 0;
+int lastsel = 0;
 int popx = 0, popy = 0;
 
 bool firstrun = true;

@@ -95,6 +95,7 @@ extern int transopt;         // transparency of shapes and text, percent 0..100
 extern int z3d;              // parallax of 3D drawing
 extern int beamlen;          // beam length: 0 a ray, above 0 a line, below 0 only the end dot
 extern int lasttool;         // index last chosen in the tool picker
+extern int lastsel;          // selection command last chosen in the picker
 extern int popx, popy;       // canvas point of the last right-click
 
 // ---- program life and the main settings file

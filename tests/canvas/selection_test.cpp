@@ -16,7 +16,9 @@
 #include "text/form11.h"
 #include "text/unit11.h"
 #include "ui/form12.h"
+#include "ui/form5.h"
 #include "ui/form6.h"
+#include "platform/edits.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
 
@@ -33,6 +35,7 @@ protected:
     f = support::main_form();
     if (!Form11) Unit11::Form11 = new TForm11(nullptr);
     if (!Unit6::Form6) Application->CreateForm(Unit6::Form6);
+    if (!Unit5::Form5) Application->CreateForm(Unit5::Form5);
     Lg::fo(Unit1::cbm);
     Lg::fo(Unit1::cbm256);
     Unit1::wascb = false;
@@ -192,6 +195,49 @@ TEST(SelectionInvert, TrueColourComponentsAreInverted) {
   f->InvertSelection(3, 3, 1, 1);
   EXPECT_EQ(f->GetPica(3, 3), RGB(245, 235, 225));
   EXPECT_EQ(f->GetPica(4, 3), f->GetPalCol(Unit1::BC));
+}
+
+// The picker of selection commands answers with command n.
+void pick_command(int n) {
+  platform::queue_modal_answer({1, [n] { Form5->SpinEdit1->Value = n; }, "", 0});
+}
+
+TEST_P(SelectionTest, PickerRunsTheCommandAndRemembersIt) {
+  select(1, 1, 2, 2);
+  pick_command(6);   // fill, with an undo point
+  f->Image3Click(nullptr);
+  expect_pixel(2, 2, 1);
+  expect_pixel(3, 2, value(3, 2));
+  EXPECT_EQ(Unit1::lastsel, 6);
+  f->DoUndo();
+  expect_pixel(2, 2, value(2, 2));
+
+  pick_command(11);   // duplicate: copy, then place the copy
+  answer_paste(10, 4);
+  f->Image3Click(nullptr);
+  expect_pixel(11, 5, value(2, 2));
+  expect_pixel(2, 2, value(2, 2));
+
+  pick_command(1);   // deselect
+  f->Image3Click(nullptr);
+  EXPECT_EQ(Unit1::SelW, 16);
+  EXPECT_EQ(Unit1::SelH, 8);
+  EXPECT_EQ(Unit1::lastsel, 1);
+
+  platform::queue_modal_result(mrCancel);
+  f->Image3Click(nullptr);
+  EXPECT_EQ(Unit1::lastsel, 1);
+
+  f->N74->Checked = true;   // a refused copy is not remembered
+  pick_command(3);
+  AnsiString text;
+  capture_message(text);
+  f->Image3Click(nullptr);
+  EXPECT_EQ(Unit1::lastsel, 1);
+  AnsiString expected;
+  Lg::GR(391, expected);
+  EXPECT_EQ(text, expected);
+  EXPECT_EQ(Unit1::cbm->Width, 2);   // the duplicate's copy stays
 }
 
 TEST_P(SelectionTest, EmptyClipboardAndThreeDRefuseWithTheirStopTexts) {
