@@ -22,12 +22,6 @@
 namespace {
 constexpr int kEnter = 13, kEscape = 27, kSpace = 32;
 
-AnsiString gr(int id) {
-  AnsiString s;
-  Lg::GR(id, s);
-  return s;
-}
-
 AnsiString class_name(TObject* sender) {
   if (!sender) return "TObject";
   const char* raw = typeid(*sender).name();
@@ -42,28 +36,28 @@ AnsiString class_name(TObject* sender) {
 void add_lookup(TRichEdit* report, const AnsiString& address) {
   std::uint32_t a = 0;
   if (!app::parse_hex(address.ToUtf8(), a)) {
-    report->Lines->Add(gr(210));
+    report->Lines->Add(ui::gr_text(210));
     return;
   }
   if (a <= app::kImageBase) {
-    report->Lines->Add(gr(257));
+    report->Lines->Add(ui::gr_text(257));
     return;
   }
   // Below the code origin there is no code offset to look up.
   if (a < app::kCodeOrigin) {
-    report->Lines->Add(gr(210));
+    report->Lines->Add(ui::gr_text(210));
     return;
   }
   std::ifstream map(platform::program_folder() + "morlinta.map", std::ios::binary);
   if (!map) {
-    report->Lines->Add(gr(210));
+    report->Lines->Add(ui::gr_text(210));
     return;
   }
   const app::MapLookup r = app::lookup_map(map, a - app::kCodeOrigin);
   for (const std::string& line : r.lines) report->Lines->Add(AnsiString::FromUtf8(line));
-  if (r.end == app::MapLookup::End::MapError) report->Lines->Add(gr(210));
+  if (r.end == app::MapLookup::End::MapError) report->Lines->Add(ui::gr_text(210));
   if (r.end == app::MapLookup::End::ModuleNotFound)
-    report->Lines->Add(gr(482) + AnsiString::FromUtf8(r.missing_header));
+    report->Lines->Add(ui::gr_text(482) + AnsiString::FromUtf8(r.missing_header));
 }
 }  // namespace
 
@@ -82,8 +76,8 @@ void TForm4::AppException(TObject* Sender, Exception* E) {
       Application->ProcessMessages();
 
     Form19->Edit1->Text = address;
-    Form19->Caption = gr(206);
-    Form19->Label1->Caption = gr(207);
+    Form19->Caption = ui::gr_text(206);
+    Form19->Label1->Caption = ui::gr_text(207);
     TRichEdit* report = Form19->RichEdit1;
     report->Clear();
     report->Lines->Add("MLN" + AnsiString(Label13->Caption));
@@ -91,11 +85,11 @@ void TForm4::AppException(TObject* Sender, Exception* E) {
     try {
       add_lookup(report, address);
     } catch (...) {
-      report->Lines->Add(gr(210));
+      report->Lines->Add(ui::gr_text(210));
     }
-    Form19->Panel2->Caption = gr(208);
-    Form19->Panel3->Caption = gr(152);
-    Form19->Panel4->Caption = gr(209);
+    Form19->Panel2->Caption = ui::gr_text(208);
+    Form19->Panel3->Caption = ui::gr_text(152);
+    Form19->Panel4->Caption = ui::gr_text(209);
     Form19->Timer1->Enabled = true;
     // Raised again while the window is up: it has been re-filled and stays shown.
     if (!Form19->Modal()) Form19->ShowModal();

@@ -22,12 +22,6 @@
 
 namespace {
 
-AnsiString gr(int id) {
-  AnsiString s;
-  Lg::GR(id, s);
-  return s;
-}
-
 const canvas::NextIntFn kNextInt = [] { return std::int32_t(TForm1::NextInt()); };
 
 // The key that closed the previous window must not also answer the next one.
@@ -111,7 +105,7 @@ void TForm1::GetPalPicFrom24(TBitmap* b24, TBitmap* b256) {
   const bool mode = Unit1::OldMode;
   const int code = checked_match_code();
   const int w = b24->Width, h = b24->Height;
-  PrepareProgressBar(gr(87), 0, h - 1, 0);
+  PrepareProgressBar(ui::gr_text(87), 0, h - 1, 0);
   Application->ProcessMessages();
   // The pass works on copies and writes both planes back at the end, so a repaint while it
   // pumps messages shows the picture as it was.
@@ -122,7 +116,7 @@ void TForm1::GetPalPicFrom24(TBitmap* b24, TBitmap* b256) {
   canvas::MatchHooks hooks;
   hooks.rows = [this](int row, int) { SetProgressBar(row); };
   hooks.hyper = [this](const canvas::HyperPass& p) {
-    Label23->Caption = canvas::hyper_pass_line(p, gr(351));
+    Label23->Caption = canvas::hyper_pass_line(p, ui::gr_text(351));
     Application->ProcessMessages();
   };
   Unit1::OldMode = code == canvas::kUniSimple || code == canvas::kUniSuper;
@@ -140,7 +134,7 @@ void TForm1::GetPalPicFrom24(TBitmap* b24, TBitmap* b256) {
 
 void TForm1::CutTones(int n) {
   const int x1 = Unit1::SelX, y1 = Unit1::SelY, w1 = Unit1::SelW, h1 = Unit1::SelH;
-  PrepareProgressBar(gr(470), 0, h1 - 1, 0);
+  PrepareProgressBar(ui::gr_text(470), 0, h1 - 1, 0);
   for (int y = y1; y < y1 + h1; ++y) {
     for (int x = x1; x < x1 + w1; ++x) {
       const int v = GetPica(x, y);
@@ -217,7 +211,7 @@ void TForm1::inject_window_palette(int x1, int y1, int w1, int h1, int code) {
 void TForm1::DecreaseCLR(int cnt, bool qu, bool decrbpp) {
   TBitmap* plane = Unit1::OldMode ? Unit1::bm256 : Unit1::bm;
   const int w = plane->Width, h = plane->Height;
-  PrepareProgressBar(gr(359), 0, w * h, 0);
+  PrepareProgressBar(ui::gr_text(359), 0, w * h, 0);
   std::vector<std::int32_t> values;
   if (Unit1::OldMode) {
     const std::vector<std::uint8_t> idx = canvas::plane_indexes(*plane);
@@ -229,13 +223,13 @@ void TForm1::DecreaseCLR(int cnt, bool qu, bool decrbpp) {
   const canvas::ColourCensus census = canvas::take_census(values, rgb, [this](int done, int) { SetProgressBar(done); });
   const int n = int(census.values.size());
   if (n <= 1) {
-    Unit1::MsgBoxStop(gr(353), gr(352));
+    Unit1::MsgBoxStop(ui::gr_text(353), ui::gr_text(352));
     return;
   }
-  if (n > 256) Unit1::MsgBox(gr(361), "Morlinta");
+  if (n > 256) Unit1::MsgBox(ui::gr_text(361), "Morlinta");
   if (qu) {
     const int start = canvas::exclusion_start(n, cnt, decrbpp);
-    PrepareForceEff(gr(356), gr(357) + AnsiString(n) + gr(351), gr(358), 1, n - 1, start, false);
+    PrepareForceEff(ui::gr_text(356), ui::gr_text(357) + AnsiString(n) + ui::gr_text(351), ui::gr_text(358), 1, n - 1, start, false);
     const int chosen = GetForceEff();
     if (chosen < 1) return;
     cnt = n - chosen;
@@ -243,7 +237,7 @@ void TForm1::DecreaseCLR(int cnt, bool qu, bool decrbpp) {
   canvas::ExclusionHooks hooks;
   hooks.step_begins = [this, n](int t, int steps) {
     Unit1::addst = " (" + AnsiString(t) + "/" + AnsiString(steps) + ")";
-    PrepareProgressBar(gr(360), 0, n, 1);
+    PrepareProgressBar(ui::gr_text(360), 0, n, 1);
   };
   hooks.pair_search = [this](int i, int) { SetProgressBar(i); };
   canvas::exclude_colours(values, census, cnt, rgb, hooks);
@@ -255,7 +249,7 @@ void TForm1::DecreaseCLR(int cnt, bool qu, bool decrbpp) {
     canvas::put_colours(*Unit1::bm, values);
   }
   ZeroBMpointers();
-  PrepareProgressBar(gr(313), 0, 5, 5);
+  PrepareProgressBar(ui::gr_text(313), 0, 5, 5);
   Application->ProcessMessages();
   Unit1::addst = AnsiString();
 }

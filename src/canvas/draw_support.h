@@ -24,16 +24,7 @@ bool switch_on(const TPanel* panel);
 // x, ":", y joined; the shared shape of the status texts.
 AnsiString point_text(int x, int y);
 
-// A text of the main table or of the stop-message table, as a value.
-inline AnsiString gr_text(int id) {
-  AnsiString s;
-  Lg::GR(id, s);
-  return s;
-}
-inline AnsiString ert_text(int id) {
-  AnsiString s;
-  Lg::ERT(id, s);
-  return s;
-}
+using ui::ert_text;
+using ui::gr_text;
 
 }  // namespace canvas

@@ -43,18 +43,6 @@ namespace {
 
 const char* const kOpenFilter = "BMP,JPG,GIF,PNG,ICO,WBMP|*.ICO;*.BMP;*.JPG;*.GIF;*.WBMP;*.PNG";
 
-AnsiString gr(int id) {
-  AnsiString s;
-  Lg::GR(id, s);
-  return s;
-}
-
-AnsiString ert(int id) {
-  AnsiString s;
-  Lg::ERT(id, s);
-  return s;
-}
-
 std::filesystem::path in_program_folder(const char* name) {
   return std::filesystem::path(platform::program_folder()) / name;
 }
@@ -174,7 +162,7 @@ TBitmap* TForm1::LoadAnyFile(const AnsiString& fnaa) {
   switch (formats::open_kind(path)) {
     case formats::OpenKind::Png: {
       const auto bytes = file_bytes(fnaa);
-      PrepareProgressBar(gr(527), 0, 1, 0);
+      PrepareProgressBar(ui::gr_text(527), 0, 1, 0);
       formats::PngRead r = formats::read_png(bytes, [this](std::int64_t done, std::int64_t total) {
         pb->Max = int(std::min<std::int64_t>(total, 0x7FFFFFFF));
         SetProgressBar(int(std::min<std::int64_t>(done, 0x7FFFFFFF)));
@@ -295,7 +283,7 @@ void TForm1::N6Click(TObject* Sender) {
   }
   Lg::fo(nb);
   if (Unit1::opnerr) {
-    Unit1::MsgBoxStop(ert(6), ert(5));
+    Unit1::MsgBoxStop(ui::ert_text(6), ui::ert_text(5));
     return;
   }
 
@@ -455,7 +443,7 @@ void TForm1::N6RealClick(TObject*) {
 namespace {
 bool refused_in_3d(TForm1* f) {
   if (!f->N74->Checked) return false;
-  Unit1::MsgBoxStop(gr(391), gr(392));
+  Unit1::MsgBoxStop(ui::gr_text(391), ui::gr_text(392));
   return true;
 }
 }  // namespace
@@ -487,7 +475,7 @@ void TForm1::Comparator1Click(TObject*) {
       Unit1::compbm = LoadAnyFile(OpenDialog1->FileName);
       CheckTrans();
       Panel37->Color = Lg::flagon;
-      Label23->Caption = gr(240);
+      Label23->Caption = ui::gr_text(240);
     } catch (...) {
       Lg::fo(Unit1::compbm);
     }

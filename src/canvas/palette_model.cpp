@@ -21,12 +21,6 @@
 
 namespace {
 
-AnsiString gr(int id) {
-  AnsiString s;
-  Lg::GR(id, s);
-  return s;
-}
-
 // Checks one item of a radio group and clears the others, without their OnClick.
 void check_only(TMenuItem* chosen, std::initializer_list<TMenuItem*> group) {
   for (TMenuItem* m : group) m->Checked = m == chosen;
@@ -134,7 +128,7 @@ void TForm1::repaint_colour_cells() {
 }
 
 void TForm1::show_mode() {
-  Label18->Caption = gr(Unit1::OldMode ? 42 : 43);
+  Label18->Caption = ui::gr_text(Unit1::OldMode ? 42 : 43);
   TBitmap* b = Lg::TBC();
   ImageList2->GetBitmap(Unit1::OldMode ? 0 : 1, b);
   Image6->Picture->Bitmap->Assign(b);
@@ -145,14 +139,14 @@ void TForm1::show_mode() {
 void TForm1::RecreateWithNewPal() {
   if (!Unit1::OldMode) return;
   ZeroBMpointers();
-  PrepareProgressBar(gr(93), 0, Unit1::bm->Width - 1, 0);
+  PrepareProgressBar(ui::gr_text(93), 0, Unit1::bm->Width - 1, 0);
   canvas::render_by_columns(Unit1::Palette, *Unit1::bm256, *Unit1::bm, [this](int x, int) { SetProgressBar(x); });
 }
 
 void TForm1::RecreateCBWithNewPal() {
   if (!Unit1::OldMode || !Unit1::wascb || !Unit1::cbm256) return;
   ZeroBMpointers();
-  PrepareProgressBar(gr(93), 0, Unit1::cbm->Width - 1, 0);
+  PrepareProgressBar(ui::gr_text(93), 0, Unit1::cbm->Width - 1, 0);
   canvas::render_by_columns(Unit1::Palette, *Unit1::cbm256, *Unit1::cbm, [this](int x, int) { SetProgressBar(x); });
 }
 
@@ -164,7 +158,7 @@ void TForm1::render_plane_by_rows(TBitmap*& picture, TBitmap* plane) {
   picture = fresh;
   pb->Min = 0;
   pb->Max = std::max(0, plane->Height - 1);
-  Label23->Caption = gr(92);
+  Label23->Caption = ui::gr_text(92);
   canvas::render_by_rows(Unit1::Palette, *plane, *picture, [this](int y, int) {
     pb->Position = y;
     Application->ProcessMessages();
@@ -201,7 +195,7 @@ void TForm1::ChangeUNIIcon() {
   ImageList1->BkColor = Lg::formback;
   ImageList1->Draw(b->Canvas, 0, 0, UNI11->Checked ? 11 : 12);
   ImageList1->BkColor = clNone;
-  Label59->Caption = gr(UNI11->Checked ? 354 : 355);
+  Label59->Caption = ui::gr_text(UNI11->Checked ? 354 : 355);
   Image25->Picture->Bitmap->Assign(b);
   Lg::fo(b);
 }
@@ -352,7 +346,7 @@ void TForm1::write_undo_point_of(const TBitmap* picture, const TBitmap* plane, c
 }
 
 void TForm1::Image6Click(TObject*) {
-  if (Unit1::MsgBoxYesNo(gr(88) + " " + gr(91), gr(89)) != 6) return;
+  if (Unit1::MsgBoxYesNo(ui::gr_text(88) + " " + ui::gr_text(91), ui::gr_text(89)) != 6) return;
   change_mode_clearing();
 }
 
@@ -365,8 +359,8 @@ void TForm1::Image6MouseUp(TObject*, TMouseButton Button, TShiftState, int, int)
     return;
   }
   if (Button != mbRight) return;
-  const AnsiString q = gr(90) + " " + gr(Unit1::OldMode ? 43 : 42) + " ? " + gr(91);
-  if (Unit1::MsgBoxYesNo(q, gr(89)) != 6) return;
+  const AnsiString q = ui::gr_text(90) + " " + ui::gr_text(Unit1::OldMode ? 43 : 42) + " ? " + ui::gr_text(91);
+  if (Unit1::MsgBoxYesNo(q, ui::gr_text(89)) != 6) return;
   if (!Unit1::OldMode && !CallAdaptInterp()) return;
   convert_picture_mode();
 }

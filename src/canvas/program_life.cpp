@@ -19,12 +19,6 @@
 #include "ui/lg_helpers.h"
 
 namespace {
-AnsiString gr(int id) {
-  AnsiString s;
-  Lg::GR(id, s);
-  return s;
-}
-
 void flip(TMenuItem* item) { item->Checked = !item->Checked; }
 }  // namespace
 
@@ -67,7 +61,7 @@ void TForm1::Timer5Timer(TObject*) {
 
 void TForm1::N5Click(TObject* Sender) {
   if (Sender != Image1) {
-    if (Unit1::MsgBoxYesNo(gr(6), gr(5)) != 6) return;
+    if (Unit1::MsgBoxYesNo(ui::gr_text(6), ui::gr_text(5)) != 6) return;
   }
   Unit1::quitting = true;
   const std::string folder = platform::program_folder();

@@ -23,18 +23,6 @@
 
 namespace {
 
-AnsiString text(int id) {
-  AnsiString s;
-  Lg::GR(id, s);
-  return s;
-}
-
-AnsiString ert(int id) {
-  AnsiString s;
-  Lg::ERT(id, s);
-  return s;
-}
-
 // Messages of our own, where the tables have none: Russian or English by the current language.
 AnsiString own_text(const AnsiString& ru, const AnsiString& en) { return Lg::CurLang == 0 ? ru : en; }
 
@@ -49,7 +37,7 @@ AnsiString with_extension(const AnsiString& name, const char* ext) {
 // Shows the program's message for a file that could not be written; the name in the title
 // and the open file stay as they were.
 void report_write_failure(const AnsiString& name) {
-  Unit1::MsgBoxStop(own_text("Не удалось записать файл "_a, "Cannot write the file "_a) + name, ert(5));
+  Unit1::MsgBoxStop(own_text("Не удалось записать файл "_a, "Cannot write the file "_a) + name, ui::ert_text(5));
 }
 
 // Writes the bytes; false (after the message) when the file could not be created or written.
@@ -68,7 +56,7 @@ bool write_encoded(const AnsiString& name, const formats::Encoded& e) {
 
 // The progress strip follows a codec over 0..top, captioned with text id caption.
 formats::ProgressFn rows_progress(TForm1* form, int caption, int top) {
-  form->PrepareProgressBar(text(caption), 0, top, 0);
+  form->PrepareProgressBar(ui::gr_text(caption), 0, top, 0);
   return [form, top](std::int64_t done, std::int64_t) { form->SetProgressBar(int(std::min<std::int64_t>(done, top))); };
 }
 
@@ -134,7 +122,7 @@ void TForm1::N66Click(TObject*) {
   const int slot = eight ? 3 : 2;
   Unit9::cursub = 0;
   Unit9::pushedlast = -1;
-  Form9->Caption = text(eight ? 15 : 14);
+  Form9->Caption = ui::gr_text(eight ? 15 : 14);
   Unit9::numer = menu;
   Form9->MenuInit();
   Form9->LoadSlot(slot);
@@ -179,7 +167,7 @@ void TForm1::BMP241Click(TObject*) {
 
 void TForm1::ClipboardBMP241Click(TObject*) {
   if (!Unit1::wascb) {
-    Unit1::MsgBoxStop(ert(7), ert(5));
+    Unit1::MsgBoxStop(ui::ert_text(7), ui::ert_text(5));
     return;
   }
   AnsiString name;
@@ -191,7 +179,7 @@ void TForm1::ClipboardBMP241Click(TObject*) {
 
 void TForm1::JPG1Click(TObject*) {
   if (Unit1::bm->Height == 1) {
-    Unit1::MsgBoxStop(text(427), ert(5));
+    Unit1::MsgBoxStop(ui::gr_text(427), ui::ert_text(5));
     return;
   }
   AnsiString name;
@@ -201,7 +189,7 @@ void TForm1::JPG1Click(TObject*) {
   const formats::Image32 copy = formats::image_of(*Unit1::bm);
   int quality = 100;
   if (!Unit1::preopn) {
-    PrepareForceEff(text(73), text(94), text(95), 0, 100, 100, true);
+    PrepareForceEff(ui::gr_text(73), ui::gr_text(94), ui::gr_text(95), 0, 100, 100, true);
     quality = GetForceEff();
     if (quality < 0) return;
   }
@@ -215,7 +203,7 @@ bool TForm1::save_icon(int bits, std::optional<int> transparent) {
   const int w = Unit1::bm->Width;
   const int h = Unit1::bm->Height;
   if (w > formats::kIcoMaxSide || h > formats::kIcoMaxSide) {
-    Unit1::MsgBoxStop(text(375), text(374));
+    Unit1::MsgBoxStop(ui::gr_text(375), ui::gr_text(374));
     return false;
   }
   if (bits == 8 && transparent) {
@@ -224,7 +212,7 @@ bool TForm1::save_icon(int bits, std::optional<int> transparent) {
       black = Unit1::Palette[std::size_t(i) * 3] == 0 && Unit1::Palette[std::size_t(i) * 3 + 1] == 0 &&
               Unit1::Palette[std::size_t(i) * 3 + 2] == 0;
     if (!black) {
-      Unit1::MsgBoxStop(text(377), text(374));
+      Unit1::MsgBoxStop(ui::gr_text(377), ui::gr_text(374));
       return false;
     }
   }
@@ -296,11 +284,11 @@ void TForm1::PNG1Click(TObject*) {
     case 0: written = SavePNG(name, 0, 0); break;
     case 2:
       if (!Unit1::wascb || !Unit1::cbm) {
-        Unit1::MsgBoxStop(text(310), text(311));
+        Unit1::MsgBoxStop(ui::gr_text(310), ui::gr_text(311));
         return;
       }
       if (Unit1::cbm->Width != Unit1::bm->Width || Unit1::cbm->Height != Unit1::bm->Height) {
-        Unit1::MsgBoxStop(text(387), text(309));
+        Unit1::MsgBoxStop(ui::gr_text(387), ui::gr_text(309));
         return;
       }
       written = SavePNG(name, 2, 0);
@@ -320,7 +308,7 @@ bool TForm1::SaveWBMP(const AnsiString& s) {
     // Mended: a side its two-byte size field cannot hold is refused instead of written wrong.
     Unit1::MsgBoxStop(own_text("WBMP-файл не может хранить картинку шире или выше 16383 точек!"_a,
                                "A WBMP file cannot hold a picture wider or taller than 16383 pixels!"_a),
-                      text(374));
+                      ui::gr_text(374));
     return false;
   }
   return write_encoded(s, wbmp);

@@ -17,12 +17,6 @@
 #include "ui/unit9_painters.h"
 
 namespace {
-AnsiString gr(int id) {
-  AnsiString s;
-  Lg::GR(id, s);
-  return s;
-}
-
 std::tm local_now() {
   const std::time_t t = std::time(nullptr);
   std::tm tm{};
@@ -55,12 +49,12 @@ AnsiString TForm1::GetAddZero(const AnsiString& s) { return s.Length() < 2 ? "0"
 
 AnsiString TForm1::GetTimeText(const std::tm& d1) {
   return GetAddZero(IntToStr(d1.tm_hour)) + ":" + GetAddZero(IntToStr(d1.tm_min)) + ":" +
-         GetAddZero(IntToStr(d1.tm_sec)) + " " + IntToStr(d1.tm_mday) + " " + gr(742 + d1.tm_mon + 1) +
+         GetAddZero(IntToStr(d1.tm_sec)) + " " + IntToStr(d1.tm_mday) + " " + ui::gr_text(742 + d1.tm_mon + 1) +
          " " + IntToStr(d1.tm_year + 1900);
 }
 
 void TForm1::C1Click(TObject*) {
-  if (!InputText(gr(737), gr(738), Unit1::lastntp, true)) return;
+  if (!InputText(ui::gr_text(737), ui::gr_text(738), Unit1::lastntp, true)) return;
   Unit1::lastntp = Form33->RichEdit1->Text;
   for (const AnsiString& name : server_names(Unit1::lastntp)) {
     net::SyncResult r = net::SyncResult::NoAnswer;
@@ -75,21 +69,21 @@ void TForm1::C1Click(TObject*) {
     if (r == net::SyncResult::NoAnswer) continue;
     const std::tm after = local_now();
     if (r == net::SyncResult::Synced) {
-      Unit1::MsgBox(gr(739) + name + "\r\n" + gr(741) + GetTimeText(before) + "\r\n" + gr(742) +
+      Unit1::MsgBox(ui::gr_text(739) + name + "\r\n" + ui::gr_text(741) + GetTimeText(before) + "\r\n" + ui::gr_text(742) +
                         GetTimeText(after),
-                    gr(737));
+                    ui::gr_text(737));
       return;
     }
     // The server answered but this program may not set the clock: say so, with the offset,
     // rather than report a synchronisation that did not happen.
     char offset[64];
     std::snprintf(offset, sizeof offset, "%+.3f", IdSNTP1->LastOffset);
-    Unit1::MsgBoxStop(gr(740) + Unit1::lastntp + "\r\n" + name + ": " + offset +
+    Unit1::MsgBoxStop(ui::gr_text(740) + Unit1::lastntp + "\r\n" + name + ": " + offset +
                           " s; the system clock could not be set (no permission).",
-                      gr(737));
+                      ui::gr_text(737));
     return;
   }
-  Unit1::MsgBoxStop(gr(740) + Unit1::lastntp, gr(737));
+  Unit1::MsgBoxStop(ui::gr_text(740) + Unit1::lastntp, ui::gr_text(737));
 }
 
 void TForm1::N146Click(TObject*) { GetBatteryStatus(); }
@@ -99,12 +93,12 @@ void TForm1::GetBatteryStatus() { show_battery_status(platform::read_power_statu
 void TForm1::show_battery_status(const platform::PowerStatus& st) {
   AnsiString status;
   if (!st.has_battery) {
-    status = gr(715);
+    status = ui::gr_text(715);
   } else if (st.seconds_left < 0) {
-    status = st.ac_online ? gr(712) : AnsiString("???");
+    status = st.ac_online ? ui::gr_text(712) : AnsiString("???");
   } else {
     const int s = st.seconds_left;
-    status = gr(713) + IntToStr(s / 3600) + ":" + GetAddZero(IntToStr(s / 60 % 60)) + ":" +
+    status = ui::gr_text(713) + IntToStr(s / 3600) + ":" + GetAddZero(IntToStr(s / 60 % 60)) + ":" +
              GetAddZero(IntToStr(s % 60));
   }
   TCanvas* c = Image10->Canvas;
@@ -114,7 +108,7 @@ void TForm1::show_battery_status(const platform::PowerStatus& st) {
   c->FillRect(Rect(0, 0, w, h));
   if (st.has_battery) {
     Unit9::DrRound2(c, 0, 0, st.percent * (w - 1) / 100, h - 1, false, 48, 111, 160, true);
-    Unit9::DrLabelStrokeBd(c, gr(714) + IntToStr(st.percent) + " %", w / 2, h / 2, 18, 255, 255, 255, 0, 0, 0, 9);
+    Unit9::DrLabelStrokeBd(c, ui::gr_text(714) + IntToStr(st.percent) + " %", w / 2, h / 2, 18, 255, 255, 255, 0, 0, 0, 9);
   }
   Image10->Repaint();
   Label23->Caption = status;

@@ -99,11 +99,6 @@ int show_box(const AnsiString& txt, const AnsiString& capt, Icon icon, bool ques
   return Unit12::mbres;
 }
 
-AnsiString gr(int id) {
-  AnsiString s;
-  Lg::GR(id, s);
-  return s;
-}
 }  // namespace
 
 TForm12::TForm12(TComponent* AOwner) : TForm(AOwner) {
@@ -179,20 +174,20 @@ void TForm12::FormKeyUp(TObject*, WORD& Key, TShiftState) {
 
 namespace Unit1 {
 int MsgBox(const AnsiString& Txt, const AnsiString& Capt) {
-  return show_box(Txt, Capt, Icon::Info, false, "", gr(18));
+  return show_box(Txt, Capt, Icon::Info, false, "", ui::gr_text(18));
 }
 int MsgBoxStop(const AnsiString& Txt, const AnsiString& Capt) {
-  return show_box(Txt, Capt, Icon::Stop, false, "", gr(18));
+  return show_box(Txt, Capt, Icon::Stop, false, "", ui::gr_text(18));
 }
 int MsgBoxExcl(const AnsiString& Txt, const AnsiString& Capt) {
-  return show_box(Txt, Capt, Icon::Exclamation, false, "", gr(18));
+  return show_box(Txt, Capt, Icon::Exclamation, false, "", ui::gr_text(18));
 }
 int MsgBoxYesNo(const AnsiString& Txt, const AnsiString& Capt) {
-  return show_box(Txt, Capt, Icon::Question, true, gr(718), gr(719));
+  return show_box(Txt, Capt, Icon::Question, true, ui::gr_text(718), ui::gr_text(719));
 }
 int MsgBoxLang() {
   // Fixed bilingual texts, so the question reads the same whatever the current language.
-  return show_box("Выберите язык интерфейса"_a + "\r" + "Select interface language", gr(477),
-                  Icon::Question, true, gr(1046), gr(1047));
+  return show_box("Выберите язык интерфейса"_a + "\r" + "Select interface language", ui::gr_text(477),
+                  Icon::Question, true, ui::gr_text(1046), ui::gr_text(1047));
 }
 }  // namespace Unit1

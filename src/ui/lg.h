@@ -31,3 +31,17 @@ extern std::int32_t CurLang;   // 0 Russian, otherwise English; set together wit
 void GR(std::int32_t num, AnsiString& s);      // second UI text table, ids 0..105
 void UPCC(std::int32_t num, AnsiString& s);    // UNI palette size suffixes, 0..5
 }  // namespace Lg2
+
+namespace ui {
+// A text of the main table or of the stop-message table as a value; empty for an id without a row.
+inline AnsiString gr_text(std::int32_t id) {
+  AnsiString s;
+  Lg::GR(id, s);
+  return s;
+}
+inline AnsiString ert_text(std::int32_t id) {
+  AnsiString s;
+  Lg::ERT(id, s);
+  return s;
+}
+}  // namespace ui
