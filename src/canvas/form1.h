@@ -122,6 +122,12 @@ public:
   void PrepareProgressBar(const AnsiString& s, int min, int max, int cur);
   void SetProgressBar(int cur);
   void pbChange(TObject* Sender);
+  // The colour picker on the picture at (x, y) (tr non-zero: titled as a transparent colour),
+  // at the cursor, or on the internal clipboard at (0, 0): -1 cancelled, 0 confirmed without a
+  // pick, 1 picked, the mode value of the pointed pixel then in Unit1::TCV.
+  int GetColorFromPicXY(int x, int y, int tr);
+  int GetColorFromPic();
+  int GetColorFromCB();
 
   // ---- picture_controls.cpp: the controls the picture model reads and writes
   TImage* Image1 = nullptr;    // the canvas: the picture times the zoom factor
