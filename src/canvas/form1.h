@@ -384,6 +384,22 @@ public:
   void N15Click(TObject* Sender);
   void fill_selection(int value, int done_text);   // mode value (index in 8-bit mode), message
 
+  // ---- selection_transform.cpp: special paste, tile, rotation and twist, the multibuffer key
+  void SuperPasteFromCB(int stax, int stay);
+  void Mosaic();
+  void RotateSelection(int ugl, int rottyp, int twityp);
+  void N46Click(TObject* Sender);
+  void N47Click(TObject* Sender);
+  void Panel42Click(TObject* Sender);
+  void multibuffer1Click(TObject* Sender);
+  bool rotate_command();   // our own: selection command 14; false when refused or abandoned
+
+  // ---- preview.cpp: the preview window on the picture and the clipboard picture
+  void N23Click(TObject* Sender);
+
+  // ---- imaging/pixel_sampler.cpp: the colour at a fractional point (bilinear or nearest corner)
+  int GetPixVal(TBitmap* b, double x, double y, bool nea);
+
   // ---- drawing_tools.cpp: canvas mouse handlers, freehand tools, fills
   void Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void Image1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);

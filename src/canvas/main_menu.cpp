@@ -421,6 +421,7 @@ const std::map<std::string, Handler>& handlers() {
       {"N44Click", &TForm1::N44Click},
       {"N45Click", &TForm1::N45Click},
       {"N15Click", &TForm1::N15Click},
+      {"N23Click", &TForm1::N23Click},
   };
   return table;
 }

@@ -80,6 +80,11 @@ int z3d = 0;
 int beamlen = 0;
 int lasttool = 0;
 int lastsel = 0;
+bool istc = false;
+TBitmap* alphacomp = nullptr;
+int rotmet = 0;
+int twimet = 0;
+int gpvc = 0;
 int popx = 0, popy = 0;
 
 bool firstrun = true;

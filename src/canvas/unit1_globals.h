@@ -96,6 +96,11 @@ extern int z3d;              // parallax of 3D drawing
 extern int beamlen;          // beam length: 0 a ray, above 0 a line, below 0 only the end dot
 extern int lasttool;         // index last chosen in the tool picker
 extern int lastsel;          // selection command last chosen in the picker
+extern bool istc;            // colour mask on: TCV is the transparent (or the only target) colour
+extern TBitmap* alphacomp;   // opacity mask of the special paste (grey level), or none
+extern int rotmet;           // rotation method last chosen: 0 simple, 1 smart, 2 universal
+extern int twimet;           // twist last chosen, 0..8
+extern int gpvc;             // palette index of the corner the last nearest-corner sample chose
 extern int popx, popy;       // canvas point of the last right-click
 
 // ---- program life and the main settings file
