@@ -50,67 +50,66 @@ TPanel* pad(TForm10* owner, const AnsiString& caption) {
   return p;
 }
 
-// The pad's picture: a small drawn sign at the pad's left, in the colours given.
-TImage* pad_icon(TPanel* on, TColor a, TColor b, int kind) {
+// A kIcon square picture on the pad at (x, y), drawn by draw on the pad's colour.
+template <class Draw>
+TImage* icon_on(TPanel* on, int x, int y, Draw draw) {
   auto* img = new TImage(on);
   img->Parent = on;
-  img->SetBounds(6, (on->Height - kIcon) / 2, kIcon, kIcon);
+  img->SetBounds(x, y, kIcon, kIcon);
   TBitmap* bmp = Lg::TBC();
   bmp->SetSize(kIcon, kIcon);
   TCanvas* c = bmp->Canvas;
   c->Brush->Color = kPadColour;
   c->FillRect(TRect(0, 0, kIcon, kIcon));
-  c->Brush->Color = a;
-  c->Pen->Color = a;
-  switch (kind) {
-    case 0:   // two halves
-      c->FillRect(TRect(1, 3, 8, 13));
-      c->Brush->Color = b;
-      c->FillRect(TRect(8, 3, 15, 13));
-      break;
-    case 1:   // a grid
-      for (int k = 1; k < kIcon; k += 5) {
-        c->FillRect(TRect(k, 1, k + 1, 15));
-        c->FillRect(TRect(1, k, 15, k + 1));
-      }
-      break;
-    case 2:   // a chequer
-      for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) {
-          c->Brush->Color = (x + y) % 2 ? a : b;
-          c->FillRect(TRect(x * 4, y * 4, x * 4 + 4, y * 4 + 4));
-        }
-      break;
-    default:   // a frame
-      c->Brush->Style = bsClear;
-      c->Rectangle(1, 1, 15, 15);
-      break;
-  }
+  draw(c);
   img->Picture->Bitmap->Assign(bmp);
   Lg::fo(bmp);
   return img;
 }
 
+// The pad's picture: a small drawn sign at the pad's left, in the colours given.
+TImage* pad_icon(TPanel* on, TColor a, TColor b, int kind) {
+  return icon_on(on, 6, (on->Height - kIcon) / 2, [a, b, kind](TCanvas* c) {
+    c->Brush->Color = a;
+    c->Pen->Color = a;
+    switch (kind) {
+      case 0:   // two halves
+        c->FillRect(TRect(1, 3, 8, 13));
+        c->Brush->Color = b;
+        c->FillRect(TRect(8, 3, 15, 13));
+        break;
+      case 1:   // a grid
+        for (int k = 1; k < kIcon; k += 5) {
+          c->FillRect(TRect(k, 1, k + 1, 15));
+          c->FillRect(TRect(1, k, 15, k + 1));
+        }
+        break;
+      case 2:   // a chequer
+        for (int y = 0; y < 4; ++y)
+          for (int x = 0; x < 4; ++x) {
+            c->Brush->Color = (x + y) % 2 ? a : b;
+            c->FillRect(TRect(x * 4, y * 4, x * 4 + 4, y * 4 + 4));
+          }
+        break;
+      default:   // a frame
+        c->Brush->Style = bsClear;
+        c->Rectangle(1, 1, 15, 15);
+        break;
+    }
+  });
+}
+
 // An arrow pad: a triangle pointing its way.
 TImage* arrow_icon(TPanel* on, int dir) {
-  auto* img = new TImage(on);
-  img->Parent = on;
-  img->SetBounds((kPad - kIcon) / 2, (kPad - kIcon) / 2, kIcon, kIcon);
-  TBitmap* bmp = Lg::TBC();
-  bmp->SetSize(kIcon, kIcon);
-  TCanvas* c = bmp->Canvas;
-  c->Brush->Color = kPadColour;
-  c->FillRect(TRect(0, 0, kIcon, kIcon));
-  c->Brush->Color = kAvailable;
-  c->Pen->Color = kAvailable;
-  const TPoint tips[4][3] = {{{2, 8}, {13, 2}, {13, 14}},     // left
-                             {{8, 2}, {2, 13}, {14, 13}},     // up
-                             {{8, 14}, {2, 3}, {14, 3}},      // down
-                             {{14, 8}, {3, 2}, {3, 14}}};     // right
-  c->Polygon({tips[dir][0], tips[dir][1], tips[dir][2]});
-  img->Picture->Bitmap->Assign(bmp);
-  Lg::fo(bmp);
-  return img;
+  return icon_on(on, (kPad - kIcon) / 2, (kPad - kIcon) / 2, [dir](TCanvas* c) {
+    c->Brush->Color = kAvailable;
+    c->Pen->Color = kAvailable;
+    const TPoint tips[4][3] = {{{2, 8}, {13, 2}, {13, 14}},     // left
+                               {{8, 2}, {2, 13}, {14, 13}},     // up
+                               {{8, 14}, {2, 3}, {14, 3}},      // down
+                               {{14, 8}, {3, 2}, {3, 14}}};     // right
+    c->Polygon({tips[dir][0], tips[dir][1], tips[dir][2]});
+  });
 }
 
 TImage* view_image(TForm10* owner) {

@@ -21,75 +21,11 @@
 #include "platform/edits.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
+#include "canvas/selection_fixture.h"
 
 namespace {
 
-class SelectionTest : public testing::TestWithParam<bool> {
-protected:
-  TForm1* f = nullptr;
-  support::ModalAnswersGuard answers;
-
-  // A 16 by 8 picture in the mode asked, each pixel its own value (index (x + 8 y) mod 200 in
-  // 8-bit mode), background 0, foreground 1.
-  void SetUp() override {
-    f = support::main_form();
-    if (!Form11) Unit11::Form11 = new TForm11(nullptr);
-    if (!Unit6::Form6) Application->CreateForm(Unit6::Form6);
-    if (!Unit5::Form5) Application->CreateForm(Unit5::Form5);
-    Lg::fo(Unit1::cbm);
-    Lg::fo(Unit1::cbm256);
-    Unit1::wascb = false;
-    f->N74->Checked = false;
-    f->N2Click(f->Image4);
-    Unit1::OldMode = GetParam();
-    f->N2Click(f->Image5);
-    Unit1::nfwi = 16, Unit1::nfhi = 8;
-    f->N2Click(f->Image9);
-    f->InitUndo(16, 8);
-    Unit1::BC = 0;
-    Unit1::FC = 1;
-    for (int y = 0; y < 8; ++y)
-      for (int x = 0; x < 16; ++x) f->SetPica(x, y, value(x, y));
-    f->ResetSelBorders();
-  }
-
-  void TearDown() override {
-    Lg::fo(Unit1::cbm);
-    Lg::fo(Unit1::cbm256);
-    Unit1::wascb = false;
-    f->N74->Checked = false;
-    Unit1::OldMode = false;
-  }
-
-  int value(int x, int y) const { return GetParam() ? (x + 8 * y) % 200 + 2 : 0x010203 * (x + 1) + 0x100 * y; }
-
-  void select(int x, int y, int w, int h) { Unit1::SelX = x, Unit1::SelY = y, Unit1::SelW = w, Unit1::SelH = h; }
-
-  // The paste window answers OK with the block's top-left at (x, y), or cancels.
-  static void answer_paste(int x, int y, int result = mrOk) {
-    platform::queue_modal_answer({result, [x, y] { Unit11::picx = x, Unit11::picy = y; }, "", 0});
-  }
-
-  // The two-way choice dialog answers option 0 or 1, or is cancelled (-1).
-  static void choose(int option) {
-    platform::queue_modal_answer({option < 0 ? mrCancel : mrOk, [option] {
-                                    if (option >= 0) Unit6::sela = option;
-                                  },
-                                  "", 0});
-  }
-
-  // The text of the next message box; it answers OK.
-  static void capture_message(AnsiString& text) {
-    platform::queue_modal_answer({1, [&text] { text = Unit12::Form12->Label1->Caption; }, "", 0});
-  }
-
-  // Both planes at (x, y) as the mode reads them, and the colour of the picture.
-  void expect_pixel(int x, int y, int v) {
-    SCOPED_TRACE(testing::Message() << "at " << x << "," << y);
-    EXPECT_EQ(f->GetPica(x, y), v);
-    EXPECT_EQ(f->GetPixelz(Unit1::bm, x, y), f->GetPalCol(v));
-  }
-};
+using SelectionTest = SelectionFixture;
 
 TEST_P(SelectionTest, CopyTakesTheSelectionAndPasteDrawsItAnywhere) {
   select(2, 1, 3, 2);

@@ -19,6 +19,7 @@
 #include "ui/form5.h"
 #include "ui/form6.h"
 #include "ui/lg_helpers.h"
+#include "canvas/selection_fixture.h"
 
 namespace {
 
@@ -119,48 +120,16 @@ TEST(PixelSampler, BlendClampsAndNearestCorner) {
   Lg::fo(b);
 }
 
-class RotationTest : public testing::TestWithParam<bool> {
+// An 8 by 6 picture; the universal method needs the UNI palette in 8-bit mode.
+class RotationTest : public SelectionFixture {
 protected:
-  TForm1* f = nullptr;
-  support::ModalAnswersGuard answers;
-
-  // An 8 by 6 picture in the mode asked, each pixel its own value; background 0.
   void SetUp() override {
-    f = support::main_form();
-    Lg::fo(Unit1::cbm);
-    Lg::fo(Unit1::cbm256);
-    Unit1::wascb = false;
-    f->N74->Checked = false;
-    f->N2Click(f->Image4);
-    Unit1::OldMode = GetParam();
-    f->N2Click(f->Image5);
-    Unit1::nfwi = 8, Unit1::nfhi = 6;
-    f->N2Click(f->Image9);
-    f->InitUndo(8, 6);
-    Unit1::BC = 0;
-    Unit1::FC = 1;
+    make_picture(8, 6, true);
     Unit1::istc = false;
-    if (GetParam()) {   // the universal method needs the UNI palette in 8-bit mode
-      Unit1::unipalcc = 0;
-      f->FillPal256();
-    }
-    for (int y = 0; y < 6; ++y)
-      for (int x = 0; x < 8; ++x) f->SetPica(x, y, value(x, y));
   }
-
   void TearDown() override {
     Unit1::istc = false;
-    Unit1::OldMode = false;
-  }
-
-  int value(int x, int y) const { return GetParam() ? x + 8 * y + 10 : 0x030201 * (x + 1) + 0x2000 * y; }
-
-  void select(int x, int y, int w, int h) { Unit1::SelX = x, Unit1::SelY = y, Unit1::SelW = w, Unit1::SelH = h; }
-
-  void expect_pixel(int x, int y, int v) {
-    SCOPED_TRACE(testing::Message() << "at " << x << "," << y);
-    EXPECT_EQ(f->GetPica(x, y), v);
-    EXPECT_EQ(f->GetPixelz(Unit1::bm, x, y), f->GetPalCol(v));
+    SelectionFixture::TearDown();
   }
 };
 
@@ -184,7 +153,7 @@ TEST_P(RotationTest, QuarterTurnOfAFourByTwoSelection) {
   select(2, 2, 4, 2);
   for (int method = 0; method <= 1; ++method) {
     SCOPED_TRACE(testing::Message() << "method " << method);
-    SetUp();
+    make_picture(8, 6, true);
     select(2, 2, 4, 2);
     f->RotateSelection(900, method, 0);
     for (int j = 0; j < 4; ++j) {
@@ -211,11 +180,7 @@ TEST_P(RotationTest, HalfTurnWithATwistKeepsTheCentreAndTurnsTheEdge) {
   // Linear twist by 180 degrees on a 6 by 6 selection: the angle grows from 0 at the centre to
   // 180 at the half diagonal (4.24), so a pixel near the centre stays put while one half a
   // half diagonal out turns by a quarter.
-  Unit1::nfwi = 6, Unit1::nfhi = 6;
-  f->N2Click(f->Image9);
-  for (int y = 0; y < 6; ++y)
-    for (int x = 0; x < 6; ++x) f->SetPica(x, y, value(x, y));
-  select(0, 0, 6, 6);
+  make_picture(6, 6);
   f->RotateSelection(1800, 0, 1);
   expect_pixel(2, 2, value(2, 2));   // p = 0.71: turned by 30 degrees, still the same pixel
   expect_pixel(1, 1, value(1, 4));   // p = 2.12: turned by 90 degrees
