@@ -43,4 +43,5 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   create_service_controls();
   create_open_controls();
   create_tool_controls();
+  create_command_controls();
 }

@@ -460,6 +460,52 @@ public:
   int ShowBvlWS(const AnsiString& s1, const AnsiString& s2, const AnsiString& s3, const AnsiString& s4);
   int ShowBvlBR(const AnsiString& s1, const AnsiString& s2, const AnsiString& s3, const AnsiString& s4);
 
+  // ---- commands.cpp: the Commands menu, swapping picture and internal clipboard, the canvas
+  //      steppers and size fields under the canvas
+  TImage* Image21 = nullptr;   // the Commands box's picture: opens the Commands menu
+  TImage* Image22 = nullptr;   // pictures above the size fields: canvas size
+  TImage* Image24 = nullptr;
+  TPanel* Panel44 = nullptr;   // width - 1; while 3D drawing, parallax - 1
+  TPanel* Panel46 = nullptr;   // width + 1; parallax + 1
+  TPanel* Panel47 = nullptr;   // height - 1; parallax 0
+  TPanel* Panel48 = nullptr;   // height + 1; swaps the eyes (its colour tells which is shown)
+  void create_command_controls();
+  void N48Click(TObject* Sender);
+  void Image21Click(TObject* Sender);
+  void Panel44Click(TObject* Sender);
+  void Panel46Click(TObject* Sender);
+  void Panel47Click(TObject* Sender);
+  void Panel48Click(TObject* Sender);
+  void Panel44MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Panel46MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Panel47MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Panel48MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void wmin1Click(TObject* Sender);
+  void wplu1Click(TObject* Sender);
+  void hmin1Click(TObject* Sender);
+  void hplu1Click(TObject* Sender);
+  void Label42Click(TObject* Sender);
+  void Label43Click(TObject* Sender);
+  void Image22Click(TObject* Sender);
+  void Image24Click(TObject* Sender);
+  // Our own: one row of the Commands menu; the swap (row 15 also selects the whole picture);
+  // a stepper's action (dw, dh the size change; parallax the 3D action, see commands.cpp).
+  void run_command(int row);
+  void swap_picture_and_clipboard(bool whole_selection);
+  void step_canvas(TPanel* panel, TObject* Sender, int dw, int dh);
+
+  // ---- marks_menu.cpp: the guide marks and stored areas menus
+  void marks_menu();
+  void areas_menu();
+
+  // ---- find_pixel.cpp: pixel search in the selection
+  void N102Click(TObject* Sender);
+  void N106Click(TObject* Sender);
+  void N103Click(TObject* Sender);
+  void N105Click(TObject* Sender);
+  bool FindNextPixel(bool skip);
+  bool FindPrevPixel(bool skip);
+
 private:
   TSaveDialog* save_dialog(const AnsiString& filter, const AnsiString& title);
   // The file to write: the preset name (when preset and Unit1::preopn) or the save dialog's;

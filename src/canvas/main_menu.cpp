@@ -422,6 +422,16 @@ const std::map<std::string, Handler>& handlers() {
       {"N45Click", &TForm1::N45Click},
       {"N15Click", &TForm1::N15Click},
       {"N23Click", &TForm1::N23Click},
+      // Commands menu, pixel search and the canvas steppers' keys
+      {"N48Click", &TForm1::N48Click},
+      {"N102Click", &TForm1::N102Click},
+      {"N106Click", &TForm1::N106Click},
+      {"N103Click", &TForm1::N103Click},
+      {"N105Click", &TForm1::N105Click},
+      {"wmin1Click", &TForm1::wmin1Click},
+      {"wplu1Click", &TForm1::wplu1Click},
+      {"hmin1Click", &TForm1::hmin1Click},
+      {"hplu1Click", &TForm1::hplu1Click},
   };
   return table;
 }

@@ -96,4 +96,11 @@ bool ninvmark = true;
 double kforce = 0;
 AnsiString lastkforce = "0";
 
+Area areas[100] = {};
+int areacount = 0;
+int lastcomsi = 0, lastcomsp = 0;
+int lastmetsi = 0, lastmetsp = 0;
+int lastareasi = 0, lastareasp = 0;
+int crf = 0, cgf = 0, cbf = 0;
+
 }  // namespace Unit1

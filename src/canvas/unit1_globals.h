@@ -113,4 +113,15 @@ extern bool ninvmark;        // effects act only on the defined colour (inverse 
 extern double kforce;        // on-screen keypad scale; 0 fits automatically
 extern AnsiString lastkforce;   // kforce as it was read, in text
 
+// ---- Commands menu, stored areas and pixel search (commands.cpp, marks_menu.cpp, find_pixel.cpp)
+struct Area {                // a stored selection rectangle
+  std::int32_t x, y, w, h;
+};
+extern Area areas[100];      // stored areas in the order added
+extern int areacount;        // valid areas, 0..100
+extern int lastcomsi, lastcomsp;     // first visible and cursor row of the Commands menu
+extern int lastmetsi, lastmetsp;     // the same for the marks menu
+extern int lastareasi, lastareasp;   // the same for the areas menu
+extern int crf, cgf, cbf;    // colour sought: 8-bit mode crf is the index; 24-bit red, green, blue
+
 }  // namespace Unit1

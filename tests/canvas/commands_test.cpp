@@ -1,0 +1,654 @@
+// The Commands menu row by row, the marks and areas menus, the swap of picture and internal
+// clipboard, the canvas steppers and the pixel search, on small pictures in both modes.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "canvas/colour_match.h"
+#include "canvas/form1.h"
+#include "canvas/unit1_globals.h"
+#include "platform/bitmap.h"
+#include "platform/com_controls.h"
+#include "platform/image.h"
+#include "platform/menus.h"
+#include "platform/modal_script.h"
+#include "platform/std_controls.h"
+#include "support/main_form.h"
+#include "support/program_folder_guard.h"
+#include "ui/form12.h"
+#include "ui/form14.h"
+#include "ui/form7.h"
+#include "ui/form9.h"
+#include "ui/lg.h"
+#include "ui/lg_helpers.h"
+#include "ui/lg_menu.h"
+#include "ui/unit9.h"
+
+namespace {
+
+using ui::ert_text;
+using ui::gr_text;
+
+std::string str(const AnsiString& s) { return s.c_str(); }
+
+// What a message box showed.
+struct Box {
+  std::string text, caption;
+};
+
+class CommandsTest : public testing::Test {
+protected:
+  TForm1* f = nullptr;
+  support::ModalAnswersGuard answers;
+
+  void SetUp() override {
+    f = support::main_form();
+    if (!Unit7::Form7) Application->CreateForm(Unit7::Form7);
+    if (!Unit9::Form9) Application->CreateForm(Unit9::Form9);
+    if (!Unit14::Form14) Application->CreateForm(Unit14::Form14);
+    f->N74->Checked = false;
+    f->Panel48->Color = Lg::flagoff;
+    f->Panel37->Color = Lg::flagoff;
+    Unit1::metkacount = 0;
+    Unit1::pka = 100000;
+    Unit1::areacount = 0;
+    Unit1::lastcomsi = Unit1::lastcomsp = 0;
+    Unit1::lastmetsi = Unit1::lastmetsp = 0;
+    Unit1::lastareasi = Unit1::lastareasp = 0;
+    Unit1::crf = Unit1::cgf = Unit1::cbf = 0;
+    Unit1::z3d = 0;
+    picture(false);
+  }
+
+  void TearDown() override {
+    drop_clipboard();
+    f->N74->Checked = false;
+    Unit1::OldMode = false;
+    Unit1::metkacount = 0;
+    Unit1::areacount = 0;
+  }
+
+  static void drop_clipboard() {
+    Lg::fo(Unit1::cbm);
+    Lg::fo(Unit1::cbm256);
+    Unit1::wascb = false;
+  }
+
+  // A w by h picture in the mode asked, each pixel its own value (see value), the selection the
+  // whole picture and the cursor on the first pixel.
+  void picture(bool eight, int w = 16, int h = 8) {
+    drop_clipboard();
+    f->N2Click(f->Image4);
+    Unit1::OldMode = eight;
+    f->N2Click(f->Image5);
+    Unit1::nfwi = w, Unit1::nfhi = h;
+    f->N2Click(f->Image9);
+    f->InitUndo(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) f->SetPica(x, y, value(x, y));
+    f->ResetSelBorders();
+    Unit1::cx = Unit1::cy = 0.5L;
+    Unit1::BC = 0;
+    Unit1::FC = 1;
+  }
+
+  static int value(int x, int y) { return Unit1::OldMode ? (x + 8 * y) % 200 + 2 : 0x010203 * (x + 1) + 0x100 * y; }
+
+  // The next list menu confirms (or cancels) with `row` under the cursor.
+  static void list_row(int row, int result = mrOk) {
+    platform::queue_modal_answer({result, [row] { Unit9::L.si = 0, Unit9::L.sp = row; }, "", 0});
+  }
+  // The Commands menu, then its row.
+  void command(int row) {
+    list_row(row);
+    f->N48Click(f->N48);
+  }
+  // The next force dialog answers v (its title and start value are kept in seen).
+  struct Seen {
+    std::string title;
+    int start = -1;
+  };
+  static void force(int v, Seen* seen = nullptr, int result = mrOk) {
+    platform::queue_modal_answer({result, [v, seen] {
+                                    if (seen) seen->title = str(Unit7::Form7->Caption), seen->start = Unit7::cur;
+                                    Unit7::cur = v;
+                                  },
+                                  "", 0});
+  }
+  static void box(Box* seen) {
+    platform::queue_modal_answer({1, [seen] {
+                                    seen->text = str(Form12->Label1->Caption);
+                                    seen->caption = str(Form12->Caption);
+                                  },
+                                  "", 0});
+  }
+  std::string panel(int i) const { return str(f->StatusBar1->Panels->Items[i]->Text); }
+
+  static std::set<int> colours() {
+    std::set<int> s;
+    for (int y = 0; y < Unit1::bm->Height; ++y)
+      for (int x = 0; x < Unit1::bm->Width; ++x) s.insert(Form1->GetPica(x, y));
+    return s;
+  }
+};
+
+// ---- the Commands menu
+
+TEST_F(CommandsTest, SettingRowsAskAndStore) {
+  enum Answer { kForce, kForceCancel, kList };
+  struct Case {
+    int row;
+    Answer answer;
+    int entered;
+    int* global;
+    int start, expected;
+    int title;   // text id of the dialog's title; -1 for the list menu
+  } cases[] = {
+      {0, kForce, 40, &Unit1::transopt, 5, 40, 363},        {0, kForceCancel, 40, &Unit1::transopt, 5, 5, 363},
+      {1, kForce, 500, &Unit1::roundval, 0, 500, 252},      {1, kForceCancel, 9, &Unit1::roundval, 7, 7, 252},
+      {12, kForce, -25, &Unit1::beamlen, 0, -25, 514},      {11, kList, 3, &Unit1::pstyl, 0, 3, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "row " << c.row << " answer " << c.answer);
+    *c.global = c.start;
+    Unit1::lastcomsp = 0;
+    Seen seen;
+    list_row(c.row);
+    if (c.answer == kList) list_row(c.entered);
+    else force(c.entered, &seen, c.answer == kForce ? mrOk : mrCancel);
+    f->N48Click(f->N48);
+    EXPECT_EQ(*c.global, c.expected);
+    EXPECT_EQ(Unit1::lastcomsp, c.row);
+    EXPECT_EQ(answers.remaining(), 0);
+    if (c.title >= 0) {
+      EXPECT_EQ(seen.title, str(gr_text(c.title)));
+      EXPECT_EQ(seen.start, c.start);
+    }
+  }
+  Unit1::pstyl = 0;
+  Unit1::beamlen = 0;
+  Unit1::transopt = 0;
+  Unit1::roundval = 0;
+}
+
+TEST_F(CommandsTest, CancelledMenuRunsNothing) {
+  Unit1::lastcomsp = 4;
+  list_row(0, mrCancel);
+  f->N48Click(f->N48);
+  EXPECT_EQ(Unit1::lastcomsp, 4);
+  EXPECT_EQ(Unit9::numer, 4);
+  EXPECT_EQ(str(Unit9::Form9->Caption), str(Lg::Menu(0, -2, 4)));
+  EXPECT_EQ(answers.remaining(), 0);
+}
+
+TEST_F(CommandsTest, RefusalsShowTheirBoxAndChangeNothing) {
+  struct Case {
+    int row;
+    bool eight, three_d, non_uni;
+    AnsiString text, caption;
+  } cases[] = {
+      {2, false, false, false, gr_text(219), gr_text(218)},   // adaptation in 24-bit mode
+      {5, false, true, false, gr_text(391), gr_text(392)},    // crop while 3D drawing
+      {8, false, false, false, gr_text(219), gr_text(218)},   // palette compaction in 24-bit mode
+      {9, true, false, true, ert_text(0), ert_text(3)},       // tone merging without a UNI palette
+      {15, false, false, false, gr_text(310), gr_text(311)},  // swap without a clipboard picture
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "row " << c.row);
+    picture(c.eight);
+    f->N74->Checked = c.three_d;
+    const canvas::Palette768 pal = Unit1::Palette;
+    if (c.non_uni) Unit1::Palette[3] ^= 1;
+    const std::set<int> before = colours();
+    Box seen;
+    list_row(c.row);
+    box(&seen);
+    f->N48Click(f->N48);
+    EXPECT_EQ(seen.text, str(c.text));
+    EXPECT_EQ(seen.caption, str(c.caption));
+    EXPECT_EQ(colours(), before);
+    EXPECT_EQ(Unit1::bm->Width, 16);
+    EXPECT_EQ(answers.remaining(), 0);
+    Unit1::Palette = pal;
+    f->N74->Checked = false;
+  }
+}
+
+TEST_F(CommandsTest, ExcludeColoursAndDecreaseBppKeepTheChosenCount) {
+  for (int row : {6, 7}) {
+    SCOPED_TRACE(testing::Message() << "row " << row);
+    picture(false, 6, 1);
+    for (int x = 0; x < 6; ++x) f->SetPica(x, 0, x < 2 ? 0x000010 : x < 4 ? 0x808080 : 0xF0F0F0);
+    ASSERT_EQ(colours().size(), 3u);
+    list_row(row);
+    force(2);
+    f->N48Click(f->N48);
+    EXPECT_EQ(colours().size(), 2u);
+    EXPECT_EQ(answers.remaining(), 0);
+    f->DoUndo();
+    EXPECT_EQ(colours().size(), 3u);
+  }
+}
+
+TEST_F(CommandsTest, MergeTonesAsksNAndMerges) {
+  Seen seen;
+  list_row(9);
+  force(64, &seen);
+  f->N48Click(f->N48);
+  EXPECT_EQ(seen.title, str(gr_text(73)));
+  EXPECT_EQ(seen.start, 2);
+  const int v = value(5, 3);
+  const int merged = f->GetUniCol(canvas::merge_tone(v & 255, 64), canvas::merge_tone((v >> 8) & 255, 64),
+                                  canvas::merge_tone((v >> 16) & 255, 64));
+  EXPECT_EQ(f->GetPica(5, 3), merged);
+  f->DoUndo();
+  EXPECT_EQ(f->GetPica(5, 3), v);
+}
+
+TEST_F(CommandsTest, OptimizePaletteInEightBitMode) {
+  picture(true, 4, 1);
+  for (int x = 0; x < 4; ++x) f->SetPica(x, 0, 200 + x);
+  const int colour = f->GetPalCol(202);
+  command(8);
+  // The used entries move to the front, each pixel keeping its colour.
+  EXPECT_LT(f->GetPica(2, 0), 200);
+  EXPECT_EQ(f->GetPalCol(f->GetPica(2, 0)), colour);
+}
+
+TEST_F(CommandsTest, PutInComparator) {
+  Lg::fo(Unit1::compbm);
+  command(10);
+  ASSERT_NE(Unit1::compbm, nullptr);
+  EXPECT_EQ(Unit1::compbm->Width, 16);
+  EXPECT_EQ(f->Panel37->Color, Lg::flagon);
+  EXPECT_EQ(str(f->Label23->Caption), str(gr_text(240)));
+  f->Panel37->Color = Lg::flagoff;
+}
+
+TEST_F(CommandsTest, AdaptationInEightBitModeAsksTheMethod) {
+  picture(true);
+  list_row(2);
+  list_row(0, mrCancel);
+  f->N48Click(f->N48);
+  EXPECT_EQ(Unit9::numer, 2);
+  EXPECT_EQ(answers.remaining(), 0);
+}
+
+// ---- swapping picture and internal clipboard
+
+class SwapTest : public CommandsTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(SwapTest, RowAndThreeDStepperExchangeThePictures) {
+  picture(GetParam());
+  Unit1::SelX = 2, Unit1::SelY = 1, Unit1::SelW = 4, Unit1::SelH = 3;
+  f->CopyToCB();
+  Unit1::SelX = 1, Unit1::SelY = 1, Unit1::SelW = 10, Unit1::SelH = 5;
+  command(15);
+  ASSERT_EQ(Unit1::bm->Width, 4);
+  ASSERT_EQ(Unit1::bm->Height, 3);
+  EXPECT_EQ(f->GetPica(0, 0), value(2, 1));
+  EXPECT_EQ(f->GetPica(3, 2), value(5, 3));
+  EXPECT_EQ(Unit1::cbm->Width, 16);
+  EXPECT_EQ(Unit1::SelX + Unit1::SelY, 0);
+  EXPECT_EQ(Unit1::SelW, 4);
+  EXPECT_EQ(Unit1::SelH, 3);
+  EXPECT_EQ(f->Image1->Width, 4 * StrToInt(f->Label19->Caption));
+  if (GetParam()) {
+    EXPECT_EQ(Unit1::bm256->Width, 4);
+  }
+
+  // While 3D drawing, the last stepper swaps the eyes and its colour tells which is shown.
+  f->N74->Checked = true;
+  f->Panel48MouseDown(f->Panel48, mbLeft, {}, 0, 0);
+  EXPECT_EQ(Unit1::bm->Width, 16);
+  EXPECT_EQ(f->GetPica(7, 5), value(7, 5));
+  EXPECT_EQ(f->Panel48->Color, Lg::bluon);
+  f->Panel48Click(f->Panel48);   // the click after the mouse-down does nothing more
+  EXPECT_EQ(Unit1::bm->Width, 16);
+  f->hplu1->Click();
+  EXPECT_EQ(Unit1::bm->Width, 4);
+  EXPECT_EQ(f->Panel48->Color, Lg::flagoff);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModes, SwapTest, testing::Bool());
+
+// ---- the canvas steppers
+
+TEST_F(CommandsTest, SteppersPrepareTheSizeOrChangeTheParallax) {
+  enum Via { kMouse, kKey, kOwnClick, kDisabled };
+  struct Case {
+    bool three_d;
+    int panel;   // 44, 46, 47, 48
+    Via via;
+    const char *w, *h;
+    int nfwi, nfhi, z3d;
+    const char* label42;
+  } cases[] = {
+      {false, 44, kMouse, "1", "8", 1, 8, 0, "1"},    {false, 44, kKey, "16", "8", 15, 8, 0, "16"},
+      {false, 46, kKey, "16", "8", 17, 8, 0, "16"},   {false, 47, kMouse, "16", "1", 16, 1, 0, "16"},
+      {false, 48, kKey, "16", "8", 16, 9, 0, "16"},   {false, 46, kOwnClick, "16", "8", -1, -1, 0, "16"},
+      {false, 46, kDisabled, "16", "8", -1, -1, 0, "16"},
+      {true, 44, kKey, "4", "8", -1, -1, 3, "3"},     {true, 46, kMouse, "4", "8", -1, -1, 5, "5"},
+      {true, 47, kKey, "4", "8", -1, -1, 0, "0"},     {true, 46, kOwnClick, "4", "8", -1, -1, 4, "4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "3D " << c.three_d << " panel " << c.panel << " via " << c.via);
+    f->N74->Checked = c.three_d;
+    Unit1::z3d = c.three_d ? 4 : 0;
+    Unit1::nfwi = Unit1::nfhi = -1;
+    f->Label42->Caption = c.w;
+    f->Label43->Caption = c.h;
+    TPanel* p = c.panel == 44 ? f->Panel44 : c.panel == 46 ? f->Panel46 : c.panel == 47 ? f->Panel47 : f->Panel48;
+    TMenuItem* key = c.panel == 44 ? f->wmin1 : c.panel == 46 ? f->wplu1 : c.panel == 47 ? f->hmin1 : f->hplu1;
+    switch (c.via) {
+      case kMouse: p->OnMouseDown(p, mbLeft, {}, 0, 0); break;
+      case kKey: key->Click(); break;
+      case kOwnClick: p->Click(); break;
+      case kDisabled:
+        p->Enabled = false;
+        key->Click();
+        p->Enabled = true;
+        break;
+    }
+    EXPECT_EQ(Unit1::nfwi, c.nfwi);
+    EXPECT_EQ(Unit1::nfhi, c.nfhi);
+    EXPECT_EQ(Unit1::z3d, c.z3d);
+    EXPECT_EQ(str(f->Label42->Caption), c.label42);
+    EXPECT_TRUE(p->Enabled);
+  }
+}
+
+TEST_F(CommandsTest, SizeFieldsRefuseWhileThreeDDrawing) {
+  f->N74->Checked = true;
+  Box seen;
+  box(&seen);
+  f->Label43Click(f->Label43);
+  EXPECT_EQ(seen.text, str(gr_text(391)));
+  EXPECT_EQ(answers.remaining(), 0);
+}
+
+// ---- the marks menu
+
+class MarksMenuTest : public CommandsTest {
+protected:
+  // The marks menu's row; a box it shows is kept in seen.
+  void marks(int row, Box* seen = nullptr) {
+    list_row(3);
+    list_row(row);
+    if (seen) box(seen);
+    f->N48Click(f->N48);
+  }
+  static std::vector<std::array<int, 3>> list() {
+    std::vector<std::array<int, 3>> l;
+    for (int i = 0; i < Unit1::metkacount; ++i) l.push_back({Unit1::metkas[i].x, Unit1::metkas[i].y, Unit1::metkas[i].kind});
+    return l;
+  }
+};
+
+TEST_F(MarksMenuTest, RowsAddTheirKindsAtTheCursor) {
+  using L = std::vector<std::array<int, 3>>;
+  // 16 by 8 picture, cursor on column 7, row 3; pka 100000.
+  const struct Case {
+    int row;
+    L added;
+  } cases[] = {
+      {0, {{7, 3, 1}}},         {1, {{7, 5, 3}}},          {2, {{7, 43750, 5}}},
+      {3, {{7, 3, 2}}},         {4, {{9, 3, 4}}},          {5, {{46875, 3, 6}}},
+      {6, {{7, 3, 1}, {7, 3, 2}}}, {7, {{7, 5, 3}, {9, 3, 4}}}, {8, {{7, 43750, 5}, {46875, 3, 6}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "row " << c.row);
+    Unit1::metkacount = 0;
+    Unit1::cx = 7.5L, Unit1::cy = 3.5L;
+    marks(c.row);
+    EXPECT_EQ(list(), c.added);
+    EXPECT_EQ(Unit1::lastmetsp, c.row);
+    EXPECT_EQ(answers.remaining(), 0);
+  }
+}
+
+TEST_F(MarksMenuTest, LimitRefusesWhatDoesNotFit) {
+  Unit1::metkacount = 999;
+  Box seen;
+  marks(6, &seen);   // a cross needs two places
+  EXPECT_EQ(Unit1::metkacount, 999);
+  EXPECT_EQ(seen.text, str(gr_text(223)));
+  EXPECT_EQ(seen.caption, str(gr_text(222)));
+  marks(0);
+  EXPECT_EQ(Unit1::metkacount, 1000);
+  seen = {};
+  marks(3, &seen);
+  EXPECT_EQ(Unit1::metkacount, 1000);
+  EXPECT_EQ(seen.text, str(gr_text(223)));
+  EXPECT_EQ(answers.remaining(), 0);
+}
+
+TEST_F(MarksMenuTest, RemovalRows) {
+  using L = std::vector<std::array<int, 3>>;
+  // Cursor on column 7, row 3 of the 16 by 8 picture; 8 * 43750 / 100000 = 3.5 lies on row 3.
+  const L start = {{0, 3, 1}, {7, 0, 2}, {0, 5, 3}, {0, 43750, 5}, {0, 4, 1}, {9, 0, 4}, {46875, 0, 6}};
+  const struct Case {
+    int row;
+    L left;
+  } cases[] = {
+      {11, {{7, 0, 2}, {0, 4, 1}, {9, 0, 4}, {46875, 0, 6}}},
+      {12, {{0, 3, 1}, {0, 5, 3}, {0, 43750, 5}, {0, 4, 1}}},
+      {10, {{0, 3, 1}, {7, 0, 2}, {0, 5, 3}, {0, 43750, 5}, {0, 4, 1}, {9, 0, 4}}},
+      {13, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "row " << c.row);
+    Unit1::metkacount = int(start.size());
+    for (std::size_t i = 0; i < start.size(); ++i) Unit1::metkas[i] = {start[i][0], start[i][1], start[i][2]};
+    Unit1::cx = 7.5L, Unit1::cy = 3.5L;
+    marks(c.row);
+    EXPECT_EQ(list(), c.left);
+  }
+  for (int row : {10, 11, 12, 13}) {
+    Unit1::metkacount = 0;
+    Box seen;
+    marks(row, &seen);
+    EXPECT_EQ(seen.text, str(gr_text(224))) << row;
+  }
+  EXPECT_EQ(answers.remaining(), 0);
+}
+
+TEST_F(MarksMenuTest, GridAsksTwoStepsWithinTheSelection) {
+  using L = std::vector<std::array<int, 3>>;
+  Unit1::SelX = 2, Unit1::SelY = 1, Unit1::SelW = 10, Unit1::SelH = 7;
+  Seen first, second;
+  list_row(3);
+  list_row(9);
+  force(3, &first);
+  force(4, &second);
+  f->N48Click(f->N48);
+  EXPECT_EQ(first.title, str(gr_text(226)));
+  EXPECT_EQ(second.start, 3);   // the horizontal step fits the selection's height
+  EXPECT_EQ(list(), (L{{2, 0, 2}, {5, 0, 2}, {8, 0, 2}, {11, 0, 2}, {0, 1, 1}, {0, 5, 1}}));
+
+  // A cancelled second question adds nothing; a grid that fills the list says so.
+  Unit1::metkacount = 0;
+  list_row(3);
+  list_row(9);
+  force(9, &first);
+  force(1, &second, mrCancel);
+  f->N48Click(f->N48);
+  EXPECT_EQ(second.start, 1);   // 9 is more than the selection's height
+  EXPECT_EQ(Unit1::metkacount, 0);
+
+  Unit1::metkacount = 997;
+  Box seen;
+  list_row(3);
+  list_row(9);
+  force(1);
+  force(1);
+  box(&seen);
+  f->N48Click(f->N48);
+  EXPECT_EQ(Unit1::metkacount, 1000);
+  EXPECT_EQ(seen.text, str(gr_text(223)));
+  EXPECT_EQ(answers.remaining(), 0);
+}
+
+// ---- the areas menu
+
+class AreasMenuTest : public CommandsTest {
+protected:
+  // Opens the areas menu; shown keeps the rows it opened with.
+  void areas(int row, std::array<int, 2>* shown = nullptr) {
+    list_row(4);
+    platform::queue_modal_answer({mrOk, [row, shown] {
+                                    if (shown) *shown = {Unit9::L.si, Unit9::L.sp};
+                                    Unit9::L.si = 0, Unit9::L.sp = row;
+                                  },
+                                  "", 0});
+    f->N48Click(f->N48);
+  }
+};
+
+TEST_F(AreasMenuTest, StoreChooseAndRemove) {
+  // Rows remembered beyond the list: the menu opens on "+ selected area".
+  Unit1::lastareasi = 3, Unit1::lastareasp = 4;
+  std::array<int, 2> shown{};
+  Unit1::SelX = 1, Unit1::SelY = 2, Unit1::SelW = 5, Unit1::SelH = 4;
+  areas(2, &shown);
+  EXPECT_EQ(shown, (std::array<int, 2>{0, 2}));
+  ASSERT_EQ(Unit1::areacount, 1);
+  Unit1::SelX = 10, Unit1::SelY = 0, Unit1::SelW = 20, Unit1::SelH = 3;
+  areas(2);
+  ASSERT_EQ(Unit1::areacount, 2);
+
+  // Each stored area is a row; choosing one selects it, kept inside the picture.
+  Unit1::SelX = Unit1::SelY = 0, Unit1::SelW = 16, Unit1::SelH = 8;
+  areas(4);
+  ASSERT_EQ(Lg::menn.size(), 2u);
+  EXPECT_EQ(str(Lg::menn[0]), "1) 1:2-5:5 (5x4)");
+  EXPECT_EQ(str(Lg::menn[1]), "2) 10:0-29:2 (20x3)");
+  EXPECT_NE(str(Unit9::Form9->Caption).find("(2 "), std::string::npos);   // the title counts them
+  EXPECT_EQ(Unit1::SelX, 10);
+  EXPECT_EQ(Unit1::SelW, 6);
+  EXPECT_EQ(Unit1::SelH, 3);
+  areas(3);
+  EXPECT_EQ(Unit1::SelX, 1);
+  EXPECT_EQ(Unit1::SelY, 2);
+  EXPECT_EQ(Unit1::SelW, 5);
+
+  areas(1);   // the last one goes
+  ASSERT_EQ(Unit1::areacount, 1);
+  EXPECT_EQ(Unit1::areas[0].x, 1);
+  areas(0);   // all go
+  EXPECT_EQ(Unit1::areacount, 0);
+  for (int row : {0, 1}) {
+    Box seen;
+    list_row(4);
+    list_row(row);
+    box(&seen);
+    f->N48Click(f->N48);
+    EXPECT_EQ(seen.text, str(gr_text(383))) << row;
+    EXPECT_EQ(seen.caption, str(gr_text(381))) << row;
+  }
+  Unit1::areacount = 100;
+  Box seen;
+  list_row(4);
+  list_row(2);
+  box(&seen);
+  f->N48Click(f->N48);
+  EXPECT_EQ(Unit1::areacount, 100);
+  EXPECT_EQ(seen.text, str(gr_text(382)));
+  EXPECT_EQ(answers.remaining(), 0);
+}
+
+// ---- pixel search
+
+class PixelSearchTest : public CommandsTest, public testing::WithParamInterface<bool> {
+protected:
+  // The value sought: an index no pixel has in 8-bit mode, a colour none has in 24-bit mode.
+  int target() const { return GetParam() ? 250 : 0x0A0B0C; }
+  void SetUp() override {
+    CommandsTest::SetUp();
+    picture(GetParam());
+    f->SetPica(3, 2, target());
+    f->SetPica(12, 5, target());
+  }
+  // The search dialog answers the target (or cancels); start keeps the values it opened with.
+  void answer_target(int result = mrOk, std::array<int, 3>* start = nullptr) {
+    const int t = target();
+    if (GetParam()) {
+      platform::queue_modal_answer({result, [t, start] {
+                                      if (start) *start = {Unit7::cur, 0, 0};
+                                      Unit7::cur = t;
+                                    },
+                                    "", 0});
+    } else {
+      platform::queue_modal_answer({result, [t, start] {
+                                      if (start) *start = {Unit14::cur1, Unit14::cur2, Unit14::cur3};
+                                      Unit14::cur1 = t & 255, Unit14::cur2 = (t >> 8) & 255, Unit14::cur3 = t >> 16;
+                                    },
+                                    "", 0});
+    }
+  }
+  void expect_cursor(int x, int y) {
+    EXPECT_EQ(Unit1::cx, x + 0.5L);
+    EXPECT_EQ(Unit1::cy, y + 0.5L);
+  }
+};
+
+TEST_P(PixelSearchTest, FindsStepsForwardAndBackAndWraps) {
+  const std::string found = str(gr_text(509)), none = str(gr_text(508));
+  answer_target();
+  f->N102->Click();
+  expect_cursor(3, 2);
+  EXPECT_EQ(panel(4), found);
+  f->N103->Click();
+  expect_cursor(12, 5);
+  f->N103->Click();
+  expect_cursor(3, 2);   // wrapped past the end
+  f->N105->Click();
+  expect_cursor(12, 5);  // wrapped past the start
+  EXPECT_EQ(panel(4), found);
+
+  // With the cursor on a match, Find pixel finds that one; with one match only, next reports none.
+  answer_target();
+  f->N102Click(f->N102);
+  expect_cursor(12, 5);
+  f->SetPica(3, 2, value(3, 2));
+  f->N103Click(f->N103);
+  expect_cursor(12, 5);
+  EXPECT_EQ(panel(4), none);
+  f->N105Click(f->N105);
+  EXPECT_EQ(panel(4), none);
+  EXPECT_EQ(answers.remaining(), 0);
+}
+
+TEST_P(PixelSearchTest, SearchStaysInTheSelection) {
+  Unit1::SelX = 5, Unit1::SelY = 0, Unit1::SelW = 11, Unit1::SelH = 4;   // holds neither match
+  answer_target();
+  f->N102Click(f->N102);
+  expect_cursor(0, 0);
+  EXPECT_EQ(panel(4), str(gr_text(508)));
+  Unit1::SelH = 8;   // now (12, 5); the cursor's column 0 is taken as the selection's first
+  f->N103Click(f->N103);
+  expect_cursor(12, 5);
+}
+
+TEST_P(PixelSearchTest, BackgroundColourStartsTheDialogAndCancelKeepsAll) {
+  Unit1::BC = target();
+  std::array<int, 3> start{};
+  answer_target(mrOk, &start);
+  f->N106->Click();
+  const int t = target();
+  EXPECT_EQ(start, GetParam() ? (std::array<int, 3>{t, 0, 0}) : (std::array<int, 3>{t & 255, (t >> 8) & 255, t >> 16}));
+  expect_cursor(3, 2);
+
+  Unit1::cx = Unit1::cy = 0.5L;
+  f->StatusBar1->Panels->Items[4]->Text = "";
+  answer_target(mrCancel);
+  f->N102Click(f->N102);
+  expect_cursor(0, 0);
+  EXPECT_EQ(panel(4), "");
+  EXPECT_EQ(answers.remaining(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModes, PixelSearchTest, testing::Bool());
+
+}  // namespace
