@@ -81,13 +81,11 @@ void draw_icon(TImage* img, int kind) {
   }
 }
 
-TPanel* make_stepper(TForm1* f, int left, int top, const char* caption, const char* hint) {
+TPanel* make_stepper(TForm1* f, int left, int top, const char* caption) {
   auto* p = new TPanel(f);
   p->Parent = f;
   p->SetBounds(left, top, 24, 18);
   p->Caption = caption;
-  p->Hint = hint;
-  p->ShowHint = true;
   p->Cursor = crHandPoint;
   return p;
 }
@@ -109,10 +107,10 @@ void TForm1::create_command_controls() {
   const int col = Label42->Left, col2 = Label43->Left, top = Label42->Top;
   Image22 = make_picture(this, col + 36, top - 2, 16, "");
   Image24 = make_picture(this, col2 + 36, top - 2, 16, "");
-  Panel44 = make_stepper(this, col, top + 18, "-", "F9");
-  Panel46 = make_stepper(this, col + 28, top + 18, "+", "F10");
-  Panel47 = make_stepper(this, col2, top + 18, "-", "Ctrl+F9");
-  Panel48 = make_stepper(this, col2 + 28, top + 18, "+", "Ctrl+F10");
+  Panel44 = make_stepper(this, col, top + 18, "-");
+  Panel46 = make_stepper(this, col + 28, top + 18, "+");
+  Panel47 = make_stepper(this, col2, top + 18, "-");
+  Panel48 = make_stepper(this, col2 + 28, top + 18, "+");
   Panel48->Color = Lg::flagoff;
   Image21 = make_picture(this, col2, PanelM->Top, 28, "Ctrl+Right");
   draw_icon(Image21, 0);

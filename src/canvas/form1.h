@@ -489,7 +489,7 @@ public:
   void Image22Click(TObject* Sender);
   void Image24Click(TObject* Sender);
   // Our own: one row of the Commands menu; the swap (row 15 also selects the whole picture);
-  // a stepper's action (dw, dh the size change; parallax the 3D action, see commands.cpp).
+  // a stepper's action: the size change dw, dh, or while 3D drawing the parallax step dw.
   void run_command(int row);
   void swap_picture_and_clipboard(bool whole_selection);
   void step_canvas(TPanel* panel, TObject* Sender, int dw, int dh);
