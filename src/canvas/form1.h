@@ -296,6 +296,10 @@ public:
   void OpenGIF(const AnsiString& fnaa, bool repbm, bool oldtrans, int oldtranscol, bool nodecode, bool usetransrepbm);
   void SaveGIF(const AnsiString& fnaa, bool transpa, int transcolor, bool userelpos, int bmx, int bmy, int rbmw, int rbmh);
   void LoadGIFto24BMP(TBitmap* tmpbmp, const AnsiString& fnaa);
+  void GIF1Click(TObject* Sender);   // File > Open > GIF into the picture (8-bit mode)
+  void GIF2Click(TObject* Sender);   // File > Save > GIF, with the optimiser and a transparent colour
+  // The save chooser's GIF-frame row: delay and disposal asked, then GIF2Click.
+  void save_gif_frame();
   int Readb(formats::ByteStream& f);
   int ReadBlock(formats::ByteStream& f);
   int Readj(formats::ByteStream& f, std::span<std::uint8_t> mass, int start, int leng);
@@ -322,6 +326,13 @@ public:
   bool SaveWBMP(const AnsiString& s);   // true when written; refuses sides above 16383
   // Our own: the icon writer after the transparency choice (a mode value, or none).
   bool save_icon(int bits, std::optional<int> transparent);
+  // The program's message for a file that could not be written.
+  static void report_write_failure(const AnsiString& name);
+  // Size check, the transparent colour from the picker, then save_icon.
+  void save_icon_asking(int bits);
+  // The transparent colour of a file from the picker on the picture: none when cancelled, an
+  // empty value when confirmed without a pick, else the mode value.
+  std::optional<std::optional<int>> ask_transparent_value();
 
   // ---- controls of the canvas, the display and the drawing tools (display_controls.cpp);
   // Image1 (above) is a platform::ZoomView inside ScrollBox1, Image5 the lens

@@ -417,6 +417,8 @@ const std::map<std::string, Handler>& handlers() {
       {"ICO1Click", &TForm1::ICO1Click},
       {"PNG1Click", &TForm1::PNG1Click},
       {"WBMP2Click", &TForm1::WBMP2Click},
+      {"GIF1Click", &TForm1::GIF1Click},
+      {"GIF2Click", &TForm1::GIF2Click},
       {"N43Click", &TForm1::N43Click},
       {"N44Click", &TForm1::N44Click},
       {"N45Click", &TForm1::N45Click},

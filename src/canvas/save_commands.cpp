@@ -34,23 +34,18 @@ AnsiString with_extension(const AnsiString& name, const char* ext) {
   return name + ext;
 }
 
-// Shows the program's message for a file that could not be written; the name in the title
-// and the open file stay as they were.
-void report_write_failure(const AnsiString& name) {
-  Unit1::MsgBoxStop(own_text("Не удалось записать файл "_a, "Cannot write the file "_a) + name, ui::ert_text(5));
-}
 
 // Writes the bytes; false (after the message) when the file could not be created or written.
 bool write_or_report(const AnsiString& name, const std::vector<std::uint8_t>& bytes) {
   if (formats::write_file(name.ToUtf8(), bytes)) return true;
-  report_write_failure(name);
+  TForm1::report_write_failure(name);
   return false;
 }
 
 // Writes what a codec made; a codec that gave up counts as a failed write.
 bool write_encoded(const AnsiString& name, const formats::Encoded& e) {
   if (e.ok()) return write_or_report(name, e.bytes);
-  report_write_failure(name);
+  TForm1::report_write_failure(name);
   return false;
 }
 
@@ -61,6 +56,10 @@ formats::ProgressFn rows_progress(TForm1* form, int caption, int top) {
 }
 
 }  // namespace
+
+void TForm1::report_write_failure(const AnsiString& name) {
+  Unit1::MsgBoxStop(own_text("Не удалось записать файл "_a, "Cannot write the file "_a) + name, ui::ert_text(5));
+}
 
 TSaveDialog* TForm1::save_dialog(const AnsiString& filter, const AnsiString& title) {
   if (!SaveDialog1) SaveDialog1 = new TSaveDialog(this);
@@ -105,6 +104,8 @@ void run_row(TForm1* f, int row) {
   }
   switch (row) {
     case 0: f->BMP2Click(f); return;
+    case 1: f->GIF2Click(f); return;
+    case 2: f->save_gif_frame(); return;
     case 3: f->SaveToICO8bpp(); return;
     case 4: f->BMP241Click(f); return;
     case 5: f->ClipboardBMP241Click(f); return;
@@ -153,7 +154,7 @@ bool save_bitmap(const TBitmap* b, const AnsiString& name) {
     b->SaveToFile(name);
     return true;
   } catch (const Exception&) {
-    report_write_failure(name);
+    TForm1::report_write_failure(name);
     return false;
   }
 }
@@ -199,13 +200,26 @@ void TForm1::JPG1Click(TObject*) {
 
 // ---- ICO
 
+namespace {
+// An icon side is one byte of its entry: larger pictures are refused with the message.
+bool icon_size_fits() {
+  if (Unit1::bm->Width <= formats::kIcoMaxSide && Unit1::bm->Height <= formats::kIcoMaxSide) return true;
+  Unit1::MsgBoxStop(ui::gr_text(375), ui::gr_text(374));
+  return false;
+}
+}  // namespace
+
+std::optional<std::optional<int>> TForm1::ask_transparent_value() {
+  Unit1::TCV = 0;
+  const int r = GetColorFromPicXY(0, 0, 1);
+  if (r < 0) return std::nullopt;
+  if (r == 0) return std::optional<int>();
+  return std::optional<int>(Unit1::TCV);
+}
+
 bool TForm1::save_icon(int bits, std::optional<int> transparent) {
-  const int w = Unit1::bm->Width;
   const int h = Unit1::bm->Height;
-  if (w > formats::kIcoMaxSide || h > formats::kIcoMaxSide) {
-    Unit1::MsgBoxStop(ui::gr_text(375), ui::gr_text(374));
-    return false;
-  }
+  if (!icon_size_fits()) return false;
   if (bits == 8 && transparent) {
     bool black = false;
     for (int i = 0; i < 256 && !black; ++i)
@@ -232,12 +246,17 @@ bool TForm1::save_icon(int bits, std::optional<int> transparent) {
   return write_encoded(name, ico);
 }
 
-void TForm1::SaveToICO8bpp() {
-  if (!Unit1::OldMode) return;
-  save_icon(8, std::nullopt);
+void TForm1::save_icon_asking(int bits) {
+  if (!icon_size_fits()) return;
+  const std::optional<std::optional<int>> key = ask_transparent_value();
+  if (key) save_icon(bits, *key);
 }
 
-void TForm1::SaveToICO24bpp() { save_icon(24, std::nullopt); }
+void TForm1::SaveToICO8bpp() {
+  if (Unit1::OldMode) save_icon_asking(8);
+}
+
+void TForm1::SaveToICO24bpp() { save_icon_asking(24); }
 
 void TForm1::ICO1Click(TObject*) {
   if (Unit1::OldMode)
@@ -293,7 +312,13 @@ void TForm1::PNG1Click(TObject*) {
       }
       written = SavePNG(name, 2, 0);
       break;
-    default: return;   // "Define color" waits for the colour picker
+    case 1: {
+      const std::optional<std::optional<int>> key = ask_transparent_value();
+      if (!key) return;
+      written = *key ? SavePNG(name, 1, **key) : SavePNG(name, 0, 0);
+      break;
+    }
+    default: return;
   }
   if (written) name_saved_file(name);
 }

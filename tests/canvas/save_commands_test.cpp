@@ -11,12 +11,19 @@
 #include "canvas/unit1_globals.h"
 #include "formats/bmp8.h"
 #include "formats/image.h"
+#include "formats/gif_globals.h"
+#include "imaging/form8.h"
+#include "platform/image.h"
 #include "platform/bitmap.h"
+#include "platform/edits.h"
+#include "platform/scrolling.h"
 #include "platform/modal_script.h"
 #include "platform/std_controls.h"
 #include "support/main_form.h"
 #include "support/program_folder_guard.h"
 #include "ui/form12.h"
+#include "ui/form13.h"
+#include "ui/form6.h"
 #include "ui/form7.h"
 #include "ui/form9.h"
 #include "ui/lg.h"
@@ -82,6 +89,9 @@ protected:
     if (!Unit9::Form9) Application->CreateForm(Unit9::Form9);
     if (!Unit7::Form7) Application->CreateForm(Unit7::Form7);
     if (!Unit12::Form12) Unit12::Form12 = new TForm12(Application);
+    if (!Unit8::Form8) Application->CreateForm(Unit8::Form8);
+    if (!Unit6::Form6) Application->CreateForm(Unit6::Form6);
+    if (!Unit13::Form13) Application->CreateForm(Unit13::Form13);
     Unit1::preopn = false;
     Unit1::curopndfile = "before";
     Lg::CurLang = 1;
@@ -154,6 +164,27 @@ protected:
     platform::ModalAnswer a;
     a.result = 1;
     a.action = [seen] { *seen = Form12->Label1->Caption; };
+    platform::queue_modal_answer(a);
+  }
+  // The colour picker: confirmed after pointing at (x, y) and picking, or without a pick
+  // (x < 0), or cancelled.
+  void answer_picker(int x, int y, int result = mrOk) {
+    platform::ModalAnswer a;
+    a.result = result;
+    a.action = [x, y, result] {
+      if (x >= 0) Unit8::Form8->Image1MouseDown(Unit8::Form8->Image1, mbLeft, TShiftState(), x, y);
+      Unit8::Form8->ModalResult = result;
+    };
+    platform::queue_modal_answer(a);
+  }
+  // The two-way choice: option 0 or 1.
+  void answer_choice(int option) {
+    platform::ModalAnswer a;
+    a.result = mrOk;
+    a.action = [option] {
+      Unit6::sela = option;
+      Unit6::Form6->ModalResult = mrOk;
+    };
     platform::queue_modal_answer(a);
   }
   void answer_quality(int q, int result = mrOk) {
@@ -424,14 +455,17 @@ TEST_F(SaveCommands, WriteFailuresShowTheMessageAndKeepTheTitle) {
   const std::string bad = folder.file("no/such/folder/x");
   f->Caption = "title before";
   using Command = void (TForm1::*)(TObject*);
-  struct Row { const char* name; Command cmd; bool eight; int extra; };   // extra: 1 quality, 2 PNG row
+  struct Row { const char* name; Command cmd; bool eight; int extra; };   // extra: 1 quality, 2 PNG row, 3 picker
   const Row rows[] = {{"BMP2", &TForm1::BMP2Click, true, 0},   {"BMP241", &TForm1::BMP241Click, false, 0},
                       {"JPG1", &TForm1::JPG1Click, false, 1},   {"PNG1", &TForm1::PNG1Click, false, 2},
-                      {"WBMP2", &TForm1::WBMP2Click, false, 0}, {"ICO1", &TForm1::ICO1Click, true, 0}};
+                      {"WBMP2", &TForm1::WBMP2Click, false, 0}, {"ICO1", &TForm1::ICO1Click, true, 3},
+                      {"GIF2", &TForm1::GIF2Click, true, 4}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     if (r.eight) picture8(4, 4); else picture24(4, 4);
     AnsiString seen;
+    if (r.extra == 3) answer_picker(-1, 0);
+    if (r.extra == 4) answer_choice(0), answer_picker(-1, 0);
     answer_file(bad);
     if (r.extra == 1) answer_quality(80);
     if (r.extra == 2) answer_row(0);
@@ -462,6 +496,134 @@ TEST_F(SaveCommands, ChooserRowsCallTheirCommands) {
     platform::clear_modal_answers();
   }
   EXPECT_EQ(bytes_of(folder.file("e0.bmp")).size(), 1078u + 4 * 4);
+}
+
+TEST_F(SaveCommands, TransparentColourOfIconAndPngComesFromThePicker) {
+  struct Row { const char* file; bool png; int x, y, result; bool written; bool keyed; };
+  const Row rows[] = {{"pick.ico", false, 1, 0, mrOk, true, true},
+                      {"pick.png", true, 2, 1, mrOk, true, true},
+                      {"plain.png", true, -1, 0, mrOk, true, false},
+                      {"cancel.png", true, 2, 1, mrCancel, false, false},
+                      {"cancel.ico", false, 2, 1, mrCancel, false, false}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.file);
+    picture24(5, 3);
+    const std::string path = folder.file(r.file);
+    if (r.png) {
+      answer_file(path);
+      answer_row(1);
+      answer_picker(r.x, r.y, r.result);
+      f->PNG1Click(f);
+    } else {
+      answer_picker(r.x, r.y, r.result);
+      answer_file(path);
+      f->ICO1Click(f);
+    }
+    EXPECT_EQ(answers.remaining(), r.written || r.png ? 0 : 1);   // a cancelled icon pick asks for no file
+    platform::clear_modal_answers();
+    ASSERT_EQ(std::filesystem::exists(path), r.written);
+    if (!r.written) continue;
+    std::vector<std::string> want;
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 5; ++x) {
+        const bool clear = r.keyed && colour(x, y) == colour(r.x, r.y);
+        if (!r.keyed) want.push_back(hex_of(colour(x, y)));
+        else if (r.png) want.push_back(hex_of(colour(x, y), clear ? 0 : 255));
+        else want.push_back(hex_of(clear ? 0 : colour(x, y), clear ? 0 : 255));
+      }
+    std::vector<std::string> got = magick_pixels(path);
+    if (!r.png)
+      for (std::string& s : got)
+        if (s.size() == 6) s += "FF";
+    EXPECT_EQ(got, want);
+  }
+}
+
+TEST_F(SaveCommands, GifSaveOptimisesTakesThePickedIndexAndOpensBack) {
+  picture8(5, 3);
+  const std::vector<std::string> shown = expected24();
+  const canvas::Palette768 before = Unit1::Palette;
+  Unit1::FC = 0;   // used by no pixel: it keeps its colour through the compaction
+  Unit1::BC = 9;
+  answer_choice(1);
+  answer_picker(2, 0);   // index 3
+  answer_file(folder.file("g"));
+  f->GIF2Click(f);
+  const std::string path = folder.file("g.gif");
+  ASSERT_TRUE(std::filesystem::exists(path));
+  EXPECT_EQ(Unit1::curopndfile, AnsiString::FromUtf8(path));
+  EXPECT_EQ(Unit1::bppx, 8);
+  // Six used entries 1..6 moved to 0..5, the colours FC and BC behind them.
+  for (int i = 0; i < 6; ++i)
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(Unit1::Palette[std::size_t(3 * i + c)], before[std::size_t(3 * (i + 1) + c)]);
+  EXPECT_EQ(Unit1::FC, 6);
+  EXPECT_EQ(Unit1::BC, 7);
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(Unit1::Palette[std::size_t(3 * 7 + c)], before[std::size_t(27 + c)]);
+  EXPECT_EQ(Unit1::bm256->pixel_color(2, 0), 2);
+  std::vector<std::string> want;
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x) want.push_back(shown[std::size_t(5 * y + x)] + ((x + 2 * y) % 6 + 1 == 3 ? "00" : "FF"));
+  EXPECT_EQ(magick_pixels(path), want);
+  const std::vector<std::uint8_t> gif = bytes_of(path);
+  ASSERT_GT(gif.size(), 13u);
+  EXPECT_EQ(gif[10] & 7, 2);   // a table of 8 entries
+
+  // Opening it back replaces the picture, its plane and the palette.
+  picture8(2, 2);
+  answer_file(path);
+  f->GIF1Click(f);
+  ASSERT_EQ(Unit1::bm->Width, 5);
+  EXPECT_EQ(expected24(), shown);
+  EXPECT_EQ(Unit1::bm256->pixel_color(2, 0), 2);
+  EXPECT_EQ(Unit1::curopndfile, AnsiString::FromUtf8(path));
+
+  // A file that is no GIF: the open error, the picture stays.
+  {
+    std::FILE* out = std::fopen(folder.file("not.gif").c_str(), "wb");
+    std::fputs("hello", out);
+    std::fclose(out);
+  }
+  AnsiString seen;
+  answer_file(folder.file("not.gif"));
+  answer_message(&seen);
+  f->GIF1Click(f);
+  EXPECT_EQ(seen, ui::ert_text(6));
+  EXPECT_EQ(Unit1::bm->Width, 5);
+  EXPECT_EQ(expected24(), shown);
+}
+
+TEST_F(SaveCommands, GifFrameRowAsksDelayAndDisposalFirst) {
+  picture8(4, 4);
+  Unit1::curgifdelay = 0;
+  Unit1::curgifclr = 1;
+  int first_row = -1;
+  answer_row(2);   // the chooser's GIF-frame row
+  platform::ModalAnswer delay;
+  delay.result = mrOk;
+  delay.action = [] {
+    Form13->SpinEdit1->Value = 70;
+    Form13->ModalResult = mrOk;
+  };
+  platform::queue_modal_answer(delay);
+  platform::ModalAnswer jump;
+  jump.result = mrOk;
+  jump.action = [&first_row] {
+    first_row = Unit9::L.si + Unit9::L.sp;
+    Unit9::L.si = 0;
+    Unit9::L.sp = 2;
+  };
+  platform::queue_modal_answer(jump);
+  answer_choice(0);
+  answer_picker(-1, 0);
+  answer_file(folder.file("frame.gif"));
+  f->N66Click(f);
+  EXPECT_EQ(answers.remaining(), 0);
+  EXPECT_EQ(first_row, 0);
+  EXPECT_EQ(Unit1::curgifdelay, 70);
+  EXPECT_EQ(Unit1::curgifclr, 3);
+  const std::vector<std::uint8_t> gif = bytes_of(folder.file("frame.gif"));
+  const std::vector<std::uint8_t> control = {0x21, 0xF9, 4, 3 * 4, 7, 0};
+  EXPECT_NE(std::search(gif.begin(), gif.end(), control.begin(), control.end()), gif.end());
 }
 
 }  // namespace
