@@ -18,6 +18,7 @@
 #include "platform/scrolling.h"
 #include "platform/std_controls.h"
 #include "platform/image.h"
+#include "platform/zoom_view.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
 
@@ -148,48 +149,34 @@ void TForm1::RepaintImg() {
   }
   StatusBar1->panels_changed();
 
-  // 3: a fresh copy of the picture.
-  if (!imbm) imbm = Lg::TBC();
-  copy_pixels(imbm, bm);
-  oldtbi = nullptr;
-  oldyc = -1;
-  TCanvas* cv = imbm->Canvas;
-
-  // 4: comparator.
-  if (canvas::switch_on(Panel37) && compbm) {
-    try {
-      cv->Draw(0, 0, compbm);
-    } catch (...) {
-    }
-  }
-
-  // 5: guide marks.
-  const bool marks_on = canvas::switch_on(Panel14) && metkacount > 0;
-  if (marks_on) {
-    cv->Pen->Width = 1;
-    cv->Pen->Style = psDot;
-    cv->Pen->Color = kMagenta;
-    cv->Brush->Style = bsSolid;
-    cv->Brush->Color = kGreen;
-    for (int i = 0; i < std::min(metkacount, 1000); ++i) {
-      const MarkLine l = mark_line(metkas[i], W, H);
-      if (l.at < 0 && metkas[i].kind != 3 && metkas[i].kind != 4) continue;
-      if (l.horizontal) {
-        cv->MoveTo(0, l.at);
-        cv->LineTo(W, l.at);
-      } else {
-        cv->MoveTo(l.at, 0);
-        cv->LineTo(l.at, H);
-      }
-    }
-    cv->Pen->Style = psSolid;
-  }
-
-  // 6: fast path while a freehand mouse stroke runs.
-  if (Instr >= 0 && Instr <= 2 && Lg::IsPushed(VK_LBUTTON) && !Keybused() && !repfull) {
-    copy_pixels(Image1->Picture->Bitmap, imbm);
+  // 3 to 6. During a freehand mouse stroke the display shows only picture, comparator and marks,
+  // and a step changes a few pixels: once the display has been composed whole for the stroke,
+  // each step composes and shows only the rectangle it changed.
+  const bool fast = Instr >= 0 && Instr <= 2 && Lg::IsPushed(VK_LBUTTON) && !Keybused() && !repfull;
+  TBitmap* shown = Image1->Picture->Bitmap;
+  const bool part = fast && m_has_stroke_dirty && m_fast_shown_of == bm && imbm && imbm->Width == W &&
+                    imbm->Height == H && shown->Width == W && shown->Height == H;
+  m_has_stroke_dirty = false;
+  if (part) {
+    const TRect r(std::max(m_stroke_dirty.Left, 0), std::max(m_stroke_dirty.Top, 0),
+                  std::min(m_stroke_dirty.Right, W), std::min(m_stroke_dirty.Bottom, H));
+    if (r.Left >= r.Right || r.Top >= r.Bottom) return;
+    compose_base(r, false);
+    const std::size_t bytes = std::size_t(r.Right - r.Left) * 4;
+    for (int y = r.Top; y < r.Bottom; ++y) std::memcpy(shown->row32(y) + r.Left, imbm->row32(y) + r.Left, bytes);
+    if (auto* view = dynamic_cast<platform::ZoomView*>(Image1)) view->picture_part_changed(r);
+    else Image1->Invalidate();
     return;
   }
+  if (!imbm) imbm = Lg::TBC();
+  compose_base(TRect(0, 0, W, H), true);
+  TCanvas* cv = imbm->Canvas;
+  if (fast) {
+    copy_pixels(shown, imbm);
+    m_fast_shown_of = bm;
+    return;
+  }
+  m_fast_shown_of = nullptr;
   repfull = false;
 
   // 8, 9: selection frame or rubber band, and its text.
@@ -278,6 +265,53 @@ void TForm1::RepaintImg() {
   // 14, 15: show it and keep the cursor in view.
   copy_pixels(Image1->Picture->Bitmap, imbm);
   follow_cursor();
+}
+
+void TForm1::compose_base(const TRect& part, bool whole) {
+  const int W = bm->Width, H = bm->Height;
+  // 3: a fresh copy of the picture.
+  if (whole) {
+    copy_pixels(imbm, bm);
+  } else {
+    const std::size_t bytes = std::size_t(part.Right - part.Left) * 4;
+    for (int y = part.Top; y < part.Bottom; ++y) std::memcpy(imbm->row32(y) + part.Left, bm->row32(y) + part.Left, bytes);
+    imbm->Canvas->set_clip_rect(part);
+  }
+  oldtbi = nullptr;
+  oldyc = -1;
+  TCanvas* cv = imbm->Canvas;
+
+  // 4: comparator.
+  if (canvas::switch_on(Panel37) && compbm) {
+    try {
+      cv->Draw(0, 0, compbm);
+    } catch (...) {
+    }
+  }
+
+  // 5: guide marks; a part skips the lines that do not cross it (the clip keeps the dots in step).
+  if (canvas::switch_on(Panel14) && metkacount > 0) {
+    cv->Pen->Width = 1;
+    cv->Pen->Style = psDot;
+    cv->Pen->Color = kMagenta;
+    cv->Brush->Style = bsSolid;
+    cv->Brush->Color = kGreen;
+    for (int i = 0; i < std::min(metkacount, 1000); ++i) {
+      const MarkLine l = mark_line(metkas[i], W, H);
+      if (l.at < 0 && metkas[i].kind != 3 && metkas[i].kind != 4) continue;
+      if (!whole && (l.horizontal ? (l.at < part.Top || l.at >= part.Bottom) : (l.at < part.Left || l.at >= part.Right)))
+        continue;
+      if (l.horizontal) {
+        cv->MoveTo(0, l.at);
+        cv->LineTo(W, l.at);
+      } else {
+        cv->MoveTo(l.at, 0);
+        cv->LineTo(l.at, H);
+      }
+    }
+    cv->Pen->Style = psSolid;
+  }
+  if (!whole) cv->clear_clip();
 }
 
 void TForm1::draw_vector(TBitmap* b, int cursor_colour) {

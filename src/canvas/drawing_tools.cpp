@@ -205,6 +205,12 @@ void TForm1::freehand_step(bool stroke, int w, int dot_w, TColor colour, int ind
     }
   }
   UnSetClip();
+  // What the step may have touched: the segment's box grown by the pen on every side.
+  const int grow = std::max(w, dot_w) + 1;
+  const int x1 = stroke ? std::min(ox, mx) : mx, x2 = stroke ? std::max(ox, mx) : mx;
+  const int y1 = stroke ? std::min(oy, my) : my, y2 = stroke ? std::max(oy, my) : my;
+  m_stroke_dirty = TRect(x1 - grow, y1 - grow, x2 + grow + 1, y2 + grow + 1);
+  m_has_stroke_dirty = true;
   ocx = cx;
   ocy = cy;
   RepaintImg();

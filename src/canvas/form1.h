@@ -546,6 +546,13 @@ private:
   void follow_cursor();
   void draw_lens();
   void draw_vector(TBitmap* b, int cursor_colour);
+  // Steps 3 to 5 of the composition (picture, comparator, marks) inside part of the display.
+  void compose_base(const TRect& part, bool whole);
+  // A freehand step names the picture rectangle it changed here before it repaints; the fast
+  // path then composes and shows only that part (until any other repaint).
+  TRect m_stroke_dirty;
+  bool m_has_stroke_dirty = false;
+  const TBitmap* m_fast_shown_of = nullptr;   // the picture the display last showed by the fast path
   void show_shape_measures(int x1, int y1, int x2, int y2);
   void complete_shape();
   // Blends the foreground colour into the picture (or, in 3D drawing, the picture and the

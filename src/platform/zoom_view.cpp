@@ -56,6 +56,22 @@ QImage ZoomView::render(const QRect& r) const {
   return img;
 }
 
+void ZoomView::picture_part_changed(const TRect& r) {
+  if (!widget() || Picture->Empty()) return;
+  const TBitmap* b = Picture->Bitmap;
+  QRect shown(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+  if (Stretch) {
+    // Control pixels whose centres fall in the rectangle, with one pixel to spare each side.
+    const auto scaled = [](int v, int control_len, int picture_len) {
+      return int(std::int64_t{v} * control_len / picture_len);
+    };
+    const int x1 = scaled(r.Left, Width, b->Width) - 1, x2 = scaled(r.Right, Width, b->Width) + 2;
+    const int y1 = scaled(r.Top, Height, b->Height) - 1, y2 = scaled(r.Bottom, Height, b->Height) + 2;
+    shown = QRect(x1, y1, x2 - x1, y2 - y1);
+  }
+  widget()->update(shown);
+}
+
 void ZoomView::paint(QPainter& p) {
   // The widget clips each paint to the exposed rectangle.
   QRect r(0, 0, Width, Height);

@@ -18,6 +18,9 @@ public:
   TColor colour_at(int x, int y) const;
   // The part r of the control (control coordinates) as a Qt image of r's size.
   QImage render(const QRect& r) const;
+  // Repaints only what shows the picture rectangle r (picture pixels, right and bottom
+  // excluded), for callers that changed a small part of the picture through row32.
+  void picture_part_changed(const TRect& r);
 
 protected:
   void paint(QPainter& p) override;

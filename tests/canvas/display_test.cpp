@@ -184,6 +184,40 @@ TEST_F(DisplayTest, MarksOfEachKind) {
   }
 }
 
+// During a freehand stroke each step shows only the part it changed; what shows must equal a
+// whole composition of picture, comparator and marks.
+TEST_F(DisplayTest, StrokeStepsShowWhatAWholeCompositionShows) {
+  make_picture(120, 90);
+  for (int y = 0; y < 90; ++y)
+    for (int x = 0; x < 120; ++x) Unit1::bm->row32(y)[x] = std::uint32_t(x * 2 + y * 515) & 0xFFFFFF;
+  form()->GetToComp(true);
+  fill(Unit1::bm, clWhite);
+  form()->Panel14->Color = Lg::flagon;
+  Unit1::metkas[0] = {0, 40, 1};
+  Unit1::metkas[1] = {61, 0, 2};
+  Unit1::metkacount = 2;
+  Unit1::SelX = 5;   // the stroke is clipped to the selection, the marks are not
+  Unit1::SelW = 100;
+  form()->Label5->Caption = "5";
+  form()->RepaintImgZoom();
+  platform::set_key_held_for_test(VK_LBUTTON, true);
+  const TShiftState left = TShiftState() << ssLeft;
+  form()->Image1MouseDown(nullptr, mbLeft, left, 20, 20);
+  for (int i = 0; i < 40; ++i) form()->Image1MouseMove(nullptr, left, 20 + i * 3, 20 + (i * 7) % 60);
+  TBitmap* shown = form()->Image1->Picture->Bitmap;
+  TBitmap steps;
+  steps.Assign(shown);
+  form()->RepaintImg();   // no step named: composed whole
+  ASSERT_EQ(shown->Width, 120);
+  int stroke_pixels = 0;
+  for (int y = 0; y < 90; ++y)
+    for (int x = 0; x < 120; ++x) {
+      ASSERT_EQ(px(&steps, x, y), px(shown, x, y)) << x << "," << y;
+      stroke_pixels += px(Unit1::bm, x, y) == clBlack;
+    }
+  EXPECT_GT(stroke_pixels, 200);
+}
+
 TEST_F(DisplayTest, CursorGroupDrawsFocusLinesRingAndBug) {
   make_picture(60, 60);
   Unit1::cx = Unit1::cy = 30.5L;
