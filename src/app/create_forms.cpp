@@ -46,51 +46,59 @@
 #include "soundsrc/form43.h"
 
 namespace app {
+namespace {
+// Only the windows that do not exist yet: a test program may have made some of them already.
+template <class F>
+void make(F*& form) {
+  if (!form) Application->CreateForm(form);
+}
+}  // namespace
+
 void create_forms() {
   // The main window first, then the IRC settings, start-up, palette and new-picture windows,
   // then the rest in ascending number: later windows' creation handlers rely on earlier ones.
-  Application->CreateForm(Unit1::Form1);
-  Application->CreateForm(Unit30::Form30);
-  Application->CreateForm(Unit4::Form4);
-  Application->CreateForm(Unit3::Form3);
-  Application->CreateForm(Unit2::Form2);
-  Application->CreateForm(Unit5::Form5);
-  Application->CreateForm(Unit6::Form6);
-  Application->CreateForm(Unit7::Form7);
-  Application->CreateForm(Unit8::Form8);
-  Application->CreateForm(Unit9::Form9);
-  Application->CreateForm(Unit10::Form10);
-  Application->CreateForm(Unit11::Form11);
-  Application->CreateForm(Unit12::Form12);
-  Application->CreateForm(Unit13::Form13);
-  Application->CreateForm(Unit14::Form14);
-  Application->CreateForm(Unit15::Form15);
-  Application->CreateForm(Unit16::Form16);
-  Application->CreateForm(Unit17::Form17);
-  Application->CreateForm(Unit18::Form18);
-  Application->CreateForm(Unit19::Form19);
-  Application->CreateForm(Unit20::Form20);
-  Application->CreateForm(Unit21::Form21);
-  Application->CreateForm(Unit22::Form22);
-  Application->CreateForm(Unit23::Form23);
-  Application->CreateForm(Unit24::Form24);
-  Application->CreateForm(Unit25::Form25);
-  Application->CreateForm(Unit26::Form26);
-  Application->CreateForm(Unit27::Form27);
-  Application->CreateForm(Unit28::Form28);
-  Application->CreateForm(Unit29::Form29);
-  Application->CreateForm(Unit31::Form31);
-  Application->CreateForm(Unit32::Form32);
-  Application->CreateForm(Unit33::Form33);
-  Application->CreateForm(Unit34::Form34);
-  Application->CreateForm(Unit35::Form35);
-  Application->CreateForm(Unit36::Form36);
-  Application->CreateForm(Unit37::Form37);
-  Application->CreateForm(Unit38::Form38);
-  Application->CreateForm(Unit39::Form39);
-  Application->CreateForm(Unit40::Form40);
-  Application->CreateForm(Unit41::Form41);
-  Application->CreateForm(Unit42::Form42);
-  Application->CreateForm(Unit43::Form43);
+  make(Unit1::Form1);
+  make(Unit30::Form30);
+  make(Unit4::Form4);
+  make(Unit3::Form3);
+  make(Unit2::Form2);
+  make(Unit5::Form5);
+  make(Unit6::Form6);
+  make(Unit7::Form7);
+  make(Unit8::Form8);
+  make(Unit9::Form9);
+  make(Unit10::Form10);
+  make(Unit11::Form11);
+  make(Unit12::Form12);
+  make(Unit13::Form13);
+  make(Unit14::Form14);
+  make(Unit15::Form15);
+  make(Unit16::Form16);
+  make(Unit17::Form17);
+  make(Unit18::Form18);
+  make(Unit19::Form19);
+  make(Unit20::Form20);
+  make(Unit21::Form21);
+  make(Unit22::Form22);
+  make(Unit23::Form23);
+  make(Unit24::Form24);
+  make(Unit25::Form25);
+  make(Unit26::Form26);
+  make(Unit27::Form27);
+  make(Unit28::Form28);
+  make(Unit29::Form29);
+  make(Unit31::Form31);
+  make(Unit32::Form32);
+  make(Unit33::Form33);
+  make(Unit34::Form34);
+  make(Unit35::Form35);
+  make(Unit36::Form36);
+  make(Unit37::Form37);
+  make(Unit38::Form38);
+  make(Unit39::Form39);
+  make(Unit40::Form40);
+  make(Unit41::Form41);
+  make(Unit42::Form42);
+  make(Unit43::Form43);
 }
 }  // namespace app

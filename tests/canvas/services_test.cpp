@@ -36,7 +36,7 @@ private:
 class Services : public testing::Test {
 protected:
   void SetUp() override {
-    if (!Form1) app::create_forms();
+    app::create_forms();   // the windows other suites of this program have not made
     Lg::CurLang = Lg2::CurLang = 1;
   }
   void TearDown() override { net::set_system_clock_for_test(nullptr); }
