@@ -31,6 +31,7 @@ bool canclos = false;
 bool touchinited = false;
 AnsiString lastm;
 bool wasbr = false;
+bool skipexcepts = false;
 }  // namespace Unit4
 
 bool wasm = false;

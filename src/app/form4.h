@@ -56,6 +56,7 @@ extern bool canclos;     // the start-up window may close
 extern bool touchinited; // touch registration functions were found (never on this system)
 extern AnsiString lastm; // text of the last exception
 extern bool wasbr;       // an exception reached the crash trap
+extern bool skipexcepts; // the browser runs: the crash trap rebuilds it instead of the crash window
 }  // namespace Unit4
 using Unit4::Form4;
 

@@ -115,6 +115,20 @@ public:
   AnsiString GetAddZero(const AnsiString& s);
   AnsiString GetTimeText(const std::tm& d1);
 
+  // ---- launchers.cpp: help pages, the maker's page and the launchers of the other tools
+  void N40Click(TObject* Sender);          // help index
+  void N37Click(TObject* Sender);          // help welcome page
+  void N98Click(TObject* Sender);          // quick course
+  void MLN1Click(TObject* Sender);         // the maker's web page
+  void Wubra1Click(TObject* Sender);       // sound editor
+  void N73Click(TObject* Sender);          // web browser
+  void Oxa1Click(TObject* Sender);         // a local file in the web browser
+  void IRC1Click(TObject* Sender);         // chat settings, then the chat
+  void N149Click(TObject* Sender);         // scripted painting
+  void OxaTavik1Click(TObject* Sender);    // browser and chat in full screen
+  void Useragent1Click(TObject* Sender);
+  void loginIEOxa1Click(TObject* Sender);
+
   // ---- progress.cpp: the progress strip and the colour-pick drivers
   TScrollBar* pb = nullptr;    // invisible: the strip's minimum, maximum and position
   TImage* Image10 = nullptr;   // the strip
@@ -576,4 +590,7 @@ using Unit1::Form1;
 namespace Unit1 {
 // Writes the texts of the current language into every caption that is not rebuilt on show.
 void Recreation();
+// Opens the help page s (a path below the help folder, "/en/index.htm") with the desktop's
+// handler; the result is not checked.
+void CallForHelp(const AnsiString& s);
 }  // namespace Unit1

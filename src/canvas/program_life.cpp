@@ -56,7 +56,18 @@ void TForm1::RunCommandLine() {
 
 void TForm1::Timer5Timer(TObject*) {
   Timer5->Enabled = false;
-  // The tool keys open their tools once those tools exist; other first arguments do nothing.
+  if (program_args.empty()) return;
+  const AnsiString& key = program_args[0];
+  if (key == "-oxa" || key == "-tavik") {
+    Left = -Width - 10;
+    if (key == "-oxa") N73Click(Form1);
+    else IRC1Click(Form1);
+  } else if (key == "-wubra") {
+    Wubra1Click(Form1);
+  } else {
+    return;
+  }
+  Timer1->Enabled = false;
 }
 
 void TForm1::N5Click(TObject* Sender) {
@@ -129,6 +140,7 @@ void TForm1::WubraComments1Click(TObject*) { flip(WubraComments1); }
 
 namespace Unit1 {
 void Recreation() {
+  helppath = AnsiString::FromUtf8(platform::executable_folder());
   Form1->RecaptionMainMenu();
 }
 }  // namespace Unit1

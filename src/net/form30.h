@@ -2,9 +2,17 @@
 #pragma once
 #include "platform/forms.h"
 
+class TRadioButton;
+
 class TForm30 : public TForm {
 public:
   explicit TForm30(TComponent* AOwner);
+
+  // Closing the chat settings of a "-tavik" run ends the program, without the exit question.
+  void FormClose(TObject* Sender, TCloseAction& Action);
+
+  TRadioButton* RadioButton3 = nullptr;   // chat in a window (the default)
+  TRadioButton* RadioButton4 = nullptr;   // chat in full screen
 };
 
 namespace Unit30 {

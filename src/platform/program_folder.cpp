@@ -19,6 +19,10 @@ std::string with_slash(std::string s) {
 std::string program_folder() {
   if (!override_folder().empty()) return with_slash(override_folder());
   if (const char* home = std::getenv("MORLINTA_HOME"); home && *home) return with_slash(home);
+  return executable_folder();
+}
+
+std::string executable_folder() {
   std::error_code ec;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) return with_slash(std::filesystem::current_path().string());

@@ -135,7 +135,17 @@ AnsiString resolve_case(const AnsiString& name) {
   return AnsiString(cp1251::from_utf8(out));
 }
 
+namespace {
+std::function<bool(const AnsiString&)>& shell_open_override() {
+  static std::function<bool(const AnsiString&)> opener;
+  return opener;
+}
+}  // namespace
+
+void set_shell_open_for_test(std::function<bool(const AnsiString&)> opener) { shell_open_override() = std::move(opener); }
+
 bool shell_open(const AnsiString& target) {
+  if (shell_open_override()) return shell_open_override()(target);
   const QString t = QString::fromStdString(cp1251::to_utf8(target.str()));
   const QUrl url = t.contains(QLatin1String("://")) || t.startsWith(QLatin1String("mailto:")) ? QUrl(t) : QUrl::fromLocalFile(t);
   return QDesktopServices::openUrl(url);

@@ -2,6 +2,7 @@
 // folders (names in code page 1251, '/' separated), tick count, random numbers, shell open.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "platform/ansistring.h"
 
@@ -36,4 +37,7 @@ AnsiString resolve_case(const AnsiString& name);
 // Opens a document, folder or web address with the desktop's handler (xdg-open); false when
 // none could be started.
 bool shell_open(const AnsiString& target);
+// Tests see what would be opened instead of starting the desktop's handler; an empty function
+// gives back the real one.
+void set_shell_open_for_test(std::function<bool(const AnsiString&)> opener);
 }  // namespace platform

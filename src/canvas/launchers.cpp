@@ -1,0 +1,117 @@
+// The Help menu's pages and the Extra menu's launchers: each launcher prepares what its tool's
+// window reads and shows that window modally.
+#include <string>
+
+#include "app/form4.h"
+#include "canvas/form1.h"
+#include "canvas/unit1_globals.h"
+#include "net/form28.h"
+#include "net/form30.h"
+#include "platform/dialogs.h"
+#include "platform/edits.h"
+#include "platform/menus.h"
+#include "platform/screen.h"
+#include "platform/std_controls.h"
+#include "platform/sysutils.h"
+#include "platform/timer.h"
+#include "sound/form31.h"
+#include "tools/form37.h"
+#include "ui/form29.h"
+#include "ui/lg.h"
+#include "ui/lg_helpers.h"
+
+namespace {
+// The maker's page; a placeholder in the reserved domain.
+constexpr const char* kMakerPage = "https://www.example.org/";
+
+AnsiString help_page(int row) {
+  AnsiString s;
+  Lg::HLP(row, s);
+  return s;
+}
+
+// Steps shared by the browser launch and the open-a-file command, before the window is shown.
+void prepare_browser() {
+  Unit4::skipexcepts = true;
+  if (Form28->BorderStyle == bsNone) Form28->SetBounds(0, 0, Screen->Width, Screen->Height);
+  Unit28::cspd = 0;
+  Unit1::ld = true;
+  Unit28::lstart = GetTickCount();
+  Unit4::wasbr = false;
+}
+
+// A run that has not unwound yet (as after a failure inside it) is closed first.
+void close_running_browser() {
+  if (!Form28->Visible) return;
+  Form28->Timer3->Enabled = false;
+  Unit28::mousmode = false;
+  Form28->Close();
+  Application->ProcessMessages();
+}
+
+void run_browser() {
+  Form28->Caption = "-= Oxa =-";
+  Form28->ShowModal();
+  Form28->Timer3->Enabled = false;
+  Unit28::mousmode = false;
+  Unit4::skipexcepts = false;
+}
+}  // namespace
+
+namespace Unit1 {
+void CallForHelp(const AnsiString& s) { platform::shell_open(Unit1::helppath + "help" + s); }
+}  // namespace Unit1
+
+void TForm1::N40Click(TObject*) { Unit1::CallForHelp(help_page(0)); }
+
+void TForm1::N37Click(TObject*) { Unit1::CallForHelp(help_page(1)); }
+
+void TForm1::N98Click(TObject*) { Form29->ShowModal(); }
+
+void TForm1::MLN1Click(TObject*) { platform::shell_open(kMakerPage); }
+
+void TForm1::Wubra1Click(TObject*) {
+  using namespace Unit31;
+  Form31->Label1->Caption = curfil + " (" + ui::gr_text(807 + numchan) + " " + IntToStr(discrfreq) + ui::gr_text(810) +
+                            " " + IntToStr(bitspersample) + ui::gr_text(827) + ")";
+  Form31->Label3->Caption = ui::gr_text(804) + AnsiString(std::to_string(zoom1).c_str()) + "/" +
+                            AnsiString(std::to_string(zoom2).c_str());
+  Form31->ShowModal();
+}
+
+void TForm1::N73Click(TObject*) {
+  prepare_browser();
+  Unit28::mainmode = 0;
+  close_running_browser();
+  run_browser();
+}
+
+void TForm1::Oxa1Click(TObject*) {
+  OpenDialog1->Filter = "???|*.*";
+  OpenDialog1->Title = "<= ???";
+  Unit1::ld = true;
+  if (!OpenDialog1->Execute()) return;
+  prepare_browser();
+  Unit28::mainmode = 0;
+  close_running_browser();
+  run_browser();
+}
+
+void TForm1::IRC1Click(TObject*) {
+  (OxaTavik1->Checked ? Form30->RadioButton4 : Form30->RadioButton3)->Checked = true;
+  Form30->ShowModal();
+}
+
+void TForm1::N149Click(TObject*) { Form37->ShowModal(); }
+
+void TForm1::OxaTavik1Click(TObject*) {
+  OxaTavik1->Checked = !OxaTavik1->Checked;
+  Form28->BorderStyle = OxaTavik1->Checked ? bsNone : bsSizeable;
+}
+
+void TForm1::Useragent1Click(TObject*) { Useragent1->Checked = !Useragent1->Checked; }
+
+void TForm1::loginIEOxa1Click(TObject*) {
+  loginIEOxa1->Checked = !loginIEOxa1->Checked;
+  Unit28::csilent = loginIEOxa1->Checked;
+}
