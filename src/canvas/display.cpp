@@ -483,3 +483,5 @@ void TForm1::Panel37Click(TObject*) {
 }
 
 void TForm1::compr1Click(TObject* Sender) { Panel37Click(Sender); }
+
+void TForm1::Panel38Click(TObject* Sender) { Comparator1Click(Sender); }

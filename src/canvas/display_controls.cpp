@@ -70,25 +70,28 @@ void TForm1::create_display_controls() {
   Image1->OnMouseMove = method(this, &TForm1::Image1MouseMove);
   Image1->OnMouseUp = method(this, &TForm1::Image1MouseUp);
 
+  Label20 = make_number(this, 872, 2, "");
+  Label20->Caption = canvas::gr_text(44);
   Image5->Parent = this;
-  Image5->SetBounds(872, 4, 111, 111);
+  Image5->SetBounds(872, 18, 111, 111);
   Image5->Visible = true;
 
   const int col = 866, col2 = 934;
-  Panel3 = make_switch(this, col, 124, 27, "Shift+C", true);
-  Panel10 = make_switch(this, col2, 124, 211, "Shift+F", false);
-  Panel11 = make_switch(this, col, 150, 212, "Shift+V", false);
-  Panel7 = make_switch(this, col2, 150, 187, "Shift+X", false);
-  Panel5 = make_switch(this, col, 176, 33, "Shift+B", false);
-  Panel14 = make_switch(this, col2, 176, 225, "Shift+G", false);
-  Panel37 = make_switch(this, col, 202, 239, "Ctrl+K", false);
-  Panel38 = make_switch(this, col2, 202, -1, "Ctrl+Alt+K", false);
+  Panel3 = make_switch(this, col, 138, 27, "Shift+C", true);
+  Panel10 = make_switch(this, col2, 138, 211, "Shift+F", false);
+  Panel11 = make_switch(this, col, 164, 212, "Shift+V", false);
+  Panel7 = make_switch(this, col2, 164, 187, "Shift+X", false);
+  Panel5 = make_switch(this, col, 190, 33, "Shift+B", false);
+  Panel14 = make_switch(this, col2, 190, 225, "Shift+G", false);
+  Panel37 = make_switch(this, col, 216, 239, "Ctrl+K", false);
+  Panel38 = make_switch(this, col2, 216, -1, "Ctrl+Alt+K", false);
   Panel38->Caption = "...";
   Panel38->Color = clBtnFace;
   Panel37->OnClick = method(this, &TForm1::Panel37Click);
+  Panel38->OnClick = method(this, &TForm1::Panel38Click);
 
-  ZoomMinus = make_switch(this, col, 232, -1, "Ctrl+Minus", false);
-  ZoomPlus = make_switch(this, col2 + 30, 232, -1, "Ctrl+Plus", false);
+  ZoomMinus = make_switch(this, col, 246, -1, "Ctrl+Minus", false);
+  ZoomPlus = make_switch(this, col2 + 30, 246, -1, "Ctrl+Plus", false);
   ZoomMinus->Caption = "-";
   ZoomPlus->Caption = "+";
   ZoomMinus->Width = 30;
@@ -98,18 +101,18 @@ void TForm1::create_display_controls() {
   ZoomMinus->OnMouseDown = method(this, &TForm1::ZoomMinusMouseDown);
   ZoomPlus->OnMouseDown = method(this, &TForm1::ZoomPlusMouseDown);
   for (TLabel* l : {Label19, Label5}) l->Parent = this;
-  Label19->SetBounds(col + 50, 236, 20, 13);
-  Label5->SetBounds(col, 262, 20, 13);
-  Label12 = make_number(this, col, 282, "10");
-  Label14 = make_number(this, col, 302, "50");
-  Label33 = make_number(this, col, 322, "0");
-  Label42 = make_number(this, col, 342, "640");
-  Label43 = make_number(this, col2, 342, "480");
+  Label19->SetBounds(col + 50, 250, 20, 13);
+  Label5->SetBounds(col, 276, 20, 13);
+  Label12 = make_number(this, col, 296, "10");
+  Label14 = make_number(this, col, 316, "50");
+  Label33 = make_number(this, col, 336, "0");
+  Label42 = make_number(this, col, 356, "640");
+  Label43 = make_number(this, col2, 356, "480");
 
   Shape2->Parent = this;
-  Shape2->SetBounds(col, 390, 40, 40);
+  Shape2->SetBounds(col, 404, 40, 40);
   Shape3->Parent = this;
-  Shape3->SetBounds(col + 50, 390, 40, 40);
+  Shape3->SetBounds(col + 50, 404, 40, 40);
 
   Timer1 = new TTimer(this);
   Timer1->Enabled = false;

@@ -13,7 +13,9 @@
 #include "platform/menus.h"
 #include "platform/std_controls.h"
 #include "platform/timer.h"
+#include "platform/rich_edit.h"
 #include "text/form11.h"
+#include "text/mlfont.h"
 #include "ui/form5.h"
 #include "text/unit11.h"
 #include "ui/lg.h"
@@ -335,6 +337,9 @@ void TForm1::use_text_tool() {
   Form11->prepare_positioning(bm, canvas::pixel_of_centre(cx), canvas::pixel_of_centre(cy));
   Form11->Panel29->Color = Lg::flagon;
   Form11->Panel30->Color = Lg::flagon;
+  // The entry field leaves room beside it for the preview of a loaded MLF font.
+  Form11->RichEdit1->Width = Form11->Width - (mlfont::FontLoaded ? 314 : 32);
+  Form11->Image22->Left = Form11->RichEdit1->Left + Form11->RichEdit1->Width + 9;
   if (Form11->ShowModal() == 1 && Unit11::abmp) {
     WriteUndo();
     const TColor key = Shape2->Brush->Color == clWhite ? TColor(0x008000) : clWhite;

@@ -365,6 +365,7 @@ public:
   TPanel* Panel14 = nullptr;            // switch: guide marks
   TPanel* Panel37 = nullptr;            // switch: comparator
   TPanel* Panel38 = nullptr;            // loads a comparator
+  TLabel* Label20 = nullptr;            // title of the lens
   TPanel* ZoomPlus = nullptr;
   TPanel* ZoomMinus = nullptr;
   TTimer* Timer1 = nullptr;             // keyboard cursor engine, 25 ms
@@ -382,6 +383,7 @@ public:
   void GetToComp(bool enab);
   void CheckTrans();
   void Panel37Click(TObject* Sender);
+  void Panel38Click(TObject* Sender);   // loads a comparator as Comparator1Click does
   void compr1Click(TObject* Sender);
   AnsiString LineAngle(int x, int y);
   void ShowTitla();

@@ -6,6 +6,7 @@
 #include "platform/image.h"
 #include "platform/keyboard.h"
 #include "platform/menus.h"
+#include "platform/rich_edit.h"
 #include "platform/scrolling.h"
 #include "platform/std_controls.h"
 #include "text/paste_view.h"
@@ -39,6 +40,11 @@ TForm11::TForm11(TComponent* AOwner) : TForm(AOwner) {
   ScrollBarH = make<TScrollBar>(this, 8, 490, 600, 17);
   ScrollBarV = make<TScrollBar>(this, 610, 8, 17, 480);
   ScrollBarV->Kind = sbVertical;
+
+  RichEdit1 = make<TRichEdit>(this, 8, 8, 600, 200);
+  RichEdit1->Visible = false;
+  Image22 = make<TImage>(this, 617, 8, 282, 200);
+  Image22->Visible = false;
 
   Label20 = make<TLabel>(this, 640, 8, 111, 16);
   Image5 = make<TImage>(this, 640, 26, text::kLoupeSize, text::kLoupeSize);

@@ -8,6 +8,7 @@ class TLabel;
 class TMainMenu;
 class TMenuItem;
 class TPanel;
+class TRichEdit;
 class TScrollBar;
 
 class TForm11 : public TForm {
@@ -41,6 +42,9 @@ public:
   TPanel* Panel1 = nullptr;         // cancel button
   TPanel* Panel2 = nullptr;         // OK button
   TMenuItem* goto1 = nullptr;       // Ctrl+G in the window's hidden menu
+  // Text entry controls, hidden while positioning; the text tool sizes them before it shows.
+  TRichEdit* RichEdit1 = nullptr;   // the text being entered
+  TImage* Image22 = nullptr;        // preview of the text in the loaded MLF font
   // Captions under the three toggles (texts 65, 173, 193), set again by the language switch.
   TLabel* loop_label = nullptr;
   TLabel* sliding_label = nullptr;

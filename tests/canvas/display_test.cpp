@@ -1,10 +1,15 @@
 // The display: status texts, zoom, comparator, marks, selection frame, cursor and lens.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "main_window_fixture.h"
 #include "platform/com_controls.h"
 #include "platform/scrolling.h"
 #include "platform/zoom_view.h"
+#include "platform/modal_script.h"
+#include "support/program_folder_guard.h"
+#include "ui/lg.h"
 
 namespace {
 using DisplayTest = MainWindowTest;
@@ -84,6 +89,34 @@ TEST_F(DisplayTest, ComparatorSwitchWithoutComparatorShowsThePicture) {
   EXPECT_EQ(form()->Panel37->Color.get(), Lg::flagon);
   for (int y = 0; y < 480; y += 37)
     for (int x = 0; x < 640; x += 41) ASSERT_EQ(px(Unit1::imbm, x, y), clWhite);
+}
+
+TEST_F(DisplayTest, ComparatorPanelLoadsAFileAndAnUnreadableFileLeavesNone) {
+  support::TempProgramFolder folder;
+  support::ModalAnswersGuard answers;
+  TBitmap pic;
+  pic.SetSize(4, 2);
+  fill(&pic, clBlack);
+  pic.SaveToFile(AnsiString(folder.file("comp.bmp").c_str()));
+  std::ofstream(folder.file("bad.png")) << "not a picture";
+  form()->Panel3->Color = Lg::flagoff;
+  Unit1::SelX = 50;
+
+  platform::queue_modal_answer({1, nullptr, folder.file("comp.bmp"), 0});
+  form()->Panel38->Click();
+  ASSERT_NE(Unit1::compbm, nullptr);
+  EXPECT_TRUE(Unit1::ld);
+  EXPECT_EQ(form()->Panel37->Color.get(), Lg::flagon);
+  EXPECT_EQ(form()->Label23->Caption.get(), ui::gr_text(240));
+  EXPECT_EQ(px(Unit1::imbm, 0, 0), clWhite);            // the chequerboard's open squares
+  EXPECT_EQ(px(Unit1::imbm, 1, 0), TColor(0x00010000));  // black shows as blue 1
+
+  platform::queue_modal_answer({1, nullptr, folder.file("bad.png"), 0});
+  form()->Panel38->Click();
+  EXPECT_EQ(Unit1::compbm, nullptr);
+  EXPECT_EQ(px(Unit1::imbm, 1, 0), clWhite);
+  EXPECT_EQ(answers.remaining(), 0);   // and no message box took an answer
+  Unit1::ld = false;
 }
 
 TEST_F(DisplayTest, SelectionIsNormalisedByTheNextRepaint) {

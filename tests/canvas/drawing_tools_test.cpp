@@ -6,8 +6,11 @@
 #include "platform/com_controls.h"
 #include "platform/image_list.h"
 #include "platform/menus.h"
+#include "platform/image.h"
 #include "platform/modal_script.h"
+#include "platform/rich_edit.h"
 #include "text/form11.h"
+#include "text/mlfont.h"
 #include "text/unit11.h"
 #include "ui/lg.h"
 
@@ -312,6 +315,21 @@ TEST_F(DrawingTest, TextIsPlacedWithItsKeyColourLeftOutAndCanBeUndone) {
   click(2, 2);
   EXPECT_EQ(px(Unit1::bm, 4, 6), TColor(0x7F0000));
   EXPECT_EQ(px(Unit1::bm, 5, 6), clBlue);
+}
+
+TEST_F(DrawingTest, TextWindowLeavesRoomForTheFontPreview) {
+  if (!Form11) Unit11::Form11 = new TForm11(nullptr);
+  const bool loaded_before = mlfont::FontLoaded;
+  Unit1::Instr = 14;
+  struct Row { bool font; int narrower; };
+  for (const Row r : {Row{false, 32}, Row{true, 314}}) {
+    mlfont::FontLoaded = r.font;
+    platform::queue_modal_result(mrCancel);
+    click(2, 2);
+    EXPECT_EQ(Form11->RichEdit1->Width, Form11->Width - r.narrower) << r.font;
+    EXPECT_EQ(Form11->Image22->Left, Form11->RichEdit1->Left + Form11->RichEdit1->Width + 9) << r.font;
+  }
+  mlfont::FontLoaded = loaded_before;
 }
 
 }  // namespace
