@@ -135,12 +135,21 @@ bool TForm1::IsNumeric(const AnsiString& teststring) {
 void TForm1::CheckSelBorders() {
   if (!Unit1::bm) return;
   const int w = Unit1::bm->Width, h = Unit1::bm->Height;
-  const int x1 = std::clamp(Unit1::SelX, 0, w), y1 = std::clamp(Unit1::SelY, 0, h);
-  const int sw = std::clamp(Unit1::SelW, 0, w - x1), sh = std::clamp(Unit1::SelH, 0, h - y1);
+  // A width or height below 1 is a corner taken leftwards or upwards: read it as the display
+  // does before cutting, or the display would widen what is left afterwards.
+  long long x = Unit1::SelX, y = Unit1::SelY, sw = Unit1::SelW, sh = Unit1::SelH;
+  if (sw < 1) x += sw - 1, sw = 2 - sw;
+  if (sh < 1) y += sh - 1, sh = 2 - sh;
+  int x1 = int(std::clamp<long long>(x, 0, w)), y1 = int(std::clamp<long long>(y, 0, h));
+  sw = std::clamp<long long>(sw, 0, w - x1), sh = std::clamp<long long>(sh, 0, h - y1);
+  // A selection that lay wholly beyond the right or bottom edge (undo to a smaller picture, a
+  // restored session) would be left empty, and the display would then widen the empty
+  // rectangle one pixel past the edge: it becomes the whole picture instead.
+  if (sw == 0 || sh == 0) x1 = 0, y1 = 0, sw = w, sh = h;
   if (x1 == Unit1::SelX && y1 == Unit1::SelY && sw == Unit1::SelW && sh == Unit1::SelH) return;
-  Unit1::SelX = x1, Unit1::SelY = y1, Unit1::SelW = sw, Unit1::SelH = sh;
-  StatusBar1->Panels->Items[3]->Text = IntToStr(x1) + ":" + IntToStr(y1) + "-" + IntToStr(x1 + sw - 1) + ":" +
-                                       IntToStr(y1 + sh - 1) + " (" + IntToStr(sw) + "x" + IntToStr(sh) + ")";
+  Unit1::SelX = x1, Unit1::SelY = y1, Unit1::SelW = int(sw), Unit1::SelH = int(sh);
+  StatusBar1->Panels->Items[3]->Text = IntToStr(x1) + ":" + IntToStr(y1) + "-" + IntToStr(x1 + int(sw) - 1) + ":" +
+                                       IntToStr(y1 + int(sh) - 1) + " (" + IntToStr(int(sw)) + "x" + IntToStr(int(sh)) + ")";
 }
 
 void TForm1::RecreateandPaintTempBM(TBitmap* tbm) {

@@ -11,6 +11,7 @@
 #include "canvas/form1.h"
 #include "canvas/open_routine.h"
 #include "canvas/unit1_globals.h"
+#include "platform/com_controls.h"
 #include "platform/bitmap.h"
 #include "platform/modal_script.h"
 #include "platform/image.h"
@@ -224,6 +225,33 @@ TEST(OpenRoutine, TransparentPngAsksWhatToLoad) {
   (void)pick;
 }
 
+TEST(SelectionBorders, AreKeptInsideThePicture) {
+  TForm1* f = fresh_picture();
+  f->N2Click(f->Image4);
+  Unit1::bm->SetSize(20, 10);
+  struct Row { int x, y, w, h; int ex, ey, ew, eh; };
+  const Row rows[] = {
+      {2, 3, 5, 4, 2, 3, 5, 4},          // inside: untouched
+      {-4, -1, 8, 3, 0, 0, 8, 3},        // negative left and top become 0
+      {15, 6, 30, 30, 15, 6, 5, 4},      // cut at the right and bottom edges
+      {20, 0, 0, 10, 19, 0, 1, 10},      // a corner one left of the edge: what lies inside stays
+      {25, 12, 5, 4, 0, 0, 20, 10},      // wholly beyond: the whole picture
+      {10, 5, -3, 1, 6, 5, 5, 1},        // a corner taken leftwards, read as the display does
+      {19, 0, 0, 10, 18, 0, 2, 10},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.x << "," << r.y << " " << r.w << "x" << r.h);
+    Unit1::SelX = r.x, Unit1::SelY = r.y, Unit1::SelW = r.w, Unit1::SelH = r.h;
+    f->CheckSelBorders();
+    EXPECT_EQ(Unit1::SelX, r.ex);
+    EXPECT_EQ(Unit1::SelY, r.ey);
+    EXPECT_EQ(Unit1::SelW, r.ew);
+    EXPECT_EQ(Unit1::SelH, r.eh);
+    f->RepaintImg();   // and the display keeps it as it is
+    EXPECT_EQ(Unit1::SelX + Unit1::SelW, r.ex + r.ew);
+  }
+}
+
 // ---- session files
 
 TEST(SessionRestore, RoundTripsInBothModes) {
@@ -318,7 +346,12 @@ TEST(SessionRestore, BrokenOrForeignFilesKeepPlanesAndModeConsistent) {
   write("pal256.bmp", 777, 1, 0x00FFFFFF);
   open_preset("/rs");
   EXPECT_EQ(Unit1::Palette[0], 255);
-  EXPECT_LE(Unit1::SelX, 20);
+  // A selection wholly beyond the picture becomes the whole picture, not an empty one that the
+  // display widens one pixel past the edge.
+  EXPECT_EQ(Unit1::SelX, 0);
+  EXPECT_EQ(Unit1::SelW, 20);
+  EXPECT_EQ(Unit1::SelH, 10);
+  EXPECT_EQ(f->StatusBar1->Panels->Items[3]->Text, "0:0-19:9 (20x10)");
   EXPECT_EQ(f->Label5->Caption, "1");
   EXPECT_EQ(Unit1::cx, 19.5L);
   EXPECT_EQ(Unit1::cy, 9.5L);
