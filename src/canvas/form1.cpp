@@ -2,6 +2,7 @@
 #include "canvas/form1.h"
 
 #include "platform/graphics.h"
+#include "platform/image_list.h"
 #include "platform/menus.h"
 #include "platform/std_controls.h"
 #include "platform/timer.h"
@@ -44,4 +45,7 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   create_open_controls();
   create_tool_controls();
   create_command_controls();
+  effimg = new TImageList(this);
+  effimg->Width = 50;
+  effimg->Height = 50;
 }

@@ -483,6 +483,9 @@ public:
   void PrepareRGBexchan(const AnsiString& Topp);
   int GetRGBexchan();  // 0 on OK, -1 on cancel; sources in Unit16::cur1..cur3
   // Two-way choice: 0 or 1, -1 on cancel.
+  TImageList* effimg = nullptr;   // sample pictures of the two-way choices, 50 x 50, by number
+  // Puts samples i1 and i2 into the two-way choice and shows them at its next showing.
+  void AttachSamplesShowBvl(int i1, int i2);
   int ShowBvl(const AnsiString& s1, const AnsiString& s2, const AnsiString& s3, const AnsiString& s4);
   int ShowBvlWS(const AnsiString& s1, const AnsiString& s2, const AnsiString& s3, const AnsiString& s4);
   int ShowBvlBR(const AnsiString& s1, const AnsiString& s2, const AnsiString& s3, const AnsiString& s4);

@@ -2,7 +2,12 @@
 // channel exchange, two-way choice).
 #include "canvas/form1.h"
 
+#include <utility>
+
+#include "platform/canvas.h"
 #include "platform/image.h"
+#include "platform/image_list.h"
+#include "platform/image_list.h"
 #include "platform/screen.h"
 #include "platform/std_controls.h"
 #include "ui/dialog_values.h"
@@ -93,6 +98,17 @@ int show_bvl(const AnsiString& s1, const AnsiString& s2, const AnsiString& s3, c
   return result == mrCancel ? -1 : Unit6::sela;
 }
 }  // namespace
+
+void TForm1::AttachSamplesShowBvl(int i1, int i2) {
+  Unit6::showpreview = true;
+  for (const auto& [image, index] : {std::pair{Form6->Image3, i1}, std::pair{Form6->Image4, i2}}) {
+    TCanvas* c = image->Canvas;
+    c->Brush->Color = clWhite;
+    c->FillRect(TRect(0, 0, image->Width, image->Height));
+    // A sample the list does not hold leaves the white ground.
+    if (index >= 0 && index < effimg->Count) effimg->Draw(c, 0, 0, index);
+  }
+}
 
 int TForm1::ShowBvl(const AnsiString& s1, const AnsiString& s2, const AnsiString& s3, const AnsiString& s4) {
   return show_bvl(s1, s2, s3, s4, BvlStart::First, false);

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <utility>
 
 #include "canvas/form1.h"
 #include "platform/edits.h"
 #include "platform/image.h"
+#include "platform/image_list.h"
 #include "platform/rich_edit.h"
 #include "platform/screen.h"
 #include "platform/std_controls.h"
@@ -324,4 +326,25 @@ TEST_F(ParamDialogs, KeyUpGuardOnlyWhereCallersExpectIt) {
       }
     }
   }
+}
+
+TEST_F(ParamDialogs, AttachedSamplesComeFromTheSampleListOnWhite) {
+  TBitmap pic;
+  pic.SetSize(150, 50);
+  const TColor colours[] = {clRed, clLime, clBlue};
+  for (int i = 0; i < 3; ++i) {
+    pic.Canvas->Brush->Color = colours[i];
+    pic.Canvas->FillRect(TRect(i * 50, 0, i * 50 + 50, i == 2 ? 25 : 50));   // the last only half
+  }
+  Form1->effimg->Add(&pic, nullptr);
+  Form1->AttachSamplesShowBvl(2, 1);
+  EXPECT_TRUE(Unit6::showpreview);
+  EXPECT_EQ(Form6->Image3->Canvas->Pixels[10][10], clBlue);
+  EXPECT_EQ(Form6->Image3->Canvas->Pixels[10][40], clBlack);   // the sample's own unpainted half, not the white ground
+  EXPECT_EQ(Form6->Image4->Canvas->Pixels[10][40], clLime);
+  Form1->AttachSamplesShowBvl(0, 7);   // no sample 7: white
+  EXPECT_EQ(Form6->Image3->Canvas->Pixels[10][10], clRed);
+  EXPECT_EQ(Form6->Image4->Canvas->Pixels[10][10], clWhite);
+  Form1->effimg->Clear();
+  Unit6::showpreview = false;
 }
