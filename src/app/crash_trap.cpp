@@ -9,7 +9,9 @@
 #include "app/form19.h"
 #include "app/form4.h"
 #include "app/throw_site.h"
+#include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
+#include "net/form28.h"
 #include "platform/edits.h"
 #include "platform/program_folder.h"
 #include "platform/rich_edit.h"
@@ -59,11 +61,32 @@ void add_lookup(TRichEdit* report, const AnsiString& address) {
   if (r.end == app::MapLookup::End::ModuleNotFound)
     report->Lines->Add(ui::gr_text(482) + AnsiString::FromUtf8(r.missing_header));
 }
+
+// While the browser runs, a failure rebuilds it with an error page in place of the crash window.
+void browser_path(const Exception& E) {
+  Unit4::skipexcepts = false;
+  Unit4::lastm = E.Message;
+  const AnsiString address = Form28->Edit1->Text;
+  try {
+    Form28->ConvertToError();
+  } catch (...) {
+  }
+  // The error page takes the failed address's place in the address field once it has loaded.
+  Unit28::nas = address;
+  Unit28::na = true;
+  Application->ProcessMessages();
+  Form28->Edit1->Text = address;
+  Form1->N73Click(Form1);
+}
 }  // namespace
 
 void TForm4::AppException(TObject* Sender, Exception* E) {
   try {
     Unit4::wasbr = true;
+    if (Unit4::skipexcepts) {
+      browser_path(*E);
+      return;
+    }
     const bool test = Unit1::userexcept;
     const AnsiString address =
         test ? AnsiString(Form19->Edit1->Text)

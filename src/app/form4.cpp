@@ -12,6 +12,7 @@
 #include "imaging/form27.h"
 #include "net/form28.h"
 #include "net/form30.h"
+#include "sound/form31.h"
 #include "text/form26.h"
 #include "canvas/unit1_globals.h"
 #include "platform/image.h"
@@ -181,9 +182,16 @@ bool TForm4::RunStartupSequence() {
   done(11);
   done(12);
   done(13);
+  for (TLabel* l : {Form31->Label1, Form31->Label2, Form31->Label3, Form31->Label4, Form31->Label5, Form31->Label6})
+    l->Caption = "";
   done(14);
+  Form28->Label1->AutoSize = true;
+  Application->ProcessMessages();
+  Form28->Label1->AutoSize = false;
+  flagged([this] { CheckOxaIni(); });
   done(15);
   done(16);
+  guarded([] { Form28->ConvertToHtm(); });
   if (error) {
     AnsiString text;
     Lg::GR(756, text);

@@ -45,6 +45,10 @@ public:
   void SaveMlnIni();
   void LoadMlnIni();
 
+  // ---- net/oxa_pages.cpp: the browser's bookmark file "oxa.ini", made with two entries when
+  // missing; a file that cannot be made raises EFCreateError.
+  void CheckOxaIni();
+
   // The sequence itself; true when a flagged step failed (text 756 was shown).
   bool RunStartupSequence();
 };

@@ -5,6 +5,7 @@
 #include "app/form4.h"
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
+#include "net/addresses.h"
 #include "net/form28.h"
 #include "net/form30.h"
 #include "platform/dialogs.h"
@@ -21,9 +22,6 @@
 #include "ui/lg_helpers.h"
 
 namespace {
-// The maker's page; a placeholder in the reserved domain.
-constexpr const char* kMakerPage = "https://www.example.org/";
-
 AnsiString help_page(int row) {
   AnsiString s;
   Lg::HLP(row, s);
@@ -68,7 +66,7 @@ void TForm1::N37Click(TObject*) { Unit1::CallForHelp(help_page(1)); }
 
 void TForm1::N98Click(TObject*) { Form29->ShowModal(); }
 
-void TForm1::MLN1Click(TObject*) { platform::shell_open(kMakerPage); }
+void TForm1::MLN1Click(TObject*) { platform::shell_open(net::kMakerPage); }
 
 void TForm1::Wubra1Click(TObject*) {
   using namespace Unit31;
@@ -82,6 +80,9 @@ void TForm1::Wubra1Click(TObject*) {
 void TForm1::N73Click(TObject*) {
   prepare_browser();
   Unit28::mainmode = 0;
+  // Called by the crash trap from inside a run of the browser: that run goes on (a window
+  // cannot run modally twice at once) and clears the browser mode when it ends.
+  if (Form28->Modal()) return;
   close_running_browser();
   run_browser();
 }

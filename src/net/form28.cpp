@@ -26,6 +26,7 @@ TForm28::TForm28(TComponent* AOwner) : TForm(AOwner) {
   Image1->Visible = false;
   Label1 = new TLabel(this);
   Label1->Parent = this;
+  Label1->AutoSize = false;
   Label1->SetBounds(8, 4, 200, 16);
   Edit1 = new TEdit(this);
   Edit1->Parent = this;

@@ -15,6 +15,10 @@ public:
 
   // Closing the browser window of a "-oxa" run ends the program, without the exit question.
   void FormClose(TObject* Sender, TCloseAction& Action);
+  // oxa_pages.cpp: the bookmarks page from "oxa.ini" (nothing without it) and the error page
+  // with the last failure's message; both swallow their file errors.
+  void ConvertToHtm();
+  void ConvertToError();
 
   TImage* Image1 = nullptr;   // the window's icon
   TLabel* Label1 = nullptr;   // title label

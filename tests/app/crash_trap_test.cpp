@@ -13,6 +13,7 @@
 #include "app/restart.h"
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
+#include "net/form28.h"
 #include "platform/bitmap.h"
 #include "platform/edits.h"
 #include "platform/menus.h"
@@ -273,3 +274,38 @@ TEST_F(CrashWindow, LookupOfTypedAddress) {
   }
 }
 }  // namespace
+
+TEST_F(CrashWindow, FailureWhileTheBrowserRunsWritesTheErrorPageAndKeepsTheBrowser) {
+  const AnsiString address = "http://a.example.org/?q=<b>&x";
+  platform::ModalAnswer run;
+  run.action = [&] {
+    EXPECT_TRUE(Unit4::skipexcepts);
+    Form28->Edit1->Text = address;
+    Exception e("Flash plug-in failed");
+    Form4->AppException(Form28, &e);
+    // Still the same run, still in browser mode, the address back in its field.
+    EXPECT_TRUE(Form28->Modal());
+    EXPECT_TRUE(Unit4::skipexcepts);
+    EXPECT_EQ(AnsiString(Form28->Edit1->Text), address);
+  };
+  platform::queue_modal_answer(run);
+  Form1->N73->Click();
+  EXPECT_EQ(answers.remaining(), 0);
+  EXPECT_FALSE(Form19->Visible);   // neither the message box nor the crash window
+  EXPECT_FALSE(Unit4::skipexcepts);
+  EXPECT_EQ(Unit4::lastm, "Flash plug-in failed");
+  EXPECT_EQ(Unit28::nas, address);
+  EXPECT_TRUE(Unit28::na);
+  std::ifstream page(folder.file("error.htm"), std::ios::binary);
+  std::stringstream text;
+  text << page.rdbuf();
+  const std::string html = text.str();
+  EXPECT_NE(html.find("<span class=\"Hdr\">Fatal error</span><br/><br/>\r\n"
+                      "<span class=\"Normalr\">Flash plug-in failed</span><br/><br/>\r\n"
+                      "<a href=\"http://a.example.org/?q=&lt;b&gt;&amp;x\">http://a.example.org/?q=&lt;b&gt;&amp;x</a>"),
+            std::string::npos)
+      << html;
+  EXPECT_NE(html.find("<br/><br/>Try to update"), std::string::npos) << html;   // the FLASH hint
+  EXPECT_EQ(html.substr(html.size() - 18), "</body>\r\n</html>\r\n");
+  Unit28::na = false;
+}

@@ -1,0 +1,115 @@
+// The browser's bookmark file "oxa.ini" and the two pages made from files: the bookmarks page
+// "oxasites.htm" and the error page "error.htm". All three are in code page 1251 with CRLF.
+#include <fstream>
+#include <initializer_list>
+#include <string>
+
+#include "app/form4.h"
+#include "net/addresses.h"
+#include "net/form28.h"
+#include "platform/edits.h"
+#include "platform/program_folder.h"
+#include "platform/sysutils.h"
+#include "ui/lg.h"
+#include "ui/lg_helpers.h"
+
+namespace {
+std::string in_folder(const char* name) { return platform::program_folder() + name; }
+
+// Writes lines of 1251 text, each ended by CR LF.
+class PageWriter {
+public:
+  explicit PageWriter(const std::string& path) : m_out(path, std::ios::binary | std::ios::trunc) {}
+  bool ok() const { return bool(m_out); }
+  void line(const std::string& s) { m_out << s << "\r\n"; }
+  void lines(std::initializer_list<const char*> ls) {
+    for (const char* s : ls) line(s);
+  }
+
+private:
+  std::ofstream m_out;
+};
+
+// A page title, an address or a message cannot change the page's markup.
+std::string escaped(const AnsiString& text) {
+  std::string out;
+  for (char ch : text.str()) {
+    switch (ch) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += ch;
+    }
+  }
+  return out;
+}
+
+std::string gr(int id) { return ui::gr_text(id).str(); }
+
+void head_top(PageWriter& w) {
+  w.lines({"<!DOCTYPE html>", "<html>", "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">",
+           "<style type=\"text/css\">", "<!--", "A IMG {", " border: none;", "}", "A {", "font-family: Verdana;",
+           "font-size: 14px;", "font-weight: bold;", "color:#55AAFF;", "}"});
+}
+
+void head_bottom(PageWriter& w) {
+  w.lines({".Hdr {", "font-family: Verdana;", "font-size: 24px;", "font-weight: bold;", "color: #33FFAA;", "}", "-->",
+           "</style>", "<body bgcolor=\"#000000\">"});
+}
+
+bool read_line(std::ifstream& in, std::string& s) {
+  if (!std::getline(in, s)) return false;
+  if (!s.empty() && s.back() == '\r') s.pop_back();
+  return true;
+}
+}  // namespace
+
+void TForm4::CheckOxaIni() {
+  const std::string path = in_folder("oxa.ini");
+  if (FileExists(AnsiString::FromUtf8(path))) return;
+  PageWriter w(path);
+  if (!w.ok()) throw EFCreateError("Cannot create file \"" + AnsiString::FromUtf8(path) + "\"");
+  w.line("Druvelmont Studios");
+  w.line(std::string(net::kMakerPage) + (Lg::CurLang != 0 ? "?lang=en" : ""));
+  w.line("Druvelmont Forum");
+  w.line(net::kMakerForum);
+}
+
+void TForm28::ConvertToHtm() {
+  const std::string folder = platform::program_folder();
+  std::ifstream in(folder + "oxa.ini", std::ios::binary);
+  if (!in) return;
+  PageWriter w(folder + "oxasites.htm");
+  if (!w.ok()) return;
+  head_top(w);
+  w.lines({".Normal {", "font-family: Verdana;", "font-size: 18px;", "font-weight: bold;", "color: #FFCC55;", "}"});
+  head_bottom(w);
+  w.line("<span class=\"Normal\">" + gr(480) + "</span><br/><a href=\"" + AnsiString::FromUtf8(folder).str() +
+         "oxa.ini\">" + gr(481) + "</a><br/><br/>");
+  w.line("<span class=\"Hdr\">" + gr(483) + "</span><br/><br/>");
+  std::string name, address;
+  for (int n = 1; read_line(in, name); ++n) {
+    if (!read_line(in, address)) address.clear();
+    const std::string a = escaped(AnsiString(address));
+    w.line("<span class=\"Normal\">" + std::to_string(n) + ". " + escaped(AnsiString(name)) +
+           "</span><br/><a href=\"" + a + "\">" + a + "</a><br/><br/>");
+  }
+  w.lines({"</body>", "</html>"});
+}
+
+void TForm28::ConvertToError() {
+  PageWriter w(in_folder("error.htm"));
+  if (!w.ok()) return;
+  head_top(w);
+  w.lines({".Normal {", "font-family: Verdana;", "font-size: 14px;", "color: #FFCC55;", "}", ".Normalr {",
+           "font-family: Verdana;", "font-size: 14px;", "font-weight: bold;", "color: #FF5555;", "}"});
+  head_bottom(w);
+  w.line("<span class=\"Hdr\">" + gr(484) + "</span><br/><br/>");
+  w.line("<span class=\"Normalr\">" + escaped(Unit4::lastm) + "</span><br/><br/>");
+  const std::string a = escaped(Edit1->Text);
+  std::string tail = gr(485);
+  if (Unit4::lastm.UpperCase().Pos("FLASH") > 0) tail += "<br/><br/>" + gr(498);
+  w.line("<a href=\"" + a + "\">" + a + "</a><br/><br/><span class=\"Normal\">" + tail + "</span>");
+  w.lines({"</body>", "</html>"});
+}

@@ -1,0 +1,74 @@
+// The bookmark file and the bookmarks page made from it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/create_forms.h"
+#include "app/form4.h"
+#include "net/form28.h"
+#include "platform/program_folder.h"
+#include "support/program_folder_guard.h"
+#include "ui/lg.h"
+
+namespace {
+std::string read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class OxaPages : public testing::Test {
+protected:
+  void SetUp() override { app::create_forms(); }
+  void TearDown() override { Lg::CurLang = Lg2::CurLang = 1; }
+  support::TempProgramFolder folder;
+};
+
+TEST_F(OxaPages, BookmarkFileIsMadeOnlyWhenMissing) {
+  Lg::CurLang = 1;
+  Form4->CheckOxaIni();
+  EXPECT_EQ(read(folder.file("oxa.ini")),
+            "Druvelmont Studios\r\nhttps://www.example.org/?lang=en\r\nDruvelmont Forum\r\nhttps://forum.example.org/\r\n");
+  std::ofstream(folder.file("oxa.ini"), std::ios::binary | std::ios::trunc) << "mine\r\n";
+  Form4->CheckOxaIni();
+  EXPECT_EQ(read(folder.file("oxa.ini")), "mine\r\n");
+
+  std::filesystem::remove(folder.file("oxa.ini"));
+  Lg::CurLang = 0;
+  Form4->CheckOxaIni();
+  EXPECT_EQ(read(folder.file("oxa.ini")).substr(20, 26), "https://www.example.org/\r\n");
+
+  platform::set_program_folder_for_test(folder.file("missing/"));
+  EXPECT_THROW(Form4->CheckOxaIni(), EFCreateError);
+}
+
+TEST_F(OxaPages, BookmarksPageListsTheEntriesWithTheirMarkupEscaped) {
+  Lg::CurLang = 1;
+  Form28->ConvertToHtm();
+  EXPECT_FALSE(std::filesystem::exists(folder.file("oxasites.htm")));   // no bookmark file, no page
+
+  std::ofstream(folder.file("oxa.ini"), std::ios::binary) << "A <b> & \"c\"\r\nhttp://x.example.org/?a=1&b=2\r\nOdd one\r\n";
+  Form28->ConvertToHtm();
+  const std::string page = read(folder.file("oxasites.htm"));
+  std::vector<std::string> lines;
+  std::istringstream in(page);
+  for (std::string l; std::getline(in, l);) {
+    ASSERT_EQ(l.back(), '\r');
+    lines.push_back(l.substr(0, l.size() - 1));
+  }
+  ASSERT_EQ(lines.size(), 35u);   // 29 of the head, hint, heading, two entries, two closing
+  EXPECT_EQ(lines[2], "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">");
+  EXPECT_EQ(lines[16], "font-size: 18px;");
+  EXPECT_EQ(lines[28], "<body bgcolor=\"#000000\">");
+  EXPECT_EQ(lines[29], "<span class=\"Normal\">Edit \"Oxa.ini\" bookmarks-file (after editing - please call \"Bookmarks\" "
+                       "to update)</span><br/><a href=\"" + folder.path() + "oxa.ini\">Edit</a><br/><br/>");
+  EXPECT_EQ(lines[30], "<span class=\"Hdr\">Bookmarks</span><br/><br/>");
+  EXPECT_EQ(lines[31], "<span class=\"Normal\">1. A &lt;b&gt; &amp; &quot;c&quot;</span><br/>"
+                       "<a href=\"http://x.example.org/?a=1&amp;b=2\">http://x.example.org/?a=1&amp;b=2</a><br/><br/>");
+  EXPECT_EQ(lines[32], "<span class=\"Normal\">2. Odd one</span><br/><a href=\"\"></a><br/><br/>");
+  EXPECT_EQ(lines[34], "</html>");
+}
+}  // namespace
