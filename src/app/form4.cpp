@@ -20,10 +20,14 @@
 #include "platform/program_folder.h"
 #include "platform/std_controls.h"
 #include "platform/timer.h"
+#include "platform/rich_edit.h"
 #include "ui/form12.h"
+#include "ui/form18.h"
+#include "ui/form29.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
 #include "ui/unit9.h"
+#include "ui/version_history.h"
 
 namespace Unit4 {
 TForm4* Form4 = nullptr;
@@ -151,6 +155,7 @@ bool TForm4::RunStartupSequence() {
   done(3);   // a random chat nickname is chosen when the chat settings first open
   flagged([this] {
     Unit1::versa = GetMyVersion();
+    Unit18::versaupd = Unit1::versa;
   });
   flagged([this] {
     CheckMlnIni();
@@ -181,6 +186,8 @@ bool TForm4::RunStartupSequence() {
   }
   done(11);
   done(12);
+  Form18->RichEdit1->Text = ui::history_resource("histru");
+  Form18->RichEdit2->Text = ui::history_resource("histen");
   done(13);
   for (TLabel* l : {Form31->Label1, Form31->Label2, Form31->Label3, Form31->Label4, Form31->Label5, Form31->Label6})
     l->Caption = "";
@@ -199,6 +206,8 @@ bool TForm4::RunStartupSequence() {
   }
   done(17);
   done(18);
+  if (!file_exists(platform::program_folder() + "pal256.bmp")) Form29->ShowModal();   // a first run
+  Application->ProcessMessages();
   {
     int count = 36;
     AnsiString n;
@@ -211,7 +220,11 @@ bool TForm4::RunStartupSequence() {
     Form1->Caption = Unit1::tim7str;
   }
   done(19);
-  for (int n = 20; n <= 26; ++n) done(n);
+  done(20);
+  done(21);
+  done(22);
+  for (TRichEdit* r : {Form18->RichEdit1, Form18->RichEdit2}) r->MaxLength = 2147483645;
+  for (int n = 23; n <= 26; ++n) done(n);
   done(27);
   return error;
 }

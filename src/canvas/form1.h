@@ -128,6 +128,9 @@ public:
   void OxaTavik1Click(TObject* Sender);    // browser and chat in full screen
   void Useragent1Click(TObject* Sender);
   void loginIEOxa1Click(TObject* Sender);
+  // ---- about_commands.cpp: the About box, and the update check of the Help menu
+  void Morlinta1Click(TObject* Sender);
+  void N39Click(TObject* Sender);
 
   // ---- progress.cpp: the progress strip and the colour-pick drivers
   TScrollBar* pb = nullptr;    // invisible: the strip's minimum, maximum and position

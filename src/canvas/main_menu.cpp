@@ -421,6 +421,8 @@ const std::map<std::string, Handler>& handlers() {
       {"OxaTavik1Click", &TForm1::OxaTavik1Click},
       {"Useragent1Click", &TForm1::Useragent1Click},
       {"loginIEOxa1Click", &TForm1::loginIEOxa1Click},
+      {"Morlinta1Click", &TForm1::Morlinta1Click},
+      {"N39Click", &TForm1::N39Click},
       {"N66Click", &TForm1::N66Click},
       {"BMP2Click", &TForm1::BMP2Click},
       {"BMP241Click", &TForm1::BMP241Click},

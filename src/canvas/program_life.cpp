@@ -121,6 +121,7 @@ void TForm1::N10Click(TObject*) {
   Lg::CurLang = N10->Checked ? 0 : 1;
   Lg2::CurLang = Lg::CurLang;
   Unit1::Recreation();
+  ShowTitla();
 }
 
 void TForm1::English1Click(TObject*) { N10Click(Form1); }
@@ -137,10 +138,3 @@ void TForm1::WubraHDDRAM1Click(TObject*) { flip(WubraHDDRAM1); }
 void TForm1::HDDRAM1Click(TObject*) { flip(HDDRAM1); }
 void TForm1::WubraAllCodecs1Click(TObject*) { flip(WubraAllCodecs1); }
 void TForm1::WubraComments1Click(TObject*) { flip(WubraComments1); }
-
-namespace Unit1 {
-void Recreation() {
-  helppath = AnsiString::FromUtf8(platform::executable_folder());
-  Form1->RecaptionMainMenu();
-}
-}  // namespace Unit1

@@ -53,4 +53,19 @@ TPanel* add_arrow_panel(TForm* form, int left, int top, int w, int h, const char
   return p;
 }
 
+TLabel* add_text_label(TForm* form, TWinControl* parent, int left, int top, const AnsiString& text, int height,
+                       bool bold, TColor colour) {
+  auto* l = new TLabel(form);
+  l->Parent = parent;
+  l->Left = left;
+  l->Top = top;
+  l->Transparent = true;
+  l->Font->Name = "Tahoma";
+  l->Font->Height = -height;
+  l->Font->Color = colour;
+  if (bold) l->Font->Style = TFontStyles() << fsBold;
+  l->Caption = text;
+  return l;
+}
+
 }  // namespace ui

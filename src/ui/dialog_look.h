@@ -2,9 +2,14 @@
 // strip at the bottom and the white button panels.
 #pragma once
 
+#include "platform/types.h"
+
+class AnsiString;
 class TForm;
+class TLabel;
 class TPanel;
 class TShape;
+class TWinControl;
 
 namespace ui {
 
@@ -18,5 +23,9 @@ void add_bottom_strip(TForm* form, int top1, int top2);
 TPanel* add_button_panel(TForm* form, int left, int top, int w, int h, int text_id);
 // A white arrow panel ("<<", ">", "-"...) with a hand cursor and a bold caption.
 TPanel* add_arrow_panel(TForm* form, int left, int top, int w, int h, const char* caption);
+
+// A transparent Tahoma label owned by form on parent, font height pixels high.
+TLabel* add_text_label(TForm* form, TWinControl* parent, int left, int top, const AnsiString& text, int height,
+                       bool bold, TColor colour = 0);
 
 }  // namespace ui

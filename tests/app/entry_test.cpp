@@ -20,8 +20,9 @@ TEST(ProgramEntry, StartsShowsTheMainWindowAndEndsWhenItCloses) {
   env.insert("MORLINTA_HOME", QString::fromStdString(home.path()));
   env.insert("QT_QPA_PLATFORM", "offscreen");
   env.insert("MORLINTA_TEST_READY", ready);
-  // The start-up window runs; the first-start language question is answered English.
-  env.insert("MORLINTA_SCRIPTED_MODALS", "-,7,1");   // and OK (Yes) to the exit question
+  // The start-up window runs; the first-start language question is answered English, the
+  // quick course of a first run closes with OK, and the exit question is answered OK (Yes).
+  env.insert("MORLINTA_SCRIPTED_MODALS", "-,7,1,1");
   program.setProcessEnvironment(env);
   program.setProgram(QString::fromLocal8Bit(binary));
   program.start();

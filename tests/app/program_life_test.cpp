@@ -14,9 +14,13 @@
 #include "platform/modal_script.h"
 #include "platform/std_controls.h"
 #include "support/program_folder_guard.h"
+#include "platform/rich_edit.h"
 #include "ui/form12.h"
+#include "ui/form18.h"
+#include "ui/form29.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
+#include "ui/version_history.h"
 
 namespace {
 std::string read_file(const std::string& path) {
@@ -141,6 +145,7 @@ TEST_F(ProgramLife, UnreadableSettingsGiveOneStopMessageAndStartUpGoesOn) {
   platform::ModalAnswer a;
   a.action = [&shown] { shown.push_back(AnsiString(Form12->Label1->Caption).ToUtf8()); };
   platform::queue_modal_answer(a);
+  platform::queue_modal_result(mrOk);   // the quick course of a first run
   Lg::CurLang = Lg2::CurLang = 1;
   EXPECT_TRUE(Form4->RunStartupSequence());
   ASSERT_EQ(shown.size(), 1u);
@@ -220,4 +225,51 @@ TEST_F(ProgramLife, ExitWithYesSavesAndDeletesWorkFiles) {
   EXPECT_TRUE(std::filesystem::exists(folder.file("mln.ini")));
   EXPECT_TRUE(std::filesystem::exists(folder.file("bm.bmp")));
   EXPECT_TRUE(std::filesystem::exists(folder.file("pal256.bmp")));
+}
+
+TEST_F(ProgramLife, FirstRunShowsTheQuickCourseAndLoadsTheHistories) {
+  for (const bool first_run : {true, false}) {
+    SCOPED_TRACE(first_run ? "no session palette" : "session palette present");
+    if (!first_run) write_file(folder.file("pal256.bmp"), "BM");
+    bool course_shown = false;
+    platform::ModalAnswer a;
+    a.result = mrOk;
+    a.action = [&course_shown] { course_shown = Form29->Visible; };
+    platform::queue_modal_answer(a);
+    Form18->RichEdit1->Text = "";
+    Form4->RunStartupSequence();
+    EXPECT_EQ(course_shown, first_run);
+    EXPECT_EQ(answers.remaining(), first_run ? 0 : 1);
+    platform::clear_modal_answers();
+    EXPECT_EQ(AnsiString(Form18->RichEdit1->Text), ui::history_resource("HISTRU"));
+    EXPECT_EQ(AnsiString(Form18->RichEdit2->Text), ui::history_resource("HISTEN"));
+    EXPECT_FALSE(Unit18::versaupd.IsEmpty());
+    EXPECT_EQ(Unit18::versaupd, Unit1::versa);
+  }
+}
+
+TEST_F(ProgramLife, AboutBoxShowsTheVersionAndTheHistoryOfTheLanguageInUse) {
+  Form4->CheckMlnIni();
+  for (const int lang : {1, 0}) {
+    Lg::CurLang = Lg2::CurLang = lang;
+    Unit1::versa = "0.1.0.1";
+    std::string caption, version, check;
+    bool russian = false, english = false;
+    platform::ModalAnswer a;
+    a.result = mrOk;
+    a.action = [&] {
+      caption = AnsiString(Form18->Caption).ToUtf8();
+      version = AnsiString(Form18->Label19->Caption).ToUtf8();
+      check = AnsiString(Form18->Panel3->Caption).ToUtf8();
+      russian = Form18->RichEdit1->Visible;
+      english = Form18->RichEdit2->Visible;
+    };
+    platform::queue_modal_answer(a);
+    Form1->Morlinta1Click(Form1->Morlinta1);
+    EXPECT_EQ(caption, lang ? "About Morlinta" : "О Морлинте");
+    EXPECT_EQ(version, "0.1.0.1");
+    EXPECT_EQ(check, lang ? "Check MLN updates " : "Проверить обновления MLN ");
+    EXPECT_EQ(english, lang == 1);
+    EXPECT_EQ(russian, lang == 0);
+  }
 }

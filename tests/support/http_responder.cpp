@@ -1,0 +1,84 @@
+// The loopback web server of the tests.
+#include "support/http_responder.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace support {
+namespace {
+int listening_socket(int& port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = 0;
+  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t len = sizeof a;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  port = ntohs(a.sin_port);
+  return fd;
+}
+
+void send_all(int fd, const std::string& s) {
+  std::size_t sent = 0;
+  while (sent < s.size()) {
+    const ssize_t n = ::send(fd, s.data() + sent, s.size() - sent, MSG_NOSIGNAL);
+    if (n <= 0) return;
+    sent += std::size_t(n);
+  }
+}
+}  // namespace
+
+HttpResponder::HttpResponder(std::map<std::string, std::string> bodies) : m_bodies(std::move(bodies)) {
+  m_fd = listening_socket(m_port);
+  ::listen(m_fd, 8);
+  m_thread = std::thread([this] { serve(); });
+}
+
+HttpResponder::~HttpResponder() {
+  m_stop = true;
+  m_thread.join();
+  ::close(m_fd);
+}
+
+int HttpResponder::closed_port() {
+  int port = 0;
+  ::close(listening_socket(port));   // bound, never listened, closed: connections are refused
+  return port;
+}
+
+void HttpResponder::serve() {
+  while (!m_stop) {
+    pollfd p{m_fd, POLLIN, 0};
+    if (::poll(&p, 1, 20) <= 0) continue;   // wakes up to notice m_stop
+    const int client = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
+    if (client < 0) continue;
+    answer(client);
+    ::close(client);
+  }
+}
+
+void HttpResponder::answer(int client) {
+  std::string request;
+  char buf[1024];
+  while (request.find("\r\n\r\n") == std::string::npos && request.size() < 16384) {
+    pollfd p{client, POLLIN, 0};
+    if (::poll(&p, 1, 5000) <= 0) return;
+    const ssize_t n = ::recv(client, buf, sizeof buf, 0);
+    if (n <= 0) return;
+    request.append(buf, std::size_t(n));
+  }
+  ++m_requests;
+  const std::size_t start = request.find(' ') + 1;
+  const std::string path = request.substr(start, request.find(' ', start) - start);
+  const auto it = m_bodies.find(path);
+  const bool found = it != m_bodies.end();
+  const std::string body = found ? it->second : "<html><body><h1>404 Not Found</h1></body></html>";
+  send_all(client, std::string(found ? "HTTP/1.1 200 OK" : "HTTP/1.1 404 Not Found") +
+                       "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) +
+                       "\r\nConnection: close\r\n\r\n" + body);
+}
+}  // namespace support
