@@ -33,9 +33,10 @@ TEST(Binary, BrowserAndChatRunsEndWhenTheirWindowCloses) {
   if (!std::getenv("MORLINTA_BINARY")) GTEST_SKIP() << "MORLINTA_BINARY is not set (run through ctest)";
   for (const char* key : {"-oxa", "-tavik"}) {
     support::TempProgramFolder home;
-    // The start-up window runs, the language question is answered English, the tool's window is
-    // closed; no exit question may follow, and the exit routine writes the settings.
-    EXPECT_EQ(run_binary(home.path(), key, "-,7,2"), 0) << key;
+    // The start-up window runs, the language question is answered English, the quick course of
+    // a first run closes with OK, the tool's window is closed; no exit question may follow, and
+    // the exit routine writes the settings.
+    EXPECT_EQ(run_binary(home.path(), key, "-,7,1,2"), 0) << key;
     EXPECT_TRUE(std::filesystem::exists(home.file("mln.ini"))) << key;
     EXPECT_TRUE(std::filesystem::exists(home.file("pal256.bmp"))) << key;
   }
