@@ -1,6 +1,7 @@
 // Unit1::Recreation: the texts of the current language into the captions of every window that
 // keeps them between showings, the conditional captions and the redraws that follow.
 #include "canvas/form1.h"
+#include "canvas/form10.h"
 #include "canvas/form2.h"
 #include "canvas/unit1_globals.h"
 #include "formats/form17.h"
@@ -64,6 +65,7 @@ void recaption_main_window() {
   TForm1* f = Form1;
   f->RecaptionMainMenu();
   put(f->Label24, G(132));
+  put(f->Label20, G(44));
   put(f->Label59, G(f->UNI11->Checked ? 354 : 355));
   put(f->Label18, G(Unit1::OldMode ? 42 : 43));
 }
@@ -119,6 +121,16 @@ void recaption_dialogs() {
   put(Form20, G(220));
 }
 
+void recaption_preview_window() {
+  TForm10* f = Form10;
+  if (!f) return;
+  put(f->Panel6, G(194));
+  put(f->Panel3, G(390));
+  put(f->Panel5, G(393));
+  put(f->Panel4, G(394));
+  put(f->Panel7, G(395));
+}
+
 void recaption_quick_course() {
   TForm29* f = Form29;
   if (!f) return;
@@ -158,6 +170,7 @@ void Recreation() {
   recaption_main_window();
   recaption_new_picture_dialog();
   recaption_dialogs();
+  recaption_preview_window();
   recaption_quick_course();
   recaption_tool_windows();
   Unit11::horisanchor = 2;   // the pasted block's top-left corner at the paste position

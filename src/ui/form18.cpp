@@ -160,7 +160,10 @@ void open(const char* address) { platform::shell_open(AnsiString(address)); }
 TForm18::TForm18(TComponent* AOwner) : TForm(AOwner) {
   using platform::method;
   ui::set_dialog_window(this, 595, 431);
-  if (const char* site = std::getenv("MORLINTA_UPDATE_SITE"); site && *site) Unit18::updsite = AnsiString(site);
+  if (const char* site = std::getenv("MORLINTA_UPDATE_SITE"); site && *site) {
+    Unit18::updsite = AnsiString(site);
+    if (Unit18::updsite[Unit18::updsite.Length()] != '/') Unit18::updsite += "/";
+  }
 
   Image7 = new TImage(this);
   Image7->SetBounds(-1, 0, 598, 165);
