@@ -2,6 +2,8 @@
 #include "platform/http_fetch.h"
 
 #include <QEventLoop>
+#include <QHostAddress>
+#include <QNetworkProxyFactory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -15,6 +17,10 @@ std::string http_get_head(const std::string& url, std::size_t limit, const std::
   const QUrl address(QString::fromStdString(url));
   if (!address.isValid() || limit == 0) return {};
   QNetworkAccessManager manager;
+  // The system's proxy settings (http_proxy and the like), never for the computer itself.
+  const bool loopback = address.host() == QLatin1String("localhost") || QHostAddress(address.host()).isLoopback();
+  const QList<QNetworkProxy> proxies = QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(address));
+  manager.setProxy(loopback || proxies.isEmpty() ? QNetworkProxy(QNetworkProxy::NoProxy) : proxies.first());
   QNetworkRequest request(address);
   request.setHeader(QNetworkRequest::UserAgentHeader, QString::fromStdString(user_agent));
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
