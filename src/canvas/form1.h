@@ -214,6 +214,11 @@ public:
   TBitmap* LoadAnyFile(const AnsiString& fnaa);
   void RecreateandPaintTempBM(TBitmap* tbm);
   bool IsNumeric(const AnsiString& teststring);
+  TPanel* Panel41 = nullptr;   // frame-number field: the caption is the frame number
+  TPanel* Panel45 = nullptr;   // holds the letter label
+  TLabel* Label41 = nullptr;   // the character whose code is the frame number; hidden until first used
+  void show_frame_letter(int n);                    // the letter label for code n
+  void take_frame_number(const AnsiString& path);   // a file named "<digits>.<ext>" sets the number
   void CheckSelBorders();
 
   // ---- session.cpp: the session files

@@ -29,6 +29,7 @@
 #include "platform/scrolling.h"
 #include "platform/std_controls.h"
 #include "platform/sysutils.h"
+#include "text/mlfont.h"
 #include "ui/form12.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
@@ -124,6 +125,61 @@ void TForm1::create_open_controls() {
   Shape10 = new TShape(this);
   Shape10->Name = "Shape10";
   Shape10->Visible = false;
+
+  // The frame number and the letter of that code, in the bottom bar.
+  Panel41 = new TPanel(this);
+  Panel41->Parent = this;
+  Panel41->SetBounds(269, 399, 36, 34);
+  Panel41->Caption = "1";
+  Panel41->Color = clGray;
+  Panel41->BevelOuter = bvNone;
+  Panel41->Font->Name = "Tahoma";
+  Panel41->Font->Style = TFontStyles() << fsBold;
+  Panel41->Font->Color = clWhite;
+  Panel41->Hint = "F7";
+  Panel41->ShowHint = true;
+  Panel45 = new TPanel(this);
+  Panel45->Parent = this;
+  Panel45->SetBounds(309, 399, 36, 34);
+  Panel45->Color = clBlack;
+  Label41 = new TLabel(this);
+  Label41->Parent = Panel45;
+  Label41->SetBounds(4, 2, 28, 30);
+  Label41->Font->Name = "Tahoma";
+  Label41->Font->Height = -24;
+  Label41->Font->Style = TFontStyles() << fsBold;
+  Label41->Font->Color = clNavy;
+  Label41->Visible = false;
+}
+
+void TForm1::show_frame_letter(int n) {
+  // Codes 176..223 are the box-drawing signs of the OEM set, which the Cyrillic set lacks.
+  if (n >= 176 && n < 224) {
+    Label41->Font->Charset = OEM_CHARSET;
+    Application->ProcessMessages();
+    Label41->Caption = AnsiString(static_cast<char>(n));
+  } else {
+    Label41->Font->Charset = RUSSIAN_CHARSET;
+    Application->ProcessMessages();
+    Label41->Caption = mlfont::FStr(n);
+    if (Label41->Caption.get().IsEmpty()) Label41->Width = 0;
+  }
+  Label41->Visible = true;
+}
+
+void TForm1::take_frame_number(const AnsiString& path) {
+  const AnsiString name = ExtractFileName(path);
+  const int dot = name.Pos(".");
+  if (dot < 2) return;   // no dot, or nothing before it
+  const AnsiString digits = name.SubString(1, dot - 1);
+  if (!IsNumeric(digits)) return;
+  long long n = 0;
+  for (int i = 1; i <= digits.Length(); ++i) {
+    n = n * 10 + (digits[i] - '0');
+    if (n > 2147483647) return;   // too long for an integer: not a frame number
+  }
+  Panel41->Caption = digits;
+  show_frame_letter(int(n));
 }
 
 bool TForm1::IsNumeric(const AnsiString& teststring) {
@@ -251,7 +307,7 @@ void TForm1::N6Click(TObject* Sender) {
         RepaintImgZoom();
         return;
       }
-      // The frame-number field and its letter label come with the frame sequence window.
+      take_frame_number(OpenDialog1->FileName);
     }
     chosen = OpenDialog1->FileName;
     if (Unit1::OldMode && !CallAdaptInterp()) return;

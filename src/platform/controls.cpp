@@ -8,12 +8,22 @@
 #include <cstdio>
 
 #include "platform/cp1251.h"
+#include "platform/cp866.h"
 #include "platform/forms.h"
 #include "platform/keyboard.h"
 #include "platform/qt_bridge.h"
 
 namespace platform {
 QString to_qstring(const AnsiString& s) { return QString::fromStdString(cp1251::to_utf8(s.str())); }
+QString to_qstring(const AnsiString& s, int charset) {
+  if (charset != OEM_CHARSET) return to_qstring(s);
+  QString out;
+  for (unsigned char b : s.str()) {
+    const char32_t cp = cp866::to_unicode(b);
+    out += QString::fromUcs4(&cp, 1);
+  }
+  return out;
+}
 AnsiString from_qstring(const QString& s) { return AnsiString(cp1251::from_utf8(s.toStdString())); }
 
 QColor to_qcolor(TColor c) {

@@ -86,7 +86,7 @@ void TLabel::apply_font() {
 void TLabel::fit() {
   if (m_widget && AutoSize) {
     const QFontMetrics fm(platform::to_qfont(*Font));
-    const QString text = platform::to_qstring(Caption);
+    const QString text = platform::to_qstring(Caption, Font->Charset);
     QRect r = WordWrap ? fm.boundingRect(QRect(0, 0, std::max(1, int(Width)), 100000), Qt::TextWordWrap, text)
                        : fm.boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignLeft | Qt::AlignTop, text);
     if (!WordWrap) Width.set_quietly(r.width());
@@ -105,7 +105,7 @@ void TLabel::paint(QPainter& p) {
   p.setFont(m_widget->font());
   p.setPen(platform::to_qcolor(Font->Color));
   // A carriage return alone breaks the line, as in the class library's labels.
-  QString text = platform::to_qstring(Caption);
+  QString text = platform::to_qstring(Caption, Font->Charset);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   p.drawText(r, flags, text);

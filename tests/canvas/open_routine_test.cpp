@@ -161,6 +161,41 @@ TEST(OpenRoutine, BadFilesAreAnOpenErrorAndChangeNothing) {
   }
 }
 
+TEST(OpenRoutine, NumericFileNameSetsTheFrameNumberAndItsLetter) {
+  support::TempProgramFolder home;
+  TForm1* f = fresh_picture();
+  struct Row { const char* name; bool dialog; const char* number; int letter; int charset; };
+  const Row rows[] = {
+      {"65.bmp", true, "65", 'A', RUSSIAN_CHARSET},
+      {"200.bmp", true, "200", 200, OEM_CHARSET},       // a box-drawing sign of the OEM set
+      {"a65.bmp", true, "200", 200, OEM_CHARSET},       // not a number: field and label as they were
+      {"66", true, "200", 200, OEM_CHARSET},            // no dot
+      {".bmp", true, "200", 200, OEM_CHARSET},          // nothing before the dot
+      {"99999999999.bmp", true, "200", 200, OEM_CHARSET},   // too long for an integer
+      {"67.bmp", false, "200", 200, OEM_CHARSET},       // a preset name is not looked at
+      {"0068.x.bmp", true, "0068", 'D', RUSSIAN_CHARSET},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    TBitmap pic;
+    pic.SetSize(2, 2);
+    pic.SaveToFile(AnsiString::FromUtf8(home.file(r.name)));
+    if (r.dialog) {
+      platform::queue_modal_answer({1, nullptr, home.file(r.name), 0});
+      f->N6Click(Unit1::Form1);
+    } else {
+      open_preset(home.file(r.name));
+    }
+    EXPECT_FALSE(Unit1::opnerr);
+    EXPECT_EQ(f->Panel41->Caption.get(), r.number);
+    ASSERT_EQ(f->Label41->Caption.get().Length(), 1);
+    EXPECT_EQ(static_cast<unsigned char>(f->Label41->Caption.get()[1]), r.letter);
+    EXPECT_EQ(f->Label41->Font->Charset.get(), r.charset);
+    EXPECT_TRUE(f->Label41->Visible.get());
+  }
+  Unit1::ld = false;
+}
+
 TEST(OpenRoutine, FileIntoTheBufferKeepsThePicture) {
   support::TempProgramFolder home;
   TForm1* f = fresh_picture();

@@ -9,10 +9,24 @@
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/modal_script.h"
+#include "platform/qt_bridge.h"
 #include "platform/rich_edit.h"
 #include "platform/scrolling.h"
 #include "platform/std_controls.h"
 #include "support/program_folder_guard.h"
+
+TEST(ControlText, TheOemCharacterSetShowsCodePage866) {
+  struct Row { const char* bytes; int charset; char16_t shown; };
+  const Row rows[] = {{"\xC8", OEM_CHARSET, u'\u255A'},   {"\xB0", OEM_CHARSET, u'\u2591'},
+                      {"\x80", OEM_CHARSET, u'\u0410'},   {"\xEF", OEM_CHARSET, u'\u044F'},
+                      {"\xF0", OEM_CHARSET, u'\u0401'},   {"A", OEM_CHARSET, u'A'},
+                      {"\xC8", RUSSIAN_CHARSET, u'\u0418'}, {"\xC8", DEFAULT_CHARSET, u'\u0418'}};
+  for (const Row& r : rows) {
+    const QString shown = platform::to_qstring(AnsiString(r.bytes), r.charset);
+    ASSERT_EQ(shown.size(), 1) << r.bytes;
+    EXPECT_EQ(shown[0].unicode(), r.shown) << r.charset;
+  }
+}
 
 TEST(CheckBox, CodeChangesFireOnClickOnceAndRadioButtonsExcludeEachOther) {
   TForm form(nullptr);
