@@ -98,6 +98,7 @@ TEST_F(LanguageSwitch, CaptionsOfSeveralWindowsInBothLanguages) {
     SCOPED_TRACE(round == 0 ? "Russian" : "English");
     check("File menu", Form1->N1->Caption, "Файл", "File");
     check("Help menu", Form1->N36->Caption, "Помощь", "Help");
+    check("lens title", Form1->Label20->Caption, "Лупа 11x11", "Zoom 11x11");
     check("language menu", Form1->Language1->Caption, "Язык/Language", "Язык/Language");
     check("new-picture dialog", Form2->Caption, "Создать файл", "Create file");
     check("new-picture Cancel", Form2->Panel1->Caption, "Отмена (ESC)", "Cancel (ESC)");
