@@ -418,6 +418,12 @@ public:
   void Image3Click(TObject* Sender);   // the selection commands through the picker
   void N15Click(TObject* Sender);
   void fill_selection(int value, int done_text);   // mode value (index in 8-bit mode), message
+  // Our own: the paste-position window on the clipboard picture in paste mode 1 or 2, starting
+  // at (stax, stay); true on OK with the place in Unit11::picx, picy. The caller frees Unit11::r.
+  bool position_clipboard(int stax, int stay, int mode);
+  // Our own: the stop messages of 3D drawing and of an empty clipboard; true when shown.
+  bool clipboard_refused_in_3d();
+  bool clipboard_empty_refused();
 
   // ---- selection_transform.cpp: special paste, tile, rotation and twist, the multibuffer key
   void SuperPasteFromCB(int stax, int stay);

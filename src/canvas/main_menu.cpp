@@ -438,6 +438,8 @@ const std::map<std::string, Handler>& handlers() {
       {"N45Click", &TForm1::N45Click},
       {"N15Click", &TForm1::N15Click},
       {"N23Click", &TForm1::N23Click},
+      {"N46Click", &TForm1::N46Click},
+      {"N47Click", &TForm1::N47Click},
       // Commands menu, pixel search and the canvas steppers' keys
       {"N48Click", &TForm1::N48Click},
       {"N102Click", &TForm1::N102Click},

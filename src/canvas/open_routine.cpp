@@ -505,16 +505,8 @@ void TForm1::N6RealClick(TObject*) {
   Unit1::LoadPNGmask = false;
 }
 
-namespace {
-bool refused_in_3d(TForm1* f) {
-  if (!f->N74->Checked) return false;
-  Unit1::MsgBoxStop(ui::gr_text(391), ui::gr_text(392));
-  return true;
-}
-}  // namespace
-
 void TForm1::Clipboard1Click(TObject*) {
-  if (refused_in_3d(this)) return;
+  if (clipboard_refused_in_3d()) return;
   N6Click(Shape1);
   CheckSelBorders();
 }
@@ -525,7 +517,7 @@ void TForm1::WindowsClipboard1Click(TObject*) {
 }
 
 void TForm1::WindowsClipboardClipboard1Click(TObject*) {
-  if (refused_in_3d(this)) return;
+  if (clipboard_refused_in_3d()) return;
   N6Click(Shape3);
   CheckSelBorders();
 }

@@ -124,9 +124,8 @@ void TForm1::InvertSelection(int x1, int y1, int w1, int h1) {
   RepaintImg();
 }
 
-void TForm1::PasteFromCB(int stax, int stay) {
-  if (!Form11 || !cbm) return;
-  Unit11::pastemode = 1;
+bool TForm1::position_clipboard(int stax, int stay, int mode) {
+  Unit11::pastemode = mode;
   Unit11::EditMode = false;
   Unit11::OldMode = OldMode;
   Lg::fo(Unit11::r);
@@ -137,7 +136,12 @@ void TForm1::PasteFromCB(int stax, int stay) {
   Form11->prepare_positioning(bm, stax, stay);
   Form11->Panel29->Color = Lg::flagon;
   Form11->Panel30->Color = Lg::flagon;
-  if (Form11->ShowModal() == 1) {
+  return Form11->ShowModal() == 1;
+}
+
+void TForm1::PasteFromCB(int stax, int stay) {
+  if (!Form11 || !cbm) return;
+  if (position_clipboard(stax, stay, 1)) {
     WriteUndo();
     const int w = cbm->Width, h = cbm->Height;
     copy_block(*cbm, 0, 0, *bm, Unit11::picx, Unit11::picy, w, h);
@@ -173,17 +177,20 @@ void TForm1::Mirror() {
 
 // ---- Edit menu
 
-namespace {
-// The internal clipboard holds the second eye's picture while 3D drawing is on.
-bool refused_in_3d(TForm1* f) {
-  if (!f->N74 || !f->N74->Checked) return false;
+bool TForm1::clipboard_refused_in_3d() {
+  if (!N74 || !N74->Checked) return false;
   MsgBoxStop(gr_text(391), gr_text(392));
   return true;
 }
-}  // namespace
+
+bool TForm1::clipboard_empty_refused() {
+  if (wascb && cbm && (!OldMode || cbm256)) return false;
+  MsgBoxStop(ert_text(4), ert_text(5));
+  return true;
+}
 
 void TForm1::N43Click(TObject*) {
-  if (refused_in_3d(this) || !bm) return;
+  if (clipboard_refused_in_3d() || !bm) return;
   WriteUndo();
   CopyToCB();
   ClearSelection();
@@ -191,16 +198,12 @@ void TForm1::N43Click(TObject*) {
 }
 
 void TForm1::N44Click(TObject*) {
-  if (refused_in_3d(this) || !bm) return;
+  if (clipboard_refused_in_3d() || !bm) return;
   CopyToCB();
 }
 
 void TForm1::N45Click(TObject*) {
-  if (!bm) return;
-  if (!wascb || !cbm || (OldMode && !cbm256)) {
-    MsgBoxStop(ert_text(4), ert_text(5));
-    return;
-  }
+  if (!bm || clipboard_empty_refused()) return;
   PasteFromCB(canvas::pixel_of_centre(cx), canvas::pixel_of_centre(cy));
 }
 
@@ -272,10 +275,21 @@ void TForm1::Image3Click(TObject*) {
       CopyToCB();
       PasteFromCB(SelX, SelY);
       break;
+    case 9:
+      refused = !wascb || !cbm || (OldMode && !cbm256);
+      N47Click(nullptr);
+      break;
+    case 12:
+      refused = (N74 && N74->Checked) || !wascb || !cbm || (OldMode && !cbm256);
+      Mosaic();
+      break;
     case 13:
       Mirror();
       break;
-    default:   // special paste, tile and rotation are not offered yet
+    case 14:
+      refused = !rotate_command();
+      break;
+    default:
       refused = true;
       break;
   }

@@ -6,16 +6,40 @@
 
 #include "canvas/draw_support.h"
 #include "canvas/form1.h"
+#include "canvas/list_choice.h"
+#include "canvas/open_routine.h"
 #include "canvas/rotation.h"
 #include "canvas/unit1_globals.h"
 #include "platform/bitmap.h"
+#include "platform/forms.h"
+#include "platform/menus.h"
+#include "platform/std_controls.h"
+#include "text/unit11.h"
+#include "ui/form12.h"
+#include "ui/form20.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
 
 using namespace Unit1;
 
 namespace {
+using canvas::ert_text;
 using canvas::gr_text;
+
+constexpr int floored_mod(int a, int m) {
+  const int r = a % m;
+  return r < 0 ? r + m : r;
+}
+static_assert(floored_mod(-1, 5) == 4 && floored_mod(7, 5) == 2);
+
+// The selection cut to the picture, as [x0, x1) by [y0, y1).
+struct Span {
+  int x0, y0, x1, y1;
+};
+Span selection_span(const TBitmap* b) {
+  return {std::max(SelX, 0), std::max(SelY, 0), int(std::min<std::int64_t>(std::int64_t(SelX) + SelW, b->Width)),
+          int(std::min<std::int64_t>(std::int64_t(SelY) + SelH, b->Height))};
+}
 
 // A copy of b whose rectangle (cut to b) is filled with one raw pixel value.
 TBitmap* copy_with_hole(const TBitmap* b, int x, int y, int w, int h, std::uint32_t value) {
@@ -86,4 +110,178 @@ void TForm1::RotateSelection(int ugl, int rottyp, int twityp) {
     Lg::fo(work256);
   }
   RepaintImg();
+}
+
+// ---- special paste
+
+void TForm1::SuperPasteFromCB(int stax, int stay) {
+  if (!bm || !cbm || (OldMode && !cbm256)) return;
+  istc = false;
+  TCV = 0;
+  const bool alpha = alphacomp && alphacomp->Width == cbm->Width && alphacomp->Height == cbm->Height;
+  int mode = 1;
+  if (!alpha) {
+    const int picked = GetColorFromCB();
+    if (picked < 0) return;
+    if (picked == 1) {
+      istc = true;
+      Unit11::cltrans = TColor(GetPalCol(TCV));
+      mode = 2;
+    }
+  }
+  const bool placed = position_clipboard(stax, stay, mode);
+  Lg::fo(Unit11::r);
+  if (!placed) return;
+  const int loop = ShowBvl(gr_text(188), gr_text(189), gr_text(190), gr_text(191));
+  if (loop < 0) return;
+  int t = 0;
+  const bool uni = IsUniPal();
+  if (uni) {
+    PrepareForceEff(gr_text(73), gr_text(74), gr_text(75), 0, 100, 0, true);
+    t = GetForceEff();
+    if (t < 0) return;
+  }
+  WriteUndo();
+  lockd = true;
+  const int w = cbm->Width, h = cbm->Height;
+  PrepareProgressBar(gr_text(188), 0, h, 0);
+  for (int j = 0; j < h; ++j) {
+    for (int i = 0; i < w; ++i) {
+      int x = Unit11::picx + i, y = Unit11::picy + j;
+      if (loop == 1) {
+        x = floored_mod(x, bm->Width);
+        y = floored_mod(y, bm->Height);
+      }
+      if (!IsInBitmap(bm, x, y)) continue;
+      const int c = GetCB(i, j);
+      if (istc && c == TCV) continue;
+      if (!uni) {
+        SetPica(x, y, c);
+        continue;
+      }
+      const int p = GetPica(x, y);
+      const int src[3] = {R(c), G(c), B(c)}, dst[3] = {R(p), G(p), B(p)};
+      int out[3];
+      if (alpha) {
+        const TColor a = alphacomp->pixel_color(i, j);
+        const int grey = (GetRValue(a) + GetGValue(a) + GetBValue(a)) / 3;
+        const int o = (100 - t) * grey / 100;
+        for (int k = 0; k < 3; ++k) out[k] = (src[k] * o + dst[k] * (255 - o)) / 255;
+      } else {
+        for (int k = 0; k < 3; ++k) out[k] = (src[k] * (100 - t) + t * dst[k]) / 100;
+      }
+      SetPica(x, y, GetUniCol(out[0], out[1], out[2]));
+    }
+    SetProgressBar(j + 1);
+  }
+  lockd = false;
+  RepaintImg();
+}
+
+void TForm1::N47Click(TObject*) {
+  if (!bm || clipboard_empty_refused()) return;
+  SuperPasteFromCB(canvas::pixel_of_centre(cx), canvas::pixel_of_centre(cy));
+}
+
+void TForm1::N46Click(TObject*) {
+  if (!bm) return;
+  N6Click(Shape3);
+  CheckSelBorders();
+  // A load that gave no clipboard picture (also a declined colour matching) pastes nothing.
+  if (!opnerr && wascb && cbm) SuperPasteFromCB(0, 0);
+}
+
+// ---- tile
+
+void TForm1::Mosaic() {
+  if (!bm || clipboard_empty_refused() || clipboard_refused_in_3d()) return;
+  const int picked = GetColorFromCB();
+  if (picked < 0) return;
+  const bool keyed = picked == 1;
+  const int key = TCV;
+  AnsiString where, anywhere, defined;
+  Lg::FNS(7, where);
+  Lg::FNS(8, anywhere);
+  Lg::FNS(9, defined);
+  const int target = ShowBvl(gr_text(164), where, anywhere, defined);
+  if (target < 0) return;
+  istc = false;
+  if (target == 1) {
+    // Nothing pointed at defines no colour to fill: the command stops as on cancel.
+    if (GetColorFromPic() != 1) return;
+    istc = true;
+  }
+  const int order = ShowBvl(gr_text(164), gr_text(176), gr_text(177), gr_text(178));
+  if (order < 0) return;
+  // Seam: with pictures in the multibuffer (24-bit mode) the tile source is asked here; the
+  // multibuffer holds none until its window exists, so the clipboard is the source.
+  int density = 1000;
+  for (;;) {
+    if (order == 1) {
+      PrepareForceEff(gr_text(73), gr_text(164), gr_text(75), 0, 100000, density, false);
+      density = GetForceEff();
+      if (density < 0) return;
+    }
+    WriteUndo();
+    lockd = true;
+    const Span s = selection_span(bm);
+    const int tw = cbm->Width, th = cbm->Height;
+    const std::int64_t odds = std::int64_t(tw) * th * 25000;   // 64-bit: large tiles overflow 32
+    const auto put = [&](int x, int y, int v) {
+      if (keyed && v == key) return;
+      if (istc && GetPica(x, y) != TCV) return;
+      SetPica(x, y, v);
+    };
+    PrepareProgressBar(gr_text(164), 0, std::max(0, s.y1 - s.y0), 0);
+    for (int y = s.y0; y < s.y1; ++y) {
+      for (int x = s.x0; x < s.x1; ++x) {
+        if (order == 0) {
+          put(x, y, GetCB(floored_mod(x - SelX, tw), floored_mod(y - SelY, th)));
+        } else if (NextInt() % odds < density) {
+          for (int j = 0; j < th; ++j)
+            for (int i = 0; i < tw; ++i) {
+              const int tx = x + i - tw / 2, ty = y + j - th / 2;
+              if (tx >= s.x0 && tx < s.x1 && ty >= s.y0 && ty < s.y1) put(tx, ty, GetCB(i, j));
+            }
+        }
+      }
+      SetProgressBar(y - s.y0 + 1);
+    }
+    lockd = false;
+    RepaintImg();
+    if (order == 0) return;   // the grid from the clipboard is drawn once
+    const int answer = ShowBvlBR(gr_text(164), gr_text(161), gr_text(162), gr_text(163));
+    if (answer == 0) return;
+    DoUndo();
+    if (answer < 0) return;
+    Application->ProcessMessages();
+  }
+}
+
+// ---- rotate command
+
+bool TForm1::rotate_command() {
+  Unit20::bw = SelW;
+  Unit20::bh = SelH;
+  if (Form20->ShowModal() != mrOk) return true;   // abandoned before the angle: still remembered
+  istc = false;
+  TCV = 0;
+  const int picked = GetColorFromPicXY(canvas::pixel_of_centre(cx), canvas::pixel_of_centre(cy), 1);
+  if (picked < 0) return false;
+  istc = picked == 1;
+  int si = 0, sp = rotmet;
+  const int method = canvas::choose_from_list(75, si, sp);
+  if (method < 0) return false;
+  rotmet = method;
+  if (OldMode && rotmet == 2 && !IsUniPal()) {
+    MsgBoxStop(ert_text(0), ert_text(3));
+    return false;
+  }
+  si = 0, sp = twimet;
+  const int twist = canvas::choose_from_list(76, si, sp);
+  if (twist < 0) return false;
+  twimet = twist;
+  WriteUndo();
+  RotateSelection(Unit20::curfang, rotmet, twimet);
+  return true;
 }

@@ -15,6 +15,7 @@
 #include "text/form11.h"
 #include "text/unit11.h"
 #include "ui/form12.h"
+#include "platform/edits.h"
 #include "ui/form5.h"
 #include "ui/form6.h"
 #include "ui/lg_helpers.h"
@@ -79,6 +80,11 @@ protected:
                                     if (option >= 0) Unit6::sela = option;
                                   },
                                   "", 0});
+  }
+
+  // The picker of selection commands answers with command n.
+  static void pick_command(int n) {
+    platform::queue_modal_answer({1, [n] { Form5->SpinEdit1->Value = n; }, "", 0});
   }
 
   // The text of the next message box; it answers OK.

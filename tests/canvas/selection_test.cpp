@@ -133,11 +133,6 @@ TEST(SelectionInvert, TrueColourComponentsAreInverted) {
   EXPECT_EQ(f->GetPica(4, 3), f->GetPalCol(Unit1::BC));
 }
 
-// The picker of selection commands answers with command n.
-void pick_command(int n) {
-  platform::queue_modal_answer({1, [n] { Form5->SpinEdit1->Value = n; }, "", 0});
-}
-
 TEST_P(SelectionTest, PickerRunsTheCommandAndRemembersIt) {
   select(1, 1, 2, 2);
   pick_command(6);   // fill, with an undo point

@@ -9,12 +9,19 @@
 #include "canvas/unit1_globals.h"
 #include "imaging/pixel_sampler.h"
 #include "platform/bitmap.h"
+#include "platform/clipboard.h"
 #include "platform/image.h"
 #include "platform/menus.h"
 #include "platform/modal_script.h"
 #include "support/main_form.h"
 #include "support/program_folder_guard.h"
+#include "imaging/form8.h"
+#include "platform/scrolling.h"
 #include "text/form11.h"
+#include "ui/form20.h"
+#include "ui/form7.h"
+#include "ui/form9.h"
+#include "ui/unit9.h"
 #include "text/unit11.h"
 #include "ui/form5.h"
 #include "ui/form6.h"
@@ -188,6 +195,276 @@ TEST_P(RotationTest, HalfTurnWithATwistKeepsTheCentreAndTurnsTheEdge) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, RotationTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& i) { return i.param ? "EightBit" : "TrueColour"; });
+
+}  // namespace
+
+namespace {
+
+// Special paste, tile and the rotate command on a 16 by 8 picture (UNI palette in 8-bit mode),
+// their windows answered by script.
+class ClipboardTransformTest : public SelectionFixture {
+protected:
+  bool uni_simple = false;
+  void SetUp() override {
+    make_picture(16, 8, true);
+    if (!Unit7::Form7) Application->CreateForm(Unit7::Form7);
+    if (!Unit8::Form8) Application->CreateForm(Unit8::Form8);
+    if (!Unit9::Form9) Application->CreateForm(Unit9::Form9);
+    if (!Unit20::Form20) Application->CreateForm(Unit20::Form20);
+    Unit1::istc = false;
+    uni_simple = f->UNI11->Checked;
+    f->UNI11->Checked = true;   // snapping to the UNI palette without random dithering
+  }
+  void TearDown() override {
+    f->UNI11->Checked = uni_simple;
+    Unit1::istc = false;
+    Lg::fo(Unit1::alphacomp);
+    SelectionFixture::TearDown();
+  }
+
+  // The colour picker: confirmed with the pixel (x, y) pointed at, confirmed without a pixel
+  // (x < 0), or cancelled.
+  static void pick(int x, int y, int result = mrOk) {
+    platform::queue_modal_answer({result, [x, y, result] {
+                                    if (x >= 0) {
+                                      Unit8::Form8->ScrollBarH->Position = x;
+                                      Unit8::Form8->ScrollBarV->Position = y;
+                                      Unit8::setted = true;
+                                    }
+                                    Unit8::Form8->ModalResult = result;
+                                  },
+                                  "", 0});
+  }
+  // The one-slider dialog confirmed at v, or cancelled.
+  static void slider(int v, int result = mrOk) {
+    platform::queue_modal_answer({result, [v] { Unit7::cur = v; }, "", 0});
+  }
+  // A list menu confirmed on row.
+  static void row(int r) {
+    platform::queue_modal_answer({mrOk, [r] {
+                                    Unit9::L.si = 0;
+                                    Unit9::L.sp = r;
+                                  },
+                                  "", 0});
+  }
+
+  // Copies the selection (x, y, w, h) into the clipboard; the selection is then the whole picture.
+  void copy(int x, int y, int w, int h) {
+    select(x, y, w, h);
+    f->CopyToCB();
+    f->ResetSelBorders();
+  }
+
+  // The mode value of the colour (r, g, b) and the components of a mode value.
+  int colour(int r, int g, int b) { return f->GetUniCol(r, g, b); }
+  int mix(int c, int p, int t) {
+    return colour((f->R(c) * (100 - t) + t * f->R(p)) / 100, (f->G(c) * (100 - t) + t * f->G(p)) / 100,
+                  (f->B(c) * (100 - t) + t * f->B(p)) / 100);
+  }
+};
+
+TEST_P(ClipboardTransformTest, SpecialPasteLeavesTheTransparentColourOutAndBlends) {
+  copy(2, 1, 3, 2);   // clipboard: value(2..4, 1..2)
+  pick(1, 0);         // transparent: the clipboard's pixel (1, 0) = value(3, 1)
+  int mode = -1;
+  TColor key = 0;
+  platform::queue_modal_answer({mrOk, [&] {
+                                  mode = Unit11::pastemode;
+                                  key = Unit11::cltrans;
+                                  Unit11::picx = 10, Unit11::picy = 4;
+                                },
+                                "", 0});
+  choose(0);      // without loop
+  slider(0);      // transparency 0
+  f->N47Click(nullptr);
+  EXPECT_EQ(mode, 2);
+  EXPECT_EQ(key, f->GetPalCol(value(3, 1)));
+  expect_pixel(10, 4, value(2, 1));
+  expect_pixel(11, 4, value(11, 4));   // transparent: the picture stays
+  expect_pixel(12, 5, value(4, 2));
+  expect_pixel(11, 5, value(3, 2));
+  EXPECT_FALSE(Unit1::lockd);
+  EXPECT_EQ(answers.remaining(), 0);
+
+  // Half transparent, with loop, placed at the bottom-right corner: the block wraps round to
+  // the left edge and the top.
+  f->DoUndo();
+  pick(-1, 0);    // nothing picked: plain paste mode, no transparent colour
+  platform::queue_modal_answer({mrOk, [&] {
+                                  mode = Unit11::pastemode;
+                                  Unit11::picx = 15, Unit11::picy = 7;
+                                },
+                                "", 0});
+  choose(1);
+  slider(50);
+  f->N47Click(nullptr);
+  EXPECT_EQ(mode, 1);
+  EXPECT_EQ(answers.remaining(), 0);
+  expect_pixel(15, 7, mix(value(2, 1), value(15, 7), 50));
+  expect_pixel(0, 7, mix(value(3, 1), value(0, 7), 50));
+  expect_pixel(1, 0, mix(value(4, 2), value(1, 0), 50));
+  expect_pixel(2, 0, value(2, 0));
+}
+
+TEST_P(ClipboardTransformTest, SpecialPasteCancelsAtEveryQuestion) {
+  copy(0, 0, 2, 2);
+  for (int stage = 0; stage < 4; ++stage) {
+    SCOPED_TRACE(stage);
+    pick(0, 0, stage == 0 ? mrCancel : mrOk);
+    if (stage > 0) platform::queue_modal_answer({stage == 1 ? mrCancel : mrOk, [] { Unit11::picx = 5, Unit11::picy = 5; }, "", 0});
+    if (stage > 1) choose(stage == 2 ? -1 : 0);
+    if (stage > 2) slider(0, mrCancel);
+    f->N47Click(nullptr);
+    EXPECT_EQ(answers.remaining(), 0);
+    expect_pixel(5, 5, value(5, 5));
+    expect_pixel(6, 6, value(6, 6));
+  }
+}
+
+TEST_P(ClipboardTransformTest, AlphaBufferOfTheClipboardSizeGivesTheOpacity) {
+  copy(0, 0, 2, 1);
+  Unit1::alphacomp = Lg::TBC();
+  Unit1::alphacomp->SetSize(2, 1);
+  Unit1::alphacomp->row32(0)[0] = platform::pixel_of(RGB(255, 255, 255));   // opaque
+  Unit1::alphacomp->row32(0)[1] = platform::pixel_of(RGB(0, 0, 0));         // see-through
+  int mode = -1;
+  platform::queue_modal_answer({mrOk, [&] {   // no colour question: straight to the place
+                                  mode = Unit11::pastemode;
+                                  Unit11::picx = 8, Unit11::picy = 3;
+                                },
+                                "", 0});
+  choose(0);
+  slider(0);
+  f->N47Click(nullptr);
+  EXPECT_EQ(mode, 1);
+  expect_pixel(8, 3, value(0, 0));
+  expect_pixel(9, 3, value(9, 3));
+}
+
+TEST_P(ClipboardTransformTest, TileByGridRepeatsTheClipboardKeepingItsTransparentColour) {
+  copy(0, 0, 2, 2);   // tile: value(0..1, 0..1)
+  select(4, 2, 5, 3);
+  pick(1, 1);         // transparent: value(1, 1)
+  choose(0);          // anywhere
+  choose(0);          // by grid
+  f->Mosaic();
+  for (int y = 2; y < 5; ++y)
+    for (int x = 4; x < 9; ++x) {
+      const int i = (x - 4) % 2, j = (y - 2) % 2;
+      expect_pixel(x, y, i == 1 && j == 1 ? value(x, y) : value(i, j));
+    }
+  expect_pixel(9, 2, value(9, 2));
+  expect_pixel(4, 5, value(4, 5));
+
+  // A tile of the selection's size copies the clipboard once.
+  f->DoUndo();
+  copy(3, 3, 4, 2);
+  select(10, 5, 4, 2);
+  pick(-1, 0);
+  choose(0);
+  choose(0);
+  f->Mosaic();
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x) expect_pixel(10 + x, 5 + y, value(3 + x, 3 + y));
+}
+
+TEST_P(ClipboardTransformTest, TileOnlyOverTheDefinedColourAndAtRandom) {
+  f->SetPica(5, 5, 1);   // two pixels of the foreground colour
+  f->SetPica(7, 6, 1);
+  copy(0, 0, 1, 1);
+  pick(-1, 0);
+  choose(1);             // define colour:
+  Unit1::cx = 5.5L, Unit1::cy = 5.5L;
+  pick(5, 5);            //   the one at (5, 5)
+  choose(0);
+  f->Mosaic();
+  expect_pixel(5, 5, value(0, 0));
+  expect_pixel(7, 6, value(0, 0));
+  expect_pixel(6, 5, value(6, 5));
+
+  // At random with the highest density a 1 by 1 tile lands on every pixel (the odds are 4 to
+  // 1); "No, change it" undoes and asks the density again, whose cancel ends the command.
+  f->DoUndo();
+  copy(0, 0, 1, 1);
+  select(2, 2, 3, 2);
+  pick(-1, 0);
+  choose(0);
+  choose(1);
+  slider(100000);
+  choose(1);         // no, change it
+  slider(0, mrCancel);
+  f->Mosaic();
+  EXPECT_EQ(answers.remaining(), 0);
+  expect_pixel(3, 3, value(3, 3));
+  pick(-1, 0);
+  choose(0);
+  choose(1);
+  slider(100000);
+  choose(0);         // yes, it's ok
+  f->Mosaic();
+  for (int y = 2; y < 4; ++y)
+    for (int x = 2; x < 5; ++x) expect_pixel(x, y, value(0, 0));
+  expect_pixel(5, 3, value(5, 3));
+}
+
+TEST_P(ClipboardTransformTest, RotateCommandAsksAngleColourMethodAndTwist) {
+  select(2, 2, 4, 2);
+  Unit1::lastsel = 0;
+  pick_command(14);
+  platform::queue_modal_answer({mrOk, [] { Unit20::curfang = 900; }, "", 0});
+  pick(-1, 0);   // no transparent colour
+  row(0);        // simple
+  row(0);        // no twist
+  f->Image3Click(nullptr);
+  EXPECT_EQ(answers.remaining(), 0);
+  EXPECT_EQ(Unit1::lastsel, 14);
+  expect_pixel(3, 1, value(2, 3));
+  expect_pixel(2, 2, 0);
+  f->DoUndo();
+  expect_pixel(2, 2, value(2, 2));
+
+  // Abandoned after the angle: not remembered. Cancelled at the angle: remembered.
+  Unit1::lastsel = 3;
+  pick_command(14);
+  platform::queue_modal_answer({mrOk, [] { Unit20::curfang = 900; }, "", 0});
+  pick(0, 0, mrCancel);
+  f->Image3Click(nullptr);
+  EXPECT_EQ(Unit1::lastsel, 3);
+  pick_command(14);
+  platform::queue_modal_result(mrCancel);
+  f->Image3Click(nullptr);
+  EXPECT_EQ(Unit1::lastsel, 14);
+  expect_pixel(2, 2, value(2, 2));
+}
+
+TEST_P(ClipboardTransformTest, SpecialPasteFromTheSystemClipboard) {
+  TBitmap other;   // a picture another program put there
+  other.SetSize(2, 1);
+  other.row32(0)[0] = platform::pixel_of(RGB(1, 2, 3));
+  other.row32(0)[1] = platform::pixel_of(RGB(4, 5, 6));
+  Clipboard()->Assign(&other);
+  if (GetParam()) row(0);   // 8-bit mode: the open routine's colour-matching method
+  pick(-1, 0);
+  int start_x = -1;
+  platform::queue_modal_answer({mrOk, [&] {
+                                  start_x = Form11->ScrollBarH->Position;
+                                  Unit11::picx = 3, Unit11::picy = 2;
+                                },
+                                "", 0});
+  choose(0);
+  slider(0);
+  f->N46Click(nullptr);
+  EXPECT_EQ(answers.remaining(), 0);
+  EXPECT_EQ(start_x, 0);
+  ASSERT_TRUE(Unit1::wascb);
+  EXPECT_EQ(Unit1::cbm->Width, 2);
+  if (!GetParam()) EXPECT_EQ(f->GetCB(1, 0), RGB(4, 5, 6));
+  expect_pixel(3, 2, f->GetCB(0, 0));
+  expect_pixel(4, 2, f->GetCB(1, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModes, ClipboardTransformTest, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& i) { return i.param ? "EightBit" : "TrueColour"; });
 
 }  // namespace
