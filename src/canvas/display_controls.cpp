@@ -49,12 +49,10 @@ TLabel* make_number(TForm1* f, int left, int top, const char* caption) {
 
 void TForm1::create_display_controls() {
   using platform::method;
-  ClientWidth = 1000;
-  ClientHeight = 700;
 
   StatusBar1 = new TStatusBar(this);
   StatusBar1->Parent = this;
-  const int widths[6] = {110, 80, 90, 200, 300, 60};
+  const int widths[6] = {100, 70, 70, 200, 210, 140};
   for (int w : widths) StatusBar1->Panels->Add()->Width = w;
 
   ScrollBox1 = new TScrollBox(this);

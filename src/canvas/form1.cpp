@@ -48,4 +48,5 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   effimg = new TImageList(this);
   effimg->Width = 50;
   effimg->Height = 50;
+  create_shell_controls();
 }

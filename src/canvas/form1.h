@@ -550,7 +550,54 @@ public:
   bool FindNextPixel(bool skip);
   bool FindPrevPixel(bool skip);
 
+  // ---- window_shell.cpp: the main menu as a pop-up, the canvas pop-up's commands, the three
+  //      layouts, maximise, the status bar's geometry, hover hints, relays from the tool strip
+  //      and the painters of button faces
+  TPopupMenu* PopupMenu5 = nullptr;   // the main menu copied on demand (Image9Click)
+  TImage* Image3 = nullptr;      // selection icon, Image30 the area over it
+  TImage* Image12 = nullptr;     // layout icon inside laypan
+  TImage* Image13 = nullptr;     // preview icon inside Panelprev
+  TImage* Image27 = nullptr;     // icon inside PanColExchange
+  TImage* Image28 = nullptr;     // area round the menu icon Image9
+  TImage* Image29 = nullptr;     // area over the effects icon Image4
+  TImage* Image30 = nullptr;
+  TLabel* Label22 = nullptr;     // hover hint line of the tool strip
+  TPanel* laypan = nullptr;      // next layout (F4)
+  TPanel* Panel17 = nullptr;     // maximise or restore (F2), Image11 inside
+  TPanel* Panelprev = nullptr;   // preview (F3); acts once the preview window is built
+  TShape* Shape6 = nullptr;      // bottom strip under the canvas: the progress strip lies on it
+  void create_shell_controls();
+  void Image9Click(TObject* Sender);
+  void Image28Click(TObject* Sender);
+  void CopyMenuItems(TMenuItem* FromItem, TMenuItem* ToItem);
+  void N52Click(TObject* Sender);
+  void InstrumentClick(TObject* Sender);
+  void SelecttClick(TObject* Sender);
+  void PickColorClick(TObject* Sender);
+  void Maximize1Click(TObject* Sender);
+  void LayotClick(TObject* Sender);
+  void laypanClick(TObject* Sender);
+  void Image12Click(TObject* Sender);
+  void layout1Click(TObject* Sender);
+  void Panel17Click(TObject* Sender);
+  void Image11Click(TObject* Sender);
+  void maximiz1Click(TObject* Sender);
+  void WMNCACTIVATE(bool active);   // the frame was (de)activated
+  void StatusBar1Click(TObject* Sender);
+  void StatusBar1Resize(TObject* Sender);
+  void Image7MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+  void Image8MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+  void Image27MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Image30Click(TObject* Sender);
+  void DrawBut(TBitmap* b);
+  void DrawButback(TImage* ti);
+  void DrawButWB(TBitmap* b, bool nback, bool stp);
+
 private:
+  void retouch_windows();   // re-registers every window for touch input after a frame change
+  // The client area when the normal layout was left: without a frame of its own (a window
+  // manager that draws none) the window would otherwise come back smaller by the menu bar.
+  int m_l0_client_w = 0, m_l0_client_h = 0;
   TSaveDialog* save_dialog(const AnsiString& filter, const AnsiString& title);
   // The file to write: the preset name (when preset and Unit1::preopn) or the save dialog's;
   // ext is appended unless the name has it in any case. False when the dialog was cancelled.

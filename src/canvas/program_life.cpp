@@ -30,6 +30,7 @@ void TForm1::FormCreate(TObject*) {
 
 void TForm1::FormShow(TObject*) {
   RedrawMenu();
+  DrawIconTextToTool();   // the picker that holds the tool icons exists only now
   if (Unit1::firstrun) {
     Unit1::firstrun = false;
     if (Form4) Form4->ShowModal();   // returns once the start-up sequence has run

@@ -166,8 +166,7 @@ void TForm1::DrawIconTextToTool() {
     Label2->Caption = name;
     TBitmap* face = Lg::TBC();
     face->SetSize(Image2->Width, Image2->Height);
-    face->Canvas->Brush->Color = Lg::formback;
-    face->Canvas->FillRect(TRect(0, 0, face->Width, face->Height));
+    DrawBut(face);
     TImageList* icons = nullptr;   // the picker's icons, once the picker exists
     if (Form5 && Form5->ImageList2 && Form5->ImageList3) {
       Form5->ImageList2->BkColor = Lg::formback;
@@ -184,6 +183,8 @@ void TForm1::DrawIconTextToTool() {
     }
     Image2->Picture->Bitmap->Assign(face);
     Lg::fo(face);
+    for (TImage* back : {Image28, Image29, Image30})
+      if (back) DrawButback(back);
   } catch (...) {
     // A button that could not be redrawn keeps its old face; the tool is chosen all the same.
   }

@@ -105,4 +105,8 @@ int lastmetsi = 0, lastmetsp = 0;
 int lastareasi = 0, lastareasp = 0;
 int crf = 0, cgf = 0, cbf = 0;
 
+int l0left = 0, l0top = 0, l0wid = 0, l0hei = 0;
+bool lastmenushow = false;
+bool frmactive = false;
+
 }  // namespace Unit1

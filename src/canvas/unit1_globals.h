@@ -126,4 +126,9 @@ extern int lastmetsi, lastmetsp;     // the same for the marks menu
 extern int lastareasi, lastareasp;   // the same for the areas menu
 extern int crf, cgf, cbf;    // colour sought: 8-bit mode crf is the index; 24-bit red, green, blue
 
+// ---- the window shell (window_shell.cpp)
+extern int l0left, l0top, l0wid, l0hei;   // ScrollBox1 in the normal layout, kept while another one shows
+extern bool lastmenushow;    // the menu bar was on when the normal layout was left
+extern bool frmactive;       // the main window's frame is active
+
 }  // namespace Unit1

@@ -385,10 +385,33 @@ void TWinControl::widget_resized(int w, int h) {
   }
 }
 
+void TWinControl::follow_anchors(const TRect& area) {
+  const int dw = m_anchor_w < 0 ? 0 : area.Width() - m_anchor_w;
+  const int dh = m_anchor_h < 0 ? 0 : area.Height() - m_anchor_h;
+  m_anchor_w = area.Width();
+  m_anchor_h = area.Height();
+  if (dw == 0 && dh == 0) return;
+  for (TControl* c : m_children) {
+    const TAnchors a = c->Anchors;
+    if (c->Align != alNone || a == (akLeft | akTop)) continue;
+    int l = c->Left, t = c->Top, w = c->Width, h = c->Height;
+    if (a & akRight) {
+      if (a & akLeft) w = std::max(0, w + dw);
+      else l += dw;
+    }
+    if (a & akBottom) {
+      if (a & akTop) h = std::max(0, h + dh);
+      else t += dh;
+    }
+    c->SetBounds(l, t, w, h);
+  }
+}
+
 void TWinControl::Realign() {
   if (m_aligning) return;
   m_aligning = true;
   TRect area = align_area();
+  follow_anchors(area);
   const TAlign order[] = {alTop, alBottom, alLeft, alRight, alClient};
   for (TAlign a : order) {
     for (TControl* c : m_children) {

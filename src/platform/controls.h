@@ -27,6 +27,10 @@ using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
 using TMouseWheelEvent = std::function<void(TObject* Sender, TShiftState Shift, int WheelDelta, TPoint MousePos, bool& Handled)>;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+// The parent's edges a control keeps its distance to when the parent's client area resizes;
+// anchored to both edges of a side, the control stretches. Aligned controls ignore them.
+enum TAnchorKind : unsigned { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
+using TAnchors = unsigned;
 
 // A read-only indexed list of owned items (Items[i], Count()).
 template <class T>
@@ -79,6 +83,7 @@ public:
   // Aligned controls fill their parent's edge (top, bottom, left, right, then client), in
   // creation order, and follow its size.
   platform::Field<TAlign> Align{alNone};
+  platform::Field<TAnchors> Anchors{akLeft | akTop};
 
   TNotifyEvent OnClick, OnDblClick, OnMouseEnter, OnMouseLeave;
   TMouseEvent OnMouseDown, OnMouseUp;
@@ -173,8 +178,10 @@ protected:
   void widget_resized(int w, int h) override;
   virtual TRect align_area() const { return TRect(0, 0, Width, Height); }
 private:
+  void follow_anchors(const TRect& area);
   std::vector<TControl*> m_children;
   bool m_aligning = false;
+  int m_anchor_w = -1, m_anchor_h = -1;   // the client size the anchored children were placed in
 };
 
 namespace platform {

@@ -1,9 +1,13 @@
 // Forms (top-level windows with modal loops) and the application object.
 #include "platform/forms.h"
+#include "platform/icon.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QFile>
 #include <QSocketNotifier>
 #include <QMenuBar>
@@ -11,6 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -121,7 +126,7 @@ TApplication* start_application(int argc, char** argv) {
 
 // ---- TForm
 
-TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
+TForm::TForm(TComponent* AOwner) : TWinControl(AOwner), Icon(new TIcon()) {
   auto* window = new platform::FormWindow(this);
   auto* layout = new QVBoxLayout(window);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -141,6 +146,7 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
   ClientWidth.on_set([this] { Width = ClientWidth + frame_width(); });
   ClientHeight.on_set([this] { Height = ClientHeight + frame_height(); });
   Menu.on_set([this] { apply_menu(); });
+  Icon->OnChange = [this] { apply_icon(); };
   WindowState.on_set([this] {
     if (!m_window->isVisible()) return;
     if (WindowState == wsMaximized) m_window->showMaximized();
@@ -162,6 +168,7 @@ TForm::~TForm() {
   m_widget = nullptr;   // owned by the window
   delete m_window;
   delete m_surface;
+  delete Icon;
 }
 
 QWidget* TForm::client_widget() const { return m_widget; }
@@ -264,6 +271,18 @@ void TForm::paint(QPainter& p) {
   const QRect all(0, 0, m_surface->Width, m_surface->Height);
   const QRect shown = p.hasClipping() ? all.intersected(p.clipBoundingRect().toAlignedRect()) : all;
   if (!shown.isEmpty()) p.drawImage(shown.topLeft(), platform::image_part(*m_surface, shown));
+}
+
+void TForm::apply_icon() {
+  if (Icon->Empty()) {
+    m_window->setWindowIcon(QIcon());
+    return;
+  }
+  QImage img(Icon->Width(), Icon->Height(), QImage::Format_ARGB32);
+  for (int y = 0; y < img.height(); ++y)
+    std::copy_n(Icon->pixels().data() + std::size_t(y) * std::size_t(img.width()), img.width(),
+                reinterpret_cast<std::uint32_t*>(img.scanLine(y)));
+  m_window->setWindowIcon(QIcon(QPixmap::fromImage(img)));
 }
 
 void TForm::apply_menu() {

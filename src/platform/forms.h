@@ -8,6 +8,7 @@
 class TMainMenu;
 class TCanvas;
 class TBitmap;
+class TIcon;
 
 using TModalResult = int;
 constexpr TModalResult mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5,
@@ -43,6 +44,9 @@ public:
   platform::Field<int> ClientWidth, ClientHeight;
   platform::Field<TMainMenu*> Menu{nullptr};
   platform::Field<TWinControl*> ActiveControl{nullptr};
+  // The picture the window manager shows for the window (its frame, the task bar); while
+  // empty, the application's.
+  TIcon* const Icon;
   // Drawing surface of the client area: OnPaint draws here after the background was filled
   // with Color; drawing at other times shows at once and lasts until the next repaint.
   platform::ReadOnlyProperty<TForm, TCanvas*, &TForm::get_canvas> Canvas{this};
@@ -91,6 +95,7 @@ private:
   void apply_flags();
   void apply_client_size();
   void apply_menu();
+  void apply_icon();
   void place_on_show();
   void end_modal_if_done();
   QWidget* m_window = nullptr;   // the top-level window; m_widget is its client area

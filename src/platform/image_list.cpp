@@ -113,3 +113,25 @@ void TImageList::GetBitmap(int index, TBitmap* image) const {
   for (int row = 0; row < Height; ++row) std::fill_n(image->row32(row), int(Width), bk & 0x00FFFFFFu);
   Draw(image->Canvas, 0, 0, index, true);
 }
+
+void TIcon::SetPixels(int width, int height, std::vector<std::uint32_t> argb) {
+  if (width <= 0 || height <= 0 || argb.size() != std::size_t(width) * std::size_t(height)) {
+    m_width = m_height = 0;
+    m_pixels.clear();
+  } else {
+    m_width = width;
+    m_height = height;
+    m_pixels = std::move(argb);
+  }
+  if (OnChange) OnChange();
+}
+
+void TImageList::GetIcon(int index, TIcon* icon) const {
+  check(index);
+  std::vector<std::uint32_t> argb(std::size_t(Width) * std::size_t(Height));
+  for (int y = 0; y < Height; ++y)
+    for (int x = 0; x < Width; ++x)
+      argb[std::size_t(y) * std::size_t(Width) + std::size_t(x)] =
+          opaque(index, x, y) ? (pixel(index, x, y) | 0xFF000000u) : 0u;
+  icon->SetPixels(Width, Height, std::move(argb));
+}

@@ -7,6 +7,7 @@
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/controls.h"
+#include "platform/icon.h"
 
 class TImageList : public TComponent {
   int count() const { return int(m_entries.size()); }
@@ -34,6 +35,8 @@ public:
   void Draw(TCanvas* canvas, int x, int y, int index, bool enabled = true) const;
   // Sizes the bitmap to the image and draws it onto BkColor (black when BkColor is clNone).
   void GetBitmap(int index, TBitmap* image) const;
+  // Gives the icon the image with its transparency.
+  void GetIcon(int index, TIcon* icon) const;
 
   // For the platform: pixel 0x00RRGGBB of the image, and whether it is opaque.
   std::uint32_t pixel(int index, int x, int y) const;

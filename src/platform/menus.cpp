@@ -2,6 +2,7 @@
 #include "platform/menus.h"
 
 #include <QAction>
+#include <QFont>
 #include <QActionGroup>
 #include <QCursor>
 #include <QIcon>
@@ -148,6 +149,11 @@ void TMenuItem::fill_qmenu(QMenu* menu) {
       QObject::connect(act, &QAction::triggered, [item] { item->Click(); });
     }
     act->setEnabled(item->Enabled);
+    if (item->Default) {
+      QFont bold = act->font();
+      bold.setBold(true);
+      act->setFont(bold);
+    }
     if (images && item->ImageIndex >= 0) act->setIcon(icon_of(images, item->ImageIndex));
     if (item->Checked || item->RadioItem) {
       act->setCheckable(true);
@@ -179,8 +185,10 @@ void TMainMenu::attach_bar(QMenuBar* bar) { m_bar = bar; }
 void TMainMenu::Rebuild() {
   if (!m_bar) return;
   m_bar->clear();
+  bool any = false;
   for (TMenuItem* top : Items->Items) {
     if (!top->Visible) continue;
+    any = true;
     if (top->Count() == 0) {
       QAction* act = m_bar->addAction(platform::to_qstring(top->Caption));
       act->setEnabled(top->Enabled);
@@ -191,6 +199,7 @@ void TMainMenu::Rebuild() {
     m->setEnabled(top->Enabled);
     top->fill_qmenu(m);
   }
+  m_bar->setVisible(any);
 }
 
 TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner) {}

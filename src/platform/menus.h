@@ -18,6 +18,7 @@ public:
   platform::Field<AnsiString> Caption;        // "-" makes a separator; "&" marks the accelerator
   platform::Field<TShortCut> ShortCut{0};
   platform::Field<bool> Checked{false}, Enabled{true}, Visible{true}, RadioItem{false};
+  platform::Field<bool> Default{false};       // shown in bold: the item a double click would run
   platform::Field<int> GroupIndex{0};
   platform::Field<int> ImageIndex{-1};
   platform::Field<AnsiString> Hint;
@@ -55,7 +56,8 @@ public:
   bool IsShortCut(TShortCut sc);
 };
 
-// A form's menu bar (set TForm::Menu). The bar is rebuilt after item changes via Rebuild().
+// A form's menu bar (set TForm::Menu). The bar is rebuilt after item changes via Rebuild();
+// with no visible top-level item it is hidden and the client area takes its place.
 class TMainMenu : public TMenu {
 public:
   explicit TMainMenu(TComponent* AOwner);

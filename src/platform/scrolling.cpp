@@ -112,6 +112,9 @@ TScrollBox::TScrollBox(TComponent* AOwner)
   auto* area = m_area;
   m_content->resize(0, 0);
   area->setWidget(m_content);
+  BorderStyle.on_set([this] {
+    m_area->setFrameStyle(BorderStyle == bsNone ? QFrame::NoFrame : int(QFrame::StyledPanel) | int(QFrame::Sunken));
+  });
   HorzScrollBar->Range.on_set([this] { child_bounds_changed(); });
   VertScrollBar->Range.on_set([this] { child_bounds_changed(); });
   HorzScrollBar->Visible.on_set([this] {

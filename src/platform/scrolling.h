@@ -1,6 +1,7 @@
 // Scroll bars and scroll boxes.
 #pragma once
 #include "platform/controls.h"
+#include "platform/forms.h"
 
 class QScrollBar;
 class QScrollArea;
@@ -50,6 +51,8 @@ public:
   TControlScrollBar* const HorzScrollBar;
   TControlScrollBar* const VertScrollBar;
   platform::Field<bool> AutoScroll{true};
+  // bsSingle draws a sunken frame round the area; bsNone (the start value here) none.
+  platform::Field<TFormBorderStyle> BorderStyle{bsNone};
   // Scrolls so that the control is in view.
   void ScrollInView(TControl* c);
   QWidget* client_widget() const override;

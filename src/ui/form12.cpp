@@ -15,10 +15,10 @@ WORD lk = 0;
 }  // namespace Unit12
 
 namespace {
-enum class Icon { Info, Question, Stop, Exclamation };
+enum class BoxIcon { Info, Question, Stop, Exclamation };
 
 // A 64 x 64 rounded square, lighter in its upper half, with a white (or dark) sign on it.
-void draw_icon(TImage* img, Icon kind) {
+void draw_icon(TImage* img, BoxIcon kind) {
   TBitmap* b = img->Picture->Bitmap;
   b->SetSize(64, 64);
   TCanvas* c = b->Canvas;
@@ -26,10 +26,10 @@ void draw_icon(TImage* img, Icon kind) {
   c->FillRect(Rect(0, 0, 64, 64));
   TColor base = RGB(40, 160, 70), light = RGB(110, 205, 130), sign = clWhite;
   switch (kind) {
-    case Icon::Info: break;
-    case Icon::Question: base = RGB(40, 90, 200); light = RGB(110, 150, 235); break;
-    case Icon::Stop: base = RGB(200, 40, 40); light = RGB(235, 110, 110); sign = RGB(60, 0, 0); break;
-    case Icon::Exclamation: base = RGB(235, 140, 20); light = RGB(250, 190, 100); break;
+    case BoxIcon::Info: break;
+    case BoxIcon::Question: base = RGB(40, 90, 200); light = RGB(110, 150, 235); break;
+    case BoxIcon::Stop: base = RGB(200, 40, 40); light = RGB(235, 110, 110); sign = RGB(60, 0, 0); break;
+    case BoxIcon::Exclamation: base = RGB(235, 140, 20); light = RGB(250, 190, 100); break;
   }
   c->Pen->Color = base;
   c->Brush->Color = base;
@@ -40,11 +40,11 @@ void draw_icon(TImage* img, Icon kind) {
   c->Pen->Color = sign;
   c->Brush->Color = sign;
   switch (kind) {
-    case Icon::Info:   // the letter i
+    case BoxIcon::Info:   // the letter i
       c->Ellipse(27, 12, 37, 22);
       c->Rectangle(27, 26, 37, 52);
       break;
-    case Icon::Question:   // a question mark from an arc, a stem and a dot
+    case BoxIcon::Question:   // a question mark from an arc, a stem and a dot
       c->Pen->Width = 6;
       c->Arc(20, 10, 44, 34, 20, 22, 38, 31);
       c->MoveTo(32, 33);
@@ -52,7 +52,7 @@ void draw_icon(TImage* img, Icon kind) {
       c->Pen->Width = 1;
       c->Ellipse(28, 45, 37, 54);
       break;
-    case Icon::Stop:   // a cross
+    case BoxIcon::Stop:   // a cross
       c->Pen->Width = 7;
       c->MoveTo(19, 19);
       c->LineTo(45, 45);
@@ -60,7 +60,7 @@ void draw_icon(TImage* img, Icon kind) {
       c->LineTo(19, 45);
       c->Pen->Width = 1;
       break;
-    case Icon::Exclamation:   // an exclamation mark
+    case BoxIcon::Exclamation:   // an exclamation mark
       c->Rectangle(28, 10, 37, 40);
       c->Ellipse(27, 44, 38, 55);
       break;
@@ -80,15 +80,15 @@ TPanel* make_button(TForm12* f, int left) {
 }
 
 // Shows the box configured for one routine and returns Unit12::mbres.
-int show_box(const AnsiString& txt, const AnsiString& capt, Icon icon, bool question,
+int show_box(const AnsiString& txt, const AnsiString& capt, BoxIcon icon, bool question,
              const AnsiString& yes, const AnsiString& no) {
   TForm12* f = Unit12::Form12;
   f->Caption = capt;
   f->Label1->Caption = txt;
-  f->Image1->Visible = icon == Icon::Info;
-  f->Image2->Visible = icon == Icon::Question;
-  f->Image3->Visible = icon == Icon::Stop;
-  f->Image4->Visible = icon == Icon::Exclamation;
+  f->Image1->Visible = icon == BoxIcon::Info;
+  f->Image2->Visible = icon == BoxIcon::Question;
+  f->Image3->Visible = icon == BoxIcon::Stop;
+  f->Image4->Visible = icon == BoxIcon::Exclamation;
   f->Panel1->Caption = no;
   f->Panel2->Caption = yes;
   f->Panel2->Visible = question;
@@ -130,7 +130,7 @@ TForm12::TForm12(TComponent* AOwner) : TForm(AOwner) {
   Label1->Font->Height = -13;
 
   TImage** images[] = {&Image1, &Image2, &Image3, &Image4};
-  const Icon kinds[] = {Icon::Info, Icon::Question, Icon::Stop, Icon::Exclamation};
+  const BoxIcon kinds[] = {BoxIcon::Info, BoxIcon::Question, BoxIcon::Stop, BoxIcon::Exclamation};
   for (int i = 0; i < 4; ++i) {
     TImage* img = new TImage(this);
     img->Parent = this;
@@ -174,20 +174,20 @@ void TForm12::FormKeyUp(TObject*, WORD& Key, TShiftState) {
 
 namespace Unit1 {
 int MsgBox(const AnsiString& Txt, const AnsiString& Capt) {
-  return show_box(Txt, Capt, Icon::Info, false, "", ui::gr_text(18));
+  return show_box(Txt, Capt, BoxIcon::Info, false, "", ui::gr_text(18));
 }
 int MsgBoxStop(const AnsiString& Txt, const AnsiString& Capt) {
-  return show_box(Txt, Capt, Icon::Stop, false, "", ui::gr_text(18));
+  return show_box(Txt, Capt, BoxIcon::Stop, false, "", ui::gr_text(18));
 }
 int MsgBoxExcl(const AnsiString& Txt, const AnsiString& Capt) {
-  return show_box(Txt, Capt, Icon::Exclamation, false, "", ui::gr_text(18));
+  return show_box(Txt, Capt, BoxIcon::Exclamation, false, "", ui::gr_text(18));
 }
 int MsgBoxYesNo(const AnsiString& Txt, const AnsiString& Capt) {
-  return show_box(Txt, Capt, Icon::Question, true, ui::gr_text(718), ui::gr_text(719));
+  return show_box(Txt, Capt, BoxIcon::Question, true, ui::gr_text(718), ui::gr_text(719));
 }
 int MsgBoxLang() {
   // Fixed bilingual texts, so the question reads the same whatever the current language.
   return show_box("Выберите язык интерфейса"_a + "\r" + "Select interface language", ui::gr_text(477),
-                  Icon::Question, true, ui::gr_text(1046), ui::gr_text(1047));
+                  BoxIcon::Question, true, ui::gr_text(1046), ui::gr_text(1047));
 }
 }  // namespace Unit1

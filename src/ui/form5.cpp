@@ -138,6 +138,7 @@ void TForm5::FormShow(TObject*) {
   AnsiString s;
   Lg::GR(kTitles[Unit5::curmod == 1 ? 1 : Unit5::curmod == 2 ? 2 : 0], s);
   Caption = s;
+  mode_list()->GetIcon(0, Icon);   // the mode's first icon, as Image3, Image4 or Image5 hold it
   Reptools(true);
 }
 

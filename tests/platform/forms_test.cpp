@@ -239,3 +239,31 @@ TEST(Form, ClientSizeAndOuterSizeAgree) {
   form.Caption = "Палитра"_a;
   EXPECT_EQ(form.widget()->window()->windowTitle(), QString::fromUtf8("Палитра"));
 }
+
+namespace {
+TEST(FormAnchors, AnchoredControlsFollowTheClientArea) {
+  struct Row { TAnchors anchors; TRect after; };
+  // Placed at (10, 20, 100 x 50) in a 400 x 300 client area that grows to 460 x 330.
+  const Row rows[] = {
+      {akLeft | akTop, TRect(10, 20, 110, 70)},
+      {akTop | akRight, TRect(70, 20, 170, 70)},
+      {akLeft | akBottom, TRect(10, 50, 110, 100)},
+      {akLeft | akTop | akRight | akBottom, TRect(10, 20, 170, 100)},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.anchors);
+    TForm f(nullptr);
+    f.ClientWidth = 400;
+    f.ClientHeight = 300;
+    auto* p = new TPanel(&f);
+    p->SetBounds(10, 20, 100, 50);
+    p->Anchors = r.anchors;
+    f.ClientWidth = 460;
+    f.ClientHeight = 330;
+    EXPECT_EQ(p->BoundsRect(), r.after);
+    f.ClientWidth = 400;   // and back
+    f.ClientHeight = 300;
+    EXPECT_EQ(p->BoundsRect(), TRect(10, 20, 110, 70));
+  }
+}
+}  // namespace
