@@ -1,6 +1,8 @@
 // src/canvas/window_layout.cpp: the main window's visible layout in the normal layout: the tool
 // strip along the top and the left, the cursor block and the lens at the top right, the canvas
 // in its scroll box, the progress strip and the status bar at the bottom; and its icons.
+#include <utility>
+
 #include "canvas/form1.h"
 #include "canvas/shell_icons.h"
 #include "platform/bitmap.h"
@@ -22,7 +24,7 @@ using canvas::ShellIcon;
 // Design size of the client area; the right column and the bottom strip follow its edges.
 constexpr int kClientW = 1200;
 constexpr int kClientH = 740;
-constexpr int kTopStrip = 122;      // tool strip along the top
+constexpr int kTopStrip = 136;      // tool strip along the top
 constexpr int kLeftStrip = 60;      // tool strip along the left
 constexpr int kButtonW = 52, kButtonH = 44;
 constexpr int kBottomStrip = 64;    // Shape6: the progress strip and its message line
@@ -103,6 +105,16 @@ void TForm1::create_shell_controls() {
   PopupMenu5 = new TPopupMenu(this);
   PopupMenu5->Images = ImageList1;
   MainMenu1->Images = ImageList1;
+  // Menu items with the same command as a tool-strip button show its icon.
+  const std::pair<TMenuItem*, ShellIcon> menu_icons[] = {
+      {N19, ShellIcon::Undo},      {N20, ShellIcon::Eyedropper}, {N23, ShellIcon::Preview},
+      {N16, ShellIcon::Effects},   {N15, ShellIcon::Selection},  {N25, ShellIcon::CursorPanel},
+      {N9, ShellIcon::Program}};
+  for (const auto& [item, which] : menu_icons) {
+    TBitmap* b = canvas::shell_icon(which);
+    item->ImageIndex = ImageList1->AddMasked(b, canvas::kIconKey);
+    Lg::fo(b);
+  }
 
   // ---- top strip: menu, tool, line weight, colours, mode, zoom, hints
   Image28 = new_image(this, this, "Image28");
@@ -159,7 +171,10 @@ void TForm1::create_shell_controls() {
 
   // ---- top right: the cursor block's switches and the lens
   const int lens_left = kClientW - 4 - kLensSide;
-  place(Image5, this, lens_left, 4, kLensSide, kLensSide, kTopRight);
+  place(Label20, this, lens_left, 2, kLensSide, 16, kTopRight);
+  Label20->AutoSize = false;
+  Label20->Alignment = taCenter;
+  place(Image5, this, lens_left, 20, kLensSide, kLensSide, kTopRight);
   TPanel* switches[] = {Panel3, Panel10, Panel11, Panel7, Panel5, Panel14, Panel37, Panel38};
   const int block_left = lens_left - 8 - 4 * kSwitchStep;
   for (int i = 0; i < 8; ++i)
@@ -231,7 +246,11 @@ void TForm1::create_shell_controls() {
     c->Pen->Width = 1;
     c->Rectangle(0, 0, Image10->Width, Image10->Height);
   }
-  place(Label23, this, 8, strip_top + 38, 560, 16, kBottomLeft);
+  place(Label23, this, 8, strip_top + 38, 326, 16, kBottomLeft);
+  place(Panel41, this, 340, strip_top + 8, 36, 34, kBottomLeft);   // frame number and its letter
+  place(Panel45, this, 380, strip_top + 8, 36, 34, kBottomLeft);
+  Panel41->BringToFront();
+  Panel45->BringToFront();
   // Under the canvas at the right: the Commands box and the canvas size fields with steppers.
   constexpr TAnchors kBottomRight = akRight | akBottom;
   const int fields = kClientW - 8 - 2 * 76;
