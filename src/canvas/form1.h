@@ -564,7 +564,7 @@ public:
   TLabel* Label22 = nullptr;     // hover hint line of the tool strip
   TPanel* laypan = nullptr;      // next layout (F4)
   TPanel* Panel17 = nullptr;     // maximise or restore (F2), Image11 inside
-  TPanel* Panelprev = nullptr;   // preview (F3); acts once the preview window is built
+  TPanel* Panelprev = nullptr;   // preview (F3)
   TShape* Shape6 = nullptr;      // bottom strip under the canvas: the progress strip lies on it
   void create_shell_controls();
   void Image9Click(TObject* Sender);
@@ -575,6 +575,7 @@ public:
   void SelecttClick(TObject* Sender);
   void PickColorClick(TObject* Sender);
   void Maximize1Click(TObject* Sender);
+  void Prevu1Click(TObject* Sender);
   void LayotClick(TObject* Sender);
   void laypanClick(TObject* Sender);
   void Image12Click(TObject* Sender);
@@ -582,6 +583,8 @@ public:
   void Panel17Click(TObject* Sender);
   void Image11Click(TObject* Sender);
   void maximiz1Click(TObject* Sender);
+  void PanelprevClick(TObject* Sender);
+  void Image13Click(TObject* Sender);
   void WMNCACTIVATE(bool active);   // the frame was (de)activated
   void StatusBar1Click(TObject* Sender);
   void StatusBar1Resize(TObject* Sender);

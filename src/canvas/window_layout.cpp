@@ -217,6 +217,8 @@ void TForm1::create_shell_controls() {
   Panelprev = icon_button(this, Image13, "Image13", top, ShellIcon::Preview);
   Panelprev->Name = "Panelprev";
   hint(Image13, "F3");
+  Panelprev->OnClick = method(this, &TForm1::PanelprevClick);
+  Image13->OnClick = method(this, &TForm1::Image13Click);
   top += kButtonH + 6;
   Panel17 = icon_button(this, Image11, "Image11", top, ShellIcon::Maximize);
   Panel17->Name = "Panel17";
@@ -293,7 +295,7 @@ void TForm1::create_shell_controls() {
                            {"Effect", nullptr},      {"Selectt", &TForm1::SelecttClick},
                            {"PickColor", &TForm1::PickColorClick}, {"Layot", &TForm1::LayotClick},
                            {"Maximize1", &TForm1::Maximize1Click}, {"Cancel1", nullptr},
-                           {"Prevu1", nullptr}};
+                           {"Prevu1", &TForm1::Prevu1Click}};
   for (int i = 0; i < 12 && i < PopupMenu4->Items->Count(); ++i) {
     TMenuItem* item = PopupMenu4->Items->Items[i];
     item->Name = rows[i].name;

@@ -77,6 +77,7 @@ void TForm1::SelecttClick(TObject*) { Image3Click(nullptr); }
 void TForm1::PickColorClick(TObject*) { N20Click(Unit1::Form1); }
 void TForm1::Maximize1Click(TObject* Sender) { maximiz1Click(Sender); }
 void TForm1::LayotClick(TObject* Sender) { layout1Click(Sender); }
+void TForm1::Prevu1Click(TObject* Sender) { PanelprevClick(Sender); }
 
 // ---- layouts
 
@@ -154,6 +155,9 @@ void TForm1::Panel17Click(TObject*) {
 
 void TForm1::Image11Click(TObject* Sender) { Panel17Click(Sender); }
 void TForm1::maximiz1Click(TObject* Sender) { Panel17Click(Sender); }
+
+void TForm1::PanelprevClick(TObject* Sender) { N23Click(Sender); }
+void TForm1::Image13Click(TObject* Sender) { PanelprevClick(Sender); }
 
 void TForm1::WMNCACTIVATE(bool active) { Unit1::frmactive = active; }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "canvas/form10.h"
 #include "canvas/shell_icons.h"
 #include "main_window_fixture.h"
 #include "platform/com_controls.h"
@@ -190,6 +191,12 @@ TEST_F(ShellTest, CanvasPopUpItemsRunTheirCommands) {
   EXPECT_EQ(f->WindowState.get(), wsMaximized);
   f->maximiz1Click(nullptr);
   EXPECT_EQ(f->WindowState.get(), wsNormal);
+  if (!Form10) Application->CreateForm(Unit10::Form10);
+  support::ModalAnswersGuard answers;
+  platform::queue_modal_result(mrCancel);
+  ASSERT_NE(item("Prevu1"), nullptr);
+  item("Prevu1")->Click();   // the preview window takes the answer
+  EXPECT_EQ(answers.remaining(), 0);
 }
 
 TEST_F(ShellTest, ButtonFaceHasItsFrameFillAndHighlight) {
