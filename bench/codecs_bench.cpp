@@ -1,8 +1,15 @@
-// Saving a 4000 x 3000 photo-like picture as JPEG and PNG, and reading it back.
+// Saving a 4000 x 3000 photo-like picture as JPEG and PNG, and reading it back; the same saves by
+// cjpeg and ImageMagick on the same pixels (their times include starting the process and reading
+// a PPM of the picture from a temporary folder).
 #include "formats/jpeg_codec.h"
 #include "formats/png_codec.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 namespace {
 
@@ -71,6 +78,69 @@ void BM_PngRead(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * std::int64_t(photo().pixels.size()));
 }
 BENCHMARK(BM_PngRead)->Unit(benchmark::kMillisecond);
+
+// The picture as a binary PPM in a fresh temporary folder, written once per run.
+const std::string& photo_ppm() {
+  static const std::string path = [] {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "codecbenchXXXXXX").string();
+    static const std::string dir = mkdtemp(tmpl.data());
+    std::atexit([] { std::filesystem::remove_all(dir); });
+    const std::string file = dir + "/photo.ppm";
+    const formats::Image32& img = photo();
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    std::fprintf(out, "P6\n%d %d\n255\n", img.width, img.height);
+    std::string row(std::size_t(img.width) * 3, '\0');
+    for (int y = 0; y < img.height; ++y) {
+      for (int x = 0; x < img.width; ++x) {
+        const std::uint32_t c = img.at(x, y);
+        row[std::size_t(3 * x)] = char(c & 0xFF);
+        row[std::size_t(3 * x + 1)] = char((c >> 8) & 0xFF);
+        row[std::size_t(3 * x + 2)] = char((c >> 16) & 0xFF);
+      }
+      std::fwrite(row.data(), 1, row.size(), out);
+    }
+    std::fclose(out);
+    return file;
+  }();
+  return path;
+}
+
+// Runs an outside encoder once per iteration; skipped when the tool is missing.
+void run_tool(benchmark::State& state, const char* tool, const std::string& args) {
+  if (std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) != 0) {
+    state.SkipWithError((std::string(tool) + " is not installed").c_str());
+    return;
+  }
+  const std::string in = photo_ppm();
+  const std::string cmd = std::string(tool) + " " + args + " >/dev/null 2>&1";
+  std::string command = cmd;
+  const std::string mark = "{in}";
+  command.replace(command.find(mark), mark.size(), in);
+  for (auto _ : state)
+    if (std::system(command.c_str()) != 0) {
+      state.SkipWithError((std::string(tool) + " failed").c_str());
+      break;
+    }
+  state.SetItemsProcessed(state.iterations() * std::int64_t(photo().pixels.size()));
+}
+
+void BM_JpegSaveCjpeg(benchmark::State& state) {
+  const std::string q = std::to_string(state.range(0));
+  run_tool(state, "cjpeg", "-quality " + q + " -outfile {in}.cjpeg.jpg " + photo_ppm());
+}
+BENCHMARK(BM_JpegSaveCjpeg)->Arg(100)->Arg(75)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_JpegSaveImageMagick(benchmark::State& state) {
+  const std::string q = std::to_string(state.range(0));
+  run_tool(state, "convert", "{in} -quality " + q + " " + photo_ppm() + ".magick.jpg");
+}
+BENCHMARK(BM_JpegSaveImageMagick)->Arg(100)->Arg(75)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Deflate level 7, as our RGB save uses.
+void BM_PngSaveImageMagick(benchmark::State& state) {
+  run_tool(state, "convert", "{in} -define png:compression-level=7 " + photo_ppm() + ".magick.png");
+}
+BENCHMARK(BM_PngSaveImageMagick)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
