@@ -221,6 +221,10 @@ public:
   void take_frame_number(const AnsiString& path);   // a file named "<digits>.<ext>" sets the number
   void CheckSelBorders();
 
+  // ---- open_commands.cpp: the open chooser and the 8-bit BMP open
+  void N65Click(TObject* Sender);
+  void BMP1Click(TObject* Sender);
+
   // ---- session.cpp: the session files
   void SaveSession();
   void N49Click(TObject* Sender);

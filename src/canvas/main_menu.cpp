@@ -432,6 +432,8 @@ const std::map<std::string, Handler>& handlers() {
       {"PNG1Click", &TForm1::PNG1Click},
       {"WBMP2Click", &TForm1::WBMP2Click},
       {"GIF1Click", &TForm1::GIF1Click},
+      {"N65Click", &TForm1::N65Click},
+      {"BMP1Click", &TForm1::BMP1Click},
       {"GIF2Click", &TForm1::GIF2Click},
       {"N43Click", &TForm1::N43Click},
       {"N44Click", &TForm1::N44Click},

@@ -187,6 +187,11 @@ protected:
     };
     platform::queue_modal_answer(a);
   }
+  // A 32-bit BMP of the picture at path.
+  void BMP241Click_into(const std::string& path) {
+    answer_file(path);
+    f->BMP241Click(f);
+  }
   void answer_quality(int q, int result = mrOk) {
     platform::ModalAnswer a;
     a.result = result;
@@ -624,6 +629,36 @@ TEST_F(SaveCommands, GifFrameRowAsksDelayAndDisposalFirst) {
   const std::vector<std::uint8_t> gif = bytes_of(folder.file("frame.gif"));
   const std::vector<std::uint8_t> control = {0x21, 0xF9, 4, 3 * 4, 7, 0};
   EXPECT_NE(std::search(gif.begin(), gif.end(), control.begin(), control.end()), gif.end());
+}
+
+TEST_F(SaveCommands, Bmp8OpensBackThroughTheOpenChooserAndRefusesOtherDepths) {
+  picture8(3, 2);
+  const std::vector<std::string> shown = expected24();
+  const canvas::Palette768 pal = Unit1::Palette;
+  answer_file(folder.file("e.bmp"));
+  f->BMP2Click(f);
+  BMP241Click_into(folder.file("deep.bmp"));
+
+  picture8(5, 5);
+  Unit1::Palette.fill(0);
+  answer_row(0);   // "8bpp BMP-file (to picture)"
+  answer_file(folder.file("e.bmp"));
+  f->N65Click(f);
+  EXPECT_EQ(Unit9::numer, 10);
+  ASSERT_EQ(Unit1::bm->Width, 3);
+  EXPECT_EQ(Unit1::bm256->Height, 2);
+  EXPECT_EQ(Unit1::Palette, pal);
+  EXPECT_EQ(expected24(), shown);
+  EXPECT_EQ(Unit1::bm256->pixel_color(1, 1), (1 + 2) % 6 + 1);
+  EXPECT_EQ(Unit1::curopndfile, AnsiString::FromUtf8(folder.file("e.bmp")));
+
+  AnsiString seen;
+  answer_file(folder.file("deep.bmp"));
+  answer_message(&seen);
+  f->BMP1Click(f);
+  EXPECT_EQ(seen, text(378) + "32" + text(379));
+  EXPECT_EQ(Unit1::bm->Width, 3);
+  EXPECT_EQ(answers.remaining(), 0);
 }
 
 }  // namespace
