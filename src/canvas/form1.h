@@ -611,6 +611,8 @@ private:
   bool ask_save_name(const AnsiString& filter, const AnsiString& title, const char* ext, bool preset,
                      AnsiString& name);
   void name_saved_file(const AnsiString& name);   // open file := name, title renewed
+  // The open or save chooser: list menu `menu` at the rows remembered in `slot`; the row or -1.
+  int choose_format(int menu, int slot);
   void create_progress_controls();
   void create_open_controls();
   void restore_session(bool keep);

@@ -43,18 +43,24 @@ void run_open_row(TForm1* f, int row) {
 }
 }  // namespace
 
-void TForm1::N65Click(TObject*) {
-  const bool eight = Unit1::OldMode;
+int TForm1::choose_format(int menu, int slot) {
   Unit9::cursub = 0;
   Unit9::pushedlast = -1;
-  Form9->Caption = ui::gr_text(eight ? 15 : 14);
-  Unit9::numer = eight ? 10 : 9;
+  Form9->Caption = ui::gr_text(Unit1::OldMode ? 15 : 14);
+  Unit9::numer = menu;
   Form9->MenuInit();
-  Form9->LoadSlot(eight ? 1 : 0);
+  Form9->LoadSlot(slot);
   Unit1::ld = true;
-  if (Form9->ShowModal() != mrOk) return;
-  Form9->SaveSlot(eight ? 1 : 0);
-  run_open_row(this, Unit9::GetIndex());
+  if (Form9->ShowModal() != mrOk) return -1;
+  Form9->SaveSlot(slot);
+  return Unit9::GetIndex();
+}
+
+void TForm1::N65Click(TObject*) {
+  const bool eight = Unit1::OldMode;
+  const int row = choose_format(eight ? 10 : 9, eight ? 1 : 0);
+  if (row < 0) return;
+  run_open_row(this, row);
   // The command may have changed the palette.
   if (Unit1::OldMode) repaint_colour_cells();
 }

@@ -119,18 +119,8 @@ void run_row(TForm1* f, int row) {
 
 void TForm1::N66Click(TObject*) {
   const bool eight = Unit1::OldMode;
-  const int menu = eight ? 12 : 11;
-  const int slot = eight ? 3 : 2;
-  Unit9::cursub = 0;
-  Unit9::pushedlast = -1;
-  Form9->Caption = ui::gr_text(eight ? 15 : 14);
-  Unit9::numer = menu;
-  Form9->MenuInit();
-  Form9->LoadSlot(slot);
-  Unit1::ld = true;
-  if (Form9->ShowModal() != mrOk) return;
-  Form9->SaveSlot(slot);
-  run_row(this, Unit9::GetIndex());
+  const int row = choose_format(eight ? 12 : 11, eight ? 3 : 2);
+  if (row >= 0) run_row(this, row);
 }
 
 // ---- BMP
