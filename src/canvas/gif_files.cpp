@@ -4,7 +4,6 @@
 
 #include "canvas/form1.h"
 #include "canvas/index_planes.h"
-#include "canvas/list_choice.h"
 #include "canvas/unit1_globals.h"
 #include "formats/byte_routines.h"
 #include "formats/gif_globals.h"
@@ -17,7 +16,9 @@
 #include "ui/lg.h"
 #include "ui/form12.h"
 #include "ui/form13.h"
+#include "ui/form9.h"
 #include "ui/lg_helpers.h"
+#include "ui/unit9.h"
 
 namespace {
 
@@ -209,8 +210,16 @@ void TForm1::save_gif_frame() {
   Form13->SpinEdit1->Value = Unit1::curgifdelay;
   if (Form13->ShowModal() != mrOk) return;
   Unit1::curgifdelay = std::max(0, int(Form13->SpinEdit1->Value));
-  int si = 0, sp = std::clamp(Unit1::curgifclr - 1, 0, 2);
-  const int row = canvas::choose_from_list(13, si, sp);
+  Unit9::cursub = 0;
+  Unit9::pushedlast = -1;
+  Form9->Caption = ui::gr_text(346);
+  Unit9::numer = 13;
+  Form9->MenuInit();
+  Unit9::L.si = 0;
+  Unit9::L.sp = std::clamp(Unit1::curgifclr - 1, 0, 2);
+  Form9->MenuRepaint(Form9->Image1, Form9->Image2);
+  if (Form9->ShowModal() != mrOk) return;
+  const int row = Unit9::GetIndex();
   if (row < 0) return;
   Unit1::curgifclr = row + 1;
   GIF2Click(this);

@@ -612,8 +612,10 @@ TEST_F(SaveCommands, GifFrameRowAsksDelayAndDisposalFirst) {
   platform::queue_modal_answer(delay);
   platform::ModalAnswer jump;
   jump.result = mrOk;
-  jump.action = [&first_row] {
+  AnsiString jump_caption;
+  jump.action = [&first_row, &jump_caption] {
     first_row = Unit9::L.si + Unit9::L.sp;
+    jump_caption = Form9->Caption;
     Unit9::L.si = 0;
     Unit9::L.sp = 2;
   };
@@ -624,6 +626,7 @@ TEST_F(SaveCommands, GifFrameRowAsksDelayAndDisposalFirst) {
   f->N66Click(f);
   EXPECT_EQ(answers.remaining(), 0);
   EXPECT_EQ(first_row, 0);
+  EXPECT_EQ(jump_caption, text(346));
   EXPECT_EQ(Unit1::curgifdelay, 70);
   EXPECT_EQ(Unit1::curgifclr, 3);
   const std::vector<std::uint8_t> gif = bytes_of(folder.file("frame.gif"));
