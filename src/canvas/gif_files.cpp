@@ -179,6 +179,7 @@ void TForm1::GIF2Click(TObject*) {
     const int tbppx = formats::gif_optimised_bppx(colcount);
     const AnsiString smaller =
         IntToStr(tbppx) + ui::gr_text(350) + "(" + IntToStr(colcount) + ui::gr_text(351) + ")";
+    AttachSamplesShowBvl(47, 48);
     const int choice = ShowBvl(ui::gr_text(347), ui::gr_text(348), ui::gr_text(349), smaller);
     if (choice < 0) return;
     if (choice == 1) {
