@@ -39,6 +39,8 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   CreatePictureControls();
   create_palette_model_controls();
   create_display_controls();
+  create_cursor_controls();
+  create_keypad_controls();
   create_minipalette_controls();
   create_crash_controls();
   create_service_controls();

@@ -482,6 +482,113 @@ public:
   // Our own: the weight kept in 1..1000, then the stroke goes on from the cursor.
   void set_line_weight(long long w);
 
+  // ---- cursor_engine.cpp: the keyboard cursor, its 25 ms tick (Timer1), the main window's
+  //      keys and the cursor settings block (values in Label12, Label14, Label33, Label40)
+  TLabel* Label40 = nullptr;        // Q-mode step, tenths of a pixel per tick
+  TLabel* Label17 = nullptr;        // heading in degrees
+  TLabel* Label26 = nullptr;        // rotation shown in degrees
+  TLabel* Label27 = nullptr;        // speed shown in pixels
+  TLabel* Label32 = nullptr;        // spiral shown in pixels
+  TLabel* Label39 = nullptr;        // Q-mode step shown in pixels
+  TLabel* Label13 = nullptr;        // headings of the four values: rotation, motion, spiral, Q-mode
+  TLabel* Label15 = nullptr;
+  TLabel* Label6 = nullptr;
+  TLabel* Label37 = nullptr;
+  TPanel* Panel2 = nullptr;         // switch: the cursor wraps round the edges (off: stops there)
+  TPanel* Panel4 = nullptr;         // switch: held arrows accelerate
+  TPanel* Panel8 = nullptr;         // switch: the mouse pointer is shown
+  TPanel* Panel36 = nullptr;        // switch: Q-mode
+  TPanel* Panel12 = nullptr;        // "Return" of the spiral preset (Lg::yelon while active)
+  TPanel* Panel13 = nullptr;        // the spiral preset (Lg::yelon while active)
+  TPanel *PanMinusRot = nullptr, *PanPlusRot = nullptr, *PanMinusSpd = nullptr, *PanPlusSpd = nullptr,
+         *PanMinusSpir = nullptr, *PanPlusSpir = nullptr, *PanMinusQ = nullptr, *PanPlusQ = nullptr;
+  TShape* Shape17 = nullptr;        // round frame of the cursor panel's icon
+  TImage* Image23 = nullptr;        // the icon: opens the enlarged cursor panel
+  void create_cursor_controls();
+  void Timer1Timer(TObject* Sender);
+  void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+  void FormKeyUp(TObject* Sender, WORD& Key, TShiftState Shift);
+  void Panel3Click(TObject* Sender);
+  void Panel4Click(TObject* Sender);
+  void Panel2Click(TObject* Sender);
+  void Panel36Click(TObject* Sender);
+  void Panel5Click(TObject* Sender);
+  void Panel7Click(TObject* Sender);
+  void Panel10Click(TObject* Sender);
+  void Panel11Click(TObject* Sender);
+  void Panel14Click(TObject* Sender);
+  void Panel8Click(TObject* Sender);
+  void PanMinusRotMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void PanPlusRotMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void PanMinusSpdMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void PanPlusSpdMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void PanMinusSpirMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void PanPlusSpirMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void PanMinusQMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void PanPlusQMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Panel13Click(TObject* Sender);
+  void Panel12Click(TObject* Sender);
+  void Shape17MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Image23Click(TObject* Sender);
+
+  // ---- keypad.cpp: the on-screen keypad, the cursor-position commands
+  TShape* Shape15 = nullptr;        // the keypad's frame
+  TShape* Shape18 = nullptr;        //   and its shadow
+  TPanel *Panel15 = nullptr, *Panel16 = nullptr, *Panel18 = nullptr, *Panel19 = nullptr,
+         *Panel20 = nullptr, *Panel21 = nullptr;   // function pads round the top
+  TPanel *Panel23 = nullptr, *Panel24 = nullptr, *Panel25 = nullptr, *Panel26 = nullptr,
+         *Panel27 = nullptr, *Panel28 = nullptr, *Panel29 = nullptr, *Panel30 = nullptr,
+         *Panel31 = nullptr;        // "1" .. "9"
+  TPanel *Panel32 = nullptr, *Panel33 = nullptr, *Panel34 = nullptr;   // "0", "*", "#"
+  TPanel* Panel35 = nullptr;        // keypad switch: lowered while the keypad shows
+  TImage* Image16 = nullptr;        //   its picture
+  TShape* Shape6 = nullptr;         // the canvas ends 2 pixels above its top (when there is one)
+  void create_keypad_controls();
+  void Panel35Click(TObject* Sender);
+  void virtkey1Click(TObject* Sender);
+  void ShowVkeys(bool vis);
+  void GetVKSizes();
+  void SetVKSizes();
+  void FormResize(TObject* Sender);
+  void Unclick();
+  void CancelPre();
+  void Panel23MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Panel24MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Panel25MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Panel26MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Panel27MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Panel28MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Panel29MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Panel30MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Panel31MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Panel15MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Panel16MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Panel18MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Panel19MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Panel20MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Panel21MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Panel32MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Panel33MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Panel34MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Panel24MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);   // every direction pad
+  void Panel27MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Panel15MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Panel16MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Panel18MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Panel19MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Panel20MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Panel21MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Panel32MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Panel33MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Panel34MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void N163Click(TObject* Sender);
+  void N166Click(TObject* Sender);
+  void N167Click(TObject* Sender);
+  void N168Click(TObject* Sender);
+  void N25Click(TObject* Sender);
+  void cursset1Click(TObject* Sender);
+  void Cke1Click(TObject* Sender);
+
   // ---- input_drivers.cpp: the text and number input dialogs; true on OK, then the caller
   // reads Form33->RichEdit1 or Form13->SpinEdit1 and SpinEdit2
   bool InputText(const AnsiString& tit, const AnsiString& s1, const AnsiString& pretext, bool setpretext);
@@ -654,6 +761,15 @@ private:
   // A mask of the picture's size in background, clipped to the selection; the caller frees it.
   TBitmap* new_mask(TColor background);
   void show_canvas_popup(int X, int Y);
+  bool holds_keyboard() const;      // the main window itself has the keyboard
+  void draw_at_cursor();            // one drawing step of the current tool at the cursor
+  void move_cursor(int key, int d, int h0);   // one arrow's share of a tick
+  bool wrap_cursor(int W, int H);   // the edges after a move: wrap round or stop; true when wrapped
+  void show_setting(TLabel* value, TLabel* shown, int v);
+  void step_setting(TLabel* value, TLabel* shown, int v, int lo, int hi, bool repaint);
+  void direction_pad_down(TObject* Sender, bool up, bool down, bool left, bool right);
+  void function_pad_down(TObject* Sender);
+  void put_cursor(int item);        // an item of the cursor-position menu
 
 };
 

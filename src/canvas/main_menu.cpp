@@ -452,6 +452,13 @@ const std::map<std::string, Handler>& handlers() {
       {"wplu1Click", &TForm1::wplu1Click},
       {"hmin1Click", &TForm1::hmin1Click},
       {"hplu1Click", &TForm1::hplu1Click},
+      {"N25Click", &TForm1::N25Click},
+      {"Cke1Click", &TForm1::Cke1Click},
+      {"N163Click", &TForm1::N163Click},
+      {"N166Click", &TForm1::N166Click},
+      {"N167Click", &TForm1::N167Click},
+      {"N168Click", &TForm1::N168Click},
+      {"virtkey1Click", &TForm1::virtkey1Click},
   };
   return table;
 }

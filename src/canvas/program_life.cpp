@@ -26,6 +26,7 @@ void TForm1::FormCreate(TObject*) {
   Unit1::ocx = -1;
   Unit1::ocy = -1;
   N2Click(Image4);   // the first picture: white, 640 x 480, 24-bit, with its undo point
+  GetVKSizes();
 }
 
 void TForm1::FormShow(TObject*) {

@@ -89,6 +89,14 @@ int twimet = 0;
 int gpvc = 0;
 int popx = 0, popy = 0;
 
+int Pushwait = 0;
+bool oldspace = false;
+bool brka = false;
+AnsiString restr1, restr2, restr3;
+TControl* vkobj[19] = {};
+int vkl[19] = {}, vkt[19] = {}, vkw[19] = {}, vkh[19] = {};
+int lastgosi = 0, lastgosp = 0;
+
 bool firstrun = true;
 bool quitting = false;
 AnsiString versa;

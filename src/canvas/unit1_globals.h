@@ -7,6 +7,7 @@
 #include "platform/ansistring.h"
 
 class TBitmap;
+class TControl;
 class TShape;
 
 namespace Unit1 {
@@ -104,6 +105,15 @@ extern int rotmet;           // rotation method last chosen: 0 simple, 1 smart, 
 extern int twimet;           // twist last chosen, 0..8
 extern int gpvc;             // palette index of the corner the last nearest-corner sample chose
 extern int popx, popy;       // canvas point of the last right-click
+
+// ---- keyboard cursor engine (cursor_engine.cpp) and on-screen keypad (keypad.cpp)
+extern int Pushwait;         // ticks the arrows have been held; 0 once the last one is up
+extern bool oldspace;        // Space was held at the previous tick
+extern bool brka;            // the cursor hit an edge with Loop off: no move until all is released
+extern AnsiString restr1, restr2, restr3;   // rotation, speed, spiral saved by the spiral preset, each + 10
+extern TControl* vkobj[19];  // the keypad: its frame Shape15, then the 18 pads
+extern int vkl[19], vkt[19], vkw[19], vkh[19];   // their design rectangles
+extern int lastgosi, lastgosp;   // first visible and cursor row of the cursor-position menu
 
 // ---- program life and the main settings file
 extern bool firstrun;        // the main window has not been shown yet

@@ -1,6 +1,7 @@
 // Files, tick count, random numbers, shell open.
 #include "platform/sysutils.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -151,3 +152,5 @@ bool shell_open(const AnsiString& target) {
   return QDesktopServices::openUrl(url);
 }
 }  // namespace platform
+
+void Beep() { QApplication::beep(); }

@@ -29,6 +29,9 @@ int Random(int n);
 double Random();
 void Randomize();
 
+// The desktop's short warning sound.
+void Beep();
+
 namespace platform {
 void seed_random_for_test(std::uint64_t seed);
 // The name as it exists on disk when only the letter case differs (folder by folder), else
