@@ -7,6 +7,7 @@
 #include "canvas/draw_support.h"
 #include "canvas/form1.h"
 #include "canvas/form24.h"
+#include "platform/canvas.h"
 #include "platform/forms.h"
 #include "platform/graphics.h"
 #include "platform/image.h"
@@ -32,10 +33,15 @@ TShiftState alt_fine() { return held(VK_MENU) ? TShiftState() << ssAlt : TShiftS
 
 void flip(TPanel* p) { p->Color = p->Color == Lg::flagon ? Lg::flagoff : Lg::flagon; }
 
-TPanel* make_panel(TForm1* f, int left, int top, int w, int h, const AnsiString& caption, const char* hint) {
+// Controls of the cursor block: under the shell's switches at the top right, anchored there.
+constexpr TAnchors kTopRight = akTop | akRight;
+
+TPanel* make_panel(TForm1* f, int left, int top, int w, int h, const AnsiString& caption, const char* hint,
+                   TAnchors anchors = kTopRight) {
   auto* p = new TPanel(f);
   p->Parent = f;
   p->SetBounds(left, top, w, h);
+  p->Anchors = anchors;
   p->Caption = caption;
   p->Hint = AnsiString(hint);
   p->ShowHint = hint[0] != 0;
@@ -43,11 +49,12 @@ TPanel* make_panel(TForm1* f, int left, int top, int w, int h, const AnsiString&
   return p;
 }
 
-TLabel* make_label(TForm1* f, int left, int top, const AnsiString& caption) {
+TLabel* make_label(TForm1* f, int left, int top, int width, const AnsiString& caption, TAnchors anchors = kTopRight) {
   auto* l = new TLabel(f);
   l->Parent = f;
-  l->Left = left;
-  l->Top = top;
+  l->AutoSize = false;
+  l->SetBounds(left, top, width, 16);
+  l->Anchors = anchors;
   l->Caption = caption;
   return l;
 }
@@ -55,28 +62,27 @@ TLabel* make_label(TForm1* f, int left, int top, const AnsiString& caption) {
 
 void TForm1::create_cursor_controls() {
   using platform::method;
-  const int col = 866, col2 = 934, top = 480;
+  // The shell puts eight switches in two rows of four left of the lens; a third row of switches
+  // and a row of the four values follow under them, the spiral pair and the heading beside zoom.
+  const int step = 120, lens_left = ClientWidth - 4 - 111;
+  const int block = lens_left - 8 - 4 * step;
   auto on_off = [](bool on) { return on ? Lg::flagon : Lg::flagoff; };
-  Panel4 = make_panel(this, col, top, 64, 22, canvas::gr_text(29), "Shift+S");
-  Panel2 = make_panel(this, col2, top, 64, 22, canvas::gr_text(65), "Shift+Z");
-  Panel8 = make_panel(this, col, top + 26, 64, 22, canvas::gr_text(202), "Shift+M");
-  Panel36 = make_panel(this, col2, top + 26, 64, 22, canvas::gr_text(236), "Ctrl+Shift+Q");
-  Panel13 = make_panel(this, col, top + 52, 64, 22, canvas::gr_text(217), "Shift+E");
-  Panel12 = make_panel(this, col2, top + 52, 64, 22, canvas::gr_text(216), "Shift+R");
+  Panel4 = make_panel(this, block, 58, step - 4, 22, canvas::gr_text(29), "Shift+S");
+  Panel2 = make_panel(this, block + step, 58, step - 4, 22, canvas::gr_text(65), "Shift+Z");
+  Panel8 = make_panel(this, block + 2 * step, 58, step - 4, 22, canvas::gr_text(202), "Shift+M");
+  Panel36 = make_panel(this, block + 3 * step, 58, step - 4, 22, canvas::gr_text(236), "Ctrl+Shift+Q");
   Panel4->Color = on_off(false);
   Panel2->Color = on_off(true);
   Panel8->Color = on_off(true);
   Panel36->Color = on_off(false);
-  Panel13->Color = Lg::yeloff;
-  Panel12->Color = Lg::yelon;
   Panel7->Color = on_off(true);    // the ring and the guide marks are on at start
   Panel14->Color = on_off(true);
 
-  // Values live in hidden labels; each row shows one in pixels or degrees with its steppers.
+  // Values live in hidden labels; each group shows one in pixels or degrees with its steppers.
   Label14->Caption = "10";
-  Label40 = make_label(this, col, top, "50");
+  Label40 = make_label(this, block, 58, 30, "50");
   for (TLabel* l : {Label12, Label14, Label33, Label40}) l->Visible = false;
-  struct Row {
+  struct Group {
     TLabel** heading;
     int text_id;
     TLabel** shown;
@@ -85,33 +91,52 @@ void TForm1::create_cursor_controls() {
     const char* minus_hint;
     const char* plus_hint;
   };
-  const Row rows[] = {{&Label13, 34, &Label26, &PanMinusRot, &PanPlusRot, "Shift+Left", "Shift+Right"},
-                      {&Label15, 35, &Label27, &PanMinusSpd, &PanPlusSpd, "Ctrl+Shift+Left", "Ctrl+Shift+Right"},
-                      {&Label6, 215, &Label32, &PanMinusSpir, &PanPlusSpir, "Shift+Down", "Shift+Up"},
-                      {&Label37, 236, &Label39, &PanMinusQ, &PanPlusQ, "Shift+A", "Shift+Q"}};
-  int y = top + 80;
-  for (const Row& r : rows) {
-    *r.heading = make_label(this, col, y + 2, canvas::gr_text(r.text_id));
-    *r.shown = make_label(this, col + 62, y + 2, "");
-    *r.minus = make_panel(this, col + 92, y, 20, 18, "\x96", r.minus_hint);   // en dash of code page 1251
-    *r.plus = make_panel(this, col + 114, y, 20, 18, "+", r.plus_hint);
-    y += 22;
+  const Group groups[] = {{&Label13, 34, &Label26, &PanMinusRot, &PanPlusRot, "Shift+Left", "Shift+Right"},
+                          {&Label15, 35, &Label27, &PanMinusSpd, &PanPlusSpd, "Ctrl+Shift+Left", "Ctrl+Shift+Right"},
+                          {&Label6, 215, &Label32, &PanMinusSpir, &PanPlusSpir, "Shift+Down", "Shift+Up"},
+                          {&Label37, 236, &Label39, &PanMinusQ, &PanPlusQ, "Shift+A", "Shift+Q"}};
+  int x = block;
+  for (const Group& g : groups) {
+    *g.heading = make_label(this, x, 88, 54, canvas::gr_text(g.text_id));
+    *g.shown = make_label(this, x + 54, 88, 26, "");
+    *g.minus = make_panel(this, x + 80, 84, 17, 22, "\x96", g.minus_hint);   // en dash of code page 1251
+    *g.plus = make_panel(this, x + 99, 84, 17, 22, "+", g.plus_hint);
+    x += step;
   }
   Label26->Caption = canvas::tenths_text(caption_int(Label14, 10));
   Label27->Caption = canvas::tenths_text(caption_int(Label12, 10));
   Label32->Caption = canvas::tenths_text(caption_int(Label33, 0));
   Label39->Caption = canvas::tenths_text(caption_int(Label40, 50));
-  Label17 = make_label(this, col, y + 6, canvas::heading_text(bugangle));
+
+  const TAnchors top_left = akTop | akLeft;
+  Panel13 = make_panel(this, 420, 62, 84, 22, canvas::gr_text(217), "Shift+E", top_left);
+  Panel12 = make_panel(this, 510, 62, 84, 22, canvas::gr_text(216), "Shift+R", top_left);
+  Panel13->Color = Lg::yeloff;
+  Panel12->Color = Lg::yelon;
+  Label17 = make_label(this, 420, 96, 48, canvas::heading_text(bugangle), top_left);
   Shape17 = new TShape(this);
   Shape17->Parent = this;
   Shape17->Shape = stCircle;
-  Shape17->SetBounds(col2 + 30, y, 30, 30);
+  Shape17->SetBounds(472, 88, 30, 30);
   Shape17->OnMouseDown = method(this, &TForm1::Shape17MouseDown);
   Image23 = new TImage(this);
   Image23->Parent = this;
-  Image23->SetBounds(col2 + 37, y + 7, 16, 16);
+  Image23->SetBounds(479, 95, 16, 16);
   Image23->Cursor = crHandPoint;
+  Image23->Hint = "(\\/) O_o (\\/)";
+  Image23->ShowHint = true;
   Image23->OnClick = method(this, &TForm1::Image23Click);
+  {   // a small cross of arrows: the cursor
+    TCanvas* c = Image23->Canvas;
+    c->Brush->Color = Lg::formback;
+    c->FillRect(TRect(0, 0, 16, 16));
+    c->Pen->Color = clBlack;
+    c->Pen->Width = 1;
+    c->MoveTo(8, 1);
+    c->LineTo(8, 16);
+    c->MoveTo(1, 8);
+    c->LineTo(16, 8);
+  }
 
   Panel3->OnClick = method(this, &TForm1::Panel3Click);
   Panel4->OnClick = method(this, &TForm1::Panel4Click);

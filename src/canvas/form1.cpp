@@ -39,8 +39,6 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   CreatePictureControls();
   create_palette_model_controls();
   create_display_controls();
-  create_cursor_controls();
-  create_keypad_controls();
   create_minipalette_controls();
   create_crash_controls();
   create_service_controls();
@@ -51,4 +49,6 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   effimg->Width = 50;
   effimg->Height = 50;
   create_shell_controls();
+  create_cursor_controls();   // placed in the shell's layout
+  create_keypad_controls();
 }

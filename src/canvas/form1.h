@@ -542,7 +542,6 @@ public:
   TPanel *Panel32 = nullptr, *Panel33 = nullptr, *Panel34 = nullptr;   // "0", "*", "#"
   TPanel* Panel35 = nullptr;        // keypad switch: lowered while the keypad shows
   TImage* Image16 = nullptr;        //   its picture
-  TShape* Shape6 = nullptr;         // the canvas ends 2 pixels above its top (when there is one)
   void create_keypad_controls();
   void Panel35Click(TObject* Sender);
   void virtkey1Click(TObject* Sender);

@@ -29,7 +29,7 @@ using namespace Unit1;
 namespace {
 // The keypad's design: a phone keypad in a frame, function pads above it. Pads are placed
 // relative to the frame, in the frame's own coordinates.
-constexpr canvas::Box kFrame{0, 8, 245, 372};
+constexpr canvas::Box kFrame{0, 126, 245, 372};   // its top is the canvas's
 struct PadDesign {
   canvas::Box box;
   const char* caption;
@@ -124,14 +124,16 @@ void TForm1::create_keypad_controls() {
 
   Panel35 = new TPanel(this);
   Panel35->Parent = this;
-  Panel35->SetBounds(934, 446, 64, 28);
+  Panel35->SetBounds(510, 92, 84, 24);
+  Panel35->Caption = "1 2 3";
   Panel35->Hint = "F12";
   Panel35->ShowHint = true;
   Panel35->Cursor = crHandPoint;
   Panel35->OnClick = method(this, &TForm1::Panel35Click);
   Image16 = new TImage(this);
   Image16->Parent = Panel35;
-  Image16->SetBounds(4, 4, 56, 20);
+  Image16->SetBounds(4, 4, 16, 16);
+  Image16->Transparent = true;
   Image16->OnClick = method(this, &TForm1::Panel35Click);
   OnResize = method(this, &TForm1::FormResize);
 }
