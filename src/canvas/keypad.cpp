@@ -136,6 +136,7 @@ void TForm1::create_keypad_controls() {
   Image16->Transparent = true;
   Image16->OnClick = method(this, &TForm1::Panel35Click);
   OnResize = method(this, &TForm1::FormResize);
+  if (PopupMenu4->Items->Count() > 0) PopupMenu4->Items->Items[0]->OnClick = method(this, &TForm1::cursset1Click);
 }
 
 // ---- showing and laying out

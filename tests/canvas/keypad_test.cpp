@@ -127,6 +127,10 @@ TEST_F(Keypad, TypedCursorPositionIsClampedToThePicture) {
     EXPECT_EQ(Unit1::cy, r.cy);
   }
   EXPECT_EQ(Unit13::curpos, 0);
+  answer(0, 3, 4);   // the canvas pop-up's "Location" asks the same
+  f->PopupMenu4->Items->Items[0]->Click();
+  EXPECT_EQ(Unit1::cx, 3.5L);
+  EXPECT_EQ(Unit1::cy, 4.5L);
   EXPECT_EQ(guard.remaining(), 0);
 }
 
