@@ -30,9 +30,6 @@ enum CommandRow {
   kSwap
 };
 
-// The refusal of commands that would take the two eyes of 3D drawing apart.
-void refuse_in_3d() { Unit1::MsgBoxStop(gr_text(391), gr_text(392)); }
-
 // A force dialog on value; OK stores the answer, cancel keeps it.
 void ask_force(TForm1* f, int title, int line, int min, int max, bool percent, int& value) {
   f->PrepareForceEff(gr_text(title), gr_text(line), AnsiString(), min, max, value, percent);
@@ -118,6 +115,7 @@ void TForm1::create_command_controls() {
   draw_icon(Image24, 2);
 
   Image21->OnClick = method(this, &TForm1::Image21Click);
+  Image21->OnMouseMove = method(this, &TForm1::Image21MouseMove);
   Image22->OnClick = method(this, &TForm1::Image22Click);
   Image24->OnClick = method(this, &TForm1::Image24Click);
   Label42->OnClick = method(this, &TForm1::Label42Click);
@@ -141,6 +139,8 @@ void TForm1::N48Click(TObject*) {
 
 void TForm1::Image21Click(TObject* Sender) { N48Click(Sender); }
 
+void TForm1::Image21MouseMove(TObject*, TShiftState, int, int) { Label22->Caption = gr_text(203); }
+
 void TForm1::run_command(int row) {
   switch (row) {
     case kTransparency: ask_force(this, 363, 364, 0, 100, true, Unit1::transopt); break;
@@ -152,7 +152,7 @@ void TForm1::run_command(int row) {
     case kMarks: marks_menu(); break;
     case kAreas: areas_menu(); break;
     case kCrop:
-      if (N74->Checked) refuse_in_3d();
+      clipboard_refused_in_3d();
       // Seam: the crop itself (CreateCrop) comes with the crop and resize commands.
       break;
     case kExcludeColours:
@@ -259,7 +259,7 @@ void TForm1::hplu1Click(TObject* Sender) { Panel48Click(Sender); }
 // ---- the size fields and their pictures
 
 void TForm1::Label42Click(TObject*) {
-  if (N74->Checked) refuse_in_3d();
+  clipboard_refused_in_3d();
   // Seam: the canvas resize with its dialog (CreateResizeCanvas) comes with the crop and resize
   // commands.
 }

@@ -626,6 +626,7 @@ public:
   void create_command_controls();
   void N48Click(TObject* Sender);
   void Image21Click(TObject* Sender);
+  void Image21MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
   void Panel44Click(TObject* Sender);
   void Panel46Click(TObject* Sender);
   void Panel47Click(TObject* Sender);

@@ -182,6 +182,17 @@ TEST_F(CommandsTest, CancelledMenuRunsNothing) {
   EXPECT_EQ(answers.remaining(), 0);
 }
 
+TEST_F(CommandsTest, CommandsBoxOpensTheMenuAndNamesIt) {
+  f->Image21->OnMouseMove(f->Image21, {}, 1, 1);
+  EXPECT_EQ(str(f->Label22->Caption), str(gr_text(203)));
+  list_row(10);
+  f->Image21->Click();
+  EXPECT_EQ(Unit9::numer, 4);
+  EXPECT_EQ(Unit1::lastcomsp, 10);   // the comparator row ran
+  EXPECT_EQ(str(f->Label23->Caption), str(gr_text(240)));
+  f->Panel37->Color = Lg::flagoff;
+}
+
 TEST_F(CommandsTest, RefusalsShowTheirBoxAndChangeNothing) {
   struct Case {
     int row;
