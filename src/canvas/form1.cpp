@@ -44,6 +44,7 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   create_service_controls();
   create_open_controls();
   create_tool_controls();
+  create_selection_controls();
   create_command_controls();
   effimg = new TImageList(this);
   effimg->Width = 50;

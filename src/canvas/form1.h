@@ -419,6 +419,11 @@ public:
   void N43Click(TObject* Sender);
   void N44Click(TObject* Sender);
   void N45Click(TObject* Sender);
+  TImage* Image30 = nullptr;   // the selection button's face: a click is a click on Image3
+  TImage* Image3 = nullptr;    // the selection icon on it
+  void create_selection_controls();
+  void DrawSelectionButton();   // our own: the face and its icon in the theme colour
+  void Image30Click(TObject* Sender);
   void Image3Click(TObject* Sender);   // the selection commands through the picker
   void N15Click(TObject* Sender);
   void fill_selection(int value, int done_text);   // mode value (index in 8-bit mode), message
@@ -435,6 +440,8 @@ public:
   void RotateSelection(int ugl, int rottyp, int twityp);
   void N46Click(TObject* Sender);
   void N47Click(TObject* Sender);
+  TPanel* Panel42 = nullptr;   // the multibuffer button
+  TImage* Image19 = nullptr;   //   its picture
   void Panel42Click(TObject* Sender);
   void multibuffer1Click(TObject* Sender);
   bool rotate_command();   // our own: selection command 14; false when refused or abandoned

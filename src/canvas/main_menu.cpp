@@ -442,6 +442,7 @@ const std::map<std::string, Handler>& handlers() {
       {"N23Click", &TForm1::N23Click},
       {"N46Click", &TForm1::N46Click},
       {"N47Click", &TForm1::N47Click},
+      {"multibuffer1Click", &TForm1::multibuffer1Click},
       // Commands menu, pixel search and the canvas steppers' keys
       {"N48Click", &TForm1::N48Click},
       {"N102Click", &TForm1::N102Click},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "canvas/draw_support.h"
 #include "canvas/form1.h"
@@ -10,8 +11,10 @@
 #include "canvas/open_routine.h"
 #include "canvas/rotation.h"
 #include "canvas/unit1_globals.h"
+#include "formats/form21.h"
 #include "platform/bitmap.h"
 #include "platform/forms.h"
+#include "platform/image.h"
 #include "platform/menus.h"
 #include "platform/std_controls.h"
 #include "text/unit11.h"
@@ -132,6 +135,7 @@ void TForm1::SuperPasteFromCB(int stax, int stay) {
   const bool placed = position_clipboard(stax, stay, mode);
   Lg::fo(Unit11::r);
   if (!placed) return;
+  AttachSamplesShowBvl(31, 32);
   const int loop = ShowBvl(gr_text(188), gr_text(189), gr_text(190), gr_text(191));
   if (loop < 0) return;
   int t = 0;
@@ -203,6 +207,7 @@ void TForm1::Mosaic() {
   Lg::FNS(7, where);
   Lg::FNS(8, anywhere);
   Lg::FNS(9, defined);
+  AttachSamplesShowBvl(23, 24);
   const int target = ShowBvl(gr_text(164), where, anywhere, defined);
   if (target < 0) return;
   istc = false;
@@ -211,10 +216,38 @@ void TForm1::Mosaic() {
     if (GetColorFromPic() != 1) return;
     istc = true;
   }
+  AttachSamplesShowBvl(27, 28);
   const int order = ShowBvl(gr_text(164), gr_text(176), gr_text(177), gr_text(178));
   if (order < 0) return;
-  // Seam: with pictures in the multibuffer (24-bit mode) the tile source is asked here; the
-  // multibuffer holds none until its window exists, so the clipboard is the source.
+  // The multibuffer as the tile source (24-bit mode): for the grid only when all its pictures
+  // have the size of the first.
+  bool from_buffer = false;
+  if (!OldMode && Unit21::bufc > 0) {
+    bool same = true;
+    for (int k = 1; k < Unit21::bufc; ++k)
+      same = same && Unit21::bufr[k]->Width == Unit21::bufr[0]->Width &&
+             Unit21::bufr[k]->Height == Unit21::bufr[0]->Height;
+    if (order == 1 || same) {
+      AttachSamplesShowBvl(43, 44);
+      const int source = ShowBvl(gr_text(164), gr_text(262), gr_text(263), gr_text(264));
+      if (source < 0) return;
+      from_buffer = source == 1;
+    }
+  }
+  int loaded = -1;   // the slot the clipboard holds a copy of
+  const auto load_slot = [&](int slot) {
+    if (slot == loaded) return;
+    cbm->Assign(Unit21::bufr[slot]);
+    cbm->PixelFormat = pf32bit;
+    wascb = true;
+    oldtbi = nullptr;
+    ZeroBMpointers();
+    loaded = slot;
+  };
+  const auto random_slot = [] { return NextInt() % Unit21::bufc; };
+  if (from_buffer) load_slot(random_slot());
+  std::vector<int> column_slots;
+  if (from_buffer && order == 0) column_slots.resize(std::size_t((std::int64_t(SelW) + cbm->Width - 1) / cbm->Width));
   int density = 1000;
   for (;;) {
     if (order == 1) {
@@ -225,7 +258,7 @@ void TForm1::Mosaic() {
     WriteUndo();
     lockd = true;
     const Span s = selection_span(bm);
-    const int tw = cbm->Width, th = cbm->Height;
+    const int tw = cbm->Width, th = cbm->Height;   // the pictures of a grid share one size
     const std::int64_t odds = std::int64_t(tw) * th * 25000;   // 64-bit: large tiles overflow 32
     const auto put = [&](int x, int y, int v) {
       if (keyed && v == key) return;
@@ -236,8 +269,15 @@ void TForm1::Mosaic() {
     for (int y = s.y0; y < s.y1; ++y) {
       for (int x = s.x0; x < s.x1; ++x) {
         if (order == 0) {
-          put(x, y, GetCB(floored_mod(x - SelX, tw), floored_mod(y - SelY, th)));
+          const int i = floored_mod(x - SelX, tw), j = floored_mod(y - SelY, th);
+          if (!column_slots.empty()) {
+            if (x == s.x0 && j == 0)
+              for (int& slot : column_slots) slot = random_slot();
+            if (i == 0 || j == 0) load_slot(column_slots[std::size_t((x - SelX) / tw)]);
+          }
+          put(x, y, GetCB(i, j));
         } else if (NextInt() % odds < density) {
+          if (from_buffer) load_slot(random_slot());
           for (int j = 0; j < th; ++j)
             for (int i = 0; i < tw; ++i) {
               const int tx = x + i - tw / 2, ty = y + j - th / 2;
@@ -249,7 +289,8 @@ void TForm1::Mosaic() {
     }
     lockd = false;
     RepaintImg();
-    if (order == 0) return;   // the grid from the clipboard is drawn once
+    if (order == 0 && !from_buffer) return;   // the grid from the clipboard is drawn once
+    AttachSamplesShowBvl(25, 26);
     const int answer = ShowBvlBR(gr_text(164), gr_text(161), gr_text(162), gr_text(163));
     if (answer == 0) return;
     DoUndo();
@@ -285,3 +326,26 @@ bool TForm1::rotate_command() {
   RotateSelection(Unit20::curfang, rotmet, twimet);
   return true;
 }
+
+// ---- the multibuffer key
+
+void TForm1::Panel42Click(TObject*) {
+  if (OldMode) {
+    MsgBoxExcl(gr_text(242), "Morlinta");
+    return;
+  }
+  if (clipboard_refused_in_3d()) return;
+  Unit21::wascb = wascb && cbm;
+  Unit21::cbmh = Unit21::wascb ? cbm : nullptr;
+  if (Form21->ShowModal() != mrOk) return;
+  const TBitmap* taken = Form21->Image1->Picture->Bitmap;
+  if (taken->Width < 1 || taken->Height < 1) return;   // nothing shown: the clipboard stays
+  if (!cbm) cbm = Lg::TBC();
+  cbm->Assign(taken);
+  cbm->PixelFormat = pf32bit;
+  wascb = true;
+  ZeroBMpointers();
+  oldtbi = nullptr;
+}
+
+void TForm1::multibuffer1Click(TObject* Sender) { Panel42Click(Sender); }

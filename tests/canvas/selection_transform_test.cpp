@@ -15,10 +15,13 @@
 #include "platform/modal_script.h"
 #include "support/main_form.h"
 #include "support/program_folder_guard.h"
+#include "formats/form21.h"
 #include "imaging/form8.h"
+#include "platform/image.h"
 #include "platform/scrolling.h"
 #include "text/form11.h"
 #include "ui/form20.h"
+#include "ui/lg.h"
 #include "ui/form7.h"
 #include "ui/form9.h"
 #include "ui/unit9.h"
@@ -462,6 +465,93 @@ TEST_P(ClipboardTransformTest, SpecialPasteFromTheSystemClipboard) {
   if (!GetParam()) EXPECT_EQ(f->GetCB(1, 0), RGB(4, 5, 6));
   expect_pixel(3, 2, f->GetCB(0, 0));
   expect_pixel(4, 2, f->GetCB(1, 0));
+}
+
+TEST_P(ClipboardTransformTest, MultibufferKeyHandsTheClipboardOverAndTakesThePictureBack) {
+  if (!Unit21::Form21) Application->CreateForm(Unit21::Form21);
+  copy(0, 0, 2, 2);
+  AnsiString text;
+  if (GetParam()) {   // 8-bit mode is refused
+    capture_message(text);
+    f->Panel42Click(nullptr);
+    EXPECT_EQ(text, ui::gr_text(242));
+    return;
+  }
+  f->N74->Checked = true;
+  capture_message(text);
+  f->multibuffer1Click(nullptr);
+  EXPECT_EQ(text, ui::gr_text(391));
+  f->N74->Checked = false;
+
+  bool handed = false;
+  platform::queue_modal_answer({mrOk, [&] {
+                                  handed = Unit21::wascb && Unit21::cbmh == Unit1::cbm;
+                                  TBitmap* b = Unit21::Form21->Image1->Picture->Bitmap;
+                                  b->SetSize(3, 1);
+                                  b->row32(0)[2] = platform::pixel_of(RGB(9, 8, 7));
+                                },
+                                "", 0});
+  f->Panel42Click(nullptr);
+  EXPECT_TRUE(handed);
+  ASSERT_EQ(Unit1::cbm->Width, 3);
+  EXPECT_EQ(f->GetCB(2, 0), RGB(9, 8, 7));
+  Unit21::Form21->Image1->Picture->Bitmap->SetSize(0, 0);
+}
+
+TEST_P(ClipboardTransformTest, TileFromTheMultibuffer) {
+  TBitmap red, blue;
+  red.SetSize(1, 1);
+  blue.SetSize(1, 1);
+  red.row32(0)[0] = platform::pixel_of(RGB(255, 0, 0));
+  blue.row32(0)[0] = platform::pixel_of(RGB(0, 0, 255));
+  Unit21::bufr[0] = &red;
+  Unit21::bufr[1] = &blue;
+  Unit21::bufc = 2;
+  copy(0, 0, 2, 2);
+  select(1, 1, 6, 3);
+  if (GetParam()) {   // the multibuffer serves 24-bit mode only: 8-bit mode tiles the clipboard
+    pick(-1, 0);
+    choose(0);
+    choose(0);
+    f->Mosaic();
+    EXPECT_EQ(answers.remaining(), 0);
+    expect_pixel(2, 2, value(1, 1));
+    Unit21::bufc = 0;
+    Unit21::bufr[0] = Unit21::bufr[1] = nullptr;
+    return;
+  }
+  for (int order : {0, 1}) {
+    SCOPED_TRACE(order);
+    pick(-1, 0);
+    choose(0);       // anywhere
+    choose(order);   // by grid, at random
+    choose(1);       // from the multibuffer
+    if (order == 1) slider(100000);
+    choose(0);       // yes, it's ok
+    f->Mosaic();
+    EXPECT_EQ(answers.remaining(), 0);
+    EXPECT_EQ(Unit1::cbm->Width, 1);   // the clipboard holds a multibuffer picture now
+    int reds = 0, blues = 0;
+    for (int y = 1; y < 4; ++y)
+      for (int x = 1; x < 7; ++x) {
+        reds += f->GetPica(x, y) == RGB(255, 0, 0);
+        blues += f->GetPica(x, y) == RGB(0, 0, 255);
+      }
+    EXPECT_EQ(reds + blues, 18);
+    expect_pixel(0, 0, value(0, 0));
+    f->DoUndo();
+  }
+  Unit21::bufc = 0;
+  Unit21::bufr[0] = Unit21::bufr[1] = nullptr;
+}
+
+TEST_P(ClipboardTransformTest, SelectionButtonOpensTheCommandPicker) {
+  select(1, 1, 2, 2);
+  pick_command(1);   // deselect
+  f->Image30Click(f->Image30);
+  EXPECT_EQ(Unit1::SelW, 16);
+  EXPECT_EQ(Unit1::lastsel, 1);
+  EXPECT_EQ(f->Image30->Picture->Width, 40);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, ClipboardTransformTest, testing::Bool(),
