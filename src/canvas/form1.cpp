@@ -44,7 +44,6 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   create_service_controls();
   create_open_controls();
   create_tool_controls();
-  create_selection_controls();
   create_command_controls();
   effimg = new TImageList(this);
   effimg->Width = 50;
@@ -52,4 +51,6 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   create_shell_controls();
   create_cursor_controls();   // placed in the shell's layout
   create_keypad_controls();
+  create_multibuffer_button();
+  link_preview_controls();
 }

@@ -419,11 +419,6 @@ public:
   void N43Click(TObject* Sender);
   void N44Click(TObject* Sender);
   void N45Click(TObject* Sender);
-  TImage* Image30 = nullptr;   // the selection button's face: a click is a click on Image3
-  TImage* Image3 = nullptr;    // the selection icon on it
-  void create_selection_controls();
-  void DrawSelectionButton();   // our own: the face and its icon in the theme colour
-  void Image30Click(TObject* Sender);
   void Image3Click(TObject* Sender);   // the selection commands through the picker
   void N15Click(TObject* Sender);
   void fill_selection(int value, int done_text);   // mode value (index in 8-bit mode), message
@@ -442,12 +437,17 @@ public:
   void N47Click(TObject* Sender);
   TPanel* Panel42 = nullptr;   // the multibuffer button
   TImage* Image19 = nullptr;   //   its picture
+  void create_multibuffer_button();   // after the shell's tool strip
   void Panel42Click(TObject* Sender);
   void multibuffer1Click(TObject* Sender);
   bool rotate_command();   // our own: selection command 14; false when refused or abandoned
 
   // ---- preview.cpp: the preview window on the picture and the clipboard picture
   void N23Click(TObject* Sender);
+  void PanelprevClick(TObject* Sender);
+  void Image13Click(TObject* Sender);
+  void Prevu1Click(TObject* Sender);
+  void link_preview_controls();   // our own: the preview button and pop-up item, after the shell
 
   // ---- imaging/pixel_sampler.cpp: the colour at a fractional point (bilinear or nearest corner)
   int GetPixVal(TBitmap* b, double x, double y, bool nea);

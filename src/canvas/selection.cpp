@@ -12,7 +12,6 @@
 #include "platform/com_controls.h"
 #include "platform/forms.h"
 #include "platform/image.h"
-#include "platform/image_list.h"
 #include "platform/menus.h"
 #include "platform/scrolling.h"
 #include "platform/edits.h"
@@ -212,30 +211,19 @@ void TForm1::N45Click(TObject*) {
 
 // ---- the selection commands of the tool picker
 
-void TForm1::create_selection_controls() {
-  Image30 = new TImage(this);
-  Image30->Parent = this;
-  Image30->SetBounds(910, 300, 40, 40);   // beside the tool button
-  Image30->Cursor = crHandPoint;
-  Image30->Hint = "Alt+.";
-  Image30->ShowHint = true;
-  Image30->OnClick = platform::method(this, &TForm1::Image30Click);
-  Image3 = new TImage(this);
-  Image3->Parent = this;
-  Image3->SetBounds(922, 312, 16, 16);
-  Image3->Cursor = crHandPoint;
-  Image3->OnClick = platform::method(this, &TForm1::Image3Click);
-  DrawSelectionButton();
+// The multibuffer button, placed under the last button of the tool strip.
+void TForm1::create_multibuffer_button() {
   Panel42 = new TPanel(this);
   Panel42->Parent = this;
-  Panel42->SetBounds(954, 300, 40, 40);
+  const TPanel* above = laypan;
+  Panel42->SetBounds(above->Left, above->Top + above->Height + 6, above->Width, above->Height);
   Panel42->Cursor = crHandPoint;
   Panel42->Hint = "F11";
   Panel42->ShowHint = true;
   Panel42->OnClick = platform::method(this, &TForm1::Panel42Click);
   Image19 = new TImage(Panel42);   // a stack of three frames
   Image19->Parent = Panel42;
-  Image19->SetBounds(8, 8, 24, 24);
+  Image19->SetBounds((Panel42->Width - 24) / 2, (Panel42->Height - 24) / 2, 24, 24);
   Image19->OnClick = platform::method(this, &TForm1::Panel42Click);
   TCanvas* c = Image19->Canvas;
   c->Brush->Color = Lg::formback;
@@ -246,42 +234,6 @@ void TForm1::create_selection_controls() {
     c->Rectangle(k * 4, 8 - k * 4, k * 4 + 16, 24 - k * 4);
   }
 }
-
-void TForm1::DrawSelectionButton() {
-  if (!Image30 || !Image3) return;   // the tool button is drawn before this one exists
-  try {
-    TBitmap* face = Lg::TBC();
-    face->SetSize(Image30->Width, Image30->Height);
-    face->Canvas->Brush->Color = Lg::formback;
-    face->Canvas->FillRect(TRect(0, 0, face->Width, face->Height));
-    Image30->Picture->Bitmap->Assign(face);
-    // The selection icon of the picker on the face's colour; a dotted frame while the picker
-    // has no icons.
-    face->SetSize(Image3->Width, Image3->Height);
-    TCanvas* c = face->Canvas;
-    c->Brush->Color = Lg::formback;
-    c->FillRect(TRect(0, 0, face->Width, face->Height));
-    if (Form5 && Form5->ImageList3 && Form5->ImageList3->Count > 0) {
-      TBitmap* glyph = Lg::TBC();
-      Form5->ImageList3->GetBitmap(0, glyph);
-      Unit11::DrawTransparentBmp(c, 0, 0, glyph, clFuchsia);
-      Lg::fo(glyph);
-    } else {
-      c->Pen->Color = clBlue;
-      c->Pen->Style = psDot;
-      c->Brush->Style = bsClear;
-      c->Rectangle(1, 1, 15, 15);
-      c->Pen->Style = psSolid;
-      c->Brush->Style = bsSolid;
-    }
-    Image3->Picture->Bitmap->Assign(face);
-    Lg::fo(face);
-  } catch (...) {
-    // A face that could not be drawn keeps its old look; the button works all the same.
-  }
-}
-
-void TForm1::Image30Click(TObject* Sender) { Image3Click(Sender); }
 
 void TForm1::N15Click(TObject* Sender) { Image3Click(Sender); }
 

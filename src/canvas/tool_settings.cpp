@@ -188,7 +188,6 @@ void TForm1::DrawIconTextToTool() {
   } catch (...) {
     // A button that could not be redrawn keeps its old face; the tool is chosen all the same.
   }
-  DrawSelectionButton();
 }
 
 void TForm1::DrawBrushCross() {

@@ -90,6 +90,12 @@ TEST_F(PreviewTest, OpensOnThePictureCentredAndWithoutAClipboardKeepsIt) {
   }
   EXPECT_EQ(p->Panel2->Caption, ui::gr_text(388));
   EXPECT_EQ(Unit1::bm->Width, 40);   // the picture model is untouched
+
+  picture(12, 10);   // the preview button of the tool strip opens it too
+  platform::queue_modal_result(mrOk);
+  f->Panelprev->OnClick(f->Panelprev);
+  EXPECT_EQ(answers.remaining(), 0);
+  EXPECT_EQ(p->Image1->Width, 12);
 }
 
 TEST_F(PreviewTest, LargePictureOpensAtTheTopLeftAndScrollsToJustOutside) {

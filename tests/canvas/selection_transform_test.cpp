@@ -551,7 +551,6 @@ TEST_P(ClipboardTransformTest, SelectionButtonOpensTheCommandPicker) {
   f->Image30Click(f->Image30);
   EXPECT_EQ(Unit1::SelW, 16);
   EXPECT_EQ(Unit1::lastsel, 1);
-  EXPECT_EQ(f->Image30->Picture->Width, 40);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, ClipboardTransformTest, testing::Bool(),
