@@ -444,10 +444,6 @@ public:
 
   // ---- preview.cpp: the preview window on the picture and the clipboard picture
   void N23Click(TObject* Sender);
-  void PanelprevClick(TObject* Sender);
-  void Image13Click(TObject* Sender);
-  void Prevu1Click(TObject* Sender);
-  void link_preview_controls();   // our own: the preview button and pop-up item, after the shell
 
   // ---- imaging/pixel_sampler.cpp: the colour at a fractional point (bilinear or nearest corner)
   int GetPixVal(TBitmap* b, double x, double y, bool nea);

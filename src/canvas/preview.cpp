@@ -4,7 +4,6 @@
 #include "canvas/unit1_globals.h"
 #include "platform/bitmap.h"
 #include "platform/image.h"
-#include "platform/menus.h"
 #include "platform/screen.h"
 #include "platform/std_controls.h"
 #include "platform/timer.h"
@@ -47,16 +46,3 @@ void TForm1::N23Click(TObject*) {
   p->Timer1->Enabled = false;
 }
 
-void TForm1::PanelprevClick(TObject* Sender) { N23Click(Sender); }
-void TForm1::Image13Click(TObject* Sender) { N23Click(Sender); }
-void TForm1::Prevu1Click(TObject* Sender) { N23Click(Sender); }
-
-void TForm1::link_preview_controls() {
-  if (Panelprev) Panelprev->OnClick = platform::method(this, &TForm1::PanelprevClick);
-  if (Image13) Image13->OnClick = platform::method(this, &TForm1::Image13Click);
-  if (!PopupMenu4) return;
-  for (int i = 0; i < PopupMenu4->Items->Count(); ++i) {
-    TMenuItem* item = PopupMenu4->Items->Items[i];
-    if (item->Name == "Prevu1") item->OnClick = platform::method(this, &TForm1::Prevu1Click);
-  }
-}
