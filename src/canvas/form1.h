@@ -104,9 +104,10 @@ public:
   void Timer3Timer(TObject* Sender);
   void N114Click(TObject* Sender);
 
-  // ---- services.cpp: time synchronisation and the battery indicator
+  // ---- services.cpp: file download, time synchronisation and the battery indicator
   net::SntpClient* IdSNTP1 = nullptr;   // port 123, receive time-out 20000 ms
   void create_service_controls();
+  void N148Click(TObject* Sender);   // Sender Image1: the address is in the text input's field
   void C1Click(TObject* Sender);
   void N146Click(TObject* Sender);
   void GetBatteryStatus();

@@ -409,6 +409,7 @@ const std::map<std::string, Handler>& handlers() {
       {"N114Click", &TForm1::N114Click},
       {"C1Click", &TForm1::C1Click},
       {"N146Click", &TForm1::N146Click},
+      {"N148Click", &TForm1::N148Click},
       {"N40Click", &TForm1::N40Click},
       {"N37Click", &TForm1::N37Click},
       {"N98Click", &TForm1::N98Click},

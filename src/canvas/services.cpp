@@ -1,10 +1,14 @@
-// Services of the Extra and Help menus: time synchronisation and the battery indicator.
+// Services of the Extra and Help menus: file download, time synchronisation and the battery
+// indicator.
 #include <cstdio>
 #include <ctime>
+#include <string>
 
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
+#include "net/form34.h"
 #include "net/sntp.h"
+#include "platform/dialogs.h"
 #include "platform/canvas.h"
 #include "platform/image.h"
 #include "platform/power_supply.h"
@@ -84,6 +88,23 @@ void TForm1::C1Click(TObject*) {
     return;
   }
   Unit1::MsgBoxStop(ui::gr_text(740) + Unit1::lastntp, ui::gr_text(737));
+}
+
+void TForm1::N148Click(TObject* Sender) {
+  // The update check puts the address into the text field itself and passes the canvas.
+  if (Sender != Image1 && !InputText(ui::gr_text(722), ui::gr_text(723), Unit1::lasturl, true)) return;
+  Unit1::lasturl = Form33->RichEdit1->Text;
+  std::string name = Unit1::lasturl.str();
+  name.erase(0, name.rfind('/') == std::string::npos ? 0 : name.rfind('/') + 1);
+  std::erase_if(name, [](char ch) { return ch == ':' || ch == '\\' || ch == '?'; });
+  TSaveDialog* d = save_dialog("???|*.*", "??? =>");
+  d->FileName = AnsiString(name);
+  Unit1::ld = true;
+  if (!d->Execute()) return;
+  Unit34::cancflag = false;
+  Form34->Panel2->Font->Color = clGray;
+  Unit34::lk = 0;
+  Form34->StartDownload(Unit1::lasturl, d->FileName);
 }
 
 void TForm1::N146Click(TObject*) { GetBatteryStatus(); }
