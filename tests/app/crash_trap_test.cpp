@@ -296,10 +296,7 @@ TEST_F(CrashWindow, FailureWhileTheBrowserRunsWritesTheErrorPageAndKeepsTheBrows
   EXPECT_EQ(Unit4::lastm, "Flash plug-in failed");
   EXPECT_EQ(Unit28::nas, address);
   EXPECT_TRUE(Unit28::na);
-  std::ifstream page(folder.file("error.htm"), std::ios::binary);
-  std::stringstream text;
-  text << page.rdbuf();
-  const std::string html = text.str();
+  const std::string html = support::read_file(folder.file("error.htm"));
   EXPECT_NE(html.find("<span class=\"Hdr\">Fatal error</span><br/><br/>\r\n"
                       "<span class=\"Normalr\">Flash plug-in failed</span><br/><br/>\r\n"
                       "<a href=\"http://a.example.org/?q=&lt;b&gt;&amp;x\">http://a.example.org/?q=&lt;b&gt;&amp;x</a>"),

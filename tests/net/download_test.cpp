@@ -21,13 +21,6 @@
 #include "ui/lg.h"
 
 namespace {
-std::string read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 class Download : public testing::Test {
 protected:
   void SetUp() override {
@@ -45,7 +38,7 @@ TEST_F(Download, LocalFileArrivesWholeAndTheResultLineSaysSo) {
   std::ofstream(folder.file("source.bin"), std::ios::binary) << data;
   Form34->Panel2->Font->Color = clGray;
   Form34->StartDownload("file://" + AnsiString(folder.file("source.bin")), AnsiString(folder.file("copy.bin")));
-  EXPECT_EQ(read(folder.file("copy.bin")), data);
+  EXPECT_EQ(support::read_file(folder.file("copy.bin")), data);
   EXPECT_EQ(AnsiString(Form34->Label2->Caption), "Downloading complete (5000 bytes)");
   EXPECT_TRUE(TFontStyles(Form34->Label2->Font->Style).Contains(fsBold));
   EXPECT_EQ(Form34->Panel2->Font->Color, clBlack);
@@ -97,7 +90,7 @@ TEST_F(Download, CommandProposesTheNameAfterTheLastSlashAndKeepsTheAddress) {
     EXPECT_EQ(Unit1::lasturl, AnsiString(c.url));
     EXPECT_EQ(answers.remaining(), 0);
   }
-  EXPECT_EQ(read(folder.file("got.txt")), "abc");
+  EXPECT_EQ(support::read_file(folder.file("got.txt")), "abc");
 
   Unit1::lasturl = "kept";
   platform::queue_modal_result(mrCancel);

@@ -13,13 +13,6 @@
 #include "ui/lg.h"
 
 namespace {
-std::string read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 class OxaPages : public testing::Test {
 protected:
   void SetUp() override { app::create_forms(); }
@@ -30,16 +23,16 @@ protected:
 TEST_F(OxaPages, BookmarkFileIsMadeOnlyWhenMissing) {
   Lg::CurLang = 1;
   Form4->CheckOxaIni();
-  EXPECT_EQ(read(folder.file("oxa.ini")),
+  EXPECT_EQ(support::read_file(folder.file("oxa.ini")),
             "Druvelmont Studios\r\nhttps://www.example.org/?lang=en\r\nDruvelmont Forum\r\nhttps://forum.example.org/\r\n");
   std::ofstream(folder.file("oxa.ini"), std::ios::binary | std::ios::trunc) << "mine\r\n";
   Form4->CheckOxaIni();
-  EXPECT_EQ(read(folder.file("oxa.ini")), "mine\r\n");
+  EXPECT_EQ(support::read_file(folder.file("oxa.ini")), "mine\r\n");
 
   std::filesystem::remove(folder.file("oxa.ini"));
   Lg::CurLang = 0;
   Form4->CheckOxaIni();
-  EXPECT_EQ(read(folder.file("oxa.ini")).substr(20, 26), "https://www.example.org/\r\n");
+  EXPECT_EQ(support::read_file(folder.file("oxa.ini")).substr(20, 26), "https://www.example.org/\r\n");
 
   platform::set_program_folder_for_test(folder.file("missing/"));
   EXPECT_THROW(Form4->CheckOxaIni(), EFCreateError);
@@ -52,7 +45,7 @@ TEST_F(OxaPages, BookmarksPageListsTheEntriesWithTheirMarkupEscaped) {
 
   std::ofstream(folder.file("oxa.ini"), std::ios::binary) << "A <b> & \"c\"\r\nhttp://x.example.org/?a=1&b=2\r\nOdd one\r\n";
   Form28->ConvertToHtm();
-  const std::string page = read(folder.file("oxasites.htm"));
+  const std::string page = support::read_file(folder.file("oxasites.htm"));
   std::vector<std::string> lines;
   std::istringstream in(page);
   for (std::string l; std::getline(in, l);) {

@@ -6,6 +6,8 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <filesystem>
 #include <stdexcept>
 #include <vector>
@@ -43,5 +45,11 @@ bool pump_until(const std::function<bool()>& done, int max_ms) {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   return true;
+}
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
 }
 }  // namespace support

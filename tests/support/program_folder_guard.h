@@ -29,6 +29,9 @@ public:
   int remaining() const;
 };
 
+// The whole content of a file as bytes; empty when it cannot be read.
+std::string read_file(const std::string& path);
+
 // Processes events until done() is true or max_ms of real time passed (a guard against a
 // hang, not a wait: it returns as soon as done() holds). Returns done().
 bool pump_until(const std::function<bool()>& done, int max_ms = 5000);
