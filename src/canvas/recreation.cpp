@@ -3,6 +3,7 @@
 #include "canvas/form1.h"
 #include "canvas/form10.h"
 #include "canvas/form2.h"
+#include "canvas/form24.h"
 #include "canvas/unit1_globals.h"
 #include "formats/form17.h"
 #include "formats/form21.h"
@@ -66,6 +67,10 @@ void recaption_main_window() {
   f->RecaptionMainMenu();
   put(f->Label24, G(132));
   put(f->Label20, G(44));
+  put(f->Label37, G(236));
+  put(f->Label6, G(215));
+  put(f->Label13, G(34));
+  put(f->Label15, G(35));
   put(f->Label59, G(f->UNI11->Checked ? 354 : 355));
   put(f->Label18, G(Unit1::OldMode ? 42 : 43));
 }
@@ -131,6 +136,25 @@ void recaption_preview_window() {
   put(f->Panel7, G(395));
 }
 
+void recaption_cursor_panel() {
+  TForm24* f = Form24;
+  if (!f) return;
+  put(f->Label34, G(216));
+  put(f->Label35, G(217));
+  put(f->Panel36, G(236));
+  put(f->Label30, G(211));
+  put(f->Label31, G(212));
+  put(f->Label28, G(187));
+  put(f->Label29, G(202));
+  put(f->Label7, G(27));
+  put(f->Label6, G(215));
+  put(f->Label8, G(29));
+  put(f->Label11, G(33));
+  put(f->Label25, G(65));
+  put(f->Label13, G(34));
+  put(f->Label15, G(35));
+}
+
 void recaption_quick_course() {
   TForm29* f = Form29;
   if (!f) return;
@@ -171,6 +195,7 @@ void Recreation() {
   recaption_new_picture_dialog();
   recaption_dialogs();
   recaption_preview_window();
+  recaption_cursor_panel();
   recaption_quick_course();
   recaption_tool_windows();
   Unit11::horisanchor = 2;   // the pasted block's top-left corner at the paste position

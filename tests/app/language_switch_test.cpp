@@ -8,6 +8,7 @@
 #include "canvas/form1.h"
 #include "canvas/form10.h"
 #include "canvas/form2.h"
+#include "canvas/form24.h"
 #include "canvas/unit1_globals.h"
 #include "platform/com_controls.h"
 #include "platform/menus.h"
@@ -107,6 +108,8 @@ TEST_F(LanguageSwitch, CaptionsOfSeveralWindowsInBothLanguages) {
     check("quick course button", Form29->Panel2->Caption, "Хорошо (ENTER)", "Okaaay (ENTER)");
     check("quick course space key", Form29->Label52->Caption, "Пробел", "Spacebar");
     check("preview texture switch", Form10->Panel6->Caption, "Текстура (Т)", "Tile mode(T)");
+    check("cursor panel spiral", Form24->Label6->Caption, "Спираль:", "Spiral:");
+    check("main window Q-mode", Form1->Label37->Caption, "Q-режим:", "Q-mode:");
     check("sound editor", Form31->Caption, "Редактор звука Wubra", "Wubra sound editor");
     // The Cyrillic letters of the angle keys show only in Russian.
     for (TLabel* l : {Form29->Label4, Form29->Label10, Form29->Label16, Form29->Label22})
