@@ -198,6 +198,10 @@ bool TForm4::RunStartupSequence() {
   flagged([this] { CheckOxaIni(); });
   done(15);
   done(16);
+  flagged([this] {
+    CheckVribIni();
+    LoadVribIni();
+  });
   guarded([] { Form28->ConvertToHtm(); });
   if (error) {
     AnsiString text;

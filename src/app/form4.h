@@ -49,6 +49,12 @@ public:
   // missing; a file that cannot be made raises EFCreateError.
   void CheckOxaIni();
 
+  // ---- music/vrib_settings.cpp: the music generator's settings file "vrib.ini"; a file that
+  // cannot be made or opened raises an error, a broken line ends the reading quietly.
+  void CheckVribIni();
+  void SaveVribIni();
+  void LoadVribIni();
+
   // The sequence itself; true when a flagged step failed (text 756 was shown).
   bool RunStartupSequence();
 };

@@ -91,6 +91,10 @@ void TForm1::N5Click(TObject* Sender) {
     Form4->SaveMlnIni();
   } catch (...) {
   }
+  try {
+    Form4->SaveVribIni();
+  } catch (...) {
+  }
   Application->Terminate();
 }
 

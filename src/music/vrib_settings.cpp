@@ -1,0 +1,71 @@
+// The music generator's settings file "vrib.ini": 13 decimal lines, CRLF.
+#include <array>
+#include <fstream>
+#include <string>
+
+#include "app/form4.h"
+#include "music/form23.h"
+#include "platform/program_folder.h"
+#include "platform/sysutils.h"
+#include "ui/lg_menu.h"
+
+namespace {
+std::string vrib_path() { return platform::program_folder() + "vrib.ini"; }
+
+struct Setting {
+  int* value;
+  int low, high;
+};
+
+// The lines in file order with the range each is held to on reading.
+std::array<Setting, 13> settings() {
+  using namespace Unit23;
+  return {{{&Astyle, 0, 3},
+           {&Asize, 0, 15},
+           {&Atools, 0, 14},
+           {&Adrums, 0, 2},
+           {&Avstup, 0, 2},
+           {&Akuplet, 0, 20},
+           {&Bkuplet, 0, 20},
+           {&Apripev, 0, 2},
+           {&Azakl, 0, 2},
+           {&Agenre, 0, 4},
+           {&midiout, 0, 0},
+           {&varvol, 0, 2},
+           {&randacc, 0, 2}}};
+}
+}  // namespace
+
+void TForm4::CheckVribIni() {
+  if (!FileExists(AnsiString::FromUtf8(vrib_path()))) SaveVribIni();
+}
+
+void TForm4::SaveVribIni() {
+  std::ofstream out(vrib_path(), std::ios::binary | std::ios::trunc);
+  if (!out) throw EFCreateError("Cannot create file \"" + AnsiString::FromUtf8(vrib_path()) + "\"");
+  for (const Setting& s : settings()) out << *s.value << "\r\n";
+}
+
+void TForm4::LoadVribIni() {
+  std::ifstream in(vrib_path(), std::ios::binary);
+  if (!in) throw EFOpenError("Cannot open file \"" + AnsiString::FromUtf8(vrib_path()) + "\"");
+  const int devices = int(Lg2::midimenu.size());
+  for (const Setting& s : settings()) {
+    std::string line;
+    if (!std::getline(in, line)) return;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    int v = 0;
+    try {
+      v = StrToInt(AnsiString(line));
+    } catch (const EConvertError&) {
+      return;   // the values read so far stay, the rest keep theirs
+    }
+    if (s.value == &Unit23::midiout) {
+      if (v < 0 || v >= devices) v = 0;
+    } else {
+      v = v < s.low ? s.low : v > s.high ? s.high : v;
+    }
+    if (s.value == &Unit23::Bkuplet && v < Unit23::Akuplet) v = Unit23::Akuplet;
+    *s.value = v;
+  }
+}
