@@ -210,6 +210,9 @@ public:
   void WindowsClipboard1Click(TObject* Sender);
   void WindowsClipboardClipboard1Click(TObject* Sender);
   void Comparator1Click(TObject* Sender);
+  // Photo: a frame of the first camera becomes the picture (through the webcam source); the
+  // capture window's live view is not there yet, so the frame is taken at once.
+  void Webcam1Click(TObject* Sender);
   void N50Click(TObject* Sender);
   // A new 32-bit bitmap of the file, chosen by the upper-cased extension; the caller owns it.
   TBitmap* LoadAnyFile(const AnsiString& fnaa);

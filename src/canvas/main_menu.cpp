@@ -389,6 +389,7 @@ const std::map<std::string, Handler>& handlers() {
       {"N6RealClick", &TForm1::N6RealClick},
       {"Clipboard1Click", &TForm1::Clipboard1Click},
       {"Comparator1Click", &TForm1::Comparator1Click},
+      {"Webcam1Click", &TForm1::Webcam1Click},
       {"WindowsClipboard1Click", &TForm1::WindowsClipboard1Click},
       {"WindowsClipboardClipboard1Click", &TForm1::WindowsClipboardClipboard1Click},
       {"N50Click", &TForm1::N50Click},

@@ -14,6 +14,7 @@
 #include "canvas/session_strip.h"
 #include "canvas/unit1_globals.h"
 #include "formats/bitmap_image.h"
+#include "formats/form17.h"
 #include "formats/ico.h"
 #include "formats/image.h"
 #include "formats/jpeg_codec.h"
@@ -274,11 +275,18 @@ void TForm1::N6Click(TObject* Sender) {
   const bool to_picture = !loadclip;
   TBitmap* nb = nullptr;
 
-  if (Sender == Shape10 || Sender == Shape3) {
+  if (Sender == Shape10 || Sender == Shape3 || Sender == Shape2) {
     Unit1::opnerr = false;
     try {
       nb = Lg::TBC();
-      if (!Clipboard()->GetBitmap(*nb)) throw EInvalidGraphic("The clipboard holds no picture");
+      if (Sender == Shape2) {
+        // The webcam window's photo; without one there is nothing to open.
+        const TBitmap* photo = Form17 ? static_cast<TBitmap*>(Form17->Image3->Picture->Bitmap) : nullptr;
+        if (!photo || photo->Empty()) throw EInvalidGraphic("No photo was taken");
+        nb->Assign(photo);
+      } else if (!Clipboard()->GetBitmap(*nb)) {
+        throw EInvalidGraphic("The clipboard holds no picture");
+      }
       nb->PixelFormat = pf32bit;
     } catch (...) {
       Unit1::opnerr = true;
@@ -519,6 +527,12 @@ void TForm1::WindowsClipboard1Click(TObject*) {
 void TForm1::WindowsClipboardClipboard1Click(TObject*) {
   if (clipboard_refused_in_3d()) return;
   N6Click(Shape3);
+  CheckSelBorders();
+}
+
+void TForm1::Webcam1Click(TObject*) {
+  if (!Form17 || !Form17->take_photo()) return;
+  N6Click(Shape2);
   CheckSelBorders();
 }
 
