@@ -52,4 +52,5 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   create_cursor_controls();   // placed in the shell's layout
   create_keypad_controls();
   create_multibuffer_button();
+  place_cursor_controls();
 }

@@ -685,6 +685,7 @@ public:
   TPanel* Panelprev = nullptr;   // preview (F3)
   TShape* Shape6 = nullptr;      // bottom strip under the canvas: the progress strip lies on it
   void create_shell_controls();
+  void place_cursor_controls();   // the cursor block and the keypad, once they exist
   void Image9Click(TObject* Sender);
   void Image28Click(TObject* Sender);
   void CopyMenuItems(TMenuItem* FromItem, TMenuItem* ToItem);

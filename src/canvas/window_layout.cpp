@@ -5,6 +5,7 @@
 
 #include "canvas/form1.h"
 #include "canvas/shell_icons.h"
+#include "canvas/unit1_globals.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/com_controls.h"
@@ -175,8 +176,8 @@ void TForm1::create_shell_controls() {
   Label20->AutoSize = false;
   Label20->Alignment = taCenter;
   place(Image5, this, lens_left, 20, kLensSide, kLensSide, kTopRight);
-  TPanel* switches[] = {Panel3, Panel10, Panel11, Panel7, Panel5, Panel14, Panel37, Panel38};
   const int block_left = lens_left - 8 - 4 * kSwitchStep;
+  TPanel* switches[] = {Panel3, Panel10, Panel11, Panel7, Panel5, Panel14, Panel37, Panel38};
   for (int i = 0; i < 8; ++i)
     place(switches[i], this, block_left + (i % 4) * kSwitchStep, 6 + (i / 4) * 26, kSwitchStep - 4, 22, kTopRight);
 
@@ -301,4 +302,55 @@ void TForm1::create_shell_controls() {
     item->Name = rows[i].name;
     if (rows[i].handler) item->OnClick = method(this, rows[i].handler);
   }
+}
+
+void TForm1::place_cursor_controls() {
+  // ---- the cursor block: its third and fourth rows of switches under the shell's two
+  const int block_left = Panel3->Left;
+  TPanel* switches[] = {Panel4, Panel2, Panel8, Panel36, Panel13, Panel12};
+  for (int i = 0; i < 6; ++i)
+    place(switches[i], this, block_left + (i % 4) * kSwitchStep, 58 + (i / 4) * 26, kSwitchStep - 4, 22, kTopRight);
+
+  // ---- left strip, last: the keypad switch
+  const int top = kTopStrip + 4 + 8 * (kButtonH + 6);   // under the seven buttons and the multibuffer
+  place(Panel35, this, 4, top, kButtonW, kButtonH);   // the keypad switch: lowered while it shows
+  place(Image16, Panel35, (kButtonW - 32) / 2, (kButtonH - 32) / 2, 32, 32);
+  paint_icon(Image16, ShellIcon::Keypad);
+  Image16->Cursor = crHandPoint;
+  // The keypad's design lies under the top strip; its layout keeps the pads where they are
+  // relative to the frame and puts the frame at the right.
+  const int keypad_dy = kTopStrip + 2 - Shape15->Top;
+  for (TControl* c : Unit1::vkobj)
+    if (c) c->Top = c->Top + keypad_dy;
+  Shape18->Top = Shape18->Top + keypad_dy;
+
+  // ---- bottom strip: The cursor values with their steppers, two rows of two, and the cursor panel's button.
+  struct ValueRow {
+    TLabel* heading;
+    TLabel* shown;
+    TPanel* minus;
+    TPanel* plus;
+  };
+  const ValueRow values[] = {{Label13, Label26, PanMinusRot, PanPlusRot},
+                             {Label15, Label27, PanMinusSpd, PanPlusSpd},
+                             {Label6, Label32, PanMinusSpir, PanPlusSpir},
+                             {Label37, Label39, PanMinusQ, PanPlusQ}};
+  for (int i = 0; i < 4; ++i) {
+    const int x = 430 + (i % 2) * 176, y = Shape6->Top + 8 + (i / 2) * 26;
+    const ValueRow& v = values[i];
+    place(v.heading, this, x, y + 1, 84, 16, kBottomLeft);
+    v.heading->AutoSize = false;
+    place(v.shown, this, x + 86, y + 1, 40, 16, kBottomLeft);
+    v.shown->AutoSize = false;
+    place(v.minus, this, x + 130, y, 20, 18, kBottomLeft);
+    place(v.plus, this, x + 152, y, 20, 18, kBottomLeft);
+    for (TControl* c : {(TControl*)v.heading, (TControl*)v.shown, (TControl*)v.minus, (TControl*)v.plus}) c->BringToFront();
+  }
+  place(Label17, this, 790, Shape6->Top + 22, 56, 16, kBottomLeft);
+  Label17->AutoSize = false;
+  place(Shape17, this, 850, Shape6->Top + 8, 46, 46, kBottomLeft);
+  place(Image23, this, 857, Shape6->Top + 15, 32, 32, kBottomLeft);
+  paint_icon(Image23, ShellIcon::CursorPanel);
+  Image23->Cursor = crHandPoint;
+  for (TControl* c : {(TControl*)Label17, (TControl*)Shape17, (TControl*)Image23}) c->BringToFront();
 }

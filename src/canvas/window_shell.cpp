@@ -92,6 +92,10 @@ void TForm1::laypanClick(TObject*) {
   using namespace Unit1;
   switch (layoutnum) {
     case 0:
+      if (Panel35->BevelOuter == bvLowered) {   // the keypad shows: it goes first
+        Application->ProcessMessages();
+        Panel35Click(this);
+      }
       layoutnum = 1;
       lastmenushow = PanelM->Color == Lg::flagon;
       l0left = ScrollBox1->Left;

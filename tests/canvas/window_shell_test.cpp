@@ -86,6 +86,22 @@ TEST_F(ShellTest, ThreeLayoutStepsGiveBackTheNormalFrame) {
   f->Hide();
 }
 
+TEST_F(ShellTest, LeavingTheNormalLayoutHidesTheKeypad) {
+  TForm1* f = form();
+  const TRect normal = f->ScrollBox1->BoundsRect();
+  f->Panel35Click(nullptr);
+  ASSERT_EQ(f->Panel35->BevelOuter.get(), bvLowered);
+  EXPECT_TRUE(f->Shape15->Visible);
+  f->laypanClick(nullptr);
+  EXPECT_EQ(f->Panel35->BevelOuter.get(), bvRaised);
+  EXPECT_FALSE(f->Shape15->Visible);
+  f->Panel35Click(nullptr);   // the switch does nothing outside the normal layout
+  EXPECT_EQ(f->Panel35->BevelOuter.get(), bvRaised);
+  f->laypanClick(nullptr);
+  f->laypanClick(nullptr);
+  EXPECT_EQ(f->ScrollBox1->BoundsRect(), normal);
+}
+
 TEST_F(ShellTest, UnknownLayoutNumberChangesNothing) {
   TForm1* f = form();
   Unit1::layoutnum = 7;
