@@ -152,8 +152,10 @@ void TForm1::run_command(int row) {
     case kMarks: marks_menu(); break;
     case kAreas: areas_menu(); break;
     case kCrop:
-      clipboard_refused_in_3d();
-      // Seam: the crop itself (CreateCrop) comes with the crop and resize commands.
+      if (clipboard_refused_in_3d()) break;
+      WriteUndo();
+      CreateCrop();
+      RepaintImg();
       break;
     case kExcludeColours:
     case kDecreaseBpp:
@@ -188,13 +190,39 @@ void TForm1::run_command(int row) {
     case kBeamLength: SetBeamLen(0, false); break;
     case kCanvasSize:
     case kRasterSize:
-      // Seam: the canvas and raster resize routines (CreateResizeCanvas, CreateResizeRaster and
-      // their preset-size forms) come with the crop and resize commands; until then these rows
-      // change nothing, not even the undo point.
+      WriteUndo();
+      resize_both_eyes(row == kRasterSize);
+      RepaintImg();
       break;
     case kSwap: swap_picture_and_clipboard(true); break;
     default: break;
   }
+}
+
+// ---- canvas and raster size with the dialog
+
+void TForm1::resize_both_eyes(bool raster) {
+  if (!N74->Checked) {
+    if (raster) CreateResizeRaster();
+    else CreateResizeCanvas();
+    return;
+  }
+  // 3D drawing: the second eye waits in the internal clipboard and takes the same size.
+  const TColor eye = Panel48->Color;
+  if (raster) CreateResizeRaster();
+  else CreateResizeCanvas();
+  const bool second = Unit1::wascb && Unit1::cbm && (!Unit1::OldMode || (Unit1::cbm256 && Unit1::bm256));
+  if (!Unit1::wasn2canc && second) {
+    Unit1::nfwi = Unit1::bm->Width, Unit1::nfhi = Unit1::bm->Height;
+    swap_picture_and_clipboard(false);
+    if (raster) CreateResizeRasterInt();
+    else CreateResizeCanvasInt();
+    swap_picture_and_clipboard(false);
+  }
+  // A new picture switches 3D drawing off. Seam: N74Click, which also restores the size
+  // labels, comes with the 3D commands; until then only the check mark is restored.
+  if (!N74->Checked) N74->Checked = true;
+  Panel48->Color = eye;
 }
 
 // ---- picture <-> internal clipboard
@@ -237,8 +265,7 @@ void TForm1::step_canvas(TPanel* panel, TObject* Sender, int dw, int dh) {
     const std::int64_t nh = std::int64_t{canvas::caption_int(Label43, h)} + dh;
     Unit1::nfwi = int(std::clamp<std::int64_t>(nw, 1, INT32_MAX));
     Unit1::nfhi = int(std::clamp<std::int64_t>(nh, 1, INT32_MAX));
-    // Seam: the preset-size canvas resize (CreateResizeCanvasInt) comes with the crop and resize
-    // commands; until then the size is only prepared.
+    CreateResizeCanvasInt();
   }
   panel->Enabled = true;
 }
@@ -259,9 +286,10 @@ void TForm1::hplu1Click(TObject* Sender) { Panel48Click(Sender); }
 // ---- the size fields and their pictures
 
 void TForm1::Label42Click(TObject*) {
-  clipboard_refused_in_3d();
-  // Seam: the canvas resize with its dialog (CreateResizeCanvas) comes with the crop and resize
-  // commands.
+  if (clipboard_refused_in_3d()) return;
+  WriteUndo();
+  CreateResizeCanvas();
+  RepaintImg();
 }
 void TForm1::Label43Click(TObject* Sender) { Label42Click(Sender); }
 void TForm1::Image22Click(TObject* Sender) { Label42Click(Sender); }

@@ -452,6 +452,18 @@ public:
   // ---- imaging/pixel_sampler.cpp: the colour at a fractional point (bilinear or nearest corner)
   int GetPixVal(TBitmap* b, double x, double y, bool nea);
 
+  // ---- imaging/crop_resize.cpp: crop to the selection, canvas size, raster size
+  void CreateCrop();
+  void CreateResizeCanvas();
+  void CreateResizeCanvasInt();
+  void CreateResizeRaster();
+  void CreateResizeRasterInt();
+  void ResizeRaster2(TBitmap* src);   // smart: no new colours
+  void ResizeRaster3(TBitmap* src);   // universal: bilinear up, box filter down
+  void resize_canvas(bool dialog);    // our own: the two canvas forms
+  void resample(TBitmap* src);        // our own: by Unit1::resmet into the new picture
+  void resize_both_eyes(bool raster); // our own: Commands rows canvas and raster size
+
   // ---- drawing_tools.cpp: canvas mouse handlers, freehand tools, fills
   void Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void Image1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);

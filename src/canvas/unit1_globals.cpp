@@ -87,6 +87,7 @@ TBitmap* alphacomp = nullptr;
 int rotmet = 0;
 int twimet = 0;
 int gpvc = 0;
+int resmet = 0;
 int popx = 0, popy = 0;
 
 int Pushwait = 0;

@@ -104,6 +104,7 @@ extern TBitmap* alphacomp;   // opacity mask of the special paste (grey level), 
 extern int rotmet;           // rotation method last chosen: 0 simple, 1 smart, 2 universal
 extern int twimet;           // twist last chosen, 0..8
 extern int gpvc;             // palette index of the corner the last nearest-corner sample chose
+extern int resmet;           // raster scaling method: 0 simple, 1 smart, 2 universal
 extern int popx, popy;       // canvas point of the last right-click
 
 // ---- keyboard cursor engine (cursor_engine.cpp) and on-screen keypad (keypad.cpp)

@@ -2,14 +2,17 @@
 // clipboard, the canvas steppers and the pixel search, on small pictures in both modes.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <vector>
 
 #include "canvas/colour_match.h"
 #include "canvas/form1.h"
+#include "canvas/form2.h"
 #include "canvas/unit1_globals.h"
 #include "platform/bitmap.h"
 #include "platform/com_controls.h"
+#include "platform/edits.h"
 #include "platform/image.h"
 #include "platform/menus.h"
 #include "platform/modal_script.h"
@@ -65,6 +68,7 @@ protected:
     drop_clipboard();
     f->N74->Checked = false;
     Unit1::OldMode = false;
+    f->CheckMenuItemsForMode();   // the mode's menu items follow, for the tests after these
     Unit1::metkacount = 0;
     Unit1::areacount = 0;
   }
@@ -326,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(BothModes, SwapTest, testing::Bool());
 
 // ---- the canvas steppers
 
-TEST_F(CommandsTest, SteppersPrepareTheSizeOrChangeTheParallax) {
+TEST_F(CommandsTest, SteppersResizeTheCanvasOrChangeTheParallax) {
   enum Via { kMouse, kKey, kOwnClick, kDisabled };
   struct Case {
     bool three_d;
@@ -336,8 +340,8 @@ TEST_F(CommandsTest, SteppersPrepareTheSizeOrChangeTheParallax) {
     int nfwi, nfhi, z3d;
     const char* label42;
   } cases[] = {
-      {false, 44, kMouse, "1", "8", 1, 8, 0, "1"},    {false, 44, kKey, "16", "8", 15, 8, 0, "16"},
-      {false, 46, kKey, "16", "8", 17, 8, 0, "16"},   {false, 47, kMouse, "16", "1", 16, 1, 0, "16"},
+      {false, 44, kMouse, "1", "8", 1, 8, 0, "1"},    {false, 44, kKey, "16", "8", 15, 8, 0, "15"},
+      {false, 46, kKey, "16", "8", 17, 8, 0, "17"},   {false, 47, kMouse, "16", "1", 16, 1, 0, "16"},
       {false, 48, kKey, "16", "8", 16, 9, 0, "16"},   {false, 46, kOwnClick, "16", "8", -1, -1, 0, "16"},
       {false, 46, kDisabled, "16", "8", -1, -1, 0, "16"},
       {true, 44, kKey, "4", "8", -1, -1, 3, "3"},     {true, 46, kMouse, "4", "8", -1, -1, 5, "5"},
@@ -364,6 +368,10 @@ TEST_F(CommandsTest, SteppersPrepareTheSizeOrChangeTheParallax) {
     }
     EXPECT_EQ(Unit1::nfwi, c.nfwi);
     EXPECT_EQ(Unit1::nfhi, c.nfhi);
+    if (c.nfwi > 0) {   // the canvas took that size
+      EXPECT_EQ(Unit1::bm->Width, c.nfwi);
+      EXPECT_EQ(Unit1::bm->Height, c.nfhi);
+    }
     EXPECT_EQ(Unit1::z3d, c.z3d);
     EXPECT_EQ(str(f->Label42->Caption), c.label42);
     EXPECT_TRUE(p->Enabled);
@@ -377,6 +385,233 @@ TEST_F(CommandsTest, SizeFieldsRefuseWhileThreeDDrawing) {
   f->Label43Click(f->Label43);
   EXPECT_EQ(seen.text, str(gr_text(391)));
   EXPECT_EQ(answers.remaining(), 0);
+}
+
+// ---- crop, canvas size and raster size
+
+class CropResizeTest : public CommandsTest, public testing::WithParamInterface<bool> {
+protected:
+  // The next new-picture dialog confirms (or cancels) w by h; its caption is kept in caption.
+  static void size_dialog(int w, int h, std::string* caption = nullptr, int result = mrOk) {
+    platform::queue_modal_answer({result, [=] {
+                                    if (caption) *caption = str(Form2->Caption);
+                                    Form2->SpinEdit1->Value = w;
+                                    Form2->SpinEdit2->Value = h;
+                                  },
+                                  "", 0});
+  }
+  static int rgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
+};
+
+TEST_P(CropResizeTest, RowsGiveTheSizeAndPixels) {
+  const bool eight = GetParam();
+  enum Kind { kCrop, kCanvas, kRaster };
+  struct Case {
+    const char* name;
+    Kind kind;
+    int method;      // raster only
+    int w, h;        // the new size
+    // Expected mode value of new pixel (x, y); old(x, y) is the old picture's value.
+    std::function<int(int, int)> expect;
+  };
+  const auto old = [](int x, int y) { return value(x, y); };
+  const int fill = eight ? 7 : 0xFFFFFF;
+  const std::vector<Case> cases = {
+      {"crop", kCrop, 0, 5, 3, [&](int x, int y) { return old(x + 2, y + 1); }},
+      {"canvas smaller", kCanvas, 0, 10, 4, old},
+      {"canvas larger", kCanvas, 0, 20, 10,
+       [&](int x, int y) { return x < 16 && y < 8 ? old(x, y) : fill; }},
+      {"simple halves", kRaster, 0, 8, 4, [&](int x, int y) { return old(2 * x, 2 * y); }},
+      {"simple doubles", kRaster, 0, 32, 16, [&](int x, int y) { return old(x / 2, y / 2); }},
+      {"simple 16 to 11", kRaster, 0, 11, 8, [&](int x, int y) { return old(x * 16 / 11, y); }},
+      {"simple same size", kRaster, 0, 16, 8, old},
+      {"smart same size", kRaster, 1, 16, 8, old},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    picture(eight);
+    Unit1::BC = 7;
+    std::string caption;
+    switch (c.kind) {
+      case kCrop:
+        Unit1::SelX = 2, Unit1::SelY = 1, Unit1::SelW = 5, Unit1::SelH = 3;
+        command(5);
+        break;
+      case kCanvas:
+        list_row(13);
+        size_dialog(c.w, c.h, &caption);
+        f->N48Click(f->N48);
+        EXPECT_EQ(caption, str(gr_text(254)));
+        break;
+      case kRaster:
+        list_row(14);
+        list_row(c.method);
+        size_dialog(c.w, c.h, &caption);
+        f->N48Click(f->N48);
+        EXPECT_EQ(caption, str(gr_text(255)));
+        EXPECT_EQ(Unit1::resmet, c.method);
+        break;
+    }
+    EXPECT_EQ(answers.remaining(), 0);
+    ASSERT_EQ(Unit1::bm->Width, c.w);
+    ASSERT_EQ(Unit1::bm->Height, c.h);
+    if (eight) ASSERT_EQ(Unit1::bm256->Width, c.w);
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w; ++x) {
+        ASSERT_EQ(f->GetPica(x, y), c.expect(x, y)) << x << "," << y;
+        ASSERT_EQ(f->GetPixelz(Unit1::bm, x, y), f->GetPalCol(c.expect(x, y))) << x << "," << y;
+      }
+    EXPECT_EQ(Unit1::SelX, 0);
+    EXPECT_EQ(Unit1::SelW, c.w);
+    EXPECT_EQ(Unit1::SelH, c.h);
+    EXPECT_EQ(Unit1::OldMode, eight);
+    // Each row took an undo point of the old picture.
+    f->DoUndo();
+    EXPECT_EQ(Unit1::bm->Width, 16);
+    EXPECT_EQ(f->GetPica(3, 2), old(3, 2));
+  }
+}
+
+TEST_P(CropResizeTest, SmartShrinkTakesAColourOfTheFootprint) {
+  const bool eight = GetParam();
+  picture(eight);
+  Unit1::resmet = 1;
+  Unit1::nfwi = 8, Unit1::nfhi = 4;
+  f->CreateResizeRasterInt();
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 8; ++x) {
+      const int v = f->GetPica(x, y);
+      if (!eight) {
+        // Of the two samples equally near the block's mean, the first in column order wins.
+        ASSERT_EQ(v, value(2 * x, 2 * y + 1)) << x << "," << y;
+        continue;
+      }
+      const std::set<int> block{value(2 * x, 2 * y), value(2 * x, 2 * y + 1), value(2 * x + 1, 2 * y),
+                                value(2 * x + 1, 2 * y + 1)};
+      ASSERT_TRUE(block.count(v)) << x << "," << y;
+    }
+}
+
+TEST_P(CropResizeTest, CancelKeepsThePicture) {
+  const bool eight = GetParam();
+  struct Case {
+    const char* name;
+    int row;
+    bool menu_cancel, dialog_cancel;
+  } cases[] = {
+      {"canvas dialog", 13, false, true},
+      {"method menu", 14, true, false},
+      {"raster dialog", 14, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    picture(eight);
+    Unit1::resmet = 0;
+    const std::set<int> before = colours();
+    list_row(c.row);
+    if (c.row == 14) list_row(1, c.menu_cancel ? mrCancel : mrOk);
+    if (!c.menu_cancel) size_dialog(4, 4, nullptr, mrCancel);
+    f->N48Click(f->N48);
+    EXPECT_EQ(answers.remaining(), 0);
+    EXPECT_TRUE(Unit1::wasn2canc);
+    EXPECT_EQ(Unit1::bm->Width, 16);
+    EXPECT_EQ(Unit1::bm->Height, 8);
+    EXPECT_EQ(colours(), before);
+    EXPECT_EQ(f->GetPica(5, 3), value(5, 3));
+  }
+}
+
+TEST_P(CropResizeTest, UniversalBlendsAndSnapsToTheUniPalette) {
+  const bool eight = GetParam();
+  picture(eight);
+  Unit1::resmet = 2;
+  if (!eight) {
+    // Halving averages each 2 x 2 block exactly (channel sums truncated).
+    Unit1::nfwi = 8, Unit1::nfhi = 4;
+    f->CreateResizeRasterInt();
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 8; ++x)
+        ASSERT_EQ(f->GetPica(x, y), rgb(6 * x + 4, 4 * x + 2 * y + 3, 2 * x + 1)) << x << "," << y;
+    // A row p0 p1 made 4 wide samples 0, 0.5, 1, 1.5: p0, their mean, p1, p1.
+    picture(false, 2, 1);
+    f->SetPica(0, 0, rgb(10, 20, 30));
+    f->SetPica(1, 0, rgb(21, 40, 60));
+    Unit1::nfwi = 4, Unit1::nfhi = 1;
+    f->CreateResizeRasterInt();
+    EXPECT_EQ(f->GetPica(0, 0), rgb(10, 20, 30));
+    EXPECT_EQ(f->GetPica(1, 0), rgb(15, 30, 45));
+    EXPECT_EQ(f->GetPica(2, 0), rgb(21, 40, 60));
+    EXPECT_EQ(f->GetPica(3, 0), rgb(21, 40, 60));
+    return;
+  }
+  // 8-bit, same size: every colour snapped to the UNI palette.
+  f->UNI11->Checked = true;
+  Unit1::unipalcc = 0;
+  f->FillPal256();
+  f->RecreateandPaintBM();
+  ASSERT_TRUE(f->IsUniPal());
+  std::vector<int> expect;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 16; ++x) expect.push_back(f->GetUniCol24(f->GetPalCol(value(x, y))));
+  list_row(14);
+  list_row(2);
+  size_dialog(16, 8);
+  f->N48Click(f->N48);
+  EXPECT_EQ(answers.remaining(), 0);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 16; ++x) ASSERT_EQ(f->GetPica(x, y), expect[std::size_t(16 * y + x)]) << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModes, CropResizeTest, testing::Bool());
+
+TEST_F(CommandsTest, UniversalRefusedOnANonUniPalette) {
+  picture(true);
+  const canvas::Palette768 pal = Unit1::Palette;
+  Unit1::Palette[3] ^= 1;
+  Unit1::resmet = 0;
+  const std::set<int> before = colours();
+  Box seen;
+  list_row(14);
+  list_row(2);
+  box(&seen);
+  f->N48Click(f->N48);
+  EXPECT_EQ(answers.remaining(), 0);   // no size dialog after the refusal
+  EXPECT_EQ(seen.text, str(ert_text(0)));
+  EXPECT_EQ(seen.caption, str(ert_text(3)));
+  EXPECT_TRUE(Unit1::wasn2canc);
+  EXPECT_EQ(Unit1::resmet, 2);
+  EXPECT_EQ(Unit1::bm->Width, 16);
+  EXPECT_EQ(colours(), before);
+  Unit1::Palette = pal;
+}
+
+TEST_F(CommandsTest, SizeFieldAsksTheCanvasSize) {
+  picture(false);
+  platform::queue_modal_answer({mrOk, [] { Form2->SpinEdit1->Value = 6, Form2->SpinEdit2->Value = 5; }, "", 0});
+  f->Image24Click(f->Image24);
+  EXPECT_EQ(answers.remaining(), 0);
+  EXPECT_EQ(Unit1::bm->Width, 6);
+  EXPECT_EQ(Unit1::bm->Height, 5);
+  EXPECT_EQ(f->GetPica(5, 4), value(5, 4));
+  f->DoUndo();
+  EXPECT_EQ(Unit1::bm->Width, 16);
+}
+
+TEST_F(CommandsTest, CanvasSizeInThreeDDrawingResizesBothEyes) {
+  picture(false);
+  f->CreateCB(16, 8);
+  Unit1::wascb = true;
+  f->N74->Checked = true;
+  list_row(13);
+  platform::queue_modal_answer({mrOk, [] { Form2->SpinEdit1->Value = 9, Form2->SpinEdit2->Value = 3; }, "", 0});
+  f->N48Click(f->N48);
+  EXPECT_EQ(answers.remaining(), 0);
+  EXPECT_EQ(Unit1::bm->Width, 9);
+  EXPECT_EQ(Unit1::cbm->Width, 9);
+  EXPECT_EQ(Unit1::cbm->Height, 3);
+  EXPECT_EQ(f->GetPica(8, 2), value(8, 2));   // the shown eye is still the picture
+  EXPECT_TRUE(f->N74->Checked);
+  EXPECT_EQ(f->Panel48->Color, Lg::flagoff);
 }
 
 // ---- the marks menu
