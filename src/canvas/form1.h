@@ -303,10 +303,19 @@ public:
   void Panel51MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void Image32MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void Image31DblClick(TObject* Sender);
+  void PrepareMP(TObject* Sender);
+  void Image31MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Shape2MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Shape3MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void minipalette1Click(TObject* Sender);
+  void colour_cell_down(TShape* cell, TMouseButton Button);   // our own: both cells' click
+  void toggle_minipalette(TShape* cell);                      // our own: show for cell, or hide
 
-  // ---- palette_exchange.cpp: the palette window's copy of the palette and colours
+  // ---- palette_exchange.cpp: the palette window's copy of the palette and colours, opening it
   void PreparePalette(TObject* Sender, bool fast);
   void CheckPaletteChanges();
+  void Panel1Click(TObject* Sender);
+  void N9Click(TObject* Sender);
 
   // ---- colour_matching.cpp: the method and the passes built on colour matching
   bool CallAdaptInterp();

@@ -380,6 +380,7 @@ using Handler = void (TForm1::*)(TObject*);
 const std::map<std::string, Handler>& handlers() {
   static const std::map<std::string, Handler> table = {
       {"N5Click", &TForm1::N5Click},
+      {"N9Click", &TForm1::N9Click},
       {"N13Click", &TForm1::N13Click},
       {"N19Click", &TForm1::N19Click},
       {"N20Click", &TForm1::N20Click},

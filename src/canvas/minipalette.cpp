@@ -1,6 +1,11 @@
 // src/canvas/minipalette.cpp: the minipalette panel beside the colour cells: its parts, where it
-// sits and the menu items that choose that place and its behaviour.
+// sits, the menu items that choose that place and its behaviour, and the colour-cell clicks that
+// open it or the palette window.
 #include "canvas/form1.h"
+#include "canvas/unit1_globals.h"
+#include "imaging/form3.h"
+#include "imaging/unit3_globals.h"
+#include "platform/com_controls.h"
 #include "platform/image.h"
 #include "platform/menus.h"
 #include "platform/scrolling.h"
@@ -13,6 +18,9 @@ void TForm1::create_minipalette_controls() {
   Image31->Parent = Panel49;
   Image31->SetBounds(2, 2, 333, 376);
   Image31->OnDblClick = platform::method(this, &TForm1::Image31DblClick);
+  Image31->OnMouseDown = platform::method(this, &TForm1::Image31MouseDown);
+  Shape2->OnMouseDown = platform::method(this, &TForm1::Shape2MouseDown);
+  Shape3->OnMouseDown = platform::method(this, &TForm1::Shape3MouseDown);
   Label61 = new TLabel(this);
   Label61->Parent = Panel49;
   Label61->SetBounds(4, 382, 260, 13);
@@ -89,3 +97,53 @@ void TForm1::Image31DblClick(TObject*) {
 
 void TForm1::N173Click(TObject*) { N173->Checked = !N173->Checked; }
 void TForm1::N176Click(TObject*) { N176->Checked = !N176->Checked; }
+
+void TForm1::PrepareMP(TObject* Sender) {
+  Unit1::lastshape = dynamic_cast<TShape*>(Sender);
+  PreparePalette(Sender, true);
+  Form3->PageControl1->ActivePageIndex = 0;
+  Form3->PageControl1Change(Form3->PageControl1);
+  Image31->Picture->Assign(Form3->Image1->Picture);
+  Label61->Caption = AnsiString(Form3->Label9->Caption);
+  // In 24-bit mode the grid page has just put its cells' colours into RFC and RBC; taking them
+  // back would replace a colour picked elsewhere (eyedropper, colour picker) merely because the
+  // minipalette is shown. Only a click on the minipalette takes a 24-bit colour from it.
+  if (Unit1::OldMode) {
+    Unit1::FC = Unit3::FC;
+    Unit1::BC = Unit3::BC;
+  }
+  repaint_colour_cells();
+}
+
+void TForm1::Image31MouseDown(TObject*, TMouseButton Button, TShiftState Shift, int X, int Y) {
+  Form3->Image1MouseDown(Form3->Image1, Button, Shift, X, Y);
+  Label61->Caption = AnsiString(Form3->Label9->Caption);
+  CheckPaletteChanges();
+}
+
+// A colour cell: the button that opens the palette window swaps with N173, the other one shows or
+// hides the minipalette; the middle button does nothing.
+void TForm1::colour_cell_down(TShape* cell, TMouseButton Button) {
+  if (Button == mbMiddle) return;
+  if ((Button == mbLeft) != N173->Checked) {
+    if (cell == Shape3) Panel49->Visible = false;
+    Panel1Click(cell);
+  } else {
+    toggle_minipalette(cell);
+  }
+}
+
+void TForm1::toggle_minipalette(TShape* cell) {
+  if (Panel49->Visible) {
+    Panel49->Visible = false;
+    return;
+  }
+  PrepareMP(cell);
+  ScrollBox1Resize(ScrollBox1);
+  Panel49->Visible = true;
+  Panel49->BringToFront();
+}
+
+void TForm1::Shape2MouseDown(TObject*, TMouseButton Button, TShiftState, int, int) { colour_cell_down(Shape2, Button); }
+void TForm1::Shape3MouseDown(TObject*, TMouseButton Button, TShiftState, int, int) { colour_cell_down(Shape3, Button); }
+void TForm1::minipalette1Click(TObject*) { toggle_minipalette(Shape2); }

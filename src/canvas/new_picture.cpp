@@ -6,8 +6,10 @@
 #include "canvas/unit1_globals.h"
 #include "canvas/unit2_globals.h"
 #include "imaging/builtin_palettes.h"
+#include "imaging/form3.h"
 #include "imaging/rainbow_tables.h"
 #include "platform/bitmap.h"
+#include "platform/com_controls.h"
 #include "platform/edits.h"
 #include "platform/image.h"
 #include "platform/menus.h"
@@ -167,8 +169,7 @@ void TForm1::N2Click(TObject* Sender) {
   if (v == Variant::CreateFile) {
     Unit1::curopndfile = AnsiString();   // seam: ShowTitla refreshes the title with the display
     newmode = to_8bit;
-    // Seam: the palette window shows its grid page in 8-bit mode, its RGB page in 24-bit mode,
-    // once the palette window's pages exist.
+    Form3->PageControl1->ActivePageIndex = newmode ? 0 : 2;   // the palette window's page of the mode
     if (newmode && !Unit1::OldMode && Unit1::wascb) {
       Unit1::wascb = false;
       Lg::fo(Unit1::cbm);
@@ -245,7 +246,7 @@ void TForm1::N2Click(TObject* Sender) {
   Shape2->Brush->Color = GetPalCol(Unit1::FC);
   Shape3->Brush->Color = GetPalCol(Unit1::BC);
   RecreateCBWithNewPal();
-  // Seam: the minipalette (PrepareMP when Panel49 is shown) is refreshed here once it exists.
+  if (Panel49->Visible) PrepareMP(Unit1::lastshape);
   Unit1::cx = Unit1::cy = Unit1::ocx = Unit1::ocy = 0.5L;
   Unit1::oldtbi = nullptr;
   Unit1::firstbm = -1;

@@ -3,8 +3,10 @@
 #include "canvas/form1.h"
 #include "canvas/index_planes.h"
 #include "canvas/unit1_globals.h"
+#include "imaging/form3.h"
 #include "imaging/unit3_globals.h"
 #include "platform/bitmap.h"
+#include "platform/com_controls.h"
 #include "platform/std_controls.h"
 
 void TForm1::PreparePalette(TObject* Sender, bool fast) {
@@ -24,13 +26,20 @@ void TForm1::PreparePalette(TObject* Sender, bool fast) {
     Unit3::RFC = Unit3::RFC2 = GetPalCol(Unit1::FC);
     Unit3::RBC = Unit3::RBC2 = GetPalCol(Unit1::BC);
   } else {
-    // Seam: with the palette window's pages the grid page keeps its picks when they agree.
-    Unit3::RFC = Unit3::RFC2 = Unit1::FC;
-    Unit3::RBC = Unit3::RBC2 = Unit1::BC;
+    // The grid page keeps its picks while they are still the main window's colours; other
+    // colours go to the RGB page, where the grid cannot overwrite them.
+    TPageControl* pages = Form3->PageControl1;
+    const bool grid = pages->ActivePageIndex == 0;
+    if (!grid || Unit3::RFC != Unit1::FC || Unit3::RBC != Unit1::BC) {
+      if (grid) pages->ActivePageIndex = 2;
+      Unit3::RFC = Unit3::RFC2 = Unit1::FC;
+      Unit3::RBC = Unit3::RBC2 = Unit1::BC;
+    }
   }
   Unit3::FCsel = Sender == Shape2;
-  // Seam: the palette window's caption label and active page are redrawn here (ChangeFC twice,
-  // RepaintPalette) once the window has them.
+  Unit3::ChangeFC();
+  Unit3::ChangeFC();
+  Form3->RepaintPalette();
 }
 
 void TForm1::CheckPaletteChanges() {
@@ -47,6 +56,32 @@ void TForm1::CheckPaletteChanges() {
   Unit1::FC = Unit1::OldMode ? Unit3::FC : Unit3::RFC;
   Unit1::BC = Unit1::OldMode ? Unit3::BC : Unit3::RBC;
   repaint_colour_cells();
-  // Seam: the minipalette (PrepareMP when Panel49 is shown) is refreshed here once it exists.
+  if (Panel49->Visible) PrepareMP(Unit1::lastshape);
   RepaintImg();
 }
+
+void TForm1::Panel1Click(TObject* Sender) {
+  Panel49->Visible = false;
+  PreparePalette(Sender, false);
+  if (Form3->ShowModal() == mrOk) {
+    CheckPaletteChanges();
+    const int met = Unit1::needinjectmet != 0 ? 1 : 0;
+    struct Request {
+      bool* flag;
+      int code;
+    };
+    const Request requests[] = {{&Unit1::needinject, 0}, {&Unit1::needinject2, 2}, {&Unit1::needinject3, 4},
+                                {&Unit1::needinject4, 6}};
+    for (const Request& r : requests)
+      if (*r.flag) {
+        *r.flag = false;
+        InjectPalette(r.code + met);
+      }
+  }
+  if (Unit1::needshowpal) {
+    Unit1::needshowpal = false;
+    Panel1Click(Sender);
+  }
+}
+
+void TForm1::N9Click(TObject*) { Panel1Click(Shape2); }

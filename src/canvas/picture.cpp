@@ -174,7 +174,7 @@ void TForm1::DoUndo() {
   }
   Shape2->Brush->Color = GetPalCol(Unit1::FC);
   Shape3->Brush->Color = GetPalCol(Unit1::BC);
-  // Seam: the minipalette (PrepareMP when Panel49 is shown) is refreshed here once it exists.
+  if (Panel49->Visible) PrepareMP(Unit1::lastshape);
   CheckSelBorders();
   AnsiString done;
   Lg::GR(109, done);

@@ -292,7 +292,7 @@ void TForm1::create_shell_controls() {
     void (TForm1::*handler)(TObject*);
   };
   const PopupRow rows[] = {{"cursset1", nullptr},   {"Forecolor", nullptr},       {"Backcolor", nullptr},
-                           {"minipalette1", nullptr}, {"Instrument", &TForm1::InstrumentClick},
+                           {"minipalette1", &TForm1::minipalette1Click}, {"Instrument", &TForm1::InstrumentClick},
                            {"Effect", nullptr},      {"Selectt", &TForm1::SelecttClick},
                            {"PickColor", &TForm1::PickColorClick}, {"Layot", &TForm1::LayotClick},
                            {"Maximize1", &TForm1::Maximize1Click}, {"Cancel1", nullptr},

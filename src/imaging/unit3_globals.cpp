@@ -18,5 +18,13 @@ std::array<std::int32_t, 65536> SS{}, SSO{};
 std::array<std::int32_t, 256> SG{}, SGO{};
 int rh = 0, gh = 0, bh = 0;
 int fch = 0, bch = 0, fcs = 128, bcs = 128, fcm = 0, bcm = 0, specb = 0;
+int fcbw = 0, bcbw = 0;
+
+int SelStep = -1;
+int sx1 = 0, sy1 = 0, sx2 = 0, sy2 = 0;
+Rgb768 PalCB{};
+int PalCBW = 0, PalCBH = 0;
+int selpb = 0;
+int krx = 0;
 
 }  // namespace Unit3

@@ -25,5 +25,14 @@ extern std::array<std::int32_t, 256> SG, SGO;        // grey ramp
 extern int rh, gh, bh;       // output of DoColor
 // Spectrum positions of FC and BC: hue, tone, from the grey bar; the active bar.
 extern int fch, bch, fcs, bcs, fcm, bcm, specb;
+extern int fcbw, bcbw;       // grey-bar positions of FC and BC (Recre2 leaves them)
+
+// The grid page: range marking (-1 none, 1 started, 0 fixed) and its corners (column, row 0..15).
+extern int SelStep;
+extern int sx1, sy1, sx2, sy2;
+extern Rgb768 PalCB;         // the palette clipboard: copied entries in row order
+extern int PalCBW, PalCBH;   // its block size; either 0 means empty
+extern int selpb;            // channel chosen on the RGB page: 0 red, 1 green, 2 blue
+extern int krx;              // the page under the page marker
 
 }  // namespace Unit3

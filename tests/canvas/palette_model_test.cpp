@@ -6,13 +6,16 @@
 #include "canvas/form1.h"
 #include "canvas/index_planes.h"
 #include "canvas/unit1_globals.h"
+#include "imaging/form3.h"
 #include "imaging/unit3_globals.h"
 #include "platform/bitmap.h"
 #include "platform/image.h"
 #include "platform/menus.h"
+#include "platform/modal_script.h"
 #include "platform/scrolling.h"
 #include "platform/std_controls.h"
 #include "support/main_form.h"
+#include "support/program_folder_guard.h"
 #include "ui/lg.h"
 
 namespace {
@@ -277,4 +280,114 @@ TEST(Minipalette, AnchorCycleAndToggles) {
   f->Panel49->Visible = true;
   f->Panel50MouseUp(f->Panel50, mbLeft, TShiftState(), 0, 0);
   EXPECT_FALSE(f->Panel49->Visible);
+}
+
+TEST(PaletteExchange, OkTakesTheWindowsPaletteBackCancelDoesNot) {
+  support::ModalAnswersGuard answers;
+  TForm1* f = drawn_24bit_picture();
+  f->convert_picture_mode();
+  Unit1::FC = 3, Unit1::BC = 200;
+  const int red9 = Unit1::Palette[9];
+  const auto edit = [](TMouseButton button) {
+    Unit3::Palette[9] = 1, Unit3::Palette[10] = 2, Unit3::Palette[11] = 3;
+    Form3->Image1MouseDown(Form3->Image1, button, TShiftState(), 13 * 20 + 4, 4 * 20 + 4);   // entry 77
+  };
+  platform::ModalAnswer cancel;
+  cancel.action = [&] {
+    edit(mbLeft);
+    Form3->Panel1Click(Form3->Panel1);
+  };
+  platform::queue_modal_answer(cancel);
+  f->Panel1Click(f->Shape2);
+  EXPECT_EQ(Unit1::Palette[9], red9);
+  EXPECT_EQ(Unit1::FC, 3);
+
+  // OK after a right click for BC's cell (left picks BC there); needshowpal opens it once more.
+  platform::ModalAnswer ok;
+  ok.action = [&] {
+    EXPECT_FALSE(Unit3::FCsel);
+    edit(mbLeft);
+    Unit1::needshowpal = true;
+    Form3->Panel2Click(Form3->Panel2);
+  };
+  platform::queue_modal_answer(ok);
+  platform::queue_modal_result(mrCancel);
+  f->Panel1Click(f->Shape3);
+  EXPECT_EQ(Unit1::Palette[9], 1);
+  EXPECT_EQ(Unit1::Palette[11], 3);
+  EXPECT_EQ(Unit1::BC, 77);
+  EXPECT_EQ(Unit1::FC, 3);
+  EXPECT_EQ(f->Shape3->Brush->Color, canvas::palette_colour(Unit1::Palette, 77));
+  EXPECT_FALSE(Unit1::needshowpal);
+  EXPECT_EQ(answers.remaining(), 0);
+}
+
+TEST(Minipalette, ShowsThePaletteGridAndForwardsItsClicks) {
+  support::ModalAnswersGuard answers;
+  TForm1* f = drawn_24bit_picture();
+  f->convert_picture_mode();
+  Unit1::FC = 3, Unit1::BC = 200;
+  f->N173->Checked = false;
+  f->Panel49->Visible = false;
+  const auto mini = [&](int x, int y) { return f->Image31->Picture->Bitmap->pixel_color(x, y); };
+  const auto centre = [&](int n) { return mini(n % 16 * 20 + 10, n / 16 * 20 + 10); };
+
+  f->Shape2MouseDown(f->Shape2, mbRight, TShiftState(), 5, 5);   // right button: the minipalette
+  ASSERT_TRUE(f->Panel49->Visible);
+  for (int n : {0, 3, 100, 200, 255}) EXPECT_EQ(centre(n), canvas::palette_colour(Unit1::Palette, n)) << n;
+  EXPECT_EQ(mini(3 * 20 + 1, 10), clRed);   // FC's frame
+  EXPECT_EQ(AnsiString(f->Label61->Caption), AnsiString(Form3->Label9->Caption));
+  EXPECT_NE(AnsiString(f->Label61->Caption).Pos("D = "), 0);
+
+  f->Image31MouseDown(f->Image31, mbLeft, TShiftState(), 13 * 20 + 4, 4 * 20 + 4);   // entry 77
+  EXPECT_EQ(Unit1::FC, 77);
+  EXPECT_EQ(f->Shape2->Brush->Color, canvas::palette_colour(Unit1::Palette, 77));
+  EXPECT_EQ(mini(13 * 20 + 1, 4 * 20 + 10), clRed);   // the refreshed copy marks the new cell
+  f->Image31MouseDown(f->Image31, mbRight, TShiftState(), 20 + 4, 4);   // entry 1
+  EXPECT_EQ(Unit1::BC, 1);
+
+  // A middle click edits the entry through the colour dialog, with an undo point.
+  const std::vector<std::int32_t> before = picture();
+  platform::ModalAnswer colour;
+  colour.result = 1;
+  colour.color = RGB(1, 2, 3);
+  platform::queue_modal_answer(colour);
+  f->Image31MouseDown(f->Image31, mbMiddle, TShiftState(), 13 * 20 + 4, 4 * 20 + 4);
+  EXPECT_EQ(canvas::palette_colour(Unit1::Palette, 77), RGB(1, 2, 3));
+  EXPECT_EQ(centre(77), RGB(1, 2, 3));
+  f->DoUndo();
+  EXPECT_EQ(picture(), before);
+
+  f->Shape2MouseDown(f->Shape2, mbRight, TShiftState(), 5, 5);   // shown: hides it
+  EXPECT_FALSE(f->Panel49->Visible);
+  f->Shape3MouseDown(f->Shape3, mbMiddle, TShiftState(), 5, 5);   // middle: nothing
+  EXPECT_FALSE(f->Panel49->Visible);
+  f->N173->Checked = true;                                         // buttons swapped
+  f->Shape3MouseDown(f->Shape3, mbLeft, TShiftState(), 5, 5);
+  EXPECT_TRUE(f->Panel49->Visible);
+  EXPECT_EQ(Unit1::lastshape, f->Shape3);
+  f->N173->Checked = false;
+  f->minipalette1Click(nullptr);   // shown: the pop-up item hides it
+  EXPECT_FALSE(f->Panel49->Visible);
+  f->minipalette1Click(nullptr);
+  EXPECT_TRUE(f->Panel49->Visible);
+  EXPECT_EQ(Unit1::lastshape, f->Shape2);
+  f->Panel49->Visible = false;
+  EXPECT_EQ(answers.remaining(), 0);
+}
+
+// A 24-bit colour set elsewhere (the eyedropper) survives the refresh of the shown minipalette.
+TEST(Minipalette, RefreshKeepsAColourPickedElsewhereIn24BitMode) {
+  TForm1* f = drawn_24bit_picture();
+  f->N173->Checked = false;
+  f->Panel49->Visible = false;
+  f->Shape2MouseDown(f->Shape2, mbRight, TShiftState(), 5, 5);
+  ASSERT_TRUE(f->Panel49->Visible);
+  f->Image31MouseDown(f->Image31, mbLeft, TShiftState(), 2 * 20 + 4, 4);   // a grid colour, entry 2
+  EXPECT_EQ(Unit1::FC, canvas::palette_colour(Unit1::Palette, 2));
+  Unit1::FC = RGB(1, 2, 3);
+  f->PrepareMP(f->Shape2);
+  EXPECT_EQ(Unit1::FC, RGB(1, 2, 3));
+  EXPECT_EQ(f->Shape2->Brush->Color, RGB(1, 2, 3));
+  f->Panel49->Visible = false;
 }
