@@ -111,6 +111,7 @@ void recaption_dialogs() {
   recaption_pair(Form15, 18);
   recaption_pair(Form16, 18);
   recaption_pair(Form33, 18);
+  recaption_pair(Form34, 18);
   recaption_pair(Form9, 18);
   recaption_pair(Form20, 18);
   if (Form9) {

@@ -2,8 +2,10 @@
 // download; nothing it fetches is ever opened or run.
 #include <string>
 
+#include "canvas/form1.h"
 #include "platform/forms.h"
 #include "platform/http_fetch.h"
+#include "platform/image.h"
 #include "platform/rich_edit.h"
 #include "ui/form12.h"
 #include "ui/form18.h"
@@ -31,8 +33,12 @@ AnsiString fetch(const char* file) {
   return AnsiString(platform::http_get_head((Unit18::updsite + file).str(), kVersionBytes, agent()));
 }
 
-// The package's address goes into the text field that carries it to the download command.
-void offer_download(const char* file) { Form33->RichEdit1->Text = Unit18::updsite + file; }
+// The package's address goes into the text field that carries it to the download command, which
+// asks where to save it and only writes the file.
+void offer_download(const char* file) {
+  Form33->RichEdit1->Text = Unit18::updsite + file;
+  Form1->N148Click(Form1->Image1);
+}
 }  // namespace
 
 void TForm18::Panel3Click(TObject*) {

@@ -10,6 +10,7 @@
 #include "platform/rich_edit.h"
 #include "platform/std_controls.h"
 #include "support/http_responder.h"
+#include "support/main_form.h"
 #include "support/program_folder_guard.h"
 #include "ui/form12.h"
 #include "ui/form18.h"
@@ -48,6 +49,7 @@ struct Shown {
 class UpdateCheck : public testing::Test {
 protected:
   void SetUp() override {
+    support::main_form();   // the download command the offer leads to
     if (!Form12) Application->CreateForm(Unit12::Form12);
     if (!Form18) Application->CreateForm(Unit18::Form18);
     if (!Form33) Application->CreateForm(Unit33::Form33);
@@ -59,8 +61,9 @@ protected:
     Lg::CurLang = Lg2::CurLang = 0;
     Unit18::updsite = m_site;
   }
-  // Runs the check against root, answering the one message box with result.
-  Shown run(const std::string& root, int result) {
+  // Runs the check against root, answering the one message box with result; an accepted offer
+  // then asks where to save the package, and that question is cancelled.
+  Shown run(const std::string& root, int result, bool save_asked = false) {
     Unit18::updsite = AnsiString(root);
     Shown shown;
     platform::ModalAnswer a;
@@ -71,8 +74,16 @@ protected:
       shown.stop = Form12->Image3->Visible;
     };
     platform::queue_modal_answer(a);
+    bool saved_asked = false;
+    if (save_asked) {
+      platform::ModalAnswer save;
+      save.result = 0;
+      save.action = [&saved_asked] { saved_asked = true; };
+      platform::queue_modal_answer(save);
+    }
     Form18->Panel3Click(Form18->Panel3);
-    EXPECT_EQ(answers.remaining(), 0) << "exactly one message box";
+    EXPECT_EQ(answers.remaining(), 0) << "exactly one message box, then the save question if offered";
+    EXPECT_EQ(saved_asked, save_asked);
     return shown;
   }
   support::ModalAnswersGuard answers;
@@ -114,7 +125,7 @@ TEST_F(UpdateCheck, EachAnswerOfTheSiteGivesItsMessage) {
     if (r.beta) files["/mlnbeta.ini"] = r.beta;
     support::HttpResponder server(files);
     Form33->RichEdit1->Text = "untouched";
-    const Shown shown = run(server.root(), r.answer);
+    const Shown shown = run(server.root(), r.answer, r.download != nullptr);
     EXPECT_EQ(shown.text, r.text);
     EXPECT_EQ(shown.caption, r.caption);
     EXPECT_EQ(shown.stop, r.stop);
