@@ -712,6 +712,8 @@ public:
   void CopyMenuItems(TMenuItem* FromItem, TMenuItem* ToItem);
   void N52Click(TObject* Sender);
   void InstrumentClick(TObject* Sender);
+  void ForecolorClick(TObject* Sender);
+  void BackcolorClick(TObject* Sender);
   void SelecttClick(TObject* Sender);
   void PickColorClick(TObject* Sender);
   void Maximize1Click(TObject* Sender);

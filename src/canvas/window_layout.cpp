@@ -291,7 +291,7 @@ void TForm1::create_shell_controls() {
     const char* name;
     void (TForm1::*handler)(TObject*);
   };
-  const PopupRow rows[] = {{"cursset1", nullptr},   {"Forecolor", nullptr},       {"Backcolor", nullptr},
+  const PopupRow rows[] = {{"cursset1", nullptr},   {"Forecolor", &TForm1::ForecolorClick}, {"Backcolor", &TForm1::BackcolorClick},
                            {"minipalette1", &TForm1::minipalette1Click}, {"Instrument", &TForm1::InstrumentClick},
                            {"Effect", nullptr},      {"Selectt", &TForm1::SelecttClick},
                            {"PickColor", &TForm1::PickColorClick}, {"Layot", &TForm1::LayotClick},

@@ -6,6 +6,7 @@
 #include "app/form4.h"
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
+#include "imaging/unit3_globals.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/com_controls.h"
@@ -73,6 +74,17 @@ void TForm1::N52Click(TObject*) {
 // ---- the canvas pop-up's commands (the canvas handler captions the items before it pops up)
 
 void TForm1::InstrumentClick(TObject*) { Image2Click(nullptr); }
+
+// The palette window with a left click picking the foreground (FC) or the background (BC) colour.
+void TForm1::ForecolorClick(TObject*) {
+  Unit3::FCsel = true;
+  Panel1Click(Shape2);
+}
+
+void TForm1::BackcolorClick(TObject*) {
+  Unit3::FCsel = false;
+  Panel1Click(Shape3);
+}
 void TForm1::SelecttClick(TObject*) { Image3Click(nullptr); }
 void TForm1::PickColorClick(TObject*) { N20Click(Unit1::Form1); }
 void TForm1::Maximize1Click(TObject* Sender) { maximiz1Click(Sender); }

@@ -4,10 +4,13 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "canvas/form10.h"
 #include "canvas/shell_icons.h"
+#include "imaging/form3.h"
+#include "imaging/unit3_globals.h"
 #include "main_window_fixture.h"
 #include "platform/com_controls.h"
 #include "platform/icon.h"
@@ -213,6 +216,17 @@ TEST_F(ShellTest, CanvasPopUpItemsRunTheirCommands) {
   ASSERT_NE(item("Prevu1"), nullptr);
   item("Prevu1")->Click();   // the preview window takes the answer
   EXPECT_EQ(answers.remaining(), 0);
+  // FC and BC open the palette window with the left button picking that colour.
+  if (!Unit3::Form3) Application->CreateForm(Unit3::Form3);
+  for (const auto& [name, fc] : {std::pair{"Forecolor", true}, std::pair{"Backcolor", false}}) {
+    SCOPED_TRACE(name);
+    Unit3::FCsel = !fc;
+    platform::queue_modal_result(mrCancel);
+    ASSERT_NE(item(name), nullptr);
+    item(name)->Click();
+    EXPECT_EQ(answers.remaining(), 0) << "the palette window was shown";
+    EXPECT_EQ(Unit3::FCsel, fc);
+  }
 }
 
 TEST_F(ShellTest, ButtonFaceHasItsFrameFillAndHighlight) {
