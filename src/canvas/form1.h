@@ -570,6 +570,10 @@ public:
   TPanel *Panel32 = nullptr, *Panel33 = nullptr, *Panel34 = nullptr;   // "0", "*", "#"
   TPanel* Panel35 = nullptr;        // keypad switch: lowered while the keypad shows
   TImage* Image16 = nullptr;        //   its picture
+  TPanel* Panel1 = nullptr;         // help button at the bottom of the left strip
+  TImage* Image14 = nullptr;        //   its help icon
+  void Image14Click(TObject* Sender);
+  void Panel1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void create_keypad_controls();
   void Panel35Click(TObject* Sender);
   void virtkey1Click(TObject* Sender);

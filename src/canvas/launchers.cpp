@@ -63,6 +63,8 @@ void CallForHelp(const AnsiString& s) { platform::shell_open(Unit1::helppath + "
 void TForm1::N40Click(TObject*) { Unit1::CallForHelp(help_page(0)); }
 
 void TForm1::N37Click(TObject*) { Unit1::CallForHelp(help_page(1)); }
+void TForm1::Image14Click(TObject*) { N37Click(nullptr); }
+void TForm1::Panel1MouseDown(TObject*, TMouseButton, TShiftState, int, int) { N37Click(nullptr); }
 
 void TForm1::N98Click(TObject*) { Form29->ShowModal(); }
 

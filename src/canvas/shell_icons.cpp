@@ -155,6 +155,15 @@ void draw(TCanvas* c, ShellIcon which) {
       brush(c, kRed);
       c->Ellipse(12, 12, 21, 21);
       break;
+    case ShellIcon::Help:
+      pen(c, kInk);
+      brush(c, kBlue);
+      c->Ellipse(2, 2, 30, 30);
+      pen(c, kPaper, 3);
+      c->Polyline({TPoint(11, 12), TPoint(12, 9), TPoint(16, 7), TPoint(20, 9), TPoint(21, 12), TPoint(20, 15),
+                   TPoint(16, 17), TPoint(16, 20)});
+      block(c, 14, 22, 19, 26, kPaper);
+      break;
     case ShellIcon::Program:
       pen(c, kInk);
       brush(c, kWood);

@@ -21,6 +21,7 @@ enum class ShellIcon {
   Swap,        // two arrows in opposite directions (16 by 16)
   CursorPanel, // a cross-hair in a ring
   Program,     // a painter's palette: the program's window icon
+  Help,        // a question mark in a blue disc
 };
 
 constexpr TColor kIconKey = RGB(255, 0, 255);   // transparent pixels of every icon

@@ -317,6 +317,12 @@ void TForm1::place_cursor_controls() {
   place(Image16, Panel35, (kButtonW - 32) / 2, (kButtonH - 32) / 2, 32, 32);
   paint_icon(Image16, ShellIcon::Keypad);
   Image16->Cursor = crHandPoint;
+  // ---- under it, the help button
+  Panel1 = icon_button(this, Image14, "Image14", top + kButtonH + 6, ShellIcon::Help);
+  Panel1->Name = "Panel1";
+  hint(Panel1, "F1");
+  Image14->OnClick = platform::method(this, &TForm1::Image14Click);
+  Panel1->OnMouseDown = platform::method(this, &TForm1::Panel1MouseDown);
   // The keypad's design lies under the top strip; its layout keeps the pads where they are
   // relative to the frame and puts the frame at the right.
   const int keypad_dy = kTopStrip + 2 - Shape15->Top;

@@ -22,6 +22,7 @@
 #include "sound/form31.h"
 #include "support/program_folder_guard.h"
 #include "tools/form37.h"
+#include "platform/image.h"
 #include "ui/form29.h"
 #include "ui/lg.h"
 
@@ -80,6 +81,13 @@ TEST_F(Launchers, HelpOpensThePagesBelowTheProgramFolderInTheCurrentLanguage) {
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], c.page);
   }
+  // The help icon and the help button on the main window open the welcome page too.
+  Lg::CurLang = Lg2::CurLang = 1;
+  opened.clear();
+  ASSERT_NE(Form1->Image14, nullptr);
+  Form1->Image14->OnClick(Form1->Image14);
+  Form1->Panel1->OnMouseDown(Form1->Panel1, mbLeft, TShiftState(), 3, 3);
+  EXPECT_EQ(opened, (std::vector<std::string>{"/opt/mv/help/en/welcome.htm", "/opt/mv/help/en/welcome.htm"}));
   opened.clear();
   Form1->MLN1->Click();
   ASSERT_EQ(opened.size(), 1u);
