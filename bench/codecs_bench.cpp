@@ -1,8 +1,8 @@
 // Saving a 4000 x 3000 photo-like picture as JPEG and PNG, and reading it back; the same saves by
 // cjpeg and ImageMagick on the same pixels (their times include starting the process and reading
 // a PPM of the picture from a temporary folder).
-#include "formats/jpeg_codec.h"
-#include "formats/png_codec.h"
+#include "formats/codecs/jpeg_codec.h"
+#include "formats/codecs/png_codec.h"
 
 #include <benchmark/benchmark.h>
 

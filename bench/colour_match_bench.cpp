@@ -2,7 +2,7 @@
 // photo. With MORLINTA_BENCH_DUMP=<folder> the picture and palette are also written there as
 // pic.ppm and pal.ppm (one row of 256 pixels), to time another program on the same input, with
 // our nearest-colour result as nearest.ppm to compare with its output.
-#include "canvas/colour_match.h"
+#include "canvas/palette/colour_match_kernel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,9 +32,9 @@ std::vector<std::int32_t> photo() {
   return px;
 }
 
-canvas::Palette768 palette_for(const std::vector<std::int32_t>& px) {
-  canvas::Palette768 pal{};
-  canvas::fill_uni_palette(pal, 1);
+core::Palette768 palette_for(const std::vector<std::int32_t>& px) {
+  core::Palette768 pal{};
+  core::fill_uni_palette(pal, 1);
   for (int e = 128; e < 256; ++e) {
     const std::int32_t c = px[(std::size_t(e) * 2399 + 17) % px.size()];
     pal[3 * e] = c & 255;
@@ -55,14 +55,14 @@ void write_ppm(const std::string& path, const std::int32_t* px, int w, int h) {
 
 struct Input {
   std::vector<std::int32_t> px = photo();
-  canvas::Palette768 pal = palette_for(px);
+  core::Palette768 pal = palette_for(px);
   Input() {
     if (const char* dir = std::getenv("MORLINTA_BENCH_DUMP")) {
       write_ppm(std::string(dir) + "/pic.ppm", px.data(), kW, kH);
       std::vector<std::int32_t> row(256);
-      for (int e = 0; e < 256; ++e) row[e] = canvas::palette_colour(pal, e);
+      for (int e = 0; e < 256; ++e) row[e] = core::palette_colour(pal, e);
       write_ppm(std::string(dir) + "/pal.ppm", row.data(), 256, 1);
-      canvas::Palette768 p = pal;
+      core::Palette768 p = pal;
       std::vector<std::uint8_t> index(px.size());
       std::vector<std::int32_t> nearest(px.size());
       canvas::match_picture(canvas::kCurrentNearest, 0, px, kW, kH, p, index, nearest, [] { return 0; });
@@ -86,7 +86,7 @@ void run(benchmark::State& state, int code) {
     return std::int32_t((s >> 1) % 2147483647u);
   };
   for (auto _ : state) {
-    canvas::Palette768 pal = in.pal;
+    core::Palette768 pal = in.pal;
     canvas::match_picture(code, 0, in.px, kW, kH, pal, index, rendered, next);
     benchmark::DoNotOptimize(index.data());
   }

@@ -4,7 +4,7 @@
 #include <random>
 
 #include "../tests/support/giflib_oracle.h"
-#include "formats/gif_codec.h"
+#include "formats/codecs/gif_codec.h"
 
 namespace {
 
@@ -21,8 +21,8 @@ const formats::IndexImage& picture() {
   return img;
 }
 
-canvas::Palette768 palette() {
-  canvas::Palette768 pal{};
+core::Palette768 palette() {
+  core::Palette768 pal{};
   for (int i = 0; i < 768; ++i) pal[std::size_t(i)] = (i * 37) & 255;
   return pal;
 }
@@ -68,7 +68,7 @@ void BM_DecodeOurs(benchmark::State& state) {
   const auto file = giflib_oracle::encode(giflib_image());
   for (auto _ : state) {
     formats::IndexImage canvas;
-    canvas::Palette768 pal{};
+    core::Palette768 pal{};
     auto r = formats::read_gif(file, {}, canvas, pal);
     benchmark::DoNotOptimize(canvas.pixels.data());
     if (!r.ok()) state.SkipWithError("read failed");

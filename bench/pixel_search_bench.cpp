@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "canvas/pixel_search.h"
+#include "canvas/commands/pixel_search_kernel.h"
 
 namespace {
 void BM_FindPixelNoMatch(benchmark::State& state) {

@@ -1,6 +1,6 @@
 // libFuzzer target: the 8-bit BMP reader on any bytes; what it reads writes back and reads again
 // to the same picture.
-#include "formats/bmp8.h"
+#include "formats/codecs/bmp8.h"
 
 #include <cstddef>
 #include <cstdint>

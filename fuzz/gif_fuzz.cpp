@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "formats/gif_codec.h"
+#include "formats/codecs/gif_codec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   opt.max_pixels = std::uint64_t(1) << 20;  // keeps each run quick; the limit itself is checked the same way
 
   formats::IndexImage canvas(7, 5, 3);
-  canvas::Palette768 palette{};
+  core::Palette768 palette{};
   const auto r = formats::read_gif(file, opt, canvas, palette);
   if (!r.ok() || canvas.pixels.empty()) return 0;
   if (canvas.pixels.size() != std::size_t(canvas.width) * std::size_t(canvas.height)) __builtin_trap();
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto written = formats::write_gif(canvas, palette, {});
   if (!written.ok()) __builtin_trap();
   formats::IndexImage back;
-  canvas::Palette768 back_palette{};
+  core::Palette768 back_palette{};
   const auto again = formats::read_gif(written.bytes, {}, back, back_palette);
   if (!again.ok() || back.pixels != canvas.pixels || back_palette != palette) __builtin_trap();
   return 0;

@@ -1,5 +1,5 @@
 // libFuzzer target: the icon reader (BMP and PNG entries) on any bytes.
-#include "formats/ico.h"
+#include "formats/codecs/ico.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // libFuzzer target: the JPEG reader on any bytes.
-#include "formats/jpeg_codec.h"
+#include "formats/codecs/jpeg_codec.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // libFuzzer target: the PNG reader and the alpha picture on any bytes.
-#include "formats/png_codec.h"
+#include "formats/codecs/png_codec.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "canvas/form1.h"
-#include "canvas/form2.h"
+#include "canvas/picture/form2.h"
 #include "canvas/unit1_globals.h"
 #include "platform/bitmap.h"
 #include "platform/forms.h"

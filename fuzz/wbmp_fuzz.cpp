@@ -1,6 +1,6 @@
 // libFuzzer target: the WBMP reader on any bytes; what it reads writes back and reads again to
 // the same black and white picture.
-#include "formats/wbmp.h"
+#include "formats/codecs/wbmp.h"
 
 #include <cstddef>
 #include <cstdint>

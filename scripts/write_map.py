@@ -81,11 +81,17 @@ def line_tables(exe, root, base):
                 lines[cu].append(pair)
                 last = pair
     modules = {}
-    for path in ranges:
+    for cu in ranges:
+        path = cu
+        if not os.path.isabs(path):
+            # a compiler cache may record names relative to the build folder ("../src/...")
+            while path.startswith("../"):
+                path = path[3:]
+            path = os.path.join(root, path)
         rel = os.path.relpath(path, root)
         if rel.startswith("..") or not rel.endswith(".cpp"):
             continue
-        modules[rel[:-4]] = (ranges[path], lines[path])
+        modules[rel[:-4]] = (ranges[cu], lines[cu])
     return modules
 
 

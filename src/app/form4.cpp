@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "canvas/form1.h"
-#include "canvas/form10.h"
+#include "canvas/display/form10.h"
 #include "imaging/form27.h"
 #include "net/form28.h"
 #include "net/form30.h"

@@ -1,5 +1,5 @@
 // src/canvas/form1.h: TForm1, the main window: picture, tools, menus. Each section is
-// implemented in the file it names.
+// implemented in the file it names: a path under src/canvas, or under src/ for another subsystem.
 #pragma once
 #include <vector>
 #include <array>
@@ -8,7 +8,7 @@
 #include <span>
 #include <ctime>
 
-#include "canvas/colour_match.h"
+#include "canvas/palette/colour_match_kernel.h"
 #include "platform/forms.h"
 
 class TBitmap;
@@ -37,7 +37,7 @@ class TForm1 : public TForm {
 public:
   explicit TForm1(TComponent* AOwner);
 
-  // ---- main_menu.cpp: the main menu tree, its items under their names
+  // ---- shell/main_menu.cpp: the main menu tree, its items under their names
   TMainMenu* MainMenu1 = nullptr;
   TMenuItem *N52, *N1, *N2, *N3, *N65, *N6Real, *Clipboard1, *Comparator1, *WindowsClipboard1,
       *WindowsClipboardClipboard1, *BMP1, *GIF1, *PAL1, *Binary1, *N7, *N66, *BMP2, *BMP241,
@@ -68,7 +68,7 @@ public:
   // Re-applies every main-menu caption in the current language.
   void RecaptionMainMenu();
 
-  // ---- program_life.cpp: first show, command line, tool keys, exit, menu bar, option toggles
+  // ---- app/program_life.cpp: first show, command line, tool keys, exit, menu bar, option toggles
   TTimer* Timer5 = nullptr;    // 200 ms, one shot: the tool keys of the command line
   TPanel* PanelM = nullptr;    // menu-bar switch: Lg::flagon shows the menu bar
   TLabel* Label24 = nullptr;   // its caption, text 132 "Menu"
@@ -95,7 +95,7 @@ public:
   // The item of that name, or nullptr (items without a name of their own have none).
   TMenuItem* FindMenuItem(const AnsiString& name) const;
 
-  // ---- crash_commands.cpp: the test failure, the address-lookup test and the safe restart
+  // ---- app/crash_commands.cpp: the test failure, the address-lookup test and the safe restart
   TTimer* Timer3 = nullptr;   // 1000 ms, off at start: raises the address-lookup test
   TPanel* Panel9 = nullptr;   // invisible "error" panel: the test failure
   void create_crash_controls();
@@ -104,7 +104,7 @@ public:
   void Timer3Timer(TObject* Sender);
   void N114Click(TObject* Sender);
 
-  // ---- services.cpp: file download, time synchronisation and the battery indicator
+  // ---- shell/services.cpp: file download, time synchronisation and the battery indicator
   net::SntpClient* IdSNTP1 = nullptr;   // port 123, receive time-out 20000 ms
   void create_service_controls();
   void N148Click(TObject* Sender);   // Sender Image1: the address is in the text input's field
@@ -116,7 +116,7 @@ public:
   AnsiString GetAddZero(const AnsiString& s);
   AnsiString GetTimeText(const std::tm& d1);
 
-  // ---- launchers.cpp: help pages, the maker's page and the launchers of the other tools
+  // ---- shell/launchers.cpp: help pages, the maker's page and the launchers of the other tools
   void N40Click(TObject* Sender);          // help index
   void N37Click(TObject* Sender);          // help welcome page
   void N98Click(TObject* Sender);          // quick course
@@ -129,11 +129,11 @@ public:
   void OxaTavik1Click(TObject* Sender);    // browser and chat in full screen
   void Useragent1Click(TObject* Sender);
   void loginIEOxa1Click(TObject* Sender);
-  // ---- about_commands.cpp: the About box, and the update check of the Help menu
+  // ---- ui/about_commands.cpp: the About box, and the update check of the Help menu
   void Morlinta1Click(TObject* Sender);
   void N39Click(TObject* Sender);
 
-  // ---- progress.cpp: the progress strip and the colour-pick drivers
+  // ---- shell/progress_strip.cpp: the progress strip and the colour-pick drivers
   TScrollBar* pb = nullptr;    // invisible: the strip's minimum, maximum and position
   TImage* Image10 = nullptr;   // the strip
   TLabel* Label23 = nullptr;   // message line under the strip
@@ -147,7 +147,7 @@ public:
   int GetColorFromPic();
   int GetColorFromCB();
 
-  // ---- picture_controls.cpp: the controls the picture model reads and writes
+  // ---- picture/picture_controls.cpp: the controls the picture model reads and writes
   TImage* Image1 = nullptr;    // the canvas: the picture times the zoom factor
   TImage* Image4 = nullptr;    // senders that choose the variant of a new picture (N2Click);
   TImage* Image5 = nullptr;    //   Image6 is also the mode button
@@ -170,7 +170,7 @@ public:
   TShape* Shape3 = nullptr;    // background colour cell
   TPanel* Panel49 = nullptr;   // the minipalette
 
-  // ---- picture.cpp: pixel access, caches, clipboard planes, undo
+  // ---- picture/picture.cpp: pixel access, caches, clipboard planes, undo
   int GetPixelz(TBitmap* b, int x, int y);
   void SetPixelz(TBitmap* b, int x, int y, int c);
   int GetPica(int x, int y);
@@ -191,7 +191,7 @@ public:
   void WriteUndo();
   void DoUndo();
 
-  // ---- palette_colours.cpp: colours of mode values, UNI palettes
+  // ---- palette/palette_colours.cpp: colours of mode values, UNI palettes
   int GetUniCol(int r, int g, int b);
   int GetUniCol24(int col);
   int GetPalCol(int c);
@@ -201,7 +201,7 @@ public:
   bool IsUniPal();
   void ShowUniCC();
 
-  // ---- open_routine.cpp: the central open routine, its file reader and menu handlers
+  // ---- formats/open_routine.cpp: the central open routine, its file reader and menu handlers
   TShape* Shape1 = nullptr;    // source tags of N6Click: file into the buffer
   TShape* Shape10 = nullptr;   //   system clipboard into the picture
   void N6Click(TObject* Sender);
@@ -225,18 +225,18 @@ public:
   void take_frame_number(const AnsiString& path);   // a file named "<digits>.<ext>" sets the number
   void CheckSelBorders();
 
-  // ---- open_commands.cpp: the open chooser and the 8-bit BMP open
+  // ---- formats/open_commands.cpp: the open chooser and the 8-bit BMP open
   void N65Click(TObject* Sender);
   void BMP1Click(TObject* Sender);
 
-  // ---- session.cpp: the session files
+  // ---- picture/session.cpp: the session files
   void SaveSession();
   void N49Click(TObject* Sender);
 
-  // ---- new_picture.cpp: new pictures and their variants
+  // ---- picture/new_picture.cpp: new pictures and their variants
   void N2Click(TObject* Sender);
 
-  // ---- palette_model.cpp: the two picture modes and their switch, re-rendering from the index
+  // ---- palette/palette_model.cpp: the two picture modes and their switch, re-rendering from the index
   //      planes, the colour cells and the menu items that follow the mode and the UNI palette
   TPanel* PanColExchange = nullptr;   // swaps the two colour cells
   TImage* Image25 = nullptr;          // adaptation icon
@@ -286,7 +286,7 @@ public:
   void step_uni_size();        // middle button on the mode icon: Ctrl up, otherwise down
   void show_mode();            // mode text, mode icon and the menu items that follow the mode
 
-  // ---- minipalette.cpp: the minipalette's parts, place and options
+  // ---- palette/minipalette.cpp: the minipalette's parts, place and options
   TImage* Image31 = nullptr;   // copy of the palette window's grid
   TLabel* Label61 = nullptr;   // copy of the palette window's info line
   TPanel* Panel50 = nullptr;   // "X": hides the minipalette
@@ -311,13 +311,13 @@ public:
   void colour_cell_down(TShape* cell, TMouseButton Button);   // our own: both cells' click
   void toggle_minipalette(TShape* cell);                      // our own: show for cell, or hide
 
-  // ---- palette_exchange.cpp: the palette window's copy of the palette and colours, opening it
+  // ---- palette/palette_exchange.cpp: the palette window's copy of the palette and colours, opening it
   void PreparePalette(TObject* Sender, bool fast);
   void CheckPaletteChanges();
   void Panel1Click(TObject* Sender);
   void N9Click(TObject* Sender);
 
-  // ---- colour_matching.cpp: the method and the passes built on colour matching
+  // ---- palette/colour_conversion.cpp: the method and the passes built on colour matching
   bool CallAdaptInterp();
   bool CallAdaptInterp2();
   void GetPalPicFrom24(TBitmap* b24, TBitmap* b256);
@@ -331,7 +331,7 @@ public:
   void InjectPalSel4(int x1, int y1, int w1, int h1, int met);
   int checked_match_code();   // our own: the method code of the checked items
 
-  // ---- gif_files.cpp: GIF open and save, and the byte routines other file formats share
+  // ---- formats/gif_commands.cpp: GIF open and save, and the byte routines other file formats share
   void OpenGIF(const AnsiString& fnaa, bool repbm, bool oldtrans, int oldtranscol, bool nodecode, bool usetransrepbm);
   void SaveGIF(const AnsiString& fnaa, bool transpa, int transcolor, bool userelpos, int bmx, int bmy, int rbmw, int rbmh);
   void LoadGIFto24BMP(TBitmap* tmpbmp, const AnsiString& fnaa);
@@ -346,7 +346,7 @@ public:
   std::int64_t WriteInt4(formats::ByteStream& f, int b, std::int64_t p);
   int Pow(int chis, int stepen);
 
-  // ---- save_commands.cpp: the save chooser and the save commands of the File menu. A write
+  // ---- formats/save_commands.cpp: the save chooser and the save commands of the File menu. A write
   // that fails shows the program's message and leaves the title and the open file as they were.
   TSaveDialog* SaveDialog1 = nullptr;   // created on first use
   void N66Click(TObject* Sender);
@@ -373,7 +373,7 @@ public:
   // empty value when confirmed without a pick, else the mode value.
   std::optional<std::optional<int>> ask_transparent_value();
 
-  // ---- controls of the canvas, the display and the drawing tools (display_controls.cpp);
+  // ---- controls of the canvas, the display and the drawing tools (display/display_controls.cpp);
   // Image1 (above) is a platform::ZoomView inside ScrollBox1, Image5 the lens
   TScrollBox* ScrollBox1 = nullptr;     // holds the canvas
   TStatusBar* StatusBar1 = nullptr;     // panels 0..5: cursor, mouse pixel, size, selection, measures, beam
@@ -398,7 +398,7 @@ public:
   TImageList* ImageList4 = nullptr;     // its icons: 1 the foreground, 2 the background colour
   TOpenDialog* OpenDialog1 = nullptr;
 
-  // ---- display.cpp: composition, zoom, lens, comparator
+  // ---- display/display.cpp: composition, zoom, lens, comparator
   void RepaintImg();
   void RepaintImgZoom();
   void ZoomPlusMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -413,14 +413,14 @@ public:
   AnsiString LineAngle(int x, int y);
   void ShowTitla();
 
-  // ---- selection_clip.cpp: clipping to the selection and its frame
+  // ---- selection/selection_clip.cpp: clipping to the selection and its frame
   void SetClipToSel();
   void UnSetClip();
   void SetBmClipToSel(TBitmap* tbit);
   void UnSetBmClip(TBitmap* tbit);
   void DrawSelection(int x1, int y1, int w, int h);
 
-  // ---- selection.cpp: the selection and the internal clipboard (cut, copy, paste, clear, fill,
+  // ---- selection/selection.cpp: the selection and the internal clipboard (cut, copy, paste, clear, fill,
   //      invert, mirror)
   void ResetSelBorders();
   void CopyToCB();
@@ -442,7 +442,7 @@ public:
   bool clipboard_refused_in_3d();
   bool clipboard_empty_refused();
 
-  // ---- selection_transform.cpp: special paste, tile, rotation and twist, the multibuffer key
+  // ---- selection/selection_transform.cpp: special paste, tile, rotation and twist, the multibuffer key
   void SuperPasteFromCB(int stax, int stay);
   void Mosaic();
   void RotateSelection(int ugl, int rottyp, int twityp);
@@ -455,7 +455,7 @@ public:
   void multibuffer1Click(TObject* Sender);
   bool rotate_command();   // our own: selection command 14; false when refused or abandoned
 
-  // ---- preview.cpp: the preview window on the picture and the clipboard picture
+  // ---- display/preview.cpp: the preview window on the picture and the clipboard picture
   void N23Click(TObject* Sender);
 
   // ---- imaging/pixel_sampler.cpp: the colour at a fractional point (bilinear or nearest corner)
@@ -473,7 +473,7 @@ public:
   void resample(TBitmap* src);        // our own: by Unit1::resmet into the new picture
   void resize_both_eyes(bool raster); // our own: Commands rows canvas and raster size
 
-  // ---- drawing_tools.cpp: canvas mouse handlers, freehand tools, fills
+  // ---- drawing/drawing_tools.cpp: canvas mouse handlers, freehand tools, fills
   void Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void Image1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
   void Image1MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -482,10 +482,10 @@ public:
   void FloodFill2(int x, int y);
   void SwapInt(int& a, int& b);
 
-  // ---- shapes.cpp: shapes and their completion
+  // ---- drawing/shapes.cpp: shapes and their completion
   void DrawShape(TCanvas* can, int x1, int y1, int x2, int y2, int x3, int y3, int c);
 
-  // ---- tool_settings.cpp: tool choice, line weight, line type, beam length, eyedropper, undo
+  // ---- drawing/tool_settings.cpp: tool choice, line weight, line type, beam length, eyedropper, undo
   TImage* Image2 = nullptr;    // the tool button
   TLabel* Label2 = nullptr;    // the tool's name
   TPanel* PanPlus = nullptr;   // line weight + 1
@@ -510,7 +510,7 @@ public:
   // Our own: the weight kept in 1..1000, then the stroke goes on from the cursor.
   void set_line_weight(long long w);
 
-  // ---- cursor_engine.cpp: the keyboard cursor, its 25 ms tick (Timer1), the main window's
+  // ---- cursor/cursor_engine.cpp: the keyboard cursor, its 25 ms tick (Timer1), the main window's
   //      keys and the cursor settings block (values in Label12, Label14, Label33, Label40)
   TLabel* Label40 = nullptr;        // Q-mode step, tenths of a pixel per tick
   TLabel* Label17 = nullptr;        // heading in degrees
@@ -559,7 +559,7 @@ public:
   void Shape17MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void Image23Click(TObject* Sender);
 
-  // ---- keypad.cpp: the on-screen keypad, the cursor-position commands
+  // ---- cursor/keypad.cpp: the on-screen keypad, the cursor-position commands
   TShape* Shape15 = nullptr;        // the keypad's frame
   TShape* Shape18 = nullptr;        //   and its shadow
   TPanel *Panel15 = nullptr, *Panel16 = nullptr, *Panel18 = nullptr, *Panel19 = nullptr,
@@ -620,7 +620,7 @@ public:
   void cursset1Click(TObject* Sender);
   void Cke1Click(TObject* Sender);
 
-  // ---- input_drivers.cpp: the text and number input dialogs; true on OK, then the caller
+  // ---- ui/input_drivers.cpp: the text and number input dialogs; true on OK, then the caller
   // reads Form33->RichEdit1 or Form13->SpinEdit1 and SpinEdit2
   bool InputText(const AnsiString& tit, const AnsiString& s1, const AnsiString& pretext, bool setpretext);
   bool InputNumber(int startval, const AnsiString& tit, const AnsiString& s1, const AnsiString& s2,
@@ -628,7 +628,7 @@ public:
   bool InputNumbers(int startval1, int startval2, const AnsiString& tit, const AnsiString& s1,
                     const AnsiString& s2, const AnsiString& pretext1, const AnsiString& pretext2);
 
-  // ---- param_drivers.cpp: the parameter dialogs of tools and effects
+  // ---- ui/param_drivers.cpp: the parameter dialogs of tools and effects
   void PrepareForceEff(const AnsiString& Topp, const AnsiString& s1, const AnsiString& s2, int min,
                        int max, int cur, bool perc);
   int GetForceEff();   // the value, or the minimum minus one on cancel
@@ -646,7 +646,7 @@ public:
   int ShowBvlWS(const AnsiString& s1, const AnsiString& s2, const AnsiString& s3, const AnsiString& s4);
   int ShowBvlBR(const AnsiString& s1, const AnsiString& s2, const AnsiString& s3, const AnsiString& s4);
 
-  // ---- commands.cpp: the Commands menu, swapping picture and internal clipboard, the canvas
+  // ---- commands/commands.cpp: the Commands menu, swapping picture and internal clipboard, the canvas
   //      steppers and size fields under the canvas
   TImage* Image21 = nullptr;   // the Commands box's picture: opens the Commands menu
   TImage* Image22 = nullptr;   // pictures above the size fields: canvas size
@@ -681,11 +681,11 @@ public:
   void swap_picture_and_clipboard(bool whole_selection);
   void step_canvas(TPanel* panel, TObject* Sender, int dw, int dh);
 
-  // ---- marks_menu.cpp: the guide marks and stored areas menus
+  // ---- commands/marks.cpp: the guide marks and stored areas menus
   void marks_menu();
   void areas_menu();
 
-  // ---- find_pixel.cpp: pixel search in the selection
+  // ---- commands/pixel_search.cpp: pixel search in the selection
   void N102Click(TObject* Sender);
   void N106Click(TObject* Sender);
   void N103Click(TObject* Sender);
@@ -693,7 +693,7 @@ public:
   bool FindNextPixel(bool skip);
   bool FindPrevPixel(bool skip);
 
-  // ---- window_shell.cpp: the main menu as a pop-up, the canvas pop-up's commands, the three
+  // ---- shell/window_shell.cpp: the main menu as a pop-up, the canvas pop-up's commands, the three
   //      layouts, maximise, the status bar's geometry, hover hints, relays from the tool strip
   //      and the painters of button faces
   TPopupMenu* PopupMenu5 = nullptr;   // the main menu copied on demand (Image9Click)
@@ -766,7 +766,7 @@ private:
   void check_method_row(int row);   // checks the items of a row of the method menu
   void set_new_picture_mode_buttons();
   void render_plane_by_rows(TBitmap*& picture, TBitmap* plane);
-  void write_undo_point_of(const TBitmap* picture, const TBitmap* plane, const canvas::Palette768& pal,
+  void write_undo_point_of(const TBitmap* picture, const TBitmap* plane, const core::Palette768& pal,
                            bool mode, int fc, int bc);
   void inject_window_palette(int x1, int y1, int w1, int h1, int code);
   void CreatePictureControls();

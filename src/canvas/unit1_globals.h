@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "canvas/uni_palette.h"
+#include "core/uni_palette.h"
 #include "platform/ansistring.h"
 
 class TBitmap;
@@ -24,8 +24,8 @@ extern int FC, BC;           // foreground and background colour as mode values
 extern int SelX, SelY, SelW, SelH;   // selection rectangle
 extern long double cx, cy;   // cursor; pixel centres at n + 0.5
 extern long double ocx, ocy; // previous point of a freehand stroke; -1 when none
-extern canvas::Palette768 Palette;    // 256 entries of red, green, blue (0..255 each)
-extern canvas::Palette768 uPalette;   // undo copy of Palette
+extern core::Palette768 Palette;    // 256 entries of red, green, blue (0..255 each)
+extern core::Palette768 uPalette;   // undo copy of Palette
 extern int unipalcc;         // UNI palette size code 0..5 = 256..8 colours
 extern bool blockundo;       // while set, WriteUndo does nothing
 extern bool undo_has_cb;     // the undo point holds clipboard planes (UCimg, UC256)

@@ -1,7 +1,7 @@
 // Bridges between working bitmaps and the codecs' plain picture values.
 #pragma once
-#include "formats/gif_codec.h"
-#include "formats/image.h"
+#include "formats/codecs/gif_codec.h"
+#include "formats/codecs/image.h"
 
 class TBitmap;
 

@@ -1,7 +1,7 @@
 // src/formats/gif_picture.cpp: GIF files to and from index-plane bitmaps, and the Unit1 GIF globals.
 #include "formats/gif_picture.h"
 
-#include "canvas/index_planes.h"
+#include "canvas/picture/index_planes.h"
 #include "canvas/unit1_globals.h"
 #include "formats/bitmap_image.h"
 #include "formats/gif_globals.h"
@@ -21,7 +21,7 @@ void forget_pixel_caches() {
 }  // namespace
 
 GifFileRead open_gif_file(const AnsiString& fnaa, const GifReadOptions& opt, TBitmap& plane,
-                          canvas::Palette768& palette) {
+                          core::Palette768& palette) {
   GifFileRead out;
   std::vector<std::uint8_t> bytes;
   if (!read_file(fnaa.ToUtf8(), bytes)) {
@@ -30,7 +30,7 @@ GifFileRead open_gif_file(const AnsiString& fnaa, const GifReadOptions& opt, TBi
   }
   IndexImage canvas;
   if (!opt.repbm) canvas = index_image_of(plane);
-  canvas::Palette768 pal = palette;
+  core::Palette768 pal = palette;
   out.read = read_gif(bytes, opt, canvas, pal);
   const GifFrameInfo& f = out.read.frame;
   if (out.read.error == CodecError::BadSignature) {
@@ -58,7 +58,7 @@ GifFileRead open_gif_file(const AnsiString& fnaa, const GifReadOptions& opt, TBi
 GifFileRead load_gif_to_bitmap(const AnsiString& fnaa, const GifReadOptions& opt, TBitmap& tmpbmp) {
   // Read aside, so that neither the palette nor the picture's index plane is touched on any way out.
   TBitmap plane;
-  canvas::Palette768 pal = Unit1::Palette;
+  core::Palette768 pal = Unit1::Palette;
   GifReadOptions whole = opt;
   whole.repbm = true;
   const GifFileRead r = open_gif_file(fnaa, whole, plane, pal);
@@ -73,7 +73,7 @@ GifFileRead load_gif_to_bitmap(const AnsiString& fnaa, const GifReadOptions& opt
   return r;
 }
 
-CodecError save_gif_file(const AnsiString& fnaa, const TBitmap& plane, const canvas::Palette768& palette,
+CodecError save_gif_file(const AnsiString& fnaa, const TBitmap& plane, const core::Palette768& palette,
                          const GifWriteOptions& opt) {
   const GifWriteResult w = write_gif(index_image_of(plane), palette, opt);
   if (!w.ok()) return w.error;
@@ -85,7 +85,7 @@ CodecError save_gif_file(const AnsiString& fnaa, const TBitmap& plane, const can
 
 int gif_plane_colour_count(const TBitmap& plane) { return gif_count_used(index_image_of(plane)); }
 
-void gif_compact_plane(TBitmap& plane, canvas::Palette768& palette) {
+void gif_compact_plane(TBitmap& plane, core::Palette768& palette) {
   IndexImage img = index_image_of(plane);
   gif_compact_palette(img, palette);
   assign_index_image(plane, img);

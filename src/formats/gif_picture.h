@@ -1,8 +1,8 @@
 // src/formats/gif_picture.h: GIF files to and from an index-plane bitmap and a palette, keeping
 // the Unit1 GIF globals that the frame tools read. The main window's GIF routines call these.
 #pragma once
-#include "canvas/uni_palette.h"
-#include "formats/gif_codec.h"
+#include "core/uni_palette.h"
+#include "formats/codecs/gif_codec.h"
 #include "platform/ansistring.h"
 
 class TBitmap;
@@ -22,7 +22,7 @@ struct GifFileRead {
 // delay). Without the signature only Unit1::bppx and Unit1::lbgindex change; on any other
 // failure nothing changes.
 GifFileRead open_gif_file(const AnsiString& fnaa, const GifReadOptions& opt, TBitmap& plane,
-                          canvas::Palette768& palette);
+                          core::Palette768& palette);
 
 // Renders the first image of the file fnaa into tmpbmp, sized to the logical screen, with the
 // file's colours. The program's palette and, in 8-bit mode, its index plane stay as they were;
@@ -34,12 +34,12 @@ GifFileRead load_gif_to_bitmap(const AnsiString& fnaa, const GifReadOptions& opt
 // Writes the plane with the palette as the file fnaa (created anew) and records where the control
 // extension's packed byte went (Unit1::lastgifclrpos, Unit1::lastgifclrbyt). Errors: those of
 // write_gif, and WriteFailed when the file cannot be written.
-CodecError save_gif_file(const AnsiString& fnaa, const TBitmap& plane, const canvas::Palette768& palette,
+CodecError save_gif_file(const AnsiString& fnaa, const TBitmap& plane, const core::Palette768& palette,
                          const GifWriteOptions& opt);
 
 // The palette optimiser on an index plane: the number of indexes in use, and the compaction that
 // moves them (in index order) to 0, 1, ... with the rest of the palette 0.
 int gif_plane_colour_count(const TBitmap& plane);
-void gif_compact_plane(TBitmap& plane, canvas::Palette768& palette);
+void gif_compact_plane(TBitmap& plane, core::Palette768& palette);
 
 }  // namespace formats

@@ -1,7 +1,7 @@
 // src/imaging/builtin_palettes.cpp: the built-in palettes, built by the compiler from rules and tables.
 #include "imaging/builtin_palettes.h"
 
-#include "canvas/uni_palette.h"
+#include "core/uni_palette.h"
 
 namespace imaging {
 namespace {
@@ -10,8 +10,8 @@ using Rgb = std::array<std::uint8_t, 3>;
 
 constexpr Rgb768 uni(int size_code) {
   Rgb768 p{};
-  for (int i = 0; i < canvas::uni_colour_count(size_code); ++i) {
-    const std::array<int, 3> c = canvas::uni_entry(size_code, i);
+  for (int i = 0; i < core::uni_colour_count(size_code); ++i) {
+    const std::array<int, 3> c = core::uni_entry(size_code, i);
     for (int k = 0; k < 3; ++k) p[3 * i + k] = std::uint8_t(c[k]);
   }
   return p;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "canvas/form1.h"
-#include "canvas/list_choice.h"
+#include "canvas/shell/list_choice.h"
 #include "canvas/unit1_globals.h"
 #include "platform/bitmap.h"
 #include "platform/image.h"

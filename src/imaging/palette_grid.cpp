@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "canvas/uni_palette.h"
+#include "core/uni_palette.h"
 #include "canvas/unit1_globals.h"
 #include "imaging/form3.h"
 #include "imaging/rainbow_tables.h"
@@ -78,9 +78,9 @@ void frame(TCanvas* c, TColor colour, int x, int y, int to) {
 }  // namespace
 
 bool TForm3::IsUniPal() {
-  canvas::Palette768 pal{};
+  core::Palette768 pal{};
   std::copy(Unit3::Palette.begin(), Unit3::Palette.end(), pal.begin());
-  return canvas::is_uni_palette(pal, Unit1::unipalcc);
+  return core::is_uni_palette(pal, Unit1::unipalcc);
 }
 
 void TForm3::RepaintPalette() {

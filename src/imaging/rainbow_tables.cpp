@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "canvas/uni_palette.h"
+#include "core/uni_palette.h"
 #include "canvas/unit1_globals.h"
 #include "imaging/unit3_globals.h"
 #include "text/unit11.h"
@@ -40,7 +40,7 @@ void DoColor(int ch, int lh) {
 
 int GetUniCol(bool OldMode, int pale, int rrp, int ggp, int bbp) {
   if (!OldMode) return RGB(rrp, ggp, bbp);
-  return canvas::uni_index_simple(rrp, ggp, bbp, Unit1::unipalcc);
+  return core::uni_index_simple(rrp, ggp, bbp, Unit1::unipalcc);
 }
 
 int GetPalCol(bool OldMode, int num) {

@@ -9,16 +9,15 @@
 
 #include "platform/keyboard.h"
 
+#include "core/pascal.h"
+
 namespace ui {
 
 namespace {
 constexpr long long kInt32Min = std::numeric_limits<std::int32_t>::min();
 constexpr long long kInt32Max = std::numeric_limits<std::int32_t>::max();
 
-constexpr int floored_mod(int a, int m) {
-  const int r = a % m;
-  return r < 0 ? r + m : r;
-}
+using core::floored_mod;
 constexpr long long floored_div(long long a, long long m) {
   const long long q = a / m;
   return (a % m != 0 && (a < 0) != (m < 0)) ? q - 1 : q;

@@ -175,8 +175,8 @@ TEST_F(CrashWindow, TestCrashShowsBoxAndWindowAndSkipGoesOn) {
   ASSERT_GE(report.size(), 5u);
   EXPECT_EQ(report[0].rfind("MLN", 0), 0u);
   EXPECT_EQ(report[1], box_text.ToUtf8());
-  EXPECT_NE(report[2].find("M=src/canvas/crash_commands "), std::string::npos) << report[2];
-  EXPECT_NE(report[3].find("/Module: src/canvas/crash_commands/Line: 21"), std::string::npos) << report[3];
+  EXPECT_NE(report[2].find("M=src/app/crash_commands "), std::string::npos) << report[2];
+  EXPECT_NE(report[3].find("/Module: src/app/crash_commands/Line: 21"), std::string::npos) << report[3];
   EXPECT_NE(report[4].find("TForm1::Button1Click(TObject*)"), std::string::npos) << report[4];
   // Skip: the program goes on with the picture as it was and the canvas unlocked.
   EXPECT_FALSE(Application->Terminated());

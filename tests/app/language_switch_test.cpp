@@ -6,9 +6,9 @@
 
 #include "app/create_forms.h"
 #include "canvas/form1.h"
-#include "canvas/form10.h"
-#include "canvas/form2.h"
-#include "canvas/form24.h"
+#include "canvas/display/form10.h"
+#include "canvas/picture/form2.h"
+#include "canvas/cursor/form24.h"
 #include "canvas/unit1_globals.h"
 #include "platform/com_controls.h"
 #include "platform/menus.h"

@@ -1,5 +1,5 @@
 // Colour matching: every method against an independent computation on a photo-like picture.
-#include "canvas/colour_match.h"
+#include "canvas/palette/colour_match_kernel.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <numeric>
 #include <set>
 
-using canvas::Palette768;
+using core::Palette768;
 
 namespace {
 
@@ -41,7 +41,7 @@ std::vector<std::int32_t> photo() {
 // A palette with duplicates and colours taken from the picture, so exact hits and ties both occur.
 Palette768 mixed_palette(const std::vector<std::int32_t>& px) {
   Palette768 pal{};
-  canvas::fill_uni_palette(pal, 1);   // 128 cube colours
+  core::fill_uni_palette(pal, 1);   // 128 cube colours
   for (int e = 128; e < 256; ++e) {
     const std::int32_t c = px[(e * 97) % px.size()];
     pal[3 * e] = red(c);
@@ -93,7 +93,7 @@ Matched run(int code, const std::vector<std::int32_t>& px, Palette768 pal, const
 
 void expect_rendered_from_palette(const Matched& m) {
   for (std::size_t k = 0; k < m.index.size(); ++k)
-    ASSERT_EQ(m.rendered[k], canvas::palette_colour(m.pal, m.index[k])) << k;
+    ASSERT_EQ(m.rendered[k], core::palette_colour(m.pal, m.index[k])) << k;
 }
 
 }  // namespace
@@ -133,7 +133,7 @@ TEST(ColourMatch, PictureOfPaletteColoursKeepsEveryPixelUnderExact) {
   const std::vector<std::int32_t> px = photo();
   const Palette768 pal = mixed_palette(px);
   std::vector<std::int32_t> only(px.size());
-  for (std::size_t k = 0; k < px.size(); ++k) only[k] = canvas::palette_colour(pal, int((k * 7) % 256));
+  for (std::size_t k = 0; k < px.size(); ++k) only[k] = core::palette_colour(pal, int((k * 7) % 256));
   Script none;
   const Matched m = run(canvas::kCurrentExact, only, pal, none.fn());
   EXPECT_EQ(m.rendered, only);
@@ -201,14 +201,14 @@ TEST(ColourMatch, NearestBeingEntryZeroFillsEverySlot) {
 TEST(ColourMatch, UniMethodsWriteTheCubeAndSnapEachPixel) {
   const std::vector<std::int32_t> px = photo();
   Palette768 cube{};
-  canvas::fill_uni_palette(cube, 0);
+  core::fill_uni_palette(cube, 0);
   Script none;
   Palette768 junk;
   junk.fill(9);
   const Matched simple = run(canvas::kUniSimple, px, junk, none.fn());
   EXPECT_EQ(simple.pal, cube);
   for (std::size_t k = 0; k < px.size(); ++k)
-    ASSERT_EQ(simple.index[k], canvas::uni_index_simple(red(px[k]), green(px[k]), blue(px[k]), 0));
+    ASSERT_EQ(simple.index[k], core::uni_index_simple(red(px[k]), green(px[k]), blue(px[k]), 0));
   expect_rendered_from_palette(simple);
 
   // Super takes three draws per pixel, red first, in reading order.
@@ -219,7 +219,7 @@ TEST(ColourMatch, UniMethodsWriteTheCubeAndSnapEachPixel) {
   const Matched super = run(canvas::kUniSuper, px, junk, s.fn());
   EXPECT_TRUE(s.draws.empty());
   for (std::size_t k = 0; k < px.size(); ++k)
-    ASSERT_EQ(super.index[k], canvas::uni_index_super(red(px[k]), green(px[k]), blue(px[k]), 0,
+    ASSERT_EQ(super.index[k], core::uni_index_super(red(px[k]), green(px[k]), blue(px[k]), 0,
                                                       {all[3 * k], all[3 * k + 1], all[3 * k + 2]}));
   expect_rendered_from_palette(super);
 }

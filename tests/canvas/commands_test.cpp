@@ -6,9 +6,9 @@
 #include <set>
 #include <vector>
 
-#include "canvas/colour_match.h"
+#include "canvas/palette/colour_match_kernel.h"
 #include "canvas/form1.h"
-#include "canvas/form2.h"
+#include "canvas/picture/form2.h"
 #include "canvas/unit1_globals.h"
 #include "platform/bitmap.h"
 #include "platform/com_controls.h"
@@ -213,7 +213,7 @@ TEST_F(CommandsTest, RefusalsShowTheirBoxAndChangeNothing) {
     SCOPED_TRACE(testing::Message() << "row " << c.row);
     picture(c.eight);
     f->N74->Checked = c.three_d;
-    const canvas::Palette768 pal = Unit1::Palette;
+    const core::Palette768 pal = Unit1::Palette;
     if (c.non_uni) Unit1::Palette[3] ^= 1;
     const std::set<int> before = colours();
     Box seen;
@@ -566,7 +566,7 @@ INSTANTIATE_TEST_SUITE_P(BothModes, CropResizeTest, testing::Bool());
 
 TEST_F(CommandsTest, UniversalRefusedOnANonUniPalette) {
   picture(true);
-  const canvas::Palette768 pal = Unit1::Palette;
+  const core::Palette768 pal = Unit1::Palette;
   Unit1::Palette[3] ^= 1;
   Unit1::resmet = 0;
   const std::set<int> before = colours();

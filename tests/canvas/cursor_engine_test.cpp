@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "canvas/form1.h"
-#include "canvas/form24.h"
+#include "canvas/cursor/form24.h"
 #include "main_window_fixture.h"
 #include "platform/forms.h"
 #include "platform/modal_script.h"

@@ -1,7 +1,7 @@
 // The keyboard cursor's arithmetic: steps, turns, steppers, captions and the keypad's geometry.
 #include <gtest/gtest.h>
 
-#include "canvas/cursor_rules.h"
+#include "canvas/cursor/cursor_step_kernel.h"
 
 namespace {
 using namespace canvas;

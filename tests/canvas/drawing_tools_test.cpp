@@ -1,7 +1,7 @@
 // Drawing tools through the canvas mouse handlers: pixels on both planes, guards, shape steps.
 #include <gtest/gtest.h>
 
-#include "canvas/uni_palette.h"
+#include "core/uni_palette.h"
 #include "main_window_fixture.h"
 #include "platform/com_controls.h"
 #include "platform/image_list.h"
@@ -27,7 +27,7 @@ protected:
     make_picture(w, h);
     Unit1::OldMode = true;
     Unit1::unipalcc = 0;
-    canvas::fill_uni_palette(Unit1::Palette, 0);
+    core::fill_uni_palette(Unit1::Palette, 0);
     Unit1::bm256 = Lg::TBC();
     Unit1::bm256->SetSize(w, h);
     set_index_rect(0, 0, w, h, index);
@@ -36,7 +36,7 @@ protected:
     for (int y = y0; y < y1; ++y)
       for (int x = x0; x < x1; ++x) {
         Unit1::bm256->row32(y)[x] = std::uint32_t(index) << 16;
-        Unit1::bm->row32(y)[x] = platform::pixel_of(canvas::palette_colour(Unit1::Palette, index));
+        Unit1::bm->row32(y)[x] = platform::pixel_of(core::palette_colour(Unit1::Palette, index));
       }
   }
   static int index_at(int x, int y) { return Unit1::bm256->pixel_color(x, y) & 255; }
@@ -44,7 +44,7 @@ protected:
   static void expect_planes_agree() {
     for (int y = 0; y < Unit1::bm->Height; ++y)
       for (int x = 0; x < Unit1::bm->Width; ++x)
-        ASSERT_EQ(px(Unit1::bm, x, y), canvas::palette_colour(Unit1::Palette, index_at(x, y))) << x << "," << y;
+        ASSERT_EQ(px(Unit1::bm, x, y), core::palette_colour(Unit1::Palette, index_at(x, y))) << x << "," << y;
   }
   static AnsiString panel(int i) { return Unit1::Form1->StatusBar1->Panels->Items[i]->Text; }
 };
@@ -65,7 +65,7 @@ TEST_F(DrawingTest, PenClickLeavesADotOfTheLineWeight) {
 TEST_F(DrawingTest, PenStrokeDrawsOnBothPlanesAndUndoGivesThePictureBack) {
   make_8bit(40, 40, 255);
   Unit1::FC = 224;   // UNI red
-  form()->Shape2->Brush->Color = canvas::palette_colour(Unit1::Palette, 224);
+  form()->Shape2->Brush->Color = core::palette_colour(Unit1::Palette, 224);
   form()->Image1MouseDown(nullptr, mbLeft, TShiftState() << ssLeft, 5, 5);
   form()->Image1MouseMove(nullptr, TShiftState() << ssLeft, 5, 5);    // remembered only
   form()->Image1MouseMove(nullptr, TShiftState() << ssLeft, 15, 5);

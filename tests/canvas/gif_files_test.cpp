@@ -7,7 +7,7 @@
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
 #include "formats/byte_routines.h"
-#include "formats/gif_codec.h"
+#include "formats/codecs/gif_codec.h"
 #include "formats/gif_globals.h"
 #include "platform/bitmap.h"
 #include "platform/menus.h"
@@ -62,7 +62,7 @@ protected:
   int plane_index(int x, int y) const { return platform::color_of(Unit1::bm256->row32(y)[x]) & 255; }
 
   TBitmap* m_saved_plane = Unit1::bm256;
-  canvas::Palette768 m_saved_palette = Unit1::Palette;
+  core::Palette768 m_saved_palette = Unit1::Palette;
   int m_bppx = Unit1::bppx, m_delay = Unit1::curgifdelay, m_clr = Unit1::curgifclr;
   bool m_trans = Unit1::curgiftrans;
   int m_transcol = Unit1::curgiftranscol, m_lbgindex = Unit1::lbgindex, m_clrbyt = Unit1::lastgifclrbyt;
@@ -71,12 +71,12 @@ protected:
   std::int64_t m_clrpos = Unit1::lastgifclrpos;
   std::filesystem::path m_dir;
   TBitmap m_plane;
-  canvas::Palette768 m_palette{};
+  core::Palette768 m_palette{};
 };
 
 std::vector<std::uint8_t> gif_of(int w, int h, std::uint8_t first, bool keyed) {
   formats::IndexImage img(w, h, first);
-  canvas::Palette768 pal{};
+  core::Palette768 pal{};
   for (int i = 0; i < 768; ++i) pal[std::size_t(i)] = 255 - i % 256;
   formats::GifWriteOptions opt;
   opt.transparent = keyed;
@@ -171,7 +171,7 @@ TEST_F(GifCommands, SaveGifWritesThePlaneWithTheFrameGlobals) {
   f->SaveGIF(path("s.gif"), true, 2, true, 1, 1, 5, 4);
   const auto bytes = get("s.gif");
   formats::IndexImage back;
-  canvas::Palette768 pal{};
+  core::Palette768 pal{};
   const auto r = formats::read_gif(bytes, {}, back, pal);
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(back.width, 5);

@@ -1,5 +1,5 @@
 // Index planes in bitmaps: the red byte holds the index; re-rendering through the palette.
-#include "canvas/index_planes.h"
+#include "canvas/picture/index_planes.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ TEST(IndexPlanes, IndexesLiveInTheRedByte) {
 }
 
 TEST(IndexPlanes, RenderingTakesEachColourThroughThePalette) {
-  canvas::Palette768 pal{};
+  core::Palette768 pal{};
   for (int i = 0; i < 6; ++i) pal[3 * i] = 10 * i, pal[3 * i + 1] = 1, pal[3 * i + 2] = 255 - i;
   TBitmap plane, by_col, by_row;
   fill_plane(plane);

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "canvas/marks.h"
+#include "canvas/commands/marks_kernel.h"
 
 using canvas::Metka;
 

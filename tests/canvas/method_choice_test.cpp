@@ -1,7 +1,7 @@
 // The colour-matching method question: the list menu's rows check the menu items.
 #include <gtest/gtest.h>
 
-#include "canvas/colour_match.h"
+#include "canvas/palette/colour_match_kernel.h"
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
 #include "platform/menus.h"

@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "canvas/form1.h"
-#include "canvas/form2.h"
+#include "canvas/picture/form2.h"
 #include "canvas/unit1_globals.h"
-#include "canvas/unit2_globals.h"
+#include "canvas/picture/unit2_globals.h"
 #include "imaging/builtin_palettes.h"
 #include "imaging/unit3_globals.h"
 #include "platform/bitmap.h"
@@ -25,8 +25,8 @@
 
 namespace {
 
-canvas::Palette768 marked_palette() {
-  canvas::Palette768 p{};
+core::Palette768 marked_palette() {
+  core::Palette768 p{};
   for (int i = 0; i < 768; ++i) p[i] = (i * 5 + 3) & 255;
   return p;
 }

@@ -10,7 +10,7 @@
 #include "app/form4.h"
 #include "formats/form17.h"
 #include "canvas/form1.h"
-#include "canvas/open_routine.h"
+#include "formats/open_routine.h"
 #include "canvas/unit1_globals.h"
 #include "platform/com_controls.h"
 #include "platform/bitmap.h"

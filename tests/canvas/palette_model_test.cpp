@@ -2,9 +2,9 @@
 // compaction, the UNI and method menu items.
 #include <gtest/gtest.h>
 
-#include "canvas/colour_match.h"
+#include "canvas/palette/colour_match_kernel.h"
 #include "canvas/form1.h"
-#include "canvas/index_planes.h"
+#include "canvas/picture/index_planes.h"
 #include "canvas/unit1_globals.h"
 #include "imaging/form3.h"
 #include "imaging/unit3_globals.h"
@@ -30,7 +30,7 @@ TForm1* drawn_24bit_picture() {
   for (int y = 0; y < 480; y += 3)
     for (int x = 0; x < 640; x += 2) {
       const int i = (x / 40 + y / 30 * 16) & 255;
-      const std::array<int, 3> c = canvas::uni_entry(0, i);
+      const std::array<int, 3> c = core::uni_entry(0, i);
       f->SetPica(x, y, y < 240 ? RGB(c[0], c[1], c[2]) : RGB(x * 255 / 639, y - 240, 90));
     }
   return f;
@@ -56,9 +56,9 @@ TEST(PictureModes, ConversionBothWaysKeepsPixelsAndUndoGivesBackThePictureBefore
   const std::vector<std::int32_t> eight = picture();
   const std::vector<std::uint8_t> plane = canvas::plane_indexes(*Unit1::bm256);
   for (std::size_t k = 0; k < drawn.size(); ++k) {
-    const int i = canvas::uni_index_simple(GetRValue(drawn[k]), GetGValue(drawn[k]), GetBValue(drawn[k]), 0);
+    const int i = core::uni_index_simple(GetRValue(drawn[k]), GetGValue(drawn[k]), GetBValue(drawn[k]), 0);
     ASSERT_EQ(plane[k], i) << k;
-    ASSERT_EQ(eight[k], canvas::palette_colour(Unit1::Palette, i)) << k;
+    ASSERT_EQ(eight[k], core::palette_colour(Unit1::Palette, i)) << k;
   }
   // Colours of the cube stay exactly as drawn.
   EXPECT_EQ(eight[0], drawn[0]);
@@ -88,7 +88,7 @@ TEST(PictureModes, ConversionBothWaysKeepsPixelsAndUndoGivesBackThePictureBefore
 
 TEST(PictureModes, CurrentPaletteMethodKeepsThePalette) {
   TForm1* f = drawn_24bit_picture();
-  canvas::Palette768 pal{};
+  core::Palette768 pal{};
   for (int i = 0; i < 256; ++i) pal[3 * i] = i, pal[3 * i + 1] = 255 - i, pal[3 * i + 2] = (i * 7) & 255;
   Unit1::Palette = pal;
   f->N171Click(nullptr);
@@ -111,7 +111,7 @@ TEST(PictureModes, RecreateWithNewPalRedrawsFromTheIndexPlane) {
   const std::vector<std::uint8_t> plane = canvas::plane_indexes(*Unit1::bm256);
   const std::vector<std::int32_t> now = picture();
   for (std::size_t k = 0; k < plane.size(); k += 13)
-    ASSERT_EQ(now[k], canvas::palette_colour(Unit1::Palette, plane[k]));
+    ASSERT_EQ(now[k], core::palette_colour(Unit1::Palette, plane[k]));
 }
 
 TEST(PictureModes, CompactionMovesEveryHolderOfAnIndex) {
@@ -119,7 +119,7 @@ TEST(PictureModes, CompactionMovesEveryHolderOfAnIndex) {
   f->N2Click(f->Image4);
   f->convert_picture_mode();   // an 8-bit picture
   for (int i = 0; i < 768; ++i) Unit1::Palette[i] = (i * 5) % 256;
-  const canvas::Palette768 pal = Unit1::Palette;
+  const core::Palette768 pal = Unit1::Palette;
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x) f->SetPica(x, y, x < 320 ? 3 : 200);
   f->CreateCB(2, 1);
@@ -139,7 +139,7 @@ TEST(PictureModes, CompactionMovesEveryHolderOfAnIndex) {
   EXPECT_EQ(f->GetCB(1, 0), 2);
   EXPECT_EQ(Unit1::FC, 3);
   EXPECT_EQ(Unit1::BC, 1);
-  EXPECT_EQ(f->Shape3->Brush->Color, canvas::palette_colour(pal, 50));
+  EXPECT_EQ(f->Shape3->Brush->Color, core::palette_colour(pal, 50));
   Unit1::wascb = false;
 }
 
@@ -233,7 +233,7 @@ TEST(PaletteExchange, PrepareHandsOverAndCheckTakesBackWithAnUndoPoint) {
   EXPECT_TRUE(Unit3::OldMode);
   EXPECT_TRUE(Unit3::senab);
   EXPECT_TRUE(Unit3::FCsel);
-  EXPECT_EQ(Unit3::RBC, canvas::palette_colour(Unit1::Palette, 200));
+  EXPECT_EQ(Unit3::RBC, core::palette_colour(Unit1::Palette, 200));
   std::array<bool, 256> used{};
   canvas::mark_used_indexes(*Unit1::bm256, used);
   EXPECT_EQ(Unit3::wasus, used);
@@ -247,7 +247,7 @@ TEST(PaletteExchange, PrepareHandsOverAndCheckTakesBackWithAnUndoPoint) {
   f->CheckPaletteChanges();
   EXPECT_EQ(Unit1::Palette[9], 1);
   EXPECT_EQ(Unit1::BC, 7);
-  EXPECT_EQ(f->Shape3->Brush->Color, canvas::palette_colour(Unit1::Palette, 7));
+  EXPECT_EQ(f->Shape3->Brush->Color, core::palette_colour(Unit1::Palette, 7));
   const std::vector<std::int32_t> now = picture();
   for (std::size_t k = 0; k < plane.size(); ++k)
     ASSERT_EQ(now[k], plane[k] == 3 ? RGB(1, 2, 3) : before[k]) << k;
@@ -317,7 +317,7 @@ TEST(PaletteExchange, OkTakesTheWindowsPaletteBackCancelDoesNot) {
   EXPECT_EQ(Unit1::Palette[11], 3);
   EXPECT_EQ(Unit1::BC, 77);
   EXPECT_EQ(Unit1::FC, 3);
-  EXPECT_EQ(f->Shape3->Brush->Color, canvas::palette_colour(Unit1::Palette, 77));
+  EXPECT_EQ(f->Shape3->Brush->Color, core::palette_colour(Unit1::Palette, 77));
   EXPECT_FALSE(Unit1::needshowpal);
   EXPECT_EQ(answers.remaining(), 0);
 }
@@ -334,14 +334,14 @@ TEST(Minipalette, ShowsThePaletteGridAndForwardsItsClicks) {
 
   f->Shape2MouseDown(f->Shape2, mbRight, TShiftState(), 5, 5);   // right button: the minipalette
   ASSERT_TRUE(f->Panel49->Visible);
-  for (int n : {0, 3, 100, 200, 255}) EXPECT_EQ(centre(n), canvas::palette_colour(Unit1::Palette, n)) << n;
+  for (int n : {0, 3, 100, 200, 255}) EXPECT_EQ(centre(n), core::palette_colour(Unit1::Palette, n)) << n;
   EXPECT_EQ(mini(3 * 20 + 1, 10), clRed);   // FC's frame
   EXPECT_EQ(AnsiString(f->Label61->Caption), AnsiString(Form3->Label9->Caption));
   EXPECT_NE(AnsiString(f->Label61->Caption).Pos("D = "), 0);
 
   f->Image31MouseDown(f->Image31, mbLeft, TShiftState(), 13 * 20 + 4, 4 * 20 + 4);   // entry 77
   EXPECT_EQ(Unit1::FC, 77);
-  EXPECT_EQ(f->Shape2->Brush->Color, canvas::palette_colour(Unit1::Palette, 77));
+  EXPECT_EQ(f->Shape2->Brush->Color, core::palette_colour(Unit1::Palette, 77));
   EXPECT_EQ(mini(13 * 20 + 1, 4 * 20 + 10), clRed);   // the refreshed copy marks the new cell
   f->Image31MouseDown(f->Image31, mbRight, TShiftState(), 20 + 4, 4);   // entry 1
   EXPECT_EQ(Unit1::BC, 1);
@@ -353,7 +353,7 @@ TEST(Minipalette, ShowsThePaletteGridAndForwardsItsClicks) {
   colour.color = RGB(1, 2, 3);
   platform::queue_modal_answer(colour);
   f->Image31MouseDown(f->Image31, mbMiddle, TShiftState(), 13 * 20 + 4, 4 * 20 + 4);
-  EXPECT_EQ(canvas::palette_colour(Unit1::Palette, 77), RGB(1, 2, 3));
+  EXPECT_EQ(core::palette_colour(Unit1::Palette, 77), RGB(1, 2, 3));
   EXPECT_EQ(centre(77), RGB(1, 2, 3));
   f->DoUndo();
   EXPECT_EQ(picture(), before);
@@ -384,7 +384,7 @@ TEST(Minipalette, RefreshKeepsAColourPickedElsewhereIn24BitMode) {
   f->Shape2MouseDown(f->Shape2, mbRight, TShiftState(), 5, 5);
   ASSERT_TRUE(f->Panel49->Visible);
   f->Image31MouseDown(f->Image31, mbLeft, TShiftState(), 2 * 20 + 4, 4);   // a grid colour, entry 2
-  EXPECT_EQ(Unit1::FC, canvas::palette_colour(Unit1::Palette, 2));
+  EXPECT_EQ(Unit1::FC, core::palette_colour(Unit1::Palette, 2));
   Unit1::FC = RGB(1, 2, 3);
   f->PrepareMP(f->Shape2);
   EXPECT_EQ(Unit1::FC, RGB(1, 2, 3));

@@ -88,7 +88,7 @@ TEST(PictureModel, NextIntStaysBelowTheLimit) {
 
 TEST(Undo, SecondUndoRedoesAndBlockUndoKeepsTheEarlierPoint) {
   TForm1* f = fresh_picture(true);
-  const canvas::Palette768 before = Unit1::Palette;
+  const core::Palette768 before = Unit1::Palette;
   f->WriteUndo();
   f->SetPica(1, 1, 3);
   Unit1::Palette[0] = 99;

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "canvas/pixel_search.h"
+#include "canvas/commands/pixel_search_kernel.h"
 
 namespace {
 // A plane of w by h pixels, 1 where the picture marks a match, 0 elsewhere.

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "canvas/form1.h"
-#include "canvas/form10.h"
+#include "canvas/display/form10.h"
 #include "canvas/unit1_globals.h"
 #include "platform/bitmap.h"
 #include "platform/image.h"

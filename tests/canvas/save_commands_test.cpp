@@ -9,8 +9,8 @@
 
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
-#include "formats/bmp8.h"
-#include "formats/image.h"
+#include "formats/codecs/bmp8.h"
+#include "formats/codecs/image.h"
 #include "formats/gif_globals.h"
 #include "imaging/form8.h"
 #include "platform/image.h"
@@ -547,7 +547,7 @@ TEST_F(SaveCommands, TransparentColourOfIconAndPngComesFromThePicker) {
 TEST_F(SaveCommands, GifSaveOptimisesTakesThePickedIndexAndOpensBack) {
   picture8(5, 3);
   const std::vector<std::string> shown = expected24();
-  const canvas::Palette768 before = Unit1::Palette;
+  const core::Palette768 before = Unit1::Palette;
   Unit1::FC = 0;   // used by no pixel: it keeps its colour through the compaction
   Unit1::BC = 9;
   answer_choice(1);
@@ -637,7 +637,7 @@ TEST_F(SaveCommands, GifFrameRowAsksDelayAndDisposalFirst) {
 TEST_F(SaveCommands, Bmp8OpensBackThroughTheOpenChooserAndRefusesOtherDepths) {
   picture8(3, 2);
   const std::vector<std::string> shown = expected24();
-  const canvas::Palette768 pal = Unit1::Palette;
+  const core::Palette768 pal = Unit1::Palette;
   answer_file(folder.file("e.bmp"));
   f->BMP2Click(f);
   BMP241Click_into(folder.file("deep.bmp"));

@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "canvas/form1.h"
-#include "canvas/rotation.h"
+#include "canvas/selection/rotation_kernel.h"
 #include "canvas/unit1_globals.h"
 #include "imaging/pixel_sampler.h"
 #include "platform/bitmap.h"

@@ -1,5 +1,5 @@
 // The session's palette strip: which value lands in which slot, and how out-of-range values are kept.
-#include "canvas/session_strip.h"
+#include "canvas/picture/session_strip_kernel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,19 +1,19 @@
 // UNI palettes: layout, snapping of colours and the check that a palette is one.
-#include "canvas/uni_palette.h"
+#include "core/uni_palette.h"
 
 #include <gtest/gtest.h>
 
-using canvas::Palette768;
+using core::Palette768;
 
 TEST(UniPalette, LastColourIndexPerSize) {
   const int expected[6] = {255, 127, 63, 31, 15, 7};
-  for (int code = 0; code < 6; ++code) EXPECT_EQ(canvas::last_uni_col(code), expected[code]) << code;
+  for (int code = 0; code < 6; ++code) EXPECT_EQ(core::last_uni_col(code), expected[code]) << code;
 }
 
 TEST(UniPalette, EightColourPaletteIsTheCubeCornersThenBlack) {
   Palette768 pal;
   pal.fill(77);
-  canvas::fill_uni_palette(pal, 5);
+  core::fill_uni_palette(pal, 5);
   const int corners[8][3] = {{0, 0, 0},     {0, 0, 255},   {0, 255, 0},   {0, 255, 255},
                              {255, 0, 0},   {255, 0, 255}, {255, 255, 0}, {255, 255, 255}};
   for (int i = 0; i < 8; ++i)
@@ -23,9 +23,9 @@ TEST(UniPalette, EightColourPaletteIsTheCubeCornersThenBlack) {
 
 TEST(UniPalette, LevelValuesOfThreeBitChannel) {
   const int v[8] = {0, 36, 72, 109, 145, 182, 218, 255};
-  for (int k = 0; k < 8; ++k) EXPECT_EQ(canvas::uni_level_value(k, 3), v[k]);
+  for (int k = 0; k < 8; ++k) EXPECT_EQ(core::uni_level_value(k, 3), v[k]);
   Palette768 pal{};
-  canvas::fill_uni_palette(pal, 0);
+  core::fill_uni_palette(pal, 0);
   EXPECT_EQ(pal[3 * 109], 109);       // levels 3, 3, 1
   EXPECT_EQ(pal[3 * 109 + 1], 109);
   EXPECT_EQ(pal[3 * 109 + 2], 85);
@@ -36,7 +36,7 @@ TEST(UniPalette, SimpleMappingTruncates) {
   const Row rows[] = {{255, 255, 255, 0, 255}, {100, 100, 100, 0, 109}, {0, 0, 0, 3, 0},
                       {255, 255, 255, 5, 7},   {255, 0, 0, 4, 8},       {127, 128, 255, 5, 3}};
   for (const Row& r : rows)
-    EXPECT_EQ(canvas::uni_index_simple(r.r, r.g, r.b, r.code), r.index)
+    EXPECT_EQ(core::uni_index_simple(r.r, r.g, r.b, r.code), r.index)
         << r.r << "," << r.g << "," << r.b << " code " << r.code;
 }
 
@@ -47,31 +47,31 @@ TEST(UniPalette, SuperMappingKeepsValuesOnALevel) {
   for (int lr = 0; lr < 4; ++lr)
     for (int lb = 0; lb < 4; ++lb)
       for (const auto& d : draws)
-        EXPECT_EQ(canvas::uni_index_super(levels[lr], 85, levels[lb], 2, d), lr * 16 + 4 + lb);
+        EXPECT_EQ(core::uni_index_super(levels[lr], 85, levels[lb], 2, d), lr * 16 + 4 + lb);
 }
 
 TEST(UniPalette, SuperMappingGoesUpByTheFraction) {
   // 86 lies one unit above level 1 of 85: it goes up only when the draw modulo 85 is 0.
-  EXPECT_EQ(canvas::uni_index_super(86, 0, 0, 2, {0, 5, 5}), 2 * 16);
-  EXPECT_EQ(canvas::uni_index_super(86, 0, 0, 2, {85, 5, 5}), 2 * 16);
-  EXPECT_EQ(canvas::uni_index_super(86, 0, 0, 2, {1, 5, 5}), 1 * 16);
+  EXPECT_EQ(core::uni_index_super(86, 0, 0, 2, {0, 5, 5}), 2 * 16);
+  EXPECT_EQ(core::uni_index_super(86, 0, 0, 2, {85, 5, 5}), 2 * 16);
+  EXPECT_EQ(core::uni_index_super(86, 0, 0, 2, {1, 5, 5}), 1 * 16);
   // 169 lies 84 above level 1: it stays only when the draw modulo 85 is 84.
-  EXPECT_EQ(canvas::uni_index_super(0, 169, 0, 2, {0, 83, 0}), 2 * 4);
-  EXPECT_EQ(canvas::uni_index_super(0, 169, 0, 2, {0, 84, 0}), 1 * 4);
+  EXPECT_EQ(core::uni_index_super(0, 169, 0, 2, {0, 83, 0}), 2 * 4);
+  EXPECT_EQ(core::uni_index_super(0, 169, 0, 2, {0, 84, 0}), 1 * 4);
   // A one-bit channel: 200 goes up unless the draw modulo 255 is 200 or more.
-  EXPECT_EQ(canvas::uni_index_super(0, 0, 200, 5, {0, 0, 199}), 1);
-  EXPECT_EQ(canvas::uni_index_super(0, 0, 200, 5, {0, 0, 200}), 0);
+  EXPECT_EQ(core::uni_index_super(0, 0, 200, 5, {0, 0, 199}), 1);
+  EXPECT_EQ(core::uni_index_super(0, 0, 200, 5, {0, 0, 200}), 0);
 }
 
 TEST(UniPalette, IsUniPaletteLooksOnlyAtTheUsedEntries) {
   Palette768 pal{};
-  canvas::fill_uni_palette(pal, 3);
+  core::fill_uni_palette(pal, 3);
   pal[3 * 200] = 9;                                  // beyond the 32 entries: not looked at
-  EXPECT_TRUE(canvas::is_uni_palette(pal, 3));
+  EXPECT_TRUE(core::is_uni_palette(pal, 3));
   pal[3 * 31 + 2] = 254;
-  EXPECT_FALSE(canvas::is_uni_palette(pal, 3));
+  EXPECT_FALSE(core::is_uni_palette(pal, 3));
 
-  canvas::fill_uni_palette(pal, 0);
-  EXPECT_TRUE(canvas::is_uni_palette(pal, 0));
-  EXPECT_FALSE(canvas::is_uni_palette(pal, 1));      // size changed, palette did not
+  core::fill_uni_palette(pal, 0);
+  EXPECT_TRUE(core::is_uni_palette(pal, 0));
+  EXPECT_FALSE(core::is_uni_palette(pal, 1));      // size changed, palette did not
 }

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "canvas/form10.h"
-#include "canvas/shell_icons.h"
+#include "canvas/display/form10.h"
+#include "canvas/shell/shell_icons.h"
 #include "imaging/form3.h"
 #include "imaging/unit3_globals.h"
 #include "main_window_fixture.h"

@@ -1,7 +1,7 @@
 // 8-bit BMP: the exact layout, round trips, ImageMagick as reader, refused and truncated files.
 #include "codec_test_support.h"
 
-#include "formats/bmp8.h"
+#include "formats/codecs/bmp8.h"
 
 namespace {
 
@@ -14,8 +14,8 @@ formats::IndexImage sample(int w, int h) {
   return img;
 }
 
-canvas::Palette768 sample_palette() {
-  canvas::Palette768 pal{};
+core::Palette768 sample_palette() {
+  core::Palette768 pal{};
   for (int i = 0; i < 768; ++i) pal[std::size_t(i)] = (i * 7 + 3) % 256;
   return pal;
 }
@@ -26,7 +26,7 @@ TEST(Bmp8, LayoutAndRoundTripForEveryRowPadding) {
   for (int w : {1, 2, 3, 4, 5, 8}) {
     SCOPED_TRACE(testing::Message() << "width " << w);
     const formats::IndexImage img = sample(w, 3);
-    const canvas::Palette768 pal = sample_palette();
+    const core::Palette768 pal = sample_palette();
     const std::vector<std::uint8_t> file = formats::write_bmp8(img, pal);
     const std::uint32_t row = (std::uint32_t(w) + 3) / 4 * 4;
     ASSERT_EQ(file.size(), 1078u + row * 3);
@@ -61,7 +61,7 @@ TEST(Bmp8, ImageMagickReadsTheColoursOfTheIndexes) {
   if (!codec_test::have_convert()) GTEST_SKIP() << codec_test::kNoConvert;
   codec_test::TempDir dir;
   const formats::IndexImage img = sample(7, 5);
-  const canvas::Palette768 pal = sample_palette();
+  const core::Palette768 pal = sample_palette();
   codec_test::write_bytes(dir.file("p.bmp"), formats::write_bmp8(img, pal));
   std::vector<std::uint8_t> expected;
   for (std::uint8_t i : img.pixels) {

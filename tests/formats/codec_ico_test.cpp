@@ -2,8 +2,8 @@
 // PNG entries with transparent pixels as (255, 255, 254).
 #include "codec_test_support.h"
 
-#include "formats/ico.h"
-#include "formats/png_codec.h"
+#include "formats/codecs/ico.h"
+#include "formats/codecs/png_codec.h"
 
 namespace {
 
@@ -16,13 +16,13 @@ formats::IndexImage index_picture(int w, int h) {
   return img;
 }
 
-void set_entry(canvas::Palette768& pal, int i, int grey) {
+void set_entry(core::Palette768& pal, int i, int grey) {
   for (int c = 0; c < 3; ++c) pal[std::size_t(3 * i + c)] = grey;
 }
 
 // Entry i is the grey (i, i, i).
-canvas::Palette768 grey_palette() {
-  canvas::Palette768 pal{};
+core::Palette768 grey_palette() {
+  core::Palette768 pal{};
   for (int i = 0; i < 256; ++i) set_entry(pal, i, i);
   return pal;
 }
@@ -94,7 +94,7 @@ TEST(IcoWrite, SizeLimitAndFieldsOfLargerPictures) {
 
 TEST(IcoWrite, TransparentPixelsUseTheLastBlackIndexAndTheMask) {
   formats::IndexImage img(3, 2);
-  canvas::Palette768 pal{};
+  core::Palette768 pal{};
   pal.fill(0x55);
   for (int i : {3, 200}) set_entry(pal, i, 0);
   img.pixels = {7, 9, 7, 3, 7, 1};

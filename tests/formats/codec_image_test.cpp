@@ -2,12 +2,12 @@
 // the row progress of the kernels.
 #include "codec_test_support.h"
 
-#include "formats/gif_codec.h"
-#include "formats/bmp8.h"
-#include "formats/ico.h"
-#include "formats/image.h"
-#include "formats/png_codec.h"
-#include "formats/wbmp.h"
+#include "formats/codecs/gif_codec.h"
+#include "formats/codecs/bmp8.h"
+#include "formats/codecs/ico.h"
+#include "formats/codecs/image.h"
+#include "formats/codecs/png_codec.h"
+#include "formats/codecs/wbmp.h"
 
 using formats::OpenKind;
 
@@ -78,7 +78,7 @@ TEST(FileHelpers, RoundTripAndHonestFailure) {
 TEST(Progress, RowKernelsReportEveryRowUpToTheTotal) {
   const formats::Image32 img = codec_test::make_image(9, 4, [](int x, int y) { return formats::rgb(x * 20, y * 50, 0); });
   const formats::IndexImage idx(9, 4, 2);
-  const canvas::Palette768 pal{};
+  const core::Palette768 pal{};
   using Run = std::function<void(const formats::ProgressFn&)>;
   const struct {
     const char* name;

@@ -1,7 +1,7 @@
 // JPEG: our files at the chosen quality read in ImageMagick, its files read by us, refusals.
 #include "codec_test_support.h"
 
-#include "formats/jpeg_codec.h"
+#include "formats/codecs/jpeg_codec.h"
 
 #include <cstdlib>
 

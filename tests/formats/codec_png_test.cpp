@@ -2,7 +2,7 @@
 // transparency; our files pass pngcheck and read back identically in ImageMagick.
 #include "codec_test_support.h"
 
-#include "formats/png_codec.h"
+#include "formats/codecs/png_codec.h"
 
 #include <fstream>
 

@@ -1,6 +1,6 @@
 // Shared by the codec tests: a fresh temporary folder and ImageMagick as an independent decoder.
 #pragma once
-#include "formats/image.h"
+#include "formats/codecs/image.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // WBMP: header bytes, grey thresholds and chessboard, round trips through ImageMagick, refusals.
 #include "codec_test_support.h"
 
-#include "formats/wbmp.h"
+#include "formats/codecs/wbmp.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 #include <random>
 #include <string>
 
-#include "formats/gif_codec.h"
+#include "formats/codecs/gif_codec.h"
 #include "support/giflib_oracle.h"
 
 namespace {
 
 using formats::CodecError;
 using formats::IndexImage;
-using Palette = canvas::Palette768;
+using Palette = core::Palette768;
 
 IndexImage random_image(int w, int h, int colours, unsigned seed) {
   IndexImage img(w, h);

@@ -67,7 +67,7 @@ protected:
   GifGlobalsGuard m_guard;
   std::filesystem::path m_dir;
   TBitmap m_plane;
-  canvas::Palette768 m_palette{};
+  core::Palette768 m_palette{};
 };
 
 formats::IndexImage sample(int w, int h) {
@@ -76,8 +76,8 @@ formats::IndexImage sample(int w, int h) {
   return img;
 }
 
-canvas::Palette768 ramp() {
-  canvas::Palette768 pal{};
+core::Palette768 ramp() {
+  core::Palette768 pal{};
   for (int i = 0; i < 768; ++i) pal[std::size_t(i)] = (i * 5) & 255;
   return pal;
 }
@@ -189,7 +189,7 @@ TEST_F(GifFiles, LoadToBitmapRendersWithTheFileColoursAndKeepsThePicturePalette)
   struct PictureGuard {
     bool mode = Unit1::OldMode;
     TBitmap* plane = Unit1::bm256;
-    canvas::Palette768 pal = Unit1::Palette;
+    core::Palette768 pal = Unit1::Palette;
     ~PictureGuard() {
       Unit1::OldMode = mode;
       Unit1::bm256 = plane;
@@ -200,7 +200,7 @@ TEST_F(GifFiles, LoadToBitmapRendersWithTheFileColoursAndKeepsThePicturePalette)
   Unit1::Palette = m_palette;
   put("pic.gif", formats::write_gif(sample(3, 2), ramp(), {}).bytes);
   const auto colour = [](int index) {
-    const canvas::Palette768 pal = ramp();
+    const core::Palette768 pal = ramp();
     return RGB(pal[std::size_t(index * 3)], pal[std::size_t(index * 3 + 1)], pal[std::size_t(index * 3 + 2)]);
   };
   for (bool eight_bit : {true, false}) {
@@ -228,7 +228,7 @@ TEST_F(GifFiles, LoadToBitmapRendersWithTheFileColoursAndKeepsThePicturePalette)
 
 TEST_F(GifFiles, OptimiserCompactsThePlane) {
   EXPECT_EQ(formats::gif_plane_colour_count(m_plane), 2);
-  canvas::Palette768 pal = ramp();
+  core::Palette768 pal = ramp();
   formats::gif_compact_plane(m_plane, pal);
   EXPECT_EQ(index_row(0), (std::vector<std::uint8_t>{0, 1}));
   EXPECT_EQ(pal[0], ramp()[120]);

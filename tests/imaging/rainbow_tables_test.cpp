@@ -21,10 +21,10 @@ TEST(Spectrum, HueRingTellingValues) {
 }
 
 TEST(Spectrum, RebuildFillsPlainAndSnappedTablesAndResetsPositions) {
-  const canvas::Palette768 saved = Unit1::Palette;
+  const core::Palette768 saved = Unit1::Palette;
   const int saved_code = Unit1::unipalcc;
   Unit1::unipalcc = 0;
-  canvas::fill_uni_palette(Unit1::Palette, 0);
+  core::fill_uni_palette(Unit1::Palette, 0);
   Unit3::fch = 77, Unit3::fcs = 3, Unit3::specb = 2;
   Unit11::firshow = false;
   Unit1::Recre2();
@@ -49,7 +49,7 @@ TEST(Spectrum, RebuildFillsPlainAndSnappedTablesAndResetsPositions) {
   EXPECT_EQ(Unit3::SHO[21], RGB(Unit3::Palette[3 * 236], Unit3::Palette[3 * 236 + 1], Unit3::Palette[3 * 236 + 2]));
 
   Unit1::unipalcc = 5;   // eight colours: every snapped colour is a corner of the cube
-  canvas::fill_uni_palette(Unit1::Palette, 5);
+  core::fill_uni_palette(Unit1::Palette, 5);
   Unit1::Recre2();
   for (int i = 0; i < 65536; i += 97) {
     const TColor c = Unit3::SSO[i];

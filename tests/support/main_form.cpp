@@ -2,7 +2,7 @@
 #include "support/main_form.h"
 
 #include "canvas/form1.h"
-#include "canvas/form2.h"
+#include "canvas/picture/form2.h"
 #include "imaging/form3.h"
 #include "ui/form12.h"
 

@@ -7,7 +7,7 @@
 #include <climits>
 
 #include "canvas/form1.h"
-#include "canvas/form2.h"
+#include "canvas/picture/form2.h"
 #include "platform/edits.h"
 #include "platform/modal_script.h"
 #include "platform/rich_edit.h"

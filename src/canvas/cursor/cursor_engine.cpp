@@ -1,0 +1,508 @@
+// TForm1: the keyboard cursor engine (Timer1, 25 ms), the main window's keys and the cursor
+// settings block with its switches and steppers.
+#include <algorithm>
+#include <cmath>
+
+#include "canvas/cursor/cursor_step_kernel.h"
+#include "canvas/display/draw_support.h"
+#include "canvas/form1.h"
+#include "canvas/cursor/form24.h"
+#include "platform/canvas.h"
+#include "platform/forms.h"
+#include "platform/graphics.h"
+#include "platform/image.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+#include "platform/std_controls.h"
+#include "platform/sysutils.h"
+#include "platform/timer.h"
+#include "ui/lg.h"
+#include "ui/lg_helpers.h"
+
+using namespace Unit1;
+
+namespace {
+using canvas::caption_int;
+
+constexpr int kPen = 0, kBrush = 1, kInvertor = 2, kFill2 = 4, kLine = 5, kTriangle = 13, kText = 14,
+              kSelection = 15;
+
+bool held(int vk) { return Lg::IsPushed(vk); }
+bool plain() { return !held(VK_CONTROL) && !held(VK_SHIFT); }
+TShiftState alt_fine() { return held(VK_MENU) ? TShiftState() << ssAlt : TShiftState(); }
+
+void flip(TPanel* p) { p->Color = p->Color == Lg::flagon ? Lg::flagoff : Lg::flagon; }
+
+// Controls of the cursor block: under the shell's switches at the top right, anchored there.
+constexpr TAnchors kTopRight = akTop | akRight;
+
+TPanel* make_panel(TForm1* f, int left, int top, int w, int h, const AnsiString& caption, const char* hint,
+                   TAnchors anchors = kTopRight) {
+  auto* p = new TPanel(f);
+  p->Parent = f;
+  p->SetBounds(left, top, w, h);
+  p->Anchors = anchors;
+  p->Caption = caption;
+  p->Hint = AnsiString(hint);
+  p->ShowHint = hint[0] != 0;
+  p->Cursor = crHandPoint;
+  return p;
+}
+
+TLabel* make_label(TForm1* f, int left, int top, int width, const AnsiString& caption, TAnchors anchors = kTopRight) {
+  auto* l = new TLabel(f);
+  l->Parent = f;
+  l->AutoSize = false;
+  l->SetBounds(left, top, width, 16);
+  l->Anchors = anchors;
+  l->Caption = caption;
+  return l;
+}
+}  // namespace
+
+void TForm1::create_cursor_controls() {
+  using platform::method;
+  // The shell puts eight switches in two rows of four left of the lens; a third row of switches
+  // and a row of the four values follow under them, the spiral pair and the heading beside zoom.
+  const int step = 120, lens_left = ClientWidth - 4 - 111;
+  const int block = lens_left - 8 - 4 * step;
+  auto on_off = [](bool on) { return on ? Lg::flagon : Lg::flagoff; };
+  Panel4 = make_panel(this, block, 58, step - 4, 22, canvas::gr_text(29), "Shift+S");
+  Panel2 = make_panel(this, block + step, 58, step - 4, 22, canvas::gr_text(65), "Shift+Z");
+  Panel8 = make_panel(this, block + 2 * step, 58, step - 4, 22, canvas::gr_text(202), "Shift+M");
+  Panel36 = make_panel(this, block + 3 * step, 58, step - 4, 22, canvas::gr_text(236), "Ctrl+Shift+Q");
+  Panel4->Color = on_off(false);
+  Panel2->Color = on_off(true);
+  Panel8->Color = on_off(true);
+  Panel36->Color = on_off(false);
+  Panel7->Color = on_off(true);    // the ring and the guide marks are on at start
+  Panel14->Color = on_off(true);
+
+  // Values live in hidden labels; each group shows one in pixels or degrees with its steppers.
+  Label14->Caption = "10";
+  Label40 = make_label(this, block, 58, 30, "50");
+  for (TLabel* l : {Label12, Label14, Label33, Label40}) l->Visible = false;
+  struct Group {
+    TLabel** heading;
+    int text_id;
+    TLabel** shown;
+    TPanel** minus;
+    TPanel** plus;
+    const char* minus_hint;
+    const char* plus_hint;
+  };
+  const Group groups[] = {{&Label13, 34, &Label26, &PanMinusRot, &PanPlusRot, "Shift+Left", "Shift+Right"},
+                          {&Label15, 35, &Label27, &PanMinusSpd, &PanPlusSpd, "Ctrl+Shift+Left", "Ctrl+Shift+Right"},
+                          {&Label6, 215, &Label32, &PanMinusSpir, &PanPlusSpir, "Shift+Down", "Shift+Up"},
+                          {&Label37, 236, &Label39, &PanMinusQ, &PanPlusQ, "Shift+A", "Shift+Q"}};
+  int x = block;
+  for (const Group& g : groups) {
+    *g.heading = make_label(this, x, 88, 54, canvas::gr_text(g.text_id));
+    *g.shown = make_label(this, x + 54, 88, 26, "");
+    *g.minus = make_panel(this, x + 80, 84, 17, 22, "\x96", g.minus_hint);   // en dash of code page 1251
+    *g.plus = make_panel(this, x + 99, 84, 17, 22, "+", g.plus_hint);
+    x += step;
+  }
+  Label26->Caption = canvas::tenths_text(caption_int(Label14, 10));
+  Label27->Caption = canvas::tenths_text(caption_int(Label12, 10));
+  Label32->Caption = canvas::tenths_text(caption_int(Label33, 0));
+  Label39->Caption = canvas::tenths_text(caption_int(Label40, 50));
+
+  const TAnchors top_left = akTop | akLeft;
+  Panel13 = make_panel(this, 420, 62, 84, 22, canvas::gr_text(217), "Shift+E", top_left);
+  Panel12 = make_panel(this, 510, 62, 84, 22, canvas::gr_text(216), "Shift+R", top_left);
+  Panel13->Color = Lg::yeloff;
+  Panel12->Color = Lg::yelon;
+  Label17 = make_label(this, 420, 96, 48, canvas::heading_text(bugangle), top_left);
+  Shape17 = new TShape(this);
+  Shape17->Parent = this;
+  Shape17->Shape = stCircle;
+  Shape17->SetBounds(472, 88, 30, 30);
+  Shape17->OnMouseDown = method(this, &TForm1::Shape17MouseDown);
+  Image23 = new TImage(this);
+  Image23->Parent = this;
+  Image23->SetBounds(479, 95, 16, 16);
+  Image23->Cursor = crHandPoint;
+  Image23->Hint = "(\\/) O_o (\\/)";
+  Image23->ShowHint = true;
+  Image23->OnClick = method(this, &TForm1::Image23Click);
+  {   // a small cross of arrows: the cursor
+    TCanvas* c = Image23->Canvas;
+    c->Brush->Color = Lg::formback;
+    c->FillRect(TRect(0, 0, 16, 16));
+    c->Pen->Color = clBlack;
+    c->Pen->Width = 1;
+    c->MoveTo(8, 1);
+    c->LineTo(8, 16);
+    c->MoveTo(1, 8);
+    c->LineTo(16, 8);
+  }
+
+  Panel3->OnClick = method(this, &TForm1::Panel3Click);
+  Panel4->OnClick = method(this, &TForm1::Panel4Click);
+  Panel2->OnClick = method(this, &TForm1::Panel2Click);
+  Panel36->OnClick = method(this, &TForm1::Panel36Click);
+  Panel5->OnClick = method(this, &TForm1::Panel5Click);
+  Panel7->OnClick = method(this, &TForm1::Panel7Click);
+  Panel10->OnClick = method(this, &TForm1::Panel10Click);
+  Panel11->OnClick = method(this, &TForm1::Panel11Click);
+  Panel14->OnClick = method(this, &TForm1::Panel14Click);
+  Panel8->OnClick = method(this, &TForm1::Panel8Click);
+  Panel13->OnClick = method(this, &TForm1::Panel13Click);
+  Panel12->OnClick = method(this, &TForm1::Panel12Click);
+  PanMinusRot->OnMouseDown = method(this, &TForm1::PanMinusRotMouseDown);
+  PanPlusRot->OnMouseDown = method(this, &TForm1::PanPlusRotMouseDown);
+  PanMinusSpd->OnMouseDown = method(this, &TForm1::PanMinusSpdMouseDown);
+  PanPlusSpd->OnMouseDown = method(this, &TForm1::PanPlusSpdMouseDown);
+  PanMinusSpir->OnMouseDown = method(this, &TForm1::PanMinusSpirMouseDown);
+  PanPlusSpir->OnMouseDown = method(this, &TForm1::PanPlusSpirMouseDown);
+  PanMinusQ->OnMouseDown = method(this, &TForm1::PanMinusQMouseDown);
+  PanPlusQ->OnMouseDown = method(this, &TForm1::PanPlusQMouseDown);
+
+  Timer1->OnTimer = method(this, &TForm1::Timer1Timer);
+  KeyPreview = true;
+  OnKeyDown = method(this, &TForm1::FormKeyDown);
+  OnKeyUp = method(this, &TForm1::FormKeyUp);
+}
+
+// ---- the engine
+
+bool TForm1::holds_keyboard() const { return Active(); }
+
+void TForm1::draw_at_cursor() { Image1MM(Form1, TShiftState() << ssLeft, cx, cy); }
+
+void TForm1::Timer1Timer(TObject*) {
+  Timer1->Enabled = false;   // a tick never overlaps itself, even when a drawing step pumps messages
+  if (!holds_keyboard()) {
+    lmx = lmy = -10000;
+    Timer1->Enabled = true;
+    return;
+  }
+  const int h0 = bugangle;
+  if (!held(VK_LEFT) && !held(VK_RIGHT) && !held(VK_SPACE) && !held(VK_UP) && !held(VK_DOWN)) {
+    oldspace = false;
+    brka = false;
+    Timer1->Enabled = true;
+    return;
+  }
+  const bool newspace = held(VK_SPACE);
+  const bool space_down = newspace && !oldspace, space_up = !newspace && oldspace;
+  if (space_down && Instr >= kPen && Instr <= kFill2) {
+    WriteUndo();
+    if (Instr > kInvertor) draw_at_cursor();   // the fills fill at the cursor
+  }
+  const int z = zoom_factor();
+  if (Instr == kBrush && kist && ocx != cx && ocy != cy) {
+    ocx = ocy = -1;   // the brush stroke restarts where the cursor now is
+    draw_at_cursor();
+  }
+  if (space_down && Instr == kPen) ocx = ocy = -1;
+  if (space_up && Instr == kPen) draw_at_cursor();
+  if (newspace) {
+    if (Instr == kPen) {
+      draw_at_cursor();
+    } else if (space_down && ((Instr >= kLine && Instr <= kTriangle) || Instr == kSelection)) {
+      Image1MouseUp(Form1, mbLeft, TShiftState(), canvas::pixel_of_centre(cx) * z, canvas::pixel_of_centre(cy) * z);
+    }
+  }
+  const int p0 = Pushwait;
+  bool moved = false;
+  for (int key : {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN}) {
+    if (!held(key) || !plain()) continue;
+    if (Pushwait == p0) ++Pushwait;   // once per tick however many arrows are held
+    const bool q_snap = held('Q') || Panel36->Color == Lg::flagon;
+    const int d = canvas::cursor_step(Pushwait, caption_int(Label12, 10), Panel4->Color == Lg::flagon, q_snap,
+                                      caption_int(Label40, 50));
+    if (Panel2->Color == Lg::flagon || (Panel2->Color == Lg::flagoff && !brka)) move_cursor(key, d, h0);
+    moved = true;
+  }
+  if (moved) {
+    const bool freehand_down = (Instr == kBrush && kist) || (Instr == kInvertor && kist2);
+    if (freehand_down) draw_at_cursor();
+    const int w = Unit1::bm ? Unit1::bm->Width : 0;
+    const int h = Unit1::bm ? Unit1::bm->Height : 0;
+    const bool wrapped = wrap_cursor(w, h);
+    if (wrapped && freehand_down) draw_at_cursor();   // the stroke goes on from beyond the far edge
+    RepaintImg();
+  }
+  oldspace = newspace;
+  Timer1->Enabled = true;
+}
+
+void TForm1::move_cursor(int key, int d, int h0) {
+  const long double step = d / 10.0L;
+  if (Panel5->Color == Lg::flagoff) {
+    switch (key) {
+      case VK_LEFT: cx = std::floor(cx) + 0.5L - step; break;
+      case VK_RIGHT: cx = std::floor(cx) + 0.5L + step; break;
+      case VK_UP: cy = std::floor(cy) + 0.5L - step; break;
+      default: cy = std::floor(cy) + 0.5L + step; break;
+    }
+    return;
+  }
+  if (Panel5->Color != Lg::flagon) return;
+  if (key == VK_UP || key == VK_DOWN) {
+    const long double a = bugangle / 100.0L * 3.14159265358979323846L / 180.0L;
+    const long double sign = key == VK_UP ? 1 : -1;
+    cy += sign * std::sin(a) * step;
+    cx += sign * std::cos(a) * step;
+    return;
+  }
+  const int dir = key == VK_LEFT ? -1 : 1;
+  const bool q_snap = held('Q') || Panel36->Color == Lg::flagon;
+  const canvas::Turn t = canvas::turn_heading(bugangle, dir, Pushwait, caption_int(Label14, 10), held('E'), q_snap);
+  bugangle = t.heading;
+  if (t.snap) {
+    cx = std::floor(cx) + 0.5L;
+    cy = std::floor(cy) + 0.5L;
+  }
+  const int q = caption_int(Label33, 0);
+  if ((held(VK_UP) || held(VK_DOWN)) && q != 0) {
+    const int s = canvas::spiral_speed(caption_int(Label12, 10), q, h0, bugangle);
+    Label12->Caption = IntToStr(s);
+    Label27->Caption = canvas::tenths_text(s);
+  }
+  bugangle = canvas::wrap_turn(bugangle, dir);
+  Label17->Caption = canvas::heading_text(bugangle);
+}
+
+// With Loop on the cursor comes back in at the far side and the previous stroke point becomes
+// the start of the segment just drawn, moved by one picture size, so that the next drawing step
+// continues the stroke from beyond the opposite edge. With Loop off it stops at the edge.
+bool TForm1::wrap_cursor(int W, int H) {
+  const bool loop_on = Panel2->Color == Lg::flagon, loop_off = Panel2->Color == Lg::flagoff;
+  bool wrapped = false;
+  auto stop = [](long double& c, long double& o, long double at) {
+    c = at;
+    o = c;
+    oldtbi = nullptr;
+    brka = true;
+  };
+  if (loop_on && cx >= W) {
+    ocx = lkcx;
+    ocy = lkcy;
+    if (W > 0) {
+      while (ocx >= 0) ocx -= W;
+      while (cx >= W) cx -= W;
+    }
+    wrapped = true;
+  }
+  if (loop_off && cx >= W) stop(cx, ocx, W - 0.5L);
+  if (loop_on && cx < 0) {
+    if (!wrapped) ocx = lkcx, ocy = lkcy;
+    if (W > 0) {
+      while (ocx < W) ocx += W;
+      while (cx < 0) cx += W;
+    }
+    wrapped = true;
+  }
+  if (loop_off && cx < 0) stop(cx, ocx, 0.5L);
+  if (loop_on && cy < 0) {
+    if (!wrapped) ocx = lkcx, ocy = lkcy;
+    if (H > 0) {
+      while (ocy < H) ocy += H;
+      while (cy < 0) cy += H;
+    }
+    wrapped = true;
+  }
+  if (loop_off && cy < 0) stop(cy, ocy, 0.5L);
+  if (loop_on && cy >= H) {
+    if (!wrapped) ocx = lkcx, ocy = lkcy;
+    if (H > 0) {
+      while (ocy >= 0) ocy -= H;
+      while (cy >= H) cy -= H;
+    }
+    wrapped = true;
+  }
+  if (loop_off && cy >= H) stop(cy, ocy, H - 0.5L);
+  return wrapped;
+}
+
+// ---- keys
+
+void TForm1::FormKeyDown(TObject* Sender, WORD& Key, TShiftState) {
+  if (!holds_keyboard() || lockd) return;
+  Timer1->Enabled = true;
+  ld = false;
+  const bool ctrl = held(VK_CONTROL), shift = held(VK_SHIFT);
+  const TShiftState left = TShiftState() << ssLeft;
+  if (Key == 'R') RepaintImg();
+  if (Key == '0') {
+    PanelMClick(Sender);
+    return;
+  }
+  if (ctrl && (Key == VK_OEM_MINUS || Key == VK_SUBTRACT)) ZoomMinusMouseDown(Sender, mbLeft, left, 0, 0);
+  if (ctrl && (Key == VK_OEM_PLUS || Key == VK_ADD)) ZoomPlusMouseDown(Sender, mbLeft, left, 0, 0);
+  if (ctrl && shift) {
+    if (Key == VK_UP) PanPlusMouseDown(Sender, mbLeft, left, 0, 0);
+    if (Key == VK_DOWN) PanMinusMouseDown(Sender, mbLeft, left, 0, 0);
+    if (Key == VK_RIGHT) PanPlusSpdMouseDown(Sender, mbLeft, alt_fine(), 0, 0);
+    if (Key == VK_LEFT) PanMinusSpdMouseDown(Sender, mbLeft, alt_fine(), 0, 0);
+  }
+  if (shift && !ctrl) {
+    if (Key == 'R') Panel12Click(Sender);
+    if (Key == 'E') Panel13Click(Sender);
+    if (Key == VK_UP) PanPlusSpirMouseDown(Sender, mbLeft, alt_fine(), 0, 0);
+    if (Key == VK_DOWN) PanMinusSpirMouseDown(Sender, mbLeft, alt_fine(), 0, 0);
+    if (Key == VK_RIGHT) PanPlusRotMouseDown(Sender, mbLeft, alt_fine(), 0, 0);
+    if (Key == VK_LEFT) PanMinusRotMouseDown(Sender, mbLeft, alt_fine(), 0, 0);
+  }
+  if (ctrl && !shift && Key == VK_LEFT) PanColExchangeClick(Sender);
+}
+
+void TForm1::FormKeyUp(TObject* Sender, WORD& Key, TShiftState Shift) {
+  if (!holds_keyboard() || lockd) return;
+  if (Key == 'R') RepaintImg();
+  if (!held(VK_LEFT) && !held(VK_RIGHT) && !held(VK_UP) && !held(VK_DOWN)) Pushwait = 0;
+  const bool ctrl = Shift.Contains(ssCtrl), shift = Shift.Contains(ssShift), alt = Shift.Contains(ssAlt);
+  if (Key == VK_UP && ctrl && !shift && !alt) N19Click(Sender);
+  if (shift && !ctrl) {
+    switch (Key) {
+      case 'C': Panel3Click(Sender); break;
+      case 'S': Panel4Click(Sender); break;
+      case 'B': Panel5Click(Sender); break;
+      case 'M': Panel8Click(Sender); break;
+      case 'X': Panel7Click(Sender); break;
+      case 'G': Panel14Click(Sender); break;
+      case 'F': Panel10Click(Sender); break;
+      case 'V': Panel11Click(Sender); break;
+      case 'Z': Panel2Click(Sender); break;
+      case 'Q': PanPlusQMouseDown(Sender, mbLeft, alt_fine(), 0, 0); break;
+      case 'A': PanMinusQMouseDown(Sender, mbLeft, alt_fine(), 0, 0); break;
+      default: break;
+    }
+  }
+  if (Key == 'Q' && ctrl && shift) Panel36Click(Sender);
+  if (Key != VK_SPACE) return;
+  if (Instr == kBrush || Instr == kInvertor) {
+    bool& down = Instr == kBrush ? kist : kist2;
+    down = !down;
+    if (down) {
+      ocx = cx;
+      ocy = cy;
+    }
+    DrawIconTextToTool();
+    DrawBrushCross();
+  } else if (Instr == kText) {
+    const int z = zoom_factor();
+    Image1MouseDown(Form1, mbLeft, TShiftState() << ssLeft, canvas::pixel_of_centre(cx) * z,
+                    canvas::pixel_of_centre(cy) * z);
+  } else if (Instr == kPen) {
+    RepaintImg();
+  }
+}
+
+// ---- switches
+
+void TForm1::Panel3Click(TObject*) {
+  flip(Panel3);
+  Timer1->Enabled = Panel3->Color == Lg::flagon;
+  RepaintImg();
+}
+void TForm1::Panel4Click(TObject*) { flip(Panel4); }
+void TForm1::Panel2Click(TObject*) { flip(Panel2); }
+void TForm1::Panel36Click(TObject*) { flip(Panel36); }
+void TForm1::Panel5Click(TObject*) { flip(Panel5); }
+void TForm1::Panel7Click(TObject*) { flip(Panel7); }
+void TForm1::Panel10Click(TObject*) { flip(Panel10); }
+void TForm1::Panel11Click(TObject*) {
+  flip(Panel11);
+  oldtbi = nullptr;
+  RepaintImg();
+}
+void TForm1::Panel14Click(TObject*) {
+  flip(Panel14);
+  RepaintImg();
+}
+void TForm1::Panel8Click(TObject*) {
+  flip(Panel8);
+  ShowCursor(Panel8->Color == Lg::flagon);
+}
+
+// ---- steppers
+
+void TForm1::show_setting(TLabel* value, TLabel* shown, int v) {
+  value->Caption = IntToStr(v);
+  shown->Caption = canvas::tenths_text(v);
+}
+
+void TForm1::step_setting(TLabel* value, TLabel* shown, int v, int lo, int hi, bool repaint) {
+  show_setting(value, shown, std::clamp(v, lo, hi));
+  if (!repaint) return;
+  repfull = true;
+  RepaintImg();
+}
+
+void TForm1::PanMinusRotMouseDown(TObject*, TMouseButton, TShiftState Shift, int, int) {
+  step_setting(Label14, Label26, canvas::step_down(caption_int(Label14, 10), Shift.Contains(ssAlt)), 1, 3590, true);
+}
+void TForm1::PanPlusRotMouseDown(TObject*, TMouseButton, TShiftState Shift, int, int) {
+  step_setting(Label14, Label26, canvas::step_up(caption_int(Label14, 10), Shift.Contains(ssAlt)), 1, 3590, true);
+}
+void TForm1::PanMinusSpdMouseDown(TObject*, TMouseButton, TShiftState Shift, int, int) {
+  step_setting(Label12, Label27, canvas::step_down(caption_int(Label12, 10), Shift.Contains(ssAlt)), 1, 10000, true);
+}
+void TForm1::PanPlusSpdMouseDown(TObject*, TMouseButton, TShiftState Shift, int, int) {
+  step_setting(Label12, Label27, canvas::step_up(caption_int(Label12, 10), Shift.Contains(ssAlt)), 1, 10000, true);
+}
+void TForm1::PanMinusSpirMouseDown(TObject*, TMouseButton, TShiftState Shift, int, int) {
+  step_setting(Label33, Label32, caption_int(Label33, 0) - canvas::spiral_step(Shift.Contains(ssAlt)), -3600, 3600,
+               true);
+}
+void TForm1::PanPlusSpirMouseDown(TObject*, TMouseButton, TShiftState Shift, int, int) {
+  step_setting(Label33, Label32, caption_int(Label33, 0) + canvas::spiral_step(Shift.Contains(ssAlt)), -3600, 3600,
+               true);
+}
+void TForm1::PanMinusQMouseDown(TObject*, TMouseButton, TShiftState Shift, int, int) {
+  step_setting(Label40, Label39, canvas::step_down(caption_int(Label40, 50), Shift.Contains(ssAlt)), 1, 10000, false);
+}
+void TForm1::PanPlusQMouseDown(TObject*, TMouseButton, TShiftState Shift, int, int) {
+  step_setting(Label40, Label39, canvas::step_up(caption_int(Label40, 50), Shift.Contains(ssAlt)), 1, 10000, true);
+}
+
+// ---- spiral preset and return
+
+void TForm1::Panel13Click(TObject* Sender) {
+  if (Panel13->Color == Lg::yelon) {
+    Beep();
+    return;
+  }
+  Panel13->Color = Lg::yelon;
+  Panel12->Color = Lg::yeloff;
+  restr1 = IntToStr(caption_int(Label14, 10) + 10);
+  restr2 = IntToStr(caption_int(Label12, 10) + 10);
+  restr3 = IntToStr(caption_int(Label33, 0) + 10);
+  // One ordinary minus step each leaves rotation 10.0, speed 5.0 and spiral -0.1.
+  Label14->Caption = "110";
+  Label12->Caption = "60";
+  Label33->Caption = "9";
+  PanMinusRotMouseDown(Sender, mbLeft, TShiftState(), 0, 0);
+  PanMinusSpdMouseDown(Sender, mbLeft, TShiftState(), 0, 0);
+  PanMinusSpirMouseDown(Sender, mbLeft, TShiftState(), 0, 0);
+}
+
+void TForm1::Panel12Click(TObject* Sender) {
+  if (Panel12->Color == Lg::yelon) {
+    Beep();
+    return;
+  }
+  Panel12->Color = Lg::yelon;
+  Panel13->Color = Lg::yeloff;
+  Label14->Caption = restr1;
+  Label12->Caption = restr2;
+  Label33->Caption = restr3;
+  // The minus steppers take the added 10 off again.
+  PanMinusRotMouseDown(Sender, mbLeft, TShiftState(), 0, 0);
+  PanMinusSpdMouseDown(Sender, mbLeft, TShiftState(), 0, 0);
+  PanMinusSpirMouseDown(Sender, mbLeft, TShiftState(), 0, 0);
+}
+
+// ---- the enlarged cursor panel
+
+void TForm1::Shape17MouseDown(TObject*, TMouseButton, TShiftState, int, int) { Image23Click(Image23); }
+
+void TForm1::Image23Click(TObject*) {
+  if (!Form24) return;
+  Form24->CopyFromForm1();
+  Form24->ShowModal();
+}

@@ -1,0 +1,372 @@
+// TForm1: the canvas mouse handlers, the freehand tools, the fills and the text tool.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "canvas/display/draw_support.h"
+#include "canvas/form1.h"
+#include "platform/bitmap.h"
+#include "platform/com_controls.h"
+#include "platform/image.h"
+#include "platform/image_list.h"
+#include "platform/keyboard.h"
+#include "platform/menus.h"
+#include "platform/std_controls.h"
+#include "platform/timer.h"
+#include "platform/rich_edit.h"
+#include "text/form11.h"
+#include "text/mlfont.h"
+#include "ui/form5.h"
+#include "text/unit11.h"
+#include "ui/lg.h"
+#include "ui/lg_helpers.h"
+
+using namespace Unit1;
+
+namespace {
+
+// Picture pixel centre of a canvas point at zoom z.
+long double centre_of(int v, int z) { return std::floor(static_cast<long double>(v) / z) + 0.5L; }
+
+void draw_line(TBitmap* b, int x1, int y1, int x2, int y2, int w, TColor c) {
+  TCanvas* cv = b->Canvas;
+  cv->Pen->Style = psSolid;
+  cv->Pen->Width = w;
+  cv->Pen->Color = c;
+  cv->MoveTo(x1, y1);
+  cv->LineTo(x2, y2);
+}
+
+// Index plane rows inside r, to find afterwards which pixels a fill changed.
+std::vector<std::uint32_t> copy_rows(const TBitmap* plane, const TRect& r) {
+  std::vector<std::uint32_t> out;
+  out.reserve(std::size_t(std::max(0, r.Width())) * std::size_t(std::max(0, r.Height())));
+  for (int y = r.Top; y < r.Bottom; ++y) out.insert(out.end(), plane->row32(y) + r.Left, plane->row32(y) + r.Right);
+  return out;
+}
+
+}  // namespace
+
+void TForm1::Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (lockd) return;
+  Timer1->Enabled = false;
+  ld = false;
+  const int z = zoom_factor();
+  const long double px = centre_of(X, z), py = centre_of(Y, z);
+  if (Button == mbLeft) {
+    if (Instr >= 0 && Instr <= 4) WriteUndo();
+    ocx = px;
+    ocy = py;
+    Image1MM(Sender, Shift << ssLeft, px, py);
+  } else if (Button == mbRight) {
+    cx = px;
+    cy = py;
+    RepaintImg();
+  }
+}
+
+void TForm1::Image1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y) {
+  if (lockd) return;
+  if (ld) {
+    if (!Shift.Contains(ssLeft)) ld = false;
+    return;
+  }
+  const int z = zoom_factor();
+  const long double px = centre_of(X, z), py = centre_of(Y, z);
+  if (lmx == -10000 && lmy == -10000) {
+    lmx = px;
+    lmy = py;
+    return;
+  }
+  if (px == lmx && py == lmy) return;
+  lmx = px;
+  lmy = py;
+  Timer1->Enabled = false;
+  Image1MM(Sender, Shift, px, py);
+}
+
+void TForm1::Image1MM(TObject* Sender, TShiftState Shift, long double X, long double Y) {
+  const int mx = canvas::pixel_of_centre(X), my = canvas::pixel_of_centre(Y);
+  StatusBar1->Panels->Items[1]->Text = canvas::point_text(mx, my);
+  StatusBar1->panels_changed();
+  if (!Shift.Contains(ssLeft)) {
+    if (Instr >= 5 && Instr <= 15 && (step == 1 || step == 2)) {
+      cx = X;
+      cy = Y;
+      RepaintImg();
+    }
+    ocx = ocy = -1;
+    return;
+  }
+  const int w = std::clamp(canvas::caption_int(Label5, 1), 1, 1000);
+  const bool stroke = ocx != -1;
+  const int ox = canvas::pixel_of_centre(ocx), oy = canvas::pixel_of_centre(ocy);
+
+  switch (Instr) {
+    case 0:
+    case 1:
+      cx = X;
+      cy = Y;
+      freehand_step(stroke, w, w, Shape2->Brush->Color, FC);
+      break;
+    case 2: {
+      cx = X;
+      cy = Y;
+      if (OldMode && !IsUniPal()) {
+        AnsiString s;
+        Lg::ERT(0, s);
+        StatusBar1->Panels->Items[4]->Text = s;
+        StatusBar1->panels_changed();
+        break;
+      }
+      // The inverse of the pixel at the segment's start; a first dot takes the inverse of the
+      // pixel under it.
+      const int sx = stroke ? ox : mx, sy = stroke ? oy : my;
+      if (!IsInBitmap(bm, sx, sy)) break;
+      const int index = OldMode ? 255 - (bm256->pixel_color(sx, sy) & 255) : 0;
+      const TColor colour = OldMode ? TColor(GetPalCol(index)) : TColor(bm->pixel_color(sx, sy) ^ 0xFFFFFF);
+      freehand_step(stroke, w, w == 1 ? 2 : w, colour, index);
+      break;
+    }
+    case 3:
+    case 4:
+      cx = X;
+      cy = Y;
+      SetClipToSel();
+      if (Instr == 3) FloodFill(mx, my);
+      else FloodFill2(mx, my);
+      UnSetClip();
+      RepaintImg();
+      break;
+    case 14:
+      cx = X;
+      cy = Y;
+      RepaintImg();
+      use_text_tool();
+      break;
+    default: break;
+  }
+}
+
+// In 8-bit mode the fills paint the index plane and render the colour plane from it, so the two
+// agree even where the palette holds one colour twice (filling by colour would stop or leak there).
+void TForm1::render_changed_indexes(const std::vector<std::uint32_t>& before, const TRect& r) {
+  std::size_t k = 0;
+  for (int y = r.Top; y < r.Bottom; ++y) {
+    const std::uint32_t* idx = bm256->row32(y);
+    std::uint32_t* col = bm->row32(y);
+    for (int x = r.Left; x < r.Right; ++x, ++k)
+      if (idx[x] != before[k]) col[x] = platform::pixel_of(GetPalCol(int(idx[x] >> 16) & 255));
+  }
+}
+
+// Both fills: v is the mode value that bounds (border) or makes up the region.
+void TForm1::fill_region(int x, int y, int v, bool border) {
+  const TFillStyle style = border ? fsBorder : fsSurface;
+  if (OldMode) {
+    const TRect r = bm256->Canvas->ClipRect;
+    const std::vector<std::uint32_t> before = copy_rows(bm256, r);
+    bm256->Canvas->Brush->Style = bsSolid;
+    bm256->Canvas->Brush->Color = FC;
+    bm256->Canvas->FloodFill(x, y, v, style);
+    render_changed_indexes(before, r);
+    return;
+  }
+  bm->Canvas->Brush->Style = bsSolid;
+  bm->Canvas->Brush->Color = GetPalCol(FC);
+  bm->Canvas->FloodFill(x, y, GetPalCol(v), style);
+}
+
+void TForm1::FloodFill(int x, int y) {
+  if (IsInBitmap(bm, x, y)) fill_region(x, y, GetPica(x, y), false);
+}
+
+void TForm1::FloodFill2(int x, int y) {
+  if (IsInBitmap(bm, x, y)) fill_region(x, y, BC, true);
+}
+
+// One freehand step on both planes, clipped: a segment from the previous point to the cursor, or
+// a first dot (a pixel below width 2, else a round dot); then the cursor is the previous point.
+void TForm1::freehand_step(bool stroke, int w, int dot_w, TColor colour, int index) {
+  const int ox = canvas::pixel_of_centre(ocx), oy = canvas::pixel_of_centre(ocy);
+  const int mx = canvas::pixel_of_centre(cx), my = canvas::pixel_of_centre(cy);
+  SetClipToSel();
+  if (stroke) {
+    draw_line(bm, ox, oy, mx, my, w, colour);
+    if (OldMode) draw_line(bm256, ox, oy, mx, my, w, index);
+    lkcx = ocx;
+    lkcy = ocy;
+  } else {
+    lkcx = lkcy = -1;
+    if (dot_w < 2) {
+      bm->Canvas->Pixels[mx][my] = colour;
+      if (OldMode) bm256->Canvas->Pixels[mx][my] = index;
+    } else {
+      draw_line(bm, mx, my, mx, my, dot_w, colour);
+      if (OldMode) draw_line(bm256, mx, my, mx, my, dot_w, index);
+    }
+  }
+  UnSetClip();
+  // What the step may have touched: the segment's box grown by the pen on every side.
+  const int grow = std::max(w, dot_w) + 1;
+  const int x1 = stroke ? std::min(ox, mx) : mx, x2 = stroke ? std::max(ox, mx) : mx;
+  const int y1 = stroke ? std::min(oy, my) : my, y2 = stroke ? std::max(oy, my) : my;
+  m_stroke_dirty = TRect(x1 - grow, y1 - grow, x2 + grow + 1, y2 + grow + 1);
+  m_has_stroke_dirty = true;
+  ocx = cx;
+  ocy = cy;
+  RepaintImg();
+}
+
+void TForm1::Image1MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (lockd) return;
+  if (ld && Button != mbRight) {
+    ld = false;
+    return;
+  }
+  if (Button == mbRight) {
+    show_canvas_popup(X, Y);
+    return;
+  }
+  if (Button != mbLeft) return;
+  const int z = zoom_factor();
+  const long double px = centre_of(X, z), py = centre_of(Y, z);
+  const int fx = canvas::pixel_of_centre(px), fy = canvas::pixel_of_centre(py);
+  if (Instr == 15) {
+    cx = px;
+    cy = py;
+    if (step == 1) {
+      step = 0;
+      SelX = bpx1;
+      SelY = bpy1;
+      SelW = fx - bpx1 + 1;
+      SelH = fy - bpy1 + 1;
+    } else {
+      step = 1;
+      bpx1 = fx;
+      bpy1 = fy;
+    }
+    RepaintImg();
+  } else if (Instr >= 0 && Instr <= 2) {
+    ocx = ocy = -1;
+    Image1MM(Sender, Shift << ssLeft, px, py);
+    RepaintImg();
+  } else if (Instr >= 5 && Instr <= 13) {
+    cx = px;
+    cy = py;
+    if (step == 0) {
+      step = 1;
+      bpx1 = fx;
+      bpy1 = fy;
+      RepaintImg();
+    } else if (step == 1 && Instr == 13) {
+      step = 2;
+      bpx2 = fx;
+      bpy2 = fy;
+      RepaintImg();
+    } else {
+      complete_shape();
+    }
+  }
+}
+
+void TForm1::show_canvas_popup(int X, int Y) {
+  static const int ids[12] = {83, 20, 21, -77, 24, 31, 30, 47, 78, 79, 16, 80};
+  for (int i = 0; i < 12 && i < PopupMenu4->Items->Count(); ++i) {
+    AnsiString s;
+    if (ids[i] < 0) Lg2::GR(-ids[i], s);
+    else Lg::GR(ids[i], s);
+    PopupMenu4->Items->Items[i]->Caption = s;
+  }
+  // Colour squares: the foreground framed in red, the background framed in blue.
+  if (!ImageList4) {
+    ImageList4 = new TImageList(this);
+    ImageList4->Width = 32;
+    ImageList4->Height = 32;
+  }
+  ImageList4->Clear();
+  TBitmap* square = Lg::TBC();
+  square->SetSize(32, 32);
+  for (int i = 0; i < 3; ++i) {
+    const TColor fill = i == 2 ? TColor(Shape3->Brush->Color) : TColor(Shape2->Brush->Color);
+    TCanvas* c = square->Canvas;
+    c->Brush->Style = bsSolid;
+    c->Brush->Color = fill;
+    c->FillRect(TRect(0, 0, 32, 32));
+    if (i > 0) {
+      c->Pen->Width = 2;
+      c->Pen->Color = i == 1 ? clRed : clBlue;
+      c->Brush->Style = bsClear;
+      c->Rectangle(1, 1, 32, 32);
+    }
+    ImageList4->Add(square, nullptr);
+  }
+  // The current tool's icon from the tool picker, its white made transparent.
+  if (Form5 && Form5->ImageList2 && Form5->ImageList3) {
+    Form5->ImageList2->BkColor = clWhite;
+    Form5->ImageList3->BkColor = clWhite;
+    TImageList* icons = Instr == 15 ? Form5->ImageList3 : Form5->ImageList2;
+    const int icon = Instr == 15 ? 0 : Instr;
+    if (icon < icons->Count) {
+      icons->GetBitmap(icon, square);
+      ImageList4->AddMasked(square, clWhite);
+    }
+  }
+  Lg::fo(square);
+  PopupMenu4->Images = ImageList4;
+  PopupMenu4->Items->Items[1]->ImageIndex = 1;
+  PopupMenu4->Items->Items[2]->ImageIndex = 2;
+  PopupMenu4->Items->Items[4]->ImageIndex = 3;
+  popx = X;
+  popy = Y;
+  step = 0;
+  RepaintImg();
+  const TPoint p = Image1->ClientToScreen(TPoint(X, Y));
+  PopupMenu4->Popup(p.x, p.y);
+}
+
+void TForm1::use_text_tool() {
+  if (!Form11) return;
+  Unit11::pastemode = 0;
+  Unit11::EditMode = true;
+  Unit11::OldMode = OldMode;
+  Unit11::r = nullptr;
+  Unit11::FC = FC;
+  Unit11::RFC = Shape2->Brush->Color;
+  Unit11::RBC = Shape3->Brush->Color;
+  Form11->prepare_positioning(bm, canvas::pixel_of_centre(cx), canvas::pixel_of_centre(cy));
+  Form11->Panel29->Color = Lg::flagon;
+  Form11->Panel30->Color = Lg::flagon;
+  // The entry field leaves room beside it for the preview of a loaded MLF font.
+  Form11->RichEdit1->Width = Form11->Width - (mlfont::FontLoaded ? 314 : 32);
+  Form11->Image22->Left = Form11->RichEdit1->Left + Form11->RichEdit1->Width + 9;
+  if (Form11->ShowModal() == 1 && Unit11::abmp) {
+    WriteUndo();
+    const TColor key = Shape2->Brush->Color == clWhite ? TColor(0x008000) : clWhite;
+    const int g = z3d / 2, b = z3d - g;
+    const bool in3d = N74->Checked;
+    if (transopt > 0 && IsUniPal()) {
+      TBitmap* mask = new_mask(key);
+      mask->Canvas->Draw(Unit11::picx, Unit11::picy, Unit11::abmp);
+      UnSetBmClip(mask);
+      blend_mask(mask, key, true);
+      Lg::fo(mask);
+    } else if (in3d) {
+      Unit11::DrawTransparentBmp(bm->Canvas, Unit11::picx + g, Unit11::picy, Unit11::abmp, key);
+      if (wascb && cbm) Unit11::DrawTransparentBmp(cbm->Canvas, Unit11::picx - b, Unit11::picy, Unit11::abmp, key);
+      if (OldMode && Unit11::abmp256) {
+        Unit11::DrawTransparentBmp(bm256->Canvas, Unit11::picx + g, Unit11::picy, Unit11::abmp256, key);
+        if (wascb && cbm256)
+          Unit11::DrawTransparentBmp(cbm256->Canvas, Unit11::picx - b, Unit11::picy, Unit11::abmp256, key);
+      }
+    } else {
+      Unit11::DrawTransparentBmp(bm->Canvas, Unit11::picx, Unit11::picy, Unit11::abmp, key);
+      if (OldMode && Unit11::abmp256)
+        Unit11::DrawTransparentBmp(bm256->Canvas, Unit11::picx, Unit11::picy, Unit11::abmp256, key);
+    }
+  }
+  Lg::fo(Unit11::r);
+  Lg::fo(Unit11::abmp);
+  Lg::fo(Unit11::abmp256);
+  RepaintImg();
+}

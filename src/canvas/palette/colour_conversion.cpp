@@ -1,0 +1,255 @@
+// src/canvas/palette/colour_conversion.cpp: the passes built on colour matching: a true-colour picture into
+// indexes by the checked method, tone merging, palette compaction and palette injection.
+#include <vector>
+
+#include "canvas/palette/colour_match_kernel.h"
+#include "canvas/form1.h"
+#include "canvas/picture/index_planes.h"
+#include "canvas/shell/list_choice.h"
+#include "canvas/shell/progress_strip_kernel.h"
+#include "canvas/unit1_globals.h"
+#include "imaging/unit3_globals.h"
+#include "platform/bitmap.h"
+#include "platform/menus.h"
+#include "platform/std_controls.h"
+#include "platform/keyboard.h"
+#include "ui/form12.h"
+#include "ui/form9.h"
+#include "ui/lg.h"
+#include "ui/lg_helpers.h"
+#include "ui/lg_menu.h"
+#include "ui/unit9.h"
+
+namespace {
+
+const canvas::NextIntFn kNextInt = [] { return std::int32_t(TForm1::NextInt()); };
+
+// The key that closed the previous window must not also answer the next one.
+void wait_for_enter_and_escape_up() {
+  while (Lg::IsPushed(VK_ESCAPE) || Lg::IsPushed(VK_RETURN)) Application->ProcessMessages();
+}
+
+}  // namespace
+
+namespace canvas {
+int choose_from_list(int menu, int& si, int& sp) {
+  Unit9::cursub = 0;
+  Unit9::pushedlast = -1;
+  Form9->Caption = Lg::Menu(0, -2, menu);
+  Unit9::numer = menu;
+  Form9->MenuInit();
+  Unit9::L.si = si;
+  Unit9::L.sp = sp;
+  Form9->MenuRepaint(Form9->Image1, Form9->Image2);
+  if (Form9->ShowModal() != mrOk) return -1;
+  const int chosen = Unit9::GetIndex();
+  if (chosen < 0) return -1;
+  si = Unit9::L.si;
+  sp = Unit9::L.sp;
+  return chosen;
+}
+}  // namespace canvas
+
+namespace {
+using canvas::choose_from_list;
+
+}  // namespace
+
+int TForm1::checked_match_code() {
+  TMenuItem* const current[8] = {N170, N171, N210, N211, N310, N311, N411, N412};
+  int first = -1;
+  for (int i = 0; i < 8 && first < 0; ++i)
+    if (current[i]->Checked) first = i;
+  return canvas::match_code(Hyper1->Checked, UNI11->Checked, first);
+}
+
+bool TForm1::CallAdaptInterp() {
+  if (Unit1::SkipAdapt == 1) {
+    Unit1::SkipAdapt = 0;
+    return CallAdaptInterp2();
+  }
+  if (Unit1::SkipAdapt == 2) {
+    Unit1::SkipAdapt = 0;
+    return true;
+  }
+  wait_for_enter_and_escape_up();
+  const int row = choose_from_list(2, Unit1::lastadaptsi, Unit1::lastadaptsp);
+  if (row < 0) return false;
+  check_method_row(row);
+  ChangeUNIIcon();
+  return true;
+}
+
+bool TForm1::CallAdaptInterp2() {
+  wait_for_enter_and_escape_up();
+  const int row = choose_from_list(3, Unit1::lastadapt2si, Unit1::lastadapt2sp);
+  if (row == 0 || row == 1) check_method_row(row);
+  ChangeUNIIcon();
+  return row >= 0;
+}
+
+void TForm1::check_method_row(int row) {
+  TMenuItem* const current[8] = {N170, N171, N210, N211, N310, N311, N411, N412};
+  if (row >= canvas::kCurrentExact && row <= canvas::kCurrent4Rel) {
+    check_method(current[row - canvas::kCurrentExact]);
+    return;
+  }
+  check_method(row >= canvas::kHyperSimple ? Hyper1 : UNI1);
+  const bool simple = row == canvas::kUniSimple || row == canvas::kHyperSimple;
+  UNI11->Checked = simple;
+  UNI21->Checked = !simple;
+}
+
+void TForm1::GetPalPicFrom24(TBitmap* b24, TBitmap* b256) {
+  ZeroBMpointers();
+  const bool mode = Unit1::OldMode;
+  const int code = checked_match_code();
+  const int w = b24->Width, h = b24->Height;
+  PrepareProgressBar(ui::gr_text(87), 0, h - 1, 0);
+  Application->ProcessMessages();
+  // The pass works on copies and writes both planes back at the end, so a repaint while it
+  // pumps messages shows the picture as it was.
+  const std::vector<std::int32_t> colours = canvas::bitmap_colours(*b24);
+  std::vector<std::uint8_t> index(colours.size());
+  std::vector<std::int32_t> rendered(colours.size());
+  core::Palette768 pal = Unit1::Palette;
+  canvas::MatchHooks hooks;
+  hooks.rows = [this](int row, int) { SetProgressBar(row); };
+  hooks.hyper = [this](const canvas::HyperPass& p) {
+    Label23->Caption = canvas::hyper_pass_line(p, ui::gr_text(351));
+    Application->ProcessMessages();
+  };
+  Unit1::OldMode = code == canvas::kUniSimple || code == canvas::kUniSuper;
+  canvas::match_picture(code, Unit1::unipalcc, colours, w, h, pal, index, rendered, kNextInt, hooks);
+  if (code <= canvas::kHyperSuper) Unit1::Palette = pal;
+  if (code <= canvas::kUniSuper)
+    for (int i = 0; i < 768; ++i) Unit3::Palette[i] = std::uint8_t(pal[i]);
+  ZeroBMpointers();
+  if (b256->Width != w || b256->Height != h) b256->SetSize(w, h);
+  canvas::put_indexes(*b256, index);
+  canvas::put_colours(*b24, rendered);
+  ZeroBMpointers();
+  Unit1::OldMode = mode;
+}
+
+void TForm1::CutTones(int n) {
+  const int x1 = Unit1::SelX, y1 = Unit1::SelY, w1 = Unit1::SelW, h1 = Unit1::SelH;
+  PrepareProgressBar(ui::gr_text(470), 0, h1 - 1, 0);
+  for (int y = y1; y < y1 + h1; ++y) {
+    for (int x = x1; x < x1 + w1; ++x) {
+      const int v = GetPica(x, y);
+      SetPica(x, y, GetUniCol(canvas::merge_tone(R(v), n), canvas::merge_tone(G(v), n), canvas::merge_tone(B(v), n)));
+    }
+    SetProgressBar(y - y1);
+  }
+  SetProgressBar(h1);
+}
+
+void TForm1::OptimizePalette() {
+  if (!Unit1::OldMode) return;
+  ZeroBMpointers();
+  const bool with_cb = Unit1::wascb && Unit1::cbm256;
+  std::array<bool, 256> used{};
+  canvas::mark_used_indexes(*Unit1::bm256, used);
+  // Everything that holds an index moves with its colour: the clipboard's plane and the two
+  // colours too, not only the picture.
+  if (with_cb) canvas::mark_used_indexes(*Unit1::cbm256, used);
+  used[Unit1::FC & 255] = used[Unit1::BC & 255] = true;
+  const std::array<std::uint8_t, 256> map = canvas::compact_palette(Unit1::Palette, used);
+  canvas::remap_index_plane(*Unit1::bm256, map);
+  if (with_cb) canvas::remap_index_plane(*Unit1::cbm256, map);
+  Unit1::FC = map[Unit1::FC & 255];
+  Unit1::BC = map[Unit1::BC & 255];
+  for (int i = 0; i < 768; ++i) Unit3::Palette[i] = std::uint8_t(Unit1::Palette[i]);
+  ZeroBMpointers();
+  repaint_colour_cells();
+}
+
+void TForm1::InjectPalette(int typ) {
+  WriteUndo();
+  Unit1::lockd = true;
+  const int met = typ % 2;
+  switch (typ / 2) {
+    case 0: InjectPalSel(Unit1::SelX, Unit1::SelY, Unit1::SelW, Unit1::SelH, met); break;
+    case 1: InjectPalSel2(Unit1::SelX, Unit1::SelY, Unit1::SelW, Unit1::SelH, met); break;
+    case 2: InjectPalSel3(Unit1::SelX, Unit1::SelY, Unit1::SelW, Unit1::SelH, met); break;
+    default: InjectPalSel4(Unit1::SelX, Unit1::SelY, Unit1::SelW, Unit1::SelH, met); break;
+  }
+  Unit1::lockd = false;
+}
+
+void TForm1::InjectPalSel(int x1, int y1, int w1, int h1, int met) {
+  inject_window_palette(x1, y1, w1, h1, met == 0 ? canvas::kCurrentExact : canvas::kCurrentNearest);
+}
+void TForm1::InjectPalSel2(int x1, int y1, int w1, int h1, int met) {
+  inject_window_palette(x1, y1, w1, h1, canvas::kCurrent2Abs + met);
+}
+void TForm1::InjectPalSel3(int x1, int y1, int w1, int h1, int met) {
+  inject_window_palette(x1, y1, w1, h1, canvas::kCurrent3Abs + met);
+}
+void TForm1::InjectPalSel4(int x1, int y1, int w1, int h1, int met) {
+  inject_window_palette(x1, y1, w1, h1, canvas::kCurrent4Abs + met);
+}
+
+void TForm1::inject_window_palette(int x1, int y1, int w1, int h1, int code) {
+  core::Palette768 pal{};
+  for (int i = 0; i < 768; ++i) pal[i] = Unit3::Palette[i];
+  AnsiString title;
+  Lg2::GR(52, title);
+  PrepareProgressBar(title, 0, w1 - 1, 0);
+  for (int x = x1; x < x1 + w1; ++x) {
+    for (int y = y1; y < y1 + h1; ++y) {
+      const int v = GetPica(x, y);
+      const int e = canvas::current_palette_entry(pal, R(v), G(v), B(v), code, kNextInt);
+      SetPica(x, y, GetUniCol(pal[3 * e], pal[3 * e + 1], pal[3 * e + 2]));
+    }
+    SetProgressBar(x - x1);
+  }
+  RepaintImg();
+}
+
+void TForm1::DecreaseCLR(int cnt, bool qu, bool decrbpp) {
+  TBitmap* plane = Unit1::OldMode ? Unit1::bm256 : Unit1::bm;
+  const int w = plane->Width, h = plane->Height;
+  PrepareProgressBar(ui::gr_text(359), 0, w * h, 0);
+  std::vector<std::int32_t> values;
+  if (Unit1::OldMode) {
+    const std::vector<std::uint8_t> idx = canvas::plane_indexes(*plane);
+    values.assign(idx.begin(), idx.end());
+  } else {
+    values = canvas::bitmap_colours(*plane);
+  }
+  const canvas::ValueRgb rgb = [this](std::int32_t v) { return std::array<int, 3>{R(v), G(v), B(v)}; };
+  const canvas::ColourCensus census = canvas::take_census(values, rgb, [this](int done, int) { SetProgressBar(done); });
+  const int n = int(census.values.size());
+  if (n <= 1) {
+    Unit1::MsgBoxStop(ui::gr_text(353), ui::gr_text(352));
+    return;
+  }
+  if (n > 256) Unit1::MsgBox(ui::gr_text(361), "Morlinta");
+  if (qu) {
+    const int start = canvas::exclusion_start(n, cnt, decrbpp);
+    PrepareForceEff(ui::gr_text(356), ui::gr_text(357) + AnsiString(n) + ui::gr_text(351), ui::gr_text(358), 1, n - 1, start, false);
+    const int chosen = GetForceEff();
+    if (chosen < 1) return;
+    cnt = n - chosen;
+  }
+  canvas::ExclusionHooks hooks;
+  hooks.step_begins = [this, n](int t, int steps) {
+    Unit1::addst = " (" + AnsiString(t) + "/" + AnsiString(steps) + ")";
+    PrepareProgressBar(ui::gr_text(360), 0, n, 1);
+  };
+  hooks.pair_search = [this](int i, int) { SetProgressBar(i); };
+  canvas::exclude_colours(values, census, cnt, rgb, hooks);
+  ZeroBMpointers();
+  if (Unit1::OldMode) {
+    std::vector<std::uint8_t> idx(values.begin(), values.end());
+    canvas::put_indexes(*Unit1::bm256, idx);
+  } else {
+    canvas::put_colours(*Unit1::bm, values);
+  }
+  ZeroBMpointers();
+  PrepareProgressBar(ui::gr_text(313), 0, 5, 5);
+  Application->ProcessMessages();
+  Unit1::addst = AnsiString();
+}

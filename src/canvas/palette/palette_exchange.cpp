@@ -1,0 +1,87 @@
+// src/canvas/palette/palette_exchange.cpp: handing the palette and the two colours to the palette window
+// before it shows and taking them back after it closes with OK.
+#include "canvas/form1.h"
+#include "canvas/picture/index_planes.h"
+#include "canvas/unit1_globals.h"
+#include "imaging/form3.h"
+#include "imaging/unit3_globals.h"
+#include "platform/bitmap.h"
+#include "platform/com_controls.h"
+#include "platform/std_controls.h"
+
+void TForm1::PreparePalette(TObject* Sender, bool fast) {
+  for (int i = 0; i < 768; ++i) Unit3::Palette[i] = std::uint8_t(Unit1::Palette[i]);
+  Unit3::OldMode = Unit1::OldMode;
+  Unit3::wasus.fill(false);
+  Unit3::wasusc = 0;
+  if (!fast && Unit1::OldMode && Unit1::bm256) {
+    ZeroBMpointers();
+    canvas::mark_used_indexes(*Unit1::bm256, Unit3::wasus);
+    for (bool used : Unit3::wasus) Unit3::wasusc += used;
+  }
+  Unit3::senab = !Unit1::OldMode || IsUniPal();
+  if (Unit1::OldMode) {
+    Unit3::FC = Unit1::FC;
+    Unit3::BC = Unit1::BC;
+    Unit3::RFC = Unit3::RFC2 = GetPalCol(Unit1::FC);
+    Unit3::RBC = Unit3::RBC2 = GetPalCol(Unit1::BC);
+  } else {
+    // The grid page keeps its picks while they are still the main window's colours; other
+    // colours go to the RGB page, where the grid cannot overwrite them.
+    TPageControl* pages = Form3->PageControl1;
+    const bool grid = pages->ActivePageIndex == 0;
+    if (!grid || Unit3::RFC != Unit1::FC || Unit3::RBC != Unit1::BC) {
+      if (grid) pages->ActivePageIndex = 2;
+      Unit3::RFC = Unit3::RFC2 = Unit1::FC;
+      Unit3::RBC = Unit3::RBC2 = Unit1::BC;
+    }
+  }
+  Unit3::FCsel = Sender == Shape2;
+  Unit3::ChangeFC();
+  Unit3::ChangeFC();
+  Form3->RepaintPalette();
+}
+
+void TForm1::CheckPaletteChanges() {
+  bool changed = false;
+  for (int i = 0; i < 768 && !changed; ++i) changed = Unit3::Palette[i] != Unit1::Palette[i];
+  if (changed) {
+    WriteUndo();
+    for (int i = 0; i < 768; ++i) Unit1::Palette[i] = Unit3::Palette[i];
+    if (Unit1::OldMode) {
+      RecreateWithNewPal();
+      RecreateCBWithNewPal();
+    }
+  }
+  Unit1::FC = Unit1::OldMode ? Unit3::FC : Unit3::RFC;
+  Unit1::BC = Unit1::OldMode ? Unit3::BC : Unit3::RBC;
+  repaint_colour_cells();
+  if (Panel49->Visible) PrepareMP(Unit1::lastshape);
+  RepaintImg();
+}
+
+void TForm1::Panel1Click(TObject* Sender) {
+  Panel49->Visible = false;
+  PreparePalette(Sender, false);
+  if (Form3->ShowModal() == mrOk) {
+    CheckPaletteChanges();
+    const int met = Unit1::needinjectmet != 0 ? 1 : 0;
+    struct Request {
+      bool* flag;
+      int code;
+    };
+    const Request requests[] = {{&Unit1::needinject, 0}, {&Unit1::needinject2, 2}, {&Unit1::needinject3, 4},
+                                {&Unit1::needinject4, 6}};
+    for (const Request& r : requests)
+      if (*r.flag) {
+        *r.flag = false;
+        InjectPalette(r.code + met);
+      }
+  }
+  if (Unit1::needshowpal) {
+    Unit1::needshowpal = false;
+    Panel1Click(Sender);
+  }
+}
+
+void TForm1::N9Click(TObject*) { Panel1Click(Shape2); }

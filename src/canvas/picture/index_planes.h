@@ -1,0 +1,35 @@
+// src/canvas/picture/index_planes.h: moving pictures and index planes between bitmaps and plain arrays,
+// and re-rendering a picture from its index plane. No Qt, no forms, no Unit1 globals.
+// An index plane is a 32-bit bitmap whose red byte holds the palette index of each pixel.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "canvas/palette/colour_match_kernel.h"
+
+class TBitmap;
+
+namespace canvas {
+
+// Colour integers of every pixel, rows top to bottom.
+std::vector<std::int32_t> bitmap_colours(const TBitmap& b);
+// Writes colours (Width * Height of them) into b.
+void put_colours(TBitmap& b, std::span<const std::int32_t> colours);
+
+std::vector<std::uint8_t> plane_indexes(const TBitmap& plane);
+// Writes indexes (Width * Height of them) into the red bytes; the other bytes become 0.
+void put_indexes(TBitmap& plane, std::span<const std::uint8_t> indexes);
+
+// Each pixel of picture takes the colour of the index at the same place (the overlap of the two
+// sizes). By columns reports (column, width) after each column; by rows (row, height).
+void render_by_columns(const core::Palette768& pal, const TBitmap& plane, TBitmap& picture, const ProgressFn& column_done);
+void render_by_rows(const core::Palette768& pal, const TBitmap& plane, TBitmap& picture, const ProgressFn& row_done);
+
+// Marks every index that occurs in the plane.
+void mark_used_indexes(const TBitmap& plane, std::array<bool, 256>& used);
+// Rewrites every index i of the plane as map[i].
+void remap_index_plane(TBitmap& plane, const std::array<std::uint8_t, 256>& map);
+
+}  // namespace canvas

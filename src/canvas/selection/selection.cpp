@@ -1,0 +1,323 @@
+// TForm1: the selection rectangle and the internal clipboard: cut, copy, paste, clear, fill,
+// invert and mirror of the selection.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+#include "canvas/display/draw_support.h"
+#include "canvas/form1.h"
+#include "platform/bitmap.h"
+#include "platform/clipboard.h"
+#include "platform/com_controls.h"
+#include "platform/forms.h"
+#include "platform/image.h"
+#include "platform/menus.h"
+#include "platform/scrolling.h"
+#include "platform/edits.h"
+#include "platform/std_controls.h"
+#include "text/form11.h"
+#include "text/unit11.h"
+#include "ui/form12.h"
+#include "ui/form5.h"
+#include "ui/lg.h"
+#include "ui/lg_helpers.h"
+
+using namespace Unit1;
+
+namespace {
+
+using canvas::ert_text;
+using canvas::gr_text;
+
+// Copies the w by h block at (sx, sy) of src to (dx, dy) of dst, raw pixels, cut to both
+// bitmaps (a block partly off either side copies only what overlaps).
+void copy_block(const TBitmap& src, int sx, int sy, TBitmap& dst, int dx, int dy, int w, int h) {
+  std::int64_t x0 = 0, y0 = 0, x1 = w, y1 = h;   // block-relative, 64-bit against overflow
+  x0 = std::max({x0, -std::int64_t(sx), -std::int64_t(dx)});
+  y0 = std::max({y0, -std::int64_t(sy), -std::int64_t(dy)});
+  x1 = std::min({x1, std::int64_t(src.Width) - sx, std::int64_t(dst.Width) - dx});
+  y1 = std::min({y1, std::int64_t(src.Height) - sy, std::int64_t(dst.Height) - dy});
+  if (x0 >= x1 || y0 >= y1) return;
+  const std::size_t bytes = std::size_t(x1 - x0) * sizeof(std::uint32_t);
+  for (std::int64_t j = y0; j < y1; ++j)
+    std::memcpy(dst.row32(int(dy + j)) + (dx + x0), src.row32(int(sy + j)) + (sx + x0), bytes);
+}
+
+// Fills the selection rectangle of b (cut to b) with one raw pixel value.
+void fill_block(TBitmap& b, int x, int y, int w, int h, std::uint32_t value) {
+  const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+  const int x1 = int(std::min<std::int64_t>(std::int64_t(x) + w, b.Width));
+  const int y1 = int(std::min<std::int64_t>(std::int64_t(y) + h, b.Height));
+  for (int j = y0; j < y1; ++j) std::fill(b.row32(j) + x0, b.row32(j) + std::max(x0, x1), value);
+}
+
+// The selection as it stands inside the picture (a fresh second click may leave it negative).
+struct SelRect {
+  int x, y, w, h;
+};
+SelRect selection_in(const TBitmap* b) {
+  if (!b) return {0, 0, 0, 0};
+  std::int64_t x0 = SelX, y0 = SelY, x1 = std::int64_t(SelX) + SelW, y1 = std::int64_t(SelY) + SelH;
+  if (x1 < x0) std::swap(x0, x1);
+  if (y1 < y0) std::swap(y0, y1);
+  x0 = std::clamp<std::int64_t>(x0, 0, b->Width);
+  y0 = std::clamp<std::int64_t>(y0, 0, b->Height);
+  x1 = std::clamp<std::int64_t>(x1, x0, b->Width);
+  y1 = std::clamp<std::int64_t>(y1, y0, b->Height);
+  return {int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+}
+
+// The progress strip shown full over h rows, once the work is done at a stroke.
+void progress_full(TScrollBar* pb, int h) {
+  pb->Max = std::max(0, h - 1);
+  pb->Position = pb->Max;
+  Application->ProcessMessages();
+}
+
+}  // namespace
+
+void TForm1::ResetSelBorders() {
+  SelX = 0;
+  SelY = 0;
+  SelW = bm ? bm->Width : 0;
+  SelH = bm ? bm->Height : 0;
+  StatusBar1->Panels->Items[3]->Text = canvas::point_text(0, 0) + "-" + canvas::point_text(SelW - 1, SelH - 1) +
+                                       " (" + IntToStr(SelW) + "x" + IntToStr(SelH) + ")";
+}
+
+void TForm1::CopyToCB() {
+  const SelRect s = selection_in(bm);
+  CreateCB(s.w, s.h);
+  copy_block(*bm, s.x, s.y, *cbm, 0, 0, s.w, s.h);
+  if (OldMode && bm256) copy_block(*bm256, s.x, s.y, *cbm256, 0, 0, s.w, s.h);
+  Clipboard()->Assign(cbm);
+  Label23->Caption = gr_text(69);
+  progress_full(pb, s.h);
+}
+
+void TForm1::ClearSelection() { fill_selection(BC, 70); }
+
+void TForm1::FillSelection() { fill_selection(FC, 71); }
+
+void TForm1::fill_selection(int value, int done_text) {
+  const SelRect s = selection_in(bm);
+  fill_block(*bm, s.x, s.y, s.w, s.h, platform::pixel_of(GetPalCol(value)));
+  if (OldMode && bm256) fill_block(*bm256, s.x, s.y, s.w, s.h, platform::pixel_of(TColor(value & 255)));
+  RepaintImg();
+  progress_full(pb, s.h);
+  Label23->Caption = gr_text(done_text);
+}
+
+void TForm1::InvertSelection(int x1, int y1, int w1, int h1) {
+  const int xe = int(std::min<std::int64_t>(std::int64_t(x1) + w1, bm->Width));
+  const int ye = int(std::min<std::int64_t>(std::int64_t(y1) + h1, bm->Height));
+  x1 = std::max(x1, 0);
+  y1 = std::max(y1, 0);
+  PrepareProgressBar(gr_text(121), 0, std::max(0, xe - x1), 0);
+  for (int x = x1; x < xe; ++x) {
+    for (int y = y1; y < ye; ++y) {
+      const int c = GetPica(x, y);
+      SetPica(x, y, GetUniCol(255 - R(c), 255 - G(c), 255 - B(c)));
+    }
+    SetProgressBar(x - x1 + 1);
+  }
+  RepaintImg();
+}
+
+bool TForm1::position_clipboard(int stax, int stay, int mode) {
+  Unit11::pastemode = mode;
+  Unit11::EditMode = false;
+  Unit11::OldMode = OldMode;
+  Lg::fo(Unit11::r);
+  Unit11::r = Lg::TBC();
+  Unit11::r->Assign(cbm);
+  Unit11::FC = FC;
+  Unit11::RFC = GetPalCol(FC);
+  Form11->prepare_positioning(bm, stax, stay);
+  Form11->Panel29->Color = Lg::flagon;
+  Form11->Panel30->Color = Lg::flagon;
+  return Form11->ShowModal() == 1;
+}
+
+void TForm1::PasteFromCB(int stax, int stay) {
+  if (!Form11 || !cbm) return;
+  if (position_clipboard(stax, stay, 1)) {
+    WriteUndo();
+    const int w = cbm->Width, h = cbm->Height;
+    copy_block(*cbm, 0, 0, *bm, Unit11::picx, Unit11::picy, w, h);
+    if (OldMode && bm256 && cbm256) copy_block(*cbm256, 0, 0, *bm256, Unit11::picx, Unit11::picy, w, h);
+  }
+  Lg::fo(Unit11::r);
+  RepaintImg();
+}
+
+void TForm1::Mirror() {
+  AnsiString question, left_right, up_down;
+  Lg::FNS(4, question);
+  Lg::FNS(5, left_right);
+  Lg::FNS(6, up_down);
+  AttachSamplesShowBvl(29, 30);
+  const int choice = ShowBvl(gr_text(186), question, left_right, up_down);
+  if (choice < 0) return;
+  const SelRect s = selection_in(bm);
+  WriteUndo();
+  const auto swap_pixels = [this](int xa, int ya, int xb, int yb) {
+    const int a = GetPica(xa, ya);
+    SetPica(xa, ya, GetPica(xb, yb));
+    SetPica(xb, yb, a);
+  };
+  if (choice == 0) {
+    for (int y = s.y; y < s.y + s.h; ++y)
+      for (int k = 0; k < s.w / 2; ++k) swap_pixels(s.x + k, y, s.x + s.w - 1 - k, y);
+  } else {
+    for (int k = 0; k < s.h / 2; ++k)
+      for (int x = s.x; x < s.x + s.w; ++x) swap_pixels(x, s.y + k, x, s.y + s.h - 1 - k);
+  }
+  RepaintImg();
+}
+
+// ---- Edit menu
+
+bool TForm1::clipboard_refused_in_3d() {
+  if (!N74 || !N74->Checked) return false;
+  MsgBoxStop(gr_text(391), gr_text(392));
+  return true;
+}
+
+bool TForm1::clipboard_empty_refused() {
+  if (wascb && cbm && (!OldMode || cbm256)) return false;
+  MsgBoxStop(ert_text(4), ert_text(5));
+  return true;
+}
+
+void TForm1::N43Click(TObject*) {
+  if (clipboard_refused_in_3d() || !bm) return;
+  WriteUndo();
+  CopyToCB();
+  ClearSelection();
+  Label23->Caption = gr_text(72);
+}
+
+void TForm1::N44Click(TObject*) {
+  if (clipboard_refused_in_3d() || !bm) return;
+  CopyToCB();
+}
+
+void TForm1::N45Click(TObject*) {
+  if (!bm || clipboard_empty_refused()) return;
+  PasteFromCB(canvas::pixel_of_centre(cx), canvas::pixel_of_centre(cy));
+}
+
+// ---- the selection commands of the tool picker
+
+// The multibuffer button, placed under the last button of the tool strip.
+void TForm1::create_multibuffer_button() {
+  Panel42 = new TPanel(this);
+  Panel42->Parent = this;
+  const TPanel* above = laypan;
+  Panel42->SetBounds(above->Left, above->Top + above->Height + 6, above->Width, above->Height);
+  Panel42->Cursor = crHandPoint;
+  Panel42->Hint = "F11";
+  Panel42->ShowHint = true;
+  Panel42->OnClick = platform::method(this, &TForm1::Panel42Click);
+  Image19 = new TImage(Panel42);   // a stack of three frames
+  Image19->Parent = Panel42;
+  Image19->SetBounds((Panel42->Width - 24) / 2, (Panel42->Height - 24) / 2, 24, 24);
+  Image19->OnClick = platform::method(this, &TForm1::Panel42Click);
+  TCanvas* c = Image19->Canvas;
+  c->Brush->Color = Lg::formback;
+  c->FillRect(TRect(0, 0, 24, 24));
+  c->Pen->Color = clNavy;
+  for (int k = 0; k < 3; ++k) {
+    c->Brush->Color = k == 2 ? clWhite : clSilver;
+    c->Rectangle(k * 4, 8 - k * 4, k * 4 + 16, 24 - k * 4);
+  }
+}
+
+void TForm1::N15Click(TObject* Sender) { Image3Click(Sender); }
+
+void TForm1::Image3Click(TObject*) {
+  if (!bm) return;
+  Unit5::curmod = 2;
+  Form5->SpinEdit1->Value = lastsel;
+  if (Form5->ShowModal() != 1) return;
+  const int chosen = Form5->SpinEdit1->Value;
+  if (step != 0) {   // a pending corner of the selection or a shape is dropped
+    step = 0;
+    RepaintImg();
+  }
+  bool refused = false;
+  switch (chosen) {
+    case 0:
+      Instr = 15;
+      DrawIconTextToTool();
+      break;
+    case 1:
+      ResetSelBorders();
+      StatusBar1->Panels->Items[4]->Text = gr_text(49);
+      RepaintImg();
+      break;
+    case 2:
+      refused = N74 && N74->Checked;
+      N43Click(nullptr);
+      break;
+    case 3:
+      refused = N74 && N74->Checked;
+      N44Click(nullptr);
+      break;
+    case 4:
+      refused = !wascb || !cbm || (OldMode && !cbm256);
+      N45Click(nullptr);
+      break;
+    case 5:
+      WriteUndo();
+      ClearSelection();
+      break;
+    case 6:
+      WriteUndo();
+      FillSelection();
+      break;
+    case 7:
+    case 8:
+      if (!IsUniPal()) {
+        MsgBoxStop(ert_text(0), ert_text(3));
+        refused = true;
+        break;
+      }
+      WriteUndo();
+      lockd = true;
+      InvertSelection(SelX, SelY, SelW, SelH);
+      lockd = false;
+      break;
+    case 10:
+      CopyToCB();
+      WriteUndo();
+      ClearSelection();
+      Label23->Caption = gr_text(72);
+      PasteFromCB(SelX, SelY);
+      break;
+    case 11:
+      CopyToCB();
+      PasteFromCB(SelX, SelY);
+      break;
+    case 9:
+      refused = !wascb || !cbm || (OldMode && !cbm256);
+      N47Click(nullptr);
+      break;
+    case 12:
+      refused = (N74 && N74->Checked) || !wascb || !cbm || (OldMode && !cbm256);
+      Mosaic();
+      break;
+    case 13:
+      Mirror();
+      break;
+    case 14:
+      refused = !rotate_command();
+      break;
+    default:
+      refused = true;
+      break;
+  }
+  if (!refused) lastsel = chosen;
+}

@@ -1,0 +1,35 @@
+// src/canvas/shell/shell_icons.h: the main window's own icons, drawn in code in one look (dark
+// outlines, flat colours) so that every picture on the tool strip is ours.
+#pragma once
+#include "platform/types.h"
+
+class TBitmap;
+class TCanvas;
+
+namespace canvas {
+
+enum class ShellIcon {
+  Menu,        // three bars: the main menu as a pop-up
+  Undo,        // an arrow turning back
+  Eyedropper,  // a pipette with a drop
+  Effects,     // a wand with a star
+  Selection,   // a dashed frame with corner handles
+  Maximize,    // a window with an arrow up
+  Layout,      // a window split into panes
+  Preview,     // an eye
+  Keypad,      // a three by three grid of keys
+  Swap,        // two arrows in opposite directions (16 by 16)
+  CursorPanel, // a cross-hair in a ring
+  Program,     // a painter's palette: the program's window icon
+  Help,        // a question mark in a blue disc
+};
+
+constexpr TColor kIconKey = RGB(255, 0, 255);   // transparent pixels of every icon
+
+// A new 32 by 32 bitmap (16 by 16 for Swap) with the icon on kIconKey; the caller frees it.
+TBitmap* shell_icon(ShellIcon which);
+
+// Draws the icon with its top-left at (x, y), its key colour left out.
+void draw_shell_icon(TCanvas* c, int x, int y, ShellIcon which);
+
+}  // namespace canvas

@@ -1,0 +1,252 @@
+// src/canvas/shell/window_shell.cpp: what the main window's frame does: the main menu as a pop-up,
+// the canvas pop-up's commands, the three layouts, maximise, the status bar's geometry, hover
+// hints, relays from the tool strip and the painters of button faces.
+#include <cmath>
+
+#include "app/form4.h"
+#include "canvas/form1.h"
+#include "canvas/unit1_globals.h"
+#include "imaging/unit3_globals.h"
+#include "platform/bitmap.h"
+#include "platform/canvas.h"
+#include "platform/com_controls.h"
+#include "platform/image.h"
+#include "platform/menus.h"
+#include "platform/screen.h"
+#include "platform/scrolling.h"
+#include "platform/std_controls.h"
+#include "ui/lg.h"
+#include "ui/lg_helpers.h"
+
+namespace {
+// A filled shape: pen and brush of one colour.
+void solid(TCanvas* c, TColor colour) {
+  c->Pen->Color = colour;
+  c->Pen->Style = psSolid;
+  c->Pen->Width = 1;
+  c->Brush->Color = colour;
+  c->Brush->Style = bsSolid;
+}
+}  // namespace
+
+// ---- the main menu as a pop-up
+
+void TForm1::Image9Click(TObject*) {
+  try {
+    PopupMenu5->Items->Clear();
+    TMenuItem* root = MainMenu1->Items;
+    for (int i = 0; i <= root->Count() - 2; ++i) CopyMenuItems(root->Items[i], nullptr);
+    TPoint p;
+    GetCursorPos(&p);
+    PopupMenu5->Popup(p.x, p.y);
+  } catch (...) {
+    // a menu that cannot be rebuilt simply does not open
+  }
+}
+
+void TForm1::Image28Click(TObject* Sender) { Image9Click(Sender); }
+
+void TForm1::CopyMenuItems(TMenuItem* FromItem, TMenuItem* ToItem) {
+  auto* item = new TMenuItem(PopupMenu5);
+  item->Caption = FromItem->Caption.get();
+  item->Checked = FromItem->Checked.get();
+  item->Default = FromItem->Default.get();
+  item->Enabled = FromItem->Enabled.get();
+  item->GroupIndex = FromItem->GroupIndex.get();
+  item->ImageIndex = FromItem->ImageIndex.get();
+  item->RadioItem = FromItem->RadioItem.get();
+  item->ShortCut = FromItem->ShortCut.get();
+  item->Tag = FromItem->Tag.get();
+  item->OnClick = FromItem->OnClick;
+  // Top-level copies always show, so the pop-up is whole while the menu bar is hidden.
+  item->Visible = ToItem ? FromItem->Visible.get() : true;
+  (ToItem ? ToItem : PopupMenu5->Items)->Add(item);
+  for (int i = 0; i < FromItem->Count(); ++i) CopyMenuItems(FromItem->Items[i], item);
+}
+
+void TForm1::N52Click(TObject*) {
+  const int z = StrToIntDef(Label19->Caption.get(), 1);
+  const int x = int(std::floor(Unit1::cx)) * z;
+  const int y = int(std::floor(Unit1::cy)) * z;
+  Image1MouseUp(Unit1::Form1, mbRight, TShiftState(), x, y);
+}
+
+// ---- the canvas pop-up's commands (the canvas handler captions the items before it pops up)
+
+void TForm1::InstrumentClick(TObject*) { Image2Click(nullptr); }
+
+// The palette window with a left click picking the foreground (FC) or the background (BC) colour.
+void TForm1::ForecolorClick(TObject*) {
+  Unit3::FCsel = true;
+  Panel1Click(Shape2);
+}
+
+void TForm1::BackcolorClick(TObject*) {
+  Unit3::FCsel = false;
+  Panel1Click(Shape3);
+}
+void TForm1::SelecttClick(TObject*) { Image3Click(nullptr); }
+void TForm1::PickColorClick(TObject*) { N20Click(Unit1::Form1); }
+void TForm1::Maximize1Click(TObject* Sender) { maximiz1Click(Sender); }
+void TForm1::LayotClick(TObject* Sender) { layout1Click(Sender); }
+void TForm1::Prevu1Click(TObject* Sender) { PanelprevClick(Sender); }
+
+// ---- layouts
+
+void TForm1::retouch_windows() {
+  if (!Form4) return;
+  Form4->MassUTOU();
+  Form4->MassTOU();
+  Form4->MassDPH();
+}
+
+void TForm1::laypanClick(TObject*) {
+  using namespace Unit1;
+  switch (layoutnum) {
+    case 0:
+      if (Panel35->BevelOuter == bvLowered) {   // the keypad shows: it goes first
+        Application->ProcessMessages();
+        Panel35Click(this);
+      }
+      layoutnum = 1;
+      lastmenushow = PanelM->Color == Lg::flagon;
+      l0left = ScrollBox1->Left;
+      l0top = ScrollBox1->Top;
+      l0wid = ScrollBox1->Width;
+      l0hei = ScrollBox1->Height;
+      m_l0_client_w = ClientWidth;
+      m_l0_client_h = ClientHeight;
+      BorderStyle = bsNone;
+      ScrollBox1->BorderStyle = bsNone;
+      ScrollBox1->Anchors = akLeft | akTop | akRight | akBottom;
+      ScrollBox1->Align = alClient;
+      ScrollBox1->BringToFront();
+      StatusBar1->Visible = true;
+      StatusBar1->Align = alBottom;
+      StatusBar1->BringToFront();
+      PanelM->Color = Lg::flagon;
+      RedrawMenu();
+      break;
+    case 1:
+      layoutnum = 2;
+      PanelM->Color = Lg::flagon;
+      RedrawMenu();
+      Application->ProcessMessages();
+      ScrollBox1->BorderStyle = bsNone;
+      ScrollBox1->Anchors = akLeft | akTop | akRight | akBottom;
+      StatusBar1->Visible = false;
+      break;
+    case 2:
+      layoutnum = 0;
+      PanelM->Color = lastmenushow ? Lg::flagon : Lg::flagoff;
+      RedrawMenu();
+      BorderStyle = bsSizeable;
+      ClientWidth = m_l0_client_w;
+      ClientHeight = m_l0_client_h;
+      ScrollBox1->Align = alNone;
+      ScrollBox1->SetBounds(l0left, l0top, l0wid, l0hei);
+      ScrollBox1->BorderStyle = bsSingle;
+      ScrollBox1->Anchors = akLeft | akTop | akRight | akBottom;
+      StatusBar1->Visible = true;
+      StatusBar1->Align = alBottom;
+      break;
+    default:
+      return;
+  }
+  StatusBar1Resize(StatusBar1);
+  Application->ProcessMessages();
+  retouch_windows();
+}
+
+void TForm1::Image12Click(TObject* Sender) { laypanClick(Sender); }
+void TForm1::layout1Click(TObject* Sender) { laypanClick(Sender); }
+
+// ---- maximise and the frame
+
+void TForm1::Panel17Click(TObject*) {
+  WindowState = WindowState == wsMaximized ? wsNormal : wsMaximized;
+  Application->ProcessMessages();
+  retouch_windows();
+}
+
+void TForm1::Image11Click(TObject* Sender) { Panel17Click(Sender); }
+void TForm1::maximiz1Click(TObject* Sender) { Panel17Click(Sender); }
+
+void TForm1::PanelprevClick(TObject* Sender) { N23Click(Sender); }
+void TForm1::Image13Click(TObject* Sender) { PanelprevClick(Sender); }
+
+void TForm1::WMNCACTIVATE(bool active) { Unit1::frmactive = active; }
+
+// ---- status bar
+
+void TForm1::StatusBar1Click(TObject* Sender) {
+  if (Unit1::layoutnum == 1) PanColExchangeClick(Sender);
+}
+
+void TForm1::StatusBar1Resize(TObject*) {
+  TStatusPanels* p = StatusBar1->Panels;
+  if (p->Count() < 6) return;
+  p->Items[5]->Width = 140;
+  int rest = StatusBar1->Width;
+  for (int i : {0, 1, 2, 3, 5}) rest -= p->Items[i]->Width;
+  p->Items[4]->Width = rest;
+  StatusBar1->panels_changed();
+}
+
+// ---- hover hints and relays from the tool strip
+
+void TForm1::Image7MouseMove(TObject*, TShiftState, int, int) { Label22->Caption = ui::gr_text(46); }
+void TForm1::Image8MouseMove(TObject*, TShiftState, int, int) { Label22->Caption = ui::gr_text(47); }
+
+void TForm1::Image27MouseDown(TObject* Sender, TMouseButton, TShiftState, int, int) {
+  PanColExchangeClick(Sender);
+}
+
+void TForm1::Image30Click(TObject* Sender) { Image3Click(Sender); }
+
+// ---- button painters
+
+void TForm1::DrawBut(TBitmap* b) {
+  const int w = b->Width, h = b->Height;
+  TCanvas* c = b->Canvas;
+  solid(c, Lg::formback);
+  c->FillRect(TRect(0, 0, w, h));
+  c->Pen->Color = TColor(0xCACBBA);
+  c->Brush->Color = TColor(0xCBEBC5);
+  c->RoundRect(1, 1, w, h, 10, 10);
+  solid(c, TColor(0xE9FFF9));
+  c->RoundRect(2, 2, w - 1, h / 2, 10, 10);
+  c->RoundRect(2, h / 4, w - 1, h / 2, 5, 5);
+}
+
+void TForm1::DrawButback(TImage* ti) {
+  TBitmap* b = Lg::TBC();
+  b->SetSize(ti->Width, ti->Height);
+  DrawBut(b);
+  ti->Picture->Assign(b);
+  Lg::fo(b);
+}
+
+void TForm1::DrawButWB(TBitmap* b, bool nback, bool stp) {
+  const int w = b->Width, h = b->Height;
+  const TColor a = stp ? TColor(0xFF8282) : TColor(0xFF0000);
+  const TColor bb = stp ? TColor(0xFF0000) : TColor(0xFF8282);
+  TCanvas* c = b->Canvas;
+  if (nback) {
+    solid(c, TColor(0xAA9191));
+    c->RoundRect(1, 1, w, h, 10, 10);
+    solid(c, TColor(0xC4C4C4));
+    c->RoundRect(17, 17, w - 16, h - 16, 10, 10);
+    solid(c, a);
+    c->Rectangle(17, 58, w - 16, 78);
+    solid(c, bb);
+    for (const auto& [y1, y2] : {std::pair{59, 60}, {62, 64}, {67, 70}, {74, 78}}) c->Rectangle(17, y1, w - 16, y2);
+  } else {
+    solid(c, Lg::formback);
+    c->FillRect(TRect(0, 0, w, h));
+    solid(c, a);
+    c->Rectangle(1, 46, w, 66);
+    solid(c, bb);
+    for (const auto& [y1, y2] : {std::pair{47, 48}, {50, 52}, {55, 58}, {62, 66}}) c->Rectangle(1, y1, w, y2);
+  }
+}

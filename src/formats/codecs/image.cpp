@@ -1,0 +1,92 @@
+// Picture values: checked allocation, the extension rule and whole-file input and output.
+#include "formats/codecs/image.h"
+
+#include "formats/codecs/gif_codec.h"
+
+#include <cstdio>
+#include <new>
+
+namespace formats {
+
+CodecError check_picture_size(std::int64_t width, std::int64_t height) {
+  if (width <= 0 || height <= 0) return CodecError::BadHeader;
+  if (std::uint64_t(height) > kMaxPixels / std::uint64_t(width)) return CodecError::TooLarge;
+  return CodecError::None;
+}
+
+CodecError allocate(Image32& img, std::int64_t width, std::int64_t height, bool with_alpha) {
+  if (const CodecError e = check_picture_size(width, height); e != CodecError::None) return e;
+  const std::size_t n = std::size_t(width) * std::size_t(height);
+  try {
+    std::vector<std::uint32_t> pixels(n);
+    std::vector<std::uint8_t> alpha;
+    if (with_alpha) alpha.assign(n, 255);
+    img.pixels = std::move(pixels);
+    img.alpha = std::move(alpha);
+  } catch (const std::bad_alloc&) {
+    return CodecError::TooLarge;
+  }
+  img.width = int(width);
+  img.height = int(height);
+  return CodecError::None;
+}
+
+CodecError allocate(IndexImage& img, std::int64_t width, std::int64_t height) {
+  if (const CodecError e = check_picture_size(width, height); e != CodecError::None) return e;
+  try {
+    img.pixels.assign(std::size_t(width) * std::size_t(height), 0);
+  } catch (const std::bad_alloc&) {
+    return CodecError::TooLarge;
+  }
+  img.width = int(width);
+  img.height = int(height);
+  return CodecError::None;
+}
+
+std::string upper_extension(std::string_view path) {
+  const std::size_t slash = path.find_last_of('/');
+  const std::size_t dot = path.find_last_of('.');
+  if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return {};
+  std::string ext(path.substr(dot));
+  for (char& c : ext)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return ext;
+}
+
+OpenKind open_kind(std::string_view path) {
+  const std::string ext = upper_extension(path);
+  if (ext == ".PNG") return OpenKind::Png;
+  if (ext == ".GIF") return OpenKind::Gif;
+  if (ext == ".WBMP") return OpenKind::Wbmp;
+  if (ext == ".JPG") return OpenKind::Jpg;
+  if (ext == ".ICO") return OpenKind::Ico;
+  return OpenKind::Bmp;
+}
+
+bool read_file(const std::string& path, std::vector<std::uint8_t>& out) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  std::vector<std::uint8_t> data;
+  bool ok = true;
+  try {
+    std::uint8_t chunk[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) data.insert(data.end(), chunk, chunk + got);
+    ok = !std::ferror(f);
+  } catch (const std::bad_alloc&) {
+    ok = false;
+  }
+  std::fclose(f);
+  if (ok) out = std::move(data);
+  return ok;
+}
+
+bool write_file(const std::string& path, std::span<const std::uint8_t> bytes) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  const bool closed = std::fclose(f) == 0;
+  return written && closed;
+}
+
+}  // namespace formats

@@ -1,0 +1,80 @@
+// Plain picture values shared by the codecs: no bitmaps, no forms, no globals.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/image.h"
+#include "core/progress.h"
+
+namespace formats {
+
+// The plain picture values and the progress callback are the core's.
+using core::Image32;
+using core::IndexImage;
+using core::ProgressFn;
+using core::red_of;
+using core::green_of;
+using core::blue_of;
+using core::rgb;
+
+// Largest picture a codec will allocate (pixels); bigger headers are refused before allocation.
+inline constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 28;
+
+// Why a codec gave up. The caller maps it to the program's message; codecs never show UI.
+enum class CodecError {
+  None,
+  Truncated,      // the data end before what the header announces
+  BadSignature,   // not the format the caller asked for
+  BadHeader,      // a header field out of its range
+  WrongDepth,     // a valid file of a depth this reader does not take
+  TooLarge,       // more pixels than kMaxPixels, or the allocation failed
+  GiantSize,      // a size field longer than the format's writer ever produces
+  Corrupt,        // data that break the format's rules (bad checksums, bad compressed data)
+  Unsupported,    // a valid file the library cannot turn into RGB
+  NoBlack,        // a transparent 8-bit icon needs black in the palette
+  WriteFailed,    // the library or the file system refused to write
+};
+
+template <class T>
+struct Decoded {
+  T image;
+  CodecError error = CodecError::None;
+  bool ok() const { return error == CodecError::None; }
+};
+
+struct Encoded {
+  std::vector<std::uint8_t> bytes;
+  CodecError error = CodecError::None;
+  bool ok() const { return error == CodecError::None; }
+};
+
+inline void report_rows(const ProgressFn& progress, std::int64_t done, std::int64_t total) {
+  if (progress) progress(done, total);
+}
+
+// BadHeader for a non-positive side, TooLarge past kMaxPixels, else None.
+CodecError check_picture_size(std::int64_t width, std::int64_t height);
+
+// Sizes a picture, refusing non-positive sizes, more than kMaxPixels and failed allocations
+// (then the picture is left empty). with_alpha also sizes the alpha plane, filled with 255.
+CodecError allocate(Image32& img, std::int64_t width, std::int64_t height, bool with_alpha = false);
+CodecError allocate(IndexImage& img, std::int64_t width, std::int64_t height);
+
+// Upper-cased (ASCII) extension of the file name, from its last "." after the last "/":
+// "a/photo.Jpg" gives ".JPG", a name without a dot gives "".
+std::string upper_extension(std::string_view path);
+
+// Which reader the central open routine uses: the extension is compared whole, so ".jpeg"
+// is not JPEG and falls to the BMP reader like every unknown extension.
+enum class OpenKind { Png, Gif, Wbmp, Jpg, Ico, Bmp };
+OpenKind open_kind(std::string_view path);
+
+// Whole file in or out. read_file fails (false) on a missing or unreadable file; write_file
+// creates or replaces the file and reports false when any byte could not be written.
+bool read_file(const std::string& path, std::vector<std::uint8_t>& out);
+bool write_file(const std::string& path, std::span<const std::uint8_t> bytes);
+
+}  // namespace formats

@@ -1,0 +1,187 @@
+// JPEG reading and writing with libjpeg-turbo; errors come back through setjmp, so every C++
+// object lives in a job struct owned by the caller of the guarded function.
+#include "formats/codecs/jpeg_codec.h"
+
+#include <algorithm>
+#include <bit>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+namespace formats {
+
+namespace {
+
+// Pixels 0x00BBGGRR are the bytes red, green, blue, 0 in memory: libjpeg's RGBX layout.
+static_assert(std::endian::native == std::endian::little);
+
+struct ErrorManager {
+  jpeg_error_mgr base;
+  std::jmp_buf jump;
+  bool hit_end = false;      // the data ended; libjpeg then pads them with an end marker
+  bool missed_data = false;  // a scan needed bits that were not there (cut or too short data)
+};
+
+void on_error(j_common_ptr cinfo) {
+  auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+  std::longjmp(err->jump, 1);
+}
+
+void on_message(j_common_ptr) {}
+
+void on_emit(j_common_ptr cinfo, int level) {
+  auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+  if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) err->hit_end = true;
+  if (level < 0 && cinfo->err->msg_code == JWRN_HIT_MARKER) err->missed_data = true;
+  if (level < 0) cinfo->err->num_warnings++;
+}
+
+struct ReadJob {
+  Decoded<Image32> result;
+};
+
+// Makes room for `rows` rows, growing the capacity geometrically: a header that announces a
+// huge picture over a few bytes of data fails at its first missing row, before the whole
+// picture was allocated. False when memory runs out.
+bool grow_rows(Image32& img, std::size_t rows) {
+  const std::size_t width = std::size_t(img.width);
+  const std::size_t need = rows * width;
+  if (need > img.pixels.capacity()) {
+    const std::size_t all = std::size_t(img.height) * width;
+    const std::size_t first = std::size_t{1} << 20;
+    try {
+      img.pixels.reserve(std::min(all, std::max({need, first, 2 * img.pixels.capacity()})));
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+  }
+  img.pixels.resize(need);
+  return true;
+}
+
+bool decode(jpeg_decompress_struct& cinfo, ErrorManager& err, std::span<const std::uint8_t> data, ReadJob& job) {
+  job.result.error = CodecError::Corrupt;
+  if (setjmp(err.jump)) {
+    if (err.hit_end) job.result.error = CodecError::Truncated;
+    return false;
+  }
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, data.data(), static_cast<unsigned long>(data.size()));
+  if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) {
+    job.result.error = CodecError::Truncated;
+    return false;
+  }
+  if (cinfo.jpeg_color_space != JCS_GRAYSCALE && cinfo.jpeg_color_space != JCS_YCbCr &&
+      cinfo.jpeg_color_space != JCS_RGB) {
+    job.result.error = CodecError::Unsupported;
+    return false;
+  }
+  if (const CodecError e = check_picture_size(cinfo.image_width, cinfo.image_height); e != CodecError::None) {
+    job.result.error = e;
+    return false;
+  }
+  cinfo.out_color_space = JCS_EXT_RGBX;
+  // A progressive file is read whole here.
+  jpeg_start_decompress(&cinfo);
+  Image32& img = job.result.image;
+  img.width = int(cinfo.output_width);
+  img.height = int(cinfo.output_height);
+  // libjpeg fills missing scan data with grey and only warns: refuse such a picture. A file
+  // that merely lacks its end marker has all its pixels and is kept.
+  while (!err.missed_data && cinfo.output_scanline < cinfo.output_height) {
+    if (!grow_rows(img, std::size_t(cinfo.output_scanline) + 1)) {
+      job.result.error = CodecError::TooLarge;
+      return false;
+    }
+    JSAMPROW row = reinterpret_cast<JSAMPROW>(img.pixels.data() + std::size_t(cinfo.output_scanline) * img.width);
+    jpeg_read_scanlines(&cinfo, &row, 1);
+  }
+  // The scan data end before the frame's last block, at the end of the file or at a marker.
+  if (err.missed_data) {
+    job.result.error = CodecError::Truncated;
+    return false;
+  }
+  jpeg_finish_decompress(&cinfo);
+  for (std::uint32_t& p : img.pixels) p &= 0x00FFFFFFu;
+  job.result.error = CodecError::None;
+  return true;
+}
+
+struct WriteJob {
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+};
+
+bool encode(jpeg_compress_struct& cinfo, ErrorManager& err, const Image32& img, int quality, WriteJob& job) {
+  if (setjmp(err.jump)) return false;
+  jpeg_create_compress(&cinfo);
+  jpeg_mem_dest(&cinfo, &job.buffer, &job.size);
+  cinfo.image_width = JDIMENSION(img.width);
+  cinfo.image_height = JDIMENSION(img.height);
+  cinfo.input_components = 4;
+  cinfo.in_color_space = JCS_EXT_RGBX;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, quality, TRUE);
+  jpeg_start_compress(&cinfo, TRUE);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    // libjpeg only reads the rows it is given; the cast drops const for its C signature.
+    JSAMPROW row = reinterpret_cast<JSAMPROW>(
+        const_cast<std::uint32_t*>(img.pixels.data() + std::size_t(cinfo.next_scanline) * img.width));
+    jpeg_write_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  return true;
+}
+
+}  // namespace
+
+Decoded<Image32> read_jpeg(std::span<const std::uint8_t> data) {
+  ReadJob job;
+  if (data.size() < 3 || data[0] != 0xFF || data[1] != 0xD8 || data[2] != 0xFF) {
+    job.result.error = CodecError::BadSignature;
+    return std::move(job.result);
+  }
+  jpeg_decompress_struct cinfo{};
+  ErrorManager err{};
+  cinfo.err = jpeg_std_error(&err.base);
+  err.base.error_exit = on_error;
+  err.base.output_message = on_message;
+  err.base.emit_message = on_emit;
+  const bool ok = decode(cinfo, err, data, job);
+  jpeg_destroy_decompress(&cinfo);
+  if (!ok) job.result.image = Image32{};
+  return std::move(job.result);
+}
+
+Encoded write_jpeg(const Image32& img, int quality) {
+  Encoded result;
+  if (img.width < 1 || img.height < 1) {
+    result.error = CodecError::BadHeader;
+    return result;
+  }
+  quality = quality < 0 ? 0 : quality > 100 ? 100 : quality;
+  jpeg_compress_struct cinfo{};
+  ErrorManager err{};
+  cinfo.err = jpeg_std_error(&err.base);
+  err.base.error_exit = on_error;
+  err.base.output_message = on_message;
+  WriteJob job;
+  const bool ok = encode(cinfo, err, img, quality, job);
+  jpeg_destroy_compress(&cinfo);
+  if (ok) {
+    try {
+      result.bytes.assign(job.buffer, job.buffer + job.size);
+    } catch (const std::bad_alloc&) {
+      result.error = CodecError::WriteFailed;
+    }
+  } else {
+    result.error = CodecError::WriteFailed;
+  }
+  std::free(job.buffer);
+  return result;
+}
+
+}  // namespace formats

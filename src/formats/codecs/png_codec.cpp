@@ -1,0 +1,264 @@
+// PNG reading and writing with libpng; errors come back through setjmp, so every C++ object
+// lives in a job struct owned by the caller of the guarded function.
+#include "formats/codecs/png_codec.h"
+
+#include "platform/byte_reader.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstring>
+
+namespace formats {
+
+namespace {
+
+// Deflate cannot shrink data by more than about 1032 to 1: a file whose image data could not
+// inflate to the announced size is refused before the picture is allocated.
+constexpr std::uint64_t kMaxInflateRatio = 1100;
+
+
+// libpng allocates a chunk's buffer from its length field before it reads the data: walk the
+// chunk lengths first and refuse a chunk that runs past the end of the data.
+bool chunks_fit(std::span<const std::uint8_t> data) {
+  platform::ByteReader r(data);
+  r.seek(8);
+  while (r.remaining() >= 8) {
+    const std::uint32_t length = r.u32be();
+    const std::string type = r.str(4);
+    if (length > r.remaining() || r.remaining() - length < 4) return false;
+    if (type == "IEND") return true;
+    r.skip(std::size_t(length) + 4);
+  }
+  return false;
+}
+
+struct ReadJob {
+  std::span<const std::uint8_t> data;
+  const ProgressFn* progress = nullptr;
+  std::size_t pos = 0;
+  PngRead result;
+  std::vector<std::uint8_t> row;
+  bool ran_out = false;
+};
+
+void on_read(png_structp png, png_bytep out, png_size_t n) {
+  auto* job = static_cast<ReadJob*>(png_get_io_ptr(png));
+  if (n > job->data.size() - job->pos) {
+    job->ran_out = true;
+    png_error(png, "truncated");
+  }
+  std::memcpy(out, job->data.data() + job->pos, n);
+  job->pos += n;
+}
+
+void on_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void on_warning(png_structp, png_const_charp) {}
+
+// Runs the decoder; returns false when libpng gave up (the job's result then says why).
+bool decode(png_structp png, png_infop info, ReadJob& job) {
+  job.result.error = CodecError::Corrupt;   // what a jump out of libpng means
+  if (setjmp(png_jmpbuf(png))) {
+    if (job.ran_out) job.result.error = CodecError::Truncated;
+    return false;
+  }
+  png_set_read_fn(png, &job, on_read);
+  png_read_info(png, info);
+  const png_uint_32 w = png_get_image_width(png, info);
+  const png_uint_32 h = png_get_image_height(png, info);
+  const int type = png_get_color_type(png, info);
+  const int depth = png_get_bit_depth(png, info);
+  const bool has_trns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+  job.result.colour_type = type;
+  job.result.masked = type == PNG_COLOR_TYPE_GRAY_ALPHA || type == PNG_COLOR_TYPE_RGB_ALPHA ||
+                      (type == PNG_COLOR_TYPE_PALETTE && has_trns);
+
+  const std::uint64_t raw_row = std::uint64_t(png_get_rowbytes(png, info)) + 1;
+  if (std::uint64_t(h) > job.data.size() * kMaxInflateRatio / raw_row) {
+    job.result.error = CodecError::Truncated;
+    return false;
+  }
+  if (const CodecError e = allocate(job.result.image, w, h, job.result.masked); e != CodecError::None) {
+    job.result.error = e;
+    return false;
+  }
+
+  if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+  if (type == PNG_COLOR_TYPE_PALETTE && has_trns) png_set_tRNS_to_alpha(png);
+  if (type == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+  if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+  if (depth == 16) png_set_scale_16(png);
+  const int passes = png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  const int channels = png_get_channels(png, info);
+  if (channels != 3 && channels != 4) {
+    job.result.error = CodecError::Unsupported;
+    return false;
+  }
+  job.row.assign(std::size_t(w) * 4, 0);
+  Image32& img = job.result.image;
+  for (int pass = 0; pass < passes; ++pass) {
+    for (png_uint_32 y = 0; y < h; ++y) {
+      std::uint32_t* px = img.pixels.data() + std::size_t(y) * w;
+      // Interlaced passes refine the row in place: feed the row decoded so far back in.
+      if (passes > 1) {
+        for (png_uint_32 x = 0; x < w; ++x) {
+          std::uint8_t* p = job.row.data() + std::size_t(x) * channels;
+          p[0] = red_of(px[x]);
+          p[1] = green_of(px[x]);
+          p[2] = blue_of(px[x]);
+          if (channels == 4) p[3] = job.result.masked ? img.alpha[std::size_t(y) * w + x] : 255;
+        }
+      }
+      png_read_row(png, job.row.data(), nullptr);
+      for (png_uint_32 x = 0; x < w; ++x) {
+        const std::uint8_t* p = job.row.data() + std::size_t(x) * channels;
+        px[x] = rgb(p[0], p[1], p[2]);
+        if (channels == 4 && job.result.masked) img.alpha[std::size_t(y) * w + x] = p[3];
+      }
+      report_rows(*job.progress, std::int64_t(pass) * h + y + 1, std::int64_t(passes) * h);
+    }
+  }
+  png_read_end(png, nullptr);
+  job.result.error = CodecError::None;
+  return true;
+}
+
+struct WriteJob {
+  const ProgressFn* progress = nullptr;
+  std::vector<std::uint8_t> out;
+  std::vector<std::uint8_t> row;
+};
+
+void on_write(png_structp png, png_bytep data, png_size_t n) {
+  auto* job = static_cast<WriteJob*>(png_get_io_ptr(png));
+  try {
+    job->out.insert(job->out.end(), data, data + n);
+  } catch (const std::bad_alloc&) {
+    png_error(png, "out of memory");
+  }
+}
+
+void on_flush(png_structp) {}
+
+bool encode(png_structp png, png_infop info, const Image32& img, int level, WriteJob& job) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  const bool with_alpha = !img.alpha.empty();
+  png_set_write_fn(png, &job, on_write, on_flush);
+  png_set_IHDR(png, info, png_uint_32(img.width), png_uint_32(img.height), 8,
+               with_alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_compression_level(png, level);
+  png_write_info(png, info);
+  const int channels = with_alpha ? 4 : 3;
+  for (int y = 0; y < img.height; ++y) {
+    for (int x = 0; x < img.width; ++x) {
+      std::uint8_t* p = job.row.data() + std::size_t(x) * channels;
+      const std::uint32_t c = img.at(x, y);
+      p[0] = red_of(c);
+      p[1] = green_of(c);
+      p[2] = blue_of(c);
+      if (with_alpha) p[3] = img.alpha[std::size_t(y) * std::size_t(img.width) + std::size_t(x)];
+    }
+    png_write_row(png, job.row.data());
+    report_rows(*job.progress, y + 1, img.height);
+  }
+  png_write_end(png, info);
+  return true;
+}
+
+}  // namespace
+
+PngRead read_png(std::span<const std::uint8_t> data, const ProgressFn& progress) {
+  ReadJob job;
+  job.data = data;
+  job.progress = &progress;
+  if (data.size() < 8 || png_sig_cmp(data.data(), 0, 8) != 0) {
+    job.result.error = CodecError::BadSignature;
+    return std::move(job.result);
+  }
+  if (!chunks_fit(data)) {
+    job.result.error = CodecError::Truncated;
+    return std::move(job.result);
+  }
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, on_error, on_warning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info) {
+    png_destroy_read_struct(png ? &png : nullptr, nullptr, nullptr);
+    job.result.error = CodecError::TooLarge;
+    return std::move(job.result);
+  }
+  const bool ok = decode(png, info, job);
+  png_destroy_read_struct(&png, &info, nullptr);
+  if (!ok) {
+    job.result.image = Image32{};
+    job.result.masked = false;
+  }
+  return std::move(job.result);
+}
+
+Image32 png_alpha_picture(const Image32& img) {
+  Image32 out;
+  out.width = img.width;
+  out.height = img.height;
+  out.pixels.resize(img.pixels.size(), 0x00FFFFFFu);
+  for (std::size_t i = 0; i < img.alpha.size() && i < out.pixels.size(); ++i)
+    out.pixels[i] = rgb(img.alpha[i], img.alpha[i], img.alpha[i]);
+  return out;
+}
+
+Encoded write_png(const Image32& img, int level, const ProgressFn& progress) {
+  Encoded result;
+  if (img.width < 1 || img.height < 1) {
+    result.error = CodecError::BadHeader;
+    return result;
+  }
+  if (level < 0) level = img.alpha.empty() ? 7 : 9;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, on_error, on_warning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info) {
+    png_destroy_write_struct(png ? &png : nullptr, nullptr);
+    result.error = CodecError::WriteFailed;
+    return result;
+  }
+  WriteJob job;
+  job.progress = &progress;
+  try {
+    job.row.resize(std::size_t(img.width) * 4);
+  } catch (const std::bad_alloc&) {
+    png_destroy_write_struct(&png, &info);
+    result.error = CodecError::WriteFailed;
+    return result;
+  }
+  const bool ok = encode(png, info, img, level, job);
+  png_destroy_write_struct(&png, &info);
+  if (!ok) {
+    result.error = CodecError::WriteFailed;
+    return result;
+  }
+  result.bytes = std::move(job.out);
+  return result;
+}
+
+std::vector<std::uint8_t> alpha_from_key(std::span<const std::uint32_t> values, std::uint32_t key) {
+  std::vector<std::uint8_t> a(values.size());
+  for (std::size_t i = 0; i < values.size(); ++i) a[i] = values[i] == key ? 0 : 255;
+  return a;
+}
+
+std::vector<std::uint8_t> alpha_from_key(std::span<const std::uint8_t> values, std::uint8_t key) {
+  std::vector<std::uint8_t> a(values.size());
+  for (std::size_t i = 0; i < values.size(); ++i) a[i] = values[i] == key ? 0 : 255;
+  return a;
+}
+
+std::vector<std::uint8_t> alpha_from_grey(const Image32& mask) {
+  std::vector<std::uint8_t> a(mask.pixels.size());
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const std::uint32_t c = mask.pixels[i];
+    a[i] = std::uint8_t((red_of(c) + green_of(c) + blue_of(c)) / 3);
+  }
+  return a;
+}
+
+}  // namespace formats

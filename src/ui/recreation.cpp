@@ -1,0 +1,208 @@
+// Unit1::Recreation: the texts of the current language into the captions of every window that
+// keeps them between showings, the conditional captions and the redraws that follow.
+#include "canvas/form1.h"
+#include "canvas/display/form10.h"
+#include "canvas/picture/form2.h"
+#include "canvas/cursor/form24.h"
+#include "canvas/unit1_globals.h"
+#include "formats/form17.h"
+#include "formats/form21.h"
+#include "formats/form42.h"
+#include "imaging/form3.h"
+#include "imaging/unit3_globals.h"
+#include "net/form34.h"
+#include "platform/menus.h"
+#include "platform/program_folder.h"
+#include "platform/std_controls.h"
+#include "sound/form31.h"
+#include "soundsrc/form39.h"
+#include "soundsrc/form40.h"
+#include "soundsrc/form43.h"
+#include "text/form26.h"
+#include "text/unit11.h"
+#include "tools/form37.h"
+#include "ui/form13.h"
+#include "ui/form14.h"
+#include "ui/form15.h"
+#include "ui/form16.h"
+#include "ui/form20.h"
+#include "ui/form29.h"
+#include "ui/form33.h"
+#include "ui/form5.h"
+#include "ui/form6.h"
+#include "ui/form7.h"
+#include "ui/form9.h"
+#include "ui/lg.h"
+
+namespace {
+// A text reference: the table (G Lg::GR, 2 Lg2::GR, K Lg::KKO) and the id in it.
+struct Text {
+  char table;
+  int id;
+};
+constexpr Text G(int id) { return {'G', id}; }
+constexpr Text L2(int id) { return {'2', id}; }
+constexpr Text K(int id) { return {'K', id}; }
+
+AnsiString text_of(Text t) {
+  AnsiString s;
+  switch (t.table) {
+    case 'G': Lg::GR(t.id, s); break;
+    case '2': Lg2::GR(t.id, s); break;
+    case 'K': Lg::KKO(t.id, s); break;
+    default: break;
+  }
+  return s;
+}
+
+// A window that is not created (a test that builds only some) or a control its window does not
+// have yet is passed over.
+template <class C>
+void put(C* control, Text t) {
+  if (control) control->Caption = text_of(t);
+}
+
+void recaption_main_window() {
+  TForm1* f = Form1;
+  f->RecaptionMainMenu();
+  put(f->Label24, G(132));
+  put(f->Label20, G(44));
+  put(f->Label37, G(236));
+  put(f->Label6, G(215));
+  put(f->Label13, G(34));
+  put(f->Label15, G(35));
+  put(f->Label59, G(f->UNI11->Checked ? 354 : 355));
+  put(f->Label18, G(Unit1::OldMode ? 42 : 43));
+}
+
+void recaption_new_picture_dialog() {
+  TForm2* f = Form2;
+  if (!f) return;
+  put(f, G(9));
+  put(f->Panel13, G(237));
+  put(f->Panel14, G(238));
+  put(f->Panel15, G(426));
+  put(f->Label1, G(10));
+  put(f->Label2, G(11));
+  put(f->GroupBox1, G(13));
+  put(f->RadioButton1, G(14));
+  put(f->RadioButton2, G(15));
+  put(f->GroupBox2, L2(56));
+  put(f->RadioButton16, L2(83));
+  put(f->BitBtn2, G(16));
+  put(f->BitBtn1, G(17));
+  put(f->Panel1, G(16));
+  put(f->Panel2, G(17));
+}
+
+// Dialogs whose Panel1 is Cancel and Panel2 the confirm button.
+template <class F>
+void recaption_pair(F* f, int confirm) {
+  if (!f) return;
+  put(f->Panel1, G(16));
+  put(f->Panel2, G(confirm));
+}
+
+void recaption_dialogs() {
+  recaption_pair(Form5, 32);
+  recaption_pair(Form6, 18);
+  recaption_pair(Form7, 18);
+  recaption_pair(Form14, 18);
+  recaption_pair(Form15, 18);
+  recaption_pair(Form16, 18);
+  recaption_pair(Form33, 18);
+  recaption_pair(Form34, 18);
+  recaption_pair(Form9, 18);
+  recaption_pair(Form20, 18);
+  if (Form9) {
+    put(Form9->Panel3, G(326));
+    put(Form9->Panel4, G(327));
+    put(Form9->Panel5, G(332));
+    put(Form9->Panel6, G(345));
+  }
+  if (Form13) {
+    put(Form13->Panel13, G(237));
+    put(Form13->Panel14, G(238));
+  }
+  put(Form20, G(220));
+}
+
+void recaption_preview_window() {
+  TForm10* f = Form10;
+  if (!f) return;
+  put(f->Panel6, G(194));
+  put(f->Panel3, G(390));
+  put(f->Panel5, G(393));
+  put(f->Panel4, G(394));
+  put(f->Panel7, G(395));
+}
+
+void recaption_cursor_panel() {
+  TForm24* f = Form24;
+  if (!f) return;
+  put(f->Label34, G(216));
+  put(f->Label35, G(217));
+  put(f->Panel36, G(236));
+  put(f->Label30, G(211));
+  put(f->Label31, G(212));
+  put(f->Label28, G(187));
+  put(f->Label29, G(202));
+  put(f->Label7, G(27));
+  put(f->Label6, G(215));
+  put(f->Label8, G(29));
+  put(f->Label11, G(33));
+  put(f->Label25, G(65));
+  put(f->Label13, G(34));
+  put(f->Label15, G(35));
+}
+
+void recaption_quick_course() {
+  TForm29* f = Form29;
+  if (!f) return;
+  put(f, K(15));
+  const struct {
+    TLabel* label;
+    int id;
+  } rows[] = {{f->Label28, 0},  {f->Label26, 1},  {f->Label25, 2},  {f->Label42, 3},  {f->Label47, 4},
+              {f->Label46, 5},  {f->Label6, 6},   {f->Label18, 7},  {f->Label12, 8},  {f->Label24, 9},
+              {f->Label37, 10}, {f->Label38, 11}, {f->Label39, 12}, {f->Label40, 13}, {f->Label51, 16},
+              {f->Label52, 17}, {f->Label53, 18}};
+  for (const auto& r : rows) put(r.label, K(r.id));
+  put(f->Panel2, K(14));
+  // The Cyrillic letters of the "<," and ">." keys mean nothing to an English reader.
+  for (TLabel* l : {f->Label4, f->Label10, f->Label16, f->Label22}) l->Visible = Lg::CurLang == 0;
+}
+
+// Windows of the tools: their own captions (their controls arrive with the tools).
+void recaption_tool_windows() {
+  put(Form3, G(8));
+  put(Form17, G(131));
+  put(Form21, G(243));
+  put(Form26, G(288));
+  put(Form31, G(473));
+  put(Form34, G(730));
+  put(Form37, G(786));
+  put(Form39, G(932));
+  put(Form40, G(1008));
+  put(Form42, G(1066));
+  put(Form43, G(1085));
+}
+}  // namespace
+
+namespace Unit1 {
+void Recreation() {
+  helppath = AnsiString::FromUtf8(platform::executable_folder());
+  recaption_main_window();
+  recaption_new_picture_dialog();
+  recaption_dialogs();
+  recaption_preview_window();
+  recaption_cursor_panel();
+  recaption_quick_course();
+  recaption_tool_windows();
+  Unit11::horisanchor = 2;   // the pasted block's top-left corner at the paste position
+  Unit11::vertanchor = 2;
+  Form1->ShowTitla();
+  Form1->DrawIconTextToTool();
+  Form1->DrawBrushCross();
+}
+}  // namespace Unit1
