@@ -458,7 +458,7 @@ public:
   // ---- display/preview.cpp: the preview window on the picture and the clipboard picture
   void N23Click(TObject* Sender);
 
-  // ---- imaging/pixel_sampler.cpp: the colour at a fractional point (bilinear or nearest corner)
+  // ---- imaging/crop_resize.cpp: the colour at a fractional point (bilinear or nearest corner)
   int GetPixVal(TBitmap* b, double x, double y, bool nea);
 
   // ---- imaging/crop_resize.cpp: crop to the selection, canvas size, raster size

@@ -8,8 +8,12 @@
 #include <vector>
 
 #include "canvas/form1.h"
+#include "canvas/picture/index_planes.h"
 #include "canvas/shell/list_choice.h"
 #include "canvas/unit1_globals.h"
+#include "core/image.h"
+#include "imaging/pixel_sampler_kernel.h"
+#include "imaging/resample_kernel.h"
 #include "platform/bitmap.h"
 #include "platform/image.h"
 #include "ui/form12.h"
@@ -43,23 +47,43 @@ void free_copy(TBitmap*& b) {
   TForm1::ZeroBMpointers();
 }
 
-// Walks the footprint [i*fx, (i+1)*fx) x [j*fy, (j+1)*fy) of a target pixel in pieces cut at
-// whole source coordinates, column by column; each piece lies in one source pixel.
-template <class Piece>
-void walk_footprint(int i, int j, double fx, double fy, int sw, int sh, Piece piece) {
-  const double x1 = (i + 1) * fx, y1 = (j + 1) * fy;
-  for (double x = i * fx; x < x1 && x < sw;) {
-    const double xe = std::min(std::trunc(x) + 1, x1);
-    for (double y = j * fy; y < y1 && y < sh;) {
-      const double ye = std::min(std::trunc(y) + 1, y1);
-      piece(int(x), int(y), (xe - x) * (ye - y));
-      y = ye;
-    }
-    x = xe;
-  }
+AnsiString gr(int id) { return ui::gr_text(id); }
+
+// The mode values of a plane copy, rows from the top: colours, or indexes in 8-bit mode.
+core::Image32 mode_values(const TBitmap& plane) {
+  core::Image32 img;
+  img.width = plane.Width;
+  img.height = plane.Height;
+  const std::vector<std::int32_t> raw = canvas::bitmap_colours(plane);
+  img.pixels.resize(raw.size());
+  for (std::size_t k = 0; k < raw.size(); ++k)
+    img.pixels[k] = Unit1::OldMode ? std::uint32_t(raw[k]) & 255 : std::uint32_t(raw[k]);
+  return img;
 }
 
-AnsiString gr(int id) { return ui::gr_text(id); }
+// Writes mode values of the picture's size back: colours into the picture, or indexes into the
+// index plane (the caller re-renders the picture from it).
+void put_mode_values(const core::Image32& values) {
+  if (Unit1::OldMode) {
+    std::vector<std::uint8_t> idx(values.pixels.size());
+    for (std::size_t k = 0; k < idx.size(); ++k) idx[k] = std::uint8_t(values.pixels[k] & 255);
+    canvas::put_indexes(*Unit1::bm256, idx);
+  } else {
+    std::vector<std::int32_t> c(values.pixels.begin(), values.pixels.end());
+    canvas::put_colours(*Unit1::bm, c);
+  }
+  TForm1::ZeroBMpointers();
+}
+
+// Runs a resize kernel with the progress strip under the given caption.
+template <class Kernel>
+core::Image32 run_resample(const AnsiString& caption, Kernel kernel) {
+  bool prepared = false;
+  return kernel([&](std::int64_t done, std::int64_t total) {
+    if (!prepared) Form1->PrepareProgressBar(caption, 0, int(total - 1), 0), prepared = true;
+    Form1->SetProgressBar(int(done - 1));
+  });
+}
 
 }  // namespace
 
@@ -133,127 +157,51 @@ void TForm1::CreateResizeRasterInt() {
 }
 
 void TForm1::resample(TBitmap* src) {
-  const int sw = src->Width, sh = src->Height, tw = Unit1::bm->Width, th = Unit1::bm->Height;
   if (Unit1::resmet == 1) {
     ResizeRaster2(src);
   } else if (Unit1::resmet == 2) {
     ResizeRaster3(src);
   } else {
-    PrepareProgressBar(gr(255), 0, tw - 1, 0);
-    for (int i = 0; i < tw; ++i) {
-      SetProgressBar(i);
-      const int x = int(std::int64_t{i} * sw / tw);
-      for (int j = 0; j < th; ++j) {
-        const int v = GetPixelz(src, x, int(std::int64_t{j} * sh / th));
-        SetPica(i, j, Unit1::OldMode ? v & 255 : v);
-      }
-    }
+    const core::Image32 out = run_resample(gr(255), [&](const core::ProgressFn& p) {
+      return imaging::resample_simple(mode_values(*src), Unit1::bm->Width, Unit1::bm->Height, p);
+    });
+    put_mode_values(out);
   }
   if (Unit1::OldMode) RecreateandPaintBM();
 }
 
 void TForm1::ResizeRaster2(TBitmap* src) {
-  const int sw = src->Width, sh = src->Height, tw = Unit1::bm->Width, th = Unit1::bm->Height;
-  const double fx = double(sw) / tw, fy = double(sh) / th;
-  struct Sample { int value, r, g, b; };
-  std::vector<Sample> samples;
-  PrepareProgressBar(gr(255), 0, th - 1, 0);
-  for (int j = 0; j < th; ++j) {
-    SetProgressBar(j);
-    for (int i = 0; i < tw; ++i) {
-      samples.clear();
-      double sr = 0, sg = 0, sb = 0;
-      int lx = -1, ly = -1;
-      Sample last{};
-      walk_footprint(i, j, fx, fy, sw, sh, [&](int x, int y, double area) {
-        if (x != lx || y != ly) {
-          const int raw = GetPixelz(src, x, y);
-          const int v = Unit1::OldMode ? raw & 255 : raw;
-          last = {v, R(v), G(v), B(v)};
-          lx = x, ly = y;
-        }
-        samples.push_back(last);
-        sr += area * last.r, sg += area * last.g, sb += area * last.b;
-      });
-      if (samples.empty()) continue;
-      const double a = fx * fy;
-      const double ar = std::min(sr / a, 255.0), ag = std::min(sg / a, 255.0), ab = std::min(sb / a, 255.0);
-      const Sample* best = &samples[0];
-      double best_d = -1;
-      for (const Sample& s : samples) {
-        const double d = std::sqrt((s.r - ar) * (s.r - ar) + (s.g - ag) * (s.g - ag) + (s.b - ab) * (s.b - ab));
-        if (best_d < 0 || d < best_d) best = &s, best_d = d;
-      }
-      SetPica(i, j, best->value);
-    }
-  }
+  const core::Image32 out = run_resample(gr(255), [&](const core::ProgressFn& p) {
+    return imaging::resample_smart(mode_values(*src), Unit1::OldMode ? &Unit1::Palette : nullptr,
+                                   Unit1::bm->Width, Unit1::bm->Height, p);
+  });
+  put_mode_values(out);
 }
 
 void TForm1::ResizeRaster3(TBitmap* src) {
-  int sw = src->Width, sh = src->Height;
-  const int tw = Unit1::bm->Width, th = Unit1::bm->Height;
-  // 1. A colour working copy.
-  TBitmap* work = Lg::TBC();
-  work->SetSize(sw, sh);
-  if (Unit1::OldMode) {
-    PrepareProgressBar(gr(96), 0, sh - 1, 0);
-    for (int y = 0; y < sh; ++y) {
-      SetProgressBar(y);
-      for (int x = 0; x < sw; ++x) SetPixelz(work, x, y, GetPalCol(GetPixelz(src, x, y) & 255));
-    }
-  } else {
-    draw_top_left(src, work);
-  }
-  // 2. Enlarge by bilinear sampling where the target is larger.
-  const auto enlarge = [&](int nw, int nh) {
-    TBitmap* big = Lg::TBC();
-    big->SetSize(nw, nh);
-    PrepareProgressBar(gr(255), 0, nh - 1, 0);
-    for (int j = 0; j < nh; ++j) {
-      SetProgressBar(j);
-      const double y = nh == sh ? j : double(std::int64_t{j} * sh) / th;
-      for (int i = 0; i < nw; ++i) {
-        const double x = nw == sw ? i : double(std::int64_t{i} * sw) / tw;
-        SetPixelz(big, i, j, GetPixVal(work, x, y, false));
-      }
-    }
-    free_copy(work);
-    work = big;
-    sw = nw, sh = nh;
-  };
-  if (tw > sw && th > sh) enlarge(tw, th);
-  else if (tw > sw) enlarge(tw, sh);
-  else if (th > sh) enlarge(sw, th);
-  // 3. Already at the target size: take it (snapped to the UNI palette in 8-bit mode).
-  if (sw == tw && sh == th) {
-    if (Unit1::OldMode) {
-      PrepareProgressBar(gr(92), 0, th - 1, 0);
-      for (int y = 0; y < th; ++y) {
-        SetProgressBar(y);
-        for (int x = 0; x < tw; ++x) SetPica(x, y, GetUniCol24(GetPixelz(work, x, y)));
-      }
-    } else {
-      draw_top_left(work, Unit1::bm);
-    }
-    free_copy(work);
+  core::Image32 colours = mode_values(*src);
+  if (Unit1::OldMode)
+    for (std::uint32_t& v : colours.pixels) v = std::uint32_t(GetUniPalCol(int(v)));
+  const core::Image32 out = run_resample(gr(255), [&](const core::ProgressFn& p) {
+    return imaging::resample_universal(colours, Unit1::bm->Width, Unit1::bm->Height, p);
+  });
+  if (!Unit1::OldMode) {
+    put_mode_values(out);
     return;
   }
-  // 4. Shrink by area averaging.
-  const double fx = double(sw) / tw, fy = double(sh) / th;
-  PrepareProgressBar(gr(255), 0, th - 1, 0);
-  for (int j = 0; j < th; ++j) {
-    SetProgressBar(j);
-    for (int i = 0; i < tw; ++i) {
-      double sr = 0, sg = 0, sb = 0;
-      int lx = -1, ly = -1, c = 0;
-      walk_footprint(i, j, fx, fy, sw, sh, [&](int x, int y, double area) {
-        if (x != lx || y != ly) c = GetPixelz(work, x, y), lx = x, ly = y;
-        sr += area * R24(c), sg += area * G24(c), sb += area * B24(c);
-      });
-      const double a = fx * fy;
-      SetPica(i, j, GetUniCol(int(std::min(sr / a, 255.0)), int(std::min(sg / a, 255.0)),
-                              int(std::min(sb / a, 255.0))));
-    }
+  // Snapped in row order: the super adaptation draws its random numbers pixel by pixel.
+  core::Image32 indexes = out;
+  PrepareProgressBar(gr(92), 0, out.height - 1, 0);
+  for (int y = 0; y < out.height; ++y) {
+    SetProgressBar(y);
+    for (int x = 0; x < out.width; ++x) indexes.at(x, y) = std::uint32_t(GetUniCol24(int(out.at(x, y))));
   }
-  free_copy(work);
+  put_mode_values(indexes);
+}
+
+int TForm1::GetPixVal(TBitmap* b, double x, double y, bool nea) {
+  const imaging::Sample s = imaging::sample_point_of([this, b](int px, int py) { return GetPixelz(b, px, py); },
+                                                     b->Width, b->Height, x, y, nea);
+  if (nea && Unit1::OldMode && Unit1::bm256) Unit1::gpvc = GetPixelz(Unit1::bm256, s.corner_x, s.corner_y) & 255;
+  return s.colour;
 }

@@ -7,7 +7,7 @@
 #include "canvas/form1.h"
 #include "canvas/selection/rotation_kernel.h"
 #include "canvas/unit1_globals.h"
-#include "imaging/pixel_sampler.h"
+#include "imaging/pixel_sampler_kernel.h"
 #include "platform/bitmap.h"
 #include "platform/clipboard.h"
 #include "platform/image.h"

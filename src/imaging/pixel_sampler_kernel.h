@@ -1,17 +1,27 @@
-// The fractional-point sampler that the rotation and the raster resize share.
-#include "imaging/pixel_sampler.h"
-
+// src/imaging/pixel_sampler_kernel.h: a picture sampled at a fractional point; no Qt, no forms.
+#pragma once
 #include <algorithm>
 #include <array>
 #include <cmath>
-
-#include "canvas/form1.h"
-#include "canvas/unit1_globals.h"
-#include "platform/bitmap.h"
+#include <cstdint>
+#include <functional>
 
 namespace imaging {
 
-Sample sample_point(const PixelAt& pixel, int w, int h, double x, double y, bool nearest) {
+// Colour (0x00BBGGRR) of pixel (x, y), inside 0..w-1, 0..h-1.
+using PixelAt = std::function<std::int32_t(int x, int y)>;
+
+struct Sample {
+  std::int32_t colour = 0;   // the blend, or with nearest the chosen corner's colour
+  int corner_x = 0, corner_y = 0;   // with nearest: the chosen corner
+};
+
+// Bilinear blend of the four pixels from (trunc x, trunc y) to one more in each direction, each
+// coordinate clamped into the w by h picture; channels clamped to 0..255 and truncated. With
+// nearest, the first corner (row by row) whose RGB distance to the blend is smallest.
+// pixel is any callable (x, y) -> colour; the template spares hot loops a call through std::function.
+template <class Pixel>
+Sample sample_point_of(const Pixel& pixel, int w, int h, double x, double y, bool nearest) {
   const double tx = std::trunc(x), ty = std::trunc(y);
   const double fx = x - tx, fy = y - ty;   // negative left of 0, as Frac gives
   const auto cx = [w](double v) { return int(std::clamp<double>(v, 0, w - 1)); };
@@ -48,11 +58,6 @@ Sample sample_point(const PixelAt& pixel, int w, int h, double x, double y, bool
   return s;
 }
 
-}  // namespace imaging
+Sample sample_point(const PixelAt& pixel, int w, int h, double x, double y, bool nearest);
 
-int TForm1::GetPixVal(TBitmap* b, double x, double y, bool nea) {
-  const imaging::Sample s = imaging::sample_point([this, b](int px, int py) { return GetPixelz(b, px, py); },
-                                                  b->Width, b->Height, x, y, nea);
-  if (nea && Unit1::OldMode && Unit1::bm256) Unit1::gpvc = GetPixelz(Unit1::bm256, s.corner_x, s.corner_y) & 255;
-  return s.colour;
-}
+}  // namespace imaging
