@@ -14,6 +14,7 @@
 #include "platform/program_folder.h"
 #include "platform/std_controls.h"
 #include "platform/timer.h"
+#include "sound/store/work_files.h"
 #include "ui/form12.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
@@ -77,9 +78,7 @@ void TForm1::N5Click(TObject* Sender) {
     if (Unit1::MsgBoxYesNo(ui::gr_text(6), ui::gr_text(5)) != 6) return;
   }
   Unit1::quitting = true;
-  const std::string folder = platform::program_folder();
-  for (const char* work : {"wavedata.tmp", "waveclip.tmp", "undodata.tmp", "~tst.wav", "~empinst.wav"})
-    std::remove((folder + work).c_str());
+  sound::release_work_files();
   try {
     SaveSession();   // each file guarded inside
   } catch (...) {

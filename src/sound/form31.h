@@ -1,29 +1,196 @@
-// src/sound/form31.h: TForm31, the sound editor.
+// src/sound/form31.h: TForm31, the sound editor window. Each section is implemented in the file
+// it names; the sound store's globals are in store/unit31.h.
+//
+// For code built on the store (the program interpreter, the bank readers, note input):
+// - read and write samples with GetSndByte / SetSndByte / WriteSndByte (or the sound::
+//   functions of store/samples.h directly); a stream argument is any TStream;
+// - a bulk edit of the current sound is: WriteUndo(); PrepareUsemem(mems, cmns); work on
+//   cmns (in memory mode mems->Memory() is the whole sound); DoneUsemem(mems, cmns);
+//   LoadAndShowTempWAV(). Between PrepareUsemem and DoneUsemem ftmpwav is closed;
+// - a command that pumps messages holds a sound::OperationGuard (store/work_files.h), so a
+//   second command does not start meanwhile.
 #pragma once
 #include <cstdint>
 
 #include "platform/forms.h"
+#include "sound/store/unit31.h"
 
 class TLabel;
+class TPanel;
+class TImage;
+class TTimer;
+class TRichEdit;
+class TScrollBar;
+class TMenuItem;
+class TStream;
+class TMemoryStream;
+class TBitmap;
+class TOpenDialog;
+class TSaveDialog;
+
+// Two samples of one channel and their difference.
+struct uk {
+  std::int32_t u1 = 0, u2 = 0, k = 0;
+};
 
 class TForm31 : public TForm {
 public:
   explicit TForm31(TComponent* AOwner);
 
-  TLabel* Label1 = nullptr;   // file line: name, channels, rate, bits
-  TLabel* Label2 = nullptr;   // position time
-  TLabel* Label3 = nullptr;   // zoom line
-  TLabel* Label4 = nullptr;   // position point
-  TLabel* Label5 = nullptr;   // selection time
-  TLabel* Label6 = nullptr;   // selection point
-};
+  // ---- controls (layout.cpp)
+  TImage* Image2 = nullptr;     // the waveform view
+  TLabel* Label1 = nullptr;     // sound caption: file name and format
+  TLabel* Label2 = nullptr;     // time of the cursor
+  TLabel* Label3 = nullptr;     // zoom text
+  TLabel* Label4 = nullptr;     // frame text of the cursor
+  TLabel* Label5 = nullptr;     // selection time(s)
+  TLabel* Label6 = nullptr;     // frame text of the selection
+  TLabel* Label7 = nullptr;     // "Cursor"
+  TLabel* Label8 = nullptr;     // "Selection" / "Selecting..."
+  TLabel* Label9 = nullptr;     // program caret line:column
+  TLabel* Label10 = nullptr;    // syntax line of the program command at the caret
+  TLabel* Label11 = nullptr;    // title of that command
+  // arrow pad: up, left, right, down
+  TPanel *Panel11 = nullptr, *Panel8 = nullptr, *Panel1 = nullptr, *Panel9 = nullptr;
+  TImage *Image7 = nullptr, *Image9 = nullptr, *Image8 = nullptr, *Image10 = nullptr;
+  TPanel* Panel12 = nullptr;  TImage* Image14 = nullptr;   // zoom out
+  TPanel* Panel10 = nullptr;  TImage* Image12 = nullptr;   // zoom in
+  TPanel* Panel14 = nullptr;  TImage* Image15 = nullptr;   // selection-mode toggle
+  TPanel* Panel17 = nullptr;  TImage* Image11 = nullptr;   // "F2" maximise
+  TPanel* Panel2 = nullptr;   TImage* Image30 = nullptr;   // undo
+  TPanel* Panel28 = nullptr;  TImage* Image28 = nullptr;   // extra information toggle (Ctrl+I)
+  TPanel* Panel13 = nullptr;  TImage* Image13 = nullptr;   // "F1" help
+  TPanel* Panel4 = nullptr;   TImage* Image3 = nullptr;    // Create
+  TPanel* Panel5 = nullptr;   TImage* Image4 = nullptr;    // Open
+  TPanel* Panel6 = nullptr;   TImage* Image5 = nullptr;    // Save
+  TPanel* Panel3 = nullptr;   TImage* Image1 = nullptr;    // Play/Pause
+  TPanel* Panel7 = nullptr;   TImage* Image6 = nullptr;    // Player
+  TPanel* Panel21 = nullptr;  TImage* Image21 = nullptr;   // Go to
+  TPanel* Panel22 = nullptr;  TImage* Image22 = nullptr;   // Record
+  TPanel* Panel27 = nullptr;  TImage* Image27 = nullptr;   // Effects
+  TPanel* Panel29 = nullptr;  TImage* Image29 = nullptr;   // Commands
+  TPanel* Panel23 = nullptr;  TImage* Image23 = nullptr;   // copy
+  TPanel* Panel24 = nullptr;  TImage* Image24 = nullptr;   // paste
+  TPanel* Panel25 = nullptr;  TImage* Image25 = nullptr;   // delete
+  TPanel* Panel26 = nullptr;  TImage* Image26 = nullptr;   // cut
+  // program pane (shown with F3)
+  TPanel* Panel15 = nullptr;  TImage* Image16 = nullptr;   // "Script (F3)"
+  TPanel* Panel18 = nullptr;  TImage* Image18 = nullptr;   // command templates
+  TPanel* Panel19 = nullptr;  TImage* Image19 = nullptr;   // open program
+  TPanel* Panel16 = nullptr;  TImage* Image17 = nullptr;   // run
+  TPanel* Panel20 = nullptr;  TImage* Image20 = nullptr;   // save program
+  TPanel* Panel30 = nullptr;  TImage* Image31 = nullptr;   // note input
+  TRichEdit* RichEdit1 = nullptr;   // the program text; hidden until F3
+  TRichEdit* RichEdit2 = nullptr;   // the never shown program text of hidden runs
+  // progress strips and the hidden scroll bars (0..1000) that drive them
+  TImage* pb1 = nullptr;
+  TImage* pb2 = nullptr;
+  TScrollBar* progressBar1 = nullptr;
+  TScrollBar* progressBar2 = nullptr;
+  TTimer* Timer1 = nullptr;   // cursor auto-repeat
+  TTimer* Timer2 = nullptr;   // program re-colouring delay
+  // the invisible menu: items exist for their shortcuts
+  TMenuItem *maxim1 = nullptr, *opn1 = nullptr, *program1 = nullptr, *goto1 = nullptr, *nfile1 = nullptr,
+            *addinfo1 = nullptr, *dound1 = nullptr, *noteinput1 = nullptr, *help1 = nullptr,
+            *copysnd1 = nullptr, *cutsnd1 = nullptr, *delsnd1 = nullptr, *pastesnd1 = nullptr,
+            *newprogram1 = nullptr, *openprogram1 = nullptr, *runprogram1 = nullptr, *saveprogram1 = nullptr,
+            *toplayer1 = nullptr, *recor1 = nullptr, *play1 = nullptr, *effects1 = nullptr,
+            *commands1 = nullptr, *sav1 = nullptr;
+  TOpenDialog* OpenDialog1 = nullptr;   // the window's file dialogs, shared by its file commands
+  TSaveDialog* SaveDialog1 = nullptr;
 
-namespace Unit31 {
-extern TForm31* Form31;   // the one instance, created at start-up, alive until exit
-extern AnsiString curfil;           // file name of the current sound; empty for a new one
-extern std::int32_t numchan;        // channels, 1 or 2
-extern std::int32_t discrfreq;      // frames per second
-extern std::int32_t bitspersample;  // 8 or 16
-extern std::int64_t zoom1, zoom2;   // zoom1 / zoom2 frames per pixel
-}  // namespace Unit31
-using Unit31::Form31;
+  // Captions of the window's texts in the current language (the language switch calls it).
+  void Recaption();
+
+  // ---- store/samples_form.cpp: the sample family over any stream
+  int GetSndByte(TStream* f, int chancount, int channum, int bytes, std::int64_t datastart, std::int64_t n);
+  int GetSndByteClip(TStream* f, int channum, std::int64_t n);
+  int GetSndByteM(TStream* f, int channum, int bytesper, double n);
+  int GetSndByteClipM(TStream* f, int channum, double n);
+  void SetSndByte(TStream* f, int chancount, int channum, int bytes, std::int64_t datastart, std::int64_t n,
+                  int valu);
+  void WriteSndByte(TStream* f, int bitsper, int valu);
+  int LimitInt(int c, int mina, int maxa);
+  double getnewlen(double shift, int olddiscr, int newdiscr);
+  uk GetUK(int chan, std::int64_t poss1, std::int64_t poss2);
+  AnsiString GetUKstring(std::int64_t poss1, std::int64_t poss2, int smode);
+  AnsiString GetMksTime(std::int64_t curp);
+  AnsiString GetAddZero(const AnsiString& s, int neednum);
+  // The sound caption: curfil, channels, rate and bits.
+  AnsiString SoundCaption();
+
+  // ---- store/undo.cpp: the one undo point and the working stream of bulk edits
+  void WriteUndo();
+  void DoUndo();
+  // mems: the memory copy (memory mode, else nullptr); cmns: the stream to work on.
+  void PrepareUsemem(TMemoryStream*& mems, TStream*& cmns);
+  void DoneUsemem(TMemoryStream*& mems, TStream*& cmns);
+
+  // ---- view/view.cpp: redraw, centring, zoom, maximise
+  void LoadAndShowTempWAV();
+  void CenterCursor();
+  void Panel12MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Panel10MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void maxim1Click(TObject* Sender);
+  void Panel17Click(TObject* Sender);
+  void FormResize(TObject* Sender);
+
+  // ---- view/navigation.cpp: keys, cursor steps, channel choice, selection, show and close
+  void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+  void FormKeyUp(TObject* Sender, WORD& Key, TShiftState Shift);
+  void FormKeyPress(TObject* Sender, char& Key);
+  void Timer1Timer(TObject* Sender);
+  void Panel14Click(TObject* Sender);
+  void Image9MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Image9MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Image7MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Image10MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void FormShow(TObject* Sender);
+  void FormClose(TObject* Sender, TCloseAction& Action);
+  void Panel2Click(TObject* Sender);
+  void opn1Click(TObject* Sender);
+
+  // ---- view/progress.cpp: the progress strips
+  void progressBar1Change(TObject* Sender);
+  void progressBar2Change(TObject* Sender);
+
+  // ---- files/open_save.cpp: Open (menu 40) and Save (menu 42) with the hand-overs
+  // preopn/preopnfil and presav/presavfil
+  void Panel5Click(TObject* Sender);
+  void Panel6Click(TObject* Sender);
+  void sav1Click(TObject* Sender);
+
+  // ---- window_commands.cpp: commands of the window
+  void addinfo1Click(TObject* Sender);
+  void dound1Click(TObject* Sender);
+  void help1Click(TObject* Sender);
+  void SelectionToCurpos();
+  void goto1Click(TObject* Sender);
+  void noteinput1Click(TObject* Sender);
+
+  // ---- editing/clipboard_edit.cpp: copy, cut, delete, paste, the next sound cut
+  void copysnd1Click(TObject* Sender);
+  void cutsnd1Click(TObject* Sender);
+  void delsnd1Click(TObject* Sender);
+  void pastesnd1Click(TObject* Sender);
+  void ToNextCut();
+
+  // ---- editing/effects_form.cpp: the Effects menu (53)
+  void effects1Click(TObject* Sender);
+
+private:
+  bool m_mass_undo_pending = false;   // the next paste of a repeating paste makes the undo point
+  bool m_pasted = false;              // the last paste ran (its questions were answered)
+  void repeat_paste(bool echo);
+  void open_wav(int item);
+  void open_sound_array();
+  void open_raw();
+  void save_wav(int item);
+  void save_raw();
+  void save_txt();
+  void build_controls();
+  void bind_events();
+  void start_cursor_repeat();
+  void stop_cursor_repeat();
+  void channel_choice(bool up);
+};

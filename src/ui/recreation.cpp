@@ -179,7 +179,7 @@ void recaption_tool_windows() {
   put(Form17, G(131));
   put(Form21, G(243));
   put(Form26, G(288));
-  put(Form31, G(473));
+  Form31->Recaption();
   put(Form34, G(730));
   put(Form37, G(786));
   put(Form39, G(932));

@@ -20,6 +20,7 @@
 #include "platform/sysutils.h"
 #include "platform/timer.h"
 #include "sound/form31.h"
+#include "sound/store/work_files.h"
 #include "support/program_folder_guard.h"
 #include "tools/form37.h"
 #include "platform/image.h"
@@ -108,23 +109,19 @@ TEST_F(Launchers, EveryHelpPageLiesNextToTheBuiltProgram) {
   }
 }
 
-TEST_F(Launchers, SoundEditorShowsTheFileAndZoomLines) {
-  Unit31::curfil = "song.wav";
-  Unit31::numchan = 2;
-  Unit31::discrfreq = 44100;
-  Unit31::bitspersample = 16;
+TEST_F(Launchers, SoundEditorShowsWithTheSoundCaptionAndZoomLine) {
   Unit31::zoom1 = 4;
   Unit31::zoom2 = 1;
   TForm* shown = nullptr;
   expect_modal(&shown);
   Form1->Wubra1->Click();
   EXPECT_EQ(shown, Form31);
-  EXPECT_EQ(AnsiString(Form31->Label1->Caption), "song.wav (Stereo 44100 Hz 16 bit)");
+  // No sound yet in this run: the first show makes one second of silence.
+  EXPECT_EQ(AnsiString(Form31->Label1->Caption), " (Mono 11025 Hz 8 bit)");
   EXPECT_EQ(AnsiString(Form31->Label3->Caption), "Zoom: 4/1");
-  Unit31::numchan = 1;
-  Unit31::curfil = "";
-  Unit31::bitspersample = 8;
+  sound::release_work_files();
   Unit31::zoom1 = 1;
+  Unit31::firstshow = true;
 }
 
 TEST_F(Launchers, BrowserRunsWithTheCrashTrapInBrowserModeAndFullScreenWhenAsked) {
@@ -222,5 +219,7 @@ TEST_F(Launchers, ToolKeysOfTheCommandLineOpenTheirTools) {
     EXPECT_EQ(answers.remaining(), 0);
   }
   Form1->Left = 0;
+  sound::release_work_files();
+  Unit31::firstshow = true;
 }
 }  // namespace

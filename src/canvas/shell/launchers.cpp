@@ -71,11 +71,7 @@ void TForm1::N98Click(TObject*) { Form29->ShowModal(); }
 void TForm1::MLN1Click(TObject*) { platform::shell_open(net::kMakerPage); }
 
 void TForm1::Wubra1Click(TObject*) {
-  using namespace Unit31;
-  Form31->Label1->Caption = curfil + " (" + ui::gr_text(807 + numchan) + " " + IntToStr(discrfreq) + ui::gr_text(810) +
-                            " " + IntToStr(bitspersample) + ui::gr_text(827) + ")";
-  Form31->Label3->Caption = ui::gr_text(804) + AnsiString(std::to_string(zoom1).c_str()) + "/" +
-                            AnsiString(std::to_string(zoom2).c_str());
+  Form31->Label1->Caption = Form31->SoundCaption();
   Form31->ShowModal();
 }
 

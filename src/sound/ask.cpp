@@ -1,0 +1,92 @@
+// src/sound/ask.cpp: list menu and number questions, the progress strip, block copies.
+#include "sound/ask.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "canvas/form1.h"
+#include "platform/forms.h"
+#include "platform/edits.h"
+#include "platform/image.h"
+#include "platform/scrolling.h"
+#include "platform/streams.h"
+#include "sound/form31.h"
+#include "ui/form13.h"
+#include "ui/form9.h"
+#include "ui/lg.h"
+#include "ui/lg_menu.h"
+#include "ui/unit9.h"
+
+namespace sound {
+
+int ask_menu(int numer, std::int32_t& si, std::int32_t& sp, bool show) {
+  Unit9::cursub = 0;
+  Unit9::pushedlast = -1;
+  Form9->Caption = numer > 0 ? Lg::Menu(0, -2, numer) : Lg2::Menu(0, -2, -numer);
+  Unit9::numer = numer;
+  Form9->MenuInit();
+  Unit9::L.si = si;
+  Unit9::L.sp = sp;
+  Form9->MenuRepaint(Form9->Image1, Form9->Image2);
+  if (show && Form9->ShowModal() != mrOk) return -1;
+  const int index = Unit9::GetIndex();
+  if (index < 0) return -1;
+  si = Unit9::L.si;
+  sp = Unit9::L.sp;
+  return index;
+}
+
+bool ask_number(int start, int title_id, int line1_id, int line2_id, const AnsiString& label, int& value) {
+  if (!Unit1::Form1->InputNumber(start, ui::gr_text(title_id), ui::gr_text(line1_id), ui::gr_text(line2_id), label))
+    return false;
+  value = Form13->SpinEdit1->Value;
+  return true;
+}
+
+ProgressStrip::ProgressStrip() {
+  Form31->progressBar1->Position = 0;
+  if (!Unit31::offtoppb) {
+    Form31->pb1->Visible = true;
+    Form31->progressBar1Change(Form31);
+  }
+  Application->ProcessMessages();
+}
+
+ProgressStrip::~ProgressStrip() {
+  if (!Unit31::offtoppb) Form31->pb1->Visible = false;
+}
+
+void ProgressStrip::set(std::int64_t done, std::int64_t total) {
+  if (total <= 0) return;
+  const int twentieth = int(done * 20 / total);
+  if (twentieth == m_twentieth) return;
+  m_twentieth = twentieth;
+  set_every(done, total);
+}
+
+void ProgressStrip::set_every(std::int64_t done, std::int64_t total) {
+  if (total <= 0) return;
+  try {
+    Form31->progressBar1->Position = int(std::clamp<std::int64_t>(done * 1000 / total, 0, 1000));
+  } catch (...) {
+  }
+  Application->ProcessMessages();
+}
+
+std::int64_t copy_blocks(TStream& in, TStream& out, std::int64_t count, ProgressStrip* strip) {
+  constexpr int kBlock = 102400;
+  std::vector<std::uint8_t> buf(kBlock);
+  std::int64_t done = 0;
+  while (done < count) {
+    const int want = int(std::min<std::int64_t>(kBlock, count - done));
+    const int got = in.Read(buf.data(), want);
+    if (got <= 0) break;
+    out.WriteBuffer(buf.data(), got);
+    done += got;
+    if (strip) strip->set_every(done, count);
+    if (got < want) break;
+  }
+  return done;
+}
+
+}  // namespace sound

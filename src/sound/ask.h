@@ -1,0 +1,40 @@
+// src/sound/ask.h: the sound editor's small shared pieces of dialogue: a list menu that
+// remembers its rows, a number question, the progress strip of single operations, and the
+// block copy that every Open and Save uses.
+#pragma once
+#include <cstdint>
+
+#include "platform/ansistring.h"
+
+class TStream;
+
+namespace sound {
+
+// Shows list menu numer with its rows restored from si/sp (stored back on OK). With show
+// false the menu is prepared but not shown (the repeating paste). The chosen item, or -1.
+int ask_menu(int numer, std::int32_t& si, std::int32_t& sp, bool show = true);
+// Number question of the main window's number dialog: text ids of title and lines, the field
+// label; false on cancel, else value holds the number.
+bool ask_number(int start, int title_id, int line1_id, int line2_id, const AnsiString& label, int& value);
+
+// The strip pb1 of single operations: shown (unless a program runs) from construction until
+// destruction; set() moves it to done/total of 1000 and lets messages run when the twentieth
+// part changed.
+class ProgressStrip {
+public:
+  ProgressStrip();
+  ~ProgressStrip();
+  ProgressStrip(const ProgressStrip&) = delete;
+  ProgressStrip& operator=(const ProgressStrip&) = delete;
+  void set(std::int64_t done, std::int64_t total);
+  void set_every(std::int64_t done, std::int64_t total);   // repaint after every call
+private:
+  int m_twentieth = -1;
+};
+
+// Copies count bytes from in (from its position) to out in blocks of 102 400 bytes, moving the
+// strip and letting messages run after each block; stops early at a short read. The bytes
+// copied. Exceptions of the streams pass.
+std::int64_t copy_blocks(TStream& in, TStream& out, std::int64_t count, ProgressStrip* strip);
+
+}  // namespace sound

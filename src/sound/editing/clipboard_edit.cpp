@@ -1,0 +1,232 @@
+// src/sound/editing/clipboard_edit.cpp: TForm31's copy, cut, delete, paste and the search for
+// a sound cut, over the editing kernels in memory or file mode.
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "canvas/form1.h"
+#include "platform/forms.h"
+#include "platform/menus.h"
+#include "platform/streams.h"
+#include "platform/sysutils.h"
+#include "sound/ask.h"
+#include "sound/editing/edit_kernels.h"
+#include "sound/editing/working_stream.h"
+#include "sound/form31.h"
+#include "sound/store/work_files.h"
+#include "ui/form12.h"
+#include "ui/lg.h"
+
+namespace {
+using sound::on_working_stream;
+using sound::strip_progress;
+
+void sorted_selection(std::int64_t& ss, std::int64_t& sf) {
+  ss = std::min(Unit31::selstart, Unit31::selfinish);
+  sf = std::max(Unit31::selstart, Unit31::selfinish);
+}
+}  // namespace
+
+void TForm31::copysnd1Click(TObject*) {
+  // Cut and Crop copy from inside their own operation.
+  const sound::OperationGuard guard;
+  if (!guard.active() && !Unit31::cutactive && !Unit31::copytoftmp) return;
+  Unit31::usemem = !(Unit1::Form1 && Unit1::Form1->WubraHDDRAM1 && Unit1::Form1->WubraHDDRAM1->Checked);
+  const AnsiString target = sound::work_path(Unit31::copytoftmp ? "cropdata.tmp" : "waveclip.tmp");
+  if (Unit31::wasclip) {
+    DeleteFile(target);
+    Unit31::wasclip = false;
+  }
+  std::int64_t ss, sf;
+  sorted_selection(ss, sf);
+  if (Unit31::numchan == 1) Unit31::selchan = 0;
+  const int bytes = Unit31::bitspersample / 8;
+  const bool pick = Unit31::numchan == 2 && Unit31::selchan != 1;
+  musins& c = Unit31::waveclip;
+  c.discrfreq = Unit31::discrfreq;
+  c.bitspersample = Unit31::bitspersample;
+  c.numchan = pick || Unit31::numchan == 1 ? 1 : 2;
+  {
+    sound::ProgressStrip strip;
+    TFileStream out(target, fmCreate);
+    std::unique_ptr<TMemoryStream> mem;
+    TStream* in = nullptr;
+    if (Unit31::usemem) {
+      sound::close_work_stream();
+      mem = std::make_unique<TMemoryStream>();
+      mem->LoadFromFile(sound::work_path("wavedata.tmp"));
+      sound::open_work_stream();
+      in = mem.get();
+    } else {
+      sound::open_work_stream();
+      in = Unit31::ftmpwav;
+    }
+    const std::int64_t frame_in = std::int64_t(bytes) * Unit31::numchan;
+    // Mended: a selection past the last frame copies up to the end of the sound data, and the
+    // clipboard records the frames actually copied.
+    const std::int64_t want = (sf - ss + 1) * std::int64_t(bytes) * c.numchan;
+    std::int64_t written = 0;
+    if (in) {
+      in->Seek(ss * frame_in, soBeginning);
+      std::vector<std::uint8_t> buf(102400);
+      while (written < want) {
+        int got = in->Read(buf.data(), int(buf.size()));
+        got -= got % int(frame_in);
+        if (got <= 0) break;
+        if (pick) got = sound::pick_channel(buf.data(), got, bytes, Unit31::selchan / 2);
+        const int n = int(std::min<std::int64_t>(got, want - written));
+        out.WriteBuffer(buf.data(), n);
+        written += n;
+        try {
+          strip.set_every(written, want);
+        } catch (...) {
+        }
+      }
+    }
+    c.mlength = std::int32_t(written / (bytes * c.numchan));
+    c.length = std::int32_t(written);
+    c.loopstart = 0;
+    c.loopend = c.mlength - 1;
+  }
+  Unit31::wasclip = true;
+  Application->ProcessMessages();
+}
+
+void TForm31::cutsnd1Click(TObject* Sender) {
+  Unit31::cutactive = true;
+  try {
+    delsnd1Click(Sender);
+  } catch (...) {
+  }
+  Unit31::cutactive = false;
+}
+
+void TForm31::delsnd1Click(TObject*) {
+  const sound::OperationGuard guard;
+  if (!guard.active()) return;
+  std::int64_t ss, sf;
+  sorted_selection(ss, sf);
+  std::int32_t si = Unit31::lastholi, sp = Unit31::lastholp;
+  const int how = sound::ask_menu(50, si, sp);
+  if (how < 0) return;
+  Unit31::lastholi = si;
+  Unit31::lastholp = sp;
+  WriteUndo();
+  if (Unit31::cutactive) {
+    copysnd1Click(this);
+    Unit31::cutactive = false;
+  }
+  {
+    sound::ProgressStrip strip;
+    const sound::EditProgress progress = strip_progress(strip);
+    on_working_stream(this, [&](auto& s) {
+      sound::delete_frames(s, Unit31::datamlen, ss, sf, Unit31::selchan, how == 1, progress);
+    });
+  }
+  if (how == 0) {
+    Unit31::selstart = Unit31::selfinish = Unit31::curpos = ss;
+    Unit31::wassel = false;
+  }
+  LoadAndShowTempWAV();
+}
+
+void TForm31::pastesnd1Click(TObject*) {
+  const sound::OperationGuard guard;
+  m_pasted = false;
+  if (!guard.active() && !Unit31::masspaste) return;
+  if (!Unit31::wasclip || !sound::work_exists("waveclip.tmp")) {
+    Unit1::MsgBoxStop(ui::gr_text(310), ui::gr_text(311));
+    return;
+  }
+  const bool ask = !Unit31::randpast;
+  const int mode = sound::ask_menu(51, Unit31::lastpasi, Unit31::lastpasp, ask);
+  if (mode < 0) return;
+  sound::PasteParams p;
+  p.mode = sound::PasteMode(mode);
+  if (mode == 3 && ask) {
+    int v = 0;
+    if (!sound::ask_number(Unit31::oldvola, 875, 876, 877, "V:", v)) return;
+    Unit31::oldvola = v;
+  }
+  p.volume = Unit31::oldvola;
+  if (mode == 4) {
+    const int oper = sound::ask_menu(55, Unit31::lastpas3i, Unit31::lastpas3p, ask);
+    if (oper < 0) return;
+    p.oper = sound::OperMode(oper);
+  }
+  const musins& c = Unit31::waveclip;
+  if (c.numchan == 2 && (Unit31::numchan == 1 || Unit31::curchan != 1)) {
+    const int conv = sound::ask_menu(52, Unit31::lastpas2i, Unit31::lastpas2p, ask);
+    if (conv < 0) return;
+    p.convert = sound::StereoToMono(conv + 1);
+  }
+  // Random and echo paste make their one undo point here, at their first paste, once its
+  // questions are answered: a cancelled first paste leaves no undo point behind.
+  if (!Unit31::masspaste || m_mass_undo_pending) WriteUndo();
+  m_mass_undo_pending = false;
+  m_pasted = true;
+  p.curchan = Unit31::curchan;
+  p.curpos = Unit31::curpos;
+  p.sound_rate = Unit31::discrfreq;
+  p.clip_rate = c.discrfreq;
+  p.sound_bits = Unit31::bitspersample;
+  p.clip_bits = c.bitspersample;
+  p.clip_chans = c.numchan;
+  p.clip_frames = c.mlength;
+  p.masspaste = Unit31::masspaste;
+  p.gridfade = Unit31::gridfade;
+  {
+    sound::ProgressStrip strip;
+    const sound::EditProgress progress = strip_progress(strip);
+    TMemoryStream clipmem;
+    std::unique_ptr<TFileStream> clipfile;
+    try {
+      if (Unit31::usememinst) clipmem.LoadFromFile(sound::work_path("waveclip.tmp"));
+      else clipfile = std::make_unique<TFileStream>(sound::work_path("waveclip.tmp"), fmOpenRead);
+    } catch (const Exception&) {
+      return;
+    }
+    on_working_stream(this, [&](auto& s) {
+      if (!clipfile) {
+        const sound::BufferSamples clip(clipmem.Memory(), clipmem.GetSize(), c.numchan, c.bitspersample / 8);
+        sound::paste(s, Unit31::datamlen, clip, p, progress);
+      } else {
+        const sound::StreamSamples clip(*clipfile, c.numchan, c.bitspersample / 8);
+        sound::paste(s, Unit31::datamlen, clip, p, progress);
+      }
+    });
+  }
+  if (!Unit31::masspaste) LoadAndShowTempWAV();
+}
+
+void TForm31::ToNextCut() {
+  std::int64_t ss, sf;
+  sorted_selection(ss, sf);
+  if (Unit31::selstart == Unit31::selfinish) {
+    ss = 0;
+    sf = Unit31::datamlen - 1;
+  }
+  sound::CutFound cut;
+  {
+    sound::ProgressStrip strip;
+    const sound::EditProgress progress = strip_progress(strip);
+    if (!Unit31::wasloaded) sound::open_work_stream();
+    if (Unit31::ftmpwav) {
+      try {
+        const sound::StreamSamples s(*Unit31::ftmpwav, Unit31::numchan, Unit31::bitspersample / 8);
+        cut = sound::find_cut(s, ss, sf, Unit31::selchan, Unit31::bitspersample, progress);
+      } catch (const Exception&) {
+        cut = sound::CutFound();
+      }
+    }
+  }
+  if (!cut.found) {
+    Unit1::MsgBoxExcl(ui::gr_text(1090), ui::gr_text(352));
+    return;
+  }
+  Unit31::curchan = cut.channel == 1 ? 0 : 2;
+  Unit31::curpos = cut.frame;
+  SelectionToCurpos();
+  LoadAndShowTempWAV();
+}
+

@@ -1,0 +1,248 @@
+// src/sound/editing/edit_kernels.h: the editing operations of the sound editor as kernels over
+// samples: delete and silence, paste in its five modes, the search for a sound cut, and the
+// channel pick of a copy. Each kernel is a template over a sample store S with
+//   int get(int channel, std::int64_t frame);   // 0 outside the data
+//   void set(int channel, std::int64_t frame, int value);   // nothing outside the data
+// so the same code runs on a byte buffer in memory (BufferSamples: no calls per sample) and
+// on the cached work-file stream (StreamSamples). No window, no globals.
+#pragma once
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+
+class TStream;
+
+namespace sound {
+
+// Progress of a loop: frames done of total; called between whole frames.
+using EditProgress = std::function<void(std::int64_t done, std::int64_t total)>;
+
+// Raw interleaved frames in a byte buffer.
+class BufferSamples {
+public:
+  BufferSamples(std::uint8_t* data, std::int64_t size, int chans, int bytes)
+      : m_data(data), m_size(size), m_chans(chans), m_bytes(bytes) {}
+  int get(int ch, std::int64_t n) const {
+    const std::int64_t p = std::int64_t(m_bytes) * (std::int64_t(m_chans) * n + ch - 1);
+    if (p < 0 || p + m_bytes > m_size) return 0;
+    if (m_bytes == 1) return int(m_data[p]) - 128;
+    return int(std::int16_t(std::uint16_t(m_data[p] | (m_data[p + 1] << 8))));
+  }
+  void set(int ch, std::int64_t n, int v) {
+    const std::int64_t p = std::int64_t(m_bytes) * (std::int64_t(m_chans) * n + ch - 1);
+    if (p < 0 || p + m_bytes > m_size) return;
+    if (m_bytes == 1) {
+      m_data[p] = std::uint8_t((v + 128) & 0xFF);
+    } else {
+      m_data[p] = std::uint8_t(v & 0xFF);
+      m_data[p + 1] = std::uint8_t((v >> 8) & 0xFF);
+    }
+  }
+  int chans() const { return m_chans; }
+private:
+  std::uint8_t* m_data;
+  std::int64_t m_size;
+  int m_chans, m_bytes;
+};
+
+// Raw interleaved frames in a stream (the cached work file).
+class StreamSamples {
+public:
+  StreamSamples(TStream& f, int chans, int bytes) : m_f(f), m_chans(chans), m_bytes(bytes) {}
+  int get(int ch, std::int64_t n) const;
+  void set(int ch, std::int64_t n, int v);
+  int chans() const { return m_chans; }
+private:
+  TStream& m_f;
+  int m_chans, m_bytes;
+};
+
+// The channel rule: channel 1 unless the sound is stereo and the code is 2; channel 2 when the
+// sound is stereo and the code is not 0.
+constexpr bool uses_first(int numchan, int code) { return numchan != 2 || code != 2; }
+constexpr bool uses_second(int numchan, int code) { return numchan == 2 && code != 0; }
+
+// Loops call progress when the twentieth part of the work changes (at most 20 times).
+class Twentieths {
+public:
+  Twentieths(const EditProgress& p, std::int64_t total) : m_p(p), m_total(total) {}
+  void at(std::int64_t done) {
+    if (!m_p || m_total <= 0) return;
+    const int t = int(done * 20 / m_total);
+    if (t != m_last) {
+      m_last = t;
+      m_p(done, m_total);
+    }
+  }
+private:
+  const EditProgress& m_p;
+  std::int64_t m_total;
+  int m_last = -1;
+};
+
+// ---- delete
+// "Delete" moves frames sf+1.. of the chosen channels left by sf-ss+1 and silences the freed
+// end; "Leave silence" silences ss..sf. The length of the sound never changes.
+template <class S>
+void delete_frames(S& s, std::int64_t datamlen, std::int64_t ss, std::int64_t sf, int selchan, bool leave_silence,
+                   const EditProgress& progress) {
+  const bool c1 = uses_first(s.chans(), selchan), c2 = uses_second(s.chans(), selchan);
+  auto clear = [&](std::int64_t n) {
+    if (c1) s.set(1, n, 0);
+    if (c2) s.set(2, n, 0);
+  };
+  if (leave_silence) {
+    Twentieths t(progress, sf - ss);
+    for (std::int64_t i = ss; i <= sf; ++i) {
+      clear(i);
+      t.at(i - ss);
+    }
+    return;
+  }
+  const std::int64_t len = sf - ss + 1;
+  {
+    Twentieths t(progress, datamlen - 1 - (sf + 1));
+    for (std::int64_t i = sf + 1; i <= datamlen - 1; ++i) {
+      if (c1) s.set(1, i - len, s.get(1, i));
+      if (c2) s.set(2, i - len, s.get(2, i));
+      t.at(i - sf - 1);
+    }
+  }
+  Twentieths t(progress, len - 1);
+  for (std::int64_t i = datamlen - len; i <= datamlen - 1; ++i) {
+    clear(i);
+    t.at(i - (datamlen - len));
+  }
+}
+
+// ---- paste
+enum class PasteMode { Shift, Replace, Mix100, MixVolume, Oper };
+enum class OperMode { Add, SoundMinusCb, CbMinusSound, Multiply, Normalized, SoundDivCb, CbDivSound };
+enum class StereoToMono { None, First, Second, Mix };
+
+struct PasteParams {
+  PasteMode mode = PasteMode::Replace;
+  OperMode oper = OperMode::Add;
+  StereoToMono convert = StereoToMono::None;
+  int volume = 100;         // percent, "Mix-paste (set volume)"
+  int curchan = 0;          // channel code of the cursor lane
+  std::int64_t curpos = 0;  // first frame written
+  int sound_rate = 1, clip_rate = 1;
+  int sound_bits = 8, clip_bits = 8;
+  int clip_chans = 1;
+  std::int64_t clip_frames = 0;   // clipboard mlength
+  bool masspaste = false;
+  int gridfade = 100;
+};
+
+// One pasted value from the sound value s and the clipboard value b, before clamping.
+inline int paste_value(const PasteParams& p, int s, int b) {
+  const int minabs = p.sound_bits == 16 ? 32768 : 128;
+  const int full = p.clip_bits == 16 ? 32768 : 128;
+  auto sign = [](int v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); };
+  switch (p.mode) {
+    case PasteMode::Shift:
+    case PasteMode::Replace: return b;
+    case PasteMode::Mix100: return s + b;
+    case PasteMode::MixVolume: return s + int((long double)b / 100 * p.volume);
+    case PasteMode::Oper: break;
+  }
+  switch (p.oper) {
+    case OperMode::Add: return s + b;
+    case OperMode::SoundMinusCb: return s - b;
+    case OperMode::CbMinusSound: return b - s;
+    case OperMode::Multiply: return s * b;   // |s|, |b| <= 32768: fits 32 bits
+    case OperMode::Normalized: return int(std::int64_t(s) * b / full);
+    case OperMode::SoundDivCb: return b == 0 ? sign(s) * minabs : s / b;
+    case OperMode::CbDivSound: return s == 0 ? sign(b) * minabs : b / s;
+  }
+  return b;
+}
+
+// Frames the clipboard covers in the sound: Floor(mlength / clip rate * sound rate).
+// Computed as one exact quotient, so that equal rates give mlength itself.
+inline std::int64_t paste_span(const PasteParams& p) {
+  return p.clip_rate < 1 ? 0 : p.clip_frames * p.sound_rate / p.clip_rate;
+}
+
+// Clipboard sample at a fractional frame: floor of the linear interpolation, 0 outside.
+template <class C>
+int clip_at(const C& c, int ch, long double x) {
+  const std::int64_t a = std::int64_t(std::floor(x)), b = std::int64_t(std::ceil(x));
+  const int y1 = c.get(ch, a);
+  if (a == b) return y1;
+  const int y2 = c.get(ch, b);
+  return int(std::floor((long double)y1 + (long double)(y2 - y1) / (long double)(b - a) * (x - (long double)a)));
+}
+
+template <class S, class C>
+void paste(S& s, std::int64_t datamlen, const C& clip, const PasteParams& p, const EditProgress& progress) {
+  const int numchan = s.chans();
+  const int minval = p.sound_bits == 16 ? -32768 : -128, maxval = p.sound_bits == 16 ? 32767 : 127;
+  const std::int64_t L = paste_span(p);
+  const bool c1 = uses_first(numchan, p.curchan), c2 = uses_second(numchan, p.curchan);
+  if (p.mode == PasteMode::Shift && p.curpos <= datamlen - 1 - L) {
+    const std::int64_t top = datamlen - 1 - L;
+    Twentieths t(progress, top - p.curpos);
+    for (std::int64_t i = top; i >= p.curpos; --i) {
+      if (c1) s.set(1, i + L, s.get(1, i));
+      if (c2) s.set(2, i + L, s.get(2, i));
+      t.at(top - i);
+    }
+  }
+  const int target = p.curchan == 2 && numchan == 2 ? 2 : 1;
+  Twentieths t(progress, L - 1);
+  for (std::int64_t j = 0; j < L && p.curpos + j <= datamlen - 1; ++j) {
+    // j / sound rate * clipboard rate, multiplied first: whole positions stay whole
+    const long double x = (long double)(j * p.clip_rate) / p.sound_rate;
+    const std::int64_t n = p.curpos + j;
+    auto put = [&](int ch, int b) {
+      if (p.masspaste) b = int(std::int64_t(b) * p.gridfade / 100);
+      const int v = paste_value(p, s.get(ch, n), b);
+      s.set(ch, n, v < minval ? minval : (v > maxval ? maxval : v));
+    };
+    if (p.convert != StereoToMono::None) {
+      int b = 0;
+      if (p.convert == StereoToMono::First) b = clip_at(clip, 1, x);
+      else if (p.convert == StereoToMono::Second) b = clip_at(clip, 2, x);
+      else b = (clip_at(clip, 1, x) + clip_at(clip, 2, x)) / 2;
+      put(target, b);
+    } else {
+      if (c1) put(1, clip_at(clip, 1, x));
+      if (c2) put(2, clip_at(clip, p.clip_chans == 2 ? 2 : 1, x));
+    }
+    t.at(j);
+  }
+}
+
+// ---- search for a sound cut: the first sample of the chosen channels whose magnitude reaches
+// full scale (127 or 32767), frames first..last ascending, channel 1 first. found false when
+// there is none.
+struct CutFound {
+  bool found = false;
+  std::int64_t frame = 0;
+  int channel = 1;
+};
+template <class S>
+CutFound find_cut(const S& s, std::int64_t first, std::int64_t last, int selchan, int bits, const EditProgress& progress) {
+  const int threshold = bits == 16 ? 32767 : 127;
+  const bool c1 = uses_first(s.chans(), selchan), c2 = uses_second(s.chans(), selchan);
+  Twentieths t(progress, last - first);
+  for (std::int64_t i = first; i <= last; ++i) {
+    if (c1 && std::abs(s.get(1, i)) >= threshold) return {true, i, 1};
+    if (c2 && std::abs(s.get(2, i)) >= threshold) return {true, i, 2};
+    t.at(i - first);
+  }
+  return {};
+}
+
+// ---- copy: one channel (k 0 or 1) of a block of stereo frames, in place; the new size.
+inline int pick_channel(std::uint8_t* block, int size, int bytes, int k) {
+  const int frames = size / (2 * bytes);
+  for (int j = 0; j < frames; ++j) std::memmove(block + j * bytes, block + (2 * j + k) * bytes, std::size_t(bytes));
+  return frames * bytes;
+}
+
+}  // namespace sound

@@ -1,0 +1,37 @@
+// src/sound/editing/working_stream.h: runs an edit on the working stream of a bulk operation:
+// the kernel sees the memory copy directly in memory mode and the cached work file otherwise.
+// The stream is finished (the memory copy written back) also when the kernel throws, which
+// ends its loops with the frames done so far.
+#pragma once
+#include "platform/streams.h"
+#include "sound/ask.h"
+#include "sound/editing/edit_kernels.h"
+#include "sound/form31.h"
+
+namespace sound {
+
+template <class Edit>
+void on_working_stream(TForm31* f, Edit edit) {
+  TMemoryStream* mems = nullptr;
+  TStream* cmns = nullptr;
+  f->PrepareUsemem(mems, cmns);
+  const int bytes = Unit31::bitspersample / 8;
+  try {
+    if (mems) {
+      BufferSamples s(mems->Memory(), mems->GetSize(), Unit31::numchan, bytes);
+      edit(s);
+    } else {
+      StreamSamples s(*cmns, Unit31::numchan, bytes);
+      edit(s);
+    }
+  } catch (const Exception&) {
+  }
+  f->DoneUsemem(mems, cmns);
+}
+
+// Progress of a kernel on the strip.
+inline EditProgress strip_progress(ProgressStrip& strip) {
+  return [&strip](std::int64_t done, std::int64_t total) { strip.set_every(done, total); };
+}
+
+}  // namespace sound

@@ -1,0 +1,354 @@
+// src/sound/files/open_save.cpp: TForm31's Open and Save commands over the sound formats.
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "platform/clipboard.h"
+#include "platform/dialogs.h"
+#include "platform/forms.h"
+#include "platform/std_controls.h"
+#include "platform/streams.h"
+#include "platform/sysutils.h"
+#include "sound/ask.h"
+#include "sound/files/sound_formats.h"
+#include "sound/form31.h"
+#include "sound/store/samples.h"
+#include "sound/store/work_files.h"
+#include "ui/form12.h"
+#include "ui/lg.h"
+
+namespace {
+// Filters match both letter cases of the extension: file names on this system keep theirs.
+const char* const kWavFilter = "WAV|*.wav;*.WAV";
+
+bool ask_open(TOpenDialog* d, const char* filter, const char* title, AnsiString& name) {
+  d->Filter = filter;
+  d->Title = title;
+  d->FileName = "";
+  if (!d->Execute()) return false;
+  name = d->FileName;
+  return true;
+}
+
+void stop(int text, int caption) { Unit1::MsgBoxStop(ui::gr_text(text), ui::gr_text(caption)); }
+
+// The largest whole number of frames that the store's 32-bit lengths hold.
+std::int64_t fit_store(std::int64_t bytes, int frame) {
+  const std::int64_t limit = (std::int64_t(INT32_MAX) / frame) * frame;
+  return std::min(bytes / frame * frame, limit);
+}
+
+void set_sound_format(int chans, int rate, int bits, std::int64_t bytes) {
+  Unit31::numchan = chans;
+  Unit31::discrfreq = rate;
+  Unit31::bitspersample = bits;
+  Unit31::datalen = std::int32_t(bytes);
+  Unit31::datamlen = std::int32_t(bytes / (bits / 8 * chans));
+}
+
+void reset_view() {
+  Unit31::curpos = 0;
+  Unit31::curstart = 0;
+  Unit31::zoom1 = 1;
+  Unit31::zoom2 = 1;
+}
+}  // namespace
+
+void TForm31::Panel5Click(TObject*) {
+  const sound::OperationGuard guard;
+  if (!guard.active()) return;
+  int item = 0;
+  if (!Unit31::preopn) {
+    item = sound::ask_menu(40, Unit31::lastopni, Unit31::lastopnp);
+    if (item < 0) return;
+  }
+  // Packed WAV files and the sound banks come with their own readers; until then their items
+  // change nothing, not even the undo point.
+  if (item == 2 || item == 6 || item == 7) return;
+  WriteUndo();
+  switch (item) {
+    case 0: case 1: case 5: open_wav(item); break;
+    case 3: open_sound_array(); break;
+    case 4: open_raw(); break;
+    default: break;
+  }
+  if (Unit31::numchan == 1) {
+    Unit31::curchan = 0;
+    Unit31::selchan = 0;
+  }
+}
+
+void TForm31::open_wav(int item) {
+  AnsiString file;
+  if (Unit31::preopn) {
+    file = Unit31::preopnfil;
+  } else if (!ask_open(OpenDialog1, item == 5 ? "INS|*.ins;*.INS" : kWavFilter, item == 5 ? "<= INS" : "<= WAV", file)) {
+    return;
+  }
+  sound::InsFile ins;
+  if (item == 5) {
+    TMemoryStream text;
+    text.LoadFromFile(file);
+    ins = sound::parse_ins(std::string_view(reinterpret_cast<const char*>(text.Memory()), std::size_t(text.GetSize())));
+    if (!ins.ok) throw EConvertError("The instrument file has no loop lines");
+    file = AnsiString(sound::resolve_ins_wav(ins.wav, ExtractFilePath(file).str()));
+  }
+  if (item != 1) {
+    Unit31::curfil = Unit31::preopn ? AnsiString() : file;
+    Label1->Caption = Unit31::curfil;
+    Application->ProcessMessages();
+  }
+  TFileStream in(file, fmOpenRead);
+  sound::WavLayout wav;
+  const sound::WavStatus st = sound::walk_wav(
+      [&in](std::uint64_t offset, std::uint8_t* buf, std::size_t n) {
+        in.Seek(std::int64_t(offset), soBeginning);
+        return in.Read(buf, int(n)) == int(n);
+      },
+      std::uint64_t(in.GetSize()), wav);
+  switch (st) {
+    case sound::WavStatus::NoRiff: stop(801, 800); return;
+    case sound::WavStatus::NoWave: stop(802, 800); return;
+    case sound::WavStatus::FloatData: stop(1023, 800); return;
+    case sound::WavStatus::Packed:
+    case sound::WavStatus::BadFormat: stop(842, 800); return;
+    case sound::WavStatus::Truncated: throw EReadError("The WAV file ends inside its headers");
+    case sound::WavStatus::Ok: break;
+  }
+  const int chans = wav.has_fmt ? wav.fmt.channels : Unit31::numchan;
+  const int rate = wav.has_fmt ? wav.fmt.rate : Unit31::discrfreq;
+  const int bits = wav.has_fmt ? wav.fmt.bits : Unit31::bitspersample;
+  const int frame = bits / 8 * chans;
+  const std::int64_t want = fit_store(std::int64_t(wav.data_size), frame);
+  std::int64_t copied = 0;
+  {
+    if (item != 1) sound::close_work_stream();
+    TFileStream out(sound::work_path(item == 1 ? "waveclip.tmp" : "wavedata.tmp"), fmCreate);
+    if (wav.has_data) {
+      sound::ProgressStrip strip;
+      in.Seek(std::int64_t(wav.data_offset), soBeginning);
+      copied = sound::copy_blocks(in, out, want, &strip);
+    }
+  }
+  copied = copied / frame * frame;
+  Unit31::dataloc = wav.has_data ? std::int64_t(wav.data_offset) : -1;
+  Unit31::tmplen = std::int32_t(copied);
+  if (wav.has_fmt) {
+    Unit31::formt = wav.fmt.tag;
+    Unit31::byterate = wav.fmt.byterate;
+    Unit31::blockalign = wav.fmt.blockalign;
+  }
+  if (item == 1) {
+    Unit31::waveclip.discrfreq = rate;
+    Unit31::waveclip.bitspersample = bits;
+    Unit31::waveclip.numchan = chans;
+    Unit31::waveclip.length = std::int32_t(copied);
+    Unit31::waveclip.mlength = std::int32_t(copied / frame);
+    Unit31::waveclip.loopstart = 0;
+    Unit31::waveclip.loopend = Unit31::waveclip.mlength - 1;
+    Unit31::wasclip = true;
+  } else {
+    set_sound_format(chans, rate, bits, copied);
+    reset_view();
+  }
+  Label1->Caption = SoundCaption();
+  if (item == 5) {
+    Unit31::wassel = true;
+    Unit31::selchan = Unit31::numchan == 2 ? 1 : 0;
+    Unit31::selstart = ins.first;
+    Unit31::selfinish = ins.last;
+  } else if (!Unit31::preopn) {
+    Unit31::wassel = false;
+    Unit31::selchan = Unit31::numchan == 2 ? 1 : 0;
+    Unit31::selstart = Unit31::selfinish = Unit31::curpos;
+  }
+  LoadAndShowTempWAV();
+}
+
+void TForm31::open_sound_array() {
+  AnsiString text;
+  bool read = true;
+  try {
+    text = Clipboard()->AsText;
+  } catch (...) {
+    read = false;
+  }
+  if (!read || text.Pos(",") == 0) {
+    stop(829, 828);
+    return;
+  }
+  const sound::SoundArray a = sound::parse_sound_array(text.str());
+  // Mended: a header outside the store's formats is refused before anything changes.
+  if (!a.header_ok || !a.supported) {
+    stop(829, 828);
+    return;
+  }
+  sound::close_work_stream();
+  const int frame = a.bits / 8 * a.chans;
+  {
+    TFileStream out(sound::work_path("wavedata.tmp"), fmCreate);
+    sound::ProgressStrip strip;
+    constexpr std::size_t kBlock = 102400;
+    for (std::size_t done = 0; done < a.bytes.size(); done += kBlock) {
+      const std::size_t n = std::min(kBlock, a.bytes.size() - done);
+      out.WriteBuffer(a.bytes.data() + done, int(n));
+      strip.set(std::int64_t(done + n), std::int64_t(a.bytes.size()));
+    }
+  }
+  set_sound_format(a.chans, a.rate, a.bits, std::int64_t(a.bytes.size()));
+  Unit31::datamlen = Unit31::datalen / frame;
+  Unit31::curpos = 0;
+  Unit31::curfil = "";
+  Label1->Caption = SoundCaption();
+  if (a.bad_pair) stop(829, 828);
+  LoadAndShowTempWAV();
+}
+
+void TForm31::open_raw() {
+  AnsiString file;
+  if (!ask_open(OpenDialog1, "*|*", "<= ???", file)) return;
+  Unit31::curfil = file;
+  Label1->Caption = Unit31::curfil;
+  Application->ProcessMessages();
+  static const int kRates[] = {8000, 11025, 22050, 44100};
+  std::int32_t si = 0, sp = 4;
+  for (int i = 0; i < 4; ++i)
+    if (kRates[i] == Unit31::discrfreq) sp = i;
+  const int rate_item = sound::ask_menu(46, si, sp);
+  if (rate_item < 0) return;
+  int rate = rate_item < 4 ? kRates[rate_item] : 0;
+  if (rate_item == 4 && (!sound::ask_number(Unit31::discrfreq, 991, 992, 993, "f:", rate) || rate < 1)) return;
+  std::int32_t fsi = 0, fsp = 0;
+  const int format = sound::ask_menu(45, fsi, fsp);
+  if (format < 0) return;
+  const int chans = format % 2 == 0 ? 1 : 2;
+  const int bits = format < 2 ? 8 : 16;
+  int offset = 0;
+  if (!sound::ask_number(0, 854, 855, 856, "#", offset)) return;
+  offset = std::max(offset, 0);
+  TFileStream in(file, fmOpenRead);
+  sound::close_work_stream();
+  const int frame = bits / 8 * chans;
+  // Mended: an offset at or past the end gives an empty sound, not a negative length.
+  const std::int64_t avail = std::max<std::int64_t>(0, in.GetSize() - offset);
+  const std::int64_t want = fit_store(avail, frame);
+  std::int64_t copied = 0;
+  {
+    TFileStream out(sound::work_path("wavedata.tmp"), fmCreate);
+    sound::ProgressStrip strip;
+    in.Seek(offset, soBeginning);
+    copied = sound::copy_blocks(in, out, want, &strip);
+  }
+  Unit31::dataloc = offset;
+  Unit31::tmploc = 0;
+  set_sound_format(chans, rate, bits, copied / frame * frame);
+  reset_view();
+  Label1->Caption = SoundCaption();
+  LoadAndShowTempWAV();
+}
+
+void TForm31::Panel6Click(TObject*) {
+  const sound::OperationGuard guard;
+  if (!guard.active()) return;
+  int item = 0;
+  if (!Unit31::presav) {
+    item = sound::ask_menu(42, Unit31::lastsavi, Unit31::lastsavp);
+    if (item < 0) return;
+  }
+  switch (item) {
+    case 0: case 3: save_wav(item); break;
+    case 2: save_raw(); break;
+    case 4: save_txt(); break;
+    default: break;   // packed WAV comes with its encoder
+  }
+}
+
+void TForm31::sav1Click(TObject* Sender) { Panel6Click(Sender); }
+
+void TForm31::save_wav(int item) {
+  AnsiString name;
+  if (Unit31::presav) {
+    name = Unit31::presavfil;
+  } else {
+    SaveDialog1->Filter = kWavFilter;
+    SaveDialog1->Title = "WAV =>";
+    SaveDialog1->FileName = "";
+    if (!SaveDialog1->Execute()) return;
+    name = SaveDialog1->FileName;
+  }
+  name = AnsiString(sound::with_extension(name.str(), ".wav"));
+  if (item == 3) {
+    const AnsiString ins = name.SubString(1, name.Length() - 4) + ".ins";
+    DeleteFile(ins);
+    const std::int64_t a = Unit31::selstart, b = Unit31::selfinish;
+    const std::string text = sound::write_ins(ExtractFileName(name).str(), Unit31::wassel, a, b);
+    TFileStream f(ins, fmCreate);
+    f.WriteBuffer(text.data(), int(text.size()));
+  }
+  sound::close_work_stream();
+  bool ok = true;
+  try {
+    TFileStream in(sound::work_path("wavedata.tmp"), fmOpenRead);
+    TFileStream out(name, fmCreate);
+    const std::int64_t size = in.GetSize();
+    const auto header = sound::pcm_wav_header(Unit31::numchan, Unit31::discrfreq, Unit31::bitspersample, std::uint32_t(size));
+    out.WriteBuffer(header.data(), int(header.size()));
+    sound::ProgressStrip strip;
+    if (sound::copy_blocks(in, out, size, &strip) != size) ok = false;
+    out.FlushBuffers();
+  } catch (const Exception&) {
+    ok = false;
+  }
+  if (!ok) {
+    // Mended: no file stays behind whose header claims more data than it holds.
+    DeleteFile(name);
+    sound::open_work_stream();
+    stop(825, 826);
+    return;
+  }
+  if (!Unit31::presav) Unit31::curfil = name;
+  Label1->Caption = SoundCaption();
+  sound::open_work_stream();
+}
+
+void TForm31::save_raw() {
+  SaveDialog1->Filter = "RAW|*.raw;*.RAW";
+  SaveDialog1->Title = "RAW =>";
+  SaveDialog1->FileName = "";
+  if (!SaveDialog1->Execute()) return;
+  sound::close_work_stream();
+  const AnsiString name = AnsiString(sound::with_extension(AnsiString(SaveDialog1->FileName).str(), ".raw"));
+  DeleteFile(name);
+  const bool ok = sound::copy_file(sound::work_path("wavedata.tmp"), name);
+  sound::open_work_stream();
+  if (!ok) {
+    stop(858, 857);
+    return;
+  }
+  Unit31::curfil = name;
+  Label1->Caption = SoundCaption();
+}
+
+void TForm31::save_txt() {
+  SaveDialog1->Filter = "TXT|*.txt;*.TXT";
+  SaveDialog1->Title = "TXT =>";
+  SaveDialog1->FileName = "";
+  if (!SaveDialog1->Execute()) return;
+  const AnsiString name = AnsiString(sound::with_extension(AnsiString(SaveDialog1->FileName).str(), ".txt"));
+  if (!Unit31::wasloaded) sound::open_work_stream();
+  TFileStream out(name, fmCreate);
+  TStream* f = Unit31::ftmpwav;
+  const int bytes = Unit31::bitspersample / 8;
+  std::string lines;
+  for (int ch = 1; ch <= Unit31::numchan; ++ch) {
+    for (std::int64_t n = 0; n < Unit31::datamlen; ++n) {
+      lines += std::to_string(f ? sound::get_sample(*f, Unit31::numchan, ch, bytes, 0, n) : 0);
+      lines += "\r\n";
+      if (lines.size() >= 65536) {
+        out.WriteBuffer(lines.data(), int(lines.size()));
+        lines.clear();
+      }
+    }
+  }
+  out.WriteBuffer(lines.data(), int(lines.size()));
+}

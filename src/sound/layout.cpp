@@ -1,0 +1,312 @@
+// src/sound/layout.cpp: TForm31's controls, their places, events and captions.
+#include "platform/canvas.h"
+#include "platform/dialogs.h"
+#include "platform/image.h"
+#include "platform/keyboard.h"
+#include "platform/menus.h"
+#include "platform/rich_edit.h"
+#include "platform/scrolling.h"
+#include "platform/std_controls.h"
+#include "platform/timer.h"
+#include "sound/form31.h"
+#include "ui/lg.h"
+#include "ui/lg_helpers.h"
+
+namespace {
+template <class T>
+T* make(TWinControl* parent, int left, int top, int width, int height) {
+  T* c = new T(parent);
+  c->Parent = parent;
+  c->SetBounds(left, top, width, height);
+  return c;
+}
+
+// A button panel with its picture at the left; text buttons show their caption beside it.
+TPanel* button(TForm31* f, int left, int top, int width, TImage*& picture, const char* hint = "") {
+  auto* p = make<TPanel>(f, left, top, width, 36);
+  p->Color = Lg::formback;
+  p->Hint = hint;
+  p->ShowHint = *hint != 0;
+  picture = make<TImage>(p, 4, 4, 28, 28);
+  return p;
+}
+
+// Simple pictures for the icon buttons: an arrow or a sign drawn in the button's picture.
+void draw_arrow(TImage* img, int dir) {
+  TBitmap* b = img->Picture->Bitmap;
+  b->SetSize(img->Width, img->Height);
+  TCanvas& c = *b->Canvas;
+  c.Brush->Color = Lg::formback;
+  c.FillRect(TRect(0, 0, img->Width, img->Height));
+  c.Brush->Color = RGB(48, 111, 160);
+  c.Pen->Color = RGB(48, 111, 160);
+  const int w = img->Width, h = img->Height, m = 8;
+  switch (dir) {
+    case 0: c.Polygon({TPoint(w / 2, m), TPoint(w - m, h - m), TPoint(m, h - m)}); break;
+    case 1: c.Polygon({TPoint(m, h / 2), TPoint(w - m, m), TPoint(w - m, h - m)}); break;
+    case 2: c.Polygon({TPoint(w - m, h / 2), TPoint(m, m), TPoint(m, h - m)}); break;
+    default: c.Polygon({TPoint(w / 2, h - m), TPoint(m, m), TPoint(w - m, m)}); break;
+  }
+  img->Repaint();
+}
+
+void draw_sign(TImage* img, const char* text) {
+  TBitmap* b = img->Picture->Bitmap;
+  b->SetSize(img->Width, img->Height);
+  TCanvas& c = *b->Canvas;
+  c.Brush->Color = Lg::formback;
+  c.FillRect(TRect(0, 0, img->Width, img->Height));
+  c.Font->Name = "Tahoma";
+  c.Font->Size = 10;
+  c.Font->Style = TFontStyles() << fsBold;
+  c.Font->Color = RGB(48, 111, 160);
+  c.Brush->Style = bsClear;
+  const AnsiString t(text);
+  c.TextOut((img->Width - c.TextWidth(t)) / 2, (img->Height - c.TextHeight(t)) / 2, t);
+  c.Brush->Style = bsSolid;
+  img->Repaint();
+}
+
+TMenuItem* item(TMenuItem* top, TMainMenu* menu, TShortCut sc) {
+  auto* i = new TMenuItem(menu);
+  i->ShortCut = sc;
+  top->Add(i);
+  return i;
+}
+}  // namespace
+
+TForm31::TForm31(TComponent* AOwner) : TForm(AOwner) {
+  build_controls();
+  bind_events();
+}
+
+void TForm31::build_controls() {
+  BorderStyle = bsSingle;
+  Position = poScreenCenter;
+  KeyPreview = true;
+  ClientWidth = 792;
+  ClientHeight = 504;
+  Color = Lg::formback;
+
+  Image2 = make<TImage>(this, 0, 64, 789, 297);
+  Image2->Anchors = TAnchors(akLeft | akTop | akRight | akBottom);
+
+  Label1 = make<TLabel>(this, 4, 2, 613, 16);
+  Label1->AutoSize = false;
+  Label1->Alignment = taCenter;
+  Label7 = make<TLabel>(this, 4, 18, 120, 16);
+  Label7->Font->Style = TFontStyles() << fsBold;
+  Label2 = make<TLabel>(this, 4, 34, 300, 16);
+  Label4 = make<TLabel>(this, 4, 50, 340, 16);
+  // Right-aligned labels: their right edge stays at 780.
+  Label8 = make<TLabel>(this, 480, 18, 300, 16);
+  Label8->Font->Style = TFontStyles() << fsBold;
+  Label5 = make<TLabel>(this, 380, 34, 400, 16);
+  Label6 = make<TLabel>(this, 380, 50, 400, 16);
+  for (TLabel* l : {Label8, Label5, Label6}) {
+    l->AutoSize = false;
+    l->Alignment = taRightJustify;
+    l->Anchors = TAnchors(akTop | akRight);
+    l->Width = 780 - l->Left;   // the font change above fitted the bold one to its empty text
+  }
+  Label3 = make<TLabel>(this, 624, 2, 157, 16);
+  Label3->AutoSize = false;
+  Label3->Alignment = taCenter;
+  Label3->Anchors = TAnchors(akTop | akRight);
+  Label9 = make<TLabel>(this, 680, 68, 100, 16);
+  Label9->AutoSize = false;
+  Label9->Alignment = taRightJustify;
+  Label11 = make<TLabel>(this, 364, 329, 417, 16);
+  Label10 = make<TLabel>(this, 364, 345, 417, 16);
+  for (TLabel* l : {Label9, Label10, Label11}) l->Visible = false;
+
+  // arrow pad
+  Panel11 = button(this, 67, 373, 48, Image7);
+  Panel8 = button(this, 15, 413, 48, Image9);
+  Panel1 = button(this, 119, 413, 48, Image8);
+  Panel9 = button(this, 67, 453, 48, Image10);
+  for (TPanel* p : {Panel11, Panel8, Panel1, Panel9}) p->Height = 48;
+  for (TImage* i : {Image7, Image9, Image8, Image10}) i->SetBounds(4, 4, 40, 40);
+  draw_arrow(Image7, 0);
+  draw_arrow(Image9, 1);
+  draw_arrow(Image8, 2);
+  draw_arrow(Image10, 3);
+
+  // text buttons
+  Panel4 = button(this, 189, 372, 120, Image3);
+  Panel5 = button(this, 312, 372, 120, Image4);
+  Panel6 = button(this, 435, 372, 130, Image5);
+  Panel21 = button(this, 189, 417, 120, Image21);
+  Panel22 = button(this, 312, 417, 120, Image22);
+  Panel15 = button(this, 435, 422, 110, Image16);
+  Panel14 = button(this, 189, 462, 134, Image15);
+  Panel27 = button(this, 326, 462, 134, Image27);
+  Panel29 = button(this, 463, 462, 134, Image29);
+  Panel3 = button(this, 548, 422, 60, Image1, "F5");
+  Panel7 = button(this, 568, 372, 40, Image6, "Ctrl+F5");
+  for (TPanel* p : {Panel4, Panel5, Panel6, Panel21, Panel22, Panel15, Panel14, Panel27, Panel29, Panel3, Panel7}) {
+    p->Alignment = taRightJustify;
+  }
+  Panel14->Color = clWhite;
+
+  // icon buttons
+  Panel12 = button(this, 611, 382, 36, Image14, "Ctrl+Minus");
+  Panel10 = button(this, 647, 382, 36, Image12, "Ctrl+Plus");
+  Panel23 = button(this, 611, 422, 36, Image23, "Ctrl+C");
+  Panel26 = button(this, 647, 422, 36, Image26, "Ctrl+X");
+  Panel24 = button(this, 683, 422, 36, Image24, "Ctrl+V");
+  Panel25 = button(this, 719, 422, 36, Image25, "Del");
+  Panel2 = button(this, 611, 462, 36, Image30, "Ctrl+Z");
+  Panel28 = button(this, 647, 462, 36, Image28, "Ctrl+I");
+  Panel13 = button(this, 683, 462, 36, Image13);
+  Panel17 = button(this, 750, 462, 36, Image11);
+  Panel28->Color = clWhite;
+  const std::pair<TImage*, const char*> signs[] = {
+      {Image14, "-"}, {Image12, "+"}, {Image23, "C"}, {Image26, "X"}, {Image24, "V"}, {Image25, "Del"},
+      {Image30, "Z"}, {Image28, "i"}, {Image13, "F1"}, {Image11, "F2"}, {Image1, ">"}, {Image6, ">>"}};
+  for (const auto& [img, text] : signs) draw_sign(img, text);
+  for (TPanel* p : {Panel12, Panel10, Panel23, Panel26, Panel24, Panel25, Panel2, Panel28, Panel13, Panel17}) {
+    p->Anchors = TAnchors(akRight | akBottom);
+  }
+
+  // program pane: hidden until F3
+  RichEdit1 = make<TRichEdit>(this, 364, 84, 273, 241);
+  RichEdit1->Anchors = TAnchors(akTop | akRight | akBottom);
+  RichEdit2 = make<TRichEdit>(this, 0, 0, 10, 10);
+  RichEdit2->Visible = false;
+  Panel18 = button(this, 640, 86, 141, Image18);
+  Panel19 = button(this, 641, 126, 140, Image19);
+  Panel16 = button(this, 640, 166, 141, Image17);
+  Panel20 = button(this, 641, 206, 140, Image20);
+  Panel30 = button(this, 641, 246, 140, Image31);
+  for (TControl* c : std::initializer_list<TControl*>{RichEdit1, Panel18, Panel19, Panel16, Panel20, Panel30}) {
+    c->Visible = false;
+    c->Anchors = TAnchors(akTop | akRight);
+  }
+  for (TPanel* p : {Panel18, Panel19, Panel16, Panel20, Panel30}) p->Alignment = taRightJustify;
+
+  // progress strips over the caption and over the program pane
+  pb1 = make<TImage>(this, 4, 2, 613, 14);
+  pb2 = make<TImage>(this, 364, 68, 273, 14);
+  pb1->Visible = false;
+  pb2->Visible = false;
+  progressBar1 = make<TScrollBar>(this, 0, 0, 10, 10);
+  progressBar2 = make<TScrollBar>(this, 0, 0, 10, 10);
+  for (TScrollBar* s : {progressBar1, progressBar2}) {
+    s->Visible = false;
+    s->Max = 1000;
+  }
+
+  Timer1 = new TTimer(this);
+  Timer1->Enabled = false;
+  Timer2 = new TTimer(this);
+  Timer2->Enabled = false;
+  Timer2->Interval = 2000;
+
+  auto* menu = new TMainMenu(this);
+  auto* top = new TMenuItem(menu);
+  top->Visible = false;
+  menu->Items->Add(top);
+  const TShiftState none, ctrl(ssCtrl), shift(ssShift);
+  maxim1 = item(top, menu, ShortCut(VK_F2, none));
+  opn1 = item(top, menu, ShortCut('O', ctrl));
+  program1 = item(top, menu, ShortCut(VK_F3, none));
+  goto1 = item(top, menu, ShortCut('G', ctrl));
+  nfile1 = item(top, menu, ShortCut('N', ctrl));
+  addinfo1 = item(top, menu, ShortCut('I', ctrl));
+  dound1 = item(top, menu, 0);
+  noteinput1 = item(top, menu, ShortCut(VK_F7, shift));
+  help1 = item(top, menu, ShortCut(VK_F1, none));
+  copysnd1 = item(top, menu, 0);
+  cutsnd1 = item(top, menu, 0);
+  delsnd1 = item(top, menu, 0);
+  pastesnd1 = item(top, menu, 0);
+  newprogram1 = item(top, menu, ShortCut(VK_F3, shift));
+  openprogram1 = item(top, menu, ShortCut(VK_F4, shift));
+  runprogram1 = item(top, menu, ShortCut(VK_F5, shift));
+  saveprogram1 = item(top, menu, ShortCut(VK_F6, shift));
+  toplayer1 = item(top, menu, ShortCut(VK_F5, ctrl));
+  recor1 = item(top, menu, ShortCut('R', ctrl));
+  play1 = item(top, menu, ShortCut(VK_F5, none));
+  effects1 = item(top, menu, ShortCut('E', ctrl));
+  commands1 = item(top, menu, ShortCut('K', ctrl));
+  sav1 = item(top, menu, ShortCut('S', ctrl));
+  Menu = menu;
+
+  OpenDialog1 = new TOpenDialog(this);
+  SaveDialog1 = new TSaveDialog(this);
+  SaveDialog1->Options = TOpenOptions() << ofOverwritePrompt;
+
+  Recaption();
+}
+
+void TForm31::bind_events() {
+  using platform::method;
+  OnShow = method(this, &TForm31::FormShow);
+  OnClose = method(this, &TForm31::FormClose);
+  OnResize = method(this, &TForm31::FormResize);
+  OnKeyDown = method(this, &TForm31::FormKeyDown);
+  OnKeyUp = method(this, &TForm31::FormKeyUp);
+  OnKeyPress = method(this, &TForm31::FormKeyPress);
+  Timer1->OnTimer = method(this, &TForm31::Timer1Timer);
+  progressBar1->OnChange = method(this, &TForm31::progressBar1Change);
+  progressBar2->OnChange = method(this, &TForm31::progressBar2Change);
+
+  for (TControl* c : std::initializer_list<TControl*>{Panel14, Image15}) c->OnClick = method(this, &TForm31::Panel14Click);
+  for (TControl* c : std::initializer_list<TControl*>{Panel17, Image11}) c->OnClick = method(this, &TForm31::Panel17Click);
+  for (TControl* c : std::initializer_list<TControl*>{Panel12, Image14}) c->OnMouseDown = method(this, &TForm31::Panel12MouseDown);
+  for (TControl* c : std::initializer_list<TControl*>{Panel10, Image12}) c->OnMouseDown = method(this, &TForm31::Panel10MouseDown);
+  // left and right pad: the images carry the handlers of both buttons
+  for (TControl* c : std::initializer_list<TControl*>{Panel8, Image9, Panel1, Image8}) {
+    c->OnMouseDown = method(this, &TForm31::Image9MouseDown);
+    c->OnMouseUp = method(this, &TForm31::Image9MouseUp);
+  }
+  for (TControl* c : std::initializer_list<TControl*>{Panel11, Image7}) c->OnMouseDown = method(this, &TForm31::Image7MouseDown);
+  for (TControl* c : std::initializer_list<TControl*>{Panel9, Image10}) c->OnMouseDown = method(this, &TForm31::Image10MouseDown);
+  auto mouse_to = [this](void (TForm31::*fn)(TObject*)) {
+    return [this, fn](TObject* s, TMouseButton, TShiftState, int, int) { (this->*fn)(s); };
+  };
+  for (TControl* c : std::initializer_list<TControl*>{Panel2, Image30}) c->OnMouseDown = mouse_to(&TForm31::dound1Click);
+  for (TControl* c : std::initializer_list<TControl*>{Panel28, Image28}) c->OnMouseDown = mouse_to(&TForm31::addinfo1Click);
+  for (TControl* c : std::initializer_list<TControl*>{Panel13, Image13}) c->OnClick = method(this, &TForm31::help1Click);
+  for (TControl* c : std::initializer_list<TControl*>{Panel5, Image4}) c->OnClick = method(this, &TForm31::Panel5Click);
+  for (TControl* c : std::initializer_list<TControl*>{Panel6, Image5}) c->OnClick = method(this, &TForm31::Panel6Click);
+  sav1->OnClick = method(this, &TForm31::sav1Click);
+  for (TControl* c : std::initializer_list<TControl*>{Panel21, Image21}) c->OnClick = method(this, &TForm31::goto1Click);
+  for (TControl* c : std::initializer_list<TControl*>{Panel30, Image31}) c->OnClick = method(this, &TForm31::noteinput1Click);
+  for (TControl* c : std::initializer_list<TControl*>{Panel23, Image23}) c->OnClick = method(this, &TForm31::copysnd1Click);
+  for (TControl* c : std::initializer_list<TControl*>{Panel26, Image26}) c->OnClick = method(this, &TForm31::cutsnd1Click);
+  for (TControl* c : std::initializer_list<TControl*>{Panel25, Image25}) c->OnClick = method(this, &TForm31::delsnd1Click);
+  for (TControl* c : std::initializer_list<TControl*>{Panel24, Image24}) c->OnClick = method(this, &TForm31::pastesnd1Click);
+  for (TControl* c : std::initializer_list<TControl*>{Panel27, Image27}) c->OnClick = method(this, &TForm31::effects1Click);
+  effects1->OnClick = method(this, &TForm31::effects1Click);
+  goto1->OnClick = method(this, &TForm31::goto1Click);
+  noteinput1->OnClick = method(this, &TForm31::noteinput1Click);
+  copysnd1->OnClick = method(this, &TForm31::copysnd1Click);
+  cutsnd1->OnClick = method(this, &TForm31::cutsnd1Click);
+  delsnd1->OnClick = method(this, &TForm31::delsnd1Click);
+  pastesnd1->OnClick = method(this, &TForm31::pastesnd1Click);
+  maxim1->OnClick = method(this, &TForm31::maxim1Click);
+  opn1->OnClick = method(this, &TForm31::opn1Click);
+  addinfo1->OnClick = method(this, &TForm31::addinfo1Click);
+  dound1->OnClick = method(this, &TForm31::dound1Click);
+  help1->OnClick = method(this, &TForm31::help1Click);
+}
+
+void TForm31::Recaption() {
+  auto G = [](int id) { return ui::gr_text(id); };
+  Caption = G(473);
+  Label7->Caption = G(805);
+  Label8->Caption = Panel14->Color == clWhite ? G(806) : G(807);
+  const std::pair<TPanel*, int> captions[] = {
+      {Panel4, 913}, {Panel5, 914}, {Panel6, 915}, {Panel15, 918}, {Panel21, 919}, {Panel22, 920},
+      {Panel14, 921}, {Panel27, 922}, {Panel29, 923}, {Panel18, 924}, {Panel19, 925}, {Panel16, 926},
+      {Panel20, 927}, {Panel30, 931}};
+  for (const auto& [panel, id] : captions) panel->Caption = G(id);
+  Panel3->Hint = G(916);
+  Panel3->ShowHint = true;
+  Panel7->Hint = G(917);
+  Panel7->ShowHint = true;
+  Panel13->Caption = "";
+  Panel17->Caption = "";
+}

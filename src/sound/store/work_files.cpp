@@ -1,0 +1,141 @@
+// src/sound/store/work_files.cpp: work-file names, whole-file copies, the work stream, the
+// folder lock and the one-operation guard.
+#include "sound/store/work_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <vector>
+
+#include "platform/cp1251.h"
+#include "platform/program_folder.h"
+#include "platform/streams.h"
+#include "platform/sysutils.h"
+#include "sound/store/unit31.h"
+#include "ui/lg.h"
+
+namespace sound {
+namespace {
+platform::WorkFolderLock& the_lock() {
+  static platform::WorkFolderLock lock;
+  return lock;
+}
+int running_operations = 0;
+}  // namespace
+
+AnsiString work_path(const char* name) { return AnsiString::FromUtf8(platform::program_folder() + name); }
+
+bool work_exists(const char* name) { return FileExists(work_path(name)); }
+
+bool copy_file(const AnsiString& from, const AnsiString& to) {
+  const std::string src = cp1251::to_utf8(from.str()), dst = cp1251::to_utf8(to.str());
+  const int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  const int out = ::open(dst.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (out < 0) {
+    ::close(in);
+    return false;
+  }
+  bool ok = true;
+  // The kernel copies without a trip through our memory where it can; plain reads otherwise.
+  bool plain = false;
+  for (;;) {
+    const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+    if (n > 0) continue;
+    if (n == 0) break;
+    if (errno == EINTR) continue;
+    plain = true;
+    break;
+  }
+  if (plain) {
+    std::vector<char> buf(1 << 20);
+    for (;;) {
+      const ssize_t r = ::read(in, buf.data(), buf.size());
+      if (r == 0) break;
+      if (r < 0) {
+        if (errno == EINTR) continue;
+        ok = false;
+        break;
+      }
+      for (ssize_t done = 0; done < r;) {
+        const ssize_t w = ::write(out, buf.data() + done, std::size_t(r - done));
+        if (w < 0) {
+          if (errno == EINTR) continue;
+          ok = false;
+          break;
+        }
+        done += w;
+      }
+      if (!ok) break;
+    }
+  }
+  ::close(in);
+  if (::close(out) != 0) ok = false;
+  if (!ok) ::unlink(dst.c_str());
+  return ok;
+}
+
+bool replace_file(const AnsiString& from, const AnsiString& to) {
+  return ::rename(cp1251::to_utf8(from.str()).c_str(), cp1251::to_utf8(to.str()).c_str()) == 0;
+}
+
+bool open_work_stream() {
+  if (Unit31::wasloaded && Unit31::ftmpwav) return true;
+  try {
+    Unit31::ftmpwav = new TFileStream(work_path("wavedata.tmp"), fmOpenReadWrite | fmShareExclusive);
+  } catch (const Exception&) {
+    Unit31::ftmpwav = nullptr;
+    Unit31::wasloaded = false;
+    return false;
+  }
+  Unit31::wasloaded = true;
+  return true;
+}
+
+void close_work_stream() {
+  if (Unit31::ftmpwav) {
+    try {
+      Unit31::ftmpwav->FlushBuffers();
+    } catch (...) {
+    }
+    delete Unit31::ftmpwav;
+  }
+  Unit31::ftmpwav = nullptr;
+  Unit31::wasloaded = false;
+}
+
+bool lock_work_files() { return the_lock().try_lock(platform::program_folder() + "wubra.lock"); }
+
+bool work_files_locked_by_us() { return the_lock().held(); }
+
+void release_work_files() {
+  close_work_stream();
+  // Files of a program that still runs stay; leftovers nobody holds go.
+  if (!the_lock().held() && !lock_work_files()) return;
+  for (const char* name : {"wavedata.tmp", "waveclip.tmp", "undodata.tmp", "~tst.wav", "~empinst.wav"})
+    DeleteFile(work_path(name));
+  the_lock().release();
+  DeleteFile(work_path("wubra.lock"));
+}
+
+AnsiString work_files_busy_text() {
+  return Lg::CurLang == 0 ? "Рабочие файлы звукового редактора заняты другой запущенной копией программы. "
+                            "Закройте её редактор звука или её саму и попробуйте снова."_a
+                          : AnsiString("The sound editor's work files are in use by another running copy of the "
+                                       "program. Close that copy and try again.");
+}
+
+AnsiString work_files_busy_caption() { return Lg::CurLang == 0 ? "Файлы заняты"_a : AnsiString("Files in use"); }
+
+OperationGuard::OperationGuard() : m_active(running_operations == 0) {
+  if (m_active) ++running_operations;
+}
+OperationGuard::~OperationGuard() {
+  if (m_active) --running_operations;
+}
+bool OperationGuard::busy() { return running_operations > 0; }
+
+}  // namespace sound

@@ -1,0 +1,52 @@
+// src/sound/store/work_files.h: the sound editor's work files in the program folder, the
+// stream on the current sound, the lock that keeps a second program off them, and the guard
+// that keeps two editing commands from overlapping.
+#pragma once
+#include <string>
+
+#include "platform/ansistring.h"
+
+namespace sound {
+
+// Full name of a work file ("wavedata.tmp", ...) in the program folder.
+AnsiString work_path(const char* name);
+bool work_exists(const char* name);
+
+// Copies a file as a whole into a new file; false (and no target left) when it failed.
+bool copy_file(const AnsiString& from, const AnsiString& to);
+// Puts from in the place of to (replacing it in one step); false when it failed.
+bool replace_file(const AnsiString& from, const AnsiString& to);
+
+// Opens Unit31::ftmpwav read-write on "wavedata.tmp" and sets wasloaded (no-op when open);
+// false when the file cannot be opened. close_work_stream writes back and closes it; errors
+// while closing are ignored.
+bool open_work_stream();
+void close_work_stream();
+
+// The lock on the work files: taken at the first show of the window, held until exit. false
+// when another running program holds it.
+bool lock_work_files();
+bool work_files_locked_by_us();
+// The exit routine's share: closes the stream and deletes the work files that last until exit,
+// unless another running program holds them.
+void release_work_files();
+
+// Texts of the refusal when another program holds the work files, in the current language.
+AnsiString work_files_busy_text();
+AnsiString work_files_busy_caption();
+
+// One editing command at a time: while a command pumps messages, a second one does not
+// start. A guard that finds another running is not active() and the command returns.
+class OperationGuard {
+public:
+  OperationGuard();
+  ~OperationGuard();
+  OperationGuard(const OperationGuard&) = delete;
+  OperationGuard& operator=(const OperationGuard&) = delete;
+  bool active() const { return m_active; }
+  static bool busy();
+private:
+  bool m_active;
+};
+
+}  // namespace sound

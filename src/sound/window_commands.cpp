@@ -1,0 +1,74 @@
+// src/sound/window_commands.cpp: commands of the sound editor window: the information toggle,
+// undo, help, Go to with the selection rule, and the note input opener.
+#include <algorithm>
+#include <cmath>
+
+#include "canvas/form1.h"
+#include "platform/sysutils.h"
+#include "sound/ask.h"
+#include "soundsrc/form39.h"
+#include "platform/std_controls.h"
+#include "sound/form31.h"
+#include "sound/store/work_files.h"
+#include "ui/lg.h"
+#include "ui/lg_helpers.h"
+
+void TForm31::addinfo1Click(TObject*) {
+  Panel28->Color = Panel28->Color == Lg::flagon ? clWhite : Lg::flagon;
+  LoadAndShowTempWAV();
+}
+
+void TForm31::dound1Click(TObject*) {
+  const sound::OperationGuard guard;
+  if (!guard.active()) return;
+  DoUndo();
+}
+
+void TForm31::help1Click(TObject*) {
+  AnsiString page;
+  Lg::HLP(3, page);
+  Unit1::CallForHelp(page);
+}
+
+void TForm31::SelectionToCurpos() {
+  if (Panel14->Color != clWhite) Unit31::selfinish = Unit31::curpos;
+  else if (!Unit31::wassel) Unit31::selstart = Unit31::selfinish = Unit31::curpos;
+}
+
+void TForm31::goto1Click(TObject*) {
+  const sound::OperationGuard guard;
+  if (!guard.active()) return;
+  std::int32_t si = 0, sp = Unit31::lastgopos;
+  const int item = sound::ask_menu(44, si, sp);
+  if (item < 0) return;
+  Unit31::lastgopos = item;
+  const std::int64_t ss = std::min(Unit31::selstart, Unit31::selfinish);
+  const std::int64_t sf = std::max(Unit31::selstart, Unit31::selfinish);
+  int v = 0;
+  switch (item) {
+    case 0:
+      if (!sound::ask_number(int(Unit31::curpos), 849, 850, 851, "#:", v)) return;
+      Unit31::curpos = v;
+      break;
+    case 1:
+      if (!sound::ask_number(int(Unit31::curpos * 1000 / std::max(1, Unit31::discrfreq)), 849, 852, 853, "T:", v))
+        return;
+      Unit31::curpos = std::int64_t(std::floor((long double)v / 1000 * Unit31::discrfreq));
+      break;
+    case 2: Unit31::curpos = 0; break;
+    case 3: Unit31::curpos = Unit31::datamlen - 1; break;
+    case 4: Unit31::curpos = Random(Unit31::datamlen); break;
+    case 5: Unit31::curpos = ss; break;
+    case 6: Unit31::curpos = sf; break;
+    case 7: Unit31::curpos = ss + Random(int(sf - ss + 1)); break;
+    case 8: ToNextCut(); return;
+    default: return;
+  }
+  SelectionToCurpos();
+  LoadAndShowTempWAV();
+}
+
+void TForm31::noteinput1Click(TObject*) {
+  if (!Panel18->Visible) return;
+  Form39->ShowModal();
+}

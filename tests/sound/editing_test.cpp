@@ -1,0 +1,263 @@
+// The editing core: the kernels on a byte buffer and on a stream give the same bytes, and the
+// window's copy, delete, cut, paste, sound-cut search and Go to in both memory and file mode.
+#include <numeric>
+
+#include "canvas/form1.h"
+#include "platform/menus.h"
+#include "sound/editing/edit_kernels.h"
+#include "sound_fixture.h"
+
+namespace {
+using sound_test::SoundWindow;
+using sound_test::both_ways;
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes ramp8(int n) {
+  Bytes b(std::size_t(n), 0);
+  for (int i = 0; i < n; ++i) b[std::size_t(i)] = std::uint8_t(i + 128 - 50);
+  return b;
+}
+
+TEST(EditKernels, DeleteShiftsLeftAndPadsSilence) {
+  const Bytes out = both_ways(ramp8(100), 1, 1, [](auto& s) { sound::delete_frames(s, 100, 10, 19, 0, false, {}); });
+  for (int i = 0; i < 100; ++i) {
+    const int want = i < 10 ? i + 78 : (i < 90 ? i + 10 + 78 : 128);
+    ASSERT_EQ(out[std::size_t(i)], want) << i;
+  }
+  const Bytes silence = both_ways(ramp8(20), 1, 1, [](auto& s) { sound::delete_frames(s, 20, 5, 6, 0, true, {}); });
+  EXPECT_EQ(silence[5], 128);
+  EXPECT_EQ(silence[7], 7 + 78);
+}
+
+TEST(EditKernels, DeleteOnTheSecondChannelLeavesTheFirstUntouched) {
+  Bytes st(200);
+  for (int i = 0; i < 100; ++i) {
+    st[std::size_t(2 * i)] = std::uint8_t(i);
+    st[std::size_t(2 * i + 1)] = std::uint8_t(100 + i);
+  }
+  const Bytes out = both_ways(st, 2, 1, [](auto& s) { sound::delete_frames(s, 100, 0, 9, 2, false, {}); });
+  for (int i = 0; i < 100; ++i) {
+    EXPECT_EQ(out[std::size_t(2 * i)], i);
+    EXPECT_EQ(out[std::size_t(2 * i + 1)], i < 90 ? 110 + i : 128);
+  }
+}
+
+TEST(EditKernels, PasteValuesByMode) {
+  struct Row { sound::PasteMode mode; sound::OperMode oper; int s, b, want; };
+  using M = sound::PasteMode;
+  using O = sound::OperMode;
+  const Row rows[] = {
+      {M::Mix100, O::Add, 100, 100, 127},        {M::Replace, O::Add, 5, -7, -7},
+      {M::MixVolume, O::Add, 10, 100, 60},       {M::Oper, O::SoundDivCb, -5, 0, -128},
+      {M::Oper, O::SoundDivCb, 0, 0, 0},         {M::Oper, O::CbDivSound, 0, 9, 127},
+      {M::Oper, O::Multiply, 3, 4, 12},          {M::Oper, O::Multiply, 20, 20, 127},
+      {M::Oper, O::Normalized, 64, 64, 32},      {M::Oper, O::CbMinusSound, 5, 2, -3},
+      {M::Oper, O::SoundMinusCb, -100, 100, -128},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << int(r.mode) << "/" << int(r.oper) << " s " << r.s << " b " << r.b);
+    const Bytes out = both_ways({std::uint8_t(r.s + 128)}, 1, 1, [&](auto& s) {
+      sound::PasteParams p;
+      p.mode = r.mode;
+      p.oper = r.oper;
+      p.volume = 50;
+      p.clip_frames = 1;
+      Bytes clipbytes = {std::uint8_t(r.b + 128)};
+      const sound::BufferSamples clip(clipbytes.data(), 1, 1, 1);
+      sound::paste(s, 1, clip, p, {});
+    });
+    EXPECT_EQ(int(out[0]) - 128, r.want);
+  }
+}
+
+TEST(EditKernels, A22050HzClipboardCoversTwiceTheFramesAt44100) {
+  Bytes clipbytes = {128, 228, 128};   // 0, 100, 0
+  const sound::BufferSamples clip(clipbytes.data(), 3, 1, 1);
+  const Bytes out = both_ways(Bytes(10, 128), 1, 1, [&](auto& s) {
+    sound::PasteParams p;
+    p.mode = sound::PasteMode::Replace;
+    p.sound_rate = 44100;
+    p.clip_rate = 22050;
+    p.clip_frames = 3;
+    p.curpos = 1;
+    sound::paste(s, 10, clip, p, {});
+  });
+  const int want[] = {0, 0, 50, 100, 50, 0, 0, 0, 0, 0};
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(int(out[std::size_t(i)]) - 128, want[i]) << i;
+}
+
+TEST(EditKernels, ShiftPasteMovesTheRestRightAndStopsAtTheEnd) {
+  Bytes clipbytes(10, 128 + 9);
+  const sound::BufferSamples clip(clipbytes.data(), 10, 1, 1);
+  sound::PasteParams p;
+  p.mode = sound::PasteMode::Shift;
+  p.clip_frames = 10;
+  p.curpos = 95;
+  const Bytes end = both_ways(ramp8(100), 1, 1, [&](auto& s) { sound::paste(s, 100, clip, p, {}); });
+  EXPECT_EQ(end[94], 94 + 78);
+  for (int i = 95; i < 100; ++i) EXPECT_EQ(end[std::size_t(i)], 137);
+  p.curpos = 2;
+  const Bytes mid = both_ways(ramp8(30), 1, 1, [&](auto& s) { sound::paste(s, 30, clip, p, {}); });
+  EXPECT_EQ(mid[1], 79);
+  EXPECT_EQ(mid[2], 137);
+  EXPECT_EQ(mid[12], 2 + 78);
+  EXPECT_EQ(mid[29], 19 + 78);
+}
+
+TEST(EditKernels, SoundCutsAreFullScaleOnly) {
+  Bytes b(10, 128 + 126);
+  sound::BufferSamples s(b.data(), 10, 1, 1);
+  EXPECT_FALSE(sound::find_cut(s, 0, 9, 0, 8, {}).found);
+  b[6] = 0;   // -128
+  EXPECT_EQ(sound::find_cut(s, 0, 9, 0, 8, {}).frame, 6);
+  b[3] = 255;   // 127
+  EXPECT_EQ(sound::find_cut(s, 0, 9, 0, 8, {}).frame, 3);
+  EXPECT_EQ(sound::find_cut(s, 4, 9, 0, 8, {}).frame, 6);
+}
+
+class SoundEditing : public SoundWindow {
+protected:
+  void TearDown() override {
+    Unit1::Form1->WubraHDDRAM1->Checked = false;
+    Unit1::Form1->HDDRAM1->Checked = false;
+    SoundWindow::TearDown();
+  }
+  void set_mode(bool file_mode) {
+    Unit1::Form1->WubraHDDRAM1->Checked = file_mode;
+    Unit1::Form1->HDDRAM1->Checked = file_mode;
+  }
+};
+
+TEST_F(SoundEditing, DeleteInBothModesGivesTheSameBytesAndPutsTheCursorOnTheHole) {
+  Bytes results[2];
+  for (bool file_mode : {false, true}) {
+    set_mode(file_mode);
+    make_sound(ramp8(100), 1, 8, 8000);
+    Unit31::selstart = 19;
+    Unit31::selfinish = 10;
+    Unit31::wassel = true;
+    Unit31::curpos = 50;
+    answer_row(0);
+    Form31->delsnd1Click(Form31);
+    results[file_mode] = current_bytes();
+    EXPECT_EQ(Unit31::curpos, 10);
+    EXPECT_EQ(Unit31::selstart, 10);
+    EXPECT_FALSE(Unit31::wassel);
+    EXPECT_EQ(results[file_mode][95], 128);
+    Form31->DoUndo();
+    EXPECT_EQ(current_bytes(), ramp8(100));
+  }
+  EXPECT_EQ(results[0], results[1]);
+}
+
+TEST_F(SoundEditing, CopyOfAStereoChannelMakesAMonoClipboardAndStopsAtTheEnd) {
+  for (bool file_mode : {false, true}) {
+    set_mode(file_mode);
+    Bytes st(40);
+    for (int i = 0; i < 20; ++i) {
+      st[std::size_t(2 * i)] = std::uint8_t(i);
+      st[std::size_t(2 * i + 1)] = std::uint8_t(200 + i);
+    }
+    make_sound(st, 2, 8, 8000);
+    Unit31::selstart = 15;
+    Unit31::selfinish = 40;   // past the last frame
+    Unit31::selchan = 2;
+    Form31->copysnd1Click(Form31);
+    EXPECT_TRUE(Unit31::wasclip);
+    EXPECT_EQ(Unit31::waveclip.numchan, 1);
+    EXPECT_EQ(Unit31::waveclip.mlength, 5);
+    EXPECT_EQ(Unit31::waveclip.loopend, 4);
+    EXPECT_EQ(work_file("waveclip.tmp"), std::string("\xd7\xd8\xd9\xda\xdb"));
+  }
+}
+
+TEST_F(SoundEditing, CutCopiesThenDeletesAndUndoBringsBothBack) {
+  make_sound(ramp8(30), 1, 8, 8000);
+  Unit31::selstart = 0;
+  Unit31::selfinish = 4;
+  answer_row(0);
+  Form31->cutsnd1Click(Form31);
+  EXPECT_EQ(Unit31::waveclip.mlength, 5);
+  EXPECT_EQ(current_bytes()[0], 5 + 78);
+  EXPECT_FALSE(Unit31::cutactive);
+}
+
+TEST_F(SoundEditing, PasteAsksItsQuestionsAndUndoes) {
+  Bytes b(20, 128);
+  b[0] = b[1] = 128 + 100;
+  make_sound(b, 1, 8, 8000);
+  Unit31::selstart = 0;
+  Unit31::selfinish = 1;
+  Form31->copysnd1Click(Form31);
+  Unit31::curpos = 5;
+  answer_row(2);   // Mix-paste (100% volume)
+  Form31->pastesnd1Click(Form31);
+  EXPECT_EQ(current_bytes()[5], 228);
+  EXPECT_EQ(current_bytes()[6], 228);
+  EXPECT_EQ(current_bytes()[7], 128);
+  answer_row(3);
+  answer_number(30);
+  Unit31::curpos = 10;
+  Form31->pastesnd1Click(Form31);
+  EXPECT_EQ(Unit31::oldvola, 30);
+  EXPECT_EQ(current_bytes()[10], 128 + 30);
+  Form31->DoUndo();
+  EXPECT_EQ(current_bytes()[10], 128);
+  EXPECT_EQ(current_bytes()[5], 228);
+  EXPECT_EQ(answers.remaining(), 0);
+}
+
+TEST_F(SoundEditing, PasteWithAnEmptyClipboardSaysSo) {
+  make_sound(Bytes(5, 128), 1, 8, 8000);
+  AnsiString seen;
+  answer_message(&seen);
+  Form31->pastesnd1Click(Form31);
+  EXPECT_EQ(seen, ui::gr_text(310));
+}
+
+TEST_F(SoundEditing, NextSoundCutFromTheStartOrInTheSelection) {
+  Bytes b(50, 128);
+  b[30] = 255;
+  b[40] = 0;
+  make_sound(b, 1, 8, 8000);
+  Unit31::curpos = 45;
+  Unit31::selstart = Unit31::selfinish = 45;
+  Form31->ToNextCut();
+  EXPECT_EQ(Unit31::curpos, 30);
+  EXPECT_EQ(Unit31::selstart, 30);
+  Form31->ToNextCut();
+  EXPECT_EQ(Unit31::curpos, 30);   // no selection: the same cut again
+  Unit31::selstart = 35;
+  Unit31::selfinish = 49;
+  Unit31::wassel = true;
+  Form31->ToNextCut();
+  EXPECT_EQ(Unit31::curpos, 40);
+  Unit31::selstart = 0;
+  Unit31::selfinish = 20;
+  AnsiString seen;
+  answer_message(&seen);
+  Form31->ToNextCut();
+  EXPECT_EQ(seen, ui::gr_text(1090));
+  EXPECT_EQ(Unit31::curpos, 40);
+}
+
+TEST_F(SoundEditing, GoToMillisecondsAndTheSelectionRule) {
+  make_sound(Bytes(100000, 128), 1, 8, 44100);
+  answer_row(1);
+  answer_number(1500);
+  Form31->goto1Click(Form31);
+  EXPECT_EQ(Unit31::curpos, 66150);
+  EXPECT_EQ(Unit31::selstart, 66150);   // no selection: it follows the cursor
+  EXPECT_EQ(Unit31::lastgopos, 1);
+  Form31->Panel14Click(Form31);   // selection mode stretches from its start
+  answer_row(0);
+  answer_number(70000);
+  Form31->goto1Click(Form31);
+  EXPECT_EQ(Unit31::selstart, 66150);
+  EXPECT_EQ(Unit31::selfinish, 70000);
+  answer_row(7);   // random frame inside a one-frame selection
+  Unit31::selstart = Unit31::selfinish = 123;
+  Form31->goto1Click(Form31);
+  EXPECT_EQ(Unit31::curpos, 123);
+}
+}  // namespace

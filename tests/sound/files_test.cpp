@@ -1,0 +1,367 @@
+// Sound files: the WAV chunk walk and header, the sound array text, INS files, and Open and
+// Save on the real window with sox as an independent reader of what Save writes.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/clipboard.h"
+#include "sound/files/sound_formats.h"
+#include "sound_fixture.h"
+
+namespace {
+using sound_test::SoundWindow;
+using Bytes = std::vector<std::uint8_t>;
+
+void put32(Bytes& b, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) b.push_back(std::uint8_t(v >> (8 * i)));
+}
+void put16(Bytes& b, std::uint16_t v) {
+  b.push_back(std::uint8_t(v));
+  b.push_back(std::uint8_t(v >> 8));
+}
+void tag(Bytes& b, const char* t) { b.insert(b.end(), t, t + 4); }
+
+// A RIFF WAVE file: a "fmt " of the given fields (fmt_size bytes), optional extra chunks before
+// the data, and the data.
+Bytes wav(int tag_value, int chans, int rate, int bits, const Bytes& data, const Bytes& extra = {},
+          std::uint32_t fmt_size = 16) {
+  Bytes b;
+  tag(b, "RIFF");
+  put32(b, 0);
+  tag(b, "WAVE");
+  tag(b, "fmt ");
+  put32(b, fmt_size);
+  Bytes f;
+  put16(f, std::uint16_t(tag_value));
+  put16(f, std::uint16_t(chans));
+  put32(f, std::uint32_t(rate));
+  put32(f, std::uint32_t(rate * chans * bits / 8));
+  put16(f, std::uint16_t(chans * bits / 8));
+  put16(f, std::uint16_t(bits));
+  f.resize(fmt_size, 0);
+  b.insert(b.end(), f.begin(), f.end());
+  b.insert(b.end(), extra.begin(), extra.end());
+  tag(b, "data");
+  put32(b, std::uint32_t(data.size()));
+  b.insert(b.end(), data.begin(), data.end());
+  return b;
+}
+
+Bytes list_chunk_25() {
+  Bytes e;
+  tag(e, "LIST");
+  put32(e, 25);
+  for (int i = 0; i < 25; ++i) e.push_back(std::uint8_t('a' + i));
+  e.push_back(0);   // pad byte
+  return e;
+}
+
+Bytes frames_16_stereo(int n) {
+  Bytes d;
+  for (int i = 0; i < n; ++i) {
+    put16(d, std::uint16_t(std::int16_t(i * 30 - 15000)));
+    put16(d, std::uint16_t(std::int16_t(-i * 7)));
+  }
+  return d;
+}
+
+void write_bytes(const std::string& path, const Bytes& b) {
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+}
+
+TEST(WavWalk, ChunksPadsAndRefusals) {
+  const Bytes data = {1, 2, 3, 4};
+  sound::WavLayout w;
+  ASSERT_EQ(sound::walk_wav(wav(1, 2, 44100, 16, data, list_chunk_25()), w), sound::WavStatus::Ok);
+  EXPECT_TRUE(w.has_data);
+  EXPECT_EQ(w.data_offset, 44u + 34u);
+  EXPECT_EQ(w.data_size, 4u);
+  EXPECT_EQ(w.fmt.channels, 2);
+  Bytes zero;
+  tag(zero, "junk");
+  put32(zero, 0);
+  ASSERT_EQ(sound::walk_wav(wav(1, 1, 8000, 8, data, zero), w), sound::WavStatus::Ok);
+  EXPECT_FALSE(w.has_data);
+  Bytes cut = wav(1, 1, 8000, 8, Bytes(100, 1));
+  cut.resize(cut.size() - 60);   // the data chunk claims more than the file holds
+  ASSERT_EQ(sound::walk_wav(cut, w), sound::WavStatus::Ok);
+  EXPECT_EQ(w.data_size, 40u);
+  struct Row { Bytes file; sound::WavStatus want; };
+  Bytes no_riff = wav(1, 1, 8000, 8, data);
+  no_riff[0] = 'X';
+  Bytes no_wave = wav(1, 1, 8000, 8, data);
+  no_wave[8] = 'X';
+  Bytes truncated = wav(1, 1, 8000, 8, data);
+  truncated.resize(30);
+  const Row rows[] = {
+      {no_riff, sound::WavStatus::NoRiff},
+      {no_wave, sound::WavStatus::NoWave},
+      {wav(3, 1, 8000, 32, data), sound::WavStatus::FloatData},
+      {wav(2, 1, 8000, 4, data), sound::WavStatus::Packed},
+      {wav(1, 1, 8000, 8, data, {}, 14), sound::WavStatus::BadFormat},
+      {wav(1, 3, 8000, 8, data), sound::WavStatus::BadFormat},
+      {wav(1, 0, 8000, 8, data), sound::WavStatus::BadFormat},
+      {wav(1, 1, 8000, 24, data), sound::WavStatus::BadFormat},
+      {wav(1, 1, 0, 8, data), sound::WavStatus::BadFormat},
+      {truncated, sound::WavStatus::Truncated},
+      {Bytes{'R', 'I'}, sound::WavStatus::NoRiff},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(int(r.want));
+    EXPECT_EQ(sound::walk_wav(r.file, w), r.want);
+  }
+}
+
+TEST(WavHeader, MatchesTheTable) {
+  const auto h = sound::pcm_wav_header(2, 44100, 16, 4000);
+  Bytes want;
+  tag(want, "RIFF");
+  put32(want, 4036);
+  tag(want, "WAVE");
+  tag(want, "fmt ");
+  put32(want, 16);
+  put16(want, 1);
+  put16(want, 2);
+  put32(want, 44100);
+  put32(want, 176400);
+  put16(want, 4);
+  put16(want, 16);
+  tag(want, "data");
+  put32(want, 4000);
+  EXPECT_EQ(Bytes(h.begin(), h.end()), want);
+}
+
+TEST(SoundArrayText, HeaderPairsAndRefusals) {
+  struct Row { const char* text; bool header, supported, bad; Bytes bytes; };
+  const Row rows[] = {
+      {"8000,8,1,80FF00", true, true, false, {0x80, 0xFF, 0x00}},
+      {"8000,8,1,80ff0", true, true, false, {0x80, 0xFF}},   // a single last digit is ignored
+      {"11025,8,1,80zz", true, true, true, {0x80}},
+      {"8000,8,1,80FF00\r\n", true, true, true, {0x80, 0xFF, 0x00}},
+      {"8000,8,1,", true, true, false, {}},
+      {"8000,8,3,8080", true, false, false, {}},
+      {"8000,12,1,8080", true, false, false, {}},
+      {"0,8,1,8080", true, false, false, {}},
+      {"8000,8,1", false, false, false, {}},
+      {"8k,8,1,80", false, false, false, {}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.text);
+    const sound::SoundArray a = sound::parse_sound_array(r.text);
+    EXPECT_EQ(a.header_ok, r.header);
+    EXPECT_EQ(a.supported, r.supported);
+    EXPECT_EQ(a.bad_pair, r.bad);
+    EXPECT_EQ(a.bytes, r.bytes);
+  }
+}
+
+TEST(InsFile, LinesNamesAndExtensions) {
+  EXPECT_EQ(sound::write_ins("a.wav", true, 500, 100), "a.wav\r\n100\r\n500\r\n");
+  EXPECT_EQ(sound::write_ins("a.wav", false, 5, 1), "a.wav\r\n-1\r\n-1\r\n");
+  const sound::InsFile f = sound::parse_ins("x.wav\r\n-3\r\n12\r\nmore\r\n");
+  EXPECT_TRUE(f.ok);
+  EXPECT_EQ(f.wav, "x.wav");
+  EXPECT_EQ(f.first, -3);
+  EXPECT_EQ(f.last, 12);
+  EXPECT_FALSE(sound::parse_ins("x.wav\r\nten\r\n12\r\n").ok);
+  EXPECT_FALSE(sound::parse_ins("x.wav\r\n1\r\n").ok);
+  EXPECT_EQ(sound::resolve_ins_wav("x.wav", "/d/"), "/d/x.wav");
+  EXPECT_EQ(sound::resolve_ins_wav("/e/x.wav", "/d/"), "/e/x.wav");
+  EXPECT_EQ(sound::with_extension("a", ".wav"), "a.wav");
+  EXPECT_EQ(sound::with_extension("a.WAV", ".wav"), "a.WAV");
+  EXPECT_EQ(sound::with_extension("a.wav.txt", ".wav"), "a.wav.txt.wav");
+}
+
+class SoundFiles : public SoundWindow {
+protected:
+  void SetUp() override {
+    SoundWindow::SetUp();
+    make_sound(Bytes(100, 128), 1, 8, 8000);
+    Form31->LoadAndShowTempWAV();
+    src = folder.file("in.wav");
+    write_bytes(src, wav(1, 2, 44100, 16, frames_16_stereo(1000), list_chunk_25()));
+  }
+  std::string src;
+};
+
+TEST_F(SoundFiles, AWavWithAPaddedListChunkOpensAndSavesAsA4044ByteFileSoxReadsBack) {
+  Unit31::curpos = 50;
+  Unit31::zoom1 = 4;
+  answer_row(0);
+  answer_file(src);
+  Form31->Panel5Click(Form31);
+  EXPECT_EQ(Unit31::datalen, 4000);
+  EXPECT_EQ(Unit31::datamlen, 1000);
+  EXPECT_EQ(Unit31::numchan, 2);
+  EXPECT_EQ(Unit31::bitspersample, 16);
+  EXPECT_EQ(Unit31::discrfreq, 44100);
+  EXPECT_EQ(Unit31::curpos, 0);
+  EXPECT_EQ(Unit31::zoom1, 1);
+  EXPECT_EQ(Unit31::selchan, 1);
+  EXPECT_FALSE(Unit31::wassel);
+  EXPECT_EQ(AnsiString(Unit31::curfil), AnsiString::FromUtf8(src));
+  EXPECT_EQ(AnsiString(Form31->Label1->Caption), AnsiString::FromUtf8(src) + " (Stereo 44100 Hz 16 bit)");
+  EXPECT_EQ(current_bytes(), frames_16_stereo(1000));
+  EXPECT_EQ(work_file("undodata.tmp"), std::string(100, char(128)));   // the undo point came first
+
+  const std::string out = folder.file("out");
+  answer_row(0);
+  answer_file(out);
+  Form31->Panel6Click(Form31);
+  const std::string saved = support::read_file(out + ".wav");
+  ASSERT_EQ(saved.size(), 4044u);
+  const auto h = sound::pcm_wav_header(2, 44100, 16, 4000);
+  EXPECT_EQ(saved.substr(0, 44), std::string(h.begin(), h.end()));
+  EXPECT_EQ(AnsiString(Unit31::curfil), AnsiString::FromUtf8(out + ".wav"));
+  const std::string raw = folder.file("sox.raw");
+  const std::string cmd = "sox '" + out + ".wav' -t raw '" + raw + "' 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << "sox is installed by scripts/deps";
+  const std::string back = support::read_file(raw);
+  const Bytes want = frames_16_stereo(1000);
+  EXPECT_EQ(back, std::string(want.begin(), want.end()));
+}
+
+TEST_F(SoundFiles, RawOpenAtOffset44TakesTheDataAndAtOffset0TheHeaderToo) {
+  const std::string plain = folder.file("plain.wav");
+  const Bytes file = wav(1, 2, 44100, 16, frames_16_stereo(1000));
+  write_bytes(plain, file);
+  for (int offset : {44, 0, 5000}) {
+    SCOPED_TRACE(offset);
+    answer_row(4);
+    answer_file(plain);
+    answer_row(3);   // 44100 Hz
+    answer_row(3);   // Stereo 16 bit
+    answer_number(offset);
+    Form31->Panel5Click(Form31);
+    const std::int64_t frames = std::max<std::int64_t>(0, (std::int64_t(file.size()) - offset) / 4);
+    EXPECT_EQ(Unit31::datamlen, frames);
+    EXPECT_EQ(current_bytes(), Bytes(file.begin() + std::min<std::size_t>(file.size(), offset),
+                                     file.begin() + std::min<std::size_t>(file.size(), offset + frames * 4)));
+  }
+  EXPECT_EQ(Unit31::numchan, 2);
+  EXPECT_EQ(Unit31::discrfreq, 44100);
+}
+
+TEST_F(SoundFiles, ClipboardTextOpensWithItsFormatAndReportsBadPairs) {
+  Clipboard()->AsText = "8000,8,1,80FF00";
+  answer_row(3);
+  Form31->Panel5Click(Form31);
+  EXPECT_EQ(current_bytes(), (Bytes{0x80, 0xFF, 0x00}));
+  EXPECT_EQ(Form31->GetSndByte(Unit31::ftmpwav, 1, 1, 1, 0, 1), 127);
+  EXPECT_EQ(Unit31::discrfreq, 8000);
+  EXPECT_EQ(Unit31::datamlen, 3);
+  EXPECT_EQ(AnsiString(Unit31::curfil), "");
+
+  AnsiString seen;
+  Clipboard()->AsText = "11025,8,1,80zz";
+  answer_row(3);
+  answer_message(&seen);
+  Form31->Panel5Click(Form31);
+  EXPECT_EQ(current_bytes(), (Bytes{0x80}));
+  EXPECT_EQ(Unit31::discrfreq, 11025);
+  EXPECT_EQ(seen, ui::gr_text(829));
+
+  for (const char* refused : {"8000,8,7,8080", "8000,8,1", "8000,24,1,808080"}) {
+    SCOPED_TRACE(refused);
+    seen = "";
+    Clipboard()->AsText = refused;
+    answer_row(3);
+    answer_message(&seen);
+    Form31->Panel5Click(Form31);
+    EXPECT_EQ(seen, ui::gr_text(829));
+    EXPECT_EQ(current_bytes(), (Bytes{0x80}));
+    EXPECT_EQ(Unit31::discrfreq, 11025);
+  }
+}
+
+TEST_F(SoundFiles, CraftedHeadersAreRefusedWithTheSoundUnchanged) {
+  const Bytes before = current_bytes();
+  const Bytes bad[] = {wav(1, 1, 8000, 8, {1, 2}, {}, 12), wav(1, 5, 8000, 8, {1, 2}), wav(1, 1, 8000, 12, {1, 2}),
+                       wav(1, 1, 0, 8, {1, 2}), wav(1, 0, 8000, 16, {1, 2})};
+  for (const Bytes& b : bad) {
+    write_bytes(folder.file("bad.wav"), b);
+    AnsiString seen;
+    answer_row(0);
+    answer_file(folder.file("bad.wav"));
+    answer_message(&seen);
+    Form31->Panel5Click(Form31);
+    EXPECT_EQ(seen, ui::gr_text(842));
+    EXPECT_EQ(current_bytes(), before);
+    EXPECT_EQ(Unit31::discrfreq, 8000);
+    EXPECT_EQ(Unit31::datamlen, 100);
+  }
+}
+
+TEST_F(SoundFiles, InsAndWavSaveWritesTheLoopAndReopeningSelectsIt) {
+  answer_row(0);
+  answer_file(src);
+  Form31->Panel5Click(Form31);
+  Unit31::selstart = 500;
+  Unit31::selfinish = 100;
+  Unit31::wassel = true;
+  answer_row(3);
+  answer_file(folder.file("inst"));
+  Form31->Panel6Click(Form31);
+  EXPECT_EQ(support::read_file(folder.file("inst.ins")), "inst.wav\r\n100\r\n500\r\n");
+  EXPECT_EQ(support::read_file(folder.file("inst.wav")).size(), 4044u);
+  Unit31::wassel = false;
+  Unit31::selstart = Unit31::selfinish = 0;
+  answer_row(5);
+  answer_file(folder.file("inst.ins"));
+  Form31->Panel5Click(Form31);
+  EXPECT_TRUE(Unit31::wassel);
+  EXPECT_EQ(Unit31::selstart, 100);
+  EXPECT_EQ(Unit31::selfinish, 500);
+  EXPECT_EQ(Unit31::selchan, 1);
+  EXPECT_EQ(Unit31::datamlen, 1000);
+}
+
+TEST_F(SoundFiles, TxtColumnHasEveryValueOfTheFirstThenTheSecondChannel) {
+  Bytes d;
+  for (int v : {1, -1, 2, -2, 300, -32768}) put16(d, std::uint16_t(std::int16_t(v)));
+  make_sound(d, 2, 16, 8000);
+  answer_row(4);
+  answer_file(folder.file("col"));
+  Form31->Panel6Click(Form31);
+  EXPECT_EQ(support::read_file(folder.file("col.txt")), "1\r\n2\r\n300\r\n-1\r\n-2\r\n-32768\r\n");
+}
+
+TEST_F(SoundFiles, AFailedSaveLeavesNoFileAndKeepsTheName) {
+  Unit31::curfil = "keep.wav";
+  AnsiString seen;
+  answer_row(0);
+  answer_file(folder.file("no/such/folder/x.wav"));
+  answer_message(&seen);
+  Form31->Panel6Click(Form31);
+  EXPECT_EQ(seen, ui::gr_text(825));
+  EXPECT_EQ(AnsiString(Unit31::curfil), "keep.wav");
+  EXPECT_TRUE(Unit31::wasloaded);
+  answer_row(2);
+  answer_file(folder.file("no/such/folder/x.raw"));
+  answer_message(&seen);
+  Form31->Panel6Click(Form31);
+  EXPECT_EQ(seen, ui::gr_text(858));
+}
+
+TEST_F(SoundFiles, PresetOpenAndSaveShowNothingAndKeepTheSelectionAndName) {
+  Unit31::selstart = 3;
+  Unit31::selfinish = 7;
+  Unit31::wassel = true;
+  Unit31::curfil = "mine.wav";
+  Unit31::preopn = true;
+  Unit31::preopnfil = AnsiString::FromUtf8(src);
+  Form31->Panel5Click(Form31);
+  Unit31::preopn = false;
+  EXPECT_EQ(AnsiString(Unit31::curfil), "");
+  EXPECT_EQ(Unit31::selfinish, 7);
+  EXPECT_EQ(Unit31::datamlen, 1000);
+  Unit31::curfil = "mine.wav";
+  Unit31::presav = true;
+  Unit31::presavfil = AnsiString::FromUtf8(folder.file("~tst.wav"));
+  Form31->Panel6Click(Form31);
+  Unit31::presav = false;
+  EXPECT_EQ(support::read_file(folder.file("~tst.wav")).size(), 4044u);
+  EXPECT_EQ(AnsiString(Unit31::curfil), "mine.wav");
+  EXPECT_EQ(answers.remaining(), 0);
+}
+}  // namespace

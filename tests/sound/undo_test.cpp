@@ -1,0 +1,110 @@
+// The one-level undo: exchanges sound, clipboard, format and name, so a second undo redoes; a
+// failed copy keeps the previous undo point whole.
+#include <filesystem>
+
+#include "canvas/form1.h"
+#include "platform/menus.h"
+#include "sound/store/work_files.h"
+#include "sound_fixture.h"
+
+namespace {
+using sound_test::SoundWindow;
+
+void write_clip(const std::vector<std::uint8_t>& bytes, int rate) {
+  TFileStream f(sound::work_path("waveclip.tmp"), fmCreate);
+  f.WriteBuffer(bytes.data(), int(bytes.size()));
+  Unit31::waveclip.discrfreq = rate;
+  Unit31::waveclip.bitspersample = 8;
+  Unit31::waveclip.numchan = 1;
+  Unit31::waveclip.length = Unit31::waveclip.mlength = int(bytes.size());
+  Unit31::wasclip = true;
+}
+
+TEST_F(SoundWindow, TwoUndosRestoreSoundClipboardFormatAndName) {
+  make_sound({1, 2, 3, 4}, 1, 8, 8000);
+  Unit31::curfil = "a.wav";
+  write_clip({9, 9}, 8000);
+  Form31->WriteUndo();
+  // the change: another sound, clipboard and name
+  make_sound({5, 6, 7, 8, 9, 10}, 2, 8, 22050);
+  Unit31::curfil = "b.wav";
+  write_clip({7}, 11025);
+
+  Form31->DoUndo();
+  EXPECT_EQ(work_file("wavedata.tmp"), std::string("\x01\x02\x03\x04"));
+  EXPECT_EQ(work_file("waveclip.tmp"), std::string("\x09\x09"));
+  EXPECT_EQ(Unit31::discrfreq, 8000);
+  EXPECT_EQ(Unit31::numchan, 1);
+  EXPECT_EQ(Unit31::datamlen, 4);
+  EXPECT_EQ(Unit31::waveclip.discrfreq, 8000);
+  EXPECT_EQ(AnsiString(Unit31::curfil), "a.wav");
+  EXPECT_EQ(AnsiString(Form31->Label1->Caption), "a.wav (Mono 8000 Hz 8 bit)");
+  EXPECT_TRUE(Unit31::wasloaded);
+  EXPECT_EQ(Form31->GetSndByte(Unit31::ftmpwav, 1, 1, 1, 0, 3), 4 - 128);
+
+  Form31->DoUndo();
+  EXPECT_EQ(work_file("wavedata.tmp"), std::string("\x05\x06\x07\x08\x09\x0a"));
+  EXPECT_EQ(work_file("waveclip.tmp"), std::string("\x07"));
+  EXPECT_EQ(Unit31::discrfreq, 22050);
+  EXPECT_EQ(Unit31::numchan, 2);
+  EXPECT_EQ(Unit31::datamlen, 3);
+  EXPECT_EQ(Unit31::waveclip.discrfreq, 11025);
+  EXPECT_EQ(AnsiString(Unit31::curfil), "b.wav");
+  EXPECT_FALSE(std::filesystem::exists(folder.file("wavedato.tmp")));
+}
+
+TEST_F(SoundWindow, UndoAfterACopyKeepsTheNewClipboardAndRestoresOnlyTheSound) {
+  make_sound({1, 2}, 1, 8, 8000);
+  Form31->WriteUndo();
+  EXPECT_FALSE(std::filesystem::exists(folder.file("undoclip.tmp")));
+  make_sound({3, 4}, 1, 8, 8000);
+  write_clip({5}, 8000);
+  Form31->DoUndo();
+  EXPECT_EQ(work_file("wavedata.tmp"), std::string("\x01\x02"));
+  EXPECT_EQ(work_file("waveclip.tmp"), std::string("\x05"));
+  EXPECT_EQ(Unit31::waveclip.mlength, 1);
+}
+
+TEST_F(SoundWindow, AFailedCopyKeepsTheOldUndoPointWhole) {
+  make_sound({1, 2}, 1, 8, 8000);
+  Unit31::curfil = "old.wav";
+  write_clip({3}, 8000);
+  Form31->WriteUndo();
+  make_sound({4, 5, 6, 7}, 2, 8, 44100);
+  Unit31::curfil = "new.wav";
+  write_clip({8, 8}, 44100);
+  // the clipboard copy cannot be made: a folder stands where it would be written
+  std::filesystem::create_directory(folder.file("undoclip.new"));
+  Form31->WriteUndo();
+  std::filesystem::remove(folder.file("undoclip.new"));
+  EXPECT_TRUE(Unit31::wasloaded);
+  EXPECT_EQ(Unit31::waveundo.discrfreq, 8000);
+  EXPECT_EQ(work_file("undodata.tmp"), std::string("\x01\x02"));
+  EXPECT_EQ(work_file("undoclip.tmp"), std::string("\x03"));
+  Form31->DoUndo();
+  EXPECT_EQ(work_file("wavedata.tmp"), std::string("\x01\x02"));
+  EXPECT_EQ(Unit31::discrfreq, 8000);
+  EXPECT_EQ(Unit31::datamlen, 2);
+  EXPECT_EQ(AnsiString(Unit31::curfil), "old.wav");
+  EXPECT_EQ(work_file("waveclip.tmp"), std::string("\x03"));
+}
+
+TEST_F(SoundWindow, MemoryAndFileModeEditTheSameBytes) {
+  for (bool memory : {true, false}) {
+    SCOPED_TRACE(memory);
+    make_sound({128, 128, 128}, 1, 8, 8000);
+    TMemoryStream* mems = nullptr;
+    TStream* cmns = nullptr;
+    Unit1::Form1->WubraHDDRAM1->Checked = !memory;
+    Form31->PrepareUsemem(mems, cmns);
+    ASSERT_NE(cmns, nullptr);
+    EXPECT_EQ(mems != nullptr, Unit31::usemem);
+    EXPECT_FALSE(Unit31::usemem && Unit31::wasloaded);
+    Form31->SetSndByte(cmns, 1, 1, 1, 0, 1, 5);
+    Form31->DoneUsemem(mems, cmns);
+    EXPECT_TRUE(Unit31::wasloaded);
+    EXPECT_EQ(work_file("wavedata.tmp"), std::string("\x80\x85\x80"));
+  }
+  Unit1::Form1->WubraHDDRAM1->Checked = false;
+}
+}  // namespace
