@@ -12,12 +12,14 @@
 #include <cstring>
 #include <functional>
 
+#include "core/progress.h"
+
 class TStream;
 
 namespace sound {
 
 // Progress of a loop: frames done of total; called between whole frames.
-using EditProgress = std::function<void(std::int64_t done, std::int64_t total)>;
+using EditProgress = core::ProgressFn;
 
 // Raw interleaved frames in a byte buffer.
 class BufferSamples {
