@@ -43,6 +43,20 @@ bool ask_number(int start, int title_id, int line1_id, int line2_id, const AnsiS
   return true;
 }
 
+bool ask_rate(int current, int& rate) {
+  static const int kRates[] = {8000, 11025, 22050, 44100};
+  std::int32_t si = 0, sp = 4;
+  for (int i = 0; i < 4; ++i)
+    if (kRates[i] == current) sp = i;
+  const int item = ask_menu(46, si, sp);
+  if (item < 0) return false;
+  if (item < 4) {
+    rate = kRates[item];
+    return true;
+  }
+  return ask_number(current, 991, 992, 993, "f:", rate) && rate >= 1;
+}
+
 ProgressStrip::ProgressStrip() {
   Form31->progressBar1->Position = 0;
   if (!Unit31::offtoppb) {

@@ -17,6 +17,10 @@ int ask_menu(int numer, std::int32_t& si, std::int32_t& sp, bool show = true);
 // label; false on cancel, else value holds the number.
 bool ask_number(int start, int title_id, int line1_id, int line2_id, const AnsiString& label, int& value);
 
+// The rate question: menu 46 on the row of current (8000, 11025, 22050, 44100 Hz, else
+// "Manual input", which asks the number); false on cancel or a manual rate below 1.
+bool ask_rate(int current, int& rate);
+
 // The strip pb1 of single operations: shown (unless a program runs) from construction until
 // destruction; set() moves it to done/total of 1000 and lets messages run when the twentieth
 // part changed.

@@ -175,6 +175,9 @@ public:
   void pastesnd1Click(TObject* Sender);
   void ToNextCut();
 
+  // ---- editing/commands_form.cpp: the Commands menu (54)
+  void commands1Click(TObject* Sender);
+
   // ---- editing/effects_form.cpp: the Effects menu (53)
   void effects1Click(TObject* Sender);
 
@@ -182,6 +185,10 @@ private:
   bool m_mass_undo_pending = false;   // the next paste of a repeating paste makes the undo point
   bool m_pasted = false;              // the last paste ran (its questions were answered)
   void repeat_paste(bool echo);
+  bool crop_to(std::int64_t a, std::int64_t b, int chan);
+  void edit_sample_value();
+  void convert_format();
+  void change_length(int item);
   void open_wav(int item);
   void open_sound_array();
   void open_raw();

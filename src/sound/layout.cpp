@@ -280,6 +280,8 @@ void TForm31::bind_events() {
   for (TControl* c : std::initializer_list<TControl*>{Panel24, Image24}) c->OnClick = method(this, &TForm31::pastesnd1Click);
   for (TControl* c : std::initializer_list<TControl*>{Panel27, Image27}) c->OnClick = method(this, &TForm31::effects1Click);
   effects1->OnClick = method(this, &TForm31::effects1Click);
+  for (TControl* c : std::initializer_list<TControl*>{Panel29, Image29}) c->OnClick = method(this, &TForm31::commands1Click);
+  commands1->OnClick = method(this, &TForm31::commands1Click);
   goto1->OnClick = method(this, &TForm31::goto1Click);
   noteinput1->OnClick = method(this, &TForm31::noteinput1Click);
   copysnd1->OnClick = method(this, &TForm31::copysnd1Click);

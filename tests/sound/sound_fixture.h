@@ -128,7 +128,9 @@ protected:
     a.action = [seen] { *seen = Form12->Label1->Caption; };
     platform::queue_modal_answer(a);
   }
+  // The sound as the file holds it, once the stream's cached changes are written.
   std::vector<std::uint8_t> current_bytes() {
+    if (Unit31::wasloaded && Unit31::ftmpwav) Unit31::ftmpwav->FlushBuffers();
     const std::string s = work_file("wavedata.tmp");
     return std::vector<std::uint8_t>(s.begin(), s.end());
   }

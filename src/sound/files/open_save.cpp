@@ -210,14 +210,8 @@ void TForm31::open_raw() {
   Unit31::curfil = file;
   Label1->Caption = Unit31::curfil;
   Application->ProcessMessages();
-  static const int kRates[] = {8000, 11025, 22050, 44100};
-  std::int32_t si = 0, sp = 4;
-  for (int i = 0; i < 4; ++i)
-    if (kRates[i] == Unit31::discrfreq) sp = i;
-  const int rate_item = sound::ask_menu(46, si, sp);
-  if (rate_item < 0) return;
-  int rate = rate_item < 4 ? kRates[rate_item] : 0;
-  if (rate_item == 4 && (!sound::ask_number(Unit31::discrfreq, 991, 992, 993, "f:", rate) || rate < 1)) return;
+  int rate = 0;
+  if (!sound::ask_rate(Unit31::discrfreq, rate)) return;
   std::int32_t fsi = 0, fsp = 0;
   const int format = sound::ask_menu(45, fsi, fsp);
   if (format < 0) return;

@@ -69,6 +69,9 @@ std::int32_t gridstepofi = 0, gridstepofp = 0;
 std::int32_t gridstep = 0, gridperc = 0;
 std::int32_t lasteffi = 0, lasteffp = 0, lastmati = 0, lastmatp = 0;
 
+std::int32_t oldtranspose = 0;
+std::int32_t lastcomi = 0, lastcomp = 0, lastconvi = 0, lastconvp = 0, lastconv2i = 0, lastconv2p = 0;
+
 bool preopn = false;
 AnsiString preopnfil;
 bool preopnraw = false;

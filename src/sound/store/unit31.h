@@ -109,6 +109,10 @@ extern std::int32_t gridstepofi, gridstepofp;           // rows of the step-offs
 extern std::int32_t gridstep, gridperc;                 // echo step in frames, fading %
 extern std::int32_t lasteffi, lasteffp, lastmati, lastmatp;   // rows of the Effects and Math menus
 
+// ---- remembered answers of the commands
+extern std::int32_t oldtranspose;                       // last transposition, 1/100 semitone
+extern std::int32_t lastcomi, lastcomp, lastconvi, lastconvp, lastconv2i, lastconv2p;   // menu rows
+
 // ---- hand-overs to Open and Save
 extern bool preopn;                  // Open reads preopnfil as PCM WAV, no menu or dialog
 extern AnsiString preopnfil;

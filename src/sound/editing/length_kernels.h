@@ -1,0 +1,79 @@
+// src/sound/editing/length_kernels.h: format conversion and resampling of a whole sound, as
+// kernels over sample stores (edit_kernels.h). No window, no globals.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "sound/editing/edit_kernels.h"
+
+namespace sound {
+
+struct ConvertParams {
+  int old_rate = 1, new_rate = 1;
+  int old_chans = 1, new_chans = 1;
+  int old_bits = 8, new_bits = 8;
+  bool normalize = false;                          // x256 or div 256 when the size changes
+  StereoToMono to_mono = StereoToMono::First;      // stereo to mono: which channel or the mix
+};
+
+// Frames after a rate change: Floor(new / old * frames), as one exact quotient.
+inline std::int64_t converted_frames(std::int64_t frames, int old_rate, int new_rate) {
+  return old_rate < 1 ? 0 : frames * new_rate / old_rate;
+}
+
+// Writes the converted sound as raw frames into out (appended through put(byte)): each new
+// frame n reads the old sound at old_rate / new_rate * n with interpolation.
+template <class S, class Put>
+void convert_format(const S& src, std::int64_t frames_out, const ConvertParams& p, Put put, const EditProgress& progress) {
+  const int lo = p.new_bits == 16 ? -32768 : -128, hi = p.new_bits == 16 ? 32767 : 127;
+  auto emit = [&](int v) {
+    if (p.normalize && p.old_bits != p.new_bits) v = p.new_bits == 16 ? v * 256 : v / 256;
+    v = v < lo ? lo : (v > hi ? hi : v);
+    if (p.new_bits == 8) {
+      put(std::uint8_t((v + 128) & 0xFF));
+    } else {
+      put(std::uint8_t(v & 0xFF));
+      put(std::uint8_t((v >> 8) & 0xFF));
+    }
+  };
+  Twentieths t(progress, frames_out - 1);
+  for (std::int64_t n = 0; n < frames_out; ++n) {
+    const long double x = (long double)(n * p.old_rate) / p.new_rate;
+    const int c1 = clip_at(src, 1, x);
+    const int c2 = p.old_chans == 2 ? clip_at(src, 2, x) : 0;
+    if (p.new_chans == 1) {
+      if (p.old_chans == 1) emit(c1);
+      else emit(p.to_mono == StereoToMono::Second ? c2 : (p.to_mono == StereoToMono::Mix ? (c1 + c2) / 2 : c1));
+    } else {
+      emit(c1);
+      emit(p.old_chans == 2 ? c2 : c1);
+    }
+    t.at(n);
+  }
+}
+
+// Resamples the first frames of s from old_len to new_len frames in place: frame i takes the
+// value at i / new_len * old_len. Shrinking runs forward, growing backward, so every frame is
+// read before it is overwritten.
+template <class S>
+void resample_in_place(S& s, std::int64_t old_len, std::int64_t new_len, const EditProgress& progress) {
+  if (new_len < 1) return;
+  auto frame = [&](std::int64_t i) {
+    const long double x = (long double)(i * old_len) / new_len;
+    for (int ch = 1; ch <= s.chans(); ++ch) s.set(ch, i, clip_at(s, ch, x));
+  };
+  Twentieths t(progress, new_len - 1);
+  if (new_len <= old_len) {
+    for (std::int64_t i = 0; i < new_len; ++i) {
+      frame(i);
+      t.at(i);
+    }
+  } else {
+    for (std::int64_t i = new_len - 1; i >= 0; --i) {
+      frame(i);
+      t.at(new_len - 1 - i);
+    }
+  }
+}
+
+}  // namespace sound
