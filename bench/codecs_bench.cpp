@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_photo.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,20 +15,8 @@
 
 namespace {
 
-// Smooth ramps with a little deterministic grain, so neither codec sees a trivial picture.
-const formats::Image32& photo() {
-  static const formats::Image32 img = [] {
-    formats::Image32 p;
-    formats::allocate(p, 4000, 3000);
-    for (int y = 0; y < p.height; ++y)
-      for (int x = 0; x < p.width; ++x) {
-        const int grain = int((std::uint32_t(x) * 73856093u ^ std::uint32_t(y) * 19349663u) & 15u);
-        p.at(x, y) = formats::rgb(x / 16 + grain, y / 12 + grain, (x + y) / 28 + grain);
-      }
-    return p;
-  }();
-  return img;
-}
+using bench::photo;
+using bench::photo_ppm;
 
 void BM_JpegSave(benchmark::State& state) {
   const formats::Image32& img = photo();
@@ -78,32 +68,6 @@ void BM_PngRead(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * std::int64_t(photo().pixels.size()));
 }
 BENCHMARK(BM_PngRead)->Unit(benchmark::kMillisecond);
-
-// The picture as a binary PPM in a fresh temporary folder, written once per run.
-const std::string& photo_ppm() {
-  static const std::string path = [] {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "codecbenchXXXXXX").string();
-    static const std::string dir = mkdtemp(tmpl.data());
-    std::atexit([] { std::filesystem::remove_all(dir); });
-    const std::string file = dir + "/photo.ppm";
-    const formats::Image32& img = photo();
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    std::fprintf(out, "P6\n%d %d\n255\n", img.width, img.height);
-    std::string row(std::size_t(img.width) * 3, '\0');
-    for (int y = 0; y < img.height; ++y) {
-      for (int x = 0; x < img.width; ++x) {
-        const std::uint32_t c = img.at(x, y);
-        row[std::size_t(3 * x)] = char(c & 0xFF);
-        row[std::size_t(3 * x + 1)] = char((c >> 8) & 0xFF);
-        row[std::size_t(3 * x + 2)] = char((c >> 16) & 0xFF);
-      }
-      std::fwrite(row.data(), 1, row.size(), out);
-    }
-    std::fclose(out);
-    return file;
-  }();
-  return path;
-}
 
 // Runs an outside encoder once per iteration; skipped when the tool is missing.
 void run_tool(benchmark::State& state, const char* tool, const std::string& args) {

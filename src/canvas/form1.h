@@ -473,6 +473,41 @@ public:
   void resample(TBitmap* src);        // our own: by Unit1::resmet into the new picture
   void resize_both_eyes(bool raster); // our own: Commands rows canvas and raster size
 
+  // ---- imaging/effect_kernels.cpp: the effect kernels on the selection (pure code in
+  //      imaging/effects) and the channel and blend routines they share
+  static int Inten(int valu);   // clamped to 0..255
+  static int Roten(int valu);   // valu mod 256, for valu >= 0
+  bool nma(bool a);             // the colour-mask test: a equals Unit1::ninvmark
+  int GetColorSumm(int r1, int g1, int b1, int cl);
+  int GetColorSumm05(int r1, int g1, int b1, int cl);
+  int GetColorSumm2(int r1, int g1, int b1, int cl);
+  int GetColorSummProp(int r1, int g1, int b1, int c1, int cur, int max);
+  void Gradient();
+  void BlurM(int blurpok, int plots, int shif, int blt);
+  void Rezkost(int blurpok, int plot, bool lim);
+  void Bevel(int typ, int rad);
+  void Colorizer(int vr, int vg, int vb);
+  void Contrast(int valu);
+  void Yarkost(int valu);
+  void Cvet(int vr, int vg, int vb);
+  void Gamma(int valu);
+  void Gluki(int valu);
+  void Spray(int valu);
+  void Thermo();
+  void Colorchange(int typ);
+  void Exchange();
+  void Blackwhite();   // asks its tone count first
+  void Stone(int ofx, int ofy);
+  void Stars(int force, bool istc, int tc);
+  void Snow(int force, bool istc, int tc);
+  void Colorwool(int prir);
+  void Hotair(int wavlaw, int wavfill, int valu, int stepa, int faza, int dire);
+  void Flame(int oslab, const AnsiString& s);
+  void Combust(int forc, int nero, int colr, bool wher);
+  void Bevel3d(int typ, int cur, int max);
+  void Stroke(int wei);
+  void Glow(int wei, bool shad);
+
   // ---- drawing/drawing_tools.cpp: canvas mouse handlers, freehand tools, fills
   void Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void Image1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);

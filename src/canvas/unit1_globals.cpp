@@ -98,6 +98,10 @@ TControl* vkobj[19] = {};
 int vkl[19] = {}, vkt[19] = {}, vkw[19] = {}, vkh[19] = {};
 int lastgosi = 0, lastgosp = 0;
 
+int Aint1 = 0;
+int Aint2 = 0;
+int lastbw = 0;
+
 bool firstrun = true;
 bool quitting = false;
 AnsiString versa;

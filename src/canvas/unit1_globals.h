@@ -116,6 +116,11 @@ extern TControl* vkobj[19];  // the keypad: its frame Shape15, then the 18 pads
 extern int vkl[19], vkt[19], vkw[19], vkh[19];   // their design rectangles
 extern int lastgosi, lastgosp;   // first visible and cursor row of the cursor-position menu
 
+// ---- effects: the dispatcher (imaging/effects_dispatcher.cpp) and the kernels' own choices
+extern int Aint1;            // gradient type: 0 normal, 1 flat
+extern int Aint2;            // gradient direction: 0 left to right, 1 top to bottom
+extern int lastbw;           // Blackwhite: the tone count row last chosen
+
 // ---- program life and the main settings file
 extern bool firstrun;        // the main window has not been shown yet
 extern bool quitting;        // the exit routine has started
