@@ -5,6 +5,7 @@
 #include "canvas/main_window_fixture.h"
 #include "imaging/form8.h"
 #include "platform/image.h"
+#include "platform/keyboard.h"
 #include "platform/modal_script.h"
 #include "platform/scrolling.h"
 #include "support/program_folder_guard.h"
@@ -43,6 +44,14 @@ TEST_F(ColourPickTest, CancelAndConfirmWithoutPickLeaveTheValue) {
   EXPECT_EQ(form()->GetColorFromPicXY(5, 6, 0), 0);
   EXPECT_EQ(Unit1::TCV, 12345);
   EXPECT_EQ(answers.remaining(), 0);
+}
+
+TEST_F(ColourPickTest, AnEnterThatIsNeverReleasedDoesNotHangTheDriver) {
+  platform::set_key_held_for_test(VK_RETURN, true);   // its release was lost
+  answer(mrCancel);
+  EXPECT_EQ(form()->GetColorFromPicXY(1, 1, 0), -1);
+  EXPECT_EQ(answers.remaining(), 0);
+  platform::clear_held_keys();
 }
 
 TEST_F(ColourPickTest, PickedColourIsThePixelPointedAtWhenConfirmed) {

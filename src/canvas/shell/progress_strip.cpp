@@ -11,6 +11,7 @@
 #include "platform/image.h"
 #include "platform/scrolling.h"
 #include "platform/std_controls.h"
+#include "platform/sysutils.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
 #include "ui/unit9_painters.h"
@@ -67,7 +68,11 @@ namespace {
 // Shows the picker on source (its index plane in 8-bit mode) pointed at (x, y) and reads the
 // pointed pixel's mode value back into Unit1::TCV.
 int pick_colour(const TBitmap* source, const TBitmap* plane, int x, int y, bool transparent) {
-  while (Lg::IsPushed(VK_RETURN) || Lg::IsPushed(VK_ESCAPE)) Application->ProcessMessages();
+  // The key that opened the picker must not close it; a release that never arrives (lost with
+  // the focus) ends the wait after two seconds instead of hanging the program.
+  const std::uint32_t start = GetTickCount();
+  while ((Lg::IsPushed(VK_RETURN) || Lg::IsPushed(VK_ESCAPE)) && GetTickCount() - start < 2000)
+    Application->ProcessMessages();
   TForm8* f = Unit8::Form8;
   f->load_source(source, x, y);
   f->Caption = ui::gr_text(transparent ? 76 : 50);
