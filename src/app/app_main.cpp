@@ -6,8 +6,11 @@
 
 #include "app/create_forms.h"
 #include "app/form4.h"
+#include "canvas/form1.h"
 #include "music/form23.h"
+#include "platform/cp1251.h"
 #include "platform/forms.h"
+#include "platform/image.h"
 #include "platform/modal_script.h"
 #include "platform/timer.h"
 
@@ -17,7 +20,8 @@ int run(int argc, char** argv) {
   Application->Title = "Morlinta Vestrel";
   platform::queue_modal_results_from_environment();
   program_args.clear();
-  for (int i = 1; i < argc; ++i) program_args.push_back(AnsiString(argv[i]));
+  // Linux gives UTF-8 (or any bytes); the program counts in code page 1251 and keeps names whole.
+  for (int i = 1; i < argc; ++i) program_args.push_back(AnsiString(cp1251::name_from_utf8(argv[i])));
   create_forms();
   if (!program_args.empty() && program_args[0] == "-vrib") {
     // The music generator alone: no start-up sequence, no exit question, and no settings,
@@ -28,6 +32,9 @@ int run(int argc, char** argv) {
     Form23->ShowModal();
     return 0;
   }
+  // Ended from outside (a desktop logging out): save the session and the settings as the exit
+  // routine does, without its question, which nobody is there to answer.
+  Application->OnEndSignal = [] { Form1->N5Click(Form1->Image1); };
   Application->Run();
   return 0;
 }

@@ -1,4 +1,5 @@
 // The main settings file "mln.ini": 26 lines, one value each, CRLF, "." as decimal separator.
+#include <cmath>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -101,7 +102,9 @@ void apply_line(int n, const std::string& v) {
       return;
     case 19:
       if (v.empty()) return;
+      // A scale is a finite number not below 0 (0 fits automatically), as typed ones are held.
       Unit1::kforce = to_double(v);
+      if (!std::isfinite(Unit1::kforce) || Unit1::kforce < 0) Unit1::kforce = 0;
       Unit1::lastkforce = FloatToStr(Unit1::kforce);
       return;
     case 20:

@@ -25,6 +25,7 @@ QString to_qstring(const AnsiString& s, int charset) {
   return out;
 }
 AnsiString from_qstring(const QString& s) { return AnsiString(cp1251::from_utf8(s.toStdString())); }
+AnsiString name_from_qstring(const QString& s) { return AnsiString(cp1251::name_from_utf8(s.toStdString())); }
 
 QColor to_qcolor(TColor c) {
   const TColor rgb = ColorToRGB(c);

@@ -48,44 +48,85 @@ int from_unicode(char32_t cp) {
   return -1;
 }
 
-std::string from_utf8(std::string_view s) {
+namespace {
+constexpr unsigned char kKeep = 0x98;   // unassigned in code page 1251
+
+// Length a lead byte announces (1 for ASCII and stray bytes).
+std::size_t lead_length(unsigned char c) {
+  return (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
+}
+
+// Length of the well-formed UTF-8 sequence at s[i] with its code point, or 0 when there is none.
+std::size_t utf8_sequence(std::string_view s, std::size_t i, char32_t& cp) {
+  const unsigned char c = static_cast<unsigned char>(s[i]);
+  std::size_t len = 0;
+  if (c < 0x80) return cp = c, 1;
+  if ((c & 0xE0) == 0xC0) cp = c & 0x1F, len = 2;
+  else if ((c & 0xF0) == 0xE0) cp = c & 0x0F, len = 3;
+  else if ((c & 0xF8) == 0xF0) cp = c & 0x07, len = 4;
+  else return 0;
+  if (i + len > s.size()) return 0;
+  for (std::size_t k = 1; k < len; ++k) {
+    const unsigned char cc = static_cast<unsigned char>(s[i + k]);
+    if ((cc & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (cc & 0x3F);
+  }
+  return len;
+}
+
+// lossless: keep what the code page lacks behind 0x98; else '?' as the class library does.
+std::string convert_from_utf8(std::string_view s, bool lossless) {
   std::string out;
   out.reserve(s.size());
   std::size_t i = 0;
   while (i < s.size()) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
     char32_t cp = 0;
-    std::size_t len = 1;
-    if (c < 0x80) {
-      cp = c;
-    } else if ((c & 0xE0) == 0xC0) {
-      cp = c & 0x1F; len = 2;
-    } else if ((c & 0xF0) == 0xE0) {
-      cp = c & 0x0F; len = 3;
-    } else if ((c & 0xF8) == 0xF0) {
-      cp = c & 0x07; len = 4;
-    } else {
-      out += '?'; ++i; continue;   // stray continuation byte
+    const std::size_t len = utf8_sequence(s, i, cp);
+    if (len == 0) {
+      if (lossless) {   // a stray byte: 0x98 twice, then the byte (a kept character never starts with 0x98)
+        out += char(kKeep), out += char(kKeep), out += s[i++];
+        continue;
+      }
+      out += '?';
+      if (lead_length(static_cast<unsigned char>(s[i])) > s.size() - i) break;   // cut short at the end
+      ++i;
+      continue;
     }
-    if (i + len > s.size()) { out += '?'; break; }
-    bool ok = true;
-    for (std::size_t k = 1; k < len; ++k) {
-      const unsigned char cc = static_cast<unsigned char>(s[i + k]);
-      if ((cc & 0xC0) != 0x80) { ok = false; break; }
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    if (!ok) { out += '?'; ++i; continue; }
     const int b = from_unicode(cp);
-    out += b < 0 ? '?' : char(b);
+    if (b >= 0) out += char(b);
+    else if (lossless) out += char(kKeep), out.append(s.substr(i, len));
+    else out += '?';
     i += len;
   }
   return out;
 }
+}  // namespace
+
+std::string from_utf8(std::string_view s) { return convert_from_utf8(s, false); }
+
+std::string name_from_utf8(std::string_view s) { return convert_from_utf8(s, true); }
 
 std::string to_utf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() * 2);
-  for (char ch : bytes) append_utf8(out, to_unicode(static_cast<unsigned char>(ch)));
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const unsigned char b = static_cast<unsigned char>(bytes[i]);
+    if (b == kKeep && i + 2 < bytes.size() && static_cast<unsigned char>(bytes[i + 1]) == kKeep) {
+      out += bytes[i + 2];   // a stray byte kept
+      i += 2;
+      continue;
+    }
+    if (b == kKeep && i + 1 < bytes.size()) {
+      char32_t cp = 0;
+      const std::size_t len = utf8_sequence(bytes, i + 1, cp);
+      if (len > 1) {   // a character the code page lacks, kept whole
+        out.append(bytes.substr(i + 1, len));
+        i += len;
+        continue;
+      }
+    }
+    append_utf8(out, to_unicode(b));
+  }
   return out;
 }
 }  // namespace cp1251

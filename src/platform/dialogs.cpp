@@ -67,7 +67,7 @@ bool TOpenDialog::run(bool save) {
     chosen_filter = int(filters.indexOf(dlg.selectedNameFilter())) + 1;
   }
   if (!DefaultExt.IsEmpty() && QFileInfo(chosen).suffix().isEmpty()) chosen += QChar('.') + platform::to_qstring(DefaultExt);
-  FileName = platform::from_qstring(chosen);
+  FileName = platform::name_from_qstring(chosen);
   if (chosen_filter >= 1) FilterIndex = chosen_filter;
   return true;
 }

@@ -102,6 +102,7 @@ void close_main_form_on_signals() {
   QObject::connect(notifier, &QSocketNotifier::activated, [] {
     char byte;
     [[maybe_unused]] const auto n = ::read(g_signal_pipe[0], &byte, 1);
+    if (Application && Application->OnEndSignal) return Application->OnEndSignal();
     TForm* main = Application ? Application->MainForm() : nullptr;
     if (main && main->Visible) main->Close();
     else if (Application) Application->Terminate();

@@ -123,6 +123,9 @@ public:
   // handler its message goes to standard error. The program goes on either way.
   TExceptionEvent OnException;
   TNotifyEvent OnActivate, OnDeactivate;
+  // What SIGTERM and SIGINT do while Run() runs; unset, the main form closes as its close button
+  // does. A desktop logging out sends SIGTERM and cannot answer questions.
+  std::function<void()> OnEndSignal;
 
   // Creates a form with the application as owner; the first one becomes the main form.
   // The reference is set before OnCreate runs.
@@ -133,7 +136,7 @@ public:
     ref->DoCreate();
   }
   // Shows the main form and runs the event loop until Terminate. While it runs, SIGTERM and
-  // SIGINT close the main form as its close button does. When MORLINTA_TEST_READY names a
+  // SIGINT call OnEndSignal (or close the main form as its close button does). When MORLINTA_TEST_READY names a
   // file, the main form's caption (UTF-8) is written there once the loop runs: end-to-end
   // tests wait for it.
   void Run();

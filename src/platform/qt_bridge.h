@@ -19,6 +19,8 @@ QString to_qstring(const AnsiString& s);       // code page 1251 -> Unicode
 // Text of a control whose font has the character set charset: 866 for OEM_CHARSET, else 1251.
 QString to_qstring(const AnsiString& s, int charset);
 AnsiString from_qstring(const QString& s);     // Unicode -> code page 1251 ('?' where it has none)
+// A file name from Qt, kept whole even where code page 1251 lacks its letters (see cp1251.h).
+AnsiString name_from_qstring(const QString& s);
 QColor to_qcolor(TColor c);                    // 0x00BBGGRR (or a system colour) -> Qt
 TColor from_qcolor(const QColor& c);           // Qt -> 0x00BBGGRR
 QFont to_qfont(const TFont& f);

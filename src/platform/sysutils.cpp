@@ -117,10 +117,10 @@ AnsiString resolve_case(const AnsiString& name) {
     if (fs::exists(direct, ec)) {
       found = direct;
     } else {
-      const AnsiString key = AnsiString(cp1251::from_utf8(part.string())).UpperCase();
+      const AnsiString key = AnsiString(cp1251::name_from_utf8(part.string())).UpperCase();
       bool hit = false;
       for (const auto& entry : fs::directory_iterator(found, ec)) {
-        if (AnsiString(cp1251::from_utf8(entry.path().filename().string())).UpperCase() == key) {
+        if (AnsiString(cp1251::name_from_utf8(entry.path().filename().string())).UpperCase() == key) {
           found = entry.path();
           hit = true;
           break;
@@ -133,7 +133,7 @@ AnsiString resolve_case(const AnsiString& name) {
   if (first) return name;
   std::string out = found.string();
   if (!wanted.is_absolute() && out.rfind("./", 0) == 0) out.erase(0, 2);
-  return AnsiString(cp1251::from_utf8(out));
+  return AnsiString(cp1251::name_from_utf8(out));
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include "imaging/form3.h"
 #include "imaging/unit3_globals.h"
 #include "net/form34.h"
+#include "platform/cp1251.h"
 #include "platform/menus.h"
 #include "platform/program_folder.h"
 #include "platform/std_controls.h"
@@ -191,7 +192,7 @@ void recaption_tool_windows() {
 
 namespace Unit1 {
 void Recreation() {
-  helppath = AnsiString::FromUtf8(platform::executable_folder());
+  helppath = AnsiString(cp1251::name_from_utf8(platform::executable_folder()));
   recaption_main_window();
   recaption_new_picture_dialog();
   recaption_dialogs();

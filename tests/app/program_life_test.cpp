@@ -106,6 +106,17 @@ TEST_F(ProgramLife, LoadingAppliesEachLineByItsRule) {
                                "1", "0", "2.5", "0", "3", "0", "1", "2", "0", "0"}));
 }
 
+TEST_F(ProgramLife, KeypadScaleThatIsNoUsableNumberReadsAsFit) {
+  for (const char* bad : {"-1e300", "-inf", "nan", "-2"}) {
+    SCOPED_TRACE(bad);
+    Unit1::kforce = 1.5;
+    write_file(folder.file("mln.ini"), crlf_lines({"1", "0", "1", "1", "1", "1", "4", "0", "1", "1", "0", "0", "0",
+                                                   "0", "0", "1", "1", "0", bad, "0", "0", "0", "1", "0", "0", "0"}));
+    Form4->LoadMlnIni();
+    EXPECT_EQ(Unit1::kforce, 0.0);
+  }
+}
+
 TEST_F(ProgramLife, CommaInTheKeypadScaleStopsTheReadingThere) {
   write_file(folder.file("mln.ini"),
              crlf_lines({"1", "1", "1", "1", "1", "1", "4", "1", "1", "1", "0", "0", "0", "0", "0", "1", "1", "0",

@@ -1,6 +1,8 @@
 // The keyboard cursor's arithmetic: steps, turns, steppers, captions and the keypad's geometry.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "canvas/cursor/cursor_step_kernel.h"
 
 namespace {
@@ -76,6 +78,16 @@ TEST(SettingCaptions, TenthsAndDegrees) {
 TEST(KeypadFit, HeightFitsUnlessTheWidthDecides) {
   const Box design{0, 8, 245, 372};
   // 400 high: the frame takes 400 - 240; the width follows the scale.
+  // A window lower than the strips around the keypad, or a scale that is no usable number,
+  // gives an empty or fitted keypad, never a negative or overflowing one.
+  for (double bad : {-1e300, -1.0, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+    const KeypadFit tiny = fit_keypad(100, 100, 0, design, bad, KeypadAnchor::Bottom);
+    EXPECT_GE(tiny.frame.height, 0);
+    EXPECT_GE(tiny.frame.width, 0);
+    EXPECT_GE(tiny.offset, 0);
+    const KeypadFit big = fit_keypad(1000, 400, 0, design, bad, KeypadAnchor::Top);
+    EXPECT_EQ(big.k, fit_keypad(1000, 400, 0, design, 0, KeypadAnchor::Top).k);
+  }
   KeypadFit f = fit_keypad(1000, 400, 0, design, 0, KeypadAnchor::Top);
   EXPECT_EQ(f.frame.height, 160);
   EXPECT_EQ(f.frame.width, 105);

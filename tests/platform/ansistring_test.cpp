@@ -17,6 +17,20 @@ TEST(Cp1251, UnmappableBecomesQuestionMark) {
   EXPECT_EQ(cp1251::from_utf8("\xD0"), "?");                  // truncated sequence
 }
 
+// File names keep every letter: what code page 1251 lacks rides behind its unassigned byte.
+TEST(Cp1251, FileNamesRoundTripWhateverTheirLetters) {
+  const char* names[] = {"рисунок.png", "ünïcødé 名前.png", "/tmp/Ёж/😀 a.bmp", "\xFF\xFE" "bad\x80.gif",
+                         "end\xE4\xB8", "x\x98y"};
+  for (const char* n : names) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(cp1251::to_utf8(cp1251::name_from_utf8(n)), n);
+  }
+  // Letters the code page has stay single bytes, so the program counts them as characters.
+  EXPECT_EQ(cp1251::name_from_utf8("рис.png"), cp1251::from_utf8("рис.png"));
+  // No slash or dot is ever hidden inside a kept character.
+  EXPECT_EQ(AnsiString(cp1251::name_from_utf8("名前/図.png")).Pos("/"), 9);
+}
+
 TEST(AnsiString, OneBasedSubstringAndPos) {
   const AnsiString s = "Hello world";
   EXPECT_EQ(s.SubString(1, 5), "Hello");

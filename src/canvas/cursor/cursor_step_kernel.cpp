@@ -87,12 +87,13 @@ AnsiString heading_text(int heading) {
 
 KeypadFit fit_keypad(int w, int h, int scroll_left, const Box& design_frame, double kforce, KeypadAnchor anchor) {
   KeypadFit fit;
-  const int half = (w - scroll_left - 15) / 2;
-  const int avail = h - 240;
+  // A window narrower or lower than the strips around the keypad leaves it no room, never less.
+  const int half = std::max(0, (w - scroll_left - 15) / 2);
+  const int avail = std::max(0, h - 240);
   const int vw = std::max(design_frame.width, 1), vh = std::max(design_frame.height, 1);
   fit.k = double(avail) / vh;
   int height = avail;
-  if (kforce != 0 && std::floor(vh * kforce) <= avail) {
+  if (kforce > 0 && std::isfinite(kforce) && std::floor(vh * kforce) <= avail) {
     fit.k = kforce;
     height = int(std::floor(vh * fit.k));
   }
