@@ -10,11 +10,14 @@
 #include "canvas/form1.h"
 #include "canvas/display/form10.h"
 #include "imaging/form27.h"
+#include "imaging/form3.h"
 #include "net/form28.h"
 #include "net/form30.h"
 #include "sound/form31.h"
 #include "text/form26.h"
+#include "text/unit11.h"
 #include "canvas/unit1_globals.h"
+#include "platform/com_controls.h"
 #include "platform/image.h"
 #include "platform/menus.h"
 #include "platform/program_folder.h"
@@ -224,6 +227,10 @@ bool TForm4::RunStartupSequence() {
     Form1->Caption = Unit1::tim7str;
   }
   done(19);
+  if (!Unit11::OldMode && Form3) {   // the palette window starts on its RGB page
+    Form3->PageControl1->ActivePageIndex = 2;
+    Form3->PageControl1Change(Form3->PageControl1);
+  }
   done(20);
   done(21);
   done(22);

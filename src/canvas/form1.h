@@ -280,6 +280,7 @@ public:
   // Our own: the mode change after its question, clearing the picture or converting it; the
   // conversion to 8 bits uses the checked method. Undo gives back the picture before it.
   void change_mode_clearing();
+  void show_palette_page_of_mode();   // our own: palette window page 0 in 8-bit mode, 2 in 24-bit
   void convert_picture_mode();
   void repaint_colour_cells();
   void set_uni_size(int code);
@@ -507,6 +508,16 @@ public:
   void Bevel3d(int typ, int cur, int max);
   void Stroke(int wei);
   void Glow(int wei, bool shad);
+
+  // ---- imaging/palette_files.cpp: PAL open and save of the File menu; the palette window's .pal
+  // buttons use the same two helpers
+  void PAL1Click(TObject* Sender);
+  void PAL2Click(TObject* Sender);
+  // Our own: asks for a .pal file and reads its first 768 bytes; nothing after a cancel, or after
+  // the message about a file that cannot be read or is too short.
+  std::optional<std::array<std::uint8_t, 768>> open_pal_file();
+  // Our own: asks for a name (".pal" appended by the rule) and writes the 768 bytes there.
+  void save_pal_file(const std::array<std::uint8_t, 768>& pal);
 
   // ---- drawing/drawing_tools.cpp: canvas mouse handlers, freehand tools, fills
   void Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);

@@ -27,6 +27,7 @@ void run_open_row(TForm1* f, int row) {
       case 2: f->Comparator1Click(f); return;
       case 3: f->WindowsClipboard1Click(f); return;
       case 4: f->WindowsClipboardClipboard1Click(f); return;
+      case 8: f->PAL1Click(f); return;
       default: return;
     }
   }
@@ -38,6 +39,7 @@ void run_open_row(TForm1* f, int row) {
     case 4: f->Comparator1Click(f); return;
     case 5: f->WindowsClipboard1Click(f); return;
     case 6: f->WindowsClipboardClipboard1Click(f); return;
+    case 10: f->PAL1Click(f); return;
     default: return;
   }
 }

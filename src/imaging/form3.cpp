@@ -1,11 +1,21 @@
-// TForm3: construction of the palette window, showing it, its OK and Cancel and the common keys.
+// TForm3: construction of the palette window, showing it, its OK and Cancel, the keys common to
+// all pages, the page marker and the repaint that every handler ends with.
 #include "imaging/form3.h"
 
+#include <algorithm>
+#include <cstdio>
+
+#include "canvas/unit1_globals.h"
+#include "core/pascal.h"
+#include "core/uni_palette.h"
+#include "imaging/palette_edits_kernel.h"
+#include "imaging/rainbow_tables.h"
 #include "imaging/unit3_globals.h"
 #include "platform/com_controls.h"
 #include "platform/dialogs.h"
 #include "platform/image.h"
 #include "platform/std_controls.h"
+#include "platform/timer.h"
 #include "ui/dialog_look.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
@@ -22,17 +32,20 @@ void ChangeFC() {
 }  // namespace Unit3
 
 namespace {
-
 constexpr int kPagesW = 520, kPagesH = 432;
 
-// A grid-page button: white, with the caption of text id.
-TPanel* grid_button(TForm3* f, int top, int text_id) {
-  TPanel* p = ui::add_button_panel(f, 345, top, 160, 26, text_id);
-  p->Parent = f->TabSheet1;
-  p->Alignment = taLeftJustify;
-  return p;
+// "D = 441.6": the distance of two colours to a tenth, cut off.
+AnsiString distance_text(TColor a, TColor b) {
+  const int t = imaging::distance_tenths(imaging::rgb_of(std::uint32_t(a)), imaging::rgb_of(std::uint32_t(b)));
+  return "D = " + IntToStr(t / 10) + "." + IntToStr(t % 10);
 }
-
+// "FC: 12 (FF8000)": the text id, the index and the entry's colour as RRGGBB.
+AnsiString entry_text(int text_id, int index) {
+  const TColor c = Unit3::GetPalCol(true, index);
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "%02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c));
+  return ui::gr_text(text_id) + ": " + IntToStr(index) + " (" + hex + ")";
+}
 }  // namespace
 
 TForm3::TForm3(TComponent* AOwner) : TForm(AOwner) {
@@ -52,27 +65,9 @@ TForm3::TForm3(TComponent* AOwner) : TForm(AOwner) {
   TabSheet3->PageControl = PageControl1;
   TabSheet3->Caption = "RGB";
   PageControl1->ActivePageIndex = 0;
-
-  Image1 = new TImage(this);
-  Image1->Parent = TabSheet1;
-  Image1->SetBounds(4, 4, 333, 376);
-  Image1->Cursor = crHandPoint;
-  Label9 = ui::add_text_label(this, TabSheet1, 8, 384, AnsiString(), 13, true);
-  Label5 = new TLabel(this);
-  Label5->Visible = false;
-  Label6 = new TLabel(this);
-  Label6->Visible = false;
-
-  Panel23 = grid_button(this, 4, 763);
-  Panel24 = grid_button(this, 34, 764);
-  Panel25 = grid_button(this, 64, 765);
-  Panel26 = grid_button(this, 94, 766);
-  Panel27 = grid_button(this, 124, 767);
-  Panel30 = grid_button(this, 170, 768);
-  Panel28 = grid_button(this, 216, 769);
-  Panel29 = grid_button(this, 246, 770);
-  Panel17 = grid_button(this, 292, 362);
-  Panel17->Color = clWhite;
+  create_grid_page();
+  create_spectrum_page();
+  create_rgb_page();
 
   Label1 = ui::add_text_label(this, this, kPagesW + 30, 40, ui::gr_text(20), 40, true, clRed);
   Label1->Cursor = crHandPoint;
@@ -87,7 +82,9 @@ TForm3::TForm3(TComponent* AOwner) : TForm(AOwner) {
   Shape3->Brush->Color = RGB(203, 235, 197);
 
   Panel1 = ui::add_button_panel(this, kPagesW + 16, kPagesH - 64, 106, 30, 16);
+  Panel1->Parent = this;
   Panel2 = ui::add_button_panel(this, kPagesW + 16, kPagesH - 28, 106, 30, 18);
+  Panel2->Parent = this;
   BitBtn1 = new TButton(this);
   BitBtn1->ModalResult = mrOk;
   BitBtn1->Visible = false;
@@ -102,9 +99,6 @@ TForm3::TForm3(TComponent* AOwner) : TForm(AOwner) {
   OnKeyDown = platform::method(this, &TForm3::FormKeyDown);
   OnKeyUp = platform::method(this, &TForm3::FormKeyUp);
   PageControl1->OnChange = platform::method(this, &TForm3::PageControl1Change);
-  Image1->OnMouseDown = platform::method(this, &TForm3::Image1MouseDown);
-  Image1->OnDblClick = platform::method(this, &TForm3::Image1DblClick);
-  Panel17->OnMouseDown = platform::method(this, &TForm3::Panel17MouseDown);
   Panel1->OnClick = platform::method(this, &TForm3::Panel1Click);
   Panel2->OnClick = platform::method(this, &TForm3::Panel2Click);
   Label1->OnClick = platform::method(this, &TForm3::Label1Click);
@@ -121,13 +115,70 @@ void TForm3::Panel1Click(TObject*) { BitBtn2->Click(); }
 void TForm3::Panel2Click(TObject*) { BitBtn1->Click(); }
 void TForm3::Label1Click(TObject*) { Unit3::ChangeFC(); }
 
-void TForm3::PageControl1Change(TObject*) {
-  const int page = PageControl1->ActivePageIndex;
-  Unit3::krx = page;
+// The marker is decoration: two dots beside the OK column that follow the page.
+void TForm3::place_page_marker(int page) {
   const int x = 60 * page;
   Shape2->SetBounds(kPagesW + 30 + x / 4, 120, 10, 10);
   Shape3->SetBounds(kPagesW + 30 + (x + 10 * page + 12) / 4, 120, 10, 10);
+}
+
+void TForm3::PageControl1Change(TObject*) {
+  Unit3::krx = PageControl1->ActivePageIndex;
+  place_page_marker(Unit3::krx);
   RepaintPalette();
+}
+
+TImage* TForm3::add_page_image(TTabSheet* page, int left, int top, int w, int h) {
+  auto* img = new TImage(this);
+  img->Parent = page;
+  img->SetBounds(left, top, w, h);
+  img->Cursor = crHandPoint;
+  return img;
+}
+
+TCanvas* TForm3::cleared_canvas(TImage* img) {
+  TBitmap* b = img->Picture->Bitmap;
+  b->SetSize(img->Width, img->Height);
+  TCanvas* c = b->Canvas;
+  c->Pen->Width = 1;
+  c->Brush->Style = bsSolid;
+  c->Brush->Color = Lg::formback;
+  c->FillRect(TRect(0, 0, b->Width, b->Height));
+  return c;
+}
+
+bool TForm3::IsUniPal() {
+  core::Palette768 pal{};
+  std::copy(Unit3::Palette.begin(), Unit3::Palette.end(), pal.begin());
+  return core::is_uni_palette(pal, Unit1::unipalcc);
+}
+
+void TForm3::RepaintPalette() {
+  using namespace Unit3;
+  Application->ProcessMessages();
+  senab = !OldMode || IsUniPal();
+  const int current = FCsel ? FC : BC;
+  if (SelStep == -1) {   // no range: "the range" is the current cell
+    sx1 = sx2 = current % 16;
+    sy1 = sy2 = current / 16;
+  }
+  const int page = PageControl1->ActivePageIndex;
+  if (page == 1 && senab) take_spectrum_colours();
+  if (page == 0) {
+    RFC = GetPalCol(true, FC);
+    RBC = GetPalCol(true, BC);
+  }
+  Label5->Caption = entry_text(20, FC);
+  Label6->Caption = entry_text(21, BC);
+  switch (page) {
+    case 0: draw_grid(); break;
+    case 1: draw_spectrum(); break;
+    default: draw_rgb(); break;
+  }
+  const AnsiString d = distance_text(RFC, RBC);
+  Label7->Caption = d;
+  Label8->Caption = d;
+  Label9->Caption = d;
 }
 
 void TForm3::FormKeyPress(TObject*, char& Key) {
@@ -136,15 +187,44 @@ void TForm3::FormKeyPress(TObject*, char& Key) {
 }
 
 void TForm3::FormKeyDown(TObject*, WORD& Key, TShiftState Shift) {
-  if (Key == 32) {
+  const bool ctrl = Shift.Contains(ssCtrl);
+  const bool arrow = Key >= VK_LEFT && Key <= VK_DOWN;
+  if (Key == VK_SPACE) {
     Unit3::ChangeFC();
     return;
   }
-  const bool arrow = Key >= 37 && Key <= 40;
-  if (arrow && !Shift.Contains(ssCtrl) && PageControl1->ActivePageIndex == 0) move_grid_cell(Key);
+  if (ctrl && (Key == VK_LEFT || Key == VK_RIGHT)) {
+    Unit3::krx = core::floored_mod(Unit3::krx + (Key == VK_LEFT ? -1 : 1), 3);
+    place_page_marker(Unit3::krx);
+    return;
+  }
+  switch (PageControl1->ActivePageIndex) {
+    case 0:
+      if (arrow && !ctrl) move_grid_cell(Key);
+      else if (Key == 'Z' && !ctrl) Panel27MouseDown(Panel27, mbLeft, Shift, 0, 0);
+      else if (Key == VK_DELETE) Panel26MouseDown(Panel26, mbLeft, Shift, 0, 0);
+      else if (ctrl && Key == 'X') Panel23MouseDown(Panel23, mbLeft, Shift, 0, 0);
+      else if (ctrl && Key == 'C') Panel24MouseDown(Panel24, mbLeft, Shift, 0, 0);
+      else if (ctrl && Key == 'V') Panel25MouseDown(Panel25, mbLeft, Shift, 0, 0);
+      else if (ctrl && Key == 'O') loadpal1Click(this);
+      else if (ctrl && Key == 'S') savepal1Click(this);
+      else if (ctrl && Key == 'E') Panel30MouseDown(Panel30, mbLeft, Shift, 0, 0);
+      break;
+    case 1:
+      if (arrow && !ctrl) spectrum_key_down(Key);
+      break;
+    default: rgb_key_down(Key, Shift); break;
+  }
 }
 
 void TForm3::FormKeyUp(TObject*, WORD& Key, TShiftState Shift) {
-  if (Key == 'X' && !Shift.Contains(ssCtrl) && PageControl1->ActivePageIndex == 0)
-    Panel17MouseDown(Panel17, mbLeft, Shift, 0, 0);
+  if (Key >= VK_LEFT && Key <= VK_DOWN) Timer1->Enabled = false;
+  if (Key == VK_CONTROL) {
+    PageControl1->ActivePageIndex = Unit3::krx;
+    PageControl1Change(PageControl1);
+    return;
+  }
+  const int page = PageControl1->ActivePageIndex;
+  if (page == 0 && Key == 'X' && !Shift.Contains(ssCtrl)) Panel17MouseDown(Panel17, mbLeft, Shift, 0, 0);
+  else if (page == 2) rgb_key_up(Key);
 }

@@ -1,18 +1,17 @@
-// The palette window's grid page: the repaint of the active page, clicks on the 16 by 16 grid and
-// the keys that move the current cell.
+// The palette window's grid page: its buttons, the repaint of the 16 by 16 grid, clicks on it, the
+// keys that move the current cell, range marking and the palette clipboard.
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 
-#include "core/uni_palette.h"
-#include "canvas/unit1_globals.h"
 #include "imaging/form3.h"
+#include "imaging/palette_effects_kernel.h"
 #include "imaging/rainbow_tables.h"
 #include "imaging/unit3_globals.h"
 #include "platform/com_controls.h"
 #include "platform/dialogs.h"
 #include "platform/image.h"
 #include "platform/std_controls.h"
+#include "ui/dialog_look.h"
+#include "ui/form12.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
 
@@ -21,48 +20,29 @@ namespace {
 constexpr int kCell = 20;
 constexpr TColor kRangeGrey = RGB(90, 90, 90);
 
-TColor entry_colour(int n) {
-  if (n < 0 || n > 255) return 0;
-  const Unit3::Rgb768& p = Unit3::Palette;
-  return RGB(p[3 * n], p[3 * n + 1], p[3 * n + 2]);
-}
-
-// "FC: 12 (FF8000)": the text id, the index and the entry's colour as RRGGBB.
-AnsiString colour_text(int text_id, int index) {
-  const TColor c = entry_colour(index);
-  char hex[8];
-  std::snprintf(hex, sizeof hex, "%02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c));
-  return ui::gr_text(text_id) + ": " + IntToStr(index) + " (" + hex + ")";
-}
-
-// "D = 441.6": the distance of two colours in RGB, to a tenth, cut off.
-AnsiString distance_text(TColor a, TColor b) {
-  const double dr = GetRValue(a) - GetRValue(b), dg = GetGValue(a) - GetGValue(b), db = GetBValue(a) - GetBValue(b);
-  const int t = int(std::floor(10 * std::sqrt(dr * dr + dg * dg + db * db)));
-  return "D = " + IntToStr(t / 10) + "." + IntToStr(t % 10);
-}
-
 bool used_marks_on(const TForm3* f) { return f->Panel17->Color == Lg::flagon; }
 
-// The range shown on the grid, columns and rows ordered; none while no range is being marked.
+// A grid-page button: white, with the caption of text id.
+TPanel* grid_button(TForm3* f, int top, int text_id) {
+  TPanel* p = ui::add_button_panel(f, 345, top, 160, 26, text_id);
+  p->Parent = f->TabSheet1;
+  p->Alignment = taLeftJustify;
+  return p;
+}
+
+// The range shown on the grid, columns and rows ordered; none unless a range is marked.
 struct GridRange {
   bool shown = false;
-  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  imaging::GridBlock block;
 };
 
 GridRange range_to_show(int current) {
   using namespace Unit3;
-  const int cx = current % 16, cy = current / 16;
   GridRange r;
-  if (SelStep == -1) {
-    sx1 = sx2 = cx;
-    sy1 = sy2 = cy;
-    return r;
-  }
+  if (SelStep == -1) return r;
   r.shown = true;
-  const int ex = SelStep == 1 ? cx : sx2, ey = SelStep == 1 ? cy : sy2;
-  r.x1 = std::min(sx1, ex), r.x2 = std::max(sx1, ex);
-  r.y1 = std::min(sy1, ey), r.y2 = std::max(sy1, ey);
+  const int ex = SelStep == 1 ? current % 16 : sx2, ey = SelStep == 1 ? current / 16 : sy2;
+  r.block = {std::min(sx1, ex), std::min(sy1, ey), std::max(sx1, ex), std::max(sy1, ey)};
   return r;
 }
 
@@ -75,27 +55,58 @@ void frame(TCanvas* c, TColor colour, int x, int y, int to) {
   c->Pen->Width = 1;
 }
 
-}  // namespace
+TColor entry_colour(int n) { return Unit3::GetPalCol(true, n); }
 
-bool TForm3::IsUniPal() {
-  core::Palette768 pal{};
-  std::copy(Unit3::Palette.begin(), Unit3::Palette.end(), pal.begin());
-  return core::is_uni_palette(pal, Unit1::unipalcc);
+void set_entry(int n, TColor c) {
+  Unit3::Palette[std::size_t(3 * n)] = GetRValue(c);
+  Unit3::Palette[std::size_t(3 * n + 1)] = GetGValue(c);
+  Unit3::Palette[std::size_t(3 * n + 2)] = GetBValue(c);
 }
 
-void TForm3::RepaintPalette() {
+void show_empty_clipboard() { Unit1::MsgBoxStop(ui::gr_text(310), ui::gr_text(311)); }
+
+}  // namespace
+
+// The block that copy, cut, clear and the fills work on: the range, or the current cell when none
+// is marked.
+imaging::GridBlock TForm3::range_block() const {
   using namespace Unit3;
-  Application->ProcessMessages();
-  senab = !OldMode || IsUniPal();
-  const int page = PageControl1->ActivePageIndex;
-  if (page == 0) {
-    RFC = entry_colour(FC);
-    RBC = entry_colour(BC);
+  if (SelStep == -1) {
+    const int current = FCsel ? FC : BC;
+    return {current % 16, current / 16, current % 16, current / 16};
   }
-  Label5->Caption = colour_text(20, FC);
-  Label6->Caption = colour_text(21, BC);
-  draw_grid();
-  Label9->Caption = distance_text(RFC, RBC);
+  return {std::min(sx1, sx2), std::min(sy1, sy2), std::max(sx1, sx2), std::max(sy1, sy2)};
+}
+
+void TForm3::create_grid_page() {
+  Image1 = add_page_image(TabSheet1, 4, 4, 333, 376);
+  Label9 = ui::add_text_label(this, TabSheet1, 8, 384, AnsiString(), 13, true);
+  Label5 = new TLabel(this);
+  Label5->Visible = false;
+  Label6 = new TLabel(this);
+  Label6->Visible = false;
+
+  Panel23 = grid_button(this, 4, 763);
+  Panel24 = grid_button(this, 34, 764);
+  Panel25 = grid_button(this, 64, 765);
+  Panel26 = grid_button(this, 94, 766);
+  Panel27 = grid_button(this, 124, 767);
+  Panel30 = grid_button(this, 170, 768);
+  Panel28 = grid_button(this, 216, 769);
+  Panel29 = grid_button(this, 246, 770);
+  Panel17 = grid_button(this, 292, 362);
+
+  Image1->OnMouseDown = platform::method(this, &TForm3::Image1MouseDown);
+  Image1->OnDblClick = platform::method(this, &TForm3::Image1DblClick);
+  Panel17->OnMouseDown = platform::method(this, &TForm3::Panel17MouseDown);
+  Panel23->OnMouseDown = platform::method(this, &TForm3::Panel23MouseDown);
+  Panel24->OnMouseDown = platform::method(this, &TForm3::Panel24MouseDown);
+  Panel25->OnMouseDown = platform::method(this, &TForm3::Panel25MouseDown);
+  Panel26->OnMouseDown = platform::method(this, &TForm3::Panel26MouseDown);
+  Panel27->OnMouseDown = platform::method(this, &TForm3::Panel27MouseDown);
+  Panel28->OnMouseDown = platform::method(this, &TForm3::Panel28MouseDown);
+  Panel29->OnMouseDown = platform::method(this, &TForm3::Panel29MouseDown);
+  Panel30->OnMouseDown = platform::method(this, &TForm3::Panel30MouseDown);
 }
 
 void TForm3::draw_grid() {
@@ -110,15 +121,10 @@ void TForm3::draw_grid() {
     Panel17->Caption = ui::gr_text(362);
   }
 
-  TBitmap* b = Image1->Picture->Bitmap;
-  b->SetSize(Image1->Width, Image1->Height);
-  TCanvas* c = b->Canvas;
-  c->Brush->Style = bsSolid;
-  c->Brush->Color = Lg::formback;
-  c->FillRect(TRect(0, 0, b->Width, b->Height));
+  TCanvas* c = cleared_canvas(Image1);
   for (int n = 0; n < 256; ++n) {
-    const int col = n % 16, row = n / 16, x = col * kCell, y = row * kCell;
-    if (range.shown && col >= range.x1 && col <= range.x2 && row >= range.y1 && row <= range.y2) {
+    const int x = n % 16 * kCell, y = n / 16 * kCell;
+    if (range.shown && range.block.contains(n)) {
       c->Brush->Color = kRangeGrey;
       c->FillRect(TRect(x, y, x + kCell, y + kCell));
     }
@@ -159,12 +165,7 @@ void TForm3::Image1MouseDown(TObject*, TMouseButton Button, TShiftState Shift, i
   if (col > 15 || n > 255) return;
   if (Button == mbMiddle || Shift.Contains(ssMiddle)) {
     ColorDialog1->Color = entry_colour(n);
-    if (ColorDialog1->Execute()) {
-      const TColor chosen = ColorDialog1->Color;
-      Palette[std::size_t(3 * n)] = GetRValue(chosen);
-      Palette[std::size_t(3 * n + 1)] = GetGValue(chosen);
-      Palette[std::size_t(3 * n + 2)] = GetBValue(chosen);
-    }
+    if (ColorDialog1->Execute()) set_entry(n, ColorDialog1->Color);
   } else if ((Button == mbLeft) == FCsel) {
     FC = n;
     RFC = GetPalCol(OldMode, n);
@@ -186,11 +187,74 @@ void TForm3::move_grid_cell(WORD key) {
   using namespace Unit3;
   int& cell = FCsel ? FC : BC;
   int col = cell % 16, row = cell / 16;
-  if (key == 37) col = (col + 15) % 16;
-  else if (key == 39) col = (col + 1) % 16;
-  else if (key == 38) row = (row + 15) % 16;
-  else if (key == 40) row = (row + 1) % 16;
+  if (key == VK_LEFT) col = (col + 15) % 16;
+  else if (key == VK_RIGHT) col = (col + 1) % 16;
+  else if (key == VK_UP) row = (row + 15) % 16;
+  else if (key == VK_DOWN) row = (row + 1) % 16;
   cell = row * 16 + col;
   (FCsel ? RFC : RBC) = GetPalCol(OldMode, cell);
+  RepaintPalette();
+}
+
+void TForm3::Panel27MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
+  using namespace Unit3;
+  const int current = FCsel ? FC : BC;
+  if (SelStep != 1) {
+    sx1 = current % 16;
+    sy1 = current / 16;
+    SelStep = 1;
+    Panel27->Color = Lg::flagon;
+  } else {
+    sx2 = current % 16;
+    sy2 = current / 16;
+    if (sx1 > sx2) std::swap(sx1, sx2);
+    if (sy1 > sy2) std::swap(sy1, sy2);
+    SelStep = sx1 == sx2 && sy1 == sy2 ? -1 : 0;
+    Panel27->Color = clWhite;
+  }
+  RepaintPalette();
+}
+
+void TForm3::end_started_range() {
+  if (Unit3::SelStep == 1) Panel27MouseDown(Panel27, mbLeft, TShiftState(), 0, 0);
+  Application->ProcessMessages();
+}
+
+void TForm3::Panel24MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
+  using namespace Unit3;
+  end_started_range();
+  const imaging::GridBlock b = range_block();
+  PalCBW = b.width();
+  PalCBH = b.y2 - b.y1 + 1;
+  for (int k = 0; k < b.count(); ++k)
+    for (int ch = 0; ch < 3; ++ch) PalCB[std::size_t(3 * k + ch)] = Palette[std::size_t(3 * b.entry(k) + ch)];
+  RepaintPalette();
+}
+
+void TForm3::Panel23MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
+  Panel24MouseDown(Sender, Button, Shift, X, Y);
+  imaging::fill_block(Unit3::Palette, range_block(), 0);
+  RepaintPalette();
+}
+
+void TForm3::Panel26MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
+  end_started_range();
+  imaging::fill_block(Unit3::Palette, range_block(), 0);
+  RepaintPalette();
+}
+
+void TForm3::Panel25MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
+  using namespace Unit3;
+  if (PalCBW == 0 || PalCBH == 0) {
+    show_empty_clipboard();
+    return;
+  }
+  const int current = FCsel ? FC : BC, col = current % 16, row = current / 16;
+  for (int r = 0; r < PalCBH; ++r)
+    for (int c = 0; c < PalCBW; ++c) {
+      if (row + r > 15 || col + c > 15) continue;
+      const int n = (row + r) * 16 + col + c, k = r * PalCBW + c;
+      for (int ch = 0; ch < 3; ++ch) Palette[std::size_t(3 * n + ch)] = PalCB[std::size_t(3 * k + ch)];
+    }
   RepaintPalette();
 }

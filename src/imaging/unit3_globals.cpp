@@ -26,5 +26,14 @@ Rgb768 PalCB{};
 int PalCBW = 0, PalCBH = 0;
 int selpb = 0;
 int krx = 0;
+int pkey = 0;
+
+int lasteffsi = 0, lasteffsp = 0;
+int lastunipsi = 0, lastunipsp = 0;
+int lastopsi = 0, lastopsp = 0;
+int lastinjsi = 0, lastinjsp = 0;
+int sortsi = 0, sortsp = 0;
+int rotsi = 0, rotsp = 0;
+int lastrot = 0;
 
 }  // namespace Unit3

@@ -34,5 +34,15 @@ extern Rgb768 PalCB;         // the palette clipboard: copied entries in row ord
 extern int PalCBW, PalCBH;   // its block size; either 0 means empty
 extern int selpb;            // channel chosen on the RGB page: 0 red, 1 green, 2 blue
 extern int krx;              // the page under the page marker
+extern int pkey;             // the arrow key that drives the spectrum repeat timer
+
+// Palette effects: the first visible row and cursor row each list menu had when last confirmed.
+extern int lasteffsi, lasteffsp;     // the effects menu
+extern int lastunipsi, lastunipsp;   // UNI size
+extern int lastopsi, lastopsp;       // other palettes
+extern int lastinjsi, lastinjsp;     // injection methods
+extern int sortsi, sortsp;           // colour orders
+extern int rotsi, rotsp;             // what moves with the colours in 8-bit mode
+extern int lastrot;                  // the last rotation amount
 
 }  // namespace Unit3

@@ -6,6 +6,7 @@
 #include "canvas/unit1_globals.h"
 #include "platform/menus.h"
 #include "platform/modal_script.h"
+#include "support/list_answers.h"
 #include "support/main_form.h"
 #include "platform/bitmap.h"
 #include "platform/image.h"
@@ -24,15 +25,7 @@ TForm1* with_list_window() {
 }
 
 // The next list menu shows `row` under the cursor and is confirmed (or cancelled).
-void answer_row(int row, int result = mrOk) {
-  platform::ModalAnswer a;
-  a.result = result;
-  a.action = [row] {
-    Unit9::L.si = 0;
-    Unit9::L.sp = row;
-  };
-  platform::queue_modal_answer(a);
-}
+void answer_row(int row, int result = mrOk) { support::answer_list_row(row, result); }
 
 }  // namespace
 

@@ -46,15 +46,20 @@ TEST(Spectrum, RebuildFillsPlainAndSnappedTablesAndResetsPositions) {
   EXPECT_EQ(Unit3::SS[85 * 256 + 127], RGB(0, 253, 0));
   EXPECT_EQ(Unit3::SS[85 * 256 + 255], RGB(253, 255, 253));
   // Hue 21 (255, 127, 0) snaps to UNI index 7 x 32 + 3 x 4 + 0 = 236.
+  EXPECT_EQ(Unit3::GetUniCol(true, 0, 255, 127, 0), 236);
+  EXPECT_EQ(Unit3::GetUniCol(false, 0, 255, 127, 0), RGB(255, 127, 0));
   EXPECT_EQ(Unit3::SHO[21], RGB(Unit3::Palette[3 * 236], Unit3::Palette[3 * 236 + 1], Unit3::Palette[3 * 236 + 2]));
 
   Unit1::unipalcc = 5;   // eight colours: every snapped colour is a corner of the cube
   core::fill_uni_palette(Unit1::Palette, 5);
   Unit1::Recre2();
-  for (int i = 0; i < 65536; i += 97) {
-    const TColor c = Unit3::SSO[i];
-    for (int k : {GetRValue(c), GetGValue(c), GetBValue(c)}) ASSERT_TRUE(k == 0 || k == 255) << i;
-  }
+  const auto corner = [](TColor c) {
+    for (int k : {GetRValue(c), GetGValue(c), GetBValue(c)})
+      if (k != 0 && k != 255) return false;
+    return true;
+  };
+  for (int i = 0; i < 65536; ++i) ASSERT_TRUE(corner(Unit3::SSO[std::size_t(i)])) << i;
+  for (int i = 0; i < 256; ++i) ASSERT_TRUE(corner(Unit3::SHO[std::size_t(i)]) && corner(Unit3::SGO[std::size_t(i)])) << i;
   Unit1::Palette = saved;
   Unit1::unipalcc = saved_code;
 }

@@ -35,7 +35,7 @@ namespace canvas {
 int choose_from_list(int menu, int& si, int& sp) {
   Unit9::cursub = 0;
   Unit9::pushedlast = -1;
-  Form9->Caption = Lg::Menu(0, -2, menu);
+  Form9->Caption = menu >= 0 ? Lg::Menu(0, -2, menu) : Lg2::Menu(0, -2, -menu);
   Unit9::numer = menu;
   Form9->MenuInit();
   Unit9::L.si = si;

@@ -6,9 +6,11 @@
 #include "canvas/picture/form2.h"
 #include "canvas/picture/index_planes.h"
 #include "canvas/unit1_globals.h"
+#include "imaging/form3.h"
 #include "imaging/rainbow_tables.h"
 #include "imaging/unit3_globals.h"
 #include "platform/bitmap.h"
+#include "platform/com_controls.h"
 #include "platform/image.h"
 #include "platform/image_list.h"
 #include "platform/keyboard.h"
@@ -281,6 +283,13 @@ void TForm1::change_mode_clearing() {
   ZeroBMpointers();
   N2Click(Image5);
   show_mode();
+  show_palette_page_of_mode();
+}
+
+void TForm1::show_palette_page_of_mode() {
+  if (!Form3) return;   // a test that builds the main window alone
+  Form3->PageControl1->ActivePageIndex = Unit1::OldMode ? 0 : 2;
+  Form3->PageControl1Change(Form3->PageControl1);
 }
 
 void TForm1::convert_picture_mode() {
@@ -319,6 +328,7 @@ void TForm1::convert_picture_mode() {
   ZeroBMpointers();
   show_mode();
   RepaintImg();
+  show_palette_page_of_mode();
 
   // A conversion used to leave the blank picture of its new-picture step as the undo point.
   write_undo_point_of(picture_before, plane_before, palette_before, mode_before, fc_before, bc_before);

@@ -89,4 +89,16 @@ void remap_index_plane(TBitmap& plane, const std::array<std::uint8_t, 256>& map)
   }
 }
 
+void remap_index_plane_by_columns(TBitmap& plane, const std::array<std::uint8_t, 256>& map,
+                                  const ProgressFn& column_done) {
+  const int w = plane.Width, h = plane.Height;
+  for (int x = 0; x < w; ++x) {
+    for (int y = 0; y < h; ++y) {
+      std::uint32_t& px = plane.row32(y)[x];
+      px = pixel_of_index(map[index_of_pixel(px)]);
+    }
+    if (column_done) column_done(x, w);
+  }
+}
+
 }  // namespace canvas

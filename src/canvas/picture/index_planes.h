@@ -29,7 +29,10 @@ void render_by_rows(const core::Palette768& pal, const TBitmap& plane, TBitmap& 
 
 // Marks every index that occurs in the plane.
 void mark_used_indexes(const TBitmap& plane, std::array<bool, 256>& used);
-// Rewrites every index i of the plane as map[i].
+// Rewrites every index i of the plane as map[i]; with column_done, column by column, reporting
+// (column, width) after each.
 void remap_index_plane(TBitmap& plane, const std::array<std::uint8_t, 256>& map);
+void remap_index_plane_by_columns(TBitmap& plane, const std::array<std::uint8_t, 256>& map,
+                                  const ProgressFn& column_done);
 
 }  // namespace canvas

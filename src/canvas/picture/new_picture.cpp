@@ -170,6 +170,7 @@ void TForm1::N2Click(TObject* Sender) {
     Unit1::curopndfile = AnsiString();   // seam: ShowTitla refreshes the title with the display
     newmode = to_8bit;
     Form3->PageControl1->ActivePageIndex = newmode ? 0 : 2;   // the palette window's page of the mode
+    Form3->PageControl1Change(Form3->PageControl1);
     if (newmode && !Unit1::OldMode && Unit1::wascb) {
       Unit1::wascb = false;
       Lg::fo(Unit1::cbm);

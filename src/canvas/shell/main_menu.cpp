@@ -438,6 +438,8 @@ const std::map<std::string, Handler>& handlers() {
       {"N65Click", &TForm1::N65Click},
       {"BMP1Click", &TForm1::BMP1Click},
       {"GIF2Click", &TForm1::GIF2Click},
+      {"PAL1Click", &TForm1::PAL1Click},
+      {"PAL2Click", &TForm1::PAL2Click},
       {"N43Click", &TForm1::N43Click},
       {"N44Click", &TForm1::N44Click},
       {"N45Click", &TForm1::N45Click},
