@@ -11,6 +11,7 @@
 #include "imaging/form3.h"
 #include "imaging/unit3_globals.h"
 #include "net/form34.h"
+#include "platform/com_controls.h"
 #include "platform/cp1251.h"
 #include "platform/menus.h"
 #include "platform/program_folder.h"
@@ -174,9 +175,25 @@ void recaption_quick_course() {
   for (TLabel* l : {f->Label4, f->Label10, f->Label16, f->Label22}) l->Visible = Lg::CurLang == 0;
 }
 
+void recaption_palette_window() {
+  TForm3* f = Form3;
+  if (!f) return;
+  put(f, G(8));
+  put(f->TabSheet1, G(22));
+  put(f->TabSheet2, G(23));
+  const struct {
+    TPanel* panel;
+    int id;
+  } buttons[] = {{f->Panel23, 763}, {f->Panel24, 764}, {f->Panel25, 765}, {f->Panel26, 766}, {f->Panel27, 767},
+                 {f->Panel30, 768}, {f->Panel28, 769}, {f->Panel29, 770}, {f->Panel17, 362}, {f->Panel1, 16},
+                 {f->Panel2, 18},   {f->Panel6, 174}};
+  for (const auto& b : buttons) put(b.panel, G(b.id));
+  put(f->Label2, G(19));
+  put(f->Label1, G(Unit3::FCsel ? 20 : 21));
+}
+
 // Windows of the tools: their own captions (their controls arrive with the tools).
 void recaption_tool_windows() {
-  put(Form3, G(8));
   put(Form17, G(131));
   put(Form21, G(243));
   put(Form26, G(288));
@@ -199,6 +216,7 @@ void Recreation() {
   recaption_preview_window();
   recaption_cursor_panel();
   recaption_quick_course();
+  recaption_palette_window();
   recaption_tool_windows();
   Unit11::horisanchor = 2;   // the pasted block's top-left corner at the paste position
   Unit11::vertanchor = 2;

@@ -16,6 +16,7 @@
 #include "platform/std_controls.h"
 #include "platform/timer.h"
 #include "support/program_folder_guard.h"
+#include "ui/form12.h"
 #include "ui/lg_helpers.h"
 
 namespace {
@@ -27,6 +28,7 @@ TColor palette_entry(int n) { return Unit3::GetPalCol(true, n); }
 // clipboard, on page `page`.
 TForm3* window(int page = 0) {
   if (!Unit3::Form3) Application->CreateForm(Unit3::Form3);
+  if (!Unit12::Form12) Application->CreateForm(Unit12::Form12);   // the message box
   for (int n = 0; n < 256; ++n) {
     Unit3::Palette[std::size_t(3 * n)] = std::uint8_t(GetRValue(entry(n)));
     Unit3::Palette[std::size_t(3 * n + 1)] = std::uint8_t(GetGValue(entry(n)));
