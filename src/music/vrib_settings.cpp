@@ -50,6 +50,12 @@ void TForm4::LoadVribIni() {
   std::ifstream in(vrib_path(), std::ios::binary);
   if (!in) throw EFOpenError("Cannot open file \"" + AnsiString::FromUtf8(vrib_path()) + "\"");
   const int devices = int(Lg2::midimenu.size());
+  // However the reading ends, the output is reconnected to the stored device.
+  struct Reconnect {
+    ~Reconnect() {
+      if (Form23) Form23->ReconnectMIDI();
+    }
+  } reconnect;
   for (const Setting& s : settings()) {
     std::string line;
     if (!std::getline(in, line)) return;

@@ -1,0 +1,66 @@
+// Helpers of the generator suites: an engine on recording sinks with a seeded generator.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "music/engine.h"
+
+namespace music_test {
+
+class SeededRng : public music::Rng {
+public:
+  explicit SeededRng(unsigned seed) : m_gen(seed) {}
+  int random(int n) override {
+    if (n <= 0) return 0;
+    return std::uniform_int_distribution<int>(0, n - 1)(m_gen);
+  }
+
+private:
+  std::mt19937 m_gen;
+};
+
+struct Event {
+  int step;
+  std::uint32_t message;
+};
+
+class RecordingSinks : public music::Sinks {
+public:
+  std::vector<Event> live_events;
+  std::map<int, std::vector<std::uint8_t>> tracks;
+  std::vector<std::string> wbr_lines;
+  std::vector<std::string> statuses;
+  std::function<void()> on_pump;
+  const int* step = nullptr;   // the engine's step counter, to stamp live messages
+
+  void live(std::uint32_t m) override { live_events.push_back({step ? *step : 0, m}); }
+  void track(int channel, std::uint8_t b) override { tracks[channel].push_back(b); }
+  void wbr(const std::string& line) override { wbr_lines.push_back(line); }
+  void status(const std::string& text) override { statuses.push_back(text); }
+  void pump() override {
+    if (on_pump) on_pump();
+  }
+  std::vector<std::uint32_t> messages() const {
+    std::vector<std::uint32_t> out;
+    for (const Event& e : live_events) out.push_back(e.message);
+    return out;
+  }
+};
+
+// An engine with its sinks and a generator seeded for repeatable songs.
+struct Bench {
+  explicit Bench(unsigned seed = 1) : rng(seed), engine(sinks, rng) { sinks.step = &engine.i; }
+  RecordingSinks sinks;
+  SeededRng rng;
+  music::Engine engine;
+};
+
+constexpr std::uint32_t msg(int status, int d1, int d2 = 0) {
+  return std::uint32_t(status) | (std::uint32_t(d1) << 8) | (std::uint32_t(d2) << 16);
+}
+
+}  // namespace music_test
