@@ -12,6 +12,7 @@
 #include "platform/forms.h"
 #include "platform/image.h"
 #include "platform/modal_script.h"
+#include "platform/sysutils.h"
 #include "platform/timer.h"
 
 namespace app {
@@ -28,6 +29,7 @@ int run(int argc, char** argv) {
     // session or work file read or written.
     wasm = true;
     std::srand(unsigned(std::time(nullptr)));
+    Randomize();
     Form4->Timer1->Enabled = false;
     Form23->ShowModal();
     return 0;

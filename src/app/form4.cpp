@@ -11,6 +11,7 @@
 #include "canvas/display/form10.h"
 #include "imaging/form27.h"
 #include "imaging/form3.h"
+#include "music/form23.h"
 #include "net/form28.h"
 #include "net/form30.h"
 #include "sound/form31.h"
@@ -201,6 +202,7 @@ bool TForm4::RunStartupSequence() {
   flagged([this] { CheckOxaIni(); });
   done(15);
   done(16);
+  Form23->PrepareMidiOuts();
   flagged([this] {
     CheckVribIni();
     LoadVribIni();

@@ -2,6 +2,7 @@
 // 1, 3, 5 and 12, the style's tones of this position and their octave copies.
 #include <cmath>
 
+#include "core/pascal.h"
 #include "music/engine.h"
 #include "music/tables.h"
 
@@ -58,7 +59,7 @@ void Engine::AccompanimentStage() {
   }
   int named[4];
   const int count = slot >= 0 ? slot_tones(style.pattern, slot, named) : 0;
-  const int velocity = int(std::floor(c.sav * vol1int[std::size_t(p)]));
+  const int velocity = int(core::Floor(c.sav * vol1int[std::size_t(p)]));
   bool struck[4] = {false, false, false, false};
   for (int k = 0; k < count; ++k) {
     PlayNote(1, tones[named[k]] + c.transpose, velocity);

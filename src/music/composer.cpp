@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/pascal.h"
 #include "music/engine.h"
 #include "music/tables.h"
 #include "platform/cp1251.h"
@@ -224,7 +225,7 @@ void Engine::composer_random_song() {
         f = 1 - R(L) / 255.0;
       }
       if (gaps && R(g) == 0) f = 0;
-      const int v = std::clamp(int(std::floor(f * 255)), 0, 255);
+      const int v = std::clamp(int(core::Floor(f * 255)), 0, 255);
       text += hex[v >> 4];
       text += hex[v & 15];
     }

@@ -1,6 +1,7 @@
 // The drum stage of a step: the kit, the bar-start silencing, the ending figure and the rhythm.
 #include <cmath>
 
+#include "core/pascal.h"
 #include "music/engine.h"
 #include "music/tables.h"
 
@@ -34,7 +35,7 @@ void Engine::DrumStage() {
       for (std::uint8_t b : {0xB9, 0x7B, 0x00}) m_sinks->track(9, b);
     }
   }
-  const int velocity = int(std::floor(c.sdv * vol9int[std::size_t(p)]));
+  const int velocity = int(core::Floor(c.sdv * vol9int[std::size_t(p)]));
   auto strike = [&](const Rhythm& r) {
     for (int k = 0; k < r.count; ++k) {
       const DrumRule& rule = r.rules[std::size_t(k)];

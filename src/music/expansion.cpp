@@ -1,5 +1,6 @@
 // Script expansion: the source script becomes prepared chord lines (one per bar) and melody
 // steps (one per sixteenth), with a fresh random melody over every chord line.
+#include "core/pascal.h"
 #include "music/engine.h"
 
 namespace music {
@@ -73,7 +74,7 @@ void Engine::melody_of_bar(int root, const int* scale, bool first_line, std::str
       if (!c.sfa) break;
       const int pitch = (letter_value(name[0]) + (name.size() > 1 && name[1] == '#' ? 1 : 0)) % 12;
       bool in_first = false;
-      for (int d = 0; d < 7; ++d) in_first = in_first || ((first_root + first_scale[d]) % 12 + 12) % 12 == pitch;
+      for (int d = 0; d < 7; ++d) in_first = in_first || core::floored_mod(first_root + first_scale[d], 12) == pitch;
       if (in_first) break;
       if (root_step) {
         name = std::string(1, first_letter);

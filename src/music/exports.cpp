@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "core/pascal.h"
 #include "music/engine.h"
 
 namespace music {
@@ -169,7 +170,7 @@ int program_time_len(const std::vector<std::string>& lines) {
     fields.push_back(line.substr(start));
     if (fields.size() < 3 || (pl && fields.size() < 4)) continue;
     const double begin = seconds_field(fields[2]), length = pl ? seconds_field(fields[3]) : 0.5;
-    longest = std::max(longest, static_cast<long long>(std::trunc((begin + length) * 1000)));
+    longest = std::max(longest, static_cast<long long>(core::Trunc((begin + length) * 1000)));
   }
   return longest > 0 ? int(std::min(longest, 2147483647LL)) : 1;
 }

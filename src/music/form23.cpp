@@ -171,6 +171,8 @@ int Astyle = 3, Asize = 14, Atools = 14, Adrums = 2, Avstup = 2, Akuplet = 1, Bk
 int midiout = 0;
 int varvol = 2, randacc = 0;
 int hmidi = -1;
+bool premidsave = false;
+AnsiString premidfilename;
 music::Engine& engine() { return g_engine; }
 int &saving = g_engine.saving, &i = g_engine.i, &last0 = g_engine.last0, &last1 = g_engine.last1,
     &last9 = g_engine.last9, &lastbank = g_engine.lastbank, &songsize = g_engine.songsize,
@@ -343,6 +345,8 @@ TForm23::TForm23(TComponent* AOwner) : TForm(AOwner) {
   Button1->OnClick = platform::method(this, &TForm23::Button1Click);
   Button2->OnClick = platform::method(this, &TForm23::Button2Click);
   Button3->OnClick = platform::method(this, &TForm23::Button3Click);
+  Button5->OnClick = platform::method(this, &TForm23::Button5Click);
+  Button6->OnClick = platform::method(this, &TForm23::Button6Click);
   Button7->OnClick = platform::method(this, &TForm23::Button7Click);
   Button8->OnClick = platform::method(this, &TForm23::Button8Click);
   Button9->OnClick = platform::method(this, &TForm23::Button9Click);

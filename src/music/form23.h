@@ -94,9 +94,16 @@ public:
   void Timer2Timer(TObject* Sender);
   void ComboBox3Change(TObject* Sender);
 
+  // ---- export_commands.cpp: the MIDI file and the WBR program of the current song
+  void Button5Click(TObject* Sender);
+  void Button6Click(TObject* Sender);
+  bool export_failed() const { return m_export_failed; }   // the last export could not write its file
+
 private:
   void show_icon(int index);
+  bool export_target(const char* filter, const char* title, const char* extension, AnsiString& target);
   bool m_syncing = false;
+  bool m_export_failed = false;
 };
 
 namespace Unit23 {
@@ -106,6 +113,8 @@ extern int Astyle, Asize, Atools, Adrums, Avstup, Akuplet, Bkuplet, Apripev, Aza
 extern int midiout;   // MIDI output device number
 extern int varvol, randacc;
 extern int hmidi;     // the open MIDI output device, -1 when none is open
+extern bool premidsave;            // the exports write to premidfilename without a dialog
+extern AnsiString premidfilename;
 extern music::Engine& engine();   // the generator's working state and routines
 // The engine's globals under their own names.
 extern int &saving, &i, &last0, &last1, &last9, &lastbank, &songsize, &startacc, &genre, &funny, &vv, &deltamul,

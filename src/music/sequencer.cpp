@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/pascal.h"
 #include "music/engine.h"
 
 namespace music {
@@ -107,7 +108,7 @@ void Engine::Step() {
   if (!(c.ben && value == n1mel)) {
     if (n1mel > 0) StopNote(0, n1mel + c.transpose);
     n1mel = value;
-    if (value > 0) PlayNote(0, value + c.transpose, int(std::floor(c.smv * vol0int[std::size_t(p)])));
+    if (value > 0) PlayNote(0, value + c.transpose, int(core::Floor(c.smv * vol0int[std::size_t(p)])));
   }
   ++i;
 
