@@ -302,6 +302,7 @@ TForm23::TForm23(TComponent* AOwner) : TForm(AOwner) {
   ComboBox3->Style = csDropDownList;
   for (const char* t : {"80-e", "Попса фортепьянная", "Гитара акустическая", "Рок", "Панк-рок", "Новый рок"})
     ComboBox3->Items->Add(ru(t));
+  ComboBox3->ItemIndex = -1;
   Shape1 = new TShape(this);
   Shape1->Parent = this;
   Shape1->SetBounds(958, 156, 40, 40);
