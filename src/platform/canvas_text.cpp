@@ -12,34 +12,17 @@
 
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
+#include "platform/code_pages.h"
 #include "platform/cp1251.h"
+#include "platform/qt_bridge.h"
 
 
 namespace {
 
-// Free families standing in for the fonts the program names; others are used when installed.
-QString family_for(const AnsiString& name) {
-  struct Alias { const char* name; const char* family; };
-  static const Alias aliases[] = {
-      {"TAHOMA", "Liberation Sans"},      {"ARIAL", "Liberation Sans"},
-      {"MS SANS SERIF", "Liberation Sans"}, {"MICROSOFT SANS SERIF", "Liberation Sans"},
-      {"SEGOE UI", "Liberation Sans"},    {"VERDANA", "DejaVu Sans"},
-      {"COURIER NEW", "Liberation Mono"}, {"COURIER", "Liberation Mono"},
-      {"LUCIDA CONSOLE", "Liberation Mono"}, {"TERMINAL", "Liberation Mono"},
-      {"FIXEDSYS", "Liberation Mono"},    {"TIMES NEW ROMAN", "Liberation Serif"},
-  };
-  const AnsiString upper = name.Trim().UpperCase();
-  for (const Alias& a : aliases)
-    if (upper == a.name) return QString::fromLatin1(a.family);
-  const QString own = QString::fromUtf8(cp1251::to_utf8(name.Trim().str()));
-  if (!own.isEmpty() && QFontDatabase::hasFamily(own)) return own;
-  return QStringLiteral("Liberation Sans");
-}
-
 QFont qfont_of(const TFont* f) {
   if (!QGuiApplication::instance()) throw EInvalidGraphicOperation("Text needs the application object");
   QFont q;
-  q.setFamilies({family_for(f->Name), QStringLiteral("DejaVu Sans")});
+  q.setFamilies({platform::font_family_of(f->Name), QStringLiteral("DejaVu Sans")});
   const int h = f->Height;
   q.setPixelSize(std::max(1, h < 0 ? -h : h));
   q.setBold(f->Style.Contains(fsBold));
@@ -47,12 +30,19 @@ QFont qfont_of(const TFont* f) {
   q.setUnderline(f->Style.Contains(fsUnderline));
   q.setStrikeOut(f->Style.Contains(fsStrikeOut));
   q.setKerning(false);
-  q.setHintingPreference(QFont::PreferFullHinting);
+  q.setHintingPreference(QFont::PreferVerticalHinting);
   q.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias));
   return q;
 }
 
-QString qtext(const AnsiString& s) { return QString::fromUtf8(cp1251::to_utf8(s.str())); }
+// The bytes of a text in the code page of the font's character set.
+QString qtext(const AnsiString& s, int charset) {
+  const int page = code_pages::code_page_of_charset(charset);
+  if (page == 1251) return QString::fromUtf8(cp1251::to_utf8(s.str()));
+  std::u32string u;
+  for (const char c : s.str()) u += code_pages::to_unicode(page, static_cast<unsigned char>(c));
+  return QString::fromUcs4(u.data(), qsizetype(u.size()));
+}
 
 // The character pixels of a text whose cell has its top-left at (0, 0): a mask image and
 // its offset from the cell's corner.
@@ -66,7 +56,7 @@ Glyphs render(const TFont* font, const AnsiString& text) {
   Glyphs g;
   const QFont q = qfont_of(font);
   const QFontMetrics fm(q);
-  const QString s = qtext(text);
+  const QString s = qtext(text, font->Charset);
   g.width = fm.horizontalAdvance(s);
   g.height = fm.height();
   if (s.isEmpty()) return g;
@@ -110,7 +100,7 @@ TRect intersect(const TRect& a, const TRect& b) {
 
 }  // namespace
 
-int TCanvas::TextWidth(const AnsiString& text) { return QFontMetrics(qfont_of(Font)).horizontalAdvance(qtext(text)); }
+int TCanvas::TextWidth(const AnsiString& text) { return QFontMetrics(qfont_of(Font)).horizontalAdvance(qtext(text, Font->Charset)); }
 
 int TCanvas::TextHeight(const AnsiString& text) { return QFontMetrics(qfont_of(Font)).height(); }
 

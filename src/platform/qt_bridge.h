@@ -24,6 +24,11 @@ AnsiString name_from_qstring(const QString& s);
 QColor to_qcolor(TColor c);                    // 0x00BBGGRR (or a system colour) -> Qt
 TColor from_qcolor(const QColor& c);           // Qt -> 0x00BBGGRR
 QFont to_qfont(const TFont& f);
+// The installed family that draws a font name: the free stand-in of a name the program uses
+// (Tahoma, Arial, Courier New...), the name itself when installed, else Liberation Sans.
+QString font_family_of(const AnsiString& name);
+// Makes Qt draw those names with their stand-ins everywhere (once per process).
+void install_font_substitutions();
 void font_from_qfont(TControlFont& f, const QFont& q);
 Qt::CursorShape to_qcursor(TCursor c);
 // A part of a bitmap as a Qt image; with keyed, pixels of the key colour (0x00RRGGBB pixel

@@ -1,12 +1,19 @@
 // TRichEdit over QTextEdit: the document holds the text and its formats.
 #include "platform/rich_edit.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <cmath>
+
+#include "platform/bitmap.h"
+#include "platform/cp1251.h"
 #include "platform/qt_bridge.h"
+#include "platform/rtf.h"
 
 namespace {
 AnsiString with_crlf(const QString& s) {
@@ -107,6 +114,29 @@ QTextCharFormat format_at_selection(QTextEdit* e) {
 }
 
 void merge_into_selection(QTextEdit* e, const QTextCharFormat& f) { e->mergeCurrentCharFormat(f); }
+
+// Where the character set's number lives in a character format, and the size in half points that
+// a file or a point size gave (the pixel size shown is rounded from it).
+constexpr int kCharsetProperty = QTextFormat::UserProperty + 1;
+constexpr int kHalfPointsProperty = QTextFormat::UserProperty + 2;
+
+int pixels_of_half_points(int hp) { return std::max(1, (hp * 96 + 72) / 144); }
+
+// Every font of the control draws without anti-aliasing, on screen and into bitmaps alike, so
+// that what is measured on screen is what is rendered.
+QFont aliased(QFont f) {
+  f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias));
+  f.setHintingPreference(QFont::PreferFullHinting);
+  f.setKerning(false);
+  return f;
+}
+
+void toggle_vertical(QTextEdit* e, QTextCharFormat::VerticalAlignment v) {
+  const bool on = format_at_selection(e).verticalAlignment() == v;
+  QTextCharFormat f;
+  f.setVerticalAlignment(on ? QTextCharFormat::AlignNormal : v);
+  e->mergeCurrentCharFormat(f);
+}
 }  // namespace
 
 // ---- TTextAttributes
@@ -139,10 +169,16 @@ int TTextAttributes::height() const {
 void TTextAttributes::set_height(const int& h) {
   QTextCharFormat f;
   f.setProperty(QTextFormat::FontPixelSize, h < 0 ? -h : h);
+  f.setProperty(kHalfPointsProperty, QVariant());
   merge_into_selection(m_owner->editor(), f);
 }
 int TTextAttributes::size() const { return (std::abs(height()) * 72 + 48) / 96; }
-void TTextAttributes::set_size(const int& s) { set_height(-(s * 96 + 36) / 72); }
+void TTextAttributes::set_size(const int& s) {
+  QTextCharFormat f;
+  f.setProperty(QTextFormat::FontPixelSize, (s * 96 + 36) / 72);
+  f.setProperty(kHalfPointsProperty, 2 * s);
+  merge_into_selection(m_owner->editor(), f);
+}
 TFontStyles TTextAttributes::style() const {
   const QTextCharFormat f = format_at_selection(m_owner->editor());
   TFontStyles st;
@@ -160,11 +196,35 @@ void TTextAttributes::set_style(const TFontStyles& s) {
   f.setFontStrikeOut(s.Contains(fsStrikeOut));
   merge_into_selection(m_owner->editor(), f);
 }
+int TTextAttributes::charset() const {
+  const QTextCharFormat f = format_at_selection(m_owner->editor());
+  return f.hasProperty(kCharsetProperty) ? f.intProperty(kCharsetProperty) : int(m_owner->Font->Charset);
+}
+void TTextAttributes::set_charset(const int& c) {
+  QTextCharFormat f;
+  f.setProperty(kCharsetProperty, c);
+  merge_into_selection(m_owner->editor(), f);
+}
 void TTextAttributes::Assign(const TFont* font) {
   set_name(font->Name);
   set_height(font->Height);
   set_style(font->Style);
   set_color(font->Color);
+  set_charset(font->Charset);
+}
+
+// ---- TParaAttributes
+
+TAlignment TParaAttributes::alignment() const {
+  const Qt::Alignment a = m_owner->editor()->textCursor().blockFormat().alignment();
+  if (a & Qt::AlignHCenter) return taCenter;
+  if (a & Qt::AlignRight) return taRightJustify;
+  return taLeftJustify;
+}
+void TParaAttributes::set_alignment(const TAlignment& a) {
+  QTextBlockFormat f;
+  f.setAlignment(a == taCenter ? Qt::AlignHCenter : a == taRightJustify ? Qt::AlignRight : Qt::AlignLeft);
+  m_owner->editor()->textCursor().mergeBlockFormat(f);
 }
 
 // ---- TRichEdit
@@ -182,7 +242,10 @@ TRichEdit::TRichEdit(TComponent* AOwner)
     : TWinControl(AOwner),
       m_edit(make_text_edit()),
       Lines(new RichLines(m_edit)),
-      SelAttributes(new TTextAttributes(this)) {
+      SelAttributes(new TTextAttributes(this)),
+      Paragraph(new TParaAttributes(this)) {
+  platform::install_font_substitutions();
+  m_edit->document()->setDefaultFont(aliased(m_edit->document()->defaultFont()));
   Width.set_quietly(185);
   Height.set_quietly(89);
   Color.set_quietly(clWindow);
@@ -209,21 +272,29 @@ TRichEdit::TRichEdit(TComponent* AOwner)
   QObject::connect(m_edit, &QTextEdit::cursorPositionChanged, [this] {
     if (!m_edit->textCursor().hasSelection()) platform::fire(OnSelectionChange, this);
   });
+  QObject::connect(m_edit->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged,
+                   [this](const QSizeF& size) {
+                     TRect r(0, 0, int(std::ceil(size.width())), int(std::ceil(size.height())));
+                     if (OnResizeRequest) platform::guarded([&] { OnResizeRequest(this, r); });
+                   });
   attach(m_edit);
   m_edit->setLineWrapMode(QTextEdit::WidgetWidth);
 }
 
 TRichEdit::~TRichEdit() {
+  delete Paragraph;
   delete SelAttributes;
   delete Lines;
 }
 
 void TRichEdit::apply_font() {
   TWinControl::apply_font();
-  m_edit->document()->setDefaultFont(platform::to_qfont(*Font));
+  const QFont font = aliased(platform::to_qfont(*Font));
+  m_edit->document()->setDefaultFont(font);
   QTextCharFormat f;
   f.setForeground(platform::to_qcolor(Font->Color));
-  f.setFont(platform::to_qfont(*Font));
+  f.setFont(font);
+  f.setProperty(kCharsetProperty, int(Font->Charset));
   QTextCursor c(m_edit->document());
   c.select(QTextCursor::Document);
   c.mergeCharFormat(f);
@@ -269,3 +340,147 @@ void TRichEdit::CopyToClipboard() { m_edit->copy(); }
 void TRichEdit::CutToClipboard() { m_edit->cut(); }
 void TRichEdit::PasteFromClipboard() { m_edit->paste(); }
 void TRichEdit::Undo() { m_edit->undo(); }
+
+void TRichEdit::ToggleSuperscript() { toggle_vertical(m_edit, QTextCharFormat::AlignSuperScript); }
+void TRichEdit::ToggleSubscript() { toggle_vertical(m_edit, QTextCharFormat::AlignSubScript); }
+
+TPoint TRichEdit::PosFromChar(int index) const {
+  QTextCursor c(m_edit->document());
+  c.setPosition(std::clamp(index, 0, m_edit->document()->characterCount() - 1));
+  const QRect r = m_edit->cursorRect(c);
+  return TPoint(r.left(), r.top());
+}
+
+int TRichEdit::ContentHeight() const {
+  return int(std::ceil(m_edit->document()->documentLayout()->documentSize().height()));
+}
+
+int TRichEdit::RenderToBitmap(TBitmap* bitmap) {
+  QTextDocument* doc = m_edit->document();
+  const int count = doc->characterCount() - 1;
+  if (!bitmap || bitmap->Width <= 0 || bitmap->Height <= 0) return count;
+  const int w = bitmap->Width, h = bitmap->Height;
+  QImage ink(w, h, QImage::Format_ARGB32);
+  ink.fill(Qt::transparent);
+  {
+    QPainter p(&ink);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::TextAntialiasing, false);
+    QAbstractTextDocumentLayout::PaintContext ctx;
+    ctx.palette.setColor(QPalette::Text, platform::to_qcolor(Font->Color));
+    ctx.clip = QRectF(0, 0, w, h);
+    doc->documentLayout()->draw(&p, ctx);
+  }
+  // Whatever the font engine does at the edges, a pixel is either ink in its full colour or left.
+  for (int y = 0; y < h; ++y) {
+    const auto* src = reinterpret_cast<const QRgb*>(ink.constScanLine(y));
+    std::uint32_t* dst = bitmap->row32(y);
+    for (int x = 0; x < w; ++x)
+      if (qAlpha(src[x]) >= 128) dst[x] = src[x] & 0xFFFFFFu;
+  }
+  bitmap->changed();
+  return count;
+}
+
+void TRichEdit::SetDefaultFont(const AnsiString& name, int charset) {
+  QFont f = m_edit->document()->defaultFont();
+  f.setFamilies({platform::to_qstring(name)});
+  m_edit->document()->setDefaultFont(aliased(f));
+  Font->Name.set_quietly(name);
+  Font->Charset.set_quietly(charset);
+}
+
+int TRichEdit::GetTextLen() const { return m_edit->document()->characterCount() - 1; }
+
+namespace {
+QTextCharFormat qformat_of(const rtf::CharFormat& r) {
+  QTextCharFormat f;
+  f.setFontFamilies({QString::fromUtf8(r.font)});
+  f.setProperty(QTextFormat::FontPixelSize, pixels_of_half_points(r.half_points));
+  f.setProperty(kHalfPointsProperty, r.half_points);
+  f.setFontWeight(r.bold ? QFont::Bold : QFont::Normal);
+  f.setFontItalic(r.italic);
+  f.setFontUnderline(r.underline);
+  f.setFontStrikeOut(r.strike);
+  if (r.has_colour) f.setForeground(platform::to_qcolor(TColor(r.colour)));
+  f.setProperty(kCharsetProperty, r.charset);
+  f.setVerticalAlignment(r.script == rtf::Script::super ? QTextCharFormat::AlignSuperScript
+                         : r.script == rtf::Script::sub ? QTextCharFormat::AlignSubScript
+                                                        : QTextCharFormat::AlignNormal);
+  return f;
+}
+
+rtf::CharFormat rtf_format_of(const QTextCharFormat& f, const TFont& base) {
+  rtf::CharFormat r;
+  const QStringList fam = f.fontFamilies().toStringList();
+  r.font = fam.isEmpty() ? cp1251::to_utf8(base.Name.str()) : fam.front().toStdString();
+  r.charset = f.hasProperty(kCharsetProperty) ? f.intProperty(kCharsetProperty) : base.Charset;
+  const int px = f.hasProperty(QTextFormat::FontPixelSize) ? f.intProperty(QTextFormat::FontPixelSize)
+                                                           : std::abs(int(base.Height));
+  const int hp = f.hasProperty(kHalfPointsProperty) ? f.intProperty(kHalfPointsProperty) : 0;
+  r.half_points = hp > 0 && pixels_of_half_points(hp) == px ? hp : std::max(1, (px * 144 + 48) / 96);
+  r.bold = f.fontWeight() >= QFont::Bold;
+  r.italic = f.fontItalic();
+  r.underline = f.fontUnderline();
+  r.strike = f.fontStrikeOut();
+  if (f.hasProperty(QTextFormat::ForegroundBrush)) {
+    r.has_colour = true;
+    r.colour = std::uint32_t(platform::from_qcolor(f.foreground().color()));
+  }
+  r.script = f.verticalAlignment() == QTextCharFormat::AlignSuperScript ? rtf::Script::super
+             : f.verticalAlignment() == QTextCharFormat::AlignSubScript ? rtf::Script::sub
+                                                                        : rtf::Script::normal;
+  return r;
+}
+}  // namespace
+
+bool TRichEdit::LoadRichText(const std::string& bytes, std::string* error) {
+  if (!rtf::looks_like_rtf(bytes)) {
+    QString text = QString::fromUtf8(cp1251::to_utf8(bytes));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n'));
+    m_edit->setPlainText(text);
+    return true;
+  }
+  rtf::Document doc;
+  if (!rtf::read(bytes, doc, error)) return false;
+  QTextDocument* d = m_edit->document();
+  d->clear();
+  QTextCursor c(d);
+  c.beginEditBlock();
+  bool first = true;
+  for (const rtf::Paragraph& p : doc.paragraphs) {
+    QTextBlockFormat bf;
+    bf.setAlignment(p.align == rtf::Align::centre ? Qt::AlignHCenter
+                    : p.align == rtf::Align::right ? Qt::AlignRight
+                                                   : Qt::AlignLeft);
+    if (first) c.setBlockFormat(bf);
+    else c.insertBlock(bf);
+    first = false;
+    for (const rtf::Run& r : p.runs)
+      c.insertText(QString::fromUcs4(r.text.data(), qsizetype(r.text.size())), qformat_of(r.format));
+  }
+  c.endEditBlock();
+  m_edit->moveCursor(QTextCursor::Start);
+  return true;
+}
+
+std::string TRichEdit::RichText() const {
+  rtf::Document doc;
+  for (QTextBlock b = m_edit->document()->begin(); b.isValid(); b = b.next()) {
+    rtf::Paragraph p;
+    const Qt::Alignment a = b.blockFormat().alignment();
+    p.align = (a & Qt::AlignHCenter) ? rtf::Align::centre : (a & Qt::AlignRight) ? rtf::Align::right : rtf::Align::left;
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment frag = it.fragment();
+      if (!frag.isValid()) continue;
+      const QList<uint> ucs = frag.text().toUcs4();
+      rtf::Run r{std::u32string(ucs.begin(), ucs.end()), rtf_format_of(frag.charFormat(), *Font)};
+      for (char32_t& ch : r.text)
+        if (ch == 0x2028) ch = U' ';
+      if (!p.runs.empty() && p.runs.back().format == r.format) p.runs.back().text += r.text;
+      else p.runs.push_back(std::move(r));
+    }
+    doc.paragraphs.push_back(std::move(p));
+  }
+  return rtf::write(doc);
+}

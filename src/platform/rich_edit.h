@@ -3,9 +3,13 @@
 // OnChange fires on every change of the text, by the user or by code.
 #pragma once
 #include "platform/controls.h"
+#include "platform/std_controls.h"
 #include "platform/strings.h"
 
+#include <string>
+
 class QTextEdit;
+class TBitmap;
 class TRichEdit;
 
 // The character format of the selection (its first character), or of what is typed next when
@@ -21,6 +25,8 @@ class TTextAttributes {
   void set_height(const int& h);
   TFontStyles style() const;
   void set_style(const TFontStyles& s);
+  int charset() const;
+  void set_charset(const int& c);
 
 public:
   explicit TTextAttributes(TRichEdit* owner) : m_owner(owner) {}
@@ -30,13 +36,32 @@ public:
   platform::Property<TTextAttributes, int, &TTextAttributes::size, &TTextAttributes::set_size> Size{this};
   platform::Property<TTextAttributes, int, &TTextAttributes::height, &TTextAttributes::set_height> Height{this};
   platform::Property<TTextAttributes, TFontStyles, &TTextAttributes::style, &TTextAttributes::set_style> Style{this};
-  // Takes name, size, style and colour of a font.
+  // The character set's number (code_pages.h); the text itself is Unicode, the set decides how
+  // its bytes are read and written in rich-text files.
+  platform::Property<TTextAttributes, int, &TTextAttributes::charset, &TTextAttributes::set_charset> Charset{this};
+  // Takes name, size, style, colour and character set of a font.
   void Assign(const TFont* f);
 private:
   TRichEdit* m_owner;
 };
 
+// The alignment of the paragraph holding the selection's start; assigning sets every paragraph
+// the selection touches.
+class TParaAttributes {
+  TAlignment alignment() const;
+  void set_alignment(const TAlignment& a);
+
+public:
+  explicit TParaAttributes(TRichEdit* owner) : m_owner(owner) {}
+  TParaAttributes(const TParaAttributes&) = delete;
+  platform::Property<TParaAttributes, TAlignment, &TParaAttributes::alignment, &TParaAttributes::set_alignment>
+      Alignment{this};
+private:
+  TRichEdit* m_owner;
+};
+
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+using TResizeRequestEvent = std::function<void(TObject* Sender, TRect& Rect)>;
 
 class TRichEdit : public TWinControl {
   QTextEdit* m_edit;
@@ -58,10 +83,13 @@ public:
   platform::Property<TRichEdit, int, &TRichEdit::sel_length, &TRichEdit::set_sel_length> SelLength{this};
   platform::Property<TRichEdit, AnsiString, &TRichEdit::sel_text, &TRichEdit::set_sel_text> SelText{this};
   TTextAttributes* const SelAttributes;
+  TParaAttributes* const Paragraph;
   platform::Field<bool> ReadOnly{false}, WordWrap{true}, PlainText{false}, HideSelection{true};
   platform::Field<TScrollStyle> ScrollBars{ssNone};
   platform::Field<int> MaxLength{0};
   TNotifyEvent OnChange, OnSelectionChange;
+  // Whenever the size of the whole content changes: Rect is (0, 0, content width, content height).
+  TResizeRequestEvent OnResizeRequest;
 
   void Clear();
   void SelectAll();
@@ -69,6 +97,28 @@ public:
   void CutToClipboard();
   void PasteFromClipboard();
   void Undo();
+  // Superscript and subscript, the edit's own operations (its Ctrl+Shift+= and Ctrl+=): the
+  // selection becomes raised (lowered), or normal again when its first character already is;
+  // with nothing selected they switch what is typed next.
+  void ToggleSuperscript();
+  // The font of text without a font of its own and of what is typed into an empty edit; the
+  // characters keep their formats (setting Font instead gives every character that font).
+  void SetDefaultFont(const AnsiString& name, int charset);
+  void ToggleSubscript();
+  // Client position of the character at index (the text length gives the place after the last
+  // character); scrolled content gives negative coordinates.
+  TPoint PosFromChar(int index) const;
+  int ContentHeight() const;
+  int GetTextLen() const;   // characters, one for each line break
+  // Draws the whole text, unscrolled, into bitmap with its top left at (0, 0), at screen
+  // resolution and never anti-aliased: only pixels of the characters' own colours change. Returns
+  // the number of characters.
+  int RenderToBitmap(TBitmap* bitmap);
+  // Rich text files: RTF bytes replace the content with their formats; bytes that do not begin
+  // as RTF load as plain text in code page 1251. RTF that cannot be read returns false with the
+  // reason and leaves the content as it was.
+  bool LoadRichText(const std::string& bytes, std::string* error = nullptr);
+  std::string RichText() const;   // the whole content as RTF
   QTextEdit* editor() const { return m_edit; }   // for the platform
 protected:
   void apply_font() override;
