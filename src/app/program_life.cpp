@@ -115,11 +115,6 @@ void TForm1::PanelMClick(TObject*) {
   RedrawMenu();
 }
 
-bool TForm1::GetFontSmoothing() {
-  // Text drawn into pictures is never smoothed; the desktop's own setting is not ours to read.
-  return false;
-}
-
 void TForm1::N10Click(TObject*) {
   N10->Checked = English1->Checked;
   English1->Checked = !N10->Checked;

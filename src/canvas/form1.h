@@ -519,6 +519,18 @@ public:
   // Our own: asks for a name (".pal" appended by the rule) and writes the 768 bytes there.
   void save_pal_file(const std::array<std::uint8_t, 768>& pal);
 
+  // ---- text/font_commands.cpp: the Fonts menu
+  void N59Click(TObject* Sender);    // open an MLF font
+  void N60Click(TObject* Sender);    // close it
+  void N62Click(TObject* Sender);    // browse it in the font view
+  void N63Click(TObject* Sender);    // unpack it into letter files
+  void N64Click(TObject* Sender);    // pack letter files into a font
+  void N99Click(TObject* Sender);    // copy letter files
+  void BMP6Click(TObject* Sender);   // process letter files
+  void BMP3Click(TObject* Sender);   // delete letter files
+  void TFMLF1Click(TObject* Sender); // the font creator
+  bool GetFontSmoothingOld();        // the smoothing answer stored at start-up
+
   // ---- drawing/drawing_tools.cpp: canvas mouse handlers, freehand tools, fills
   void Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void Image1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);

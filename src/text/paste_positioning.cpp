@@ -51,20 +51,6 @@ void TForm11::prepare_positioning(const TBitmap* shown, int x, int y) {
   ScrollBarV->Position = y;
 }
 
-void TForm11::FormShow(TObject* Sender) {
-  Label20->Caption = text_of(44);
-  Label2->Caption = text_of(62);
-  loop_label->Caption = text_of(65);
-  sliding_label->Caption = text_of(173);
-  random_label->Caption = text_of(193);
-  if (Unit11::EditMode) return;   // text entry lays itself out
-  ResetPanels();
-  Panel1->Caption = text_of(16);
-  Caption = text_of(Unit11::pastemode > 0 ? 68 : 58);
-  Panel2->Caption = text_of(18);
-  ScrollBarHChange(Sender);
-}
-
 void TForm11::ScrollBarHChange(TObject* Sender) {
   const int x = ScrollBarH->Position, y = ScrollBarV->Position;
   if (IsPushed('R'))
@@ -163,7 +149,10 @@ void TForm11::Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState 
 
 void TForm11::FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift) {
   m_key_down = Key;
-  if (Unit11::EditMode) return;
+  if (Unit11::EditMode) {
+    if (Key == VK_RETURN && Shift.Contains(ssCtrl)) Key = 0;   // confirms at key-up; the edit gets no line
+    return;
+  }
   if (Key == 'R') ScrollBarHChange(Sender);
   if (!Shift.Contains(ssShift)) {
     int chosen = -1;
@@ -190,6 +179,11 @@ void TForm11::FormKeyUp(TObject* Sender, WORD& Key, TShiftState Shift) {
     Panel1Click(Sender);
     return;
   }
+  if (Key == VK_RETURN && Shift.Contains(ssCtrl) && went_down_here) {
+    if (Unit11::EditMode) Panel2Click(Sender);
+    else Panel3Click(Sender);
+    return;
+  }
   if (Unit11::EditMode) return;
   const bool shift = Shift.Contains(ssShift);
   if (shift && Key == 'Z') Panel29Click(Sender);
@@ -209,9 +203,3 @@ void TForm11::place_result() {
 }
 
 void TForm11::Panel1Click(TObject* Sender) { ModalResult = mrCancel; }
-
-void TForm11::Panel2Click(TObject* Sender) {
-  if (Unit11::EditMode || Sender == Image1) return;   // the text entry's confirm is its own
-  place_result();
-  ModalResult = mrOk;
-}

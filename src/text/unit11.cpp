@@ -24,6 +24,9 @@ int horisanchor = 0;
 int vertanchor = 0;
 int st = 0;
 long double cx = 0, cy = 0;
+int mensi = 0, mensp = 0;
+int ascsi = 0, ascsp = 0;
+int elsiz = 1;
 
 void DrawTransparentBmp(TCanvas* Cnv, int x, int y, TBitmap* Bmp, TColor clTransparent) {
   if (!Cnv || !Bmp || Bmp->Empty() || !Cnv->bitmap()) return;

@@ -23,6 +23,9 @@ extern int horisanchor;   // anchor column 0..2 (0: bitmap left of the cursor)
 extern int vertanchor;    // anchor row 0..2 (0: bitmap above the cursor)
 extern int st;            // current arrow step in pixels, 0..10
 extern long double cx, cy;   // the loupe's centre
+extern int mensi, mensp;  // first visible and cursor row of the text tool menu at its last choice
+extern int ascsi, ascsp;  // the same for the list of ASCII-art types
+extern int elsiz;         // last ASCII-art element size in picture pixels (0 after a cancel)
 
 // Draws Bmp onto Cnv with its top-left at (x, y), leaving every canvas pixel where Bmp's pixel
 // has the colour clTransparent (compared as RGB). Nothing when Bmp is empty; clipped to the canvas.

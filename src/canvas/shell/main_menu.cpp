@@ -380,6 +380,15 @@ using Handler = void (TForm1::*)(TObject*);
 const std::map<std::string, Handler>& handlers() {
   static const std::map<std::string, Handler> table = {
       {"N5Click", &TForm1::N5Click},
+      {"N59Click", &TForm1::N59Click},
+      {"N60Click", &TForm1::N60Click},
+      {"N62Click", &TForm1::N62Click},
+      {"N63Click", &TForm1::N63Click},
+      {"N64Click", &TForm1::N64Click},
+      {"N99Click", &TForm1::N99Click},
+      {"BMP6Click", &TForm1::BMP6Click},
+      {"BMP3Click", &TForm1::BMP3Click},
+      {"TFMLF1Click", &TForm1::TFMLF1Click},
       {"N9Click", &TForm1::N9Click},
       {"N13Click", &TForm1::N13Click},
       {"N19Click", &TForm1::N19Click},
