@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -28,10 +29,12 @@ QString sample_text() {
   return s.left(5000);
 }
 
-bool run(const QString& program, const QStringList& args) {
+// otf2bdf ends with a non-zero code after a good run: the output file is what tells.
+bool run(const QString& program, const QStringList& args, const QString& output = {}) {
   QProcess p;
   p.start(program, args);
-  return p.waitForStarted(10000) && p.waitForFinished(600000) && p.exitCode() == 0;
+  if (!p.waitForStarted(10000) || !p.waitForFinished(600000)) return false;
+  return output.isEmpty() ? p.exitCode() == 0 : QFileInfo(output).size() > 0;
 }
 
 QString font_file(const char* name) {
@@ -93,7 +96,8 @@ static void BM_Otf2bdfSameSizes(benchmark::State& state) {
   const QString font = font_file("DejaVuSans.ttf");
   for (auto _ : state)
     for (int size = 8; size <= 30; size += 2)
-      if (!run("otf2bdf", {"-p", QString::number(size), "-r", "96", "-o", dir.filePath(QString("s%1.bdf").arg(size)), font}))
+      if (const QString out = dir.filePath(QString("s%1.bdf").arg(size));
+          !run("otf2bdf", {"-p", QString::number(size), "-r", "96", "-o", out, font}, out))
         state.SkipWithError("otf2bdf did not run");
 }
 BENCHMARK(BM_Otf2bdfSameSizes)->Unit(benchmark::kMillisecond)->Iterations(2);
