@@ -3,11 +3,13 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/bitmap.h"
@@ -391,6 +393,51 @@ void TRichEdit::SetDefaultFont(const AnsiString& name, int charset) {
 }
 
 int TRichEdit::GetTextLen() const { return m_edit->document()->characterCount() - 1; }
+
+TPoint TRichEdit::CaretPos() const {
+  const QTextCursor c = m_edit->textCursor();
+  return TPoint(c.positionInBlock(), c.blockNumber());
+}
+
+void TRichEdit::FormatRuns(const std::vector<TTextRun>& runs) {
+  QTextDocument* doc = m_edit->document();
+  const QSignalBlocker quiet(m_edit);   // formats are no change of the text
+  const int v = m_edit->verticalScrollBar()->value(), h = m_edit->horizontalScrollBar()->value();
+  const QTextCursor caret = m_edit->textCursor();
+  const int last = doc->characterCount() - 1;
+  m_edit->setUpdatesEnabled(false);
+  QTextCursor c(doc);
+  c.beginEditBlock();
+  c.select(QTextCursor::Document);
+  QTextCharFormat base;
+  base.setFont(doc->defaultFont());
+  base.setForeground(QColor(0, 0, 0));
+  base.setFontWeight(QFont::Normal);
+  base.setFontItalic(false);
+  base.setFontUnderline(false);
+  base.setFontStrikeOut(false);
+  c.mergeCharFormat(base);
+  QTextCharFormat bold, colour;
+  bold.setFontWeight(QFont::Bold);
+  for (const TTextRun& r : runs) {
+    const int a = std::clamp(r.start, 0, last), b = std::clamp(r.start + r.length, 0, last);
+    if (b <= a) continue;
+    c.setPosition(a);
+    c.setPosition(b, QTextCursor::KeepAnchor);
+    if (r.bold) {
+      c.mergeCharFormat(bold);
+    } else {
+      colour.setForeground(platform::to_qcolor(r.color));
+      c.mergeCharFormat(colour);
+    }
+  }
+  c.endEditBlock();
+  m_edit->setTextCursor(caret);
+  m_edit->verticalScrollBar()->setValue(v);
+  m_edit->horizontalScrollBar()->setValue(h);
+  m_edit->setUpdatesEnabled(true);
+  m_edit->viewport()->update();
+}
 
 namespace {
 QTextCharFormat qformat_of(const rtf::CharFormat& r) {

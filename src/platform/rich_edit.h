@@ -7,6 +7,7 @@
 #include "platform/strings.h"
 
 #include <string>
+#include <vector>
 
 class QTextEdit;
 class TBitmap;
@@ -61,6 +62,14 @@ private:
 };
 
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+
+// A run of characters to format, in the edit's positions (one per line break).
+struct TTextRun {
+  int start = 0;
+  int length = 0;
+  TColor color = clBlack;
+  bool bold = false;
+};
 using TResizeRequestEvent = std::function<void(TObject* Sender, TRect& Rect)>;
 
 class TRichEdit : public TWinControl {
@@ -110,6 +119,12 @@ public:
   TPoint PosFromChar(int index) const;
   int ContentHeight() const;
   int GetTextLen() const;   // characters, one for each line break
+  // Gives the whole text the default font, black and no style, then each run its colour (bold
+  // runs stay black). Text, caret, selection and scroll position stay as they were, and
+  // OnChange and OnSelectionChange do not fire.
+  void FormatRuns(const std::vector<TTextRun>& runs);
+  // The caret's column (X) and line (Y), both from 0.
+  TPoint CaretPos() const;
   // Draws the whole text, unscrolled, into bitmap with its top left at (0, 0), at screen
   // resolution and never anti-aliased: only pixels of the characters' own colours change. Returns
   // the number of characters.

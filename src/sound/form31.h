@@ -166,6 +166,7 @@ public:
   void help1Click(TObject* Sender);
   void SelectionToCurpos();
   void goto1Click(TObject* Sender);
+  void nfile1Click(TObject* Sender);   // New sound: a hidden one-line "N" program
   void noteinput1Click(TObject* Sender);
 
   // ---- editing/clipboard_edit.cpp: copy, cut, delete, paste, the next sound cut
@@ -181,7 +182,24 @@ public:
   // ---- editing/effects_form.cpp: the Effects menu (53)
   void effects1Click(TObject* Sender);
 
+  // ---- wbr/run_form.cpp: program runs. A hidden run: write the program into RichEdit2, set
+  // Unit31::runother, call Panel16Click, clear runother.
+  void Panel16Click(TObject* Sender);
+  void ScriptLaunch(TObject* Sender);
+  bool ProgramRunning() const;   // a run is going (Escape stops it as an error of its line)
+
+  // ---- wbr/pane.cpp: the program pane
+  void PrepareProgramPane();   // start-up: font, default program, caret, colouring
+  void program1Click(TObject* Sender);
+  void Panel15MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Podsvet();
+  void RichEdit1Change(TObject* Sender);
+  void RichEdit1SelectionChange(TObject* Sender);
+  void Timer2Timer(TObject* Sender);
+
 private:
+  bool m_running = false;             // a program runs
+  bool m_stop_run = false;            // Escape asked the running program to stop
   bool m_mass_undo_pending = false;   // the next paste of a repeating paste makes the undo point
   bool m_pasted = false;              // the last paste ran (its questions were answered)
   void repeat_paste(bool echo);

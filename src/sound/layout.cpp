@@ -174,6 +174,13 @@ void TForm31::build_controls() {
   RichEdit1->Anchors = TAnchors(akTop | akRight | akBottom);
   RichEdit2 = make<TRichEdit>(this, 0, 0, 10, 10);
   RichEdit2->Visible = false;
+  for (TRichEdit* r : {RichEdit1, RichEdit2}) {
+    r->Font->Name = "Courier New";
+    r->Font->Height = -13;
+    r->Font->Charset = 204;
+    r->ScrollBars = ssBoth;
+    r->WordWrap = false;
+  }
   Panel18 = button(this, 640, 86, 141, Image18);
   Panel19 = button(this, 641, 126, 140, Image19);
   Panel16 = button(this, 640, 166, 141, Image17);
@@ -249,6 +256,16 @@ void TForm31::bind_events() {
   OnKeyUp = method(this, &TForm31::FormKeyUp);
   OnKeyPress = method(this, &TForm31::FormKeyPress);
   Timer1->OnTimer = method(this, &TForm31::Timer1Timer);
+  Timer2->OnTimer = method(this, &TForm31::Timer2Timer);
+  for (TRichEdit* r : {RichEdit1, RichEdit2}) {
+    r->OnChange = method(this, &TForm31::RichEdit1Change);
+    r->OnSelectionChange = method(this, &TForm31::RichEdit1SelectionChange);
+  }
+  for (TControl* c : std::initializer_list<TControl*>{Panel15, Image16})
+    c->OnMouseDown = method(this, &TForm31::Panel15MouseDown);
+  for (TControl* c : std::initializer_list<TControl*>{Panel16, Image17}) c->OnClick = method(this, &TForm31::Panel16Click);
+  program1->OnClick = method(this, &TForm31::program1Click);
+  runprogram1->OnClick = method(this, &TForm31::Panel16Click);
   progressBar1->OnChange = method(this, &TForm31::progressBar1Change);
   progressBar2->OnChange = method(this, &TForm31::progressBar2Change);
 
@@ -283,6 +300,8 @@ void TForm31::bind_events() {
   for (TControl* c : std::initializer_list<TControl*>{Panel29, Image29}) c->OnClick = method(this, &TForm31::commands1Click);
   commands1->OnClick = method(this, &TForm31::commands1Click);
   goto1->OnClick = method(this, &TForm31::goto1Click);
+  for (TControl* c : std::initializer_list<TControl*>{Panel4, Image3}) c->OnClick = method(this, &TForm31::nfile1Click);
+  nfile1->OnClick = method(this, &TForm31::nfile1Click);
   noteinput1->OnClick = method(this, &TForm31::noteinput1Click);
   copysnd1->OnClick = method(this, &TForm31::copysnd1Click);
   cutsnd1->OnClick = method(this, &TForm31::cutsnd1Click);

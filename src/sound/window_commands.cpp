@@ -1,5 +1,5 @@
 // src/sound/window_commands.cpp: commands of the sound editor window: the information toggle,
-// undo, help, Go to with the selection rule, and the note input opener.
+// undo, help, Go to with the selection rule, New sound, and the note input opener.
 #include <algorithm>
 #include <cmath>
 
@@ -7,6 +7,7 @@
 #include "platform/sysutils.h"
 #include "sound/ask.h"
 #include "soundsrc/form39.h"
+#include "platform/rich_edit.h"
 #include "platform/std_controls.h"
 #include "sound/form31.h"
 #include "sound/store/work_files.h"
@@ -66,6 +67,41 @@ void TForm31::goto1Click(TObject*) {
   }
   SelectionToCurpos();
   LoadAndShowTempWAV();
+}
+
+void TForm31::nfile1Click(TObject*) {
+  const sound::OperationGuard guard;
+  if (!guard.active()) return;
+  int rate = 0;
+  if (!sound::ask_rate(Unit31::discrfreq, rate) || rate <= 0) return;
+  std::int32_t fi = 0, fp = (Unit31::bitspersample == 16 ? 2 : 0) + (Unit31::numchan == 2 ? 1 : 0);
+  const int format = sound::ask_menu(45, fi, fp);
+  if (format < 0) return;
+  std::int32_t li = 0, lp = 0;
+  const int kind = sound::ask_menu(48, li, lp);
+  if (kind < 0) return;
+  WriteUndo();   // kept even when the length question is cancelled
+  const int bits = format >= 2 ? 16 : 8, chans = format % 2 + 1;
+  AnsiString length;
+  int v = 0;
+  if (kind == 0) {
+    if (!sound::ask_number(Unit31::datamlen, 859, 860, 861, ui::gr_text(889), v)) return;
+    length = IntToStr(v);
+  } else {
+    const int ms = int(std::floor((long double)Unit31::datamlen / std::max(1, Unit31::discrfreq) * 1000));
+    if (!sound::ask_number(ms, 859, 860, 862, ui::gr_text(890), v)) return;
+    length = IntToStr(v / 1000) + "." + GetAddZero(IntToStr(std::abs(v % 1000)), 3) + "S";
+    if (v < 0 && v > -1000) length = "-" + length;
+  }
+  RichEdit2->Lines->Clear();
+  RichEdit2->Lines->Add("N " + IntToStr(rate) + "," + IntToStr(bits) + "," + IntToStr(chans) + "," + length);
+  Unit31::runother = true;
+  try {
+    Panel16Click(this);
+  } catch (...) {
+  }
+  LoadAndShowTempWAV();
+  Unit31::runother = false;
 }
 
 void TForm31::noteinput1Click(TObject*) {

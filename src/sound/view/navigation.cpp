@@ -51,6 +51,10 @@ void TForm31::FormKeyUp(TObject*, WORD& Key, TShiftState Shift) {
 }
 
 void TForm31::FormKeyPress(TObject*, char& Key) {
+  if (Key == 27 && ProgramRunning()) {
+    m_stop_run = true;   // ends the run as an error of its current line
+    return;
+  }
   if (Key == 27) {
     Panel2Click(this);
     return;

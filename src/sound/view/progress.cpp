@@ -27,4 +27,8 @@ void TForm31::progressBar1Change(TObject*) {
   draw_strip(pb1, progressBar1->Position);
 }
 
-void TForm31::progressBar2Change(TObject*) { draw_strip(pb2, progressBar2->Position); }
+// The line progress runs up to the program's line count, not to 1000.
+void TForm31::progressBar2Change(TObject*) {
+  const int max = progressBar2->Max;
+  draw_strip(pb2, max > 0 ? int(std::int64_t(progressBar2->Position) * 1000 / max) : 0);
+}

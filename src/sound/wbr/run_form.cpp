@@ -1,0 +1,204 @@
+// src/sound/wbr/run_form.cpp: TForm31's program runs: the Run entry, the start and end of a
+// run around the interpreter, the error of the line, and hidden runs of RichEdit2.
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+#include "canvas/form1.h"
+#include "platform/forms.h"
+#include "platform/image.h"
+#include "platform/menus.h"
+#include "platform/rich_edit.h"
+#include "platform/scrolling.h"
+#include "platform/std_controls.h"
+#include "platform/streams.h"
+#include "platform/sysutils.h"
+#include "sound/form31.h"
+#include "sound/store/work_files.h"
+#include "sound/wbr/interpreter.h"
+#include "ui/form12.h"
+#include "ui/lg.h"
+#include "ui/lg_helpers.h"
+
+namespace {
+
+// The note input window shows the line progress on its own bar while it is visible; that
+// window has no bar yet, so there is nothing to mirror.
+void mirror_note_input_bar(int, int) {}
+
+class FormHost : public wbr::Host {
+public:
+  FormHost(TForm31* form, TRichEdit* pane, bool visible, const bool& stop)
+      : m_form(form), m_pane(pane), m_visible(visible), m_stop(stop) {}
+
+  int line_count() override { return m_pane->Lines->Count; }
+  std::string line(int index) override { return m_pane->Lines->Get(index).str(); }
+
+  void line_starting(int index) override {
+    m_form->progressBar2->Position = index;
+    mirror_note_input_bar(index, m_form->progressBar2->Max);
+    if (m_visible) m_form->Label10->Caption = m_pane->Lines->Get(index);
+    Application->ProcessMessages();
+  }
+  void pump() override { Application->ProcessMessages(); }
+  bool stop_requested() override { return m_stop; }
+  void warn(int text, int caption) override { Unit1::MsgBoxExcl(ui::gr_text(text), ui::gr_text(caption)); }
+  void progress(int permille) override { m_form->progressBar1->Position = permille; }
+
+  void new_sound(const wbr::SoundFormat& s) override {
+    Unit31::discrfreq = s.rate;
+    Unit31::bitspersample = s.bits;
+    Unit31::numchan = s.chans;
+    Unit31::curpos = 0;
+    Unit31::datalen = s.datalen;
+    Unit31::datamlen = s.datamlen;
+    Unit31::curfil = "";
+    m_form->Label1->Caption = m_form->SoundCaption();
+    if (s.chans == 1) Unit31::curchan = Unit31::selchan = 0;
+  }
+
+private:
+  TForm31* m_form;
+  TRichEdit* m_pane;
+  bool m_visible;
+  const bool& m_stop;
+};
+
+// Character position of the start of a line of the pane.
+int line_start(TRichEdit* pane, int line) {
+  int pos = 0;
+  for (int k = 0; k < line && k < pane->Lines->Count; ++k) pos += pane->Lines->Get(k).Length() + 1;
+  return pos;
+}
+
+// Writes the memory copy back over the work file, beside it first so a full disk keeps the old.
+void save_memory_copy(TMemoryStream& m) {
+  const AnsiString side = sound::work_path("wavedata.new");
+  try {
+    m.SaveToFile(side);
+    if (!sound::replace_file(side, sound::work_path("wavedata.tmp"))) DeleteFile(side);
+  } catch (const Exception&) {
+    DeleteFile(side);
+  }
+}
+
+}  // namespace
+
+bool TForm31::ProgramRunning() const { return m_running; }
+
+void TForm31::Panel16Click(TObject* Sender) {
+  const bool was = Unit31::offtoppb;
+  Unit31::offtoppb = true;
+  try {
+    ScriptLaunch(Sender);
+  } catch (...) {
+  }
+  Unit31::offtoppb = was;
+}
+
+void TForm31::ScriptLaunch(TObject*) {
+  const bool hidden = Unit31::runother;
+  // One run at a time: a hidden run would share the slots and the sound stream.
+  if (m_running) return;
+  if (!hidden && !Panel16->Visible) return;
+  std::optional<sound::OperationGuard> guard;
+  if (!hidden) {
+    guard.emplace();
+    if (!guard->active()) return;
+    WriteUndo();
+  }
+  m_running = true;
+  m_stop_run = false;
+  struct Running {
+    TForm31* f;
+    ~Running() { f->m_running = false; }
+  } running{this};
+
+  Unit31::usemem = !(Unit1::Form1 && Unit1::Form1->WubraHDDRAM1 && Unit1::Form1->WubraHDDRAM1->Checked);
+  Unit31::usememinst = !(Unit1::Form1 && Unit1::Form1->HDDRAM1 && Unit1::Form1->HDDRAM1->Checked);
+  TRichEdit* pane = hidden ? RichEdit2 : RichEdit1;
+  if (Panel14->Color == Lg::flagon) {
+    Panel14Click(this);
+    Application->ProcessMessages();
+  }
+  wbr::RunState state;
+  Label10->Caption = "";
+  Label11->Caption = "";
+
+  sound::close_work_stream();
+  std::unique_ptr<wbr::SoundTarget> target;
+  wbr::MemorySound* memory = nullptr;
+  wbr::FileSound* file = nullptr;
+  try {
+    if (Unit31::usemem) {
+      auto m = std::make_unique<wbr::MemorySound>();
+      m->memory().LoadFromFile(sound::work_path("wavedata.tmp"));
+      memory = m.get();
+      target = std::move(m);
+    } else {
+      auto f = std::make_unique<wbr::FileSound>(sound::work_path("wavedata.tmp"), sound::work_path("wavedata.new"));
+      file = f.get();
+      target = std::move(f);
+    }
+  } catch (...) {
+    return;   // the work file cannot be read: nothing runs and the store stays closed
+  }
+
+  if (!hidden) pb2->Visible = true;
+  progressBar2->Max = std::max(1, int(pane->Lines->Count));
+  progressBar2->Position = 0;
+  mirror_note_input_bar(0, progressBar2->Max);
+  state.sound.rate = Unit31::discrfreq;
+  state.sound.bits = Unit31::bitspersample;
+  state.sound.chans = Unit31::numchan;
+  state.sound.datalen = Unit31::datalen;
+  state.sound.datamlen = Unit31::datamlen;
+  if (!hidden) Panel16->Visible = false;
+  Application->ProcessMessages();
+  Label9->Caption = ui::gr_text(833);
+  Application->ProcessMessages();
+
+  FormHost host(this, pane, !hidden, m_stop_run);
+  const wbr::RunResult result = wbr::run_program(host, *target, state);
+  if (result.failed) {
+    try {
+      pane->SelStart = line_start(pane, result.line);
+      pane->SelLength = 0;
+    } catch (...) {
+    }
+    Unit1::MsgBoxStop(ui::gr_text(830) + IntToStr(result.line + 1), ui::gr_text(831));
+  }
+
+  // End of the run: a failure in the first group skips the rest of it.
+  try {
+    progressBar2->Position = int(pane->Lines->Count);
+    mirror_note_input_bar(progressBar2->Position, progressBar2->Max);
+    Application->ProcessMessages();
+    try {
+      if (memory) save_memory_copy(memory->memory());
+      if (file) file->close();
+    } catch (...) {
+    }
+    target.reset();
+    sound::close_work_stream();   // a redraw during the run may have cached the old bytes
+    if (!sound::open_work_stream()) throw EFOpenError("Cannot open the work file");
+    Label9->Caption = ui::gr_text(832);
+    Application->ProcessMessages();
+    for (std::size_t k = 0; k < state.insts.size(); ++k) {
+      const AnsiString name = "wavedata" + IntToStr(std::int64_t(k)) + ".tmp";
+      DeleteFile(sound::work_path(name.c_str()));
+    }
+    state.insts.clear();
+    RichEdit1SelectionChange(this);
+  } catch (...) {
+  }
+  LoadAndShowTempWAV();
+  if (!hidden && !Unit31::offtoppb) pb1->Visible = false;
+  if (!hidden) {
+    Panel16->Visible = true;
+    pb2->Visible = false;
+  }
+  state.stackadr.clear();
+  state.labels.clear();
+  state.labeladr.clear();
+}
