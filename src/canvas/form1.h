@@ -509,6 +509,11 @@ public:
   void Stroke(int wei);
   void Glow(int wei, bool shad);
 
+  // ---- imaging/effects_dispatcher.cpp: the effect picker and each effect's questions, the 8-bit
+  //      rule, undo, lock and repaint; replay of the stored values for the frame batches
+  void Image4Click(TObject* Sender);
+  void N16Click(TObject* Sender);
+
   // ---- imaging/palette_files.cpp: PAL open and save of the File menu; the palette window's .pal
   // buttons use the same two helpers
   void PAL1Click(TObject* Sender);

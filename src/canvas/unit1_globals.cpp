@@ -101,6 +101,11 @@ int lastgosi = 0, lastgosp = 0;
 int Aint1 = 0;
 int Aint2 = 0;
 int lastbw = 0;
+int lasteff = 0;
+bool press = false;
+int oldval1 = 0;
+int oldcur1 = 0, oldcur2 = 0, oldcur3 = 0;
+int aesi = 0, aesp = 0;
 
 bool firstrun = true;
 bool quitting = false;

@@ -120,6 +120,11 @@ extern int lastgosi, lastgosp;   // first visible and cursor row of the cursor-p
 extern int Aint1;            // gradient type: 0 normal, 1 flat
 extern int Aint2;            // gradient direction: 0 left to right, 1 top to bottom
 extern int lastbw;           // Blackwhite: the tone count row last chosen
+extern int lasteff;          // effect last chosen in the picker, kept also when it was cancelled
+extern bool press;           // replay: effects 4 to 8 and 10 take their stored values, no dialog
+extern int oldval1;          // last answer of the dialog of effects 4 to 8 (its cancel value too)
+extern int oldcur1, oldcur2, oldcur3;   // the three sliders of the last applied effect 4 or 7
+extern int aesi, aesp;       // first visible and cursor row of the additional-effects list
 
 // ---- program life and the main settings file
 extern bool firstrun;        // the main window has not been shown yet

@@ -20,16 +20,8 @@ namespace fx = imaging::effects;
 namespace {
 
 AnsiString text(int id) { return ui::gr_text(id); }
-AnsiString text2(int id) {
-  AnsiString s;
-  Lg2::GR(id, s);
-  return s;
-}
-AnsiString effect_name(int id) {
-  AnsiString s;
-  Lg::EF(id, s);
-  return s;
-}
+AnsiString text2(int id) { return ui::gr2_text(id); }
+AnsiString effect_name(int id) { return ui::ef_text(id); }
 
 // Runs kernel(plane, mode) on the selection: read once, write back once.
 template <class Kernel>

@@ -407,7 +407,8 @@ void TForm::end_modal_if_done() {
 
 int TForm::ShowModal() {
   if (m_modal) throw Exception("Cannot make a visible window modal");
-  std::optional<platform::ModalAnswer> answer = platform::take_modal_answer();
+  std::optional<platform::ModalAnswer> answer;
+  if (!closes_by_itself()) answer = platform::take_modal_answer();
   ModalResult.set_quietly(mrNone);
   m_modal = true;
   m_window->setWindowModality(Qt::ApplicationModal);

@@ -79,6 +79,9 @@ public:
   void host_moved(int x, int y);
 
 protected:
+  // A window that will end its own modal run at once (a preset answer of its own) leaves the
+  // scripted answers to the windows after it.
+  virtual bool closes_by_itself() const { return false; }
   void apply_bounds() override;
   void apply_visible() override;
   void apply_color() override;

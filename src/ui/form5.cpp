@@ -101,6 +101,9 @@ void TForm5::ClickOn(int n) {
   Unit5::effnum = n;
 }
 
+// A preset confirms at the first paint, so a queued answer belongs to the next window.
+bool TForm5::closes_by_itself() const { return Unit5::clicko; }
+
 TImageList* TForm5::mode_list() const {
   return Unit5::curmod == 1 ? ImageList4 : Unit5::curmod == 2 ? ImageList3 : ImageList2;
 }

@@ -42,6 +42,9 @@ public:
   void Panel1Click(TObject* Sender);   // Cancel: modal result 2
   void Panel2Click(TObject* Sender);   // OK: modal result 1
 
+protected:
+  bool closes_by_itself() const override;
+
 private:
   TImageList* mode_list() const;
 };

@@ -44,4 +44,19 @@ inline AnsiString ert_text(std::int32_t id) {
   Lg::ERT(id, s);
   return s;
 }
+inline AnsiString gr2_text(std::int32_t id) {   // the second table
+  AnsiString s;
+  Lg2::GR(id, s);
+  return s;
+}
+inline AnsiString fns_text(std::int32_t id) {
+  AnsiString s;
+  Lg::FNS(id, s);
+  return s;
+}
+inline AnsiString ef_text(std::int32_t id) {
+  AnsiString s;
+  Lg::EF(id, s);
+  return s;
+}
 }  // namespace ui

@@ -2,6 +2,7 @@
 // channel exchange, two-way choice).
 #include "canvas/form1.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/canvas.h"
@@ -25,7 +26,8 @@ void TForm1::PrepareForceEff(const AnsiString& Topp, const AnsiString& s1, const
   Form7->Label1->Caption = s2;
   Unit7::min = min;
   Unit7::max = max;
-  Unit7::cur = ui::slider_add(cur, 0, min, max);
+  // Clamped from below first: an empty range (min above max) starts at max.
+  Unit7::cur = std::min(std::max(cur, min), max);
   Unit7::perce = perc;
   Unit7::lk = 0;
   Unit7::RepaintPB();

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "canvas/form1.h"
+#include "imaging/effect_samples.h"
 #include "platform/edits.h"
 #include "platform/image.h"
 #include "platform/image_list.h"
@@ -295,11 +296,14 @@ TEST_F(ParamDialogs, PickerWrapsHoversConfirmsOnMouseUpAndTakesThePreset) {
   EXPECT_EQ(grid->Pixels[160 + 2][80 + 20], RGB(255, 170, 0));   // the frame of item 14
   EXPECT_EQ(grid->Pixels[80 + 2][40 + 20], Lg::formback);        // item 7's frame is erased
 
+  // A preset confirms by itself and leaves a queued answer to the window after it.
   Form5->ClickOn(9);
   Form5->SpinEdit1->Value = 3;
-  answer(mrAbort, [] { support::pump_until([] { return int(Form5->ModalResult) != mrNone; }); });
+  platform::queue_modal_result(mrAbort);
   EXPECT_EQ(Form5->ShowModal(), mrOk);
   EXPECT_EQ(int(Form5->SpinEdit1->Value), 9);
+  EXPECT_EQ(platform::queued_modal_answers(), 1);
+  platform::clear_modal_answers();
   Unit5::clicko = false;
 }
 
@@ -336,6 +340,7 @@ TEST_F(ParamDialogs, AttachedSamplesComeFromTheSampleListOnWhite) {
     pic.Canvas->Brush->Color = colours[i];
     pic.Canvas->FillRect(TRect(i * 50, 0, i * 50 + 50, i == 2 ? 25 : 50));   // the last only half
   }
+  Form1->effimg->Clear();   // the program's own samples go for this sheet of three
   Form1->effimg->Add(&pic, nullptr);
   Form1->AttachSamplesShowBvl(2, 1);
   EXPECT_TRUE(Unit6::showpreview);
@@ -346,5 +351,6 @@ TEST_F(ParamDialogs, AttachedSamplesComeFromTheSampleListOnWhite) {
   EXPECT_EQ(Form6->Image3->Canvas->Pixels[10][10], clRed);
   EXPECT_EQ(Form6->Image4->Canvas->Pixels[10][10], clWhite);
   Form1->effimg->Clear();
+  imaging::draw_effect_samples(Form1->effimg);
   Unit6::showpreview = false;
 }

@@ -459,6 +459,7 @@ const std::map<std::string, Handler>& handlers() {
       {"multibuffer1Click", &TForm1::multibuffer1Click},
       // Commands menu, pixel search and the canvas steppers' keys
       {"N48Click", &TForm1::N48Click},
+      {"N16Click", &TForm1::N16Click},
       {"N102Click", &TForm1::N102Click},
       {"N106Click", &TForm1::N106Click},
       {"N103Click", &TForm1::N103Click},

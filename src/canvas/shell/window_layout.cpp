@@ -203,6 +203,8 @@ void TForm1::create_shell_controls() {
   paint_icon(Image4, ShellIcon::Effects);
   Image4->BringToFront();
   hint(Image4, "Alt+,");
+  Image4->OnClick = method(this, &TForm1::Image4Click);
+  Image29->OnClick = method(this, &TForm1::Image4Click);
   top += kButtonH + 6;
   Image30 = new_image(this, this, "Image30");
   place(Image30, this, 4, top, kButtonW, kButtonH);
@@ -293,7 +295,7 @@ void TForm1::create_shell_controls() {
   };
   const PopupRow rows[] = {{"cursset1", nullptr},   {"Forecolor", &TForm1::ForecolorClick}, {"Backcolor", &TForm1::BackcolorClick},
                            {"minipalette1", &TForm1::minipalette1Click}, {"Instrument", &TForm1::InstrumentClick},
-                           {"Effect", nullptr},      {"Selectt", &TForm1::SelecttClick},
+                           {"Effect", &TForm1::N16Click}, {"Selectt", &TForm1::SelecttClick},
                            {"PickColor", &TForm1::PickColorClick}, {"Layot", &TForm1::LayotClick},
                            {"Maximize1", &TForm1::Maximize1Click}, {"Cancel1", nullptr},
                            {"Prevu1", &TForm1::Prevu1Click}};

@@ -1,0 +1,368 @@
+// The effects dispatcher driven through scripted dialog answers: parameters reach the kernels,
+// the 8-bit rule refuses, cancel values are kept for the batches, replay asks nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+
+#include "platform/image.h"   // before the fixture: its senders are images
+#include "canvas/selection_fixture.h"
+#include "core/uni_palette.h"
+#include "imaging/effects/filters.h"
+#include "imaging/effects/tone.h"
+#include "platform/scrolling.h"
+#include "ui/form14.h"
+#include "ui/form15.h"
+#include "ui/form7.h"
+#include "ui/form9.h"
+#include "ui/lg.h"
+#include "ui/unit9.h"
+
+namespace {
+
+namespace fx = imaging::effects;
+
+class Dispatcher : public SelectionFixture {
+protected:
+  void SetUp() override {
+    SelectionFixture::SetUp();
+    if (!Unit7::Form7) Application->CreateForm(Unit7::Form7);
+    if (!Unit9::Form9) Application->CreateForm(Unit9::Form9);
+    if (!Unit12::Form12) Application->CreateForm(Unit12::Form12);
+    if (!Unit14::Form14) Application->CreateForm(Unit14::Form14);
+    if (!Unit15::Form15) Application->CreateForm(Unit15::Form15);
+    Unit1::press = false;
+    Unit5::clicko = false;
+    f->UNI11->Checked = true;   // Simple matching: no random draws
+  }
+  void TearDown() override {
+    Unit1::press = false;
+    Unit5::clicko = false;
+    Unit1::addst = "";
+    SelectionFixture::TearDown();
+  }
+
+  static void pick_effect(int n) { platform::queue_modal_answer({1, [n] { Form5->SpinEdit1->Value = n; }, "", 0}); }
+  // The one-slider dialog answers value; start receives its start value.
+  static void slider(int value, int* start = nullptr) {
+    platform::queue_modal_answer({1, [value, start] {
+                                    if (start) *start = Unit7::cur;
+                                    Unit7::cur = value;
+                                  },
+                                  "", 0});
+  }
+  static void slider_cancel(int* start = nullptr) {
+    platform::queue_modal_answer({mrCancel, [start] {
+                                    if (start) *start = Unit7::cur;
+                                  },
+                                  "", 0});
+  }
+  static void sliders(int a, int b, int c) {
+    platform::queue_modal_answer({1, [a, b, c] { Unit14::cur1 = a, Unit14::cur2 = b, Unit14::cur3 = c; }, "", 0});
+  }
+  static void list_item(int item) {
+    platform::queue_modal_answer({1, [item] { Unit9::L.si = 0, Unit9::L.sp = item; }, "", 0});
+  }
+  static void offset(int x, int y) {
+    platform::queue_modal_answer({1, [x, y] {
+                                    Form15->Label14->Caption = IntToStr(x);
+                                    Form15->Label2->Caption = IntToStr(y);
+                                  },
+                                  "", 0});
+  }
+
+  void fill(TColor c) {
+    for (int y = 0; y < Unit1::bm->Height; ++y)
+      for (int x = 0; x < Unit1::bm->Width; ++x) f->SetPica(x, y, c);
+  }
+  void fill_random(int seed) {
+    fx::SeededRandom r(seed);
+    for (int y = 0; y < Unit1::bm->Height; ++y)
+      for (int x = 0; x < Unit1::bm->Width; ++x) f->SetPica(x, y, RGB(r.below(256), r.below(256), r.below(256)));
+  }
+
+  // Every pixel of picture and index plane.
+  static std::vector<TColor> planes() {
+    std::vector<TColor> v;
+    for (TBitmap* b : {Unit1::bm, Unit1::bm256})
+      if (b)
+        for (int y = 0; y < b->Height; ++y)
+          for (int x = 0; x < b->Width; ++x) v.push_back(b->pixel_color(x, y));
+    return v;
+  }
+  std::vector<TColor> undo_copy() const {
+    std::vector<TColor> v;
+    TBitmap* b = f->Uimg->Picture->Bitmap;
+    for (int y = 0; y < b->Height; ++y)
+      for (int x = 0; x < b->Width; ++x) v.push_back(b->pixel_color(x, y));
+    return v;
+  }
+};
+
+class Dispatcher24 : public Dispatcher {};
+
+TEST_P(Dispatcher24, ColourTakesItsThreeSliders) {
+  make_picture(10, 10);
+  fill(RGB(200, 100, 50));
+  pick_effect(7);
+  sliders(125, 100, 75);
+  f->Image4Click(nullptr);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 10; ++x) EXPECT_EQ(f->GetPica(x, y), RGB(250, 100, 37));
+  EXPECT_EQ(answers.remaining(), 0);
+  EXPECT_FALSE(Unit1::lockd);
+  EXPECT_EQ(Unit1::lasteff, 7);
+  EXPECT_EQ(std::tuple(Unit1::oldval1, Unit1::oldcur1, Unit1::oldcur2, Unit1::oldcur3), std::tuple(0, 125, 100, 75));
+  EXPECT_EQ(int(Form5->SpinEdit1->Value), 7);
+
+  // The picker opens on the last effect and keeps what it showed also when cancelled.
+  int shown = -1;
+  platform::queue_modal_answer({mrCancel, [&] {
+                                  shown = Form5->SpinEdit1->Value;
+                                  Form5->SpinEdit1->Value = 12;
+                                },
+                                "", 0});
+  const std::vector<TColor> before = planes();
+  f->Image4Click(nullptr);
+  EXPECT_EQ(shown, 7);
+  EXPECT_EQ(Unit1::lasteff, 12);
+  EXPECT_EQ(planes(), before);
+  EXPECT_EQ(answers.remaining(), 0);
+}
+
+TEST_P(Dispatcher24, CancelValuesStayForTheBatches) {
+  make_picture(6, 4);
+  const struct {
+    int effect, cancel;
+  } rows[] = {{4, -1}, {5, -51}, {6, -256}, {7, -1}, {8, -1}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.effect);
+    const std::vector<TColor> before = planes(), undo = undo_copy();
+    pick_effect(r.effect);
+    if (r.effect == 4 || r.effect == 7) platform::queue_modal_result(mrCancel);
+    else slider_cancel();
+    f->Image4Click(nullptr);
+    EXPECT_EQ(Unit1::oldval1, r.cancel);
+    EXPECT_EQ(planes(), before);
+    EXPECT_EQ(undo_copy(), undo);
+    EXPECT_EQ(answers.remaining(), 0);
+  }
+}
+
+// The batch presets the picker, so no answer of the queue is taken by any window.
+TEST_P(Dispatcher24, ReplayTakesTheStoredValuesAndAsksNothing) {
+  make_picture(6, 4);
+  fill(RGB(100, 60, 20));
+  Unit1::press = true;
+  Unit1::oldcur1 = 150, Unit1::oldcur2 = 100, Unit1::oldcur3 = 50;
+  Unit1::oldval1 = 10;
+  platform::queue_modal_result(mrCancel);   // would end any dialog that showed
+  struct Row {
+    int effect;
+    TColor after;
+  };
+  // Colour 150/100/50, then brightness +10.
+  const Row rows[] = {{7, RGB(150, 60, 10)}, {6, RGB(160, 70, 20)}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.effect);
+    Form5->ClickOn(r.effect);
+    f->Image4Click(nullptr);
+    EXPECT_EQ(f->GetPica(0, 0), r.after);
+    EXPECT_EQ(answers.remaining(), 1);
+  }
+  fill_random(5);   // contrast needs more than one colour to change anything
+  for (int effect : {4, 5, 8}) {
+    SCOPED_TRACE(effect);
+    const std::vector<TColor> before = planes();
+    Form5->ClickOn(effect);
+    f->Image4Click(nullptr);
+    EXPECT_NE(planes(), before);
+    EXPECT_EQ(answers.remaining(), 1);
+  }
+  EXPECT_EQ(Unit1::oldcur1, 150);
+  platform::clear_modal_answers();
+}
+
+TEST_P(Dispatcher24, BlurPassesShiftByDiameterAndPass) {
+  make_picture(12, 9);
+  fill_random(3);
+  struct Row {
+    int diameter, times;
+    std::vector<int> shifts;
+  };
+  for (const Row& r : {Row{4, 3, {-1, 0, -1}}, Row{5, 2, {0, 0}}}) {
+    SCOPED_TRACE(r.diameter);
+    core::Image32 want{12, 9, std::vector<std::uint32_t>(108), {}};
+    for (int y = 0; y < 9; ++y)
+      for (int x = 0; x < 12; ++x) want.at(x, y) = std::uint32_t(f->GetPica(x, y));
+    for (int shift : r.shifts) fx::blur(want, fx::Mode(), r.diameter, 100, shift, 0, {});
+    pick_effect(1);
+    list_item(0);
+    slider(r.diameter);
+    slider(100);
+    slider(r.times);
+    f->Image4Click(nullptr);
+    for (int y = 0; y < 9; ++y)
+      for (int x = 0; x < 12; ++x) ASSERT_EQ(std::uint32_t(f->GetPica(x, y)), want.at(x, y)) << x << "," << y;
+    EXPECT_EQ(answers.remaining(), 0);
+  }
+}
+
+TEST_P(Dispatcher24, ThreeRowSelectionOffersAnEmptyBevelRange) {
+  make_picture(12, 9);
+  select(1, 1, 10, 3);
+  const std::vector<TColor> before = planes(), undo = undo_copy();
+  int start = -5, max = -5;
+  pick_effect(2);
+  choose(0);
+  platform::queue_modal_answer({1, [&] { start = Unit7::cur, max = Unit7::max; }, "", 0});
+  f->Image4Click(nullptr);
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(max, 0);
+  EXPECT_EQ(planes(), before);
+  EXPECT_EQ(undo_copy(), undo);
+  EXPECT_EQ(answers.remaining(), 0);
+}
+
+TEST_P(Dispatcher24, ShadowStartsAtAWeightFromItsOffset) {
+  make_picture(8, 8);
+  for (auto [x, y, weight] : {std::tuple{2, 2, 2}, std::tuple{8, 3, 4}, std::tuple{0, -5, 1}, std::tuple{3, 3, 2}}) {
+    int start = -1;
+    pick_effect(13);
+    offset(x, y);
+    slider_cancel(&start);
+    f->Image4Click(nullptr);
+    EXPECT_EQ(start, weight) << x << "," << y;
+  }
+  EXPECT_EQ(answers.remaining(), 0);
+}
+
+TEST_P(Dispatcher24, SharpnessRunsPassesOfAHundredUnderOneUndoPoint) {
+  make_picture(10, 8);
+  fill_random(8);
+  const std::vector<TColor> before = planes();
+  std::vector<std::string> captions;
+  auto old = f->pb->OnChange;
+  f->pb->OnChange = [&](TObject*) {
+    const std::string c = f->Label23->Caption.get().c_str();
+    if (captions.empty() || captions.back() != c) captions.push_back(c);
+  };
+  pick_effect(9);
+  list_item(9);
+  slider(250);
+  f->Image4Click(nullptr);
+  f->pb->OnChange = old;
+  const std::string processing = ui::gr_text(96).c_str();
+  std::vector<std::string> passes;
+  for (const std::string& c : captions)
+    if (c.rfind(processing, 0) == 0) passes.push_back(c.substr(processing.size()));
+  EXPECT_EQ(passes, (std::vector<std::string>{" 1/3", " 2/3", " 3/3"}));
+  EXPECT_EQ(Unit1::addst, "");
+  EXPECT_FALSE(Unit1::lockd);
+  EXPECT_EQ(Unit1::aesp, 9);
+  EXPECT_NE(planes(), before);
+  f->DoUndo();
+  EXPECT_EQ(planes(), before);
+}
+
+TEST_P(Dispatcher24, ColourWoolRejectedIsUndoneAndAskedAgain) {
+  make_picture(8, 6);
+  fill_random(2);
+  const std::vector<TColor> before = planes();
+  int first_start = -1, second_start = -1;
+  std::vector<TColor> during;
+  pick_effect(9);
+  list_item(16);
+  slider(40, &first_start);
+  platform::queue_modal_answer({1, [&] { during = planes(), Unit6::sela = 1; }, "", 0});   // "No, change it"
+  slider(60, &second_start);
+  choose(-1);   // the second trial is cancelled at "Apply?"
+  f->Image4Click(nullptr);
+  EXPECT_EQ(first_start, 10);
+  EXPECT_EQ(second_start, 40);
+  EXPECT_NE(during, before);
+  EXPECT_EQ(planes(), before);
+  EXPECT_EQ(answers.remaining(), 0);
+  EXPECT_FALSE(Unit1::lockd);
+}
+
+TEST_P(Dispatcher24, UniConversionOfATrueColourPictureExplains) {
+  make_picture(4, 4);
+  AnsiString text, caption, want;
+  Lg2::GR(75, want);
+  pick_effect(0);
+  platform::queue_modal_answer({1, [&] {
+                                  text = Unit12::Form12->Label1->Caption;
+                                  caption = Unit12::Form12->Caption;
+                                },
+                                "", 0});
+  f->Image4Click(nullptr);
+  EXPECT_EQ(text, want);
+  EXPECT_EQ(caption, ui::gr_text(66));
+  EXPECT_EQ(answers.remaining(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(TrueColour, Dispatcher24, testing::Values(false));
+
+class Dispatcher8 : public Dispatcher {};
+
+TEST_P(Dispatcher8, NonUniPaletteRefusesWithoutAnUndoPoint) {
+  make_picture(8, 6, true);
+  Unit1::Palette[3] = 77;   // no longer the UNI palette
+  f->WriteUndo();
+  f->SetPica(0, 0, 9);
+  const std::vector<TColor> before = planes(), undo = undo_copy();
+  AnsiString text, caption;
+  pick_effect(1);
+  platform::queue_modal_answer({1, [&] {
+                                  text = Unit12::Form12->Label1->Caption;
+                                  caption = Unit12::Form12->Caption;
+                                },
+                                "", 0});
+  f->Image4Click(nullptr);
+  EXPECT_EQ(text, ui::ert_text(0));
+  EXPECT_EQ(caption, ui::ert_text(3));
+  EXPECT_EQ(planes(), before);
+  EXPECT_EQ(undo_copy(), undo);
+  EXPECT_EQ(answers.remaining(), 0);
+}
+
+TEST_P(Dispatcher8, UniConversionMapsPictureAndClipboardAlike) {
+  make_picture(8, 6);
+  Unit1::unipalcc = 0;
+  // A 16-colour palette of our own.
+  Unit1::Palette.fill(0);
+  for (int i = 0; i < 16; ++i) Unit1::Palette[3 * i] = 17 * i, Unit1::Palette[3 * i + 1] = 255 - 13 * i, Unit1::Palette[3 * i + 2] = (40 * i) % 256;
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 8; ++x) f->SetPica(x, y, (x + y) % 16);
+  f->CreateCB(3, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) f->SetCB(x, y, (5 * x + y) % 16);
+  const core::Palette768 old = Unit1::Palette;
+  auto simple = [&](int i) { return core::uni_index_simple(old[3 * i], old[3 * i + 1], old[3 * i + 2], 0); };
+  pick_effect(0);
+  list_item(0);   // "UNI-palette:Simple"
+  f->Image4Click(nullptr);
+  core::Palette768 uni{};
+  core::fill_uni_palette(uni, 0);
+  EXPECT_EQ(Unit1::Palette, uni);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 8; ++x) expect_pixel(x, y, simple((x + y) % 16));
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) {
+      SCOPED_TRACE(testing::Message() << "clipboard " << x << "," << y);
+      EXPECT_EQ(f->GetCB(x, y), simple((5 * x + y) % 16));
+      EXPECT_EQ(f->GetPixelz(Unit1::cbm, x, y), f->GetPalCol(simple((5 * x + y) % 16)));
+    }
+  EXPECT_FALSE(Unit1::lockd);
+  AnsiString text;
+  pick_effect(0);
+  capture_message(text);
+  f->Image4Click(nullptr);
+  EXPECT_EQ(text, ui::gr_text(67));
+  EXPECT_EQ(answers.remaining(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EightBit, Dispatcher8, testing::Values(true));
+
+}  // namespace
