@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/form4.h"
+#include "formats/form21.h"
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
 #include "music/form23.h"
@@ -86,6 +87,7 @@ void TForm1::N5Click(TObject* Sender) {
   for (TBitmap** b : {&Unit1::bm, &Unit1::bm256, &Unit1::cbm, &Unit1::cbm256, &Unit1::imbm}) Lg::fo(*b);
   Unit1::wascb = false;
   ZeroBMpointers();
+  if (Form21) Form21->Panel5Click(Form21);
   try {
     Form4->SaveMlnIni();
   } catch (...) {

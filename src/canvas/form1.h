@@ -374,6 +374,17 @@ public:
   // empty value when confirmed without a pick, else the mode value.
   std::optional<std::optional<int>> ask_transparent_value();
 
+  // ---- formats/html_raw_commands.cpp: the picture as an HTML page, any file as raw pixels
+  void HTM1Click(TObject* Sender);
+  void Binary1Click(TObject* Sender);
+  static int vga(int num);   // colour integer of 16-colour value num
+
+  // ---- formats/tile_commands.cpp: the tile editor and the tile commands of the Utilities menu
+  void N116Click(TObject* Sender);   // the tile editor, then its result
+  void N118Click(TObject* Sender);   // the picture cut into numbered tiles
+  void N134Click(TObject* Sender);   // repeated tiles deleted
+  void N135Click(TObject* Sender);   // the matrix rebuilt from the picture
+
   // ---- controls of the canvas, the display and the drawing tools (display/display_controls.cpp);
   // Image1 (above) is a platform::ZoomView inside ScrollBox1, Image5 the lens
   TScrollBox* ScrollBox1 = nullptr;     // holds the canvas

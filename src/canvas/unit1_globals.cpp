@@ -127,4 +127,8 @@ int l0left = 0, l0top = 0, l0wid = 0, l0hei = 0;
 bool lastmenushow = false;
 bool frmactive = false;
 
+int htmtx = 1, htmty = 1;
+int impbin = 0;
+int offbin = 0;
+
 }  // namespace Unit1

@@ -152,4 +152,9 @@ extern int l0left, l0top, l0wid, l0hei;   // ScrollBox1 in the normal layout, ke
 extern bool lastmenushow;    // the menu bar was on when the normal layout was left
 extern bool frmactive;       // the main window's frame is active
 
+// ---- HTML export and raw import (formats/html_raw_commands.cpp)
+extern int htmtx, htmty;     // CSS pixels per picture pixel in the HTML export, kept for the run
+extern int impbin;           // the raw layout last chosen, 0..8
+extern int offbin;           // the raw offset last entered, in bytes
+
 }  // namespace Unit1

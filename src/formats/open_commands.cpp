@@ -28,6 +28,7 @@ void run_open_row(TForm1* f, int row) {
       case 3: f->WindowsClipboard1Click(f); return;
       case 4: f->WindowsClipboardClipboard1Click(f); return;
       case 8: f->PAL1Click(f); return;
+      case 10: f->Binary1Click(f); return;
       default: return;
     }
   }

@@ -98,6 +98,7 @@ void run_row(TForm1* f, int row) {
       case 2: f->SaveToICO24bpp(); return;
       case 3: f->JPG1Click(f); return;
       case 8: f->PAL2Click(f); return;
+      case 9: f->HTM1Click(f); return;
       case 10: f->WBMP2Click(f); return;
       case 11: f->PNG1Click(f); return;
       default: return;
@@ -112,6 +113,7 @@ void run_row(TForm1* f, int row) {
     case 5: f->ClipboardBMP241Click(f); return;
     case 6: f->JPG1Click(f); return;
     case 11: f->PAL2Click(f); return;
+    case 12: f->HTM1Click(f); return;
     case 13: f->WBMP2Click(f); return;
     case 14: f->PNG1Click(f); return;
     default: return;

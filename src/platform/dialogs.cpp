@@ -40,10 +40,12 @@ bool TOpenDialog::run(bool save) {
   std::optional<platform::ModalAnswer> answer;
   bool confirmed = false;
   QString chosen;
+  QStringList all;
   int chosen_filter = FilterIndex;
   if (platform::scripted(&confirmed, answer)) {
     if (!confirmed) return false;
-    chosen = QString::fromStdString(answer->file_name);
+    all = QString::fromStdString(answer->file_name).split(QChar('\n'), Qt::SkipEmptyParts);
+    chosen = all.isEmpty() ? QString() : all.front();
   } else {
     QFileDialog dlg(nullptr, platform::to_qstring(Title));
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -63,11 +65,17 @@ bool TOpenDialog::run(bool save) {
     }
     if (!start.isEmpty()) dlg.setDirectory(start);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
-    chosen = dlg.selectedFiles().front();
+    all = dlg.selectedFiles();
+    chosen = all.front();
     chosen_filter = int(filters.indexOf(dlg.selectedNameFilter())) + 1;
   }
   if (!DefaultExt.IsEmpty() && QFileInfo(chosen).suffix().isEmpty()) chosen += QChar('.') + platform::to_qstring(DefaultExt);
   FileName = platform::name_from_qstring(chosen);
+  Files.clear();
+  if (all.size() > 1)
+    for (const QString& f : all) Files.push_back(platform::name_from_qstring(f));
+  else
+    Files.push_back(FileName);
   if (chosen_filter >= 1) FilterIndex = chosen_filter;
   return true;
 }

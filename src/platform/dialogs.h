@@ -3,6 +3,7 @@
 // queued answer's result (non-zero: confirmed) with its file_name or color.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "platform/controls.h"
 
@@ -25,6 +26,9 @@ class TOpenDialog : public TComponent {
 public:
   explicit TOpenDialog(TComponent* AOwner) : TComponent(AOwner) {}
   AnsiString FileName, Filter, InitialDir, DefaultExt, Title;
+  // After Execute: every chosen file in the dialog's order (several with ofAllowMultiSelect;
+  // scripted answers separate them by '\n'); FileName is the first.
+  std::vector<AnsiString> Files;
   int FilterIndex = 1;
   TOpenOptions Options;
   virtual bool Execute();

@@ -196,6 +196,11 @@ void recaption_palette_window() {
 void recaption_tool_windows() {
   put(Form17, G(131));
   put(Form21, G(243));
+  if (Form21) {
+    TPanel* const panels[] = {Form21->Panel3, Form21->Panel4, Form21->Panel5, Form21->Panel6,
+                              Form21->Panel7, Form21->Panel8, Form21->Panel9};
+    for (int i = 0; i < 7; ++i) put(panels[i], G(244 + i));
+  }
   put(Form26, G(288));
   Form31->Recaption();
   put(Form34, G(730));

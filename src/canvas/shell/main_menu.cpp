@@ -457,6 +457,12 @@ const std::map<std::string, Handler>& handlers() {
       {"N46Click", &TForm1::N46Click},
       {"N47Click", &TForm1::N47Click},
       {"multibuffer1Click", &TForm1::multibuffer1Click},
+      {"HTM1Click", &TForm1::HTM1Click},
+      {"Binary1Click", &TForm1::Binary1Click},
+      {"N116Click", &TForm1::N116Click},
+      {"N118Click", &TForm1::N118Click},
+      {"N134Click", &TForm1::N134Click},
+      {"N135Click", &TForm1::N135Click},
       // Commands menu, pixel search and the canvas steppers' keys
       {"N48Click", &TForm1::N48Click},
       {"N16Click", &TForm1::N16Click},
