@@ -149,8 +149,10 @@ void TForm21::RefreshView() {
   }
 }
 
-void TForm21::FormKeyDown(TObject*, WORD& Key, TShiftState) {
-  const bool ctrl = Lg::IsPushed(VK_CONTROL);
+void TForm21::FormKeyDown(TObject*, WORD& Key, TShiftState Shift) {
+  // The event's own Ctrl: a held-key table can miss a release that went to a file dialog, and
+  // a stale Ctrl would turn D (delete the shown picture) into delete all.
+  const bool ctrl = Shift.Contains(ssCtrl);
   switch (Key) {
     case VK_LEFT: Panel1Click(this); break;
     case VK_RIGHT: Panel2Click(this); break;

@@ -340,8 +340,10 @@ bool TForm32::RepaintTiles(bool drawnumcur) {
 // ---- keys
 
 void TForm32::FormKeyDown(TObject*, WORD& Key, TShiftState Shift) {
-  const bool ctrl = Shift.Contains(ssCtrl) || Lg::IsPushed(VK_CONTROL);
-  const bool shift = Shift.Contains(ssShift) || Lg::IsPushed(VK_SHIFT);
+  // The event's own modifiers: a release that went to a file dialog would leave a held-key
+  // table believing Ctrl is still down.
+  const bool ctrl = Shift.Contains(ssCtrl);
+  const bool shift = Shift.Contains(ssShift);
   const WORD k = Key;
   if (k == VK_LEFT || k == VK_RIGHT || k == VK_UP || k == VK_DOWN) {
     // The timer repeats a held arrow; the keyboard's own repeat would double its pace.

@@ -98,6 +98,25 @@ TEST_F(HtmlRaw, HtmlPageOfThePictureWithItsPixelSize) {
   EXPECT_EQ(Unit1::htmty, 3);
   EXPECT_EQ(Unit1::curopndfile, AnsiString::FromUtf8(folder.file("page.htm")));
 
+  // The save chooser's HTM rows of both modes lead here.
+  for (const bool eight : {false, true}) {
+    answer_row(eight ? 12 : 9);
+    answer_file(folder.file(eight ? "p8" : "p24"));
+    answer_picker(-1, -1);
+    answer_force(1);
+    answer_force(1);
+    Unit1::OldMode = eight;
+    if (eight) {
+      Lg::fo(Unit1::bm256);
+      Unit1::bm256 = Lg::TBC();
+      Unit1::bm256->SetSize(3, 1);
+    }
+    f->N66Click(f);
+    Unit1::OldMode = false;
+    EXPECT_NE(support::read_file(folder.file(eight ? "p8.htm" : "p24.htm")).find("</html>"), std::string::npos);
+  }
+  Lg::fo(Unit1::bm256);
+
   AnsiString seen;
   answer_file(folder.file("missing/page.htm"));
   answer_picker(-1, -1);

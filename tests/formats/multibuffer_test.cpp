@@ -61,9 +61,9 @@ protected:
   }
   static int colour(int slot) { return int(platform::color_of(Unit21::bufr[std::size_t(slot)]->row32(0)[0])); }
   static AnsiString label() { return Form21->Label1->Caption; }
-  void key(WORD k) {
+  void key(WORD k, TShiftState s = TShiftState()) {
     WORD key = k;
-    Form21->FormKeyDown(Form21, key, TShiftState());
+    Form21->FormKeyDown(Form21, key, s);
   }
 };
 
@@ -101,6 +101,12 @@ TEST_F(Multibuffer, DeletingShowsTheRightSlot) {
   EXPECT_EQ(Unit21::bufc, 3);
   EXPECT_EQ(colour(1), 3);
   EXPECT_EQ(Unit21::bufr[3], nullptr);
+  // Only the key's own Ctrl makes D delete all, not a Ctrl the key table still thinks held.
+  platform::set_key_held_for_test(VK_CONTROL, true);
+  key('D');
+  EXPECT_EQ(Unit21::bufc, 2);
+  key('D', TShiftState() << ssCtrl);
+  EXPECT_EQ(label(), "0/0");
 }
 
 TEST_F(Multibuffer, AddCopiesTheClipboardAndRefusesPastTheLastSlot) {

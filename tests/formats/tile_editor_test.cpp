@@ -109,6 +109,11 @@ TEST_F(TileEditor, DigitKeysCursorWrapAndSelectionEffects) {
   FormKeyUpAll();
   key('0', TShiftState() << ssCtrl);
   EXPECT_EQ(Unit32::matri.at(1, 0), 10);
+  platform::set_key_held_for_test(VK_CONTROL, true);   // a stale table entry adds nothing
+  key('4');
+  EXPECT_EQ(Unit32::matri.at(1, 0), 4);
+  key('0', TShiftState() << ssCtrl);
+  platform::clear_held_keys();
   key(VK_RIGHT);
   FormKeyUpAll();
   key(VK_RIGHT);   // from the last column to column 0 of the same row
