@@ -5,6 +5,10 @@
 #include "canvas/palette/colour_match_kernel.h"
 
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
+#include <libimagequant.h>
+
+#include "bench_photo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -107,5 +111,78 @@ BENCHMARK(BM_MatchNearest)->Unit(benchmark::kMillisecond);
 
 static void BM_MatchFourRelative(benchmark::State& state) { run(state, canvas::kCurrent4Rel); }
 BENCHMARK(BM_MatchFourRelative)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// The 4000 x 3000 photo against a fixed palette of 256 of its own colours, no dithering.
+struct PhotoInput {
+  std::vector<std::int32_t> px;
+  core::Palette768 pal{};
+  PhotoInput() {
+    const core::Image32& img = bench::photo();
+    px.assign(img.pixels.begin(), img.pixels.end());
+    for (int e = 0; e < 256; ++e) {
+      const std::int32_t c = px[(std::size_t(e) * 46337 + 101) % px.size()];
+      pal[3 * e] = c & 255;
+      pal[3 * e + 1] = (c >> 8) & 255;
+      pal[3 * e + 2] = (c >> 16) & 255;
+    }
+  }
+};
+
+const PhotoInput& photo_input() {
+  static const PhotoInput in;
+  return in;
+}
+
+void BM_PhotoNearest(benchmark::State& state) {
+  const PhotoInput& in = photo_input();
+  std::vector<std::uint8_t> index(in.px.size());
+  std::vector<std::int32_t> rendered(in.px.size());
+  for (auto _ : state) {
+    core::Palette768 pal = in.pal;
+    canvas::match_picture(static_cast<int>(state.range(0)), 0, in.px, 4000, 3000, pal, index, rendered,
+                          [] { return 1; });
+    benchmark::DoNotOptimize(index.data());
+  }
+  state.SetItemsProcessed(state.iterations() * std::int64_t(in.px.size()));
+}
+BENCHMARK(BM_PhotoNearest)->Arg(canvas::kCurrentNearest)->Arg(canvas::kCurrentExact)->Arg(canvas::kCurrent4Abs)
+    ->Unit(benchmark::kMillisecond);
+
+// libimagequant remapping the same photo to the same 256 fixed colours, one thread.
+void BM_PhotoLibimagequantRemap(benchmark::State& state) {
+  // libgomp reads OMP_NUM_THREADS when it loads; ask it directly instead.
+  if (auto* set_threads = reinterpret_cast<void (*)(int)>(dlsym(RTLD_DEFAULT, "omp_set_num_threads")))
+    set_threads(1);
+  const PhotoInput& in = photo_input();
+  std::vector<std::uint32_t> rgba(in.px.size());
+  for (std::size_t k = 0; k < rgba.size(); ++k) rgba[k] = std::uint32_t(in.px[k]) | 0xFF000000u;
+  liq_attr* attr = liq_attr_create();
+  liq_set_max_colors(attr, 256);
+  liq_image* img = liq_image_create_rgba(attr, rgba.data(), 4000, 3000, 0);
+  for (int e = 0; e < 256; ++e)
+    liq_image_add_fixed_color(img, liq_color{static_cast<unsigned char>(in.pal[3 * e]),
+                                             static_cast<unsigned char>(in.pal[3 * e + 1]),
+                                             static_cast<unsigned char>(in.pal[3 * e + 2]), 255});
+  liq_result* res = nullptr;
+  if (liq_image_quantize(img, attr, &res) != LIQ_OK) {
+    state.SkipWithError("libimagequant refused the palette");
+  } else {
+    liq_set_dithering_level(res, 0);
+    std::vector<unsigned char> out(in.px.size());
+    for (auto _ : state) {
+      liq_write_remapped_image(res, img, out.data(), out.size());
+      benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(in.px.size()));
+    liq_result_destroy(res);
+  }
+  liq_image_destroy(img);
+  liq_attr_destroy(attr);
+}
+BENCHMARK(BM_PhotoLibimagequantRemap)->Unit(benchmark::kMillisecond);
+
+}  // namespace
 
 BENCHMARK_MAIN();

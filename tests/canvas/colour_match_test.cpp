@@ -9,6 +9,7 @@
 #include <map>
 #include <numeric>
 #include <set>
+#include <string>
 
 using core::Palette768;
 
@@ -127,6 +128,36 @@ TEST(ColourMatch, ExactAndNearestAgreeWithBruteForce) {
     EXPECT_EQ(m.index[5], code == canvas::kCurrentExact ? 0 : 200);
     EXPECT_EQ(m.index[6], 0);
   }
+}
+
+// The whole-picture pass takes shortcuts (candidate entries per region of colours, a table of
+// exact colours); every method must still give the index of the one-colour full search, draw for draw.
+TEST(ColourMatch, PicturePassGivesTheSameEntriesAsTheFullSearch) {
+  std::vector<std::int32_t> px = photo();
+  for (std::size_t k = 0; k < px.size(); k += 5) px[k] = std::int32_t((k * 2654435761u) & 0xFFFFFF);   // noise
+  px[1] = rgb(101, 100, 100) | (0x7F << 24);   // a stray high byte is not part of the colour
+  const Palette768 mixed = mixed_palette(px);
+  Palette768 clustered = mixed;   // entries packed in one corner and ties on cell borders
+  for (int e = 0; e < 256; ++e) {
+    clustered[3 * e] = 8 * (e % 4) + (e % 3);
+    clustered[3 * e + 1] = 8 * ((e / 4) % 4);
+    clustered[3 * e + 2] = 7 + 8 * (e / 16);
+  }
+  clustered[3 * 9] = 300;   // out of range: matches no colour exactly, still has a distance
+  Palette768 far = mixed;   // entry 0 nearest for every colour, the others far away
+  far[0] = far[1] = far[2] = 128;
+  for (int i = 3; i < 768; ++i) far[i] = 600;
+  const Palette768* palettes[] = {&mixed, &clustered, &far};
+  for (int p = 0; p < 3; ++p)
+    for (int code = canvas::kCurrentExact; code <= canvas::kCurrent4Rel; ++code) {
+      SCOPED_TRACE(testing::Message() << "palette " << p << " code " << code);
+      const Palette768* pal = palettes[p];
+      const Matched m = run(code, px, *pal, lcg(7));
+      const canvas::NextIntFn next = lcg(7);
+      for (std::size_t k = 0; k < px.size(); ++k)
+        ASSERT_EQ(m.index[k], canvas::current_palette_entry(*pal, red(px[k]), green(px[k]), blue(px[k]), code, next))
+            << "pixel " << k;
+    }
 }
 
 TEST(ColourMatch, PictureOfPaletteColoursKeepsEveryPixelUnderExact) {
@@ -337,6 +368,98 @@ TEST(ExcludeColours, CloserPairGoesFirstAndTheFartherFromTheMeanGivesWay) {
   // (10); black, though most common, lies farther from the mean and becomes 1.
   EXPECT_EQ(plane, (std::vector<std::int32_t>{1, 1, 1, 1, 1, 2, 1, 2, 1}));
   EXPECT_EQ(steps, (std::vector<int>{12, 22}));
+}
+
+namespace {
+
+// Step by step as the command is defined: scan every pair, merge, rewrite the picture.
+void exclude_by_scanning(std::vector<std::int32_t>& plane, const canvas::ColourCensus& census, int cnt,
+                         const canvas::ValueRgb& rgb) {
+  const int n = int(census.values.size());
+  std::vector<std::array<int, 3>> c(n);
+  for (int i = 0; i < n; ++i) c[i] = rgb(census.values[i]);
+  std::vector<bool> removed(n, false);
+  for (int t = 1, remaining = n; t <= cnt && remaining >= 2; ++t, --remaining) {
+    int bi = 1, bj = 0, best = 1000;
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < i; ++j) {
+        if (removed[i] || removed[j]) continue;
+        const int d = std::abs(c[i][0] - c[j][0]) + std::abs(c[i][1] - c[j][1]) + std::abs(c[i][2] - c[j][2]);
+        if (d < best) best = d, bi = i, bj = j;
+      }
+    auto from_mean = [&](int i) {
+      return int(std::floor(std::abs(c[i][0] - census.mean[0]) + std::abs(c[i][1] - census.mean[1]) +
+                            std::abs(c[i][2] - census.mean[2])));
+    };
+    const int gone = from_mean(bj) >= from_mean(bi) ? bj : bi, kept = gone == bj ? bi : bj;
+    for (std::int32_t& v : plane)
+      if (v == census.values[gone]) v = census.values[kept];
+    removed[gone] = true;
+  }
+}
+
+}  // namespace
+
+// Pictures with many equal distances (coarse channel steps), repeated palette colours, and enough
+// colours that the closest pairs are found through regions of the colour cube.
+TEST(ExcludeColours, SameMergesAsScanningEveryPair) {
+  const canvas::ValueRgb direct = [](std::int32_t v) { return std::array<int, 3>{red(v), green(v), blue(v)}; };
+  Palette768 pal{};
+  for (int e = 0; e < 256; ++e)
+    for (int k = 0; k < 3; ++k) pal[3 * e + k] = ((e * (k + 3) * 37) % 7) * 40;   // few colours, often repeated
+  const canvas::ValueRgb through = [&](std::int32_t v) {
+    return std::array<int, 3>{pal[3 * v], pal[3 * v + 1], pal[3 * v + 2]};
+  };
+  struct Case {
+    std::string name;
+    std::vector<std::int32_t> plane;
+    int cnt;
+    bool indexes = false;
+  };
+  const auto random_plane = [](int pixels, int step, int mask, bool indexes) {
+    unsigned seed = unsigned(pixels + step);
+    std::vector<std::int32_t> plane(pixels);
+    for (std::int32_t& v : plane) {
+      seed = seed * 1103515245u + 12345u;
+      const unsigned bits = seed >> 4;
+      v = indexes ? std::int32_t(bits % 256)
+                  : rgb(int(bits & mask) * step % 256, int((bits >> 8) & mask) * step % 256,
+                        int((bits >> 16) & mask) * step % 256);
+    }
+    return plane;
+  };
+  // Every colour of a lattice of step 16 first, then colours halfway between two lattice
+  // neighbours: each has two partners at the same distance, and the closest pairs lie far up
+  // the list of values, where the search goes through the regions of the cube.
+  std::vector<std::int32_t> lattice;
+  for (int k = 0; k < 4096; ++k) {
+    const int e = (k * 1237) % 4096;
+    lattice.push_back(rgb(16 * (e % 16), 16 * ((e / 16) % 16), 16 * (e / 256)));
+  }
+  for (int k = 0; k < 400; ++k) {
+    const unsigned h = unsigned(k) * 2654435761u;
+    lattice.push_back(rgb(16 * int(h % 15) + 8, 16 * int((h >> 8) % 16), 16 * int((h >> 16) % 16)));
+  }
+  std::vector<Case> cases;
+  cases.push_back({"coarse steps", random_plane(600, 4, 63, false), 300});
+  cases.push_back({"all merged", random_plane(600, 1, 255, false), 590});
+  cases.push_back({"ties", random_plane(4000, 16, 255, false), 40});
+  cases.push_back({"many colours", random_plane(5000, 1, 255, false), 20});
+  cases.push_back({"lattice", lattice, 25});
+  cases.push_back({"indexes", random_plane(700, 1, 255, true), 250, true});
+  for (Case& cs : cases) {
+    SCOPED_TRACE(cs.name);
+    std::vector<std::int32_t>& plane = cs.plane;
+    const canvas::ValueRgb& rgb_of = cs.indexes ? through : direct;
+    const canvas::ColourCensus census = canvas::take_census(plane, rgb_of);
+    ASSERT_GT(int(census.values.size()), cs.cnt / 2);
+    std::vector<std::int32_t> want = plane;
+    exclude_by_scanning(want, census, cs.cnt, rgb_of);
+    int steps = 0;
+    canvas::exclude_colours(plane, census, cs.cnt, rgb_of, {[&](int, int) { ++steps; }, {}});
+    EXPECT_EQ(plane, want);
+    EXPECT_EQ(steps, std::min(cs.cnt, int(census.values.size()) - 1));
+  }
 }
 
 TEST(MergeTone, Rows) {

@@ -1,5 +1,6 @@
 // src/canvas/palette/colour_conversion.cpp: the passes built on colour matching: a true-colour picture into
 // indexes by the checked method, tone merging, palette compaction and palette injection.
+#include <algorithm>
 #include <vector>
 
 #include "canvas/palette/colour_match_kernel.h"
@@ -236,6 +237,9 @@ void TForm1::DecreaseCLR(int cnt, bool qu, bool decrbpp) {
   }
   canvas::ExclusionHooks hooks;
   hooks.step_begins = [this, n](int t, int steps) {
+    // A step takes microseconds now: refreshing the strip (and pumping messages) at each of
+    // hundreds of thousands of steps would cost more than the work, so a few hundred show.
+    if (t != 1 && t != steps && t % std::max(1, steps / 256) != 0) return;
     Unit1::addst = " (" + AnsiString(t) + "/" + AnsiString(steps) + ")";
     PrepareProgressBar(ui::gr_text(360), 0, n, 1);
   };

@@ -2,8 +2,9 @@
 #include "canvas/palette/colour_match_kernel.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <memory>
+#include <utility>
 #include <unordered_map>
 
 namespace canvas {
@@ -84,36 +85,107 @@ int choose_slot(const Slots& s, bool absolute, const NextIntFn& next) {
   return s.entry[k - 1];
 }
 
-// Remembers the candidates of recent colours: pictures repeat colours a lot, and the slots of a
-// colour do not depend on the random draws.
-class SlotCache {
+// The entries that can be among the k nearest of some colour in a cell of the colour cube, so that
+// a pixel compares a few entries instead of all 256. Slots start as entry 0 in every place and a
+// later entry enters only when strictly nearer, so going through these entries in index order
+// gives the same slots as going through all 256: an entry left out has at least k entries (entry 0
+// counted k times) strictly nearer for every colour of the cell.
+class CellCandidates {
 public:
-  SlotCache(const core::Palette768& pal, int code) : m_pal(pal), m_code(code), m_k(candidates_of(code)) {
-    m_keys.fill(-1);
-  }
-  const Slots& get(std::int32_t colour) {
-    const std::uint32_t h = (std::uint32_t(colour) * 2654435761u) >> (32 - kBits);
-    if (m_keys[h] != colour) {
-      m_keys[h] = colour;
-      const int r = red_of(colour), g = green_of(colour), b = blue_of(colour);
-      if (m_code == kCurrentExact) {
-        m_slots[h] = Slots{};
-        m_slots[h].entry[0] = exact_entry(m_pal, r, g, b);
-      } else {
-        m_slots[h] = nearest_slots(m_pal, r, g, b, m_k);
-      }
-    }
-    return m_slots[h];
+  CellCandidates(const core::Palette768& pal, int k) : m_pal(pal), m_k(k), m_start(kCells, -1), m_count(kCells, 0) {}
+
+  std::span<const std::uint8_t> of(int r, int g, int b) {
+    const int cell = ((r >> kShift) << (2 * kAxisBits)) | ((g >> kShift) << kAxisBits) | (b >> kShift);
+    if (m_start[cell] < 0) build(cell, r >> kShift << kShift, g >> kShift << kShift, b >> kShift << kShift);
+    return {m_list.data() + m_start[cell], m_count[cell]};
   }
 
 private:
-  static constexpr int kBits = 13;
+  static constexpr int kShift = 3, kAxisBits = 8 - kShift, kCells = 1 << (3 * kAxisBits), kSide = 1 << kShift;
+
+  // Smallest and largest squared distance from v to any of lo .. lo + kSide - 1, per channel.
+  static void span_distance(int v, int lo, long long& near, long long& far) {
+    const int hi = lo + kSide - 1;
+    const long long dn = v < lo ? lo - v : (v > hi ? v - hi : 0);
+    const long long df = std::max(std::abs(v - lo), std::abs(v - hi));
+    near += dn * dn;
+    far += df * df;
+  }
+
+  void build(int cell, int r0, int g0, int b0) {
+    std::array<long long, 256> near{}, far{};
+    for (int e = 0; e < 256; ++e)
+      for (int c = 0; c < 3; ++c) span_distance(m_pal[3 * e + c], c == 0 ? r0 : c == 1 ? g0 : b0, near[e], far[e]);
+    // The k-th smallest farthest distance, entry 0 counted k times.
+    std::array<long long, 4> best;
+    best.fill(far[0]);
+    for (int e = 1; e < 256; ++e)
+      if (far[e] < best[m_k - 1]) {
+        int i = m_k - 1;
+        for (; i > 0 && far[e] < best[i - 1]; --i) best[i] = best[i - 1];
+        best[i] = far[e];
+      }
+    const long long bound = best[m_k - 1];
+    m_start[cell] = int(m_list.size());
+    for (int e = 1; e < 256; ++e)
+      if (near[e] <= bound) m_list.push_back(std::uint8_t(e));
+    m_count[cell] = std::uint16_t(m_list.size() - std::size_t(m_start[cell]));
+  }
+
   const core::Palette768& m_pal;
-  int m_code;
   int m_k;
-  std::array<std::int32_t, 1 << kBits> m_keys;
-  std::array<Slots, 1 << kBits> m_slots;
+  std::vector<int> m_start;
+  std::vector<std::uint16_t> m_count;
+  std::vector<std::uint8_t> m_list;
 };
+
+// The first entry of each palette colour, for exact matching.
+class ExactEntries {
+public:
+  explicit ExactEntries(const core::Palette768& pal) {
+    m_keys.fill(-1);
+    for (int e = 255; e >= 0; --e) {
+      const int r = pal[3 * e], g = pal[3 * e + 1], b = pal[3 * e + 2];
+      if (r < 0 || r > 255 || g < 0 || g > 255 || b < 0 || b > 255) continue;   // equals no pixel colour
+      const std::int32_t key = r | (g << 8) | (b << 16);
+      std::uint32_t h = slot(key);
+      while (m_keys[h] != -1 && m_keys[h] != key) h = (h + 1) & (kSize - 1);
+      m_keys[h] = key;
+      m_entry[h] = e;   // going down, the lowest entry of a colour is written last
+    }
+  }
+  int find(std::int32_t colour) const {
+    colour &= 0xFFFFFF;   // channels are the low three bytes
+    for (std::uint32_t h = slot(colour); m_keys[h] != -1; h = (h + 1) & (kSize - 1))
+      if (m_keys[h] == colour) return m_entry[h];
+    return 0;
+  }
+
+private:
+  static constexpr int kBits = 10, kSize = 1 << kBits;   // at most 256 keys: never full
+  static std::uint32_t slot(std::int32_t c) { return (std::uint32_t(c) * 2654435761u) >> (32 - kBits); }
+  std::array<std::int32_t, kSize> m_keys;
+  std::array<int, kSize> m_entry{};
+};
+
+// The candidates of one colour through the cell lists (same slots as nearest_slots).
+Slots cell_slots(const core::Palette768& pal, CellCandidates& cells, int r, int g, int b, int k) {
+  Slots s;
+  s.k = k;
+  s.d2.fill(squared_distance(pal, 0, r, g, b));
+  for (const std::uint8_t e : cells.of(r, g, b)) {
+    const int d = squared_distance(pal, e, r, g, b);
+    if (d >= s.d2[k - 1]) continue;
+    int i = k - 1;
+    for (; i > 0 && d < s.d2[i - 1]; --i) {
+      s.entry[i] = s.entry[i - 1];
+      s.d2[i] = s.d2[i - 1];
+    }
+    s.entry[i] = e;
+    s.d2[i] = d;
+  }
+  return s;
+}
 
 int pick(const Slots& s, int code, const NextIntFn& next) {
   if (s.k == 1) return s.entry[0];
@@ -127,10 +199,30 @@ void report_row(const MatchHooks& hooks, int y, int height) {
 void current_palette_pass(int code, std::span<const std::int32_t> colours, int width, int height,
                           const core::Palette768& pal, std::span<std::uint8_t> index, const NextIntFn& next,
                           const MatchHooks& hooks) {
-  auto cache = std::make_unique<SlotCache>(pal, code);
+  if (code == kCurrentExact) {
+    const ExactEntries exact(pal);
+    for (int y = 0; y < height; ++y) {
+      const std::size_t row = std::size_t(y) * width;
+      for (int x = 0; x < width; ++x) index[row + x] = std::uint8_t(exact.find(colours[row + x]));
+      report_row(hooks, y, height);
+    }
+    return;
+  }
+  const int k = candidates_of(code);
+  CellCandidates cells(pal, k);
+  // Neighbouring pixels often share a colour; the slots do not depend on the random draws.
+  std::int32_t last = 0;
+  Slots slots = cell_slots(pal, cells, 0, 0, 0, k);
   for (int y = 0; y < height; ++y) {
     const std::size_t row = std::size_t(y) * width;
-    for (int x = 0; x < width; ++x) index[row + x] = std::uint8_t(pick(cache->get(colours[row + x]), code, next));
+    for (int x = 0; x < width; ++x) {
+      const std::int32_t c = colours[row + x];
+      if (c != last) {
+        slots = cell_slots(pal, cells, red_of(c), green_of(c), blue_of(c), k);
+        last = c;
+      }
+      index[row + x] = std::uint8_t(pick(slots, code, next));
+    }
     report_row(hooks, y, height);
   }
 }
@@ -241,6 +333,175 @@ void hyper_search(int code, std::span<const std::int32_t> colours, int width, in
   for (int i = 3 * count; i < 768; ++i) pal[i] = 0;
 }
 
+// The remaining values in cells of the colour cube, to find for a value its closest remaining
+// value of a lower number (sum of channel differences; the lower number on a tie) without
+// looking at every pair. Each cell keeps its values in ascending order with their channels, so
+// a search stops in a cell at the first value that is not lower.
+class PairGrid {
+public:
+  struct Best {
+    int d = 0;
+    int j = -1;   // -1: no remaining value below
+  };
+
+  explicit PairGrid(const std::vector<std::array<int, 3>>& c) : m_c(c), m_removed(c.size()) {
+    for (const auto& p : c)
+      for (const int v : p) m_direct_only = m_direct_only || v < 0 || v > 255;   // the cell bounds need 0..255
+  }
+
+  // Values go in in ascending order.
+  void insert(int i) {
+    m_cells[cell_of(m_c[i])].push_back({i, m_c[i][0], m_c[i][1], m_c[i][2]});
+    ++m_block_count[block_of(m_c[i])];
+  }
+
+  bool removed(int i) const { return m_removed[i]; }
+
+  void remove(int i) {
+    m_removed[i] = true;
+    --m_block_count[block_of(m_c[i])];
+    std::vector<Point>& cell = m_cells[cell_of(m_c[i])];
+    cell.erase(std::lower_bound(cell.begin(), cell.end(), i, [](const Point& p, int v) { return p.j < v; }));
+  }
+
+  Best closest_below(int a) const {
+    Best best;
+    const std::array<int, 3>& p = m_c[a];
+    if (m_direct_only || a < kDirect) {   // few values below: look at them all
+      for (int j = 0; j < a; ++j) {
+        if (m_removed[j]) continue;
+        const int d = std::abs(p[0] - m_c[j][0]) + std::abs(p[1] - m_c[j][1]) + std::abs(p[2] - m_c[j][2]);
+        if (best.j < 0 || d < best.d) best = {d, j};   // j ascends: an equal distance keeps the lower
+      }
+      return best;
+    }
+    const int cr = axis(p[0]), cg = axis(p[1]), cb = axis(p[2]);
+    const auto visit = [&](int r, int g, int b) {
+      for (const Point& q : m_cells[std::size_t((r * kAxis + g) * kAxis + b)]) {
+        if (q.j >= a) break;
+        const int d = std::abs(p[0] - q.r) + std::abs(p[1] - q.g) + std::abs(p[2] - q.b);
+        if (best.j < 0 || d < best.d || (d == best.d && q.j < best.j)) best = {d, q.j};
+      }
+    };
+    // Smallest distance from p to any colour of a box of side `side` starting at (r, g, b) * side.
+    const auto bound = [&](int r, int g, int b, int side) {
+      const auto one = [side](int v, int cell) {
+        const int lo = cell * side, hi = lo + side - 1;
+        return v < lo ? lo - v : v > hi ? v - hi : 0;
+      };
+      return one(p[0], r) + one(p[1], g) + one(p[2], b);
+    };
+    const auto worth = [&](int lower) { return best.j < 0 || lower <= best.d; };
+    // The cell itself and its neighbours first: in a dense region that settles it.
+    for (int r = std::max(cr - 1, 0); r <= std::min(cr + 1, kAxis - 1); ++r)
+      for (int g = std::max(cg - 1, 0); g <= std::min(cg + 1, kAxis - 1); ++g)
+        for (int b = std::max(cb - 1, 0); b <= std::min(cb + 1, kAxis - 1); ++b) visit(r, g, b);
+    // Then blocks of cells ring by ring, skipping empty blocks and any box farther than the best.
+    const int br = cr / kBlock, bg = cg / kBlock, bb = cb / kBlock;
+    const int block_side = kSide * kBlock;
+    for (int ring = 0; ring < kBlocks; ++ring) {
+      // Blocks of this ring lie outside the cube of the rings before it: at least one step past
+      // its nearest face that is inside the colour cube.
+      if (ring > 0 && best.j >= 0) {
+        int outside = 1 << 20;
+        const int centre[3] = {br, bg, bb};
+        for (int k = 0; k < 3; ++k) {
+          const int lo = (centre[k] - ring + 1) * block_side, hi = (centre[k] + ring) * block_side - 1;
+          if (lo > 0) outside = std::min(outside, p[k] - lo + 1);
+          if (hi < 255) outside = std::min(outside, hi - p[k] + 1);
+        }
+        if (best.d < outside) break;
+      }
+      for (int r = std::max(br - ring, 0); r <= std::min(br + ring, kBlocks - 1); ++r)
+        for (int g = std::max(bg - ring, 0); g <= std::min(bg + ring, kBlocks - 1); ++g)
+          for (int b = std::max(bb - ring, 0); b <= std::min(bb + ring, kBlocks - 1); ++b) {
+            if (std::max({std::abs(r - br), std::abs(g - bg), std::abs(b - bb)}) != ring) continue;
+            if (m_block_count[std::size_t((r * kBlocks + g) * kBlocks + b)] == 0) continue;
+            if (!worth(bound(r, g, b, kSide * kBlock))) continue;
+            // Only the cells of the block within the best distance along every channel.
+            const int rad = best.j < 0 ? 255 : best.d;
+            const int x0 = std::max(r * kBlock, axis(p[0] - rad)), x1 = std::min((r + 1) * kBlock - 1, axis(p[0] + rad));
+            const int y0 = std::max(g * kBlock, axis(p[1] - rad)), y1 = std::min((g + 1) * kBlock - 1, axis(p[1] + rad));
+            const int z0 = std::max(b * kBlock, axis(p[2] - rad)), z1 = std::min((b + 1) * kBlock - 1, axis(p[2] + rad));
+            for (int x = x0; x <= x1; ++x)
+              for (int y = y0; y <= y1; ++y)
+                for (int z = z0; z <= z1; ++z) {
+                  if (std::abs(x - cr) <= 1 && std::abs(y - cg) <= 1 && std::abs(z - cb) <= 1) continue;   // seen
+                  if (worth(bound(x, y, z, kSide))) visit(x, y, z);
+                }
+          }
+    }
+    return best;
+  }
+
+private:
+  // Cells of 4 levels a channel, in blocks of 8 x 8 x 8 cells.
+  static constexpr int kShift = 2, kSide = 1 << kShift, kAxis = 256 >> kShift, kDirect = 4096;
+  static constexpr int kBlock = 8, kBlocks = kAxis / kBlock;
+  static int axis(int v) { return std::clamp(v, 0, 255) >> kShift; }
+  static int cell_of(const std::array<int, 3>& p) { return (axis(p[0]) * kAxis + axis(p[1])) * kAxis + axis(p[2]); }
+  static int block_of(const std::array<int, 3>& p) {
+    return ((axis(p[0]) / kBlock) * kBlocks + axis(p[1]) / kBlock) * kBlocks + axis(p[2]) / kBlock;
+  }
+
+  struct Point {
+    int j;
+    int r, g, b;
+  };
+  const std::vector<std::array<int, 3>>& m_c;
+  std::vector<char> m_removed;
+  std::vector<std::vector<Point>> m_cells = std::vector<std::vector<Point>>(std::size_t(kAxis) * kAxis * kAxis);
+  std::vector<int> m_block_count = std::vector<int>(std::size_t(kBlocks) * kBlocks * kBlocks, 0);
+  bool m_direct_only = false;
+};
+
+// The values that have a partner, by the distance to it: the pair to merge is the lowest value
+// at the smallest distance. Each distance holds its values as a two-level bit set (made when the
+// distance first occurs), so the lowest one is found by scanning a few words.
+class PairQueue {
+public:
+  PairQueue(int n, int largest_distance) : m_n(n), m_buckets(std::size_t(largest_distance) + 1) {}
+
+  void add(int i, int d) {
+    Bucket& b = m_buckets[d];
+    if (b.words.empty()) {
+      b.words.assign((std::size_t(m_n) + 63) / 64, 0);
+      b.summary.assign((b.words.size() + 63) / 64, 0);
+    }
+    b.words[i >> 6] |= std::uint64_t{1} << (i & 63);
+    b.summary[i >> 12] |= std::uint64_t{1} << ((i >> 6) & 63);
+    ++b.count;
+    m_lowest = std::min(m_lowest, d);
+  }
+
+  void drop(int i, int d) {
+    Bucket& b = m_buckets[d];
+    std::uint64_t& w = b.words[i >> 6];
+    w &= ~(std::uint64_t{1} << (i & 63));
+    if (w == 0) b.summary[i >> 12] &= ~(std::uint64_t{1} << ((i >> 6) & 63));
+    --b.count;
+  }
+
+  // The smallest distance that has values, and its lowest value; the queue must not be empty.
+  std::pair<int, int> top() {
+    while (m_buckets[m_lowest].count == 0) ++m_lowest;
+    const Bucket& b = m_buckets[m_lowest];
+    std::size_t s = 0;
+    while (b.summary[s] == 0) ++s;
+    const std::size_t word = s * 64 + std::size_t(std::countr_zero(b.summary[s]));
+    return {m_lowest, int(word * 64 + std::size_t(std::countr_zero(b.words[word])))};
+  }
+
+private:
+  struct Bucket {
+    std::vector<std::uint64_t> words, summary;
+    int count = 0;
+  };
+  int m_n;
+  std::vector<Bucket> m_buckets;
+  int m_lowest = 0;
+};
+
 }  // namespace
 
 int random_below(const NextIntFn& next, int n) {
@@ -312,37 +573,81 @@ int exclusion_start(int n, int cnt, bool halve) {
 void exclude_colours(std::span<std::int32_t> plane, const ColourCensus& census, int cnt, const ValueRgb& rgb,
                      const ExclusionHooks& hooks) {
   const int n = int(census.values.size());
+  if (cnt < 1 || n < 2) return;
   std::vector<std::array<int, 3>> c(n);
   for (int i = 0; i < n; ++i) c[i] = rgb(census.values[i]);
-  std::vector<bool> removed(n, false);
+  PairGrid grid(c);
+
+  // Each value's closest remaining value below it; the closest pair overall (the first strictly
+  // closest in the order i, then j below i) is the smallest (d, i) among them. A removal changes
+  // only the values whose partner it took.
+  int largest = 0;
+  for (int k = 0; k < 3; ++k) {
+    const auto [lo, hi] = std::minmax_element(c.begin(), c.end(), [k](const auto& x, const auto& y) { return x[k] < y[k]; });
+    largest += (*hi)[k] - (*lo)[k];
+  }
+  PairQueue queue(n, largest);
+  std::vector<int> partner(n, -1), partner_d(n, 0);
+  std::vector<std::vector<int>> partner_of(n);
+  const auto find_partner = [&](int i) {
+    if (partner[i] >= 0) queue.drop(i, partner_d[i]);
+    const PairGrid::Best b = grid.closest_below(i);
+    partner[i] = b.j;
+    partner_d[i] = b.d;
+    if (b.j < 0) return;
+    partner_of[b.j].push_back(i);
+    queue.add(i, b.d);
+  };
+
+  if (hooks.step_begins) hooks.step_begins(1, cnt);
+  // Values enter the grid in ascending order, so each search sees only the values below it.
+  grid.insert(0);
+  for (int i = 1; i < n; ++i) {
+    if (i % 128 == 0 && hooks.pair_search) hooks.pair_search(i, n);
+    find_partner(i);
+    grid.insert(i);
+  }
+
+  const auto from_mean = [&](int i) {
+    return int(std::floor(std::abs(c[i][0] - census.mean[0]) + std::abs(c[i][1] - census.mean[1]) +
+                          std::abs(c[i][2] - census.mean[2])));
+  };
+  std::vector<int> merged_into(n, -1);
   int remaining = n;
   for (int t = 1; t <= cnt && remaining >= 2; ++t) {
-    if (hooks.step_begins) hooks.step_begins(t, cnt);
-    int bi = 1, bj = 0, best = 1000;
-    for (int i = 0; i < n; ++i) {
-      if (i % 128 == 0 && hooks.pair_search) hooks.pair_search(i, n);
-      if (removed[i]) continue;
-      for (int j = 0; j < i; ++j) {
-        if (removed[j]) continue;
-        const int d = std::abs(c[i][0] - c[j][0]) + std::abs(c[i][1] - c[j][1]) + std::abs(c[i][2] - c[j][2]);
-        if (d < best) {
-          best = d;
-          bi = i;
-          bj = j;
-        }
-      }
-    }
-    auto from_mean = [&](int i) {
-      return int(std::floor(std::abs(c[i][0] - census.mean[0]) + std::abs(c[i][1] - census.mean[1]) +
-                            std::abs(c[i][2] - census.mean[2])));
-    };
-    const int gone = from_mean(bj) >= from_mean(bi) ? bj : bi;
-    const int kept = gone == bj ? bi : bj;
-    const std::int32_t gone_value = census.values[gone], kept_value = census.values[kept];
-    for (std::int32_t& v : plane)
-      if (v == gone_value) v = kept_value;
-    removed[gone] = true;
+    if (t > 1 && hooks.step_begins) hooks.step_begins(t, cnt);
+    const int i = queue.top().second, j = partner[i];
+    const int gone = from_mean(j) >= from_mean(i) ? j : i;
+    const int kept = gone == j ? i : j;
+    if (partner[gone] >= 0) queue.drop(gone, partner_d[gone]);
+    partner[gone] = -1;
+    merged_into[gone] = kept;
+    grid.remove(gone);
     --remaining;
+    std::vector<int> lost;
+    lost.swap(partner_of[gone]);
+    for (const int v : lost)
+      if (!grid.removed(v) && partner[v] == gone) find_partner(v);
+  }
+
+  // Every merged value ends as the value its chain of merges leads to; one pass over the picture.
+  std::unordered_map<std::int32_t, std::int32_t> final_value;
+  for (int i = 0; i < n; ++i) {
+    if (merged_into[i] < 0) continue;
+    int k = merged_into[i];
+    while (merged_into[k] >= 0) k = merged_into[k];
+    final_value.emplace(census.values[i], census.values[k]);
+  }
+  if (final_value.empty()) return;
+  std::int32_t last_in = census.values[0], last_out = last_in;
+  if (const auto it = final_value.find(last_in); it != final_value.end()) last_out = it->second;
+  for (std::int32_t& v : plane) {
+    if (v != last_in) {
+      last_in = v;
+      const auto it = final_value.find(v);
+      last_out = it == final_value.end() ? v : it->second;
+    }
+    v = last_out;
   }
 }
 
