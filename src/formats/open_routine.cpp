@@ -339,7 +339,10 @@ void TForm1::N6Click(TObject* Sender) {
   if (!Unit1::opnerr) {
     try {
       target = Lg::TBC();
-      target->Assign(nb);
+      // nb goes right after: its pixels move over instead of being copied.
+      target->adopt_pixels(*nb);
+      target->Transparent = nb->Transparent;
+      if (nb->TransparentMode == tmFixed) target->TransparentColor = nb->TransparentColor;
       target->PixelFormat = pf32bit;
       if (Unit1::OldMode) plane = blank_plane(target);
       if (Unit1::OldMode && !plane) throw std::bad_alloc();

@@ -42,8 +42,8 @@ void TBitmap::SetSize(int w, int h) {
   h = std::max(h, 0);
   if (w == m_width && h == m_height) return;
   if (w > 0 && std::int64_t{h} > kMaxPixels / w) throw EOutOfMemory("Bitmap too large");
-  std::unique_ptr<std::uint32_t[]> pixels;
-  if (w > 0 && h > 0) pixels = std::make_unique<std::uint32_t[]>(std::size_t(w) * std::size_t(h));
+  platform::PlanePtr pixels;
+  if (w > 0 && h > 0) pixels = platform::make_plane(std::size_t(w) * std::size_t(h));
   const int keep_w = std::min(w, m_width), keep_h = std::min(h, m_height);
   for (int y = 0; y < keep_h; ++y)
     std::memcpy(pixels.get() + std::size_t(h - 1 - y) * std::size_t(w), row32(y), std::size_t(keep_w) * 4);
@@ -60,10 +60,10 @@ void TBitmap::Assign(const TBitmap* source) {
     SetSize(0, 0);
     return;
   }
-  std::unique_ptr<std::uint32_t[]> pixels;
+  platform::PlanePtr pixels;
   const std::size_t count = std::size_t(source->m_width) * std::size_t(source->m_height);
   if (count) {
-    pixels = std::make_unique_for_overwrite<std::uint32_t[]>(count);
+    pixels = platform::make_plane(count, false);
     std::memcpy(pixels.get(), source->m_pixels.get(), count * 4);
   }
   m_pixels = std::move(pixels);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/ansistring.h"
+#include "platform/plane_memory.h"
 #include "platform/canvas.h"   // so that Bitmap->Canvas->Pen->Color needs one include
 #include "platform/property.h"
 #include "platform/types.h"
@@ -96,7 +97,7 @@ private:
   int m_height = 0;
   TPixelFormat m_format = pfDevice;
   TColor m_transparent_color = 0;
-  std::unique_ptr<std::uint32_t[]> m_pixels;   // bottom row first
+  platform::PlanePtr m_pixels;   // bottom row first
 };
 
 namespace platform {

@@ -72,6 +72,32 @@ TEST(Bitmap, ResizeKeepsTopLeftAndClearsTheRest) {
   EXPECT_THROW(b.SetSize(1 << 20, 1 << 20), EOutOfMemory);
 }
 
+// Planes of a megabyte and more come straight from the system: they must start black too,
+// also where a plane of the same size was just given back, and copies and resizes keep pixels.
+TEST(Bitmap, LargePlanesStartBlackAndKeepPixels) {
+  for (int round = 0; round < 2; ++round) {
+    TBitmap b;
+    b.SetSize(1000, 700);
+    bool black = true;
+    for (int y = 0; y < 700; y += 7)
+      for (int x = 0; x < 1000; x += 3) black = black && b.row32(y)[x] == 0;
+    EXPECT_TRUE(black) << "round " << round;
+    for (int y = 0; y < 700; ++y) std::memset(b.row32(y), 0x5A, 4000);   // dirty it before it is freed
+  }
+  TBitmap a, c;
+  a.SetSize(1000, 700);
+  a.row32(0)[0] = 7;
+  a.row32(699)[999] = 9;
+  c.Assign(&a);
+  EXPECT_EQ(c.row32(0)[0], 7u);
+  EXPECT_EQ(c.row32(699)[999], 9u);
+  c.SetSize(1200, 900);
+  EXPECT_EQ(c.row32(0)[0], 7u);
+  EXPECT_EQ(c.row32(699)[999], 9u);
+  EXPECT_EQ(c.row32(699)[1000], 0u);
+  EXPECT_EQ(c.row32(899)[1199], 0u);
+}
+
 TEST(Bitmap, AssignCopiesSizePixelsAndTransparency) {
   TBitmap a, b;
   fill(a, 3, 1, clBlue);

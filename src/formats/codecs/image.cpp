@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <new>
 
+#include "platform/plane_memory.h"
+
 namespace formats {
 
 CodecError check_picture_size(std::int64_t width, std::int64_t height) {
@@ -18,9 +20,17 @@ CodecError allocate(Image32& img, std::int64_t width, std::int64_t height, bool 
   if (const CodecError e = check_picture_size(width, height); e != CodecError::None) return e;
   const std::size_t n = std::size_t(width) * std::size_t(height);
   try {
-    std::vector<std::uint32_t> pixels(n);
+    // Huge pages asked for before the first touch: the clearing pass then faults a few pages.
+    std::vector<std::uint32_t> pixels;
+    pixels.reserve(n);
+    platform::advise_huge_pages(pixels.data(), n * sizeof(std::uint32_t));
+    pixels.resize(n);
     std::vector<std::uint8_t> alpha;
-    if (with_alpha) alpha.assign(n, 255);
+    if (with_alpha) {
+      alpha.reserve(n);
+      platform::advise_huge_pages(alpha.data(), n);
+      alpha.assign(n, 255);
+    }
     img.pixels = std::move(pixels);
     img.alpha = std::move(alpha);
   } catch (const std::bad_alloc&) {

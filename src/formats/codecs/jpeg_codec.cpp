@@ -11,6 +11,8 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
+#include "platform/plane_memory.h"
+
 namespace formats {
 
 namespace {
@@ -43,9 +45,10 @@ struct ReadJob {
   Decoded<Image32> result;
 };
 
-// Makes room for `rows` rows, growing the capacity geometrically: a header that announces a
-// huge picture over a few bytes of data fails at its first missing row, before the whole
-// picture was allocated. False when memory runs out.
+// Makes room for `rows` rows. The whole picture is reserved at once where the system grants it:
+// its pages cost nothing until rows are written, so a header that announces a huge picture over
+// a few bytes of data still fails at its first missing row. Where it does not, the capacity grows
+// geometrically. False when memory runs out.
 bool grow_rows(Image32& img, std::size_t rows) {
   const std::size_t width = std::size_t(img.width);
   const std::size_t need = rows * width;
@@ -53,7 +56,15 @@ bool grow_rows(Image32& img, std::size_t rows) {
     const std::size_t all = std::size_t(img.height) * width;
     const std::size_t first = std::size_t{1} << 20;
     try {
-      img.pixels.reserve(std::min(all, std::max({need, first, 2 * img.pixels.capacity()})));
+      if (img.pixels.capacity() == 0) {
+        try {
+          img.pixels.reserve(all);
+          platform::advise_huge_pages(img.pixels.data(), all * sizeof(std::uint32_t));
+        } catch (const std::bad_alloc&) {
+        }
+      }
+      if (need > img.pixels.capacity())
+        img.pixels.reserve(std::min(all, std::max({need, first, 2 * img.pixels.capacity()})));
     } catch (const std::bad_alloc&) {
       return false;
     }
@@ -96,8 +107,10 @@ bool decode(jpeg_decompress_struct& cinfo, ErrorManager& err, std::span<const st
       job.result.error = CodecError::TooLarge;
       return false;
     }
-    JSAMPROW row = reinterpret_cast<JSAMPROW>(img.pixels.data() + std::size_t(cinfo.output_scanline) * img.width);
-    jpeg_read_scanlines(&cinfo, &row, 1);
+    std::uint32_t* const pixels = img.pixels.data() + std::size_t(cinfo.output_scanline) * img.width;
+    JSAMPROW row = reinterpret_cast<JSAMPROW>(pixels);
+    if (jpeg_read_scanlines(&cinfo, &row, 1) == 1)
+      for (int x = 0; x < img.width; ++x) pixels[x] &= 0x00FFFFFFu;   // while the row is in the cache
   }
   // The scan data end before the frame's last block, at the end of the file or at a marker.
   if (err.missed_data) {
@@ -105,7 +118,6 @@ bool decode(jpeg_decompress_struct& cinfo, ErrorManager& err, std::span<const st
     return false;
   }
   jpeg_finish_decompress(&cinfo);
-  for (std::uint32_t& p : img.pixels) p &= 0x00FFFFFFu;
   job.result.error = CodecError::None;
   return true;
 }

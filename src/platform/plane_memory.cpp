@@ -1,0 +1,52 @@
+// Plane memory: large planes are mapped directly, aligned to huge pages.
+#include "platform/plane_memory.h"
+
+#include <sys/mman.h>
+
+#include <new>
+
+namespace platform {
+namespace {
+
+constexpr std::size_t kHuge = std::size_t{2} << 20;
+// Below this the heap serves faster than a mapping of our own.
+constexpr std::size_t kMapFrom = std::size_t{1} << 20;
+
+}  // namespace
+
+void PlaneFree::operator()(std::uint32_t* p) const {
+  if (!p) return;
+  if (mapped) munmap(p, mapped);
+  else delete[] p;
+}
+
+void advise_huge_pages(void* p, std::size_t bytes) {
+#ifdef MADV_HUGEPAGE
+  const auto start = (reinterpret_cast<std::uintptr_t>(p) + kHuge - 1) & ~(kHuge - 1);
+  const auto end = (reinterpret_cast<std::uintptr_t>(p) + bytes) & ~(kHuge - 1);
+  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+#else
+  (void)p;
+  (void)bytes;
+#endif
+}
+
+PlanePtr make_plane(std::size_t count, bool cleared) {
+  if (count == 0) return PlanePtr(nullptr, PlaneFree{});
+  if (count > (SIZE_MAX - 2 * kHuge) / 4) throw std::bad_alloc();
+  const std::size_t bytes = count * 4;
+  if (bytes < kMapFrom) return PlanePtr(cleared ? new std::uint32_t[count]() : new std::uint32_t[count], PlaneFree{});
+  // Map a huge page more than needed and give back the ends, so the plane starts on a huge page.
+  const std::size_t len = (bytes + kHuge - 1) & ~(kHuge - 1);
+  void* raw = mmap(nullptr, len + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (raw == MAP_FAILED) throw std::bad_alloc();
+  const auto base = reinterpret_cast<std::uintptr_t>(raw);
+  const auto aligned = (base + kHuge - 1) & ~(kHuge - 1);
+  if (aligned > base) munmap(raw, aligned - base);
+  if (const std::uintptr_t tail = base + len + kHuge - (aligned + len)) munmap(reinterpret_cast<void*>(aligned + len), tail);
+  auto* p = reinterpret_cast<std::uint32_t*>(aligned);
+  advise_huge_pages(p, len);
+  return PlanePtr(p, PlaneFree{len});
+}
+
+}  // namespace platform

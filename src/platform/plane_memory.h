@@ -1,0 +1,25 @@
+// Memory for large pixel planes. Fresh pages from the system are already zero, so a plane needs
+// no clearing pass, and each first touch of a 4 KiB page is costly: large planes ask for huge
+// pages, which turns thousands of faults into a few.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace platform {
+
+struct PlaneFree {
+  std::size_t mapped = 0;   // bytes mapped from the system; 0 for the ordinary heap
+  void operator()(std::uint32_t* p) const;
+};
+using PlanePtr = std::unique_ptr<std::uint32_t[], PlaneFree>;
+
+// count pixels, all 0 unless cleared is false (for a plane about to be overwritten whole).
+// Throws std::bad_alloc when the memory is not there.
+PlanePtr make_plane(std::size_t count, bool cleared = true);
+
+// Asks for huge pages over the whole 2 MiB pages inside [p, p + bytes) before they are first
+// touched (for buffers from elsewhere, such as a vector's reserve); harmless where unsupported.
+void advise_huge_pages(void* p, std::size_t bytes);
+
+}  // namespace platform
