@@ -15,28 +15,12 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// Records the lines run; "LS n,rate" makes slot n with that rate and 1000 frames, so the
-// parameter commands have an instrument to work on.
+// Records the lines run and can ask to stop after some of them.
 class TestHost : public wbr::LinesHost {
 public:
   using LinesHost::LinesHost;
   void line_starting(int index) override { run.push_back(index); }
   bool stop_requested() override { return stop_at >= 0 && int(run.size()) > stop_at; }
-  bool instrument(wbr::InstrumentCommand c, const std::string& line, wbr::RunState& st, wbr::SoundTarget&,
-                  std::string& reason) override {
-    if (c != wbr::InstrumentCommand::LS) {
-      reason = "not in this test";
-      return false;
-    }
-    wbr::Fields f(wbr::trim(std::string_view(line).substr(3)));
-    std::int32_t n = 0, rate = 0;
-    wbr::parse_int(f.next(), n);
-    wbr::parse_int(f.rest(), rate);
-    if (st.insts.size() < std::size_t(n)) st.insts.resize(std::size_t(n));
-    st.insts[std::size_t(n - 1)].discrfreq = rate;
-    st.insts[std::size_t(n - 1)].mlength = 1000;
-    return true;
-  }
   std::vector<int> run;
   int stop_at = -1;
 };
@@ -184,7 +168,7 @@ TEST(WbrCommands, GlobalAndInstrumentParameters) {
     EXPECT_DOUBLE_EQ(o.state.globalspd, 1.0);
   }
 
-  o = run({"LS 1,44100", "SL 1,0.5S,1S", "SA 1, 0.5", "SP 1,0.25,1", "ST 1,-2.5", "IP 1,500,-1000"});
+  o = run({"LS 1,44100,8,1,1", "SL 1,0.5S,1S", "SA 1, 0.5", "SP 1,0.25,1", "ST 1,-2.5", "IP 1,500,-1000"});
   ASSERT_FALSE(o.result.failed) << o.result.reason;
   const musins& m = o.state.insts[0];
   EXPECT_EQ(m.loopstart, 22050);
@@ -197,14 +181,14 @@ TEST(WbrCommands, GlobalAndInstrumentParameters) {
   EXPECT_EQ(m.ypos, -1000);
   EXPECT_EQ(m.usepos, 1);
 
-  o = run({"LS 1,44100", "SL 1,-1,-1"});
-  EXPECT_EQ(o.state.insts[0].loopstart, 1000);
-  EXPECT_EQ(o.state.insts[0].loopend, 1000);
+  o = run({"LS 1,44100,8,1,1", "SL 1,-1,-1"});
+  EXPECT_EQ(o.state.insts[0].loopstart, 400);
+  EXPECT_EQ(o.state.insts[0].loopend, 400);
 
-  o = run({"LS 1,8000", "SE 1,0,5,0,0"});
+  o = run({"LS 1,8000,8,1,1", "SE 1,0,5,0,0"});
   EXPECT_EQ(o.state.insts[0].repeats, 1);
   EXPECT_EQ(o.state.insts[0].echoanch, 1);
-  o = run({"LS 1,8000", "SE 1,3,-2,0.5S,2", "SF 1,0.1S,0.25S", "SH 1,0.1S,0.2,0.3"});
+  o = run({"LS 1,8000,8,1,1", "SE 1,3,-2,0.5S,2", "SF 1,0.1S,0.25S", "SH 1,0.1S,0.2,0.3"});
   ASSERT_FALSE(o.result.failed) << o.result.reason;
   EXPECT_EQ(o.state.insts[0].repeats, 3);
   EXPECT_EQ(o.state.insts[0].echoanch, 0);
@@ -216,7 +200,7 @@ TEST(WbrCommands, GlobalAndInstrumentParameters) {
   EXPECT_DOUBLE_EQ(o.state.insts[0].humtone, 0.2);
   EXPECT_DOUBLE_EQ(o.state.insts[0].humamp, 0.3);
 
-  o = run({"LS 1,8000", "SF 1,0.1S,0.2"});
+  o = run({"LS 1,8000,8,1,1", "SF 1,0.1S,0.2"});
   EXPECT_TRUE(o.result.failed);
   EXPECT_DOUBLE_EQ(o.state.insts[0].autofade1, 0.1);   // stored before the second was read
   EXPECT_DOUBLE_EQ(o.state.insts[0].autofade2, 0);
@@ -224,10 +208,10 @@ TEST(WbrCommands, GlobalAndInstrumentParameters) {
 
 TEST(WbrCommands, BadLinesFail) {
   const char* bad[] = {"SA 1,0.5 // loud", "SL 1,100 ,200", "SA 2,1", "SA 0,1", "SF 1,0.1,0.2S", "SO 1S",
-                       "SE 1,1,1,1", "IP 1,1", "N 8000,8,1", "G x", "L 1,\"a.ins\"", "P 1,0,10,0"};
+                       "SE 1,1,1,1", "IP 1,1", "N 8000,8,1", "G x", "L 1,\"a.ins\"", "P 1,0,10,0 x"};
   for (const char* line : bad) {
     SCOPED_TRACE(line);
-    const Outcome o = run({"LS 1,8000", line, "SS 2"});
+    const Outcome o = run({"LS 1,8000,8,1,1", line, "SS 2"});
     EXPECT_TRUE(o.result.failed);
     EXPECT_EQ(o.result.line, 1);
     EXPECT_DOUBLE_EQ(o.state.globalspd, 1.0);   // nothing after the failing line ran

@@ -9,6 +9,7 @@
 #include "canvas/form1.h"
 #include "platform/image.h"
 #include "platform/menus.h"
+#include "platform/sysutils.h"
 #include "sound_fixture.h"
 
 namespace {
@@ -196,6 +197,24 @@ TEST_F(WbrWindow, NewSoundRunsItsOneLineProgramHidden) {
   Form31->nfile1Click(Form31);
   EXPECT_EQ(current_bytes(), Bytes{7});
   EXPECT_EQ(work_file("undodata.tmp"), std::string("\x07"));
+}
+
+TEST_F(WbrWindow, InstrumentsLiveForOneRunAndPackedWavIsRefused) {
+  make_sound(Bytes(4, 0x80), 1, 8, 11025);
+  run("N 8000,8,1,400\r\nLS 1,8000,8,1,1\r\nLS 3,8000,8,1,1\r\nP 1,0,0,0");
+  EXPECT_NE(current_bytes(), Bytes(400, 0x80));
+  EXPECT_FALSE(FileExists(sound::work_path("wavedata0.tmp")));   // deleted at the end of the run
+  EXPECT_FALSE(FileExists(sound::work_path("wavedata2.tmp")));
+
+  const std::string adpcm = folder.file("Packed.wav");
+  ASSERT_EQ(std::system(("sox -n -r 8000 -c 1 -e ima-adpcm '" + adpcm + "' synth 0.05 sine 440 2>&1").c_str()), 0)
+      << "sox is installed by scripts/deps";
+  AnsiString packed_box, line_box;
+  answer_message(&packed_box);
+  const std::string program = "LW 1,\"" + adpcm + "\"";   // upper-cased by the run, found all the same
+  run(program.c_str(), &line_box);
+  EXPECT_EQ(packed_box.SubString(1, 30), "This WAV file is packed by som");
+  EXPECT_EQ(line_box, "Error at line 1");
 }
 
 }  // namespace

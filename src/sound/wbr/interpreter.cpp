@@ -8,6 +8,7 @@
 #include <new>
 
 #include "sound/wbr/fields.h"
+#include "sound/wbr/instruments.h"
 
 namespace wbr {
 
@@ -90,7 +91,7 @@ private:
 
   void instrument(InstrumentCommand c, const std::string& u) {
     std::string reason;
-    if (!m_host.instrument(c, u, m_st, m_sound, reason)) fail(reason);
+    if (!instrument_command(c, u, m_st, m_sound, m_host, reason)) fail(reason);
   }
 
   // One command; i moves to the next line to run. false: X ended the run.
@@ -283,7 +284,11 @@ RunResult run_program(Host& host, SoundTarget& sound, RunState& state) {
   state.stackadr.clear();
   state.labels.clear();
   state.labeladr.clear();
-  return Runner(host, sound, state).run();
+  MemoryInstrumentFiles in_memory;
+  if (!state.files) state.files = &in_memory;
+  const RunResult result = Runner(host, sound, state).run();
+  if (state.files == &in_memory) state.files = nullptr;
+  return result;
 }
 
 }  // namespace wbr

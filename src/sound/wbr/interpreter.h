@@ -67,8 +67,10 @@ private:
   std::unique_ptr<TFileStream> m_file;
 };
 
-// Commands carried out by the instrument and placement code.
+// Commands carried out by the instrument and placement code (instruments.h).
 enum class InstrumentCommand { L, LW, LS, LR, LT, LN, C, P, PL, PR };
+
+class InstrumentFiles;
 
 // The state of one run; nothing of it outlives the run.
 struct RunState {
@@ -77,6 +79,9 @@ struct RunState {
   double globalspd = 1.0;      // placement starts are divided by it
   std::int32_t max8 = 127, min8 = -127, max16 = 32767, min16 = -32767;
   std::vector<musins> insts;   // instrument n lives in insts[n - 1]
+  InstrumentFiles* files = nullptr;   // the slots' samples; a run without one keeps them in memory
+  bool usememinst = true;             // a note reads its instrument's samples into memory first
+  std::string program_folder;         // folder of the program file ('/' at the end), or empty
   std::vector<std::string> labels;
   std::vector<std::int32_t> labeladr;
   std::vector<std::int32_t> stackadr;
@@ -95,17 +100,14 @@ public:
   virtual void pump() {}
   // The user asked to stop: the current line fails.
   virtual bool stop_requested() { return false; }
-  // A box some commands show before their line fails (text and caption ids).
+  // Boxes some commands show (text and caption ids): an exclamation before the line fails, a
+  // stop box of the loaders.
   virtual void warn(int, int) {}
+  virtual void stop_box(int, int) {}
   // N made a new sound of this format.
   virtual void new_sound(const SoundFormat&) {}
   // N's progress while it writes, 0..1000.
   virtual void progress(int) {}
-  // L, LW, LS, LR, LT, LN, C, P, PL and PR (the upper-cased trimmed line); false fails it.
-  virtual bool instrument(InstrumentCommand, const std::string&, RunState&, SoundTarget&, std::string& reason) {
-    reason = "instrument commands are not available";
-    return false;
-  }
 };
 
 struct RunResult {

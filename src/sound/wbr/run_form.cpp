@@ -15,6 +15,7 @@
 #include "platform/sysutils.h"
 #include "sound/form31.h"
 #include "sound/store/work_files.h"
+#include "sound/wbr/instruments.h"
 #include "sound/wbr/interpreter.h"
 #include "ui/form12.h"
 #include "ui/lg.h"
@@ -43,6 +44,7 @@ public:
   void pump() override { Application->ProcessMessages(); }
   bool stop_requested() override { return m_stop; }
   void warn(int text, int caption) override { Unit1::MsgBoxExcl(ui::gr_text(text), ui::gr_text(caption)); }
+  void stop_box(int text, int caption) override { Unit1::MsgBoxStop(ui::gr_text(text), ui::gr_text(caption)); }
   void progress(int permille) override { m_form->progressBar1->Position = permille; }
 
   void new_sound(const wbr::SoundFormat& s) override {
@@ -122,6 +124,10 @@ void TForm31::ScriptLaunch(TObject*) {
     Application->ProcessMessages();
   }
   wbr::RunState state;
+  wbr::FolderInstrumentFiles instrument_files(sound::work_path(""));
+  state.files = &instrument_files;
+  state.usememinst = Unit31::usememinst;
+  state.program_folder = ExtractFilePath(Unit31::wbrscript).str();
   Label10->Caption = "";
   Label11->Caption = "";
 
@@ -184,10 +190,7 @@ void TForm31::ScriptLaunch(TObject*) {
     if (!sound::open_work_stream()) throw EFOpenError("Cannot open the work file");
     Label9->Caption = ui::gr_text(832);
     Application->ProcessMessages();
-    for (std::size_t k = 0; k < state.insts.size(); ++k) {
-      const AnsiString name = "wavedata" + IntToStr(std::int64_t(k)) + ".tmp";
-      DeleteFile(sound::work_path(name.c_str()));
-    }
+    for (std::size_t k = 0; k < state.insts.size(); ++k) DeleteFile(instrument_files.name(int(k)));
     state.insts.clear();
     RichEdit1SelectionChange(this);
   } catch (...) {

@@ -1,0 +1,400 @@
+// src/sound/wbr/instruments.cpp: the instrument commands of a WBR run: the slots and their work
+// files, the loaders L, LW, LS, LR, LT, LN and C.
+#include "sound/wbr/instruments.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+#include "platform/streams.h"
+#include "platform/sysutils.h"
+#include "sound/files/sound_formats.h"
+#include "sound/wbr/fields.h"
+#include "sound/wbr/render.h"
+
+namespace wbr {
+
+// ---- work files
+
+AnsiString FolderInstrumentFiles::name(int slot) const { return m_folder + "wavedata" + IntToStr(slot) + ".tmp"; }
+
+std::unique_ptr<TStream> FolderInstrumentFiles::create(int slot) {
+  return std::make_unique<TFileStream>(name(slot), fmCreate);
+}
+
+std::unique_ptr<TStream> FolderInstrumentFiles::open(int slot, bool in_memory) {
+  if (!FileExists(name(slot))) return nullptr;
+  if (in_memory) {
+    auto m = std::make_unique<TMemoryStream>();
+    m->LoadFromFile(name(slot));
+    return m;
+  }
+  return std::make_unique<TFileStream>(name(slot), fmOpenRead);
+}
+
+// A memory stream whose bytes outlive it in the slot table.
+class MemoryInstrumentFiles::Stream : public TMemoryStream {
+public:
+  explicit Stream(std::shared_ptr<std::vector<std::uint8_t>> to) : m_to(std::move(to)) {}
+  ~Stream() override { m_to->assign(Memory(), Memory() + GetSize()); }
+private:
+  std::shared_ptr<std::vector<std::uint8_t>> m_to;
+};
+
+std::unique_ptr<TStream> MemoryInstrumentFiles::create(int slot) {
+  if (m_data.size() <= std::size_t(slot)) m_data.resize(std::size_t(slot) + 1);
+  m_data[std::size_t(slot)] = std::make_shared<std::vector<std::uint8_t>>();
+  return std::make_unique<Stream>(m_data[std::size_t(slot)]);
+}
+
+std::unique_ptr<TStream> MemoryInstrumentFiles::open(int slot, bool) {
+  if (std::size_t(slot) >= m_data.size() || !m_data[std::size_t(slot)]) return nullptr;
+  auto m = std::make_unique<TMemoryStream>();
+  const auto& d = *m_data[std::size_t(slot)];
+  if (!d.empty()) m->WriteBuffer(d.data(), int(d.size()));
+  m->Position = 0;
+  return m;
+}
+
+std::vector<std::uint8_t> MemoryInstrumentFiles::bytes(int slot) const {
+  if (std::size_t(slot) >= m_data.size() || !m_data[std::size_t(slot)]) return {};
+  return *m_data[std::size_t(slot)];
+}
+
+// ---- slots
+
+void reset_slot(musins& m) {
+  m.amplitude = 1.0;
+  m.panleft = 1.0;
+  m.panright = 1.0;
+  m.humtime = 0;
+  m.humtone = 0;
+  m.humamp = 0;
+  m.autotrans = 0;
+  m.autotransint = 0;
+  m.autofade1 = 0;
+  m.autofade2 = 0;
+  m.xpos = 0;
+  m.ypos = 0;
+  m.usepos = 0;
+  m.repeats = 1;
+  m.fading = 0;
+  m.echooffs = 0;
+  m.echoanch = 0;
+}
+
+int wave_value(Wave w, std::int64_t i, std::int64_t frames, int full_scale, double amplitude, double duty,
+               const std::function<double()>& random) {
+  const double ma = full_scale * amplitude;
+  const double p = double(frames);
+  switch (w) {
+    case Wave::Noise: return int(std::trunc((2 * random() - 1) * ma));
+    case Wave::Sine: return int(std::trunc(std::sin(2 * std::numbers::pi * double(i) / p) * ma));
+    case Wave::Rectangle: return double(i) < std::floor(p * duty) ? int(std::trunc(ma)) : int(std::trunc(-ma));
+    case Wave::Triangle: {
+      const double l1 = std::floor(duty * p / 2), l2 = std::floor((1 - duty) * p), l3 = p - l1 - l2;
+      const double x = double(i);
+      if (x < l1) return int(std::trunc(ma * x / l1));
+      if (x < l1 + l2) return int(std::trunc(ma * (1 - 2 * (x - l1) / l2)));
+      return int(std::trunc(ma * ((x - l1 - l2) / l3 - 1)));
+    }
+  }
+  return 0;
+}
+
+namespace {
+
+struct LineError {
+  std::string reason;
+};
+[[noreturn]] void fail(std::string reason) { throw LineError{std::move(reason)}; }
+
+bool supported(int rate, int bits, int chans) { return rate >= 1 && (bits == 8 || bits == 16) && (chans == 1 || chans == 2); }
+
+// Instrument number: the text before the first comma; the rest after it.
+struct Numbered {
+  std::int32_t n = 0;
+  std::string rest;
+  bool has_comma = false;
+};
+Numbered numbered(const std::string& args) {
+  Numbered out;
+  const std::size_t comma = args.find(',');
+  if (!parse_int(args.substr(0, comma), out.n)) fail("bad instrument number");
+  if (comma != std::string::npos) {
+    out.rest = args.substr(comma + 1);
+    out.has_comma = true;
+  }
+  return out;
+}
+
+musins& grow(RunState& st, std::int32_t n) {
+  if (st.insts.size() < std::size_t(n)) st.insts.resize(std::size_t(n));
+  return st.insts[std::size_t(n - 1)];
+}
+
+// Progress of a loop: the host's strip and message pump when the twentieth part changes.
+void twentieth(Host& host, std::int64_t done, std::int64_t total) {
+  if (total <= 0) return;
+  if (std::floor(double(done - 1) / double(total) * 20) != std::floor(double(done) / double(total) * 20)) {
+    host.progress(int(std::floor(double(done) / double(total) * 1000)));
+    host.pump();
+  }
+}
+
+// File names of L and LW: quotes become blanks, then trimmed; the file is found whatever the
+// case of its letters (the program line was upper-cased).
+std::string file_name(const std::string& rest) {
+  std::string s = rest;
+  std::replace(s.begin(), s.end(), '"', ' ');
+  return trim(s);
+}
+
+AnsiString existing(const AnsiString& path) { return platform::resolve_case(path); }
+
+// The WAV loader: the format from "fmt ", the data copied in blocks of 102 400 bytes.
+void load_pcm_stream(TStream& in, RunState& st, Host& host, int slot) {
+  musins& m = st.insts[std::size_t(slot)];
+  const std::uint64_t size = std::uint64_t(in.GetSize());
+  sound::WavLayout lay;
+  const sound::WavStatus status = sound::walk_wav(
+      [&in](std::uint64_t offset, std::uint8_t* buf, std::size_t n) {
+        in.Seek(std::int64_t(offset), soBeginning);
+        return in.Read(buf, int(n)) == int(n);
+      },
+      size, lay);
+  switch (status) {
+    case sound::WavStatus::Ok: break;
+    case sound::WavStatus::NoRiff: host.stop_box(801, 800); fail("no RIFF header");
+    case sound::WavStatus::NoWave: host.stop_box(802, 800); fail("no WAVE type");
+    case sound::WavStatus::FloatData:
+    case sound::WavStatus::Packed: host.stop_box(847, 800); fail("packed WAV");
+    case sound::WavStatus::BadFormat: fail("WAV format outside 8/16 bits, 1/2 channels, rate 1 or more");
+    case sound::WavStatus::Truncated: fail("the WAV file ends before its data");
+  }
+  if (lay.has_fmt) {
+    m.numchan = lay.fmt.channels;
+    m.bitspersample = lay.fmt.bits;
+    m.discrfreq = lay.fmt.rate;
+  }
+  if (!lay.has_data) return;   // a chunk of size 0 before "data": nothing loaded
+  if (!lay.has_fmt) fail("the WAV file has no format before its data");
+  const std::int64_t frame_bytes = std::int64_t(m.numchan) * (m.bitspersample / 8);
+  const std::int64_t length = std::int64_t(std::min<std::uint64_t>(lay.data_size, 0x7FFFFFFF));
+  host.progress(0);
+  host.pump();
+  auto out = st.files->create(slot);
+  in.Seek(std::int64_t(lay.data_offset), soBeginning);
+  std::vector<std::uint8_t> block(102400);
+  std::int64_t copied = 0;
+  while (copied < length) {
+    const int want = int(std::min<std::int64_t>(102400, length - copied));
+    const int got = in.Read(block.data(), want);
+    if (got <= 0) break;
+    out->WriteBuffer(block.data(), got);
+    copied += got;
+    host.progress(int(std::floor(double(copied) / double(length) * 1000)));
+    host.pump();
+  }
+  m.length = std::int32_t(copied);
+  m.mlength = std::int32_t(copied / frame_bytes);
+  m.loopstart = 0;
+  m.loopend = m.mlength - 1;
+  m.xpos = m.ypos = m.usepos = 0;
+}
+
+void load_pcm(RunState& st, Host& host, int slot, const AnsiString& path) {
+  std::unique_ptr<TFileStream> in;
+  try {
+    in = std::make_unique<TFileStream>(existing(path), fmOpenRead);
+  } catch (const Exception&) {
+    fail("cannot open " + path.str());
+  }
+  load_pcm_stream(*in, st, host, slot);
+}
+
+void load_ins(RunState& st, Host& host, const std::string& args) {
+  const Numbered a = numbered(args);
+  if (a.n < 1) {
+    host.warn(846, 828);
+    fail("instrument number below 1");
+  }
+  const AnsiString ins = existing(AnsiString(st.program_folder) + AnsiString(file_name(a.rest)));
+  grow(st, a.n);
+  std::string text;
+  try {
+    TFileStream f(ins, fmOpenRead);
+    if (f.GetSize() > (1 << 20)) fail("the INS file is too large");
+    text.resize(std::size_t(f.GetSize()));
+    if (!text.empty()) f.ReadBuffer(text.data(), int(text.size()));
+  } catch (const Exception&) {
+    fail("cannot read " + ins.str());
+  }
+  const sound::InsFile parsed = sound::parse_ins(text);
+  if (!parsed.ok) fail("bad INS file");
+  musins& m = st.insts[std::size_t(a.n - 1)];
+  reset_slot(m);
+  load_pcm(st, host, a.n - 1, ExtractFilePath(ins) + AnsiString(trim(parsed.wav)));
+  if (parsed.first == -1 || parsed.last == -1) {
+    m.loopstart = m.loopend = m.mlength - 1;
+  } else {
+    m.loopstart = std::int32_t(parsed.first);
+    m.loopend = std::int32_t(parsed.last);
+  }
+}
+
+void load_wav(RunState& st, Host& host, const std::string& args) {
+  const Numbered a = numbered(args);
+  if (a.n < 1) {
+    host.warn(846, 828);
+    fail("instrument number below 1");
+  }
+  AnsiString name(file_name(a.rest));
+  if (name.Pos("/") == 0) name = AnsiString(st.program_folder) + name;
+  grow(st, a.n);
+  reset_slot(st.insts[std::size_t(a.n - 1)]);
+  load_pcm(st, host, a.n - 1, name);
+}
+
+// The slot a generator or C fills, grown and reset; null after the box when the arguments hold
+// no comma: then nothing is loaded and the run goes on.
+musins* slot_to_fill(RunState& st, Host& host, const Numbered& a, int box) {
+  if (a.n < 1) fail("instrument number below 1");
+  musins& m = grow(st, a.n);
+  reset_slot(m);
+  if (!a.has_comma) {
+    host.stop_box(box, 828);
+    return nullptr;
+  }
+  return &m;
+}
+
+void load_wave(RunState& st, Host& host, const std::string& args, Wave w) {
+  const Numbered a = numbered(args);
+  musins* slot = slot_to_fill(st, host, a, 982);
+  if (!slot) return;
+  musins& m = *slot;
+  Fields f(a.rest);
+  std::int32_t rate = 0, bits = 0, chans = 0;
+  if (!parse_int(f.next(), rate) || !parse_int(f.next(), bits) || !parse_int(f.next(), chans)) fail("bad format field");
+  m.discrfreq = rate;
+  m.bitspersample = bits;
+  m.numchan = chans;
+  if (!supported(rate, bits, chans)) fail("instrument format outside 8/16 bits, 1/2 channels, rate 1 or more");
+  double amp = 0, duty = 0;
+  std::int32_t frames = 0;
+  if (w == Wave::Sine) {
+    if (!parse_decimal(f.rest(), amp)) fail("bad amplitude");
+  } else {
+    if (!parse_decimal(f.next(), amp)) fail("bad amplitude");
+    if (w == Wave::Noise) {
+      if (!parse_time(f.rest(), rate, frames)) fail("bad length");
+      frames = std::max(frames, 1);
+    } else {
+      if (!parse_decimal(f.rest(), duty)) fail("bad duty");
+      duty = duty >= 0 ? std::min(duty, 1.0) : 0;
+    }
+  }
+  if (w == Wave::Noise) m.autofade1 = m.autofade2 = 1.0 / rate;
+  const std::int64_t p = w == Wave::Noise ? frames : rate / 110;
+  const int full = bits == 8 ? 127 : 32767;
+  const int lo = bits == 8 ? -128 : -32768, hi = bits == 8 ? 127 : 32767;
+  host.progress(0);
+  std::int64_t written = 0;
+  try {
+    auto out = st.files->create(a.n - 1);
+    const auto random = [] { return Random(); };
+    std::vector<std::uint8_t> frame;
+    for (std::int64_t i = 0; i < p; ++i) {
+      const int v = std::clamp(wave_value(w, i, p, full, amp, duty, random), lo, hi);
+      frame.clear();
+      for (int c = 0; c < chans; ++c) {
+        if (bits == 8) {
+          frame.push_back(std::uint8_t(v + 128));
+        } else {
+          frame.push_back(std::uint8_t(v & 0xFF));
+          frame.push_back(std::uint8_t((v >> 8) & 0xFF));
+        }
+      }
+      out->WriteBuffer(frame.data(), int(frame.size()));
+      written = i + 1;
+      twentieth(host, i, p);
+    }
+  } catch (const LineError&) {
+    throw;
+  } catch (...) {
+    host.stop_box(982, 828);   // the slot keeps the frames written so far
+  }
+  m.mlength = std::int32_t(written);
+  m.length = std::int32_t(written * chans * (bits / 8));
+  m.loopstart = 0;
+  m.loopend = m.mlength - 1;
+  m.autotransint = w == Wave::Noise ? 0 : 15.0;
+  m.xpos = m.ypos = m.usepos = 0;
+}
+
+void load_text(RunState& st, Host& host, const std::string& args) {
+  const Numbered a = numbered(args);
+  musins* slot = slot_to_fill(st, host, a, 848);
+  if (!slot) return;
+  musins& m = *slot;
+  const sound::SoundArray arr = sound::parse_sound_array(a.rest);
+  if (!arr.header_ok) fail("bad format fields");
+  m.discrfreq = arr.rate;
+  m.bitspersample = arr.bits;
+  m.numchan = arr.chans;
+  if (!arr.supported) fail("instrument format outside 8/16 bits, 1/2 channels, rate 1 or more");
+  host.progress(0);
+  auto out = st.files->create(a.n - 1);
+  if (!arr.bytes.empty()) out->WriteBuffer(arr.bytes.data(), int(arr.bytes.size()));
+  host.progress(1000);
+  host.pump();
+  if (arr.bad_pair) host.stop_box(829, 828);
+  m.length = std::int32_t(arr.bytes.size());
+  m.mlength = m.length / (m.numchan * (m.bitspersample / 8));
+  m.loopstart = 0;
+  m.loopend = m.mlength - 1;
+  m.xpos = m.ypos = m.usepos = 0;
+}
+
+}  // namespace
+
+bool load_wav_instrument(TStream& in, RunState& st, int slot, Host& host, std::string& reason) {
+  try {
+    load_pcm_stream(in, st, host, slot);
+  } catch (const LineError& e) {
+    reason = e.reason;
+    return false;
+  }
+  return true;
+}
+
+bool instrument_command(InstrumentCommand c, const std::string& line, RunState& st, SoundTarget& sound, Host& host,
+                        std::string& reason) {
+  const std::size_t word = line.find(' ');
+  const std::string args = trim(std::string_view(line).substr(word == std::string::npos ? line.size() : word));
+  try {
+    switch (c) {
+      case InstrumentCommand::L: load_ins(st, host, args); break;
+      case InstrumentCommand::LW: load_wav(st, host, args); break;
+      case InstrumentCommand::LS: load_wave(st, host, args, Wave::Sine); break;
+      case InstrumentCommand::LR: load_wave(st, host, args, Wave::Rectangle); break;
+      case InstrumentCommand::LT: load_wave(st, host, args, Wave::Triangle); break;
+      case InstrumentCommand::LN: load_wave(st, host, args, Wave::Noise); break;
+      case InstrumentCommand::C: load_text(st, host, args); break;
+      case InstrumentCommand::P: place(Placement::P, args, st, sound, host); break;
+      case InstrumentCommand::PL: place(Placement::PL, args, st, sound, host); break;
+      case InstrumentCommand::PR: place(Placement::PR, args, st, sound, host); break;
+    }
+  } catch (const LineError& e) {
+    reason = e.reason;
+    return false;
+  } catch (const PlacementError& e) {
+    reason = e.reason;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace wbr

@@ -1,0 +1,228 @@
+// src/sound/wbr/render.cpp: P, PL and PR: the note's values, then the echo passes mixed into
+// the sound through one template over the sample stores, so memory and file give the same bytes.
+#include "sound/wbr/render.h"
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+#include "platform/streams.h"
+#include "platform/sysutils.h"
+#include "sound/editing/edit_kernels.h"
+#include "sound/wbr/fields.h"
+#include "sound/wbr/instruments.h"
+
+namespace wbr {
+
+namespace {
+
+[[noreturn]] void fail(std::string reason) { throw PlacementError{std::move(reason)}; }
+
+std::int32_t int_arg(const std::string& f, const char* what) {
+  std::int32_t v = 0;
+  if (!parse_int(f, v)) fail(std::string("bad integer for ") + what);
+  return v;
+}
+
+// Start and length of a placement: seconds with "S" are truncated toward zero.
+std::int64_t frames_arg(const std::string& f, int rate, const char* what) {
+  if (f.empty() || f.back() != 'S') return int_arg(f, what);
+  double s = 0;
+  if (!parse_seconds(f, s)) fail(std::string("bad time for ") + what);
+  const double v = std::trunc(s * rate);
+  if (!(std::fabs(v) < 9.0e15)) fail(std::string("time out of range for ") + what);
+  return std::int64_t(v);
+}
+
+double spread() { return 2 * Random() - 1; }
+
+// Everything the frame loop needs.
+struct Note {
+  Placement kind = Placement::P;
+  int dstchan = 0;
+  std::int64_t plstart = 0, pllen = 0, nlength = 0;
+  double volamp = 1, mvc = 0;
+  std::int64_t lenbef = 0, lenmid = 0, repco = 1;
+  std::int64_t hvostlen = 0, golovlen = 0;
+  Ear left, right;
+  int minc = -127, maxc = 127;
+  int rate = 1;
+};
+
+// Instrument value at a fractional frame: floor of the line between the frames around it.
+template <class I>
+int inst_at(const I& in, int ch, double pos) {
+  const double x1 = std::floor(pos), x2 = std::ceil(pos);
+  const int y1 = in.get(ch, std::int64_t(x1));
+  if (x1 == x2) return y1;
+  const int y2 = in.get(ch, std::int64_t(x2));
+  return int(std::floor(double(y2 - y1) / (x2 - x1) * (pos - x1) + y1));
+}
+
+template <class S, class I>
+void render(S& snd, const I& in, const musins& m, Note& n, int sound_chans, Host& host) {
+  const std::int64_t plst = n.plstart;
+  std::int64_t fadeamp = 100;
+  const bool mono_inst = m.numchan == 1;
+  for (std::int64_t k = 1; k <= m.repeats; ++k) {
+    if (n.kind == Placement::P) {
+      const std::int64_t steps = (k - 1) * (std::int64_t(m.echoanch) * m.mlength + m.echooffs);
+      n.plstart = plst + std::int64_t(std::trunc(double(steps) / m.discrfreq * n.rate));
+    } else {
+      n.plstart = plst + std::int64_t(std::trunc((double(m.echooffs) / m.discrfreq * n.rate +
+                                                 double(m.echoanch) * double(n.nlength)) * double(k - 1)));
+    }
+    for (std::int64_t j = 0; j < n.nlength; ++j) {
+      if (mono_inst && std::trunc(double(j - 1) / n.nlength * 20) != std::trunc(double(j) / n.nlength * 20)) {
+        host.progress(int(std::trunc(double(j) / n.nlength * 1000)));
+        host.pump();
+      }
+      double pos = double(j) * n.mvc;
+      if (n.kind != Placement::P) {
+        const std::int64_t t = std::int64_t(std::trunc(pos));
+        if (t < n.lenbef) {
+        } else if (t < n.lenbef + n.lenmid * n.repco) {
+          const double q = (pos - double(n.lenbef)) / double(n.lenmid);
+          pos = (q - std::trunc(q)) * double(n.lenmid) + double(n.lenbef);
+        } else {
+          pos = pos - double(n.repco - 1) * double(n.lenmid);
+        }
+      }
+      auto level = [&](int ch) {
+        // Trunc(a / b * c) in exact integers: in floating point 29 / 100 * 100 truncates to 28.
+        const int v = inst_at(in, ch, pos);
+        std::int64_t g = std::int64_t(v) * fadeamp / 100;
+        if (m.autofade2 > 0) {
+          if (n.pllen - n.hvostlen < j && j < n.pllen) g = g * (n.pllen - j) / n.hvostlen;
+          else if (j >= n.pllen) g = 0;
+        }
+        if (m.autofade1 > 0) {
+          if (j < n.golovlen && j < n.pllen) g = g * j / n.golovlen;
+          else if (j >= n.pllen) g = 0;
+        }
+        return g;
+      };
+      auto mix = [&](int ch, std::int64_t t, double pan, double amp, std::int64_t g) {
+        std::int64_t v = snd.get(ch, t) + std::int64_t(std::trunc(m.amplitude * pan * n.volamp * double(g) * amp));
+        if (v > n.maxc) v = n.maxc;
+        if (v < n.minc) v = n.minc;
+        snd.set(ch, t, int(v));
+      };
+      const std::int64_t g1 = level(1);
+      if (n.dstchan < 2) mix(1, j + n.plstart + n.left.shift, m.panleft, n.left.amp, g1);
+      if ((n.dstchan == 0 || n.dstchan == 2) && sound_chans == 2)
+        mix(2, j + n.plstart + n.right.shift, m.panright, n.right.amp, mono_inst ? g1 : level(2));
+    }
+    fadeamp = std::max<std::int64_t>(fadeamp - m.fading, 0);
+  }
+}
+
+// The sound store: the memory copy directly, the file through its cache.
+template <class I>
+void render_into(SoundTarget& sound, const I& in, const musins& m, Note& n, const SoundFormat& f, Host& host) {
+  const int bytes = f.bits / 8;
+  if (auto* mem = dynamic_cast<TMemoryStream*>(sound.stream())) {
+    sound::BufferSamples s(mem->Memory(), mem->GetSize(), f.chans, bytes);
+    render(s, in, m, n, f.chans, host);
+  } else {
+    sound::StreamSamples s(*sound.stream(), f.chans, bytes);
+    render(s, in, m, n, f.chans, host);
+  }
+}
+
+}  // namespace
+
+Ear ear(bool left, std::int32_t x, std::int32_t y, int rate) {
+  const std::int64_t dx = std::int64_t(x) + (left ? 90 : -90);
+  const std::int64_t sq = dx * dx + std::int64_t(y) * y;   // 64-bit: no overflow far away
+  const double path = std::sqrt(double(sq));
+  Ear e;
+  e.shift = std::int64_t(std::trunc(double(rate) / 330000 * path));
+  if (path == 0) return e;
+  const double a = std::asin(double(y) / path);
+  const double ug = dx >= 0 ? a : std::numbers::pi - a;
+  const double facing = left ? 8 * std::numbers::pi / 9 : std::numbers::pi / 9;
+  e.amp = (((std::cos(ug - facing) + 1) / 2 + 0.25) * 4 / 5) / std::pow(2.0, path / 100000);
+  return e;
+}
+
+void place(Placement kind, const std::string& args, RunState& st, SoundTarget& sound, Host& host) {
+  const SoundFormat& f = st.sound;
+  Fields fields(args);
+  const std::int32_t instnum = int_arg(fields.next(), "the instrument");
+  Note n;
+  n.kind = kind;
+  n.rate = f.rate;
+  n.dstchan = int_arg(fields.next(), "the channel");
+  const std::int64_t start = frames_arg(fields.next(), f.rate, "the start");
+  std::int64_t length = 0;
+  if (kind == Placement::PL) length = frames_arg(fields.next(), f.rate, "the length");
+  if (kind == Placement::PR) length = int_arg(fields.next(), "the repeats");
+  double transp = 0;
+  if (!parse_decimal(fields.rest(), transp)) fail("bad transposition");
+  if (instnum < 1 || std::size_t(instnum) > st.insts.size()) fail("no instrument " + std::to_string(instnum));
+  const musins& m = st.insts[std::size_t(instnum - 1)];
+  if (m.discrfreq < 1 || (m.numchan != 1 && m.numchan != 2) || (m.bitspersample != 8 && m.bitspersample != 16))
+    fail("instrument " + std::to_string(instnum) + " is not loaded");
+  if (f.rate < 1 || (f.bits != 8 && f.bits != 16) || (f.chans != 1 && f.chans != 2)) fail("the sound's format is outside the model");
+
+  // The random draws come in a fixed order: start, (PL) length, pitch, level.
+  const double r_start = spread();
+  double plstart = double(start + st.globalof) + std::trunc(r_start * m.humtime / m.discrfreq * f.rate);
+  n.plstart = std::int64_t(std::trunc(plstart / st.globalspd));
+  if (kind == Placement::PL) {
+    const double r_len = spread();
+    const double len = double(length) + std::trunc(r_len * m.humtime / m.discrfreq * f.rate);
+    n.pllen = std::int64_t(std::trunc(len / st.globalspd));
+  } else if (kind == Placement::PR) {
+    n.pllen = length;
+  }
+  double transpon = transp + m.autotrans + m.autotransint;
+  transpon = spread() * m.humtone + transpon;
+  n.volamp = spread() * m.humamp + 1;
+  if (m.usepos) {
+    n.left = ear(true, m.xpos, m.ypos, f.rate);
+    n.right = ear(false, m.xpos, m.ypos, f.rate);
+  }
+  n.minc = f.bits == 8 ? st.min8 : st.min16;
+  n.maxc = f.bits == 8 ? st.max8 : st.max16;
+
+  const double k = double(f.rate) / (std::pow(2.0, transpon / 12) * m.discrfreq);
+  if (kind == Placement::P) {
+    n.nlength = std::int64_t(std::trunc(k * m.mlength));
+    n.pllen = n.nlength;
+    n.mvc = n.nlength > 0 ? double(m.mlength) / double(n.nlength) : 0;
+  } else {
+    n.lenbef = m.loopstart;
+    n.lenmid = std::int64_t(m.loopend) - m.loopstart + 1;
+    const std::int64_t lenaft = std::int64_t(m.mlength) - m.loopend - 1;
+    if (kind == Placement::PL) {
+      n.repco = n.lenmid == 0 ? 1
+                              : std::int64_t(std::ceil((double(n.pllen) / k - double(n.lenbef) - double(lenaft)) / double(n.lenmid)));
+    } else {
+      n.repco = n.pllen;
+    }
+    if (n.repco < 1) n.repco = 1;
+    n.nlength = std::int64_t(std::trunc(double(n.lenbef) * k)) + std::int64_t(std::trunc(double(n.repco * n.lenmid) * k)) +
+                std::int64_t(std::trunc(double(lenaft) * k));
+    if (kind == Placement::PR) n.pllen = n.nlength;
+    n.mvc = 1 / k;
+  }
+  n.hvostlen = m.autofade2 > 0 ? std::max<std::int64_t>(0, std::int64_t(std::floor(f.rate * m.autofade2))) : 0;
+  n.golovlen = m.autofade1 > 0 ? std::max<std::int64_t>(0, std::int64_t(std::floor(f.rate * m.autofade1))) : 0;
+  if (n.nlength <= 0 || !std::isfinite(n.mvc)) return;
+
+  std::unique_ptr<TStream> data = st.files->open(instnum - 1, st.usememinst);
+  if (!data) fail("instrument " + std::to_string(instnum) + " has no samples");
+  host.progress(0);
+  const int ib = m.bitspersample / 8;
+  if (auto* mem = dynamic_cast<TMemoryStream*>(data.get())) {
+    const sound::BufferSamples in(mem->Memory(), mem->GetSize(), m.numchan, ib);
+    render_into(sound, in, m, n, f, host);
+  } else {
+    const sound::StreamSamples in(*data, m.numchan, ib);
+    render_into(sound, in, m, n, f, host);
+  }
+}
+
+}  // namespace wbr
