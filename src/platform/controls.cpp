@@ -192,7 +192,11 @@ TControl::~TControl() {
 
 void TControl::attach(QWidget* w) {
   m_widget = w;
-  if (auto* h = dynamic_cast<platform::HostBase*>(w)) h->control = this;
+  if (auto* h = dynamic_cast<platform::HostBase*>(w)) {
+    h->control = this;
+    // Move handlers run with no button held too (previews, the status line, hover texts).
+    w->setMouseTracking(true);
+  }
   if (auto* p = dynamic_cast<TWinControl*>(Owner())) {
     Font->Assign(p->Font);
     Parent = p;

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QWidget>
+#include <QWindow>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/forms.h"
+#include "platform/image.h"
 #include "platform/keyboard.h"
 #include "platform/modal_script.h"
 #include "platform/std_controls.h"
@@ -61,6 +63,36 @@ TEST(Panel, MouseEventsComeDownUpClick) {
     send_mouse(panel->widget(), QEvent::MouseButtonRelease, r.release_at, r.button);
     EXPECT_EQ(log.events, r.expected);
   }
+}
+
+TEST(MouseMove, ReachesTheControlUnderThePointerWithNoButtonHeld) {
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 200, 120);
+  auto* panel = new TPanel(&form);
+  panel->SetBounds(10, 10, 50, 30);
+  auto* image = new TImage(&form);
+  image->SetBounds(100, 20, 60, 60);
+  std::vector<std::string> moves;
+  auto log = [&](const char* who) {
+    return [&moves, who](TObject*, TShiftState s, int x, int y) {
+      moves.push_back(std::string(who) + " " + std::to_string(x) + "," + std::to_string(y) +
+                      (s.Contains(ssLeft) ? " left" : ""));
+    };
+  };
+  panel->OnMouseMove = log("panel");
+  image->OnMouseMove = log("image");
+  form.Show();
+  // Through the top-level window, as the window system delivers it: Qt routes it to the child.
+  QWindow* window = form.widget()->window()->windowHandle();
+  ASSERT_NE(window, nullptr);
+  const QPoint origin = form.widget()->mapTo(form.widget()->window(), QPoint(0, 0));
+  for (QPoint at : {QPoint(15, 16), QPoint(130, 50)}) {
+    const QPointF local(at + origin);
+    QMouseEvent e(QEvent::MouseMove, local, local, window->mapToGlobal(local), Qt::NoButton, Qt::NoButton,
+                  Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &e);
+  }
+  EXPECT_EQ(moves, (std::vector<std::string>{"panel 5,6", "image 30,30"}));
 }
 
 TEST(Panel, KeepsTheStateCodeReadsBack) {
