@@ -779,6 +779,9 @@ public:
   TImage* Image29 = nullptr;     // area over the effects icon Image4
   TImage* Image30 = nullptr;
   TLabel* Label22 = nullptr;     // hover hint line of the tool strip
+  // Headings of the tool strip: line weight, FC, BC, selection, effects, zoom, commands.
+  TLabel *Label1 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label9 = nullptr, *Label10 = nullptr,
+         *Label16 = nullptr, *Label21 = nullptr;
   TPanel* laypan = nullptr;      // next layout (F4)
   TPanel* Panel17 = nullptr;     // maximise or restore (F2), Image11 inside
   TPanel* Panelprev = nullptr;   // preview (F3)

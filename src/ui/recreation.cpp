@@ -67,14 +67,25 @@ void put(C* control, Text t) {
 void recaption_main_window() {
   TForm1* f = Form1;
   f->RecaptionMainMenu();
-  put(f->Label24, G(132));
-  put(f->Label20, G(44));
-  put(f->Label37, G(236));
-  put(f->Label6, G(215));
-  put(f->Label13, G(34));
-  put(f->Label15, G(35));
+  const struct {
+    TLabel* label;
+    int id;
+  } labels[] = {{f->Label24, 132}, {f->Label20, 44}, {f->Label37, 236}, {f->Label6, 215}, {f->Label13, 34},
+                {f->Label15, 35},  {f->Label1, 25},  {f->Label3, 20},   {f->Label4, 21},  {f->Label9, 30},
+                {f->Label10, 31},  {f->Label16, 36}, {f->Label21, 45}};
+  for (const auto& l : labels) put(l.label, G(l.id));
+  // The cursor block's switches carry their names on themselves.
+  const struct {
+    TPanel* panel;
+    int id;
+  } switches[] = {{f->Panel3, 27},   {f->Panel10, 211}, {f->Panel11, 212}, {f->Panel7, 187}, {f->Panel5, 33},
+                  {f->Panel14, 225}, {f->Panel37, 239}, {f->Panel4, 29},   {f->Panel2, 65},  {f->Panel8, 202},
+                  {f->Panel36, 236}, {f->Panel13, 217}, {f->Panel12, 216}};
+  for (const auto& s : switches) put(s.panel, G(s.id));
   put(f->Label59, G(f->UNI11->Checked ? 354 : 355));
   put(f->Label18, G(Unit1::OldMode ? 42 : 43));
+  // The hover line shows a text of the language it was written in until the pointer moves again.
+  if (f->Label22) f->Label22->Caption = AnsiString();
 }
 
 void recaption_new_picture_dialog() {
@@ -86,6 +97,8 @@ void recaption_new_picture_dialog() {
   put(f->Panel15, G(426));
   put(f->Label1, G(10));
   put(f->Label2, G(11));
+  put(f->Label3, G(12));
+  put(f->Label4, G(86));
   put(f->GroupBox1, G(13));
   put(f->RadioButton1, G(14));
   put(f->RadioButton2, G(15));

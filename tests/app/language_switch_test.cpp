@@ -1,6 +1,9 @@
 // The language switch: every caption of every window in the language in use, and back again.
 #include <gtest/gtest.h>
 
+#include <QString>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,7 @@
 #include "canvas/picture/form2.h"
 #include "canvas/cursor/form24.h"
 #include "canvas/unit1_globals.h"
+#include "imaging/form3.h"
 #include "platform/com_controls.h"
 #include "platform/menus.h"
 #include "platform/modal_script.h"
@@ -20,6 +24,7 @@
 #include "ui/form29.h"
 #include "ui/form9.h"
 #include "ui/lg.h"
+#include "ui/lg_helpers.h"
 
 namespace {
 std::string utf8(const AnsiString& s) { return s.ToUtf8(); }
@@ -130,6 +135,65 @@ TEST_F(LanguageSwitch, ConditionalCaptionsAndThePasteAnchorFollowTheStateAtTheSw
     EXPECT_EQ(utf8(Form1->Label59->Caption), eight ? "Simple" : "Super");
     EXPECT_EQ(Unit11::horisanchor, 2);
     EXPECT_EQ(Unit11::vertanchor, 2);
+  }
+}
+
+// Each captioned control of the main window, the new-picture dialog and the palette window
+// against its text of the language in use, after every switch (not only after two).
+TEST_F(LanguageSwitch, EachCaptionedControlHoldsItsTextOfTheLanguageInUse) {
+  struct Entry {
+    const char* name;
+    std::function<AnsiString()> caption;
+    int id;
+  };
+  const auto label = [](TLabel* l) { return [l] { return AnsiString(l->Caption); }; };
+  const auto panel = [](TPanel* p) { return [p] { return AnsiString(p->Caption); }; };
+  TForm1* f = Form1;
+  TForm3* p = Form3;
+  const Entry table[] = {
+      {"line weight heading", label(f->Label1), 25},  {"FC heading", label(f->Label3), 20},
+      {"BC heading", label(f->Label4), 21},           {"selection heading", label(f->Label9), 30},
+      {"effects heading", label(f->Label10), 31},     {"zoom heading", label(f->Label16), 36},
+      {"commands heading", label(f->Label21), 45},    {"menu", label(f->Label24), 132},
+      {"lens", label(f->Label20), 44},                {"rotation", label(f->Label13), 34},
+      {"motion", label(f->Label15), 35},              {"spiral value", label(f->Label6), 215},
+      {"Q-mode value", label(f->Label37), 236},       {"cursor", panel(f->Panel3), 27},
+      {"focus", panel(f->Panel10), 211},              {"vector", panel(f->Panel11), 212},
+      {"circle", panel(f->Panel7), 187},              {"bug", panel(f->Panel5), 33},
+      {"marks", panel(f->Panel14), 225},              {"comparator", panel(f->Panel37), 239},
+      {"acceleration", panel(f->Panel4), 29},         {"loop", panel(f->Panel2), 65},
+      {"mouse", panel(f->Panel8), 202},               {"Q-mode", panel(f->Panel36), 236},
+      {"spiral", panel(f->Panel13), 217},             {"return", panel(f->Panel12), 216},
+      {"dialog heading", label(Form2->Label1), 10},   {"dialog width", label(Form2->Label2), 11},
+      {"dialog height", label(Form2->Label3), 12},    {"dialog TAB hint", label(Form2->Label4), 86},
+      {"palette Cancel", panel(p->Panel1), 16},       {"palette OK", panel(p->Panel2), 18},
+      {"palette space", label(p->Label2), 19},        {"palette cut", panel(p->Panel23), 763},
+      {"palette load", panel(p->Panel28), 769},       {"palette effects", panel(p->Panel30), 768},
+      {"palette grid tab", [p] { return AnsiString(p->TabSheet1->Caption); }, 22},
+      {"palette spectrum tab", [p] { return AnsiString(p->TabSheet2->Caption); }, 23},
+  };
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(Lg::CurLang == 0 ? "Russian" : "English");
+    for (const Entry& e : table) EXPECT_EQ(utf8(e.caption()), utf8(ui::gr_text(e.id))) << e.name;
+    Form1->N10Click(Form1->N10);
+  }
+}
+
+// In English no caption of the main window, the new-picture dialog or the palette window shows
+// a Cyrillic letter; the language menu's own "Русский" and "Язык/Language" are meant so.
+TEST_F(LanguageSwitch, EnglishWindowsShowNoCyrillic) {
+  Form1->N10Click(Form1->N10);
+  ASSERT_EQ(Lg::CurLang, 1);
+  for (TForm* form : {(TForm*)Form1, (TForm*)Form2, (TForm*)Form3}) {
+    std::vector<std::string> lines;
+    dump_component(form, "", lines);
+    for (const std::string& line : lines) {
+      if (line.find("Русский") != std::string::npos || line.find("Язык/Language") != std::string::npos) continue;
+      const QString text = QString::fromStdString(line);
+      bool cyrillic = false;
+      for (QChar c : text) cyrillic |= c.unicode() >= 0x0400 && c.unicode() <= 0x04FF;
+      EXPECT_FALSE(cyrillic) << line;
+    }
   }
 }
 }  // namespace

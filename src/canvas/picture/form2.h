@@ -18,10 +18,12 @@ class TForm2 : public TForm {
 public:
   explicit TForm2(TComponent* AOwner);
 
-  TLabel* Label1 = nullptr;            // "Ширина (Х):"
+  TLabel* Label1 = nullptr;            // "Параметры": heading of the size fields
+  TLabel* Label2 = nullptr;            // "Ширина (Х):"
   TSpinEdit* SpinEdit1 = nullptr;      // width, no limits
-  TLabel* Label2 = nullptr;            // "Высота (Y):"
+  TLabel* Label3 = nullptr;            // "Высота (Y):"
   TSpinEdit* SpinEdit2 = nullptr;      // height, no limits
+  TLabel* Label4 = nullptr;            // "TAB - выбор параметра", in the bottom strip
   TPanel* Panel16 = nullptr;           // Math menu on the width, with Image13 and Label5 "(W)"
   TImage* Image13 = nullptr;
   TLabel* Label5 = nullptr;

@@ -79,10 +79,12 @@ void TForm2::CreateControls() {
     return s;
   };
 
-  Label1 = label(this, "Ширина (Х):", 16, 24);
-  SpinEdit1 = field(120, 12, 640);
-  Label2 = label(this, "Высота (Y):", 16, 72);
-  SpinEdit2 = field(120, 60, 480);
+  Label1 = label(this, "Параметры", 16, 2);
+  Label1->Font->Style = TFontStyles() << fsBold;
+  Label2 = label(this, "Ширина (Х):", 16, 32);
+  SpinEdit1 = field(120, 20, 640);
+  Label3 = label(this, "Высота (Y):", 16, 80);
+  SpinEdit2 = field(120, 68, 480);
   SpinEdit1->OnChange = platform::method(this, &TForm2::SpinEdit1Change);
   SpinEdit2->OnChange = platform::method(this, &TForm2::SpinEdit2Change);
 
@@ -99,8 +101,8 @@ void TForm2::CreateControls() {
     p->Cursor = crHandPoint;
     return p;
   };
-  Panel16 = math_button(12, Image13, Label5, "(W)");
-  Panel17 = math_button(60, Image2, Label6, "(E)");
+  Panel16 = math_button(20, Image13, Label5, "(W)");
+  Panel17 = math_button(68, Image2, Label6, "(E)");
   Panel16->OnMouseDown = platform::method(this, &TForm2::Panel16MouseDown);
   Image13->OnMouseDown = platform::method(this, &TForm2::Image13MouseDown);
   Label5->OnMouseDown = platform::method(this, &TForm2::Label5MouseDown);
@@ -108,7 +110,7 @@ void TForm2::CreateControls() {
   Image2->OnMouseDown = platform::method(this, &TForm2::Image2MouseDown);
   Label6->OnMouseDown = platform::method(this, &TForm2::Label6MouseDown);
 
-  Panel15 = panel(this, "Сохранить пропорции (Q)", 290, 12, 250, 91);
+  Panel15 = panel(this, "Сохранить пропорции (Q)", 290, 20, 250, 91);
   Panel15->Color = Lg::flagoff;
   Panel15->Cursor = crHandPoint;
   Panel15->OnClick = platform::method(this, &TForm2::Panel15Click);
@@ -155,7 +157,9 @@ void TForm2::CreateControls() {
     auto* r = new TRadioButton(GroupBox2);
     r->Parent = GroupBox2;
     r->Caption = names[i];
-    r->SetBounds(10 + 104 * (i % 5), 18 + 24 * (i / 5), 104, 20);
+    // The last row has four buttons: wider cells leave "ZX Spectrum 16" room for its name.
+    const int cell = i < 10 ? 104 : 130;
+    r->SetBounds(10 + cell * (i % 5), 18 + 24 * (i / 5), cell, 20);
     *palettes[i] = r;
   }
   RadioButton3->Checked = true;
@@ -172,6 +176,8 @@ void TForm2::CreateControls() {
   Shape2->SetBounds(0, 441, 548, 29);
   Shape2->Brush->Color = RGB(203, 235, 197);
   Shape2->Pen->Style = psClear;
+  Label4 = label(this, "TAB - выбор параметра", 8, 434);
+  Label4->Transparent = true;
   Panel1 = panel(this, "Отмена (ESC)", 320, 424, 97, 36);
   Panel2 = panel(this, "Создать (ENTER)", 424, 424, 116, 36);
   for (TPanel* p : {Panel1, Panel2}) {
@@ -180,6 +186,9 @@ void TForm2::CreateControls() {
     p->BevelInner = bvRaised;
     p->BevelOuter = bvLowered;
   }
+  // The size-only variants shorten the window: the bottom strip goes up with its edge.
+  for (TControl* c : {(TControl*)Shape1, (TControl*)Shape2, (TControl*)Label4, (TControl*)Panel1, (TControl*)Panel2})
+    c->Anchors = akLeft | akBottom;
   Panel1->OnClick = platform::method(this, &TForm2::Panel1Click);
   Panel2->OnClick = platform::method(this, &TForm2::Panel2Click);
 

@@ -71,6 +71,18 @@ void place(TControl* c, TWinControl* parent, int left, int top, int width, int h
   c->Visible = true;
 }
 
+// A heading of the tool strip, captioned by the language switch.
+TLabel* heading(TForm1* f, const char* name, int left, int top, int width, TAlignment align,
+                TAnchors anchors = akLeft | akTop) {
+  auto* l = new TLabel(f);
+  l->Name = name;
+  place(l, f, left, top, width, 16, anchors);
+  l->AutoSize = false;
+  l->Alignment = align;
+  l->Transparent = true;
+  return l;
+}
+
 void hint(TControl* c, const char* text) {
   c->Hint = AnsiString(text);
   c->ShowHint = true;
@@ -140,6 +152,7 @@ void TForm1::create_shell_controls() {
   place(PanMinus, this, 66, 84, 22, 22);
   place(Label5, this, 92, 88, 32, 16);
   place(PanPlus, this, 126, 84, 22, 22);
+  Label1 = heading(this, "Label1", 56, 110, 104, taCenter);
 
   place(Shape2, this, 174, 6, 40, 40);
   place(Shape3, this, 222, 6, 40, 40);
@@ -152,6 +165,8 @@ void TForm1::create_shell_controls() {
   Image27->Cursor = crHandPoint;
   Image27->OnMouseDown = method(this, &TForm1::Image27MouseDown);
   hint(PanColExchange, "Ctrl+Left");
+  Label3 = heading(this, "Label3", 168, 84, 52, taCenter);
+  Label4 = heading(this, "Label4", 216, 84, 52, taCenter);
 
   place(Image6, this, 280, 6, 32, 32);
   Image6->ShowHint = true;
@@ -164,6 +179,7 @@ void TForm1::create_shell_controls() {
   place(ZoomMinus, this, 420, 6, 30, 24);
   place(Label19, this, 456, 10, 32, 16);
   place(ZoomPlus, this, 492, 6, 30, 24);
+  Label16 = heading(this, "Label16", 528, 10, 80, taLeftJustify);
   Label22 = new TLabel(this);
   Label22->Name = "Label22";
   place(Label22, this, 420, 40, 176, 16);
@@ -216,6 +232,14 @@ void TForm1::create_shell_controls() {
   hint(Image3, "Alt+.");
   Image3->OnClick = method(this, &TForm1::Image3Click);
   for (TImage* i : {Image29, Image4, Image30, Image3}) i->Cursor = crHandPoint;
+  // The effects and selection buttons carry their names small along their lower edge.
+  Label10 = heading(this, "Label10", 4, Image29->Top + kButtonH - 12, kButtonW, taCenter);
+  Label9 = heading(this, "Label9", 4, top + kButtonH - 12, kButtonW, taCenter);
+  for (TLabel* l : {Label10, Label9}) {
+    l->Height = 11;
+    l->Font->Height = -9;
+    l->BringToFront();
+  }
   top += kButtonH + 6;
   Panelprev = icon_button(this, Image13, "Image13", top, ShellIcon::Preview);
   Panelprev->Name = "Panelprev";
@@ -243,7 +267,7 @@ void TForm1::create_shell_controls() {
   place(Shape6, this, 0, strip_top, kClientW, kBottomStrip, akLeft | akRight | akBottom);
   Shape6->Brush->Color = TColor(0xF9FFE9);
   Shape6->Pen->Color = TColor(0xC5EBCB);
-  place(Image10, this, 8, strip_top + 8, 320, 24, kBottomLeft);
+  place(Image10, this, 8, strip_top + 8, 121, 25, kBottomLeft);
   {   // an empty strip until the first long operation fills it
     TCanvas* c = Image10->Canvas;
     c->Brush->Color = Lg::formback;
@@ -260,6 +284,7 @@ void TForm1::create_shell_controls() {
   constexpr TAnchors kBottomRight = akRight | akBottom;
   const int fields = kClientW - 8 - 2 * 76;
   place(Image21, this, fields - 40, strip_top + 8, 28, 28, kBottomRight);
+  Label21 = heading(this, "Label21", fields - 40 - 84, strip_top + 14, 80, taRightJustify, kBottomRight);
   for (int i = 0; i < 2; ++i) {
     const int x = fields + i * 76;
     place(i == 0 ? Label42 : Label43, this, x, strip_top + 10, 36, 16, kBottomRight);
