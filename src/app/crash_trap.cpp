@@ -50,7 +50,11 @@ void add_lookup(TRichEdit* report, const AnsiString& address) {
     report->Lines->Add(ui::gr_text(210));
     return;
   }
-  std::ifstream map(platform::program_folder() + "morlinta.map", std::ios::binary);
+  // The build writes the map beside the executable and names it after it (morlinta.map);
+  // a map in the program folder serves when there is none.
+  std::ifstream map;
+  if (const std::string exe = platform::executable_path(); !exe.empty()) map.open(exe + ".map", std::ios::binary);
+  if (!map) map.open(platform::program_folder() + "morlinta.map", std::ios::binary);
   if (!map) {
     report->Lines->Add(ui::gr_text(210));
     return;

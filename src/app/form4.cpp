@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "canvas/form1.h"
+#include "canvas/cursor/form24.h"
 #include "canvas/display/form10.h"
 #include "imaging/form27.h"
 #include "imaging/form3.h"
@@ -19,6 +20,7 @@
 #include "text/unit11.h"
 #include "canvas/unit1_globals.h"
 #include "platform/com_controls.h"
+#include "platform/edits.h"
 #include "platform/image.h"
 #include "platform/menus.h"
 #include "platform/program_folder.h"
@@ -26,6 +28,7 @@
 #include "platform/timer.h"
 #include "platform/rich_edit.h"
 #include "ui/form12.h"
+#include "ui/form13.h"
 #include "ui/form18.h"
 #include "ui/form29.h"
 #include "ui/lg.h"
@@ -178,6 +181,12 @@ bool TForm4::RunStartupSequence() {
   Unit1::fontsmooth = Form1->GetFontSmoothing();
   Form1->PanelM->Color = Lg::DefToColor(Form1->PanelM->Color);
   done(7);
+  for (TPanel* p : {Form1->PanPlus, Form1->PanPlusRot, Form1->PanPlusSpd, Form1->PanPlusQ, Form1->PanPlusSpir,
+                    Form1->ZoomPlus, Form1->Panel46, Form1->Panel48})
+    if (p) p->Color = Lg::flagoff;
+  if (Form24)
+    for (TPanel* p : {Form24->PanPlusRot, Form24->PanPlusSpd, Form24->PanPlusQ, Form24->PanPlusSpir})
+      if (p) p->Color = Lg::flagoff;
   done(8);
   done(9);
   flagged([] { Form1->RedrawMenu(); });
@@ -195,7 +204,9 @@ bool TForm4::RunStartupSequence() {
   done(13);
   for (TLabel* l : {Form31->Label1, Form31->Label2, Form31->Label3, Form31->Label4, Form31->Label5, Form31->Label6})
     l->Caption = "";
+  Form1->RepaintImg();
   done(14);
+  Form1->ChangeUNIIcon();
   Form28->Label1->AutoSize = true;
   Application->ProcessMessages();
   Form28->Label1->AutoSize = false;
@@ -235,10 +246,17 @@ bool TForm4::RunStartupSequence() {
     Form3->PageControl1Change(Form3->PageControl1);
   }
   done(20);
+  if (Form13) {   // the number dialog takes any number a 32-bit field holds, negative ones too
+    for (TSpinEdit* e : {Form13->SpinEdit1, Form13->SpinEdit2}) {
+      e->MaxValue = 2147483645;
+      e->MinValue = -2147483645;
+    }
+  }
   done(21);
   done(22);
   for (TRichEdit* r : {Form18->RichEdit1, Form18->RichEdit2}) r->MaxLength = 2147483645;
   for (int n = 23; n <= 26; ++n) done(n);
+  Unit1::lastshape = Form1->Shape2;
   done(27);
   return error;
 }

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "app/form4.h"
-#include "formats/form21.h"
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
+#include "formats/form21.h"
 #include "music/form23.h"
 #include "platform/bitmap.h"
 #include "platform/image.h"
@@ -84,7 +84,9 @@ void TForm1::N5Click(TObject* Sender) {
     SaveSession();   // each file guarded inside
   } catch (...) {
   }
-  for (TBitmap** b : {&Unit1::bm, &Unit1::bm256, &Unit1::cbm, &Unit1::cbm256, &Unit1::imbm}) Lg::fo(*b);
+  for (TBitmap** b : {&Unit1::bm, &Unit1::compbm, &Unit1::zoompic, &Unit1::bm256, &Unit1::cbm, &Unit1::cbm256,
+                      &Unit1::imbm})
+    Lg::fo(*b);
   Unit1::wascb = false;
   ZeroBMpointers();
   if (Form21) Form21->Panel5Click(Form21);

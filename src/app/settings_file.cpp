@@ -10,6 +10,7 @@
 #include "app/form4.h"
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
+#include "imaging/rainbow_tables.h"
 #include "net/form28.h"
 #include "platform/menus.h"
 #include "platform/program_folder.h"
@@ -123,6 +124,9 @@ void apply_line(int n, const std::string& v) {
       // The palette model knows only 0..5; another number keeps the current size.
       if (code >= 0 && code <= 5) Unit1::unipalcc = code;
       for (int i = 0; i < 6; ++i) set_checked(kUniSizes[i], i == Unit1::unipalcc);
+      // The size label and the palette window's spectrum follow the size read.
+      Form1->ShowUniCC();
+      Unit1::Recre2();
       return;
     }
     default: return;

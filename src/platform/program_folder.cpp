@@ -29,5 +29,18 @@ std::string executable_folder() {
   return with_slash(exe.parent_path().string());
 }
 
+static std::string& override_exe() {
+  static std::string path;
+  return path;
+}
+
+std::string executable_path() {
+  if (!override_exe().empty()) return override_exe();
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : exe.string();
+}
+
 void set_program_folder_for_test(const std::string& folder) { override_folder() = folder; }
+void set_executable_path_for_test(const std::string& path) { override_exe() = path; }
 }  // namespace platform

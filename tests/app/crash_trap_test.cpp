@@ -15,6 +15,7 @@
 #include "canvas/unit1_globals.h"
 #include "net/form28.h"
 #include "platform/bitmap.h"
+#include "platform/program_folder.h"
 #include "platform/edits.h"
 #include "platform/menus.h"
 #include "platform/modal_script.h"
@@ -126,7 +127,10 @@ protected:
     Lg::CurLang = Lg2::CurLang = 1;
     app::set_process_starter_for_test(std::make_unique<RecordingStarter>(&started));
   }
-  void TearDown() override { app::set_process_starter_for_test(nullptr); }
+  void TearDown() override {
+    app::set_process_starter_for_test(nullptr);
+    platform::set_executable_path_for_test("");
+  }
 
   void use_own_map() {
     const std::string map = own_executable() + ".map";
@@ -152,7 +156,8 @@ protected:
 };
 
 TEST_F(CrashWindow, TestCrashShowsBoxAndWindowAndSkipGoesOn) {
-  use_own_map();
+  // No map in the program folder: the one the build wrote beside the executable is read.
+  ASSERT_FALSE(std::filesystem::exists(folder.file("morlinta.map")));
   TBitmap* bm = Unit1::bm;
   ASSERT_NE(bm, nullptr);
   bm->Canvas->Pixels[1][1] = RGB(10, 20, 30);
@@ -187,6 +192,8 @@ TEST_F(CrashWindow, TestCrashShowsBoxAndWindowAndSkipGoesOn) {
 }
 
 TEST_F(CrashWindow, WithoutMapTheReportSaysSo) {
+  // An executable with no map beside it, and none in the program folder.
+  platform::set_executable_path_for_test(folder.file("morlinta"));
   std::vector<std::string> report;
   test_crash([&] {
     report = report_lines();

@@ -4,18 +4,23 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "app/create_forms.h"
 #include "app/form4.h"
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
+#include "platform/bitmap.h"
+#include "platform/edits.h"
+#include "platform/image.h"
 #include "platform/menus.h"
 #include "platform/modal_script.h"
 #include "platform/std_controls.h"
 #include "support/program_folder_guard.h"
 #include "platform/rich_edit.h"
 #include "ui/form12.h"
+#include "ui/form13.h"
 #include "ui/form18.h"
 #include "ui/form29.h"
 #include "ui/lg.h"
@@ -163,6 +168,34 @@ TEST_F(ProgramLife, UnreadableSettingsGiveOneStopMessageAndStartUpGoesOn) {
   EXPECT_EQ(shown[0], "Settings/configuration loading error");
   EXPECT_TRUE(Unit4::canclos);
   EXPECT_EQ(AnsiString(Form4->Label19->Caption), "99%");
+}
+
+TEST_F(ProgramLife, StartUpShowsTheStoredAdaptationAndSizeAndOpensTheNumberFields) {
+  write_file(folder.file("pal256.bmp"), "BM");   // not a first run: no quick course
+  std::vector<std::string> lines(std::begin(kDefaults), std::end(kDefaults));
+  lines[0] = "1";    // English
+  lines[7] = "0";    // adaptation "Simple"
+  lines[20] = "3";   // UNI size 32
+  std::string text;
+  for (const std::string& l : lines) text += l + "\r\n";
+  write_file(folder.file("mln.ini"), text);
+  EXPECT_FALSE(Form4->RunStartupSequence());
+  EXPECT_TRUE(checked("UNI11"));
+  EXPECT_EQ(AnsiString(Form1->Label59->Caption), "Simple");
+  EXPECT_EQ(AnsiString(Form1->Label60->Caption), "32");
+  // The icon was drawn for the mode read: drawing it again changes nothing.
+  TBitmap shown;
+  shown.Assign(Form1->Image25->Picture->Bitmap);
+  Form1->ChangeUNIIcon();
+  TBitmap* again = Form1->Image25->Picture->Bitmap;
+  ASSERT_EQ(shown.Width, again->Width);
+  for (int y = 0; y < shown.Height; ++y)
+    for (int x = 0; x < shown.Width; ++x) ASSERT_EQ(shown.Canvas->Pixels[x][y], again->Canvas->Pixels[x][y]) << x << "," << y;
+  EXPECT_EQ(Unit1::lastshape, Form1->Shape2);
+  for (const int v : {-5, 2000000000, -2147483645}) {
+    Form13->SpinEdit1->Value = v;
+    EXPECT_EQ(int(Form13->SpinEdit1->Value), v);
+  }
 }
 
 TEST_F(ProgramLife, MenuOptionsFlipTheirMarks) {

@@ -130,6 +130,7 @@ TEST(NewPicture, CreateFileInEightBitModeWithCga4) {
   support::ModalAnswersGuard answers;
   TForm1* f = known_state();
   Unit1::curopndfile = "old.bmp";
+  f->ShowTitla();
   answer_dialog(33, 22, Form2->RadioButton2, Form2->RadioButton9);
   f->N2Click(f->N2);
   EXPECT_EQ(answers.remaining(), 0);
@@ -148,6 +149,7 @@ TEST(NewPicture, CreateFileInEightBitModeWithCga4) {
   EXPECT_EQ(f->GetPica(32, 21), 7);
   EXPECT_EQ(f->GetPixelz(Unit1::bm, 32, 21), 0);   // entry 7 of CGA 4 is black
   EXPECT_EQ(Unit1::curopndfile, "");
+  EXPECT_EQ(AnsiString(f->Caption).Pos("old.bmp"), 0);   // the title names no file
   EXPECT_EQ(Unit1::curgifdelay, 0);
   EXPECT_EQ(Unit1::curgifclr, 2);
   EXPECT_EQ(f->Label60->Caption.get(), "8");

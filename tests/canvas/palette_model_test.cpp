@@ -73,8 +73,11 @@ TEST(PictureModes, ConversionBothWaysKeepsPixelsAndUndoGivesBackThePictureBefore
   EXPECT_EQ(picture(), eight);
   EXPECT_EQ(canvas::plane_indexes(*Unit1::bm256), plane);
 
+  Unit1::curopndfile = "old.bmp";
+  f->ShowTitla();
   f->convert_picture_mode();   // 8 -> 24 keeps every pixel
   ASSERT_FALSE(Unit1::OldMode);
+  EXPECT_EQ(AnsiString(f->Caption).Pos("old.bmp"), 0);   // the title names no file
   EXPECT_EQ(picture(), eight);
   f->DoUndo();
   EXPECT_TRUE(Unit1::OldMode);

@@ -207,6 +207,7 @@ void TForm1::PanColExchangeClick(TObject*) {
   std::swap(Unit3::FC, Unit3::BC);
   std::swap(Unit3::RFC, Unit3::RBC);
   repaint_colour_cells();
+  if (Panel49->Visible) PrepareMP(Unit1::lastshape);
   RepaintImg();
 }
 
@@ -320,8 +321,10 @@ void TForm1::convert_picture_mode() {
     }
     GetPalPicFrom24(Unit1::bm, Unit1::bm256);
     repaint_colour_cells();
+    if (Panel49->Visible) PrepareMP(Unit1::lastshape);
   } else {
     Unit1::curopndfile = AnsiString();
+    ShowTitla();
   }
   Lg::fo(Unit1::cbm);
   Lg::fo(Unit1::cbm256);

@@ -167,7 +167,8 @@ void TForm1::N2Click(TObject* Sender) {
   const int nw = int(w), nh = int(h);
 
   if (v == Variant::CreateFile) {
-    Unit1::curopndfile = AnsiString();   // seam: ShowTitla refreshes the title with the display
+    Unit1::curopndfile = AnsiString();
+    ShowTitla();
     newmode = to_8bit;
     Form3->PageControl1->ActivePageIndex = newmode ? 0 : 2;   // the palette window's page of the mode
     Form3->PageControl1Change(Form3->PageControl1);
