@@ -14,7 +14,8 @@ MlfIndex read_mlf_index(std::span<const std::uint8_t> image) {
   idx.height = rd.u16le();
   const std::uint64_t height = std::uint64_t(idx.height);
 
-  while (rd.remaining() > 0) {
+  // One or two bytes after the last record are no record: other writers leave such padding.
+  while (rd.remaining() > 2) {
     const std::size_t p = rd.pos();
     if (!rd.has(6)) { idx = MlfIndex{MlfReadError::TruncatedRecord, idx.height}; return idx; }
     const int code = rd.u16le();

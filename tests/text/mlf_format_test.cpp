@@ -74,8 +74,7 @@ TEST(MlfIndex, DamagedFilesAreErrors) {
       {"record header cut", {0x03, 0x00, 0x41, 0x00, 0x03}, text::MlfReadError::TruncatedRecord},
       {"rows cut", Bytes(kFont.begin(), kFont.begin() + 12), text::MlfReadError::TruncatedRecord},
       {"closing record cut", Bytes(kFont.begin(), kFont.end() - 1), text::MlfReadError::TruncatedRecord},
-      {"one stray byte", with(kFont, {0x00}), text::MlfReadError::TruncatedRecord},
-      {"two stray bytes", with(kFont, {0x41, 0x00}), text::MlfReadError::TruncatedRecord},
+      {"three stray bytes", with(kFont, {0x41, 0x00, 0x01}), text::MlfReadError::TruncatedRecord},
       {"huge rows", {0xFF, 0xFF, 0x41, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00}, text::MlfReadError::TruncatedRecord},
   };
   for (const Row& r : rows) {
@@ -83,6 +82,18 @@ TEST(MlfIndex, DamagedFilesAreErrors) {
     const text::MlfIndex idx = text::read_mlf_index(r.file);
     EXPECT_EQ(idx.error, r.err);
     for (const auto off : idx.offsets) ASSERT_EQ(off, 0);
+  }
+}
+
+TEST(MlfIndex, OneOrTwoBytesAfterTheLastRecordAreIgnored) {
+  const text::MlfIndex plain = text::read_mlf_index(kFont);
+  for (const Bytes& f : {with(kFont, {0x00}), with(kFont, {0x41, 0x00})}) {
+    SCOPED_TRACE(f.size());
+    const text::MlfIndex idx = text::read_mlf_index(f);
+    ASSERT_EQ(idx.error, text::MlfReadError::None);
+    EXPECT_EQ(idx.height, plain.height);
+    EXPECT_EQ(idx.horint, plain.horint);
+    EXPECT_EQ(idx.offsets, plain.offsets);
   }
 }
 
