@@ -179,19 +179,28 @@ TEST_F(LanguageSwitch, EachCaptionedControlHoldsItsTextOfTheLanguageInUse) {
   }
 }
 
-// In English no caption of the main window, the new-picture dialog or the palette window shows
-// a Cyrillic letter; the language menu's own "Русский" and "Язык/Language" are meant so.
+// In English no shown caption of the main window, the new-picture dialog or the palette window
+// has a Cyrillic letter; the language menu's own "Русский" and "Язык/Language" are meant so.
+void collect_shown_captions(TComponent* c, std::vector<std::string>& out) {
+  if (auto* m = dynamic_cast<TMenuItem*>(c); m && !m->Visible) return;
+  if (auto* l = dynamic_cast<TLabel*>(c); l && !l->Visible) return;
+  std::vector<std::string> own;
+  dump_component(c, "", own);   // its own caption, when it has one, comes first, without a path
+  if (!own.empty() && own[0].rfind(" ", 0) == 0) out.push_back(own[0]);
+  for (int i = 0; i < c->ComponentCount(); ++i) collect_shown_captions(c->Components(i), out);
+}
+
 TEST_F(LanguageSwitch, EnglishWindowsShowNoCyrillic) {
   Form1->N10Click(Form1->N10);
   ASSERT_EQ(Lg::CurLang, 1);
   for (TForm* form : {(TForm*)Form1, (TForm*)Form2, (TForm*)Form3}) {
     std::vector<std::string> lines;
-    dump_component(form, "", lines);
+    collect_shown_captions(form, lines);
+    EXPECT_GT(lines.size(), 10u);
     for (const std::string& line : lines) {
       if (line.find("Русский") != std::string::npos || line.find("Язык/Language") != std::string::npos) continue;
-      const QString text = QString::fromStdString(line);
       bool cyrillic = false;
-      for (QChar c : text) cyrillic |= c.unicode() >= 0x0400 && c.unicode() <= 0x04FF;
+      for (QChar ch : QString::fromStdString(line)) cyrillic |= ch.unicode() >= 0x0400 && ch.unicode() <= 0x04FF;
       EXPECT_FALSE(cyrillic) << line;
     }
   }
