@@ -238,8 +238,11 @@ void TForm1::create_shell_controls() {
   for (TLabel* l : {Label10, Label9}) {
     l->Height = 11;
     l->Font->Height = -9;
+    l->Cursor = crHandPoint;
     l->BringToFront();
   }
+  Label10->OnClick = Image29->OnClick;   // the name is part of its button
+  Label9->OnClick = Image30->OnClick;
   top += kButtonH + 6;
   Panelprev = icon_button(this, Image13, "Image13", top, ShellIcon::Preview);
   Panelprev->Name = "Panelprev";
