@@ -265,4 +265,43 @@ TEST_F(TileEditor, CutAndDeleteEqualTilesFromTheMenu) {
   EXPECT_TRUE(seen.str().starts_with("Cannot write the file")) << seen.str();
 }
 
+TEST_F(TileEditor, ViewCentresTheCursorCellAndExportDrawsEveryTileAtFullSize) {
+  core::Image32 red;
+  red.width = 20;
+  red.height = 10;
+  red.pixels.assign(200, core::rgb(200, 0, 0));
+  ASSERT_TRUE(formats::write_tile(tiles + "1.bmp", red));
+  Unit32::matri.at(0, 1) = 1;   // left of the cursor cell (1, 1); every other cell has no file
+  Unit32::cx = Unit32::cy = 1;
+  Unit32::drawdetails = false;
+  Form32->FormShow(Form32);
+  Unit32::drawdetails = true;
+  const TBitmap* view = Form32->timage->Picture->Bitmap;
+  const int W = view->Width, H = view->Height;
+  const int left = W / 2 - 10, top = H / 2 - 5;   // the cursor cell's corner
+  EXPECT_EQ(view->pixel_color(left - 20 + 3, top + 3), TColor(core::rgb(200, 0, 0)));
+  EXPECT_EQ(view->pixel_color(left + 10, top + 1), clWhite);   // an empty tile: white ...
+  EXPECT_EQ(view->pixel_color(left + 1, top), RGB(160, 160, 160));   // ... with a grey border
+  // The cursor frame round the middle cell: solid red under dotted white.
+  int red_px = 0, white_px = 0;
+  for (int y = top; y < top + 10; ++y) {
+    red_px += view->pixel_color(left - 1, y) == RGB(245, 20, 20);
+    white_px += view->pixel_color(left - 1, y) == clWhite;
+  }
+  EXPECT_GT(red_px, 2);
+  EXPECT_EQ(red_px + white_px, 10);
+  EXPECT_EQ(Unit32::tbw, 20);
+
+  Unit32::mw = 2;
+  Unit32::mh = 1;
+  Unit32::matri = matrix(2, 1, {7, 1});
+  ASSERT_TRUE(Form32->RepaintTiles(false));
+  TBitmap mosaic;
+  ASSERT_TRUE(platform::get_clipboard_bitmap(mosaic));
+  ASSERT_EQ(mosaic.Width, 40);
+  ASSERT_EQ(mosaic.Height, 10);
+  EXPECT_EQ(mosaic.pixel_color(25, 5), TColor(core::rgb(200, 0, 0)));
+  EXPECT_EQ(mosaic.pixel_color(0, 0), RGB(160, 160, 160));
+}
+
 }  // namespace
