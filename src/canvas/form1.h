@@ -525,6 +525,11 @@ public:
   void Image4Click(TObject* Sender);
   void N16Click(TObject* Sender);
 
+  // ---- imaging/extender.cpp: the pixel-art enlargers (effect 10) and their command
+  // Replaces the picture by its enlargement; false when the new size is refused (nothing changed).
+  bool Scanline(int typ, bool istrans, int tcc, int effn);
+  void extender_command();   // our own: effect 10 from its list to the last repetition
+
   // ---- imaging/palette_files.cpp: PAL open and save of the File menu; the palette window's .pal
   // buttons use the same two helpers
   void PAL1Click(TObject* Sender);

@@ -106,6 +106,9 @@ bool press = false;
 int oldval1 = 0;
 int oldcur1 = 0, oldcur2 = 0, oldcur3 = 0;
 int aesi = 0, aesp = 0;
+int wfc = 0, wbc = 0;
+int lastextsi = 0, lastextsp = 0;
+int ras2 = 0, ras3 = 0, ras4 = 0, ras5 = 0, ras6 = 0, ras7 = 0;
 
 bool firstrun = true;
 bool quitting = false;

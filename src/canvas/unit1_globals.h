@@ -125,6 +125,9 @@ extern bool press;           // replay: effects 4 to 8 and 10 take their stored 
 extern int oldval1;          // last answer of the dialog of effects 4 to 8 (its cancel value too)
 extern int oldcur1, oldcur2, oldcur3;   // the three sliders of the last applied effect 4 or 7
 extern int aesi, aesp;       // first visible and cursor row of the additional-effects list
+extern int wfc, wbc;         // Extender: FC and BC as the command started (the pixel buffer reads them)
+extern int lastextsi, lastextsp;   // Extender list: first visible and cursor row of the last choice
+extern int ras2, ras3, ras4, ras5, ras6, ras7;   // Extender answers that a replay takes instead
 
 // ---- program life and the main settings file
 extern bool firstrun;        // the main window has not been shown yet

@@ -90,6 +90,9 @@ core::ProgressFn progress_strip(const AnsiString& caption, int max, bool direct)
   return [](std::int64_t done, std::int64_t) { Form1->SetProgressBar(int(done)); };
 }
 
+PictureLock::PictureLock() { Unit1::lockd = true; }
+PictureLock::~PictureLock() { Unit1::lockd = false; }
+
 int choose_from_second_list(int menu, int row) {
   Unit9::cursub = 0;
   Unit9::pushedlast = -1;

@@ -42,6 +42,16 @@ effects::Mask current_mask();
 // 0..max, then each report moves the strip and lets the interface breathe.
 core::ProgressFn progress_strip(const AnsiString& caption, int max, bool direct = false);
 
+// Unit1::lockd (the picture ignores mouse and keys) for the life of a kernel run, cleared on
+// every way out.
+class PictureLock {
+public:
+  PictureLock();
+  ~PictureLock();
+  PictureLock(const PictureLock&) = delete;
+  PictureLock& operator=(const PictureLock&) = delete;
+};
+
 // Shows list menu `menu` of the second text table with the cursor on row `row` (first visible row
 // 0); the chosen item, or -1 when cancelled.
 int choose_from_second_list(int menu, int row);

@@ -31,14 +31,7 @@ AnsiString text(int id) { return ui::gr_text(id); }
 AnsiString text2(int id) { return ui::gr2_text(id); }
 AnsiString name(int id) { return ui::fns_text(id); }
 
-// Unit1::lockd for the life of a kernel run, cleared on every way out.
-class Lock {
-public:
-  Lock() { Unit1::lockd = true; }
-  ~Lock() { Unit1::lockd = false; }
-  Lock(const Lock&) = delete;
-  Lock& operator=(const Lock&) = delete;
-};
+using Lock = imaging::PictureLock;
 
 // Unit1::addst for the life of a run of passes, emptied on every way out.
 class PassCaption {
@@ -227,7 +220,7 @@ void run_effect(TForm1& f, int n) {
       if (q.uni()) one_slider(f, n);
       return;
     case 9: additional_effect(f); return;
-    case 10: return;   // the Extender command arrives with the enlargers
+    case 10: f.extender_command(); return;
     case 11: {
       if (!q.uni()) return;
       if (!q.choice(17, 18, text(139), text(140), text(141), text(142), a)) return;

@@ -2,6 +2,7 @@
 // the 8-bit rule refuses, cancel values are kept for the batches, replay asks nothing.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <tuple>
 
@@ -300,6 +301,89 @@ TEST_P(Dispatcher24, UniConversionOfATrueColourPictureExplains) {
   EXPECT_EQ(text, want);
   EXPECT_EQ(caption, ui::gr_text(66));
   EXPECT_EQ(answers.remaining(), 0);
+}
+
+// The Extender through the dispatcher: sizes of the combined items, colours, the method they
+// leave, replay and the refused size.
+TEST_P(Dispatcher24, ExtenderItemsSizesColoursAndMethod) {
+  struct Row {
+    int item, w, h;
+    std::function<void()> answers;
+    int out_w, out_h, resmet;   // resmet -1: not looked at
+  };
+  const Row rows[] = {
+      {7, 4, 3, [] { choose(0), slider(1); }, 8, 6, -1},
+      {19, 4, 3, [] { choose(0), choose(0), slider(1); }, 8, 6, -1},
+      {11, 5, 5, [] { slider(128); }, 4, 4, 0},
+      {12, 7, 7, [] { slider(8); }, 6, 6, 0},
+      {13, 9, 8, [] { slider(2); }, 8, 8, 0},
+      {17, 5, 4, [] {}, 5, 4, 2},   // doubled, then halved: the size stays
+      {18, 6, 4, [] {}, 6, 4, 2},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.item);
+    make_picture(r.w, r.h);
+    fill_random(r.item);
+    Unit1::FC = RGB(10, 20, 30);
+    Unit1::BC = RGB(40, 50, 60);
+    Unit1::resmet = 1;
+    pick_effect(10);
+    list_item(r.item);
+    r.answers();
+    f->Image4Click(nullptr);
+    EXPECT_EQ(answers.remaining(), 0);
+    EXPECT_EQ(int(Unit1::bm->Width), r.out_w);
+    EXPECT_EQ(int(Unit1::bm->Height), r.out_h);
+    if (r.resmet >= 0) EXPECT_EQ(Unit1::resmet, r.resmet);
+    if (r.item == 7) EXPECT_EQ(std::pair(Unit1::FC, Unit1::BC), std::pair(0, 0xFFFFFF));
+    if (r.item == 19) EXPECT_EQ(std::pair(Unit1::FC, Unit1::BC), std::pair(int(RGB(10, 20, 30)), int(RGB(40, 50, 60))));
+    EXPECT_FALSE(Unit1::lockd);
+  }
+}
+
+TEST_P(Dispatcher24, ExtenderReplayAsksNothingAndThePixelBufferSizeIsChecked) {
+  make_picture(10, 10);
+  fill_random(4);
+  // A confirmed x2 run, then its replay.
+  pick_effect(10);
+  list_item(4);
+  slider(2);   // twice
+  f->Image4Click(nullptr);
+  EXPECT_EQ(int(Unit1::bm->Width), 40);
+  make_picture(3, 2);
+  Unit1::press = true;
+  platform::queue_modal_result(mrCancel);   // would end any dialog that showed
+  Form5->ClickOn(10);
+  f->Image4Click(nullptr);
+  EXPECT_EQ(answers.remaining(), 1);
+  EXPECT_EQ(std::pair(int(Unit1::bm->Width), int(Unit1::bm->Height)), std::pair(12, 8));
+  platform::clear_modal_answers();
+  Unit1::press = false;
+  Unit5::clicko = false;
+
+  // The pixel buffer: the clipboard's size per pixel, and a size beyond the largest picture is
+  // refused with the message, the picture kept.
+  for (auto [cw, ch, ok] : {std::tuple{3, 2, true}, std::tuple{640, 480, false}}) {
+    SCOPED_TRACE(cw);
+    make_picture(ok ? 10 : 640, ok ? 10 : 480);
+    fill_random(6);
+    f->CreateCB(cw, ch);
+    for (int y = 0; y < ch; ++y)
+      for (int x = 0; x < cw; ++x) f->SetCB(x, y, RGB(1, 2, 3));
+    const std::vector<TColor> before = planes();
+    AnsiString text;
+    pick_effect(10);
+    list_item(16);
+    if (!ok) capture_message(text);
+    f->Image4Click(nullptr);
+    EXPECT_EQ(answers.remaining(), 0);
+    if (ok) {
+      EXPECT_EQ(std::pair(int(Unit1::bm->Width), int(Unit1::bm->Height)), std::pair(30, 20));
+    } else {
+      EXPECT_NE(text.Pos("409600"), 0) << text.c_str();
+      EXPECT_EQ(planes(), before);
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(TrueColour, Dispatcher24, testing::Values(false));

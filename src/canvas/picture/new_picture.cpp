@@ -3,6 +3,7 @@
 
 #include "canvas/form1.h"
 #include "canvas/picture/form2.h"
+#include "canvas/picture/picture_limits.h"
 #include "canvas/unit1_globals.h"
 #include "canvas/picture/unit2_globals.h"
 #include "imaging/builtin_palettes.h"
@@ -79,16 +80,19 @@ struct NewPlanes {
   }
 };
 
+
+}  // namespace
+
+namespace canvas {
 // A size is refused with a message in the program's message box, the picture staying as it was.
-void refuse_size(long long w, long long h) {
+void refuse_picture_size(long long w, long long h) {
   const AnsiString size = AnsiString(w) + " x " + AnsiString(h);
   const AnsiString message = Lg::CurLang == 0
       ? "Невозможно создать рисунок размером "_a + size + ": ширина и высота должны быть не меньше 1, а рисунок должен помещаться в памяти."_a
       : "Cannot create a picture of " + size + ": width and height must be at least 1 and the picture must fit in memory.";
   Unit1::MsgBoxStop(message, text(9));
 }
-
-}  // namespace
+}  // namespace canvas
 
 void TForm1::N2Click(TObject* Sender) {
   Variant v = Variant::CreateFile;
@@ -159,7 +163,7 @@ void TForm1::N2Click(TObject* Sender) {
   NewPlanes planes;
   if (w < 1 || h < 1 || w > 2147483647LL || h > 2147483647LL ||
       !planes.make(int(w), int(h), to_8bit, takes_undo(v))) {
-    refuse_size(w, h);
+    canvas::refuse_picture_size(w, h);
     Unit1::wasn2canc = true;
     ZeroBMpointers();
     return;
