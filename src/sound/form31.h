@@ -11,6 +11,7 @@
 //   second command does not start meanwhile.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "platform/forms.h"
 #include "sound/store/unit31.h"
@@ -188,6 +189,18 @@ public:
   void ScriptLaunch(TObject* Sender);
   bool ProgramRunning() const;   // a run is going (Escape stops it as an error of its line)
 
+  // ---- player.cpp: playback and the player menu (47). The caller of StartPlaying sets
+  // Unit31::playstatus and Unit31::playloop (and for mode 0 the cursor); whoever clears
+  // playstatus stops the running playback at its next check.
+  void StartPlaying();
+  void play1Click(TObject* Sender);
+  void toplayer1Click(TObject* Sender);
+
+  // ---- wbr/program_edit.cpp: command templates (menu 43), Open and Save of .wbr programs
+  void Panel18Click(TObject* Sender);
+  void Panel19Click(TObject* Sender);
+  void Panel20Click(TObject* Sender);
+
   // ---- wbr/pane.cpp: the program pane
   void PrepareProgramPane();   // start-up: font, default program, caret, colouring
   void program1Click(TObject* Sender);
@@ -213,6 +226,7 @@ private:
   void save_wav(int item);
   void save_raw();
   void save_txt();
+  void insert_program_lines(const std::vector<AnsiString>& lines);
   void build_controls();
   void bind_events();
   void start_cursor_repeat();

@@ -312,6 +312,16 @@ void TForm31::bind_events() {
   addinfo1->OnClick = method(this, &TForm31::addinfo1Click);
   dound1->OnClick = method(this, &TForm31::dound1Click);
   help1->OnClick = method(this, &TForm31::help1Click);
+  for (TControl* c : std::initializer_list<TControl*>{Panel3, Image1}) c->OnClick = method(this, &TForm31::play1Click);
+  play1->OnClick = method(this, &TForm31::play1Click);
+  for (TControl* c : std::initializer_list<TControl*>{Panel7, Image6}) c->OnClick = method(this, &TForm31::toplayer1Click);
+  toplayer1->OnClick = method(this, &TForm31::toplayer1Click);
+  for (TControl* c : std::initializer_list<TControl*>{Panel18, Image18}) c->OnClick = method(this, &TForm31::Panel18Click);
+  newprogram1->OnClick = method(this, &TForm31::Panel18Click);
+  for (TControl* c : std::initializer_list<TControl*>{Panel19, Image19}) c->OnClick = method(this, &TForm31::Panel19Click);
+  openprogram1->OnClick = method(this, &TForm31::Panel19Click);
+  for (TControl* c : std::initializer_list<TControl*>{Panel20, Image20}) c->OnClick = method(this, &TForm31::Panel20Click);
+  saveprogram1->OnClick = method(this, &TForm31::Panel20Click);
 }
 
 void TForm31::Recaption() {

@@ -40,7 +40,7 @@ constexpr TextRow kRows[] = {
   {831, "Что-то пошло не так", "Something going wrong"},
   {832, "Программа выполнена", "Program execution completed"},
   {833, "Выполнение...", "Execution..."},
-  {834, "Не удается сохранить WBR-программу =( Попробуйте запустить morlinta.exe от имени администратора", "I can't save this WBR-program =( Try to launch morlinta.exe with admin rights"},
+  {834, "Не удается сохранить WBR-программу =( Попробуйте запустить morlinta от имени администратора", "I can't save this WBR-program =( Try to launch morlinta with admin rights"},
   {835, "Ошибка аудиокомпрессора ", "Audiocompressor error "},
   {836, "Проблемы, сэр", "Problems, sir"},
   {837, "Выберите аудиокодек", "Select audiocodec"},

@@ -141,11 +141,13 @@ TEST_F(WbrWindow, HiddenRunsUseTheHiddenPaneAndNoUndoPoint) {
   EXPECT_EQ(work_file("undodata.tmp"), std::string(2, char(9)));   // no new undo point
   EXPECT_TRUE(Form31->Panel16->Visible);
 
-  // With the pane hidden the visible Run does nothing; a hidden run still works.
+  // Shift+F5 runs the pane's program also while the pane is hidden.
   Form31->program1Click(Form31);
+  ASSERT_FALSE(Form31->RichEdit1->Visible);
   Form31->RichEdit1->Text = "N 8000,8,1,1";
-  Form31->Panel16Click(Form31);
-  EXPECT_EQ(current_bytes(), Bytes(6, 0));
+  Form31->runprogram1->Click();
+  EXPECT_EQ(current_bytes(), Bytes(1, 0x80));
+  EXPECT_FALSE(Form31->Panel16->Visible);   // the hidden pane's button stays hidden
 }
 
 TEST_F(WbrWindow, AHiddenRunDuringARunIsRefused) {

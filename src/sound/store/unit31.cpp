@@ -48,6 +48,10 @@ bool posfirst = false;
 bool offtoppb = false;
 bool runother = false;
 AnsiString wbrscript;
+std::int32_t lastini = 0, lastinp = 0;
+bool playstatus = false;
+std::int32_t playloop = 0;
+std::int32_t lastplai = 0, lastplap = 0;
 
 bool copytoftmp = false;
 bool cutactive = false;

@@ -87,6 +87,12 @@ extern bool posfirst;                // put the program caret at its start on sh
 extern bool offtoppb;                // a program runs: single operations hide their strip
 extern bool runother;                // run the hidden program pane RichEdit2
 extern AnsiString wbrscript;         // file name of the program
+extern std::int32_t lastini, lastinp;   // rows of the template menu
+
+// ---- the player
+extern bool playstatus;              // a playback runs; clearing it stops the playback
+extern std::int32_t playloop;        // mode: 0 from the cursor, 1/3 selection x5/x100, 2/4 instrument x5/x100
+extern std::int32_t lastplai, lastplap;   // rows of the player menu
 
 // ---- flags and remembered answers of the editing commands
 extern bool copytoftmp;              // the next copy goes to "cropdata.tmp"

@@ -102,7 +102,6 @@ void TForm31::ScriptLaunch(TObject*) {
   const bool hidden = Unit31::runother;
   // One run at a time: a hidden run would share the slots and the sound stream.
   if (m_running) return;
-  if (!hidden && !Panel16->Visible) return;
   std::optional<sound::OperationGuard> guard;
   if (!hidden) {
     guard.emplace();
@@ -159,6 +158,7 @@ void TForm31::ScriptLaunch(TObject*) {
   state.sound.chans = Unit31::numchan;
   state.sound.datalen = Unit31::datalen;
   state.sound.datamlen = Unit31::datamlen;
+  const bool run_shown = Panel16->Visible;   // Shift+F5 runs also with the pane hidden
   if (!hidden) Panel16->Visible = false;
   Application->ProcessMessages();
   Label9->Caption = ui::gr_text(833);
@@ -198,7 +198,7 @@ void TForm31::ScriptLaunch(TObject*) {
   LoadAndShowTempWAV();
   if (!hidden && !Unit31::offtoppb) pb1->Visible = false;
   if (!hidden) {
-    Panel16->Visible = true;
+    Panel16->Visible = run_shown;
     pb2->Visible = false;
   }
   state.stackadr.clear();
