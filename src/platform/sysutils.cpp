@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QProcess>
 #include <QUrl>
 
 #include <chrono>
@@ -149,6 +150,9 @@ bool shell_open(const AnsiString& target) {
   if (shell_open_override()) return shell_open_override()(target);
   const QString t = QString::fromStdString(cp1251::to_utf8(target.str()));
   const QUrl url = t.contains(QLatin1String("://")) || t.startsWith(QLatin1String("mailto:")) ? QUrl(t) : QUrl::fromLocalFile(t);
+  // xdg-open first: the desktop's own choice, whatever Qt platform plugin runs.
+  if (QProcess::startDetached(QStringLiteral("xdg-open"), {url.isLocalFile() ? url.toLocalFile() : url.toString()}))
+    return true;
   return QDesktopServices::openUrl(url);
 }
 }  // namespace platform

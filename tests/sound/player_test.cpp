@@ -1,7 +1,11 @@
 // Playback: the buffers of the five player modes within the sound, the cursor they move, F5
 // as play and stop, the player menu's toggles and its hand-over to the desktop, and byte-exact
 // output through ALSA's file plugin.
+#include <QThread>
+
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/sysutils.h"
 #include "sound/player_plan.h"
@@ -230,6 +234,27 @@ TEST_F(Player, CurrentSoundGoesToTheDesktopOnlyWhenWritten) {
   Form31->toplayer1Click(Form31);
   EXPECT_EQ(opened.size(), 2u);
   EXPECT_EQ(box, ui::gr_text(825));
+}
+
+// The real desktop opener: xdg-open found on PATH gets the file, and sox reads it as the sound.
+TEST_F(Player, DesktopOpenerGetsTheWrittenWav) {
+  const Bytes b = ramp(2 * 500);
+  make_sound(b, 1, 16, 22050);
+  const std::string bin = folder.file("bin"), log = folder.file("opened.log");
+  std::filesystem::create_directory(bin);
+  std::ofstream(bin + "/xdg-open") << "#!/bin/sh\necho \"$@\" >> '" << log << "'\n";
+  std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+  const std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (bin + ":" + old_path).c_str(), 1);
+  answer_row(0);
+  Form31->toplayer1Click(Form31);
+  // The opener runs detached: wait for its log, a bounded number of times.
+  for (int k = 0; k < 500 && support::read_file(log).empty(); ++k) QThread::msleep(20);
+  setenv("PATH", old_path.c_str(), 1);
+  EXPECT_EQ(support::read_file(log), folder.file("~tst.wav") + "\n");
+  const std::string cmd = "sox '" + folder.file("~tst.wav") + "' -t raw '" + folder.file("back.raw") + "'";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  EXPECT_TRUE(support::read_file(folder.file("back.raw")) == str(b));
 }
 
 // The real ALSA service over the file plugin: the device receives exactly the bytes played.
