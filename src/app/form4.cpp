@@ -218,7 +218,7 @@ bool TForm4::RunStartupSequence() {
     CheckVribIni();
     LoadVribIni();
   });
-  Form31->PrepareProgramPane();
+  guarded([] { Form31->PrepareProgramPane(); });
   guarded([] { Form28->ConvertToHtm(); });
   if (error) {
     AnsiString text;

@@ -65,13 +65,17 @@ std::vector<SyntaxRun> scan_syntax(std::string_view text, const SyntaxOptions& o
       i = p;
     } else if (i == 1 || is_syntax_delimiter(ch(i - 1))) {
       // A window of 13 characters, a blank added when the text ends sooner.
-      std::string cw = i <= wl ? work.substr(std::size_t(i - 1), 13) : std::string();
-      for (char& x : cw)
-        if (x >= 'A' && x <= 'Z') x = char(x + 32);
-      if (cw.size() < 13) cw += ' ';
+      char window[14];
+      std::size_t n = 0;
+      for (; n < 13 && i + int(n) <= wl; ++n) {
+        const char x = work[std::size_t(i - 1) + n];
+        window[n] = x >= 'A' && x <= 'Z' ? char(x + 32) : x;
+      }
+      if (n < 13) window[n++] = ' ';
+      const std::string_view cw(window, n);
       for (int k = 0; k < o.word_count; ++k) {
         const std::string_view w = o.words[k];
-        if (cw.size() > w.size() && cw.compare(0, w.size(), w) == 0 && is_syntax_delimiter(cw[w.size()])) {
+        if (cw.size() > w.size() && cw.substr(0, w.size()) == w && is_syntax_delimiter(cw[w.size()])) {
           add(i - 1, int(w.size()), SyntaxKind::Word);
           i += int(w.size());   // the delimiter after the word goes with it
           break;
