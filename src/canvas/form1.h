@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <ctime>
+#include <memory>
 
 #include "canvas/palette/colour_match_kernel.h"
 #include "platform/forms.h"
@@ -26,6 +27,8 @@ class TSaveDialog;
 class TScrollBox;
 class TShape;
 namespace formats { class ByteStream; }
+namespace formats::avi { class MediaStream; }
+class TCompressorChooser;
 namespace net { class SntpClient; }
 namespace platform { struct PowerStatus; }
 
@@ -346,6 +349,21 @@ public:
   void Writeb(formats::ByteStream& f, int b);
   std::int64_t WriteInt4(formats::ByteStream& f, int b, std::int64_t p);
   int Pow(int chis, int stepen);
+
+  // ---- formats/avi_commands.cpp: building a video from frames, frame reading, audio attach and
+  // extract. GetFrame gives a new 32-bit bitmap that the caller frees, or nullptr; GetStream the
+  // first stream of a type ("vids", "auds" as four-character codes, 0 any), results in serr1..3.
+  void AVIJPG1Click(TObject* Sender);
+  void AVIBMPJPG1Click(TObject* Sender);
+  void AVI1Click(TObject* Sender);
+  void AVI2Click(TObject* Sender);
+  void OpenAVI(const AnsiString& fna);
+  TBitmap* GetFrame(int num);
+  void CloseAVI();
+  std::unique_ptr<formats::avi::MediaStream> GetStream(const AnsiString& FileName, std::uint32_t fccType);
+  TCompressorChooser* AviCompressor = nullptr;   // created on first use
+  std::uint64_t avi_riff_limit = std::uint64_t{1} << 30;   // size of one RIFF part; tests lower it
+  TOpenDialog* video_open_dialog(const AnsiString& filter, const AnsiString& title);
 
   // ---- formats/save_commands.cpp: the save chooser and the save commands of the File menu. A write
   // that fails shows the program's message and leaves the title and the open file as they were.

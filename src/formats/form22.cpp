@@ -3,6 +3,10 @@
 
 namespace Unit22 {
 TForm22* Form22 = nullptr;
+AnsiString curpath;
+AnsiString curext;
+int curfram = 1;
+bool avishow = false;
 }
 
 TForm22::TForm22(TComponent* AOwner) : TForm(AOwner) {

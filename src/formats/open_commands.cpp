@@ -28,6 +28,7 @@ void run_open_row(TForm1* f, int row) {
       case 3: f->WindowsClipboard1Click(f); return;
       case 4: f->WindowsClipboardClipboard1Click(f); return;
       case 8: f->PAL1Click(f); return;
+      case 9: f->AVIBMPJPG1Click(f); return;
       case 10: f->Binary1Click(f); return;
       default: return;
     }
@@ -41,6 +42,7 @@ void run_open_row(TForm1* f, int row) {
     case 5: f->WindowsClipboard1Click(f); return;
     case 6: f->WindowsClipboardClipboard1Click(f); return;
     case 10: f->PAL1Click(f); return;
+    case 11: f->AVIBMPJPG1Click(f); return;
     default: return;
   }
 }

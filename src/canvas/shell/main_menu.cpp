@@ -481,6 +481,11 @@ const std::map<std::string, Handler>& handlers() {
       {"N167Click", &TForm1::N167Click},
       {"N168Click", &TForm1::N168Click},
       {"virtkey1Click", &TForm1::virtkey1Click},
+      // video
+      {"AVIJPG1Click", &TForm1::AVIJPG1Click},
+      {"AVIBMPJPG1Click", &TForm1::AVIBMPJPG1Click},
+      {"AVI1Click", &TForm1::AVI1Click},
+      {"AVI2Click", &TForm1::AVI2Click},
   };
   return table;
 }
