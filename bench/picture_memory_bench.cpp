@@ -107,7 +107,8 @@ void BM_NewPicture(benchmark::State& state) {
   for (auto _ : state) {
     Unit1::nfwi = Unit1::nfhi = 8000;
     f->N2Click(f->Image9);
-    if (!Unit1::bm || Unit1::bm->Width != 8000) {
+    if (!Unit1::bm || Unit1::bm->Width != 8000 || (Unit1::OldMode && (!Unit1::bm256 || Unit1::bm256->Width != 8000)) ||
+        Unit1::OldMode != (state.range(0) == 8)) {
       state.SkipWithError("the new picture failed");
       break;
     }

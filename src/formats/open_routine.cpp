@@ -76,6 +76,21 @@ TBitmap* decoded(const formats::Decoded<formats::Image32>& d, const AnsiString& 
   return bitmap_of(d.image);
 }
 
+// A JPEG decoded straight into a new work bitmap, with no picture in between; a failed read raises.
+TBitmap* jpeg_bitmap(const std::vector<std::uint8_t>& bytes, const AnsiString& fnaa) {
+  TBitmap* b = Lg::TBC();
+  const formats::RowTarget target{[b](int w, int h) {
+                                    b->SetSize(w, h);
+                                    return true;
+                                  },
+                                  [b](int y) { return b->row32(y); }};
+  if (formats::read_jpeg_bgr(bytes, target) != formats::CodecError::None) {
+    Lg::fo(b);
+    refuse("Cannot read the picture file", fnaa);
+  }
+  return b;
+}
+
 // A session file, read whole into a new bitmap; nullptr when it is missing, unreadable or empty.
 TBitmap* read_session_file(const char* name) {
   std::error_code ec;
@@ -249,7 +264,7 @@ TBitmap* TForm1::LoadAnyFile(const AnsiString& fnaa) {
       }
       break;
     case formats::OpenKind::Wbmp: b = decoded(formats::read_wbmp(file_bytes(fnaa)), fnaa); break;
-    case formats::OpenKind::Jpg: b = decoded(formats::read_jpeg(file_bytes(fnaa)), fnaa); break;
+    case formats::OpenKind::Jpg: b = jpeg_bitmap(file_bytes(fnaa), fnaa); break;
     case formats::OpenKind::Ico:
       b = decoded(formats::read_ico(file_bytes(fnaa)), fnaa);
       b->TransparentColor = TColor(formats::kIcoBackground);

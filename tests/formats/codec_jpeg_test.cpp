@@ -4,6 +4,7 @@
 #include "formats/codecs/jpeg_codec.h"
 
 #include <cstdlib>
+#include <new>
 
 namespace {
 
@@ -17,6 +18,22 @@ int max_difference(const formats::Image32& a, const formats::Image32& b) {
     for (int shift : {0, 8, 16})
       worst = std::max(worst, std::abs(int((a.pixels[i] >> shift) & 0xFF) - int((b.pixels[i] >> shift) & 0xFF)));
   return worst;
+}
+
+// The rows-elsewhere reader, its blue-green-red-0 pixels turned back into a picture; the error
+// goes to *error.
+formats::Image32 read_as_bgr(std::span<const std::uint8_t> data, formats::CodecError* error) {
+  formats::Image32 img;
+  const formats::RowTarget target{[&](int w, int h) {
+                                    img.width = w;
+                                    img.height = h;
+                                    img.pixels.assign(std::size_t(w) * h, 0xDEADBEEF);
+                                    return true;
+                                  },
+                                  [&](int y) { return img.pixels.data() + std::size_t(y) * img.width; }};
+  *error = formats::read_jpeg_bgr(data, target);
+  for (std::uint32_t& p : img.pixels) p = ((p & 0xFF) << 16) | (p & 0xFF00FF00u) | ((p >> 16) & 0xFF);
+  return img;
 }
 
 }  // namespace
@@ -84,6 +101,9 @@ TEST(Jpeg, ImageMagickFilesOpenWithItsPixels) {
     EXPECT_EQ(img.image.width, 23);
     EXPECT_EQ(img.image.height, 17);
     EXPECT_EQ(codec_test::to_rgba(img.image), codec_test::magick_rgba(path));
+    formats::CodecError error;
+    EXPECT_EQ(read_as_bgr(codec_test::read_bytes(path), &error).pixels, img.image.pixels);   // fourth byte 0 too
+    EXPECT_EQ(error, formats::CodecError::None);
   }
   const std::string cmyk = dir.file("cmyk.jpg");
   codec_test::run("convert -size 8x8 xc:orange -colorspace cmyk '" + cmyk + "'");
@@ -107,6 +127,9 @@ TEST(Jpeg, BrokenFilesFailWithoutAPicture) {
     const formats::Decoded<formats::Image32> d = formats::read_jpeg(std::span(good).first(r.keep));
     EXPECT_EQ(d.error, r.e);
     EXPECT_EQ(d.image.pixels.empty(), r.e != formats::CodecError::None);
+    formats::CodecError error;
+    read_as_bgr(std::span(good).first(r.keep), &error);
+    EXPECT_EQ(error, r.e);
   }
   // A frame header announcing 16000 by 16000 pixels over the data of a 64 by 48 picture.
   std::vector<std::uint8_t> huge = good;
@@ -119,6 +142,10 @@ TEST(Jpeg, BrokenFilesFailWithoutAPicture) {
   const formats::Decoded<formats::Image32> h = formats::read_jpeg(huge);
   EXPECT_EQ(h.error, formats::CodecError::Truncated);
   EXPECT_TRUE(h.image.pixels.empty());
+  // A target without room refuses the picture before any row.
+  const formats::RowTarget no_room{[](int, int) -> bool { throw std::bad_alloc(); },
+                                   [](int) -> std::uint32_t* { ADD_FAILURE() << "a row was asked for"; return nullptr; }};
+  EXPECT_EQ(formats::read_jpeg_bgr(good, no_room), formats::CodecError::TooLarge);
   std::vector<std::uint8_t> png_like = good;
   png_like[0] = 0x89;
   EXPECT_EQ(formats::read_jpeg(png_like).error, formats::CodecError::BadSignature);

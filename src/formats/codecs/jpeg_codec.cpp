@@ -43,7 +43,17 @@ void on_emit(j_common_ptr cinfo, int level) {
 
 struct ReadJob {
   Decoded<Image32> result;
+  const RowTarget* target = nullptr;   // rows go there instead of into result.image
 };
+
+// The target's start, with a throw counted as no room (nothing may unwind through libjpeg).
+bool start_target(const RowTarget& target, int width, int height) {
+  try {
+    return target.start(width, height);
+  } catch (...) {
+    return false;
+  }
+}
 
 // Makes room for `rows` rows. The whole picture is reserved at once where the system grants it:
 // its pages cost nothing until rows are written, so a header that announces a huge picture over
@@ -94,23 +104,35 @@ bool decode(jpeg_decompress_struct& cinfo, ErrorManager& err, std::span<const st
     job.result.error = e;
     return false;
   }
-  cinfo.out_color_space = JCS_EXT_RGBX;
+  cinfo.out_color_space = job.target ? JCS_EXT_BGRX : JCS_EXT_RGBX;
   // A progressive file is read whole here.
   jpeg_start_decompress(&cinfo);
   Image32& img = job.result.image;
-  img.width = int(cinfo.output_width);
-  img.height = int(cinfo.output_height);
+  const int width = int(cinfo.output_width), height = int(cinfo.output_height);
+  if (job.target && !start_target(*job.target, width, height)) {
+    job.result.error = CodecError::TooLarge;
+    return false;
+  }
+  if (!job.target) {
+    img.width = width;
+    img.height = height;
+  }
   // libjpeg fills missing scan data with grey and only warns: refuse such a picture. A file
   // that merely lacks its end marker has all its pixels and is kept.
   while (!err.missed_data && cinfo.output_scanline < cinfo.output_height) {
-    if (!grow_rows(img, std::size_t(cinfo.output_scanline) + 1)) {
-      job.result.error = CodecError::TooLarge;
-      return false;
+    std::uint32_t* pixels = nullptr;
+    if (job.target) {
+      pixels = job.target->row(int(cinfo.output_scanline));
+    } else {
+      if (!grow_rows(img, std::size_t(cinfo.output_scanline) + 1)) {
+        job.result.error = CodecError::TooLarge;
+        return false;
+      }
+      pixels = img.pixels.data() + std::size_t(cinfo.output_scanline) * img.width;
     }
-    std::uint32_t* const pixels = img.pixels.data() + std::size_t(cinfo.output_scanline) * img.width;
     JSAMPROW row = reinterpret_cast<JSAMPROW>(pixels);
     if (jpeg_read_scanlines(&cinfo, &row, 1) == 1)
-      for (int x = 0; x < img.width; ++x) pixels[x] &= 0x00FFFFFFu;   // while the row is in the cache
+      for (int x = 0; x < width; ++x) pixels[x] &= 0x00FFFFFFu;   // while the row is in the cache
   }
   // The scan data end before the frame's last block, at the end of the file or at a marker.
   if (err.missed_data) {
@@ -148,10 +170,9 @@ bool encode(jpeg_compress_struct& cinfo, ErrorManager& err, const Image32& img, 
   return true;
 }
 
-}  // namespace
-
-Decoded<Image32> read_jpeg(std::span<const std::uint8_t> data) {
+Decoded<Image32> read_jpeg_job(std::span<const std::uint8_t> data, const RowTarget* target) {
   ReadJob job;
+  job.target = target;
   if (data.size() < 3 || data[0] != 0xFF || data[1] != 0xD8 || data[2] != 0xFF) {
     job.result.error = CodecError::BadSignature;
     return std::move(job.result);
@@ -166,6 +187,14 @@ Decoded<Image32> read_jpeg(std::span<const std::uint8_t> data) {
   jpeg_destroy_decompress(&cinfo);
   if (!ok) job.result.image = Image32{};
   return std::move(job.result);
+}
+
+}  // namespace
+
+Decoded<Image32> read_jpeg(std::span<const std::uint8_t> data) { return read_jpeg_job(data, nullptr); }
+
+CodecError read_jpeg_bgr(std::span<const std::uint8_t> data, const RowTarget& target) {
+  return read_jpeg_job(data, &target).error;
 }
 
 Encoded write_jpeg(const Image32& img, int quality) {

@@ -2,6 +2,8 @@
 #pragma once
 #include "formats/codecs/image.h"
 
+#include <functional>
+
 namespace formats {
 
 // Baseline JPEG of the colours (alpha ignored) at quality 0..100 (clamped; libjpeg takes 0 as 1).
@@ -11,5 +13,16 @@ Encoded write_jpeg(const Image32& img, int quality);
 // Truncated (scan data missing), TooLarge, Unsupported (CMYK and other colour spaces libjpeg
 // cannot turn into RGB), Corrupt (any other libjpeg error).
 Decoded<Image32> read_jpeg(std::span<const std::uint8_t> data);
+
+// Where a reader writes a picture whose rows live elsewhere: start gets the size once the header
+// is read (false, or a throw, when there is no room), row(y) gives row y of 4-byte pixels.
+struct RowTarget {
+  std::function<bool(int width, int height)> start;
+  std::function<std::uint32_t*(int y)> row;
+};
+
+// As read_jpeg, but each pixel goes straight into target as the bytes blue, green, red, 0 (the
+// work bitmap's layout), with no picture in between. The error is read_jpeg's.
+CodecError read_jpeg_bgr(std::span<const std::uint8_t> data, const RowTarget& target);
 
 }  // namespace formats
