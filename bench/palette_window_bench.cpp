@@ -6,7 +6,7 @@
 
 #include "core/uni_palette.h"
 #include "imaging/palette_effects_kernel.h"
-#include "imaging/spectrum_kernel.h"
+#include "imaging/colour_band_kernel.h"
 
 static void BM_SpectrumTables(benchmark::State& state) {
   core::Palette768 uni{};

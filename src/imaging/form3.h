@@ -78,7 +78,7 @@ public:
   void move_grid_cell(WORD key);   // our own: an arrow key on the grid page moves FC or BC
   void end_started_range();        // our own: a started range is ended as the Z key would
 
-  // ---- palette_spectrum.cpp: the spectrum page and its key repeat
+  // ---- palette_colour_bands.cpp: the spectrum page and its key repeat
   TImage* Image4 = nullptr;     // hue, tone and grey bars, markers, the two swatches
   TLabel* Label8 = nullptr;     // distance on the spectrum page; hidden while it is unusable
   TTimer* Timer1 = nullptr;     // arrow repeat: 500 ms, then every 100 ms

@@ -4,7 +4,7 @@
 #include "canvas/unit1_globals.h"
 #include "core/image.h"
 #include "core/uni_palette.h"
-#include "imaging/spectrum_kernel.h"
+#include "imaging/colour_band_kernel.h"
 #include "imaging/unit3_globals.h"
 #include "text/unit11.h"
 

@@ -1,6 +1,6 @@
 // src/imaging/rainbow_tables.h: the palette window's routines over the spectrum tables: the hue
 // ring into Unit3::rh, gh, bh, the window's UNI mapping by truncation, its palette colours, and
-// the rebuild of the tables (the colours themselves: spectrum_kernel.h).
+// the rebuild of the tables (the colours themselves: colour_band_kernel.h).
 #pragma once
 
 namespace Unit3 {

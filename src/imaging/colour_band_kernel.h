@@ -1,4 +1,4 @@
-// src/imaging/spectrum_kernel.h: the colours of the palette window's spectrum page: the hue ring,
+// src/imaging/colour_band_kernel.h: the colours of the palette window's spectrum page: the hue ring,
 // the tone ramp of a hue, the grey ramp, and the six tables built from them for a palette.
 // Pure code: no Qt, no forms, no Unit globals.
 #pragma once

@@ -1,5 +1,5 @@
-// src/imaging/spectrum_kernel.cpp: the hue ring, tone and grey ramps and their tables.
-#include "imaging/spectrum_kernel.h"
+// src/imaging/colour_band_kernel.cpp: the hue ring, tone and grey ramps and their tables.
+#include "imaging/colour_band_kernel.h"
 
 #include <algorithm>
 
