@@ -1,0 +1,60 @@
+// 10 000 channel messages from a peer through ngircd on loopback, timed until the last one has
+// reached the client's event on the interface thread.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+
+#include <chrono>
+#include <string>
+
+#include "net/irc_client.h"
+#include "platform/forms.h"
+#include "support/irc_peers.h"
+#include "support/program_folder_guard.h"
+
+namespace {
+void BM_IrcTenThousandMessages(benchmark::State& state) {
+  support::IrcServer server;
+  if (!server.ready()) {
+    state.SkipWithError("ngircd did not start");
+    return;
+  }
+  net::IrcClient client;
+  bool connected = false;
+  int names = 0;
+  long received = 0;
+  client.OnConnected = [&] { connected = true; };
+  client.OnNames = [&](const net::IrcChannel&) { ++names; };
+  client.OnMessage = [&](const net::IrcUser*, const net::IrcChannel*, const std::string&) { ++received; };
+  client.Host = "127.0.0.1";
+  client.Port = server.port();
+  client.SetNick("reader");
+  client.Connect();
+  support::pump_until([&] { return connected; });
+  client.Join("#bench");
+  support::pump_until([&] { return names > 0; });
+  support::IrcPeer peer(server.port(), "writer");
+  peer.send("JOIN #bench");
+  peer.wait_for("366");
+  constexpr int kMessages = 10000;
+  std::string burst;
+  for (int i = 0; i < kMessages; ++i) burst += "PRIVMSG #bench :message number " + std::to_string(i) + "\r\n";
+  for (auto _ : state) {
+    received = 0;
+    const auto start = std::chrono::steady_clock::now();
+    peer.send(burst.substr(0, burst.size() - 2));
+    support::pump_until([&] { return received == kMessages; }, 120000);
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    if (received != kMessages) state.SkipWithError("not every message arrived");
+  }
+  state.SetItemsProcessed(state.iterations() * kMessages);
+}
+BENCHMARK(BM_IrcTenThousandMessages)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::start_application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  return 0;
+}

@@ -1,0 +1,471 @@
+// The chat's IRC client: connection, reader thread, and server lines turned into events.
+#include "net/irc_client.h"
+
+#include <algorithm>
+#include <optional>
+#include <thread>
+
+#include "net/irc_line.h"
+#include "platform/tcp_connection.h"
+
+namespace net {
+
+struct IrcClient::Link {
+  platform::TcpConnection socket;
+  std::thread reader;
+};
+
+namespace {
+constexpr std::size_t kListBatch = 40;   // channel-list entries per notification
+
+template <class F, class... A>
+void raise(const F& handler, A&&... args) {
+  if (handler) handler(std::forward<A>(args)...);
+}
+
+// The parameters from first on, joined by blanks: the readable part of a server reply.
+std::string join_params(const std::vector<std::string>& params, std::size_t first) {
+  std::string r;
+  for (std::size_t i = first; i < params.size(); ++i) {
+    if (i > first) r += ' ';
+    r += params[i];
+  }
+  return r;
+}
+
+std::string param(const IrcLine& l, std::size_t i) { return i < l.params.size() ? l.params[i] : std::string(); }
+
+// Entries of a names reply: "@" operator, "+" voice; owners and admins count as operators.
+IrcName parse_name(std::string_view entry) {
+  IrcName n;
+  std::size_t i = 0;
+  for (; i < entry.size(); ++i) {
+    const char c = entry[i];
+    if (c == '@' || c == '~' || c == '&')
+      n.Attribute |= 1;
+    else if (c == '+')
+      n.Attribute |= 2;
+    else if (c != '%')
+      break;
+  }
+  n.Nick = std::string(entry.substr(i));
+  return n;
+}
+
+IrcName* find_name(IrcChannel& ch, std::string_view nick) {
+  for (IrcName& n : ch.Names)
+    if (irc_equal(n.Nick, nick)) return &n;
+  return nullptr;
+}
+
+void remove_name(IrcChannel& ch, std::string_view nick) {
+  std::erase_if(ch.Names, [&](const IrcName& n) { return irc_equal(n.Nick, nick); });
+}
+
+std::string without_breaks(std::string s) {
+  std::replace(s.begin(), s.end(), '\r', ' ');
+  std::replace(s.begin(), s.end(), '\n', ' ');
+  return s;
+}
+}  // namespace
+
+IrcClient::IrcClient() : m_alive(std::make_shared<bool>(true)) {}
+
+IrcClient::~IrcClient() {
+  *m_alive = false;
+  close_link(false);
+}
+
+bool IrcClient::Connected() const { return m_link != nullptr; }
+
+void IrcClient::Connect() {
+  if (m_link) close_link(true);
+  status("Connecting to " + Host + ":" + std::to_string(Port));
+  auto link = std::make_unique<Link>();
+  std::string error;
+  if (!link->socket.open(Host, Port, ConnectTimeout, error)) throw IrcError(AnsiString(error));
+  m_link = std::move(link);
+  m_channels.clear();
+  m_users.clear();
+  m_names_pending.clear();
+  m_list.clear();
+  m_list_reported = 0;
+  m_list_started = false;
+  m_registered = false;
+  m_tried_alt = false;
+  m_wanted_nick = m_nick;
+  const std::uint64_t generation = ++m_generation;
+  const std::weak_ptr<bool> alive = m_alive;
+  platform::TcpConnection* socket = &m_link->socket;
+  // The reader only reads; everything it finds runs on the interface thread, and only while
+  // this client and this connection still exist.
+  m_link->reader = std::thread([this, socket, generation, alive] {
+    const auto post = [&](std::function<void()> work) {
+      platform::post_to_interface([this, generation, alive, work = std::move(work)] {
+        const std::shared_ptr<bool> a = alive.lock();
+        if (a && *a && m_generation == generation) work();
+      });
+    };
+    std::string line;
+    for (;;) {
+      const platform::TcpConnection::Read r = socket->read_line(line, kMaxLine);
+      if (r == platform::TcpConnection::Read::Line) {
+        post([this, line] { HandleLine(line); });
+      } else if (r == platform::TcpConnection::Read::TooLong) {
+        post([this] {
+          raise(OnSocketError, std::string("Line too long"),
+                "a server line of more than " + std::to_string(kMaxLine) + " bytes was dropped");
+        });
+      } else {
+        post([this, generation] { reader_done(generation); });
+        return;
+      }
+    }
+  });
+  status("Connected to " + Host + ":" + std::to_string(Port));
+  // Operator and voice together show in names replies only with multi-prefix; a server that
+  // knows no capabilities ignores the request and registers as usual.
+  send_line("CAP REQ :multi-prefix");
+  send_line("NICK " + m_nick);
+  send_line("USER " + Username + " 8 * :" + RealName);   // 8: invisible from the start
+}
+
+void IrcClient::Disconnect(bool) {
+  if (m_link) close_link(true);
+}
+
+void IrcClient::close_link(bool announce) {
+  if (!m_link) return;
+  ++m_generation;   // lines still queued belong to the closed connection
+  m_link->socket.shut();
+  if (m_link->reader.joinable()) m_link->reader.join();
+  m_link->socket.close();
+  m_link.reset();
+  m_registered = false;
+  if (announce) {
+    status("Disconnected");
+    raise(OnDisconnected);
+  }
+  m_channels.clear();
+  m_users.clear();
+  m_names_pending.clear();
+}
+
+void IrcClient::reader_done(std::uint64_t generation) {
+  if (generation == m_generation) close_link(true);
+}
+
+void IrcClient::status(const std::string& text) { raise(OnStatus, text); }
+
+void IrcClient::send_line(const std::string& line) {
+  if (!m_link) throw IrcError("Not connected");
+  if (!m_link->socket.send_all(without_breaks(line) + "\r\n")) throw IrcError("Cannot send to the server");
+}
+
+void IrcClient::send_quietly(const std::string& line) {
+  if (m_link) m_link->socket.send_all(without_breaks(line) + "\r\n");
+}
+
+void IrcClient::Quit(const std::string& reason) { send_line("QUIT :" + reason); }
+void IrcClient::Join(const std::string& channels) { send_line("JOIN " + channels); }
+void IrcClient::Part(const std::string& channel) { send_line("PART " + channel); }
+void IrcClient::Say(const std::string& target, const std::string& text) { send_line("PRIVMSG " + target + " :" + text); }
+void IrcClient::Action(const std::string& target, const std::string& text) {
+  send_line("PRIVMSG " + target + " :\x01" "ACTION " + text + "\x01");
+}
+void IrcClient::Raw(const std::string& line) { send_line(line); }
+
+void IrcClient::SetNick(const std::string& nick) {
+  if (m_link)
+    send_line("NICK " + nick);
+  else
+    m_nick = nick;
+}
+
+int IrcClient::ChannelIndex(const std::string& name) const {
+  for (std::size_t i = 0; i < m_channels.size(); ++i)
+    if (irc_equal(m_channels[i].Name, name)) return int(i);
+  return -1;
+}
+
+IrcChannel* IrcClient::channel(const std::string& name) {
+  const int i = ChannelIndex(name);
+  return i < 0 ? nullptr : &m_channels[std::size_t(i)];
+}
+
+const IrcUser* IrcClient::GetUser(const std::string& nick) const {
+  const auto it = m_users.find(irc_lower(nick));
+  return it == m_users.end() ? nullptr : &it->second;
+}
+
+void IrcClient::remove_channel(int index) {
+  if (index >= 0 && std::size_t(index) < m_channels.size()) m_channels.erase(m_channels.begin() + index);
+}
+
+void IrcClient::HandleLine(const std::string& text) {
+  IrcLine l;
+  if (!parse_irc_line(text, l)) return;
+  // A prefix without user or host and with a dot is a server name.
+  IrcUser from{l.nick, l.user.empty() && l.host.empty() ? std::string() : l.user + "@" + l.host};
+  const bool by_user = !l.nick.empty() && !(l.user.empty() && l.host.empty() && l.nick.find('.') != std::string::npos);
+  const IrcUser* user = by_user ? &from : nullptr;
+  if (by_user) {
+    IrcUser& known = m_users[irc_lower(l.nick)];
+    known.Nick = l.nick;
+    if (!from.Address.empty()) known.Address = from.Address;
+  }
+  const std::string& c = l.command;
+  if (l.numeric) {
+    handle_numeric(l, user);
+  } else if (c == "PING") {
+    send_quietly("PONG :" + (l.params.empty() ? std::string() : l.params.back()));
+  } else if (c == "CAP") {
+    const std::string verb = param(l, 1);
+    if (!m_registered && (verb == "ACK" || verb == "NAK")) send_quietly("CAP END");
+  } else if (c == "PONG") {
+  } else if (c == "ERROR") {
+    status(param(l, 0));
+  } else if (c == "PRIVMSG" || c == "NOTICE") {
+    handle_privmsg(l, user, c == "NOTICE");
+  } else if (c == "JOIN") {
+    const std::string name = param(l, 0);
+    if (irc_equal(l.nick, m_nick)) {
+      if (ChannelIndex(name) < 0) m_channels.push_back(IrcChannel{name, {}, {}});
+      raise(OnJoined, IrcChannel(*channel(name)));
+    } else if (IrcChannel* ch = channel(name)) {
+      if (!find_name(*ch, l.nick)) ch->Names.push_back(IrcName{l.nick, 0});
+      raise(OnJoin, user, IrcChannel(*ch));
+    }
+  } else if (c == "PART") {
+    const int index = ChannelIndex(param(l, 0));
+    if (index < 0) return;
+    if (irc_equal(l.nick, m_nick)) {
+      raise(OnParted, IrcChannel(m_channels[std::size_t(index)]));
+      remove_channel(ChannelIndex(param(l, 0)));   // the handler may have pumped lines meanwhile
+    } else {
+      remove_name(m_channels[std::size_t(index)], l.nick);
+      raise(OnPart, user, IrcChannel(m_channels[std::size_t(index)]));
+    }
+  } else if (c == "KICK") {
+    const int index = ChannelIndex(param(l, 0));
+    const std::string victim = param(l, 1);
+    if (index < 0) return;
+    if (irc_equal(victim, m_nick)) {
+      raise(OnKicked, user, IrcChannel(m_channels[std::size_t(index)]));
+      remove_channel(ChannelIndex(param(l, 0)));
+    } else {
+      remove_name(m_channels[std::size_t(index)], victim);
+      raise(OnKick, user, victim, IrcChannel(m_channels[std::size_t(index)]));
+    }
+  } else if (c == "QUIT") {
+    raise(OnQuit, user);
+    for (IrcChannel& ch : m_channels) remove_name(ch, l.nick);
+    m_users.erase(irc_lower(l.nick));
+  } else if (c == "NICK") {
+    const std::string new_nick = param(l, 0);
+    for (IrcChannel& ch : m_channels)
+      if (IrcName* n = find_name(ch, l.nick)) n->Nick = new_nick;
+    IrcUser moved = m_users[irc_lower(l.nick)];
+    m_users.erase(irc_lower(l.nick));
+    moved.Nick = new_nick;
+    m_users[irc_lower(new_nick)] = moved;
+    if (irc_equal(l.nick, m_nick)) {
+      const std::string old = m_nick;
+      m_nick = new_nick;
+      raise(OnNickChanged, old);
+    } else {
+      raise(OnNickChange, user, new_nick);
+    }
+  } else if (c == "KILL") {
+    raise(OnKill, user, param(l, 0), l.params.size() > 1 ? l.params.back() : std::string());
+  } else if (c == "TOPIC") {
+    raise(OnTopic, user, static_cast<const IrcChannel*>(channel(param(l, 0))), param(l, 0), param(l, 1));
+  } else if (c == "INVITE") {
+    raise(OnInvite, user, param(l, 1));
+  } else if (c == "MODE") {
+    handle_mode(l, user);
+  } else if (c == "WALLOPS") {
+    raise(OnWallops, user, param(l, 0));
+  } else {
+    raise(OnSystem, user, 0, c, join_params(l.params, 0));
+  }
+}
+
+void IrcClient::handle_privmsg(const IrcLine& l, const IrcUser* from, bool notice) {
+  const std::string target = param(l, 0);
+  const std::string text = param(l, 1);
+  const IrcChannel* joined = is_channel_name(target) ? channel(target) : nullptr;
+  const std::optional<IrcChannel> copy = joined ? std::optional<IrcChannel>(*joined) : std::nullopt;
+  const IrcChannel* ch = copy ? &*copy : nullptr;
+  std::string word, rest;
+  if (notice || !split_ctcp(text, word, rest)) {
+    raise(notice ? OnNotice : OnMessage, from, ch, text);
+    return;
+  }
+  if (word == "ACTION") {
+    raise(OnAction, from, ch, rest);
+    return;
+  }
+  const char* answer = word == "VERSION"      ? kVersion
+                       : word == "FINGER"     ? kFinger
+                       : word == "USERINFO"   ? kUserInfo
+                       : word == "CLIENTINFO" ? kClientInfo
+                                              : nullptr;
+  // Other queries get no answer; a server's own query has no one to answer to.
+  if (answer && from) send_quietly("NOTICE " + from->Nick + " :\x01" + word + " " + answer + "\x01");
+}
+
+void IrcClient::handle_mode(const IrcLine& l, const IrcUser* from) {
+  const std::string target = param(l, 0);
+  if (!is_channel_name(target)) {
+    if (irc_equal(target, m_nick)) raise(OnUserMode, join_params(l.params, 1));
+    return;
+  }
+  if (!channel(target)) return;
+  const std::string modes = param(l, 1);
+  std::size_t arg = 2;
+  bool adding = true;
+  bool flags_changed = false;
+  for (const char m : modes) {
+    if (m == '+' || m == '-') {
+      adding = m == '+';
+      continue;
+    }
+    const bool takes_arg = m == 'o' || m == 'v' || m == 'b' || m == 'k' || m == 'e' || m == 'I' ||
+                           (m == 'l' && adding) || m == 'h' || m == 'q' || m == 'a';
+    const std::string value = takes_arg ? param(l, arg++) : std::string();
+    IrcChannel* ch = channel(target);   // a handler may have pumped lines meanwhile
+    if (!ch) return;
+    if (m == 'o' || m == 'v') {
+      const int bit = m == 'o' ? 1 : 2;
+      if (IrcName* n = find_name(*ch, value)) n->Attribute = adding ? n->Attribute | bit : n->Attribute & ~bit;
+      raise(m == 'o' ? (adding ? OnOp : OnDeop) : (adding ? OnVoice : OnDevoice), from, IrcChannel(*ch), value);
+    } else if (m == 'b') {
+      raise(adding ? OnBan : OnUnban, from, IrcChannel(*ch), value);
+    } else if (m == 'h' || m == 'q' || m == 'a' || m == 'e' || m == 'I') {
+      // Lists and ranks the chat does not show.
+    } else {
+      const std::size_t at = ch->Modes.find(m);
+      if (adding && at == std::string::npos) ch->Modes += m;
+      if (!adding && at != std::string::npos) ch->Modes.erase(at, 1);
+      flags_changed = true;
+    }
+  }
+  if (flags_changed)
+    if (IrcChannel* ch = channel(target)) raise(OnChannelModeChanged, from, IrcChannel(*ch));
+}
+
+void IrcClient::flush_list(bool last) {
+  if (!m_list_started) {
+    m_list_started = true;
+    raise(OnList, IrcListEntries(m_list), std::size_t(0), false);
+    m_list_reported = m_list.size();
+    if (!last) return;
+  }
+  raise(OnList, IrcListEntries(m_list), m_list_reported, last);
+  m_list_reported = m_list.size();
+}
+
+void IrcClient::handle_numeric(const IrcLine& l, const IrcUser* from) {
+  const std::string content = join_params(l.params, 1);   // the first parameter is the own nick
+  switch (l.numeric) {
+    case 1:
+      m_registered = true;
+      if (!l.params.empty()) m_nick = l.params[0];
+      raise(OnSystem, from, l.numeric, l.command, content);
+      raise(OnConnected);
+      return;
+    case 301: {
+      const IrcUser away{param(l, 1), {}};
+      raise(OnAway, &away);
+      return;
+    }
+    case 305:
+      raise(OnUnAway, l.params.empty() ? std::string() : l.params.back());
+      return;
+    case 306:
+      raise(OnNowAway, l.params.empty() ? std::string() : l.params.back());
+      return;
+    case 321:
+      m_list.clear();
+      m_list_reported = 0;
+      m_list_started = false;
+      return;
+    case 322:
+      m_list.push_back(param(l, 1) + " " + param(l, 2) + " " + param(l, 3));
+      if (m_list.size() - m_list_reported >= kListBatch) flush_list(false);
+      return;
+    case 323:
+      flush_list(true);
+      m_list.clear();
+      m_list_reported = 0;
+      m_list_started = false;
+      return;
+    case 324: {
+      IrcChannel* ch = channel(param(l, 1));
+      const std::string modes = param(l, 2);
+      if (ch) ch->Modes = modes.empty() || modes[0] != '+' ? modes : modes.substr(1);
+      raise(OnChannelMode, from, static_cast<const IrcChannel*>(ch), param(l, 1), join_params(l.params, 2));
+      return;
+    }
+    case 331:
+    case 332:
+      raise(OnTopic, nullptr, static_cast<const IrcChannel*>(channel(param(l, 1))), param(l, 1),
+            l.numeric == 332 ? param(l, 2) : std::string());
+      return;
+    case 353: {
+      std::vector<IrcName>& pending = m_names_pending[irc_lower(param(l, 2))];
+      std::string_view names = l.params.empty() ? std::string_view() : std::string_view(l.params.back());
+      while (!names.empty()) {
+        const std::size_t blank = names.find(' ');
+        const std::string_view entry = names.substr(0, blank);
+        if (!entry.empty()) {
+          IrcName n = parse_name(entry);
+          if (!n.Nick.empty()) {
+            m_users[irc_lower(n.Nick)].Nick = n.Nick;
+            pending.push_back(std::move(n));
+          }
+        }
+        names = blank == std::string_view::npos ? std::string_view() : names.substr(blank + 1);
+      }
+      return;
+    }
+    case 366: {
+      const auto it = m_names_pending.find(irc_lower(param(l, 1)));
+      std::vector<IrcName> names = it == m_names_pending.end() ? std::vector<IrcName>() : std::move(it->second);
+      if (it != m_names_pending.end()) m_names_pending.erase(it);
+      if (IrcChannel* ch = channel(param(l, 1))) {
+        ch->Names = std::move(names);
+        raise(OnNames, IrcChannel(*ch));
+      }
+      return;
+    }
+    case 432:
+    case 433:
+    case 436:
+      if (!m_registered) {
+        // Taken at registration: the alternative nick once, then give up rather than loop.
+        if (!m_tried_alt && !AltNick.empty() && !irc_equal(AltNick, m_nick)) {
+          m_tried_alt = true;
+          m_nick = AltNick;
+          send_quietly("NICK " + m_nick);
+          return;
+        }
+        m_nick = m_wanted_nick;
+        raise(OnNicksInUse, m_wanted_nick);
+        send_quietly("QUIT :");
+        close_link(true);
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  if ((l.numeric == 421 || l.numeric == 451) && param(l, 1) == "CAP") return;   // no capabilities there
+  if (l.numeric >= 400 && l.numeric < 600)
+    raise(OnError, from, l.command, content);
+  else
+    raise(OnSystem, from, l.numeric, l.command, content);
+}
+
+}  // namespace net

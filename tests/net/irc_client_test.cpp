@@ -1,0 +1,370 @@
+// The IRC client: its line parser, and whole sessions against ngircd on loopback with scripted
+// peers, and against a fake server for what a real one never sends.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "net/irc_client.h"
+#include "net/irc_line.h"
+#include "support/http_responder.h"
+#include "support/irc_peers.h"
+#include "support/program_folder_guard.h"
+
+namespace {
+using net::IrcChannel;
+using net::IrcClient;
+using net::IrcUser;
+
+TEST(IrcLine, TakesLinesApart) {
+  const struct {
+    const char* text;
+    const char* nick;
+    const char* user;
+    const char* host;
+    const char* command;
+    std::vector<std::string> params;
+    int numeric;
+  } rows[] = {
+      {":bob!b@h.example.org PRIVMSG #a :hi there", "bob", "b", "h.example.org", "PRIVMSG", {"#a", "hi there"}, 0},
+      {":irc.test.example 353 me = #a :@op +v x", "irc.test.example", "", "", "353", {"me", "=", "#a", "@op +v x"}, 353},
+      {"PING :token", "", "", "", "PING", {"token"}, 0},
+      {"privmsg  #a   b  :", "", "", "", "PRIVMSG", {"#a", "b", ""}, 0},
+      {":n@h JOIN #x", "n", "", "h", "JOIN", {"#x"}, 0},
+      {":n KICK #x v :a : b", "n", "", "", "KICK", {"#x", "v", "a : b"}, 0},
+      {"001", "", "", "", "001", {}, 1},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.text);
+    net::IrcLine l;
+    ASSERT_TRUE(net::parse_irc_line(r.text, l));
+    EXPECT_EQ(l.nick, r.nick);
+    EXPECT_EQ(l.user, r.user);
+    EXPECT_EQ(l.host, r.host);
+    EXPECT_EQ(l.command, r.command);
+    EXPECT_EQ(l.params, r.params);
+    EXPECT_EQ(l.numeric, r.numeric);
+  }
+  net::IrcLine l;
+  EXPECT_FALSE(net::parse_irc_line("", l));
+  EXPECT_FALSE(net::parse_irc_line(":only.prefix", l));
+  EXPECT_TRUE(net::irc_equal("Nick[1]", "nick{1}"));
+  EXPECT_FALSE(net::irc_equal("\xCF", "\xEF"));   // 1251 letters are bytes, never folded
+  std::string word, rest;
+  EXPECT_TRUE(net::split_ctcp("\x01version\x01", word, rest));
+  EXPECT_EQ(word, "VERSION");
+  EXPECT_TRUE(net::split_ctcp("\x01" "ACTION waves hello\x01", word, rest));
+  EXPECT_EQ(rest, "waves hello");
+  EXPECT_FALSE(net::split_ctcp("plain", word, rest));
+}
+
+// Every event as one text line, and the thread it came on.
+struct Recorder {
+  std::vector<std::string> events;
+  bool off_thread = false;
+  std::thread::id ui = std::this_thread::get_id();
+
+  void add(const std::string& e) {
+    if (std::this_thread::get_id() != ui) off_thread = true;
+    events.push_back(e);
+  }
+  static std::string who(const IrcUser* u) { return u ? u->Nick : "-"; }
+  bool has(const std::string& e) const { return std::find(events.begin(), events.end(), e) != events.end(); }
+  int count_prefix(const std::string& p) const {
+    int n = 0;
+    for (const std::string& e : events) n += e.rfind(p, 0) == 0;
+    return n;
+  }
+
+  void attach(IrcClient& c) {
+    c.OnConnected = [this] { add("Connected"); };
+    c.OnDisconnected = [this] { add("Disconnected"); };
+    c.OnSocketError = [this](const std::string& s, const std::string&) { add("SocketError " + s); };
+    c.OnError = [this](const IrcUser*, const std::string& n, const std::string&) { add("Error " + n); };
+    c.OnMessage = [this](const IrcUser* u, const IrcChannel* ch, const std::string& t) {
+      add("Message " + who(u) + " " + (ch ? ch->Name : "-") + " " + t);
+    };
+    c.OnAction = [this](const IrcUser* u, const IrcChannel* ch, const std::string& t) {
+      add("Action " + who(u) + " " + (ch ? ch->Name : "-") + " " + t);
+    };
+    c.OnNotice = [this](const IrcUser* u, const IrcChannel*, const std::string& t) { add("Notice " + who(u) + " " + t); };
+    c.OnJoin = [this](const IrcUser* u, const IrcChannel& ch) { add("Join " + who(u) + " " + ch.Name); };
+    c.OnPart = [this](const IrcUser* u, const IrcChannel& ch) { add("Part " + who(u) + " " + ch.Name); };
+    c.OnQuit = [this](const IrcUser* u) { add("Quit " + who(u)); };
+    c.OnNickChange = [this](const IrcUser* u, const std::string& n) { add("NickChange " + who(u) + " " + n); };
+    c.OnNickChanged = [this](const std::string& old) { add("NickChanged " + old); };
+    c.OnNicksInUse = [this](const std::string& n) { add("NicksInUse " + n); };
+    c.OnKick = [this](const IrcUser* u, const std::string& v, const IrcChannel& ch) {
+      add("Kick " + who(u) + " " + v + " " + ch.Name);
+    };
+    c.OnOp = [this](const IrcUser* u, const IrcChannel& ch, const std::string& t) { add("Op " + who(u) + " " + ch.Name + " " + t); };
+    c.OnVoice = [this](const IrcUser* u, const IrcChannel& ch, const std::string& t) {
+      add("Voice " + who(u) + " " + ch.Name + " " + t);
+    };
+    c.OnJoined = [this](const IrcChannel& ch) { add("Joined " + ch.Name); };
+    c.OnParted = [this](const IrcChannel& ch) { add("Parted " + ch.Name); };
+    c.OnKicked = [this](const IrcUser* u, const IrcChannel& ch) { add("Kicked " + who(u) + " " + ch.Name); };
+    c.OnNames = [this](const IrcChannel& ch) {
+      std::vector<std::string> names;
+      for (const net::IrcName& n : ch.Names) names.push_back(n.Nick + "=" + std::to_string(n.Attribute));
+      std::sort(names.begin(), names.end());
+      std::string e = "Names " + ch.Name;
+      for (const std::string& n : names) e += " " + n;
+      add(e);
+    };
+    c.OnList = [this](const net::IrcListEntries& entries, std::size_t pos, bool last) {
+      add("List " + std::to_string(entries.size()) + " " + std::to_string(pos) + (last ? " last" : ""));
+    };
+  }
+};
+
+void connect(IrcClient& c, int port, const std::string& nick) {
+  c.Host = "127.0.0.1";
+  c.Port = port;
+  c.SetNick(nick);
+  c.AltNick = "_" + nick;
+  c.Username = "tester";
+  c.RealName = "Test";
+  c.Connect();
+}
+
+// A client with its recorder, registered on the server at port.
+struct Session {
+  IrcClient client;
+  Recorder events;
+  explicit Session(int port, const std::string& nick = "tavik") {
+    events.attach(client);
+    connect(client, port, nick);
+    registered = support::pump_until([this] { return events.has("Connected"); }, 10000);
+  }
+  bool registered = false;
+};
+
+int thread_count() {
+  int n = 0;
+  if (DIR* d = opendir("/proc/self/task")) {
+    while (const dirent* e = readdir(d)) n += e->d_name[0] != '.';
+    closedir(d);
+  }
+  return n;
+}
+
+TEST(IrcSession, ChannelsMessagesNicksAndKicksGiveTheirEventsOnTheInterfaceThread) {
+  support::IrcServer server;
+  ASSERT_TRUE(server.ready());
+  support::IrcPeer op(server.port(), "opper");
+  ASSERT_TRUE(op.registered());
+  op.send("JOIN #one");   // the first to join is the channel's operator
+  ASSERT_FALSE(op.wait_for("366").empty());
+
+  Session s(server.port());
+  ASSERT_TRUE(s.registered);
+  IrcClient& c = s.client;
+  Recorder& r = s.events;
+  EXPECT_EQ(c.Nick(), "tavik");
+  c.Join("#one,#two");
+  ASSERT_TRUE(support::pump_until([&] { return c.Channels().size() == 2 && r.count_prefix("Names") == 2; }, 10000));
+  EXPECT_EQ(c.Channels()[0].Name, "#one");
+  EXPECT_EQ(c.Channels()[1].Name, "#two");
+  EXPECT_TRUE(r.has("Joined #one") && r.has("Joined #two"));
+  EXPECT_TRUE(r.has("Names #one opper=1 tavik=0")) << r.events.back();
+
+  // Voice for us and for a peer that is also operator: attributes 2 and 3 in the names reply.
+  support::IrcPeer bob(server.port(), "bob");
+  bob.send("JOIN #one");
+  ASSERT_TRUE(support::pump_until([&] { return r.has("Join bob #one"); }, 10000));
+  op.send("MODE #one +vov tavik bob bob");
+  ASSERT_TRUE(support::pump_until([&] { return r.has("Voice opper #one bob"); }, 10000));
+  EXPECT_TRUE(r.has("Voice opper #one tavik"));
+  EXPECT_TRUE(r.has("Op opper #one bob"));
+  c.Raw("NAMES #one");
+  ASSERT_TRUE(support::pump_until([&] { return r.count_prefix("Names #one") == 2; }, 10000));
+  EXPECT_TRUE(r.has("Names #one bob=3 opper=1 tavik=2")) << r.events.back();
+
+  // Messages both ways keep their 1251 bytes; actions both ways.
+  const std::string cyrillic = "\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0!";
+  bob.send("PRIVMSG #one :" + cyrillic);
+  bob.send("PRIVMSG tavik :private " + cyrillic);
+  bob.send("PRIVMSG #one :\x01" "ACTION waves\x01");
+  ASSERT_TRUE(support::pump_until([&] { return r.has("Action bob #one waves"); }, 10000));
+  EXPECT_TRUE(r.has("Message bob #one " + cyrillic));
+  EXPECT_TRUE(r.has("Message bob - private " + cyrillic));
+  c.Say("#one", cyrillic);
+  EXPECT_NE(bob.wait_for("PRIVMSG #one :" + cyrillic), "");
+  c.Action("bob", "nods");
+  EXPECT_NE(bob.wait_for("PRIVMSG bob :\x01" "ACTION nods\x01"), "");
+
+  // Nick changes: a peer's, then our own.
+  bob.send("NICK robert");
+  ASSERT_TRUE(support::pump_until([&] { return r.has("NickChange bob robert"); }, 10000));
+  c.SetNick("tavik2");
+  ASSERT_TRUE(support::pump_until([&] { return r.has("NickChanged tavik"); }, 10000));
+  EXPECT_EQ(c.Nick(), "tavik2");
+
+  // A peer parts, we part #two, the operator kicks us from #one, a peer quits.
+  bob.send("PART #one");
+  ASSERT_TRUE(support::pump_until([&] { return r.has("Part robert #one"); }, 10000));
+  c.Part("#two");
+  ASSERT_TRUE(support::pump_until([&] { return r.has("Parted #two"); }, 10000));
+  ASSERT_EQ(c.Channels().size(), 1u);
+  support::IrcPeer carl(server.port(), "carl");
+  carl.send("JOIN #one");
+  ASSERT_TRUE(support::pump_until([&] { return r.has("Join carl #one"); }, 10000));
+  op.send("KICK #one carl :out");
+  ASSERT_TRUE(support::pump_until([&] { return r.has("Kick opper carl #one"); }, 10000));
+  carl.send("QUIT :bye");
+  op.send("KICK #one tavik2 :out");
+  ASSERT_TRUE(support::pump_until([&] { return r.has("Kicked opper #one"); }, 10000));
+  EXPECT_TRUE(c.Channels().empty());
+  support::IrcPeer dave(server.port(), "dave");
+  c.Join("#three");
+  ASSERT_TRUE(support::pump_until([&] { return r.has("Names #three tavik2=1"); }, 10000));
+  dave.send("JOIN #three");
+  ASSERT_TRUE(support::pump_until([&] { return r.has("Join dave #three"); }, 10000));
+  dave.send("QUIT :gone");
+  ASSERT_TRUE(support::pump_until([&] { return r.has("Quit dave"); }, 10000));
+
+  c.Quit("");
+  ASSERT_TRUE(support::pump_until([&] { return r.has("Disconnected"); }, 10000));
+  EXPECT_FALSE(r.off_thread);
+  EXPECT_EQ(r.count_prefix("Disconnected"), 1);
+  EXPECT_EQ(r.count_prefix("SocketError"), 0);
+}
+
+TEST(IrcSession, ListingEndsWithTheLastFlagAndCtcpQueriesAreAnswered) {
+  support::IrcServer server;
+  ASSERT_TRUE(server.ready());
+  support::IrcPeer peer(server.port(), "peer");
+  ASSERT_TRUE(peer.registered());
+  peer.send("JOIN #alpha,#beta,#gamma");
+  ASSERT_FALSE(peer.wait_for("366 peer #gamma").empty());
+
+  Session s(server.port());
+  ASSERT_TRUE(s.registered);
+  IrcClient& c = s.client;
+  Recorder& r = s.events;
+  net::IrcListEntries got;
+  c.OnList = [&](const net::IrcListEntries& e, std::size_t pos, bool last) {
+    r.add("List " + std::to_string(e.size()) + " " + std::to_string(pos) + (last ? " last" : ""));
+    got = e;
+  };
+  c.Raw("LIST");
+  ASSERT_TRUE(support::pump_until([&] { return r.count_prefix("List") == 2; }, 10000));
+  const std::string n = std::to_string(got.size());   // the server may list channels of its own
+  EXPECT_EQ(r.events[r.events.size() - 2], "List " + n + " 0");
+  EXPECT_EQ(r.events.back(), "List " + n + " " + n + " last");
+  for (const char* entry : {"#alpha 1 ", "#beta 1 ", "#gamma 1 "})
+    EXPECT_NE(std::find(got.begin(), got.end(), entry), got.end()) << entry;
+
+  for (const char* q : {"VERSION", "FINGER", "USERINFO", "CLIENTINFO"}) peer.send(std::string("PRIVMSG tavik :\x01") + q + "\x01");
+  EXPECT_NE(peer.wait_for(":\x01VERSION MLN Tavik IRC 1.0\x01"), "");
+  EXPECT_NE(peer.wait_for(":\x01" "FINGER Tavik IRC\x01"), "");
+  EXPECT_NE(peer.wait_for(":\x01USERINFO MLN Tavik IRC user\x01"), "");
+  EXPECT_NE(peer.wait_for(":\x01" "CLIENTINFO MLN Tavik IRC\x01"), "");
+  EXPECT_EQ(r.count_prefix("Message"), 0);
+}
+
+TEST(IrcSession, ServerStoppedMidSessionGivesOneDisconnectAndLeavesNoThread) {
+  const int threads_before = thread_count();
+  {
+    support::IrcServer server;
+    ASSERT_TRUE(server.ready());
+    Session s(server.port());
+    ASSERT_TRUE(s.registered);
+    IrcClient& c = s.client;
+    Recorder& r = s.events;
+    server.stop();
+    ASSERT_TRUE(support::pump_until([&] { return r.has("Disconnected"); }, 10000));
+    support::pump_until([] { return false; }, 100);   // nothing else arrives late
+    EXPECT_EQ(r.count_prefix("Disconnected"), 1);
+    EXPECT_FALSE(c.Connected());
+    EXPECT_THROW(c.Say("#a", "x"), net::IrcError);
+    c.Disconnect();
+    EXPECT_EQ(r.count_prefix("Disconnected"), 1);
+  }
+  EXPECT_EQ(thread_count(), threads_before);
+}
+
+TEST(IrcSession, RefusedPortThrowsWithTheReason) {
+  IrcClient c;
+  Recorder r;
+  r.attach(c);
+  c.Host = "127.0.0.1";
+  c.Port = support::HttpResponder::closed_port();
+  try {
+    c.Connect();
+    ADD_FAILURE() << "connected to a closed port";
+  } catch (const net::IrcError& e) {
+    EXPECT_NE(e.Message.str().find("refused"), std::string::npos) << e.Message.str();
+  }
+  EXPECT_FALSE(c.Connected());
+  EXPECT_TRUE(r.events.empty());
+}
+
+TEST(IrcSession, OverlongLineIsOneErrorAndTheConnectionGoesOn) {
+  support::FakeIrcServer fake;
+  IrcClient c;
+  Recorder r;
+  r.attach(c);
+  connect(c, fake.port(), "tavik");
+  ASSERT_TRUE(fake.accept_client());
+  EXPECT_NE(fake.received("USER tester 8 * :Test\r\n").find("NICK tavik\r\n"), std::string::npos);
+  fake.send(":srv 001 tavik :Welcome\r\n");
+  fake.send(":x!y@z PRIVMSG tavik :" + std::string(2000, 'a') + "\r\n");
+  fake.send(":x!y@z PRIVMSG tavik :" + std::string(IrcClient::kMaxLine - 22, 'b') + "\r\n");   // exactly the cap
+  fake.send("PING :still-here\r\n:x!y@z PRIVMSG tavik :after\r\n");
+  ASSERT_TRUE(support::pump_until([&] { return r.has("Message x - after"); }, 10000));
+  EXPECT_EQ(r.count_prefix("SocketError Line too long"), 1);
+  EXPECT_EQ(r.count_prefix("Message x - bbb"), 1);
+  EXPECT_NE(fake.received("PONG :still-here\r\n").find("PONG :still-here\r\n"), std::string::npos);
+  EXPECT_TRUE(c.Connected());
+  // A line break in a text cannot start a second command.
+  c.Say("#a", "hi\r\nQUIT :x");
+  EXPECT_NE(fake.received("PRIVMSG #a :hi  QUIT :x\r\n").find("PRIVMSG #a :hi  QUIT :x\r\n"), std::string::npos);
+}
+
+TEST(IrcSession, BothNicksTakenGivesOneNicksInUseAndADisconnect) {
+  support::FakeIrcServer fake;
+  IrcClient c;
+  Recorder r;
+  r.attach(c);
+  connect(c, fake.port(), "tavik");
+  ASSERT_TRUE(fake.accept_client());
+  fake.received("USER");
+  fake.send(":srv 433 * tavik :Nickname already in use\r\n");
+  EXPECT_NE(fake.received("NICK _tavik\r\n").find("NICK _tavik\r\n"), std::string::npos);
+  fake.send(":srv 433 * _tavik :Nickname already in use\r\n");
+  ASSERT_TRUE(support::pump_until([&] { return r.has("Disconnected"); }, 10000));
+  EXPECT_EQ(r.events, (std::vector<std::string>{"NicksInUse tavik", "Disconnected"}));
+  EXPECT_NE(fake.received("QUIT").find("QUIT :\r\n"), std::string::npos);
+}
+
+// Names, modes and listings as a server words them, fed without a connection.
+TEST(IrcLines, NamesModesAndListingsUpdateTheChannels) {
+  IrcClient c;
+  Recorder r;
+  r.attach(c);
+  c.SetNick("me");
+  for (const char* l : {":me!u@h JOIN #x", ":srv 353 me = #x :@bob +Al carl", ":srv 353 me = #x :@+Dan ann me",
+                        ":srv 366 me #x :End", ":bob!b@h MODE #x +mt-v+l Al 10", ":srv 321 me Channel :Users Name",
+                        ":srv 323 me :End"})
+    c.HandleLine(l);
+  EXPECT_TRUE(r.has("Names #x Al=2 Dan=3 ann=0 bob=1 carl=0 me=0"));
+  ASSERT_EQ(c.Channels().size(), 1u);
+  EXPECT_EQ(c.Channels()[0].GetModeString(), "+mtl");
+  EXPECT_EQ(c.Channels()[0].Names[1].Attribute, 0);   // Al lost the voice
+  EXPECT_EQ(r.events.back(), "List 0 0 last");
+  EXPECT_EQ(r.events[r.events.size() - 2], "List 0 0");
+  for (int i = 0; i < 45; ++i) c.HandleLine(":srv 322 me #c" + std::to_string(i) + " 3 :topic with blanks");
+  c.HandleLine(":srv 323 me :End");
+  const std::vector<std::string> tail(r.events.end() - 2, r.events.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"List 40 0", "List 45 40 last"}));
+  ASSERT_NE(c.GetUser("BOB"), nullptr);
+  EXPECT_EQ(c.GetUser("BOB")->Nick, "bob");
+}
+}  // namespace

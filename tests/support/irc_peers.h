@@ -1,0 +1,64 @@
+// IRC on 127.0.0.1 for tests: ngircd started on a free port with a configuration written for
+// it (stopped at the latest after a bounded time), small scripted peer clients, a fake server
+// that sends what a test tells it (support::pump_until runs the interface thread meanwhile).
+#pragma once
+#include <string>
+#include <sys/types.h>
+
+namespace support {
+
+class IrcServer {
+public:
+  IrcServer();    // fails the test (ADD_FAILURE) when ngircd cannot be started
+  ~IrcServer();   // stops it
+  IrcServer(const IrcServer&) = delete;
+  IrcServer& operator=(const IrcServer&) = delete;
+  int port() const { return m_port; }
+  bool ready() const { return m_ready; }
+  void stop();
+private:
+  std::string m_folder;
+  int m_port = 0;
+  pid_t m_pid = -1;
+  bool m_ready = false;
+};
+
+// A blocking line client: registers with nick, then sends and waits for lines.
+class IrcPeer {
+public:
+  IrcPeer(int port, const std::string& nick);
+  ~IrcPeer();
+  IrcPeer(const IrcPeer&) = delete;
+  IrcPeer& operator=(const IrcPeer&) = delete;
+  bool registered() const { return m_registered; }
+  void send(const std::string& line);   // CR LF is added
+  // The next line that contains text, within timeout_ms; empty when none came. PINGs are
+  // answered on the way, and the interface thread's events run meanwhile.
+  std::string wait_for(const std::string& text, int timeout_ms = 10000);
+private:
+  int m_fd = -1;
+  bool m_registered = false;
+  std::string m_buffer;
+};
+
+// Listens on a free port and takes one client; then sends raw bytes to it.
+class FakeIrcServer {
+public:
+  FakeIrcServer();
+  ~FakeIrcServer();
+  FakeIrcServer(const FakeIrcServer&) = delete;
+  FakeIrcServer& operator=(const FakeIrcServer&) = delete;
+  int port() const { return m_port; }
+  bool accept_client(int timeout_ms = 10000);
+  void send(const std::string& bytes);
+  // What the client sent so far (waits up to timeout_ms for text to appear in it).
+  std::string received(const std::string& text, int timeout_ms = 10000);
+  void close_client();
+private:
+  int m_listen = -1;
+  int m_client = -1;
+  int m_port = 0;
+  std::string m_received;
+};
+
+}  // namespace support
