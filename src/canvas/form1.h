@@ -119,6 +119,12 @@ public:
   AnsiString GetAddZero(const AnsiString& s);
   AnsiString GetTimeText(const std::tm& d1);
 
+  // ---- net/access_log_command.cpp: the web access-log analyser and its text routines
+  void RAW1Click(TObject* Sender);
+  AnsiString Decoding(const AnsiString& AURL);
+  std::uint8_t HexToByte(char AC1, char AC2);
+  AnsiString Deweb(const AnsiString& s);
+
   // ---- shell/launchers.cpp: help pages, the maker's page and the launchers of the other tools
   void N40Click(TObject* Sender);          // help index
   void N37Click(TObject* Sender);          // help welcome page

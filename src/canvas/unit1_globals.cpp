@@ -54,6 +54,7 @@ bool userexcept = false;
 // Placeholders: the user enters the time servers of their choice.
 AnsiString lastntp = "time1.example.org|time2.example.org";
 AnsiString lasturl;
+AnsiString lastfilt;
 AnsiString helppath;
 bool undo_mode = false;
 int undo_fc = 0, undo_bc = 0xFFFFFF;

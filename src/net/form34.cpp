@@ -1,18 +1,16 @@
 // TForm34: the download window and its download loop.
 #include "net/form34.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QUrl>
-
 #include <fstream>
 #include <memory>
 #include <string>
 
+#include "net/download_meter.h"
 #include "platform/canvas.h"
+#include "platform/http_fetch.h"
 #include "platform/image.h"
 #include "platform/keyboard.h"
+#include "platform/program_folder.h"
 #include "platform/std_controls.h"
 #include "platform/sysutils.h"
 #include "ui/dialog_look.h"
@@ -84,14 +82,25 @@ void TForm34::draw_progress(int progress, std::int64_t total, const AnsiString& 
   Image1->Repaint();
 }
 
-void TForm34::show_speed(std::int64_t speed, int unit) {
-  Label2->Caption = ui::gr_text(727) + AnsiString(std::to_string(speed)) + ui::gr_text(724 + unit);
+void TForm34::show_speed(const net::Speed& speed) {
+  Label2->Caption = ui::gr_text(727) + AnsiString(std::to_string(speed.value)) + ui::gr_text(724 + speed.unit);
 }
 
 void TForm34::StartDownload(const AnsiString& url, const AnsiString& filnam) {
+  // A second download would share this window and the cancel flag with the running one.
+  if (m_running) {
+    Show();
+    BringToFront();
+    return;
+  }
+  m_running = true;
+  struct Running {
+    bool& flag;
+    ~Running() { flag = false; }
+  } running{m_running};
+
   Label2->Font->Style = TFontStyles();
   Unit34::cancflag = false;
-  bool error = false;
   Label1->Caption = ui::gr_text(728) + url;
   Label3->Caption = ui::gr_text(729) + filnam;
   Label4->Caption = "";
@@ -99,78 +108,54 @@ void TForm34::StartDownload(const AnsiString& url, const AnsiString& filnam) {
   Show();
   Application->ProcessMessages();
 
-  // The address goes to the network layer as an address, never through a command line.
-  QNetworkAccessManager manager;
-  QNetworkRequest request(QUrl(QString::fromStdString(url.ToUtf8()), QUrl::StrictMode));
-  request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("morlinta"));   // the program's file name
-  std::unique_ptr<QNetworkReply> reply(manager.get(request));
-  // Opened once the headers or the first data arrived, or failed before that.
-  bool opened = false;
-  QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, [&opened] { opened = true; });
-  while (!opened && !reply->isFinished() && reply->bytesAvailable() == 0) Application->HandleMessage();
-  if (!opened && reply->error() != QNetworkReply::NoError && reply->bytesAvailable() == 0) error = true;
-
-  std::int64_t length = -1;
-  if (!error) {
-    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
-    if (announced.isValid()) length = announced.toLongLong();
-  }
+  const auto cancelled = [] { return Unit34::cancflag; };
+  // The address goes to the HTTP service as an address, never through a command line.
+  const std::unique_ptr<platform::HttpDownload> source =
+      platform::http_service().open(url.ToUtf8(), platform::executable_name(), cancelled);
+  // An error status is a failure too, not a file to keep.
+  bool error = !source->opened();
+  const std::int64_t length = error ? -1 : source->length();
   const AnsiString length_text = length >= 0 ? AnsiString(std::to_string(length / 1024)) : ui::gr_text(731);
 
   std::ofstream out(filnam.ToUtf8(), std::ios::binary | std::ios::trunc);
   if (!out) throw EFCreateError("Cannot create file \"" + filnam + "\"");
 
   const std::uint32_t start = GetTickCount();
-  std::int64_t total = 0, speed = 0;
-  int unit = 0, progress = 0;
+  std::int64_t total = 0;
+  net::Speed speed;
+  int progress = 0;
   std::uint32_t last_refresh = 0;
   bool refreshed = false;
-  if (error) {
-    draw_progress(0, 0, length_text);
-    show_speed(0, 0);
-  }
   while (!error) {
-    // Wait for data or its end; the interface stays alive meanwhile.
-    while (reply->bytesAvailable() == 0 && !reply->isFinished() && !Unit34::cancflag) Application->HandleMessage();
     char block[kBlock];
-    const qint64 got = reply->read(block, kBlock);
+    const std::int64_t got = source->read(block, kBlock, cancelled);
+    // A broken connection or a short body is an error, never a complete file.
+    if (got < 0) error = true;
     if (got > 0) {
       out.write(block, got);
+      if (!out) error = true;
       total += got;
     }
     const std::uint32_t now = GetTickCount();
-    speed = now == start ? 0 : 1000 * total / std::int64_t(now - start);
-    unit = 0;
-    if (speed > 10240) {
-      speed /= 1024;
-      unit = 1;
-      if (speed > 10240) {
-        speed /= 1024;
-        unit = 2;
-      }
-    }
-    if (length < 0) {
-      if (++progress > 1000) progress = 0;
-    } else {
-      progress = length > 0 ? int(total * 1000 / length) : 0;
-    }
+    speed = net::download_speed(total, now - start);
+    progress = net::download_progress(progress, total, length);
     if (!refreshed || now - last_refresh > 1000) {
       refreshed = true;
       const std::uint32_t elapsed = (now - start) / 1000;
       Label4->Caption = ui::gr_text(735) + GetTimeFromSec(elapsed);
       if (length >= 0 && total > 0)
-        Label5->Caption = ui::gr_text(736) + GetTimeFromSec(std::uint32_t(elapsed * (length - total) / total));
+        Label5->Caption = ui::gr_text(736) + GetTimeFromSec(net::remaining_seconds(elapsed, total, length));
       last_refresh = now;
       draw_progress(progress, total, length_text);
-      show_speed(speed, unit);
+      show_speed(speed);
     }
     Application->ProcessMessages();
     if (got <= 0 || Unit34::cancflag) break;
   }
   draw_progress(progress, total, length_text);
-  show_speed(speed, unit);
+  show_speed(speed);
   out.close();
-  reply->abort();
+  if (out.fail()) error = true;
   Panel2->Font->Color = clBlack;
   Label2->Caption = ui::gr_text(error ? 733 : 732) + "(" + AnsiString(std::to_string(total)) + fns(10) + ")";
   Label2->Font->Style = TFontStyles() << fsBold;

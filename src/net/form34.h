@@ -5,6 +5,9 @@
 
 #include "platform/forms.h"
 
+namespace net {
+struct Speed;
+}
 class TImage;
 class TLabel;
 class TPanel;
@@ -24,7 +27,9 @@ public:
 
   // Downloads url into the file filnam and returns when the data ended or Cancel was pressed;
   // the caller clears Unit34::cancflag and Unit34::lk and greys Panel2's caption first. A
-  // file that cannot be created raises EFCreateError.
+  // file that cannot be created raises EFCreateError. While a download runs, another call
+  // only brings the window to the front.
+  bool Downloading() const { return m_running; }
   void StartDownload(const AnsiString& url, const AnsiString& filnam);
   AnsiString GetTimeFromSec(std::uint32_t se);
   AnsiString GetAddZero(const AnsiString& s);
@@ -33,9 +38,13 @@ public:
   void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
   void FormKeyUp(TObject* Sender, WORD& Key, TShiftState Shift);
 
-private:
+  // The speed line in Label2, and the progress picture in Image1 (progress in thousandths,
+  // the bytes so far, the announced length in Kbytes or "Unknown").
+  void show_speed(const net::Speed& speed);
   void draw_progress(int progress, std::int64_t total, const AnsiString& length_text);
-  void show_speed(std::int64_t speed, int unit);
+
+private:
+  bool m_running = false;
 };
 
 namespace Unit34 {

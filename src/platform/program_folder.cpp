@@ -41,6 +41,11 @@ std::string executable_path() {
   return ec ? std::string() : exe.string();
 }
 
+std::string executable_name() {
+  std::error_code ec;
+  return std::filesystem::read_symlink("/proc/self/exe", ec).filename().string();
+}
+
 void set_program_folder_for_test(const std::string& folder) { override_folder() = folder; }
 void set_executable_path_for_test(const std::string& path) { override_exe() = path; }
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include "platform/forms.h"
 #include "platform/http_fetch.h"
 #include "platform/image.h"
+#include "platform/program_folder.h"
 #include "platform/rich_edit.h"
 #include "ui/form12.h"
 #include "ui/form18.h"
@@ -22,15 +23,8 @@ AnsiString lg2_text(int id) {
   return s;
 }
 
-// The program's file name without its folder, as the user agent.
-std::string agent() {
-  const std::string exe = Application ? Application->ExeName().str() : std::string();
-  const std::size_t slash = exe.find_last_of('/');
-  return slash == std::string::npos ? exe : exe.substr(slash + 1);
-}
-
 AnsiString fetch(const char* file) {
-  return AnsiString(platform::http_get_head((Unit18::updsite + file).str(), kVersionBytes, agent()));
+  return AnsiString(platform::http_get_head((Unit18::updsite + file).str(), kVersionBytes, platform::executable_name()));
 }
 
 // The package's address goes into the text field that carries it to the download command, which

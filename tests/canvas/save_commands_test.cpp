@@ -32,16 +32,7 @@
 
 namespace {
 
-std::string run(const std::string& cmd) {
-  std::string out;
-  FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  pclose(p);
-  return out;
-}
+std::string run(const std::string& cmd) { return support::command_output(cmd + " 2>&1"); }
 
 // Pixels as ImageMagick reads them, row by row: "RRGGBB" or "RRGGBBAA" when it sees alpha.
 std::vector<std::string> magick_pixels(const std::string& path) {

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <QTimer>
+
 #include "app/create_forms.h"
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
@@ -16,9 +18,15 @@
 #include "platform/modal_script.h"
 #include "platform/rich_edit.h"
 #include "platform/std_controls.h"
+#include "net/download_meter.h"
+#include "platform/bitmap.h"
+#include "platform/keyboard.h"
+#include "support/fake_http.h"
+#include "support/http_responder.h"
 #include "support/program_folder_guard.h"
 #include "ui/form33.h"
 #include "ui/lg.h"
+#include "ui/lg_helpers.h"
 
 namespace {
 class Download : public testing::Test {
@@ -47,9 +55,10 @@ TEST_F(Download, LocalFileArrivesWholeAndTheResultLineSaysSo) {
 }
 
 TEST_F(Download, AddressThatCannotBeOpenedLeavesAnEmptyFileAndAnError) {
-  for (const char* url : {"http://127.0.0.1:1/nothing", "nosuchscheme://x", "file://" }) {
+  const std::string unused = "http://127.0.0.1:" + std::to_string(support::HttpResponder::closed_port()) + "/nothing";
+  for (const std::string& url : {unused, std::string("nosuchscheme://x"), std::string("file://")}) {
     std::filesystem::remove(folder.file("out.bin"));
-    Form34->StartDownload(url, AnsiString(folder.file("out.bin")));
+    Form34->StartDownload(AnsiString(url), AnsiString(folder.file("out.bin")));
     EXPECT_TRUE(std::filesystem::exists(folder.file("out.bin"))) << url;
     EXPECT_EQ(std::filesystem::file_size(folder.file("out.bin")), 0u) << url;
     EXPECT_EQ(AnsiString(Form34->Label2->Caption), "Downloading error (0 bytes)") << url;
@@ -61,8 +70,190 @@ TEST_F(Download, TimeTexts) {
   const struct {
     std::uint32_t se;
     const char* text;
-  } cases[] = {{0, "00:00:00"}, {61, "00:01:01"}, {3599, "00:59:59"}, {360000 + 62, "100:01:02"}, {4294967295u, "1193046:28:15"}};
+  } cases[] = {{0, "00:00:00"}, {61, "00:01:01"}, {3599, "00:59:59"}, {3725, "01:02:05"}, {360000, "100:00:00"}, {360000 + 62, "100:01:02"}, {4294967295u, "1193046:28:15"}};
   for (const auto& c : cases) EXPECT_EQ(Form34->GetTimeFromSec(c.se), c.text) << c.se;
+}
+
+std::string pattern(std::size_t n) {
+  std::string data(n, '\0');
+  for (std::size_t i = 0; i < n; ++i) data[i] = char((i * 131 + i / 4099) & 0xFF);
+  return data;
+}
+
+// Whether the progress picture shows what draw_progress draws for these values.
+bool picture_shows(int progress, std::int64_t total, const AnsiString& length_text) {
+  TBitmap shown;
+  shown.Assign(Form34->Image1->Picture->Bitmap);
+  Form34->draw_progress(progress, total, length_text);
+  const TBitmap* expected = Form34->Image1->Picture->Bitmap;
+  bool same = shown.Width == expected->Width && shown.Height == expected->Height;
+  for (int y = 0; same && y < shown.Height; ++y)
+    same = std::equal(shown.row32(y), shown.row32(y) + shown.Width, expected->row32(y));
+  Form34->Image1->Picture->Bitmap->Assign(&shown);
+  return same;
+}
+
+TEST_F(Download, LargeFileOverHttpArrivesByteIdenticalWithTheProgramAsAgent) {
+  const std::string data = pattern(20971520);
+  support::HttpResponder server({{"/big.bin", data}});
+  Form34->StartDownload(AnsiString(server.root() + "big.bin"), AnsiString(folder.file("big.bin")));
+  EXPECT_EQ(AnsiString(Form34->Label2->Caption), "Downloading complete (20971520 bytes)");
+  EXPECT_TRUE(support::read_file(folder.file("big.bin")) == data);
+  EXPECT_NE(server.last_request().find("User-Agent: net_tests\r\n"), std::string::npos) << server.last_request();
+  EXPECT_TRUE(picture_shows(1000, 20971520, "20480"));   // a full bar
+  EXPECT_TRUE(Form34->Visible);
+}
+
+TEST_F(Download, ChunkedAnswerHasNoLengthAndSweeps) {
+  support::HttpResponder server({});
+  const std::string data = pattern(5000);
+  server.set_raw_answer("/c", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
+                              "fa0\r\n" + data.substr(0, 4000) + "\r\n3e8\r\n" + data.substr(4000) + "\r\n0\r\n\r\n");
+  Form34->StartDownload(AnsiString(server.root() + "c"), AnsiString(folder.file("c.bin")));
+  EXPECT_EQ(AnsiString(Form34->Label2->Caption), "Downloading complete (5000 bytes)");
+  EXPECT_EQ(support::read_file(folder.file("c.bin")), data);
+  bool sweeping = false;   // a few thousandths of a sweep, one for each read
+  for (int p = 1; p < 30 && !sweeping; ++p) sweeping = picture_shows(p, 5000, "Unknown");
+  EXPECT_TRUE(sweeping);
+  EXPECT_EQ(AnsiString(Form34->Label5->Caption), "");   // no remaining time without a length
+
+  // Exactly: five blocks and the end read six times.
+  auto script = std::make_shared<support::FakeDownloadScript>();
+  script->blocks = {1024, 1024, 1024, 1024, 1024};
+  {
+    support::HttpServiceGuard fake(script);
+    Form34->StartDownload("http://h.example.org/f", AnsiString(folder.file("f.bin")));
+  }
+  EXPECT_TRUE(picture_shows(6, 5120, "Unknown"));
+  EXPECT_FALSE(picture_shows(7, 5120, "Unknown"));
+  EXPECT_EQ(script->last_agent, "net_tests");
+}
+
+TEST_F(Download, ShortBodyErrorStatusAndFailedReadAreErrors) {
+  support::HttpResponder server({});
+  server.set_raw_answer("/half", "HTTP/1.1 200 OK\r\nContent-Length: 4000\r\nConnection: close\r\n\r\n" +
+                                     std::string(2000, 'h'));
+  Form34->StartDownload(AnsiString(server.root() + "half"), AnsiString(folder.file("half.bin")));
+  EXPECT_EQ(AnsiString(Form34->Label2->Caption), "Downloading error (2000 bytes)");
+  Form34->StartDownload(AnsiString(server.root() + "missing"), AnsiString(folder.file("404.bin")));
+  EXPECT_EQ(AnsiString(Form34->Label2->Caption), "Downloading error (0 bytes)");
+  EXPECT_EQ(std::filesystem::file_size(folder.file("404.bin")), 0u);
+  server.set_raw_answer("/zero", "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+  Form34->StartDownload(AnsiString(server.root() + "zero"), AnsiString(folder.file("zero.bin")));
+  EXPECT_EQ(AnsiString(Form34->Label2->Caption), "Downloading complete (0 bytes)");
+
+  auto script = std::make_shared<support::FakeDownloadScript>();
+  script->length = 4096;
+  script->blocks = {1024, -1};
+  support::HttpServiceGuard fake(script);
+  Form34->StartDownload("http://h.example.org/f", AnsiString(folder.file("f.bin")));
+  EXPECT_EQ(AnsiString(Form34->Label2->Caption), "Downloading error (1024 bytes)");
+}
+
+TEST_F(Download, EscapeMidwayHidesTheWindowAndKeepsWhatArrived) {
+  support::HttpResponder server({});
+  const std::string part = pattern(100000);
+  server.set_raw_answer("/slow", "HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\n" + part, true);
+  // Esc goes down and up in the window once the first block has been shown.
+  QTimer esc;
+  QObject::connect(&esc, &QTimer::timeout, [&esc] {
+    if (AnsiString(Form34->Label4->Caption).IsEmpty()) return;
+    esc.stop();
+    WORD key = VK_ESCAPE;
+    Form34->FormKeyDown(Form34, key, TShiftState());
+    Form34->FormKeyUp(Form34, key, TShiftState());
+  });
+  esc.start(0);
+  Form34->StartDownload(AnsiString(server.root() + "slow"), AnsiString(folder.file("slow.bin")));
+  EXPECT_FALSE(Form34->Visible);
+  EXPECT_TRUE(Unit34::cancflag);
+  const std::string kept = support::read_file(folder.file("slow.bin"));
+  EXPECT_GT(kept.size(), 0u);
+  EXPECT_EQ(kept, part.substr(0, kept.size()));
+  EXPECT_EQ(AnsiString(Form34->Label2->Caption), "Downloading complete (" + IntToStr(int(kept.size())) + " bytes)");
+}
+
+TEST_F(Download, KeysActOnlyOnTheirOwnReleaseAndOkOnlyAtTheEnd) {
+  auto script = std::make_shared<support::FakeDownloadScript>();
+  script->blocks = {1024, 1024};
+  bool visible_after_enter = false;
+  script->before_read = [&](int i) {
+    if (i != 1) return;
+    WORD enter = VK_RETURN, other = 'A';
+    Form34->FormKeyDown(Form34, enter, TShiftState());
+    Form34->FormKeyUp(Form34, enter, TShiftState());   // OK is grey: nothing
+    visible_after_enter = Form34->Visible;
+    WORD esc = VK_ESCAPE;
+    Form34->FormKeyDown(Form34, other, TShiftState());
+    Form34->FormKeyUp(Form34, esc, TShiftState());   // went down elsewhere: nothing
+  };
+  support::HttpServiceGuard fake(script);
+  Form34->Panel2->Font->Color = clGray;
+  Form34->StartDownload("http://h.example.org/f", AnsiString(folder.file("f.bin")));
+  EXPECT_TRUE(visible_after_enter);
+  EXPECT_TRUE(Form34->Visible);
+  EXPECT_EQ(AnsiString(Form34->Label2->Caption), "Downloading complete (2048 bytes)");
+  WORD enter = VK_RETURN;
+  Form34->FormKeyDown(Form34, enter, TShiftState());
+  Form34->FormKeyUp(Form34, enter, TShiftState());
+  EXPECT_FALSE(Form34->Visible);
+}
+
+TEST_F(Download, SecondDownloadWhileOneRunsIsRefused) {
+  auto script = std::make_shared<support::FakeDownloadScript>();
+  script->blocks = {1024, 1024, 1024};
+  int asked_reads = -1;
+  script->before_read = [&](int i) {
+    if (i != 1) return;
+    Form1->N148->Click();   // asks nothing: no modal answer is queued
+    Form34->StartDownload("http://h.example.org/second", AnsiString(folder.file("second.bin")));
+    asked_reads = script->reads;
+  };
+  support::HttpServiceGuard fake(script);
+  Form34->StartDownload("http://h.example.org/first", AnsiString(folder.file("first.bin")));
+  EXPECT_EQ(asked_reads, 2);   // the second start read nothing
+  EXPECT_EQ(script->last_url, "http://h.example.org/first");
+  EXPECT_FALSE(std::filesystem::exists(folder.file("second.bin")));
+  EXPECT_EQ(AnsiString(Form34->Label2->Caption), "Downloading complete (3072 bytes)");
+  EXPECT_FALSE(Form34->Downloading());
+}
+
+TEST(DownloadMeter, SpeedProgressAndRemainingTime) {
+  const struct {
+    std::int64_t total;
+    std::uint32_t ms;
+    std::int64_t value;
+    int unit;
+  } speeds[] = {{1000, 0, 0, 0},          {10240, 1000, 10240, 0},          {10241, 1000, 10, 1},
+                {10485760, 1000, 10240, 1}, {10486784, 1000, 10, 2},        {5, 2000, 2, 0}};
+  for (const auto& s : speeds) {
+    const net::Speed got = net::download_speed(s.total, s.ms);
+    EXPECT_EQ(got.value, s.value) << s.total;
+    EXPECT_EQ(got.unit, s.unit) << s.total;
+  }
+  EXPECT_EQ(net::download_progress(1000, 5, -1), 0);   // past 1000 blocks the sweep starts again
+  EXPECT_EQ(net::download_progress(999, 5, -1), 1000);
+  EXPECT_EQ(net::download_progress(0, 512, 2048), 250);
+  EXPECT_EQ(net::download_progress(0, 0, 0), 1000);   // an announced 0 divides nothing
+  EXPECT_EQ(net::download_progress(0, 9000, 4000), 1000);
+  EXPECT_EQ(net::remaining_seconds(10, 250, 1000), 30u);
+  EXPECT_EQ(net::remaining_seconds(10, 2000, 1000), 0u);
+  EXPECT_EQ(net::remaining_seconds(10, 0, 1000), 0u);
+  EXPECT_EQ(net::remaining_seconds(10, 5, 0), 0u);
+
+  app::create_forms();
+  Lg::CurLang = Lg2::CurLang = 1;
+  Form34->show_speed(net::scale_speed(10240));
+  EXPECT_EQ(AnsiString(Form34->Label2->Caption), "Speed: 10240 bytes/sec");
+  Form34->show_speed(net::scale_speed(10241));
+  EXPECT_EQ(AnsiString(Form34->Label2->Caption), "Speed: 10 Kbytes/sec");
+  Form34->show_speed(net::scale_speed(20 * 1048576));
+  EXPECT_EQ(AnsiString(Form34->Label2->Caption), "Speed: 20 Mbytes/sec");
+  Lg::CurLang = Lg2::CurLang = 0;
+  Form34->show_speed(net::scale_speed(10241));
+  EXPECT_EQ(AnsiString(Form34->Label2->Caption), ui::gr_text(727) + "10" + ui::gr_text(725));
+  EXPECT_EQ(ui::gr_text(727).ToUtf8(), "Скорость: ");
+  Lg::CurLang = Lg2::CurLang = 1;
 }
 
 TEST_F(Download, CommandProposesTheNameAfterTheLastSlashAndKeepsTheAddress) {

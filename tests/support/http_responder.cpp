@@ -44,6 +44,16 @@ HttpResponder::~HttpResponder() {
   ::close(m_fd);
 }
 
+void HttpResponder::set_raw_answer(const std::string& path, std::string bytes, bool hold_open) {
+  std::lock_guard<std::mutex> lock(m_lock);
+  m_raw[path] = Raw{std::move(bytes), hold_open};
+}
+
+std::string HttpResponder::last_request() const {
+  std::lock_guard<std::mutex> lock(m_lock);
+  return m_last;
+}
+
 int HttpResponder::closed_port() {
   int port = 0;
   ::close(listening_socket(port));   // bound, never listened, closed: connections are refused
@@ -71,9 +81,29 @@ void HttpResponder::answer(int client) {
     if (n <= 0) return;
     request.append(buf, std::size_t(n));
   }
-  ++m_requests;
   const std::size_t start = request.find(' ') + 1;
   const std::string path = request.substr(start, request.find(' ', start) - start);
+  Raw raw;
+  bool is_raw = false;
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_last = request;
+    const auto r = m_raw.find(path);
+    if (r != m_raw.end()) {
+      raw = r->second;
+      is_raw = true;
+    }
+  }
+  ++m_requests;
+  if (is_raw) {
+    send_all(client, raw.bytes);
+    // Held open: wait until the client goes away (or the server stops).
+    while (raw.hold && !m_stop) {
+      pollfd p{client, POLLIN, 0};
+      if (::poll(&p, 1, 20) > 0 && ::recv(client, buf, sizeof buf, 0) <= 0) break;
+    }
+    return;
+  }
   const auto it = m_bodies.find(path);
   const bool found = it != m_bodies.end();
   const std::string body = found ? it->second : "<html><body><h1>404 Not Found</h1></body></html>";

@@ -1,9 +1,12 @@
 // A web server on 127.0.0.1 for tests: answers GET requests on a port of its own with the
 // bodies it was given by path, and with a small HTML error page (status 404) for any other
-// path, until it is destroyed. closed_port() gives a port where nothing listens.
+// path, until it is destroyed. closed_port() gives a port where nothing listens. A raw answer
+// is sent as it stands (a server that lies about lengths, or sends chunks), and may keep the
+// connection open until the client goes.
 #pragma once
 #include <atomic>
 #include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -17,11 +20,22 @@ public:
   int port() const { return m_port; }
   std::string root() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/"; }
   int requests() const { return m_requests; }
+  // Set before the request comes.
+  void set_raw_answer(const std::string& path, std::string bytes, bool hold_open = false);
+  // The request line and headers of the last request.
+  std::string last_request() const;
   static int closed_port();
 private:
   void serve();
   void answer(int client);
   std::map<std::string, std::string> m_bodies;
+  struct Raw {
+    std::string bytes;
+    bool hold = false;
+  };
+  std::map<std::string, Raw> m_raw;
+  mutable std::mutex m_lock;   // guards m_raw and m_last
+  std::string m_last;
   int m_fd = -1;
   int m_port = 0;
   std::atomic<bool> m_stop{false};

@@ -29,6 +29,9 @@ public:
   int remaining() const;
 };
 
+// What a shell command writes to its standard output (an oracle program of a test).
+std::string command_output(const std::string& command);
+
 // The whole content of a file as bytes; empty when it cannot be read.
 std::string read_file(const std::string& path);
 

@@ -421,6 +421,7 @@ const std::map<std::string, Handler>& handlers() {
       {"C1Click", &TForm1::C1Click},
       {"N146Click", &TForm1::N146Click},
       {"N148Click", &TForm1::N148Click},
+      {"RAW1Click", &TForm1::RAW1Click},
       {"N40Click", &TForm1::N40Click},
       {"N37Click", &TForm1::N37Click},
       {"N98Click", &TForm1::N98Click},

@@ -91,6 +91,12 @@ void TForm1::C1Click(TObject*) {
 }
 
 void TForm1::N148Click(TObject* Sender) {
+  // One download at a time: it owns the window and the cancel flag until it ends.
+  if (Form34->Downloading()) {
+    Form34->Show();
+    Form34->BringToFront();
+    return;
+  }
   // The update check puts the address into the text field itself and passes the canvas.
   if (Sender != Image1 && !InputText(ui::gr_text(722), ui::gr_text(723), Unit1::lasturl, true)) return;
   Unit1::lasturl = Form33->RichEdit1->Text;

@@ -1,0 +1,67 @@
+// TForm1::RAW1Click: the web access-log analyser, run on the main window with its progress
+// strip; the work itself is net/access_log.
+#include <filesystem>
+#include <fstream>
+
+#include "canvas/form1.h"
+#include "canvas/unit1_globals.h"
+#include "net/access_log.h"
+#include "platform/dialogs.h"
+#include "platform/program_folder.h"
+#include "platform/rich_edit.h"
+#include "platform/sysutils.h"
+#include "ui/form33.h"
+#include "ui/lg.h"
+
+namespace {
+std::string gr(int id) { return ui::gr_text(id).str(); }
+
+net::LogReportTexts report_texts() {
+  return {gr(707), gr(708), gr(704), gr(699), gr(701), gr(705), gr(706), gr(711), gr(709), gr(710)};
+}
+
+int bar_value(std::int64_t v) { return v > INT32_MAX ? INT32_MAX : int(v); }
+}  // namespace
+
+void TForm1::RAW1Click(TObject*) {
+  OpenDialog1->Filter = "*.*|*.*";
+  OpenDialog1->Title = "<= raw-log";
+  Unit1::ld = true;
+  if (!OpenDialog1->Execute()) return;
+  const AnsiString log_name = OpenDialog1->FileName;
+  const std::string report_path = platform::program_folder() + "rawlog.htm";
+  std::ofstream report(report_path, std::ios::binary | std::ios::trunc);
+  if (!report) throw EInOutError("Cannot create file \"" + AnsiString::FromUtf8(report_path) + "\"");
+  std::ifstream log(log_name.ToUtf8(), std::ios::binary);
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(log_name.ToUtf8(), ec);
+  if (!log || ec) throw EInOutError("Cannot open file \"" + log_name + "\"");
+
+  std::vector<std::string> filters;
+  if (InputText(ui::gr_text(695), ui::gr_text(696), Unit1::lastfilt, true)) {
+    Unit1::lastfilt = Form33->RichEdit1->Text;
+    filters = net::split_log_filters(Unit1::lastfilt.str());
+  }
+  static const int kPhaseText[] = {700, 702, 703};
+  int shown = -1;
+  const net::LogProgressFn progress = [&](net::LogPhase phase, std::int64_t done, std::int64_t total) {
+    const int p = int(phase);
+    if (done == 0 || p != shown) {
+      PrepareProgressBar(ui::gr_text(kPhaseText[p]), 0, bar_value(total), 0);
+      shown = p;
+    }
+    SetProgressBar(bar_value(done));
+  };
+  net::write_access_log_report(log, size, log_name.str(), Unit1::lastfilt.str(), filters, report_texts(), report,
+                               progress);
+  if (log.bad()) throw EInOutError("Cannot read file \"" + log_name + "\"");
+  report.close();
+  if (!report) throw EInOutError("Cannot write file \"" + AnsiString::FromUtf8(report_path) + "\"");
+  platform::shell_open(AnsiString::FromUtf8(report_path));
+}
+
+AnsiString TForm1::Decoding(const AnsiString& AURL) { return AnsiString(net::decode_url_text(AURL.str())); }
+
+std::uint8_t TForm1::HexToByte(char AC1, char AC2) { return net::hex_pair_to_byte(AC1, AC2); }
+
+AnsiString TForm1::Deweb(const AnsiString& s) { return AnsiString(net::escape_html(s.str())); }
