@@ -46,7 +46,7 @@ void BM_AccessLogReport(benchmark::State& state) {
   for (auto _ : state) {
     std::ifstream log(path, std::ios::binary);
     std::ofstream report(out_path, std::ios::binary | std::ios::trunc);
-    net::write_access_log_report(log, size, path, "", {}, texts, report, nullptr);
+    net::write_access_log_report(log, size, path, "", {}, texts, report, {});
   }
   state.SetItemsProcessed(state.iterations() * 1000000);
 }

@@ -85,10 +85,10 @@ void link_line(ReportOut& w, const char* anchor, const std::string& text) {
 void header_line(ReportOut& w, const std::string& text) { w << "<span class=\"Hdr\">" << text << "</span><br/><br/>\r\n"; }
 
 void table(ReportOut& w, const char* anchor, const std::string& title, const LogReportTexts& t, const LogTally& tally,
-           bool decoded, const LogProgressFn& progress) {
+           bool decoded, const core::ProgressFn& progress) {
   const auto& rows = tally.entries();
   const std::int64_t n = std::int64_t(rows.size());
-  if (progress) progress(LogPhase::Writing, 0, n);
+  core::report(progress, 0, n);
   w.line("<br/>");
   w << "<a name=\"" << anchor << "\" id=\"" << anchor << "\"></a>\r\n";
   header_line(w, title);
@@ -103,12 +103,12 @@ void table(ReportOut& w, const char* anchor, const std::string& title, const Log
     if (decoded && e.text.find('%') != std::string::npos)
       w << "<br/><br/><span class=\"Mark\">" << t.decoded << "</span>" << escape_html(decode_url_text(e.text));
     w << "</td>\r\n";   // rows stay open, as the browsers accept
-    if (progress && (i + 1) % kLinesPerProgress == 0) progress(LogPhase::Writing, i + 1, n);
+    if ((i + 1) % kLinesPerProgress == 0) core::report(progress, i + 1, n);
   }
   w.line("</table>");
   w.line("</div>");
   w.line("<br/>");
-  if (progress) progress(LogPhase::Writing, n, n);
+  core::report(progress, n, n);
 }
 }  // namespace
 
@@ -211,7 +211,7 @@ std::string escape_html(std::string_view text) {
 
 void write_access_log_report(std::istream& log, std::uint64_t log_size, const std::string& log_path,
                              const std::string& filter_text, const std::vector<std::string>& filters,
-                             const LogReportTexts& t, std::ostream& report, const LogProgressFn& progress) {
+                             const LogReportTexts& t, std::ostream& report, const LogProgress& progress) {
   ReportOut w(report);
   for (const char* s :
        {"<!DOCTYPE html>", "<html>", "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">",
@@ -240,7 +240,7 @@ void write_access_log_report(std::istream& log, std::uint64_t log_size, const st
 
   LogTally requests, referrers, days, agents;
   const std::int64_t units = std::int64_t(log_size / 128);
-  if (progress) progress(LogPhase::Filtering, 0, units);
+  core::report(progress.filtering, 0, units);
   std::string last_date;
   std::int64_t number = 0;   // lines before the first date heading count from 0
   std::uint64_t consumed = 0;
@@ -262,7 +262,7 @@ void write_access_log_report(std::istream& log, std::uint64_t log_size, const st
         w << "<span class=\"Normal\">" << std::to_string(number++) << ") " << escape_html(line) << "</span><br/><br/>\r\n";
       }
     }
-    if (progress && ++lines % kLinesPerProgress == 0) progress(LogPhase::Filtering, std::int64_t(consumed / 128), units);
+    if (++lines % kLinesPerProgress == 0) core::report(progress.filtering, std::int64_t(consumed / 128), units);
   };
   // Lines end at LF, CR or CR LF, as a text reader sees them.
   std::string chunk(kFlushBytes, '\0');
@@ -296,18 +296,18 @@ void write_access_log_report(std::istream& log, std::uint64_t log_size, const st
     pending.append(chunk.data() + start, got - start);
   }
   if (!pending.empty()) take(pending);
-  if (progress) progress(LogPhase::Filtering, units, units);
+  core::report(progress.filtering, units, units);
 
   for (LogTally* tally : {&requests, &referrers, &agents}) {
     const std::int64_t n = std::int64_t(tally->entries().size());
-    if (progress) progress(LogPhase::Rating, 0, n);
+    core::report(progress.rating, 0, n);
     tally->rate();
-    if (progress) progress(LogPhase::Rating, n, n);
+    core::report(progress.rating, n, n);
   }
-  table(w, "downs", t.requests, t, requests, true, progress);
-  table(w, "refs", t.referrers, t, referrers, true, progress);
-  table(w, "days", t.days, t, days, false, progress);
-  table(w, "brows", t.agents, t, agents, true, progress);
+  table(w, "downs", t.requests, t, requests, true, progress.writing);
+  table(w, "refs", t.referrers, t, referrers, true, progress.writing);
+  table(w, "days", t.days, t, days, false, progress.writing);
+  table(w, "brows", t.agents, t, agents, true, progress.writing);
   link_line(w, "uplevel", t.jump_up);
   w.line("</body>");
   w.line("</html>");

@@ -3,12 +3,13 @@
 // are bytes of the program's code page.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "core/progress.h"
 
 namespace net {
 
@@ -65,15 +66,16 @@ struct LogReportTexts {
   std::string jump_up;        // 710
 };
 
-enum class LogPhase { Filtering, Rating, Writing };
-// done of total in a phase; total is what the progress bar counts (128-byte units of the
-// log while filtering, entries while rating and writing). Called between whole steps.
-using LogProgressFn = std::function<void(LogPhase phase, std::int64_t done, std::int64_t total)>;
+// Progress of the three phases; the totals are what the progress bar counts (128-byte units of
+// the log while filtering, entries while rating and writing a table).
+struct LogProgress {
+  core::ProgressFn filtering, rating, writing;
+};
 
 // Reads the log from log (log_size bytes), keeps the lines that pass filters, and writes the
 // whole report to report. log_path and filter_text go into its header.
 void write_access_log_report(std::istream& log, std::uint64_t log_size, const std::string& log_path,
                              const std::string& filter_text, const std::vector<std::string>& filters,
-                             const LogReportTexts& texts, std::ostream& report, const LogProgressFn& progress);
+                             const LogReportTexts& texts, std::ostream& report, const LogProgress& progress);
 
 }  // namespace net

@@ -42,16 +42,14 @@ void TForm1::RAW1Click(TObject*) {
     Unit1::lastfilt = Form33->RichEdit1->Text;
     filters = net::split_log_filters(Unit1::lastfilt.str());
   }
-  static const int kPhaseText[] = {700, 702, 703};
-  int shown = -1;
-  const net::LogProgressFn progress = [&](net::LogPhase phase, std::int64_t done, std::int64_t total) {
-    const int p = int(phase);
-    if (done == 0 || p != shown) {
-      PrepareProgressBar(ui::gr_text(kPhaseText[p]), 0, bar_value(total), 0);
-      shown = p;
-    }
-    SetProgressBar(bar_value(done));
+  // Each phase prepares the strip with its title when it starts, then moves it.
+  const auto phase = [this](int title) {
+    return [this, title](std::int64_t done, std::int64_t total) {
+      if (done == 0) PrepareProgressBar(ui::gr_text(title), 0, bar_value(total), 0);
+      SetProgressBar(bar_value(done));
+    };
   };
+  const net::LogProgress progress{phase(700), phase(702), phase(703)};
   net::write_access_log_report(log, size, log_name.str(), Unit1::lastfilt.str(), filters, report_texts(), report,
                                progress);
   if (log.bad()) throw EInOutError("Cannot read file \"" + log_name + "\"");

@@ -14,6 +14,7 @@
 #include "support/program_folder_guard.h"
 #include "ui/form12.h"
 #include "ui/form18.h"
+#include "net/form34.h"
 #include "ui/form33.h"
 #include "ui/lg.h"
 #include "ui/update_versions.h"
@@ -53,6 +54,7 @@ protected:
     if (!Form12) Application->CreateForm(Unit12::Form12);
     if (!Form18) Application->CreateForm(Unit18::Form18);
     if (!Form33) Application->CreateForm(Unit33::Form33);
+    if (!Form34) Application->CreateForm(Unit34::Form34);   // the download command asks it first
     Lg::CurLang = Lg2::CurLang = 1;
     Unit18::versaupd = "1.5.2.1352";
     Form33->RichEdit1->Text = "untouched";
