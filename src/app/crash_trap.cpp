@@ -2,6 +2,7 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <typeinfo>
 
@@ -17,6 +18,7 @@
 #include "platform/rich_edit.h"
 #include "platform/std_controls.h"
 #include "platform/timer.h"
+#include "platform/web_view.h"
 #include "ui/form12.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
@@ -71,6 +73,7 @@ void browser_path(const Exception& E) {
   Unit4::skipexcepts = false;
   Unit4::lastm = E.Message;
   const AnsiString address = Form28->Edit1->Text;
+  Form1->ReinitOxa();
   try {
     Form28->ConvertToError();
   } catch (...) {
@@ -78,6 +81,11 @@ void browser_path(const Exception& E) {
   // The error page takes the failed address's place in the address field once it has loaded.
   Unit28::nas = address;
   Unit28::na = true;
+  try {
+    const std::string page = platform::program_folder() + "error.htm";
+    if (std::filesystem::exists(page)) Unit28::wb->NavigateFile(page);
+  } catch (...) {
+  }
   Application->ProcessMessages();
   Form28->Edit1->Text = address;
   Form1->N73Click(Form1);

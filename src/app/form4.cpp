@@ -26,6 +26,7 @@
 #include "platform/program_folder.h"
 #include "platform/std_controls.h"
 #include "platform/timer.h"
+#include "platform/web_view.h"
 #include "platform/rich_edit.h"
 #include "ui/form12.h"
 #include "ui/form13.h"
@@ -220,6 +221,11 @@ bool TForm4::RunStartupSequence() {
   });
   guarded([] { Form31->PrepareProgramPane(); });
   guarded([] { Form28->ConvertToHtm(); });
+  guarded([] {
+    const std::string page = platform::program_folder() + "oxasites.htm";
+    if (file_exists(page)) Unit28::wb->NavigateFile(page);
+    else Unit28::wb->Navigate("about:blank");
+  });
   if (error) {
     AnsiString text;
     Lg::GR(756, text);

@@ -45,9 +45,10 @@ public:
   void SaveMlnIni();
   void LoadMlnIni();
 
-  // ---- net/oxa_pages.cpp: the browser's bookmark file "oxa.ini", made with two entries when
-  // missing; a file that cannot be made raises EFCreateError.
+  // ---- net/browser/oxa_pages.cpp: the browser's bookmark file "oxa.ini", made with two
+  // entries when missing; a file that cannot be made or appended to raises EFCreateError.
   void CheckOxaIni();
+  void AppendToOxaIni(const AnsiString& nama, const AnsiString& adra);
 
   // ---- music/vrib_settings.cpp: the music generator's settings file "vrib.ini"; a file that
   // cannot be made or opened raises an error, a broken line ends the reading quietly.

@@ -138,6 +138,8 @@ public:
   void OxaTavik1Click(TObject* Sender);    // browser and chat in full screen
   void Useragent1Click(TObject* Sender);
   void loginIEOxa1Click(TObject* Sender);
+  // ---- net/browser/browser_control.cpp: the browser's page control rebuilt after a failure
+  void ReinitOxa();
   // ---- ui/about_commands.cpp: the About box, and the update check of the Help menu
   void Morlinta1Click(TObject* Sender);
   void N39Click(TObject* Sender);

@@ -5,4 +5,6 @@
 namespace net {
 constexpr const char* kMakerPage = "https://www.example.org/";
 constexpr const char* kMakerForum = "https://forum.example.org/";
+// The browser's user agent while the crawler option is on.
+constexpr const char* kCrawlerAgent = "Mozilla/5.0 (compatible; Googlebot/2.1; https://www.example.org/bot.html)";
 }  // namespace net

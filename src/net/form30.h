@@ -11,6 +11,8 @@ public:
   // Closing the chat settings of a "-tavik" run ends the program, without the exit question.
   void FormClose(TObject* Sender, TCloseAction& Action);
 
+  TRadioButton* RadioButton1 = nullptr;   // chat on a black background (the default)
+  TRadioButton* RadioButton2 = nullptr;   // chat on a white background
   TRadioButton* RadioButton3 = nullptr;   // chat in a window (the default)
   TRadioButton* RadioButton4 = nullptr;   // chat in full screen
 };

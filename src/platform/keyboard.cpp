@@ -316,6 +316,23 @@ void keybd_event(WORD vk, unsigned flags) {
   QCoreApplication::postEvent(target, new SyntheticKeyEvent(down ? QEvent::KeyPress : QEvent::KeyRelease,
                                                              key, mods, text));
 }
+
+void post_typed_key(WORD vk, const AnsiString& text, bool shift) {
+  QWindow* target = QGuiApplication::focusWindow();
+  if (!target) {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (top->isActiveWindow() && top->windowHandle()) target = top->windowHandle();
+    }
+  }
+  if (!target) return;
+  const Qt::KeyboardModifiers mods = shift ? Qt::ShiftModifier : Qt::NoModifier;
+  const int key = qt_key_of_vk(vk);
+  QString chars = to_qstring(text);
+  if (vk == VK_RETURN) chars = QStringLiteral("\r");
+  if (vk == VK_BACK) chars = QString(QChar(8));
+  QCoreApplication::postEvent(target, new SyntheticKeyEvent(QEvent::KeyPress, key, mods, chars));
+  QCoreApplication::postEvent(target, new SyntheticKeyEvent(QEvent::KeyRelease, key, mods, chars));
+}
 }  // namespace platform
 
 SHORT GetAsyncKeyState(int vk) { return platform::key_held(vk) ? SHORT(0x8000) : SHORT(0); }

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/ansistring.h"
 #include "platform/types.h"
 
 using WORD = std::uint16_t;
@@ -46,6 +47,10 @@ constexpr unsigned kKeyEventDown = 0, kKeyEventUp = 2;   // keybd_event flags
 // Posts a key press (flags 0) or release (kKeyEventUp) to the focused window, as if typed;
 // the key table follows at once.
 void keybd_event(WORD vk, unsigned flags);
+// Posts a press and a release of vk to the focused window carrying text (code page 1251, empty
+// for keys without a character) as the character typed, whatever the desktop's keyboard
+// layout; with shift the Shift modifier goes with it. The key table is left alone.
+void post_typed_key(WORD vk, const AnsiString& text, bool shift);
 
 bool key_held(int vk);
 void note_mouse_button(TMouseButton b, bool down);

@@ -57,7 +57,7 @@ TEST_F(OxaPages, BookmarksPageListsTheEntriesWithTheirMarkupEscaped) {
   EXPECT_EQ(lines[16], "font-size: 18px;");
   EXPECT_EQ(lines[28], "<body bgcolor=\"#000000\">");
   EXPECT_EQ(lines[29], "<span class=\"Normal\">Edit \"Oxa.ini\" bookmarks-file (after editing - please call \"Bookmarks\" "
-                       "to update)</span><br/><a href=\"" + folder.path() + "oxa.ini\">Edit</a><br/><br/>");
+                       "to update)</span><br/><a href=\"file://" + folder.path() + "oxa.ini\">Edit</a><br/><br/>");
   EXPECT_EQ(lines[30], "<span class=\"Hdr\">Bookmarks</span><br/><br/>");
   EXPECT_EQ(lines[31], "<span class=\"Normal\">1. A &lt;b&gt; &amp; &quot;c&quot;</span><br/>"
                        "<a href=\"http://x.example.org/?a=1&amp;b=2\">http://x.example.org/?a=1&amp;b=2</a><br/><br/>");

@@ -22,6 +22,17 @@ int listening_socket(int& port) {
   return fd;
 }
 
+bool ends_with(const std::string& s, const char* tail) {
+  const std::string t(tail);
+  return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
+}
+
+std::string content_type(const std::string& path) {
+  if (ends_with(path, ".htm")) return "text/html";
+  if (ends_with(path, ".png")) return "image/png";
+  return "text/plain";
+}
+
 void send_all(int fd, const std::string& s) {
   std::size_t sent = 0;
   while (sent < s.size()) {
@@ -54,6 +65,17 @@ std::string HttpResponder::last_request() const {
   return m_last;
 }
 
+std::vector<std::string> HttpResponder::paths() const {
+  std::lock_guard<std::mutex> lock(m_log_mutex);
+  return m_log;
+}
+
+int HttpResponder::requests_for(const std::string& path) const {
+  int n = 0;
+  for (const std::string& p : paths()) n += p == path;
+  return n;
+}
+
 int HttpResponder::closed_port() {
   int port = 0;
   ::close(listening_socket(port));   // bound, never listened, closed: connections are refused
@@ -83,6 +105,10 @@ void HttpResponder::answer(int client) {
   }
   const std::size_t start = request.find(' ') + 1;
   const std::string path = request.substr(start, request.find(' ', start) - start);
+  {
+    std::lock_guard<std::mutex> lock(m_log_mutex);
+    m_log.push_back(path);
+  }
   Raw raw;
   bool is_raw = false;
   {
@@ -108,7 +134,7 @@ void HttpResponder::answer(int client) {
   const bool found = it != m_bodies.end();
   const std::string body = found ? it->second : "<html><body><h1>404 Not Found</h1></body></html>";
   send_all(client, std::string(found ? "HTTP/1.1 200 OK" : "HTTP/1.1 404 Not Found") +
-                       "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) +
+                       "\r\nContent-Type: " + content_type(path) + "\r\nContent-Length: " + std::to_string(body.size()) +
                        "\r\nConnection: close\r\n\r\n" + body);
 }
 }  // namespace support

@@ -2,11 +2,14 @@
 // bodies it was given by path, and with a small HTML error page (status 404) for any other
 // path, until it is destroyed. closed_port() gives a port where nothing listens. A raw answer
 // is sent as it stands (a server that lies about lengths, or sends chunks), and may keep the
-// connection open until the client goes.
+// connection open until the client goes. Paths ending
+// in ".htm" are sent as HTML, ".png" as PNG, anything else as plain text; paths() is the log
+// of the paths asked for (query included), in order.
 #pragma once
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <vector>
 #include <string>
 #include <thread>
 
@@ -24,6 +27,8 @@ public:
   void set_raw_answer(const std::string& path, std::string bytes, bool hold_open = false);
   // The request line and headers of the last request.
   std::string last_request() const;
+  std::vector<std::string> paths() const;
+  int requests_for(const std::string& path) const;
   static int closed_port();
 private:
   void serve();
@@ -40,6 +45,8 @@ private:
   int m_port = 0;
   std::atomic<bool> m_stop{false};
   std::atomic<int> m_requests{0};
+  mutable std::mutex m_log_mutex;
+  std::vector<std::string> m_log;
   std::thread m_thread;
 };
 }  // namespace support

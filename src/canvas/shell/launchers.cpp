@@ -15,6 +15,7 @@
 #include "platform/std_controls.h"
 #include "platform/sysutils.h"
 #include "platform/timer.h"
+#include "platform/web_view.h"
 #include "sound/form31.h"
 #include "tools/form37.h"
 #include "ui/form29.h"
@@ -30,8 +31,10 @@ AnsiString help_page(int row) {
 
 // Steps shared by the browser launch and the open-a-file command, before the window is shown.
 void prepare_browser() {
+  Unit28::wb->SetUserAgent(Form1->Useragent1->Checked ? net::kCrawlerAgent : "");
   Unit4::skipexcepts = true;
   if (Form28->BorderStyle == bsNone) Form28->SetBounds(0, 0, Screen->Width, Screen->Height);
+  Form28->RepaintKeyboard();
   Unit28::cspd = 0;
   Unit1::ld = true;
   Unit28::lstart = GetTickCount();
@@ -48,7 +51,9 @@ void close_running_browser() {
 }
 
 void run_browser() {
+  Form28->FormResize(Form28);
   Form28->Caption = "-= Oxa =-";
+  Form28->FormSh();
   Form28->ShowModal();
   Form28->Timer3->Enabled = false;
   Unit28::mousmode = false;
@@ -77,6 +82,7 @@ void TForm1::Wubra1Click(TObject*) {
 
 void TForm1::N73Click(TObject*) {
   prepare_browser();
+  if (Unit28::mainmode == 1) Unit28::wb->Navigate("about:blank");
   Unit28::mainmode = 0;
   // Called by the crash trap from inside a run of the browser: that run goes on (a window
   // cannot run modally twice at once) and clears the browser mode when it ends.
@@ -91,8 +97,19 @@ void TForm1::Oxa1Click(TObject*) {
   Unit1::ld = true;
   if (!OpenDialog1->Execute()) return;
   prepare_browser();
+  try {
+    Unit28::wb->Stop();
+  } catch (...) {
+  }
+  Unit28::wb->Navigate("about:blank");
   Unit28::mainmode = 0;
-  close_running_browser();
+  Form28->FormResize(Form28);
+  if (Form28->Visible) {
+    Form28->DoExitA();
+    Application->ProcessMessages();
+  }
+  // Opened after the close above, whose stop would otherwise cut this load short.
+  Unit28::wb->NavigateFile(OpenDialog1->FileName.ToUtf8());
   run_browser();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/edits.h"
 #include "platform/program_folder.h"
 #include "platform/sysutils.h"
+#include "platform/web_view.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
 
@@ -76,6 +77,39 @@ void TForm4::CheckOxaIni() {
   w.line(net::kMakerForum);
 }
 
+void TForm4::AppendToOxaIni(const AnsiString& nama, const AnsiString& adra) {
+  const std::string path = in_folder("oxa.ini");
+  if (!FileExists(AnsiString::FromUtf8(path))) CheckOxaIni();
+  std::ofstream out(path, std::ios::binary | std::ios::app);
+  if (!out) throw EFCreateError("Cannot open file \"" + AnsiString::FromUtf8(path) + "\"");
+  out << nama.str() << "\r\n" << adra.str() << "\r\n";
+}
+
+void TForm28::ShowBookmarks() {
+  try {
+    ConvertToHtm();
+  } catch (...) {
+  }
+  const std::string page = in_folder("oxasites.htm");
+  try {
+    if (FileExists(AnsiString::FromUtf8(page))) Unit28::wb->NavigateFile(page);
+  } catch (...) {
+  }
+}
+
+void TForm28::AddBookmark() {
+  Form4->CheckOxaIni();
+  Form4->AppendToOxaIni(Unit28::wb->LocationName(), Unit28::wb->LocationURL());
+  ShowBookmarks();
+}
+
+bool TForm28::IsNumeric(const AnsiString& s) {
+  for (char ch : s.str()) {
+    if (ch < '0' || ch > '9') return false;
+  }
+  return true;
+}
+
 void TForm28::ConvertToHtm() {
   const std::string folder = platform::program_folder();
   std::ifstream in(folder + "oxa.ini", std::ios::binary);
@@ -85,8 +119,10 @@ void TForm28::ConvertToHtm() {
   head_top(w);
   w.lines({".Normal {", "font-family: Verdana;", "font-size: 18px;", "font-weight: bold;", "color: #FFCC55;", "}"});
   head_bottom(w);
-  w.line("<span class=\"Normal\">" + gr(480) + "</span><br/><a href=\"" + AnsiString::FromUtf8(folder).str() +
-         "oxa.ini\">" + gr(481) + "</a><br/><br/>");
+  // The edit link is the file's URL built from the path, so that no letter of the folder's
+  // name can end the link or change the page.
+  w.line("<span class=\"Normal\">" + gr(480) + "</span><br/><a href=\"" +
+         escaped(AnsiString(platform::file_url(folder + "oxa.ini"))) + "\">" + gr(481) + "</a><br/><br/>");
   w.line("<span class=\"Hdr\">" + gr(483) + "</span><br/><br/>");
   std::string name, address;
   for (int n = 1; read_line(in, name); ++n) {

@@ -11,6 +11,14 @@ TForm30* Form30 = nullptr;
 }
 
 TForm30::TForm30(TComponent* AOwner) : TForm(AOwner) {
+  // Each pair of choices on a panel of its own, so that the two pairs do not exclude each other.
+  auto* background = new TPanel(this);
+  background->SetBounds(300, 8, 260, 21);
+  RadioButton1 = new TRadioButton(background);
+  RadioButton1->SetBounds(0, 0, 120, 17);
+  RadioButton1->Checked = true;
+  RadioButton2 = new TRadioButton(background);
+  RadioButton2->SetBounds(128, 0, 120, 17);
   RadioButton3 = new TRadioButton(this);
   RadioButton3->Parent = this;
   RadioButton3->SetBounds(8, 8, 120, 17);

@@ -1,0 +1,203 @@
+// TForm28: construction, layout of both modes, the preparation before each show, closing and
+// the focus routine.
+#include "net/form28.h"
+
+#include "app/form4.h"
+#include "canvas/form1.h"
+#include "canvas/unit1_globals.h"
+#include "net/form30.h"
+#include "platform/edits.h"
+#include "platform/image.h"
+#include "platform/keyboard.h"
+#include "platform/menus.h"
+#include "platform/screen.h"
+#include "platform/std_controls.h"
+#include "platform/timer.h"
+#include "platform/web_view.h"
+
+namespace Unit28 {
+TForm28* Form28 = nullptr;
+TWebView* wb = nullptr;
+int cimages = 0;
+int cdownactivex = 0;
+int crunactivex = 0;
+int cjava = 0;
+int cscript = 0;
+int csilent = 1;
+AnsiString mlnfolder;
+bool needbooks = true;
+bool na = false;
+AnsiString nas;
+int curstat = 0;
+std::uint32_t lstart = 0;
+std::uint32_t lfinish = 0;
+int curprog = 0, maxprog = 100;
+bool backenab = false, forwenab = false;
+int curzoom = 100;
+int mainmode = 0;
+int ckeyb = 0;
+int clang = 0;
+int curchan = -1;
+AnsiString invchan;
+int cinvis = 1;
+int showchat = 1;
+AnsiString opcolor = "09", vcolor = "08", uscolor = "00";
+AnsiString ircfont, ircsize, passw;
+int cspd = 0;
+bool mousmode = false;
+int ldown = 0, rdown = 0;
+bool frmactive = false;
+bool wfk = false;
+int wfkey = 0;
+bool wfr = false;
+int curspd = 0;
+int altrep = 0;
+int cshift = 0;
+}  // namespace Unit28
+
+namespace {
+TTimer* stopped_timer(TComponent* owner, int interval) {
+  auto* t = new TTimer(owner);
+  t->Enabled = false;
+  t->Interval = interval;
+  return t;
+}
+
+// The end of a run of "-oxa" or "-tavik", shared by the close box and the exit button.
+void end_of_tool_run() {
+  if (program_args.empty()) return;
+  if (program_args[0] == "-oxa") {
+    if (!Unit1::quitting) Form1->N5Click(Form1->Image1);
+  } else if (program_args[0] == "-tavik") {
+    Form30->Left = (Screen->Width - Form30->Width) / 2;
+    Form30->Top = (Screen->Height - Form30->Height) / 2;
+  }
+}
+}  // namespace
+
+TForm28::TForm28(TComponent* AOwner) : TForm(AOwner) {
+  Caption = "Oxa&Tavik";
+  Color = clBlack;
+  Font->Name = "Tahoma";
+  Font->Size = 8;
+  Font->Charset = 204;
+  FormStyle = fsStayOnTop;
+  KeyPreview = true;
+  Position = poScreenCenter;
+  SetBounds(0, 0, 800, 534);
+
+  kb = new TImage(this);
+  kb->SetBounds(0, 0, ClientWidth, ClientHeight);
+  kb->OnMouseDown = platform::method(this, &TForm28::kbMouseDown);
+  kb->OnMouseUp = platform::method(this, &TForm28::kbMouseUp);
+  kb->OnMouseMove = platform::method(this, &TForm28::kbMouseMove);
+  Image1 = new TImage(this);
+  Image1->Visible = false;
+  Image2 = new TImage(this);
+  Image2->Visible = false;
+  Label1 = new TLabel(this);
+  Label1->Visible = false;
+  Label1->AutoSize = false;
+  Label1->Font->Style = TFontStyles() << fsBold;
+  Label1->SetBounds(0, 0, 200, 13);
+  Edit1 = new TEdit(this);
+  Edit1->Font->Name = "Tahoma";
+  Edit1->Font->Height = -19;
+  Edit1->SetBounds(0, 0, 600, 27);
+
+  Timer1 = stopped_timer(this, 500);
+  Timer1->OnTimer = platform::method(this, &TForm28::Timer1Timer);
+  Timer2 = stopped_timer(this, 40);
+  Timer3 = stopped_timer(this, 50);
+  Timer4 = stopped_timer(this, 1000);
+  Timer5 = stopped_timer(this, 500);
+  SendTim = stopped_timer(this, 500);
+
+  MainMenu1 = new TMainMenu(this);
+  maximiz1 = new TMenuItem(MainMenu1);
+  maximiz1->Visible = false;
+  maximiz1->ShortCut = TShortCut(VK_F2);
+  MainMenu1->Items->Add(maximiz1);
+  Menu = MainMenu1;
+
+  OnCreate = platform::method(this, &TForm28::FormCreate);
+  OnShow = platform::method(this, &TForm28::FormShow);
+  OnClose = platform::method(this, &TForm28::FormClose);
+  OnResize = platform::method(this, &TForm28::FormResize);
+}
+
+void TForm28::FormResize(TObject*) {
+  const int W = ClientWidth, H = ClientHeight;
+  const int d = W / 13;
+  const int t = Label1->Height, e = Edit1->Height;
+  Edit1->Left = d;
+  Edit1->Width = W - 2 * d - 4;
+  Label1->Left = d;
+  Label1->Width = W - 2 * d - 4;
+  const int available = Unit28::ckeyb == 1 ? H / 2 : H;
+  if (Unit28::wb) {
+    Unit28::wb->Left = d;
+    Unit28::wb->Width = W - 2 * d - 4;
+    Unit28::wb->Top = Unit28::mainmode == 0 ? t + e + 5 : 0;
+    Unit28::wb->Height = available - e - t - 5;
+  }
+  const int page_height = Unit28::wb ? int(Unit28::wb->Height) : available - e - t - 5;
+  Edit1->Top = Unit28::mainmode == 0 ? 0 : t + page_height + 5;
+  if (Unit28::mainmode == 0) {
+    Edit1->Color = clWhite;
+    Edit1->Font->Color = clBlack;
+  } else if (Form30->RadioButton1->Checked) {
+    Edit1->Color = clBlack;
+    Edit1->Font->Color = clWhite;
+    Unit28::opcolor = "09";
+    Unit28::vcolor = "08";
+    Unit28::uscolor = "00";
+  } else {
+    Edit1->Color = clWhite;
+    Edit1->Font->Color = clBlack;
+    Unit28::opcolor = "03";
+    Unit28::vcolor = "07";
+    Unit28::uscolor = "01";
+  }
+  kb->SetBounds(0, 0, W, H);
+  InitKeyboard();
+  RepaintKeyboard();
+}
+
+// The chat's own steps (log banner, connecting, auto-join) come with the chat connection.
+void TForm28::FormSh() {
+  Timer3->Enabled = true;
+  // The keyboard language is the window's own state (clang): nothing on the desktop changes.
+  FormResize(this);
+}
+
+void TForm28::FormShow(TObject*) {}
+
+void TForm28::FormClose(TObject*, TCloseAction&) {
+  try {
+    if (Unit28::wb) Unit28::wb->Stop();
+  } catch (...) {
+  }
+  Timer3->Enabled = false;
+  Unit28::ldown = 0;
+  Unit28::mousmode = false;
+  end_of_tool_run();
+}
+
+void TForm28::DoExitA() {
+  try {
+    if (Unit28::wb) Unit28::wb->Stop();
+  } catch (...) {
+  }
+  Timer3->Enabled = false;
+  if (Unit28::mousmode && platform::key_held(VK_SPACE)) Unit28::ldown = 0;
+  Unit28::mousmode = false;
+  Close();
+  end_of_tool_run();
+}
+
+// The focus goes into the line by the program's own means: no click is synthesised and the
+// desktop pointer stays where the user left it.
+void TForm28::Defocus() {
+  if (Edit1->CanFocus()) Edit1->SetFocus();
+}

@@ -1,0 +1,69 @@
+// TWebView: a page control on Qt WebEngine, for every window that shows web pages. The engine
+// starts on first use (the control first shown, a capture or a script): windows created at
+// start-up cost nothing until they show a page; an address given earlier loads then.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/controls.h"
+
+class TBitmap;
+namespace platform { class WebEngineParts; }
+
+class TWebView : public TWinControl {
+public:
+  explicit TWebView(TComponent* AOwner);
+  ~TWebView() override;
+
+  // Applied from the next load on: pictures load by themselves, scripts run, and silent mode,
+  // where the page's own alert, confirm and prompt boxes are answered without showing (as
+  // cancelled) instead of asking the user.
+  void SetSwitches(bool images, bool scripts, bool silent);
+  // Empty: the engine's own user agent. Applies from the next request on.
+  void SetUserAgent(const std::string& agent);
+
+  // An address as typed (code page 1251); "about:blank" and the like included.
+  void Navigate(const AnsiString& address);
+  // A local file (UTF-8 path): the file URL is built from the path, never glued together.
+  void NavigateFile(const std::string& path);
+  void Stop();
+  void Reload();
+  void GoBack();
+  void GoForward();
+  // A page or one of its frames is loading.
+  bool Busy() const;
+  AnsiString LocationURL() const;    // the address on show, readable form
+  AnsiString LocationName() const;   // the page title, or the address when it has none
+  // Runs a script in the page on show; its result is dropped, its errors stay in the page.
+  void ExecScript(const std::string& script);
+  // The view as it shows now, into a 32-bit bitmap of its size.
+  void CaptureTo(TBitmap* bmp);
+  // The page's renderer process, 0 while there is none (tests end it to see the error path).
+  long long RendererProcessId() const;
+
+  // Events. OnBeforeNavigate: the view (or a frame) starts loading address. OnNewWindow: the
+  // page asked for a new window at address; the view then loads it itself, no window opens.
+  // OnProgressChange(progress, max): load progress. OnCommandStateChange(command, enable):
+  // -1 the busy state changed (read Busy), 1 going forward, 2 going back became possible or
+  // not. OnDocumentComplete: a load ended (also a frame's, also a failed one). A renderer that
+  // dies is reported as an exception through Application->OnException, from the event loop;
+  // the view stays usable and loads again.
+  std::function<void(TObject* Sender, const AnsiString& address)> OnBeforeNavigate, OnNewWindow;
+  std::function<void(TObject* Sender, int progress, int max)> OnProgressChange;
+  std::function<void(TObject* Sender, int command, bool enable)> OnCommandStateChange;
+  TNotifyEvent OnDocumentComplete;
+
+  // For the platform layer: starts the engine when it is not running yet.
+  platform::WebEngineParts& engine();
+
+private:
+  platform::WebEngineParts* m_engine = nullptr;
+  bool m_images = false, m_scripts = false, m_silent = true;
+  std::string m_agent;
+  std::string m_pending;   // address to load once the engine starts (UTF-8 URL text)
+};
+
+namespace platform {
+// The file URL of a local path (UTF-8), percent-encoded: "file:///tmp/a%20b/x.htm".
+std::string file_url(const std::string& path);
+}  // namespace platform

@@ -1,0 +1,249 @@
+// The browser window on real pages served on loopback: the download switches, new windows,
+// bookmarks from a loaded page, and a renderer that dies during a load.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/create_forms.h"
+#include "app/form4.h"
+#include "canvas/form1.h"
+#include "canvas/unit1_globals.h"
+#include "net/form28.h"
+#include "net/form30.h"
+#include "platform/screen.h"
+#include "platform/bitmap.h"
+#include "platform/edits.h"
+#include "platform/forms.h"
+#include "platform/modal_script.h"
+#include "platform/std_controls.h"
+#include "platform/timer.h"
+#include "platform/web_view.h"
+#include "support/http_responder.h"
+#include "support/main_form.h"
+#include "support/program_folder_guard.h"
+#include "ui/lg.h"
+
+namespace {
+std::vector<std::string> crlf_lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) {
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    out.push_back(l);
+  }
+  return out;
+}
+
+class Browser : public testing::Test {
+protected:
+  void SetUp() override {
+    support::main_form();
+    app::create_forms();
+    Lg::CurLang = Lg2::CurLang = 1;
+    Unit28::cimages = Unit28::cscript = 0;
+    Unit28::csilent = 1;
+    Unit28::mainmode = 0;
+    Form28->Refreshwb();
+    Form28->Show();
+  }
+  void TearDown() override {
+    Unit28::cimages = Unit28::cscript = 0;
+    Form28->Refreshwb();
+    Form28->Hide();
+  }
+
+  // Loads an address and waits until its page has completed.
+  bool load(const std::string& address) {
+    loads = 0;
+    Unit28::wb->Navigate(AnsiString(address));
+    return wait_loaded();
+  }
+  bool wait_loaded() {
+    const auto complete = Unit28::wb->OnDocumentComplete;
+    Unit28::wb->OnDocumentComplete = [this, complete](TObject* s) {
+      ++loads;
+      complete(s);
+    };
+    const bool done = support::pump_until([this] { return loads > 0 && !Unit28::wb->Busy(); }, 20000);
+    Unit28::wb->OnDocumentComplete = complete;
+    return done;
+  }
+
+  support::TempProgramFolder folder;
+  support::ModalAnswersGuard answers;
+  int loads = 0;
+};
+
+const char* kPicturePage =
+    "<html><head><title>Kept</title></head><body><img src=\"/pic.png\">"
+    "<script>document.title = 'Changed';</script></body></html>";
+
+TEST_F(Browser, PicturesAndScriptsFollowTheSwitchesFromTheNextLoad) {
+  support::HttpResponder server({{"/page.htm", kPicturePage}, {"/pic.png", "not really a picture"}});
+  ASSERT_TRUE(load(server.root() + "page.htm"));
+  EXPECT_EQ(server.requests_for("/page.htm"), 1);
+  EXPECT_EQ(server.requests_for("/pic.png"), 0);
+  EXPECT_EQ(AnsiString(Form28->Label1->Caption), "Kept");
+  EXPECT_EQ(AnsiString(Form28->Edit1->Text), AnsiString(server.root() + "page.htm"));
+  EXPECT_EQ(Unit28::curstat, 0);
+
+  Form28->DoPics();
+  EXPECT_EQ(Unit28::cimages, 1);
+  loads = 0;
+  Form28->DoRefresh();
+  ASSERT_TRUE(wait_loaded());
+  EXPECT_TRUE(support::pump_until([&] { return server.requests_for("/pic.png") >= 1; })) << [&] {
+    std::string all;
+    for (const std::string& p : server.paths()) all += p + " ";
+    return all;
+  }();
+  EXPECT_EQ(server.requests_for("/page.htm"), 2);
+  EXPECT_EQ(AnsiString(Form28->Label1->Caption), "Kept");   // scripts are still off
+
+  Form28->DoScripts();
+  loads = 0;
+  Form28->DoRefresh();
+  ASSERT_TRUE(wait_loaded());
+  EXPECT_TRUE(support::pump_until([] { return AnsiString(Unit28::wb->LocationName()) == "Changed"; }));
+}
+
+TEST_F(Browser, NewWindowsLoadInTheSameView) {
+  support::HttpResponder server({
+      {"/links.htm", "<html><body><a id=\"a\" href=\"/blank.htm\" target=\"_blank\">new</a></body></html>"},
+      {"/opener.htm", "<html><body><script>window.open('/opened.htm');</script></body></html>"},
+      {"/blank.htm", "<html><head><title>Blank target</title></head></html>"},
+      {"/opened.htm", "<html><head><title>Opened</title></head></html>"},
+  });
+  Form28->DoScripts();
+  const std::size_t windows = Application->forms().size();
+  ASSERT_TRUE(load(server.root() + "links.htm"));
+  loads = 0;
+  Unit28::wb->ExecScript("document.getElementById('a').click();");
+  ASSERT_TRUE(support::pump_until([] { return AnsiString(Unit28::wb->LocationName()) == "Blank target"; }, 20000));
+  EXPECT_EQ(server.requests_for("/blank.htm"), 1);
+
+  ASSERT_TRUE(load(server.root() + "opener.htm"));
+  ASSERT_TRUE(support::pump_until([] { return AnsiString(Unit28::wb->LocationName()) == "Opened"; }, 20000));
+  EXPECT_EQ(server.requests_for("/opened.htm"), 1);
+  EXPECT_EQ(Application->forms().size(), windows);
+  EXPECT_TRUE(Form28->Visible);
+}
+
+TEST_F(Browser, AddBookmarkKeepsTheRawTitleAndShowsItEscaped) {
+  support::HttpResponder server(std::map<std::string, std::string>{{"/t.htm", "<html><head><title>a&lt;b&gt;&amp;\"c</title></head></html>"}});
+  ASSERT_TRUE(load(server.root() + "t.htm"));
+  ASSERT_FALSE(std::filesystem::exists(folder.file("oxa.ini")));
+  loads = 0;
+  Form28->DoBookmarkAdd();
+  ASSERT_TRUE(wait_loaded());   // the bookmarks page is on show
+
+  const std::vector<std::string> ini = crlf_lines(support::read_file(folder.file("oxa.ini")));
+  ASSERT_EQ(ini.size(), 6u);   // the two default entries, then the page
+  EXPECT_EQ(ini[4], "a<b>&\"c");
+  EXPECT_EQ(ini[5], server.root() + "t.htm");
+  const std::string page = support::read_file(folder.file("oxasites.htm"));
+  const std::string link = server.root() + "t.htm";
+  EXPECT_NE(page.find("<span class=\"Normal\">3. a&lt;b&gt;&amp;&quot;c</span><br/><a href=\"" + link + "\">" + link +
+                      "</a><br/><br/>\r\n"),
+            std::string::npos);
+  EXPECT_NE(std::string(AnsiString(Form28->Label1->Caption).c_str()).find("oxasites.htm"), std::string::npos);
+}
+
+TEST_F(Browser, ADeadRendererShowsTheErrorPageAndTheBrowserGoesOn) {
+  support::HttpResponder server({{"/slow.htm", "<html><head><title>Slow</title></head><body>x</body></html>"},
+                                 {"/after.htm", "<html><head><title>After</title></head></html>"}});
+  const std::string failed = server.root() + "slow.htm?<b>&";
+  platform::ModalAnswer run;
+  run.action = [&] {
+    ASSERT_TRUE(load(server.root() + "slow.htm"));
+    EXPECT_TRUE(Unit4::skipexcepts);
+    Form28->Edit1->Text = AnsiString(failed);
+    const long long pid = Unit28::wb->RendererProcessId();
+    ASSERT_GT(pid, 0);
+    TWebView* before = Unit28::wb;
+    ::kill(pid_t(pid), SIGKILL);
+    ASSERT_TRUE(support::pump_until([&] { return Unit28::wb != before; }, 20000));
+    EXPECT_NE(std::string(Unit4::lastm.c_str()).find("renderer"), std::string::npos);
+    const std::string html = support::read_file(folder.file("error.htm"));
+    EXPECT_NE(html.find("<a href=\"" + server.root() + "slow.htm?&lt;b&gt;&amp;\">"), std::string::npos) << html;
+    // The error page on show, with the failed address in the line once it has loaded.
+    EXPECT_TRUE(support::pump_until([] {
+      return !Unit28::na && !Unit28::wb->Busy() && Unit28::wb->LocationURL().Pos("error.htm") > 0;
+    }, 20000));
+    EXPECT_EQ(AnsiString(Form28->Edit1->Text), AnsiString(failed));
+    EXPECT_TRUE(Form28->Modal());   // the same run goes on
+
+    ASSERT_TRUE(load(server.root() + "after.htm"));   // still usable
+    EXPECT_EQ(AnsiString(Form28->Label1->Caption), "After");
+    Form28->ModalResult = mrOk;
+  };
+  platform::queue_modal_answer(run);
+  Form1->N73Click(Form1);
+  EXPECT_EQ(answers.remaining(), 0);
+  EXPECT_FALSE(Unit4::skipexcepts);
+}
+
+TEST_F(Browser, CaptureShowsTheBookmarksPageAndSwitchesChangeThePanel) {
+  Form4->CheckOxaIni();
+  loads = 0;
+  Form28->ShowBookmarks();
+  ASSERT_TRUE(wait_loaded());
+  TBitmap shot;
+  Unit28::wb->CaptureTo(&shot);
+  EXPECT_EQ(int(shot.Width), int(Unit28::wb->Width));
+  EXPECT_EQ(int(shot.Height), int(Unit28::wb->Height));
+  // The page is black with coloured text: some pixels are not black.
+  bool coloured = false;
+  for (int y = 0; y < shot.Height && !coloured; ++y) {
+    const auto* row = static_cast<const std::uint32_t*>(shot.ScanLine[y]);
+    for (int x = 0; x < shot.Width; ++x) coloured = coloured || (row[x] & 0xFFFFFF) != 0;
+  }
+  EXPECT_TRUE(coloured);
+}
+}  // namespace
+
+namespace {
+// The exit button of a "-oxa" run ends the program through the exit routine, without its
+// question: run in a child process of its own, since the routine ends the application.
+TEST(BrowserRun, ExitButtonOfAnOxaRunEndsTheProgramWithoutAQuestion) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  support::TempProgramFolder folder;
+  EXPECT_EXIT(
+      {
+        support::main_form();
+        app::create_forms();
+        program_args = {"-oxa"};
+        platform::ModalAnswer run;
+        run.action = [] { Form28->DoExitA(); };
+        platform::queue_modal_answer(run);
+        Form1->N73Click(Form1);
+        const bool ended = Application->Terminated() && Unit1::quitting &&
+                           std::filesystem::exists(folder.file("mln.ini")) && platform::queued_modal_answers() == 0;
+        std::_Exit(ended ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+TEST(BrowserRun, ClosingTheBrowserOfAChatRunBringsTheSettingsBack) {
+  support::main_form();
+  app::create_forms();
+  support::ModalAnswersGuard answers;
+  program_args = {"-tavik"};
+  Form30->Left = -Form30->Width - 10;
+  platform::ModalAnswer run;
+  run.action = [] { Form28->DoExitA(); };
+  platform::queue_modal_answer(run);
+  Form1->N73Click(Form1);
+  program_args.clear();
+  EXPECT_EQ(answers.remaining(), 0);
+  EXPECT_FALSE(Form28->Visible);
+  EXPECT_EQ(Form30->Left, (Screen->Width - Form30->Width) / 2);
+  EXPECT_FALSE(Unit1::quitting);
+}
+}  // namespace
