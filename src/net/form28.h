@@ -13,6 +13,7 @@ class TWebView;
 class TMainMenu;
 class TMenuItem;
 class TCanvas;
+namespace platform { class VirtualPointer; }
 
 class TForm28 : public TForm {
 public:
@@ -31,6 +32,7 @@ public:
   TTimer* SendTim = nullptr;   // chat log reload, 500 ms once
   TMainMenu* MainMenu1 = nullptr;     // hidden menu bar holding maximiz1
   TMenuItem* maximiz1 = nullptr;      // F2
+  platform::VirtualPointer* pointer = nullptr;   // the keyboard mouse's pointer, inside the window
 
   // ---- form28.cpp: layout, preparing, closing, focus
   void FormResize(TObject* Sender);
@@ -73,6 +75,17 @@ public:
   void DoJava();
   void DoScripts();
   static AnsiString GetStringCodes(const AnsiString& s);
+
+  // ---- keys.cpp: activation, hotkeys, the keyboard mouse, scrolling and zoom, key handlers
+  void FormActivate(TObject* Sender);
+  void FormDeactivate(TObject* Sender);
+  void Timer3Timer(TObject* Sender);
+  void Timer2Timer(TObject* Sender);
+  void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+  void FormKeyUp(TObject* Sender, WORD& Key, TShiftState Shift);
+  void Edit1KeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+  void Edit1KeyPress(TObject* Sender, char& Key);
+  void maximiz1Click(TObject* Sender);
 
   // ---- panel.cpp: the control panel and the on-screen keyboard drawn on kb
   void InitKeyboard();

@@ -13,6 +13,7 @@
 #include "platform/screen.h"
 #include "platform/std_controls.h"
 #include "platform/timer.h"
+#include "platform/virtual_pointer.h"
 #include "platform/web_view.h"
 
 namespace Unit28 {
@@ -104,11 +105,15 @@ TForm28::TForm28(TComponent* AOwner) : TForm(AOwner) {
   Edit1->Font->Name = "Tahoma";
   Edit1->Font->Height = -19;
   Edit1->SetBounds(0, 0, 600, 27);
+  Edit1->OnKeyDown = platform::method(this, &TForm28::Edit1KeyDown);
+  Edit1->OnKeyPress = platform::method(this, &TForm28::Edit1KeyPress);
 
   Timer1 = stopped_timer(this, 500);
   Timer1->OnTimer = platform::method(this, &TForm28::Timer1Timer);
   Timer2 = stopped_timer(this, 40);
+  Timer2->OnTimer = platform::method(this, &TForm28::Timer2Timer);
   Timer3 = stopped_timer(this, 50);
+  Timer3->OnTimer = platform::method(this, &TForm28::Timer3Timer);
   Timer4 = stopped_timer(this, 1000);
   Timer5 = stopped_timer(this, 500);
   SendTim = stopped_timer(this, 500);
@@ -117,6 +122,7 @@ TForm28::TForm28(TComponent* AOwner) : TForm(AOwner) {
   maximiz1 = new TMenuItem(MainMenu1);
   maximiz1->Visible = false;
   maximiz1->ShortCut = TShortCut(VK_F2);
+  maximiz1->OnClick = platform::method(this, &TForm28::maximiz1Click);
   MainMenu1->Items->Add(maximiz1);
   Menu = MainMenu1;
 
@@ -124,6 +130,10 @@ TForm28::TForm28(TComponent* AOwner) : TForm(AOwner) {
   OnShow = platform::method(this, &TForm28::FormShow);
   OnClose = platform::method(this, &TForm28::FormClose);
   OnResize = platform::method(this, &TForm28::FormResize);
+  OnActivate = platform::method(this, &TForm28::FormActivate);
+  OnDeactivate = platform::method(this, &TForm28::FormDeactivate);
+  OnKeyDown = platform::method(this, &TForm28::FormKeyDown);
+  OnKeyUp = platform::method(this, &TForm28::FormKeyUp);
 }
 
 void TForm28::FormResize(TObject*) {
@@ -173,13 +183,22 @@ void TForm28::FormSh() {
 
 void TForm28::FormShow(TObject*) {}
 
+namespace {
+// No button of the keyboard mouse stays down once the window is gone.
+void release_pointer_button() {
+  if (Form28->pointer && Unit28::ldown == 1) Form28->pointer->Release(mbLeft);
+  Unit28::ldown = 0;
+  if (Form28->pointer) Form28->pointer->Hide();
+}
+}  // namespace
+
 void TForm28::FormClose(TObject*, TCloseAction&) {
   try {
     if (Unit28::wb) Unit28::wb->Stop();
   } catch (...) {
   }
   Timer3->Enabled = false;
-  Unit28::ldown = 0;
+  release_pointer_button();
   Unit28::mousmode = false;
   end_of_tool_run();
 }
@@ -190,7 +209,8 @@ void TForm28::DoExitA() {
   } catch (...) {
   }
   Timer3->Enabled = false;
-  if (Unit28::mousmode && platform::key_held(VK_SPACE)) Unit28::ldown = 0;
+  if (Unit28::mousmode && platform::key_held(VK_SPACE)) release_pointer_button();
+  if (pointer) pointer->Hide();
   Unit28::mousmode = false;
   Close();
   end_of_tool_run();

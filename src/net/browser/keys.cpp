@@ -1,0 +1,186 @@
+// The browser window's keyboard side: activation, the hotkey timer with the keyboard mouse, the
+// scrolling and zoom timer, the key preview and the line's key handlers, F2.
+#include <string>
+
+#include "net/form28.h"
+#include "platform/edits.h"
+#include "platform/keyboard.h"
+#include "platform/timer.h"
+#include "platform/virtual_pointer.h"
+#include "platform/web_view.h"
+#include "ui/lg_helpers.h"
+
+namespace {
+bool held(int vk) { return Lg::IsPushed(vk); }
+
+// The keyboard mouse's pointer, made on first use and shown at the window's centre.
+platform::VirtualPointer& keyboard_pointer() {
+  if (!Form28->pointer) {
+    Form28->pointer = new platform::VirtualPointer(Form28);
+    Form28->pointer->SetPosition(Form28->ClientWidth / 2, Form28->ClientHeight / 2);
+  }
+  return *Form28->pointer;
+}
+
+// One pointer step of an arrow held for curspd ticks: 1, then three pauses, then 1..16.
+int pointer_step(int curspd) {
+  if (curspd == 1) return 1;
+  if (curspd <= 4) return 0;
+  return curspd - 4;
+}
+
+void keyboard_mouse_tick() {
+  using namespace Unit28;
+  platform::VirtualPointer& p = keyboard_pointer();
+  if (!held(VK_LEFT) && !held(VK_RIGHT) && !held(VK_UP) && !held(VK_DOWN)) curspd = 0;
+  if (held(VK_SPACE) && ldown == 0) {
+    p.Press(mbLeft);
+    ldown = 1;
+  } else if (!held(VK_SPACE) && ldown == 1) {
+    p.Release(mbLeft);
+    ldown = 0;
+  }
+  if (held('Z') && rdown == 0) {
+    p.Press(mbRight);
+    rdown = 1;
+  } else if (!held('Z') && rdown == 1) {
+    p.Release(mbRight);
+    rdown = 0;
+  }
+  struct Arrow {
+    int vk, dx, dy;
+  };
+  for (const Arrow& a : {Arrow{VK_LEFT, -1, 0}, Arrow{VK_RIGHT, 1, 0}, Arrow{VK_UP, 0, -1}, Arrow{VK_DOWN, 0, 1}}) {
+    if (!held(a.vk)) continue;
+    if (curspd < 20) ++curspd;
+    const int step = pointer_step(curspd);
+    p.MoveBy(a.dx * step, a.dy * step);
+  }
+}
+
+std::string zoom_script(int percent) {
+  return "document.body.style.zoom = " + std::to_string(percent / 100.0) + ";";
+}
+}  // namespace
+
+void TForm28::FormActivate(TObject*) { Unit28::frmactive = true; }
+
+void TForm28::FormDeactivate(TObject*) { Unit28::frmactive = false; }
+
+void TForm28::Timer3Timer(TObject*) {
+  using namespace Unit28;
+  if (!frmactive || (wfk && held(wfkey))) return;
+  wfk = false;
+  if (held(VK_F10)) {
+    wfk = true;
+    wfkey = 121;
+    Defocus();
+  }
+  const bool ctrl = held(VK_CONTROL);
+  if (ctrl && held('M')) wfr = true;
+  if (wfr && ctrl && held('M')) return;
+  if (wfr) {
+    wfr = false;
+    mousmode = !mousmode;
+    if (mousmode) {
+      curspd = 0;
+      Defocus();
+      keyboard_pointer().Show();
+    } else if (pointer) {
+      pointer->Hide();
+    }
+    RepaintKeyboard();
+  }
+  struct Hotkey {
+    bool fires;
+    int code;
+    void (TForm28::*routine)();
+  };
+  const Hotkey hotkeys[] = {
+      {ctrl && held(VK_LEFT), 37, &TForm28::DoBackward},  {ctrl && held(VK_RIGHT), 39, &TForm28::DoForward},
+      {held(VK_F5), 116, &TForm28::DoRefresh},            {held(VK_F4), 115, &TForm28::DoStop},
+      {!ctrl && held(VK_F3), 114, &TForm28::DoBookmarkList}, {ctrl && held(VK_F3), 114, &TForm28::DoBookmarkAdd},
+      {held(VK_F6), 117, &TForm28::DoPics},               {held(VK_F7), 118, &TForm28::DoFlash},
+      {held(VK_F8), 119, &TForm28::DoJava},               {held(VK_F9), 120, &TForm28::DoScripts},
+  };
+  for (const Hotkey& k : hotkeys) {
+    if (!k.fires) continue;
+    wfkey = k.code;
+    wfk = true;
+    (this->*k.routine)();
+  }
+  if (mousmode) keyboard_mouse_tick();
+}
+
+void TForm28::Timer2Timer(TObject*) {
+  using namespace Unit28;
+  if (!frmactive || !wb) return;
+  if (held(VK_SHIFT) || cshift != 0) {
+    curzoom = cspd >= 0 ? 100 - cspd : 100 - 5 * cspd;
+    if (curzoom == 0) curzoom = 100;
+    try {
+      wb->ExecScript(zoom_script(curzoom));
+    } catch (...) {
+    }
+    return;
+  }
+  if (cspd == 0) return;
+  const long long c = cspd;
+  const long long d = (c == 100 || c == -100) ? c * c * c / 200 : c * c * c / 5000;
+  const std::string by = held(VK_MENU) ? std::to_string(-d) + ", 0" : "0, " + std::to_string(d);
+  try {
+    wb->ExecScript("window.scrollBy(" + by + ");");
+  } catch (...) {
+  }
+}
+
+// Keys reach this preview while the focus is in the line; keys typed into the page are the
+// page's own.
+void TForm28::FormKeyDown(TObject*, WORD& Key, TShiftState Shift) {
+  using namespace Unit28;
+  if (wb && wb->Focused()) return;
+  if (Shift.Contains(ssShift)) RepaintKeyboard();
+  if (Shift.Contains(ssAlt)) {
+    altrep = 1;
+    RepaintKeyboard();
+  }
+  if (mousmode) Key = 0;
+  if (Edit1->Focused() && (Key == VK_UP || Key == VK_DOWN)) {
+    const int speed = Shift.Contains(ssCtrl) ? (Shift.Contains(ssShift) ? 100 : 80) : 40;
+    cspd = Key == VK_UP ? -speed : speed;
+    Timer2->Enabled = true;
+    RepaintKeyboard();
+  }
+}
+
+// The release side of the keys above; Enter and the chat's style keys come with the input
+// line's commands.
+void TForm28::FormKeyUp(TObject*, WORD& Key, TShiftState) {
+  using namespace Unit28;
+  if (!Visible) return;
+  altrep = 0;
+  if (mousmode) {
+    if (!held(VK_LEFT) && !held(VK_RIGHT) && !held(VK_UP) && !held(VK_DOWN)) curspd = 0;
+    Key = 0;
+    return;
+  }
+  if ((Key == VK_UP || Key == VK_DOWN) && Edit1->Focused()) {
+    cspd = 0;
+    Timer2->Enabled = false;
+  }
+  RepaintKeyboard();
+}
+
+void TForm28::Edit1KeyDown(TObject*, WORD& Key, TShiftState Shift) {
+  if (Shift.Contains(ssCtrl) && Key == 'A') Edit1->SelectAll();
+  if (Key == VK_UP || Key == VK_DOWN) Key = 0;
+}
+
+void TForm28::Edit1KeyPress(TObject*, char& Key) {
+  if (Unit28::mousmode) Key = 0;
+}
+
+void TForm28::maximiz1Click(TObject*) {
+  if (BorderStyle != bsSizeable) return;
+  WindowState = WindowState == wsMaximized ? wsNormal : wsMaximized;
+}
