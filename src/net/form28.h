@@ -87,6 +87,11 @@ public:
   void Edit1KeyPress(TObject* Sender, char& Key);
   void maximiz1Click(TObject* Sender);
 
+  // ---- chat/chat_log.cpp: the chat log page; ChatLog is the only way chat text reaches it
+  void ChatLog(const AnsiString& text, int kind);   // kind 0 Normal, -1 Status, -2 System, -3 Tavik
+  void ChatWrite(const AnsiString& line);
+  void SendTimTimer(TObject* Sender);
+
   // ---- panel.cpp: the control panel and the on-screen keyboard drawn on kb
   void InitKeyboard();
   void RepaintKeyboard();

@@ -23,6 +23,8 @@ void ERT(std::int32_t num, AnsiString& s);     // stop-message texts and caption
 void FNS(std::int32_t num, AnsiString& s);     // choice words and size units, 0..11
 void HLP(std::int32_t num, AnsiString& s);     // help page paths, 0..3
 void excha(std::int32_t num, AnsiString& s);   // -1 source count, 0..7 channel sources
+void TVX(std::int32_t num, AnsiString& s);     // chat texts, 0..91
+void TVXC(std::int32_t num, AnsiString& s);    // -1 chat help line count, 0..25 help lines
 }  // namespace Lg
 
 namespace Lg2 {

@@ -117,6 +117,7 @@ TForm28::TForm28(TComponent* AOwner) : TForm(AOwner) {
   Timer4 = stopped_timer(this, 1000);
   Timer5 = stopped_timer(this, 500);
   SendTim = stopped_timer(this, 500);
+  SendTim->OnTimer = platform::method(this, &TForm28::SendTimTimer);
 
   MainMenu1 = new TMainMenu(this);
   maximiz1 = new TMenuItem(MainMenu1);

@@ -1,0 +1,147 @@
+// src/ui/lg_chat_tables.cpp: the chat's two text tables, Lg::TVX (status, event and settings
+// texts) and Lg::TVXC (the help lines written at the start of every chat).
+#include "ui/lg.h"
+
+#include "ui/text_table.h"
+
+namespace {
+using ui::TextRow;
+
+constexpr TextRow kTVXRows[] = {
+  {0, "Соединение с ", "Connecting to "},
+  {1, "Ошибка соединения", "Connection error"},
+  {2, "Отсоединение", "Disconnect"},
+  {3, "Успешно присоединились (ждите появления на экране текстовой информации от сервера, вход на сервер обычно занимает не более минуты...)", "Successfully connected (please wait for server info text, entering to server usually can waste about 1 minute...)"},
+  {4, "Ошибка сокета: ", "Socket error: "},
+  {5, "Ошибка: ", "Error: "},
+  {6, "Заходим на ", "Join to "},
+  {7, "На канале ", "Channel "},
+  {8, " сидят ", " contains "},
+  {9, " чел.:", " users:"},
+  {10, "Сначала нужно зайти на какой нибудь канал командой \"/join #имяканала\"", "First of all - join to any channel using \"/join #channelname\" command"},
+  {11, "-й канал не найден =(", " channel is not found =("},
+  {12, "Покидаем ", "Leaving "},
+  {13, "Лог очищен", "Log deleted"},
+  {14, "от ", "from "},
+  {15, "для ", "to "},
+  {16, " заходит на ", " joins to "},
+  {17, " покидает ", " leaves "},
+  {18, " выходит из IRC", " quits from IRC"},
+  {19, " банит по маске ", " sets ban mask "},
+  {20, " кикает ", " kicks "},
+  {21, " УБИВАЕТ ", " KILLS "},
+  {22, " Причина: ", " Reason: "},
+  {23, " сменил ник на ", " changes nick to "},
+  {24, " уже используется", " already in use"},
+  {25, " снимает бан по маске ", " unsets ban mask "},
+  {26, " дает войс(+) для ", " gives voice(+) to "},
+  {27, " дает оп(@) для ", " gives op(@) to "},
+  {28, "ВАЖНО: ", "IMPORTANT: "},
+  {29, " приглашает тебя на ", " invites you to "},
+  {30, " отнимает войс(+) у ", " unvoices "},
+  {31, " отнимает оп(@) у ", " unops "},
+  {32, "Ушел в афк", "Gone to AFK"},
+  {33, "Проснулся из афк", "Awakening from AFK"},
+  {34, "АФК (отошел от компа)", "AFK (away from keyboard)"},
+  {35, " меняет флаги канала на ", " changes channel flags to "},
+  {36, "Ваши флаги изменены на: ", "Your flags changed to: "},
+  {37, "Конец списка. Найдено каналов: ", "End of list. Channels found: "},
+  {38, "Вывод списка прерван с клавиатуры", "Listing interrupted by keyboard"},
+  {39, " каналов найдено. Сортируем по количеству человек...", " channels found. Sorting by users count..."},
+  {40, "Поиск каналов. Нажмите любую клавишу чтобы прервать...", "Channels search. Press any key to interrupt..."},
+  {41, " чел. онлайн", " users online"},
+  {42, "Тема: ", "Topic: "},
+  {43, "Введи /I чтобы зайти", "Enter /I to join this channel"},
+  {44, " кикает вас с канала ", " kicks you from channel "},
+  {45, " (скрытый канал)", " (hidden channel)"},
+  {46, " теперь имеет оп(@)", " has op(@) now"},
+  {47, " теперь имеет войс(+)", " has voice(+) now"},
+  {48, " теперь не имеет войс(+)", " is unvoiced(+) now"},
+  {49, " теперь не имеет оп(@)", " is unopped(@) now"},
+  {50, " кикнут с канала", " was kicked from channel "},
+  {51, "Количество пользователей на канале превышает 100. Вывод списка отменен автоматически. Для вывода сортированного списка пользователей введите /USERS или /NAMES.", "Users count is >100. User list showing is cancelled automatically. Type /USERS or /NAMES to show sorted user-list."},
+  {52, "Также можете просмотреть несортированный список в системных сырых логах \"< > NAMES\" выше этого текста.", "Also you can view unsorted user-list in system raw logs with \"< > NAMES\" prefix above this text."},
+  {53, "Настройки Tavik IRC", "Tavik IRC settings"},
+  {54, "Жми TAB для переключения между полями", "TAB - textfield select"},
+  {55, "Сервер", "Server"},
+  {56, "обычно начинается с \"irc.\"", "starts from \"irc.\""},
+  {57, "Порт", "Port"},
+  {58, "влияет на кодировку текста", "affects text encoding"},
+  {59, "Ник", "Nick"},
+  {60, "ваше имя в чате", "your chat-name"},
+  {61, "Пароль", "Password"},
+  {62, "можно не вводить", "is not necessary"},
+  {63, "Пользовательское имя", "User name"},
+  {64, "обычно сюда пишут email", "usually it is email"},
+  {65, "Реальное имя", "Real name"},
+  {66, "будет видно в вашей инфе", "will be displayed in info"},
+  {67, "Автовход на", "Autojoin to"},
+  {68, "#chan1,#chan2 и т.д.", "#chan1,#chan2 e.t.c"},
+  {69, "Шрифт", "Font"},
+  {70, "шрифт и его размер в окне чата", "font name and size"},
+  {71, "Фон", "Background"},
+  {72, "Черный", "Black"},
+  {73, "Белый", "White"},
+  {74, "Известные IRC-сети", "Famous IRC nets"},
+  {75, "Клик по значку для выбора", "Click icon to select"},
+  {76, "Русский ", "Russian "},
+  {77, "Русский DALNet", "Russian DALNet"},
+  {78, "Русский WeNet", "Russian WeNet"},
+  {79, "Русский RusNet", "Russian RusNet"},
+  {80, "Английский QuakeNet", "English QuakeNet"},
+  {81, "Английский Undernet", "English Undernet"},
+  {82, "Выход (ESC)", "Exit (ESC)"},
+  {83, "Придумай мне ник (Ctrl+N)", "Generate nick (Ctrl+N)"},
+  {84, "Соединение (ENTER)", "Connect (ENTER)"},
+  {85, "Размер", "Size"},
+  {86, "черный или белый", "black or white"},
+  {87, "Настройки IRC", "IRC"},
+  {88, "Режим экрана", "Screen mode"},
+  {89, "оконный или полноэкранный", "windowed or fullscreen"},
+  {90, "В окне", "Window"},
+  {91, "Полноэкранный", "Fullscreen"},
+};
+
+// -1: the number of help lines.
+constexpr TextRow kTVXCRows[] = {
+  {-1, "26", nullptr},
+  {0, "Доступные команды:", "Available commands:"},
+  {1, "/LIST параметры - поиск каналов по параметрам, например, /LIST >10 - поиск всех каналов где более 10 человек сидят сейчас", "/LIST params - search channels by params: /LIST >10 - search for channels with >10 users online"},
+  {2, "/JOIN (/J) #имяканала - зайти на канал", "/JOIN (/J) #channelname - join to channel"},
+  {3, "/PART (/P) #имяканала - покинуть канал", "/PART (/P) #channelname - leave channel"},
+  {4, "/PART (/P) номер - покинуть канал с этим номером", "/PART (/P) number - leave channel with this number"},
+  {5, "/PART (/P) - покинуть текущий канал", "/PART - leave current channel"},
+  {6, "Ввести \"/номер\" и нажать пробел - выбрать канал для отправки сообщений", "Enter \"/number\" and press spacebar - select channel for messages"},
+  {7, "/W (/MSG) ник сообщение - шепнуть (в приват нику) сообщение", "/W (/MSG) nick message - whisper private message to this nick"},
+  {8, "/ME текст-действие - показать в канал ваше текстовое действие, например, \"/ME сейчас уснёт\" и все на канале увидят \"ваш_ник сейчас уснёт\"", "/ME actiontext - show action text to current channel"},
+  {9, "/WHOIS ник - посмотреть информацию о человеке с этим ником (только когда он онлайн)", "/WHOIS nick - view info about man with this nick (for online nick only)"},
+  {10, "/INFO ник [ALL] - посмотреть обычную или полную (ключ ALL) информацию о человеке с этим ником (даже если он оффлайн)", "/INFO nick [ALL] - view simple of full info (ALL key) about man with this nick (for online or offline nick)"},
+  {11, "/RAW текст - послать \"сырой\" запрос на сервер", "/RAW text - send raw request text to server"},
+  {12, "/NICKSERV (/NS) текст - послать сообщение службе ников (подробнее - вводи \"/ns help\")", "/NICKSERV (/NS) text - send message to nick-service"},
+  {13, "/CHANSERV (/CS) текст - послать сообщение службе каналов (подробнее - вводи \"/cs help\")", "/CHANSERV (/CS) text - send message to channel-service"},
+  {14, "/MEMOSERV (/MS) текст - послать сообщение службе внутренней почты (подробнее - вводи \"/ms help\")", "/MEMOSERV (/MS) text - send message to memo-service"},
+  {15, "Маркеры стилей текста: Ctrl+B - жирный, Ctrl+I - курсив, Ctrl+U - подчеркнутый, Ctrl+R - инвертированный, Ctrl+O - отменить все маркеры", "Style text markers: Ctrl+B - bold, Ctrl+I - italic, Ctrl+U - underlined, Ctrl+R - inverted, Ctrl+O - cancel all markers"},
+  {16, "Маркеры цветов: \"Ctrl+K цветтекста(0-15) текст Ctrl+K\" или \"Ctrl+K цветтекста(0-15),цветфона(0-15) текст Ctrl+K\"", "Color markers: \"Ctrl+K textcolor(0-15) text Ctrl+K\" or \"Ctrl+K textcolor(0-15),backcolor(0-15) text Ctrl+K\""},
+  {17, "/COLOR (/COLORS) - показать таблицу цветов", "/COLOR (/COLORS) - show color table"},
+  {18, "/CLS - очистить окно чата", "/CLS - clear chat window"},
+  {19, "/NICK новыйник - сменить ник на новый", "/NICK newnick - change nick to new one"},
+  {20, "/USERS (/NAMES) - обновить и показать список пользователей на текущем канале", "/USERS (/NAMES) - refresh and show user list for current channel"},
+  {21, "/MODE ник/канал +/-флаги - установить/снять флаги для этого ника или канала (например, для своего ника)", "/MODE nick/channel +/-flags - set/unset flags for this nick/channel (you can do it for your nick also)"},
+  {22, "/I - подтвердить приглашение на канал и зайти на него", "/I - accept invite and join to channel"},
+  {23, "/QUIT [текст] - выйти из IRC, можно указать причину выхода, например, \"/QUIT пошёл спать\"", "/QUIT [text] - exit from IRC, you can set reason like \"/QUIT sleeping\""},
+  {24, "/BLACK или /WHITE - сменить цвет фона (с очисткой окна чата)", "/BLACK or /WHITE - change background chat color (with chat clearing)"},
+  {25, "/RC - отключиться от сервера и снова подключиться (при проблемах с интернетом)", "/RC - re-connect to server"},
+};
+}  // namespace
+
+namespace Lg {
+void TVX(std::int32_t num, AnsiString& s) {
+  static const ui::TextTable table(0, 91, {kTVXRows});
+  table.get(num, CurLang, s);
+}
+
+void TVXC(std::int32_t num, AnsiString& s) {
+  static const ui::TextTable table(-1, 25, {kTVXCRows});
+  table.get(num, CurLang, s);
+}
+}  // namespace Lg
