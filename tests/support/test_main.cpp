@@ -19,6 +19,10 @@ void quiet_messages(QtMsgType type, const QMessageLogContext& context, const QSt
 int main(int argc, char** argv) {
   qInstallMessageHandler(quiet_messages);
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // A pinned locale, whatever the machine's: numbers shown follow it (the application sets the
+  // C library's from it too). MORLINTA_TEST_LOCALE picks another one for a run.
+  const char* locale = std::getenv("MORLINTA_TEST_LOCALE");
+  setenv("LC_ALL", locale && *locale ? locale : "C.UTF-8", 1);
   platform::start_application(argc, argv);
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/locale_numbers.h"
+
 namespace canvas {
 
 namespace {
@@ -80,9 +82,7 @@ AnsiString tenths_text(int v) {
 }
 
 AnsiString heading_text(int heading) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1f", heading / 100.0);
-  return AnsiString(buf) + "\xB0";   // the degree sign of code page 1251
+  return platform::system_number(heading / 100.0, 1) + "\xB0";   // the degree sign of code page 1251
 }
 
 KeypadFit fit_keypad(int w, int h, int scroll_left, const Box& design_frame, double kforce, KeypadAnchor anchor) {

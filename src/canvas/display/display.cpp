@@ -1,6 +1,4 @@
 // TForm1: the display: composition of picture and overlays, zoom, lens, comparator.
-#include <QLocale>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -14,6 +12,7 @@
 #include "platform/bitmap.h"
 #include "platform/com_controls.h"
 #include "platform/keyboard.h"
+#include "platform/locale_numbers.h"
 #include "platform/menus.h"
 #include "platform/scrolling.h"
 #include "platform/std_controls.h"
@@ -39,9 +38,7 @@ AnsiString cursor_number(long double v) {
     const double scale = std::pow(10.0, 5 - digits);
     d = std::round(d * scale) / scale;
   }
-  const QLocale loc = QLocale::system();
-  QString s = loc.toString(d, 'f', 1);
-  return AnsiString(s.toUtf8().constData());
+  return platform::system_number(d, 1);
 }
 
 // Row (horizontal kinds) or column (vertical kinds) of a mark on a w by h display; -1 when the

@@ -1,0 +1,16 @@
+#include "platform/locale_numbers.h"
+
+#include <QLocale>
+#include <QString>
+
+#include "platform/qt_bridge.h"
+
+namespace platform {
+
+AnsiString system_number(double v, int decimals) {
+  QString s = QLocale::system().toString(v, 'f', decimals);
+  s.replace(QChar(0x202F), QChar(0x00A0));
+  return from_qstring(s);
+}
+
+}  // namespace platform

@@ -1,0 +1,11 @@
+// Numbers written as the user's system writes them (its decimal and thousands separators), in
+// the program's code page. For what the user reads only: files and settings keep "." through
+// FloatToStr, whatever the locale.
+#pragma once
+#include "platform/ansistring.h"
+
+namespace platform {
+// v with the given number of decimals, grouped and separated by the system locale; a separator
+// code page 1251 lacks (the narrow no-break space) becomes the no-break space it has.
+AnsiString system_number(double v, int decimals);
+}  // namespace platform
