@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "canvas/commands/marks_kernel.h"
 #include "core/uni_palette.h"
 #include "platform/ansistring.h"
 
@@ -73,9 +74,6 @@ extern bool undo_mode;       // mode of the undo point; another mode than now af
 extern int undo_fc, undo_bc; // colours of that point, given back with its mode
 
 // ---- display (display.cpp) and drawing tools (drawing_tools.cpp, shapes.cpp)
-struct Metka {               // a guide mark: a full-length line of the display
-  std::int32_t x, y, kind;   // kind 1..6: which coordinate counts and how
-};
 extern Metka metkas[1000];   // guide marks in the order added
 extern int metkacount;       // valid marks, 0..1000
 extern int pka;              // divisor of the proportional marks (kinds 5 and 6)
@@ -141,9 +139,6 @@ extern double kforce;        // on-screen keypad scale; 0 fits automatically
 extern AnsiString lastkforce;   // kforce as it was read, in text
 
 // ---- Commands menu, stored areas and pixel search (commands.cpp, marks_menu.cpp, find_pixel.cpp)
-struct Area {                // a stored selection rectangle
-  std::int32_t x, y, w, h;
-};
 extern Area areas[100];      // stored areas in the order added
 extern int areacount;        // valid areas, 0..100
 extern int lastcomsi, lastcomsp;     // first visible and cursor row of the Commands menu

@@ -5,8 +5,17 @@
 #include <cstdint>
 #include <functional>
 
-#include "canvas/unit1_globals.h"
 #include "platform/ansistring.h"
+
+// The stored forms of marks and areas; the main window keeps its lists of them in Unit1.
+namespace Unit1 {
+struct Metka {               // a guide mark: a full-length line of the display
+  std::int32_t x, y, kind;   // kind 1..6: which coordinate counts and how
+};
+struct Area {                // a stored selection rectangle
+  std::int32_t x, y, w, h;
+};
+}  // namespace Unit1
 
 namespace canvas {
 

@@ -1,0 +1,172 @@
+#!/usr/bin/env python3
+"""Checks every #include under src/ against the table of what each folder may include.
+
+usage: check_layering.py <source root>
+
+Prints each include that the table does not allow, with the rule it breaks, and exits 1 if
+there is one. The rules, first match wins:
+
+- src/platform: nothing of ours outside src/platform; any system or Qt header.
+- src/core: nothing but the standard library.
+- pure computations (`*_kernel.h`, `*_kernel.cpp`, anywhere) and the codecs in
+  src/formats/codecs: src/core, the Qt-free headers of src/platform, other kernels, the standard
+  library; codecs also their own folder and the C libraries they wrap.
+- every other folder: any of our folders, the standard library and system headers, no Qt:
+  Qt stays in src/platform.
+
+A quoted include must name a file under src/ by its path from src/, so that the table sees
+what is really included.
+"""
+import os
+import re
+import sys
+
+# Folders whose code may include any of ours. Each row says why it may reach the others.
+SUBSYSTEMS = {
+    "app": "the program's start, the options and the windows that launch the tools",
+    "canvas": "the main window, which reaches every tool",
+    "formats": "the file routines of the main window beside the codecs",
+    "imaging": "the picture operations of the main window",
+    "music": "the music generator",
+    "net": "the browser, chat and download windows",
+    "sound": "the sound editor",
+    "soundsrc": "the sound program language",
+    "text": "fonts and the text tool",
+    "tools": "the small tools",
+    "ui": "the shared dialogs and texts",
+}
+
+# C libraries a codec wraps: the reason the codec exists.
+CODEC_LIBRARIES = {"png.h", "jpeglib.h", "jerror.h", "zlib.h"}
+
+# Qt outside src/platform, with the reason it is still there. A file listed here that no longer
+# includes Qt is not an error: the entry is simply spent.
+QT_EXCEPTIONS = {
+    "net/form34.cpp": "the download window's own HTTP stack, until downloads use the platform's",
+}
+
+STANDARD = set("""
+algorithm any array atomic barrier bit bitset cassert cctype cerrno cfenv cfloat charconv chrono
+cinttypes climits clocale cmath codecvt compare complex concepts condition_variable coroutine
+csetjmp csignal cstdarg cstddef cstdint cstdio cstdlib cstring ctime cuchar cwchar cwctype deque
+exception execution expected filesystem format forward_list fstream functional future
+initializer_list iomanip ios iosfwd iostream istream iterator latch limits list locale map memory
+memory_resource mutex new numbers numeric optional ostream queue random ranges ratio regex
+scoped_allocator semaphore set shared_mutex source_location span sstream stack stdexcept
+stop_token streambuf string string_view syncstream system_error thread tuple type_traits
+typeindex typeinfo unordered_map unordered_set utility valarray variant vector version
+""".split())
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc")
+
+
+def is_qt(name):
+    return name.startswith("Q") or name.startswith("qt") or name.split("/")[0].startswith("Qt")
+
+
+def scan(src):
+    """{path from src/: [(line number, '<' or '"', name)]} for every source file."""
+    files = {}
+    for root, _, names in os.walk(src):
+        for n in sorted(names):
+            if not n.endswith(SOURCE_SUFFIXES):
+                continue
+            path = os.path.join(root, n)
+            rel = os.path.relpath(path, src).replace(os.sep, "/")
+            incs = []
+            with open(path, encoding="utf-8", errors="replace") as f:
+                for no, line in enumerate(f, 1):
+                    m = INCLUDE.match(line)
+                    if m:
+                        incs.append((no, m.group(1), m.group(2)))
+            files[rel] = incs
+    return files
+
+
+def qt_free_platform_headers(files):
+    """Headers of src/platform that include no Qt header, directly or through others."""
+    memo = {}
+
+    def qt_free(rel, seen=()):
+        if rel in memo:
+            return memo[rel]
+        if rel in seen or rel not in files:
+            return True
+        ok = True
+        for _, kind, name in files[rel]:
+            if kind == "<" and is_qt(name):
+                ok = False
+            elif kind == '"' and not qt_free(name, seen + (rel,)):
+                ok = False
+        memo[rel] = ok
+        return ok
+
+    return {rel for rel in files if rel.startswith("platform/") and rel.endswith(".h") and qt_free(rel)}
+
+
+def is_kernel(rel):
+    stem = os.path.splitext(os.path.basename(rel))[0]
+    return stem.endswith("_kernel")
+
+
+def check(files):
+    qt_free = qt_free_platform_headers(files)
+    errors = []
+    for rel, incs in sorted(files.items()):
+        top = rel.split("/")[0] if "/" in rel else ""
+        codec = rel.startswith("formats/codecs/")
+        for no, kind, name in incs:
+            where = f"src/{rel}:{no}: #include {kind}{name}{'>' if kind == '<' else kind}"
+            if kind == '"':
+                if name not in files:
+                    errors.append(f"{where}: not a file under src/ named from src/")
+                    continue
+                folder = name.split("/")[0]
+            if top == "platform":
+                if kind == '"' and folder != "platform":
+                    errors.append(f"{where}: src/platform includes nothing of ours")
+            elif top == "core":
+                if kind == "<" and name not in STANDARD:
+                    errors.append(f"{where}: src/core includes only the standard library")
+                elif kind == '"' and folder != "core":
+                    errors.append(f"{where}: src/core includes only the standard library and itself")
+            elif is_kernel(rel) or codec:
+                what = "a codec" if codec else "a kernel"
+                if kind == "<":
+                    if name not in STANDARD and not (codec and name in CODEC_LIBRARIES):
+                        errors.append(f"{where}: {what} includes only the standard library"
+                                      + (" and the C library it wraps" if codec else ""))
+                elif not (folder == "core" or name in qt_free or is_kernel(name)
+                          or (codec and name.startswith("formats/codecs/"))):
+                    reason = "a Qt-using platform header" if folder == "platform" else f"src/{folder}"
+                    errors.append(f"{where}: {what} includes only src/core, Qt-free platform "
+                                  f"headers and other kernels, not {reason}")
+            else:
+                if top and top not in SUBSYSTEMS:
+                    errors.append(f"src/{rel}: folder src/{top} has no row in the layering table")
+                    break
+                if kind == "<" and is_qt(name) and rel not in QT_EXCEPTIONS:
+                    errors.append(f"{where}: Qt stays in src/platform")
+    return errors
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__)
+        return 2
+    src = os.path.join(sys.argv[1], "src")
+    files = scan(src)
+    if not files:
+        print(f"no sources under {src}")
+        return 1
+    errors = check(files)
+    for e in errors:
+        print(e)
+    n = sum(len(v) for v in files.values())
+    print(f"{len(files)} files, {n} includes, {len(errors)} not allowed")
+    return 1 if errors else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
