@@ -58,7 +58,7 @@ TEST(Bmp8, LayoutAndRoundTripForEveryRowPadding) {
 }
 
 TEST(Bmp8, ImageMagickReadsTheColoursOfTheIndexes) {
-  if (!codec_test::have_convert()) GTEST_SKIP() << codec_test::kNoConvert;
+  ASSERT_TRUE(support::tool_installed("convert"));
   codec_test::TempDir dir;
   const formats::IndexImage img = sample(7, 5);
   const core::Palette768 pal = sample_palette();

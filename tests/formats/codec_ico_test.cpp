@@ -120,7 +120,7 @@ TEST(IcoWrite, TransparentPixelsUseTheLastBlackIndexAndTheMask) {
 }
 
 TEST(IcoWrite, ImageMagickReadsBothDepthsWithTheirMask) {
-  if (!codec_test::have_convert()) GTEST_SKIP() << codec_test::kNoConvert;
+  ASSERT_TRUE(support::tool_installed("convert"));
   codec_test::TempDir dir;
   formats::IndexImage img8 = index_picture(19, 7);
   img8.pixels[2 * 19 + 4] = img8.pixels[5 * 19 + 5] = 77;
@@ -166,7 +166,7 @@ TEST(IcoRead, OurIconsOpenWithTransparentPixelsAsTheBackground) {
 }
 
 TEST(IcoRead, ImageMagickIconsAndPngEntries) {
-  if (!codec_test::have_convert()) GTEST_SKIP() << codec_test::kNoConvert;
+  ASSERT_TRUE(support::tool_installed("convert"));
   codec_test::TempDir dir;
   // A 32-bit BMP entry with alpha, as ImageMagick writes a small icon with transparency.
   codec_test::run("convert -size 16x12 xc:none -fill 'rgb(200,10,30)' -draw 'rectangle 2,2 9,7' '" + dir.file("m.ico") + "'");

@@ -39,7 +39,7 @@ formats::Image32 read_as_bgr(std::span<const std::uint8_t> data, formats::CodecE
 }  // namespace
 
 TEST(Jpeg, WrittenAtTheChosenQualityAndReadBackByImageMagick) {
-  if (!codec_test::have_convert()) GTEST_SKIP() << codec_test::kNoConvert;
+  ASSERT_TRUE(support::tool_installed("convert"));
   codec_test::TempDir dir;
   const formats::Image32 img = smooth(40, 30);
   std::size_t previous_size = 0;
@@ -80,7 +80,7 @@ TEST(Jpeg, ExtremeQualitiesAndThinPictures) {
 }
 
 TEST(Jpeg, ImageMagickFilesOpenWithItsPixels) {
-  if (!codec_test::have_convert()) GTEST_SKIP() << codec_test::kNoConvert;
+  ASSERT_TRUE(support::tool_installed("convert"));
   codec_test::TempDir dir;
   const struct {
     const char* name;

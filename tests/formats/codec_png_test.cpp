@@ -35,7 +35,7 @@ int chunk_length(const std::vector<std::uint8_t>& png, const std::string& name) 
 }  // namespace
 
 TEST(PngRead, ColourTypesMadeByImageMagick) {
-  if (!codec_test::have_convert()) GTEST_SKIP() << codec_test::kNoConvert;
+  ASSERT_TRUE(support::tool_installed("convert"));
   codec_test::TempDir dir;
   const std::string src = dir.file("src.txt");
   write_source(src);
@@ -96,7 +96,7 @@ TEST(PngRead, ColourTypesMadeByImageMagick) {
 }
 
 TEST(PngRead, AlphaPictureIsGreyAndOpaqueBeyondAShortTrns) {
-  if (!codec_test::have_convert()) GTEST_SKIP() << codec_test::kNoConvert;
+  ASSERT_TRUE(support::tool_installed("convert"));
   codec_test::TempDir dir;
   write_source(dir.file("src.txt"));
   codec_test::run("convert '" + dir.file("src.txt") + "' PNG8:'" + dir.file("p.png") + "'");
@@ -116,7 +116,8 @@ TEST(PngRead, AlphaPictureIsGreyAndOpaqueBeyondAShortTrns) {
 }
 
 TEST(PngWrite, RgbAndEachAlphaChoicePassPngcheckAndImageMagick) {
-  const bool have_pngcheck = codec_test::have_tool("pngcheck");
+  ASSERT_TRUE(support::tool_installed("pngcheck"));
+  ASSERT_TRUE(support::tool_installed("convert"));
   codec_test::TempDir dir;
   const formats::Image32 picture =
       codec_test::make_image(37, 11, [](int x, int y) { return formats::rgb(x * 7, y * 23, (x ^ y) * 5); });
@@ -141,20 +142,15 @@ TEST(PngWrite, RgbAndEachAlphaChoicePassPngcheckAndImageMagick) {
     EXPECT_EQ(e.bytes[24], 8);   // bit depth
     const std::string path = dir.file("w" + std::to_string(n++) + ".png");
     codec_test::write_bytes(path, e.bytes);
-    if (have_pngcheck) {
-      int status = -1;
-      codec_test::run("pngcheck -q '" + path + "'", &status);
-      EXPECT_EQ(status, 0);
-    }
+    int status = -1;
+    codec_test::run("pngcheck -q '" + path + "'", &status);
+    EXPECT_EQ(status, 0);
     const formats::PngRead back = formats::read_png(e.bytes);
     ASSERT_TRUE(back.ok());
     EXPECT_EQ(back.image.pixels, img.pixels);
     EXPECT_EQ(back.image.alpha, img.alpha);
-    if (codec_test::have_convert()) {
-      EXPECT_EQ(codec_test::magick_rgba(path), codec_test::to_rgba(img));
-    }
+    EXPECT_EQ(codec_test::magick_rgba(path), codec_test::to_rgba(img));
   }
-  if (!have_pngcheck) GTEST_SKIP() << "pngcheck is not installed";
 }
 
 TEST(PngWrite, AlphaPlanes) {

@@ -1,6 +1,8 @@
-// Shared by the codec tests: a fresh temporary folder and ImageMagick as an independent decoder.
+// Shared by the codec tests: pictures, refused files, and (from tests/support) temporary folders and
+// ImageMagick as an independent decoder.
 #pragma once
 #include "formats/codecs/image.h"
+#include "support/temp_files.h"
 
 #include <gtest/gtest.h>
 
@@ -12,46 +14,9 @@
 
 namespace codec_test {
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempDir {
-public:
-  TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "mv-codec-XXXXXX").string();
-    if (mkdtemp(tmpl.data())) m_path = tmpl;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
-  }
-  std::string file(const std::string& name) const { return m_path + "/" + name; }
-
-private:
-  std::string m_path;
-};
-
-inline bool have_tool(const char* name) {
-  const std::string cmd = std::string("command -v ") + name + " >/dev/null 2>&1";
-  return std::system(cmd.c_str()) == 0;
-}
-
-// Output of a shell command (paths in it are our own temporary names, quoted by the caller).
-inline std::string run(const std::string& cmd, int* status = nullptr) {
-  std::string out;
-  if (std::FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    const int rc = pclose(p);
-    if (status) *status = rc;
-  }
-  return out;
-}
-
-// The picture as ImageMagick decodes it, as 8-bit RGBA bytes; empty when it fails.
-inline std::vector<std::uint8_t> magick_rgba(const std::string& path) {
-  const std::string s = run("convert '" + path + "' -depth 8 rgba:- 2>/dev/null");
-  return std::vector<std::uint8_t>(s.begin(), s.end());
-}
+using support::magick_rgba;
+using support::run;
+using support::TempDir;
 
 // Our picture in the same RGBA layout (alpha 255 where the picture has no plane).
 inline std::vector<std::uint8_t> to_rgba(const formats::Image32& img) {
@@ -100,8 +65,5 @@ inline std::vector<std::uint8_t> patched(std::vector<std::uint8_t> file, std::si
 inline std::uint32_t u32_at(const std::vector<std::uint8_t>& b, std::size_t at) {
   return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (std::uint32_t(b[at + 3]) << 24);
 }
-
-inline bool have_convert() { return have_tool("convert"); }
-inline constexpr const char* kNoConvert = "ImageMagick's convert is not installed";
 
 }  // namespace codec_test

@@ -48,7 +48,7 @@ TEST(Wbmp, GreyThresholdsAndChessboard) {
 }
 
 TEST(Wbmp, ImageMagickReadsOursAndWeReadItsFiles) {
-  if (!codec_test::have_convert()) GTEST_SKIP() << codec_test::kNoConvert;
+  ASSERT_TRUE(support::tool_installed("convert"));
   codec_test::TempDir dir;
   const formats::Image32 img = codec_test::make_image(
       133, 9, [](int x, int y) { return formats::rgb(x * 2, y * 30, 90); });

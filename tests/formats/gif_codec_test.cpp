@@ -9,6 +9,7 @@
 
 #include "formats/codecs/gif_codec.h"
 #include "support/giflib_oracle.h"
+#include "support/temp_files.h"
 
 namespace {
 
@@ -92,23 +93,7 @@ std::vector<std::uint8_t> control_ext(int packed, int delay, int index) {
   return {0x21, 0xF9, 4, std::uint8_t(packed), std::uint8_t(delay), std::uint8_t(delay >> 8), std::uint8_t(index), 0};
 }
 
-class TempDir {
-public:
-  TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "gifXXXXXX").string();
-    m_path = mkdtemp(tmpl.data());
-  }
-  ~TempDir() { std::filesystem::remove_all(m_path); }
-  const std::filesystem::path& path() const { return m_path; }
-
-private:
-  std::filesystem::path m_path;
-};
-
-std::vector<std::uint8_t> slurp(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using support::TempDir;
 
 TEST(GifWriter, RoundTripsThroughGiflibAndBack) {
   struct Row {
@@ -244,7 +229,7 @@ TEST(GifWriter, PlacesImageOnRequestedScreenAndWidensTooSmallTables) {
 }
 
 TEST(GifReader, InterlacedImageMagickFilesComeOutInRowOrder) {
-  if (std::system("convert -version > /dev/null 2>&1") != 0) GTEST_SKIP() << "ImageMagick is not installed";
+  ASSERT_TRUE(support::tool_installed("convert"));
   TempDir dir;
   for (int h : {1, 2, 3, 4, 9}) {
     SCOPED_TRACE(testing::Message() << "height " << h);
@@ -258,7 +243,7 @@ TEST(GifReader, InterlacedImageMagickFilesComeOutInRowOrder) {
     }
     const std::string cmd = "convert '" + pgm.string() + "' -interlace GIF '" + gif.string() + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
-    const auto bytes = slurp(gif);
+    const auto bytes = support::read_file(gif);
     const Read r = read(bytes);
     ASSERT_EQ(r.result.error, CodecError::None);
     EXPECT_TRUE(r.result.frame.interlace);

@@ -13,6 +13,7 @@
 
 #include "platform/bitmap.h"
 #include "platform/byte_reader.h"
+#include "support/temp_files.h"
 
 namespace fs = std::filesystem;
 using platform::BmpError;
@@ -20,21 +21,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
-class TempDir {
-public:
-  TempDir() {
-    std::string templ = (fs::temp_directory_path() / "bmp_test_XXXXXX").string();
-    if (!mkdtemp(templ.data())) throw std::runtime_error("mkdtemp");
-    m_path = templ;
-  }
-  ~TempDir() { fs::remove_all(m_path); }
-  std::string file(const std::string& name) const { return (m_path / name).string(); }
-
-private:
-  fs::path m_path;
-};
-
-bool have_convert() { return std::system("convert -version >/dev/null 2>&1") == 0; }
+using support::TempDir;
 
 Bytes read_all(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
@@ -130,7 +117,7 @@ TEST(BmpFile, WriteThenReadGivesTheSamePixels) {
 }
 
 TEST(BmpFile, ImageMagickReadsWhatWeWrite) {
-  if (!have_convert()) GTEST_SKIP() << "ImageMagick convert is not installed";
+  ASSERT_TRUE(support::tool_installed("convert"));
   TempDir dir;
   for (const TPixelFormat f : {pf24bit, pf32bit}) {
     SCOPED_TRACE(f);
@@ -145,7 +132,7 @@ TEST(BmpFile, ImageMagickReadsWhatWeWrite) {
 }
 
 TEST(BmpFile, ReadsEveryDepthImageMagickWrites) {
-  if (!have_convert()) GTEST_SKIP() << "ImageMagick convert is not installed";
+  ASSERT_TRUE(support::tool_installed("convert"));
   struct Row {
     const char* args;
     std::vector<TColor> (*colours)(int);

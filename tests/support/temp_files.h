@@ -1,0 +1,43 @@
+// Temporary folders and the command-line tools the tests use as independent oracles
+// (ImageMagick, pngcheck). ./test installs the tools through scripts/deps, so a missing one is a
+// failure of the test, never a skip.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace support {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempDir {
+public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& path() const { return m_path; }
+  std::string file(const std::string& name) const { return (m_path / name).string(); }
+
+private:
+  std::filesystem::path m_path;
+};
+
+// Success when the tool is on the PATH; else a failure naming it and where it comes from.
+// Use as ASSERT_TRUE(support::tool_installed("convert")).
+testing::AssertionResult tool_installed(const char* name);
+
+// Standard output of a shell command; its exit status in *status. Paths in the command are our
+// own temporary names, quoted by the caller.
+std::string run(const std::string& cmd, int* status = nullptr);
+
+// The picture as ImageMagick decodes it, as 8-bit RGBA bytes; empty when it fails.
+std::vector<std::uint8_t> magick_rgba(const std::string& path);
+
+std::vector<std::uint8_t> read_file(const std::filesystem::path& path);
+void write_file(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
+
+}  // namespace support
