@@ -2,6 +2,28 @@
 
 set(MORLINTA_SUBSYSTEM_LIBS "" CACHE INTERNAL "")
 
+# Precompiled headers, shared: one for the libraries and programs (morlinta_pch), one for the
+# test programs (morlinta_support). Every target of ours compiles with the same flags (Qt's
+# definitions and -fPIC come with mv_platform), which is what lets the compiler reuse them.
+option(MORLINTA_PCH "Share precompiled standard headers across targets" ON)
+if(MORLINTA_PCH)
+  add_library(morlinta_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  target_link_libraries(morlinta_pch PRIVATE Qt6::Widgets Qt6::Gui Qt6::Core Qt6::Network)
+  target_precompile_headers(morlinta_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/common.h)
+endif()
+
+# morlinta_use_pch(<target> [TESTS]): the target reuses the shared precompiled header.
+function(morlinta_use_pch target)
+  if(NOT MORLINTA_PCH)
+    return()
+  endif()
+  if(ARGV1 STREQUAL "TESTS")
+    target_precompile_headers(${target} REUSE_FROM morlinta_support)
+  else()
+    target_precompile_headers(${target} REUSE_FROM morlinta_pch)
+  endif()
+endfunction()
+
 # morlinta_subsystem(<folder>): a static library mv_<folder> of every .cpp in the folder
 # (sub-folders included). A folder with no sources yet still gets a library so links stay valid.
 function(morlinta_subsystem folder)
@@ -13,6 +35,7 @@ function(morlinta_subsystem folder)
   add_library(${lib} STATIC ${srcs})
   target_include_directories(${lib} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${lib} PUBLIC mv_platform)
+  morlinta_use_pch(${lib})
   if(NOT folder STREQUAL "platform")
     set(MORLINTA_SUBSYSTEM_LIBS "${MORLINTA_SUBSYSTEM_LIBS};${lib}" CACHE INTERNAL "")
   endif()
@@ -29,6 +52,7 @@ function(morlinta_test_folder folder)
   add_executable(${exe} ${srcs})
   target_link_libraries(${exe} PRIVATE morlinta_support morlinta_all GTest::gtest GTest::gmock)
   target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  morlinta_use_pch(${exe} TESTS)
   add_dependencies(${exe} morlinta)   # end-to-end tests start the program binary
   gtest_discover_tests(${exe}
     DISCOVERY_TIMEOUT 60
