@@ -8,7 +8,8 @@ set(MORLINTA_SUBSYSTEM_LIBS "" CACHE INTERNAL "")
 option(MORLINTA_PCH "Share precompiled standard headers across targets" ON)
 if(MORLINTA_PCH)
   add_library(morlinta_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
-  target_link_libraries(morlinta_pch PRIVATE Qt6::Widgets Qt6::Gui Qt6::Core Qt6::Network)
+  # The same usage requirements as every target of ours, or the compiler refuses to reuse it.
+  target_link_libraries(morlinta_pch PRIVATE mv_platform)
   target_precompile_headers(morlinta_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/common.h)
 endif()
 
