@@ -8,7 +8,10 @@
 namespace platform {
 
 AnsiString system_number(double v, int decimals) {
-  QString s = QLocale::system().toString(v, 'f', decimals);
+  QLocale system = QLocale::system();
+  // The POSIX "C" locale groups no digits, as the C library prints them; Qt's C data would.
+  if (system.language() == QLocale::C) system.setNumberOptions(QLocale::OmitGroupSeparator);
+  QString s = system.toString(v, 'f', decimals);
   s.replace(QChar(0x202F), QChar(0x00A0));
   return from_qstring(s);
 }

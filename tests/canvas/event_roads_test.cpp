@@ -9,6 +9,8 @@
 #include <QWindow>
 
 #include "main_window_fixture.h"
+#include "platform/image.h"
+#include "platform/timer.h"
 #include "support/program_folder_guard.h"
 
 namespace {

@@ -92,7 +92,7 @@ std::vector<std::uint8_t> tone_wav(const std::string& path) {
 class AviCommands : public ::testing::Test {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(have_tool("ffprobe") && have_tool("ffmpeg")) << "scripts/deps installs ffmpeg";
+    ASSERT_TRUE(support::tool_installed("ffprobe")); ASSERT_TRUE(support::tool_installed("ffmpeg"));
     f = support::main_form();
     if (!Unit22::Form22) Application->CreateForm(Unit22::Form22);
     if (!Unit7::Form7) Application->CreateForm(Unit7::Form7);

@@ -74,7 +74,7 @@ core::Image32 jpeg_decoded(const std::string& path) {
 
 class VideoTest : public ::testing::Test {
 protected:
-  void SetUp() override { ASSERT_TRUE(have_tool("ffprobe") && have_tool("ffmpeg")) << "scripts/deps installs ffmpeg"; }
+  void SetUp() override { ASSERT_TRUE(support::tool_installed("ffprobe")); ASSERT_TRUE(support::tool_installed("ffmpeg")); }
   TempDir dir;
   std::string folder() const { return dir.file(""); }
 };

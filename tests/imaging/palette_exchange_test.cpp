@@ -83,7 +83,7 @@ protected:
     a.file_name = folder.file(name);
     platform::queue_modal_answer(a);
     f->BMP241Click(f);
-    return codec_test::magick_rgba(folder.file(name));
+    return support::magick_rgba(folder.file(name));
   }
 
   static void answer_row(int row, int result = mrOk) { support::answer_list_row(row, result); }
@@ -117,7 +117,7 @@ void write_bytes(const std::string& path, std::size_t n) {
 }  // namespace
 
 TEST_F(PaletteExchange, ColourEditOnTheRgbPageAndOkRecolourOneIndexUndoTakesItBack) {
-  if (!codec_test::have_convert()) FAIL() << codec_test::kNoConvert;
+  ASSERT_TRUE(support::tool_installed("convert"));
   picture8();
   Unit1::FC = 3, Unit1::BC = 200;   // UNI entry 3 is (0, 0, 255)
   const std::vector<std::int32_t> before = picture();
@@ -215,7 +215,7 @@ TEST_F(PaletteExchange, ShortOrMissingFileGivesAMessageAndChangesNothing) {
 }
 
 TEST_F(PaletteExchange, LoadingFromTheFileMenuRedrawsAn8BitPictureAndUndoes) {
-  if (!codec_test::have_convert()) FAIL() << codec_test::kNoConvert;
+  ASSERT_TRUE(support::tool_installed("convert"));
   // A palette of greys: entry n is (n, n, n).
   std::string grey(768, '\0');
   for (int n = 0; n < 256; ++n) grey[std::size_t(3 * n)] = grey[std::size_t(3 * n + 1)] = grey[std::size_t(3 * n + 2)] = char(n);
@@ -335,7 +335,7 @@ TEST_F(PaletteExchange, InjectionRequestIn24BitModeAndRefusalIn8Bit) {
 }
 
 TEST_F(PaletteExchange, ReorderWithThePictureKeepsItsLookAndOneUndoTakesBoth) {
-  if (!codec_test::have_convert()) FAIL() << codec_test::kNoConvert;
+  ASSERT_TRUE(support::tool_installed("convert"));
   picture8();
   const std::vector<std::uint8_t> look = bmp24_by_magick("before.bmp");
   const core::Palette768 pal = Unit1::Palette;

@@ -8,7 +8,7 @@ there is one. The rules, first match wins:
 
 - src/platform: nothing of ours outside src/platform; any system or Qt header.
 - src/core: nothing but the standard library.
-- pure computations (`*_kernel.h`, `*_kernel.cpp`, anywhere) and the codecs in
+- pure computations (`*_kernel.h`, `*_kernel.cpp`, anywhere, and src/imaging/effects) and the codecs in
   src/formats/codecs: src/core, the Qt-free headers of src/platform, other kernels, the standard
   library; codecs also their own folder and the C libraries they wrap.
 - every other folder: any of our folders, the standard library and system headers, no Qt:
@@ -107,7 +107,8 @@ def qt_free_platform_headers(files):
 
 def is_kernel(rel):
     stem = os.path.splitext(os.path.basename(rel))[0]
-    return stem.endswith("_kernel")
+    # src/imaging/effects holds nothing but effect kernels (its README says so).
+    return stem.endswith("_kernel") or rel.startswith("imaging/effects/")
 
 
 def check(files):

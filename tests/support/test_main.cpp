@@ -4,7 +4,11 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+
+#include <unistd.h>
 
 #include "platform/forms.h"
 
@@ -21,8 +25,17 @@ int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   // A pinned locale, whatever the machine's: numbers shown follow it (the application sets the
   // C library's from it too). MORLINTA_TEST_LOCALE picks another one for a run.
-  const char* locale = std::getenv("MORLINTA_TEST_LOCALE");
-  setenv("LC_ALL", locale && *locale ? locale : "C.UTF-8", 1);
+  // Qt reads the system locale once, possibly from a static initialiser before main, so a
+  // changed LC_ALL takes effect only in a fresh image of the process: start it again.
+  const char* asked = std::getenv("MORLINTA_TEST_LOCALE");
+  const std::string locale = asked && *asked ? asked : "C.UTF-8";
+  const char* now = std::getenv("LC_ALL");
+  if (!now || locale != now) {
+    setenv("LC_ALL", locale.c_str(), 1);
+    execv("/proc/self/exe", argv);
+    std::perror("test_main: cannot start again under the pinned locale");
+    return 1;
+  }
   platform::start_application(argc, argv);
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
