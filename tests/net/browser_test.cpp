@@ -194,16 +194,20 @@ TEST_F(Browser, CaptureShowsTheBookmarksPageAndSwitchesChangeThePanel) {
   loads = 0;
   Form28->ShowBookmarks();
   ASSERT_TRUE(wait_loaded());
+  // The page is black with coloured text: some pixels are not black. The renderer may paint a
+  // moment after the load completes, so capture again until it has.
   TBitmap shot;
-  Unit28::wb->CaptureTo(&shot);
+  bool coloured = false;
+  support::pump_until([&] {
+    Unit28::wb->CaptureTo(&shot);
+    for (int y = 0; y < shot.Height && !coloured; ++y) {
+      const auto* row = static_cast<const std::uint32_t*>(shot.ScanLine[y]);
+      for (int x = 0; x < shot.Width; ++x) coloured = coloured || (row[x] & 0xFFFFFF) != 0;
+    }
+    return coloured;
+  }, 20000);
   EXPECT_EQ(int(shot.Width), int(Unit28::wb->Width));
   EXPECT_EQ(int(shot.Height), int(Unit28::wb->Height));
-  // The page is black with coloured text: some pixels are not black.
-  bool coloured = false;
-  for (int y = 0; y < shot.Height && !coloured; ++y) {
-    const auto* row = static_cast<const std::uint32_t*>(shot.ScanLine[y]);
-    for (int x = 0; x < shot.Width; ++x) coloured = coloured || (row[x] & 0xFFFFFF) != 0;
-  }
   EXPECT_TRUE(coloured);
 }
 }  // namespace
