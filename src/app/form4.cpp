@@ -160,7 +160,8 @@ bool TForm4::RunStartupSequence() {
   done(1);
   guarded([this] { InitTouch(); });
   done(2);
-  done(3);   // a random chat nickname is chosen when the chat settings first open
+  flagged([] { Form30->nick1Click(Form30); });   // a first start stores a random nick
+  done(3);
   flagged([this] {
     Unit1::versa = GetMyVersion();
     Unit18::versaupd = Unit1::versa;
@@ -212,6 +213,10 @@ bool TForm4::RunStartupSequence() {
   Application->ProcessMessages();
   Form28->Label1->AutoSize = false;
   flagged([this] { CheckOxaIni(); });
+  flagged([this] {
+    CheckChatIni();
+    LoadChatIni();
+  });
   done(15);
   done(16);
   Form23->PrepareMidiOuts();

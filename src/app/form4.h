@@ -56,6 +56,12 @@ public:
   void SaveVribIni();
   void LoadVribIni();
 
+  // ---- net/chat/chat_ini.cpp: the chat settings file "chat.ini", from and into the IRC
+  // settings window; a file that cannot be made or opened raises an error.
+  void CheckChatIni();
+  void SaveChatIni();
+  void LoadChatIni();
+
   // The sequence itself; true when a flagged step failed (text 756 was shown).
   bool RunStartupSequence();
 };

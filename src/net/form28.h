@@ -2,6 +2,8 @@
 // file it names (src/net/browser/ unless said otherwise).
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/forms.h"
 
@@ -14,10 +16,16 @@ class TMainMenu;
 class TMenuItem;
 class TCanvas;
 namespace platform { class VirtualPointer; }
+namespace net {
+class IrcClient;
+struct IrcUser;
+struct IrcChannel;
+}  // namespace net
 
 class TForm28 : public TForm {
 public:
   explicit TForm28(TComponent* AOwner);
+  ~TForm28() override;
 
   TImage* kb = nullptr;        // fills the client area; the panel and the keyboard are drawn on it
   TEdit* Edit1 = nullptr;      // address line (browser) or input line (chat)
@@ -32,6 +40,7 @@ public:
   TTimer* SendTim = nullptr;   // chat log reload, 500 ms once
   TMainMenu* MainMenu1 = nullptr;     // hidden menu bar holding maximiz1
   TMenuItem* maximiz1 = nullptr;      // F2
+  net::IrcClient* IdIRC1 = nullptr;   // the chat's IRC client, owned by the window
   platform::VirtualPointer* pointer = nullptr;   // the keyboard mouse's pointer, inside the window
 
   // ---- form28.cpp: layout, preparing, closing, focus
@@ -92,6 +101,31 @@ public:
   void ChatWrite(const AnsiString& line);
   void SendTimTimer(TObject* Sender);
 
+  // ---- chat/irc_events.cpp: the connection, the channels and one log line per IRC event
+  void ConnectIrcEvents();
+  void StartChat();   // banner, help, connect, auto-join
+  void DoConnect();
+  void DoDisconnect();
+  void DoJoin(const AnsiString& channel);
+  void DoPart(const AnsiString& channel);
+  static AnsiString RemoveEnters(const AnsiString& text);
+  AnsiString GetChanStr();
+  void CheckChanStr();
+  void WaitForPause(int ms);   // runs the event loop meanwhile
+  void Timer4Timer(TObject* Sender);
+  void Timer5Timer(TObject* Sender);
+  void IrcMessage(const net::IrcUser* user, const net::IrcChannel* channel, const std::string& content, bool action);
+  void IrcNames(const net::IrcChannel& channel);
+
+  // ---- chat/chat_input.cpp: Enter in the input line, style keys, sending with its echo
+  void ChatKeyUp(WORD Key, TShiftState Shift);
+  void ChatEnter();
+  void BrowserEnter();
+  void SayAndClear(const AnsiString& target, const AnsiString& text);
+  void ActAndClear(const AnsiString& target, const AnsiString& text);
+  void SendAndClear(const AnsiString& target, const AnsiString& text, bool action);
+  void Edit1Change(TObject* Sender);
+
   // ---- panel.cpp: the control panel and the on-screen keyboard drawn on kb
   void InitKeyboard();
   void RepaintKeyboard();
@@ -138,6 +172,12 @@ extern int cinvis;               // chat: invisible user mode wanted
 extern int showchat;             // chat: the log view is reloaded
 extern AnsiString opcolor, vcolor, uscolor;   // chat: two-digit colours of op, voiced, plain nicks
 extern AnsiString ircfont, ircsize, passw;    // chat: font, font size, NickServ password
+extern AnsiString chanstr;       // chat: the channel line the input line last saw
+extern int tim5count;            // chat: identification timer ticks since connecting
+extern bool manualuserlist;      // chat: the next names reply was asked for
+extern std::vector<std::string>* clist;   // chat: channels of a listing in progress
+extern AnsiString brklist;       // chat: the input line when the listing began
+extern AnsiString searchhost;    // browser: host of the web search
 
 extern int cspd;                 // page scroll speed -100..100 (negative up), 0 still
 extern bool mousmode;            // keyboard-driven mouse on

@@ -9,6 +9,7 @@
 
 #include <climits>
 
+#include "platform/masked_edit.h"
 #include "platform/qt_bridge.h"
 
 // ---- TEdit
@@ -46,6 +47,12 @@ void TEdit::text_from_widget() {
 }
 
 void TEdit::SelectAll() { m_edit->selectAll(); }
+
+namespace platform {
+void set_masked(TEdit* edit, bool masked) {
+  if (auto* line = qobject_cast<QLineEdit*>(edit->widget())) line->setEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
+}
+}  // namespace platform
 int TEdit::sel_start() const { return m_edit->hasSelectedText() ? m_edit->selectionStart() : m_edit->cursorPosition(); }
 int TEdit::sel_length() const { return int(m_edit->selectedText().size()); }
 void TEdit::set_sel_start(int v) { m_edit->setCursorPosition(v); }

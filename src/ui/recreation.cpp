@@ -10,6 +10,7 @@
 #include "formats/form42.h"
 #include "imaging/form3.h"
 #include "imaging/unit3_globals.h"
+#include "net/form30.h"
 #include "net/form34.h"
 #include "platform/com_controls.h"
 #include "platform/cp1251.h"
@@ -216,6 +217,7 @@ void recaption_tool_windows() {
   }
   put(Form26, G(288));
   Form31->Recaption();
+  if (Form30) Form30->Recaption();
   put(Form34, G(730));
   put(Form37, G(786));
   put(Form39, G(932));

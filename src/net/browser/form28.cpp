@@ -6,6 +6,7 @@
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
 #include "net/form30.h"
+#include "net/irc_client.h"
 #include "platform/edits.h"
 #include "platform/image.h"
 #include "platform/keyboard.h"
@@ -87,6 +88,7 @@ TForm28::TForm28(TComponent* AOwner) : TForm(AOwner) {
   Position = poScreenCenter;
   SetBounds(0, 0, 800, 534);
 
+  IdIRC1 = new net::IrcClient();
   kb = new TImage(this);
   kb->SetBounds(0, 0, ClientWidth, ClientHeight);
   kb->OnMouseDown = platform::method(this, &TForm28::kbMouseDown);
@@ -107,6 +109,7 @@ TForm28::TForm28(TComponent* AOwner) : TForm(AOwner) {
   Edit1->SetBounds(0, 0, 600, 27);
   Edit1->OnKeyDown = platform::method(this, &TForm28::Edit1KeyDown);
   Edit1->OnKeyPress = platform::method(this, &TForm28::Edit1KeyPress);
+  Edit1->OnChange = platform::method(this, &TForm28::Edit1Change);
 
   Timer1 = stopped_timer(this, 500);
   Timer1->OnTimer = platform::method(this, &TForm28::Timer1Timer);
@@ -118,6 +121,7 @@ TForm28::TForm28(TComponent* AOwner) : TForm(AOwner) {
   Timer5 = stopped_timer(this, 500);
   SendTim = stopped_timer(this, 500);
   SendTim->OnTimer = platform::method(this, &TForm28::SendTimTimer);
+  ConnectIrcEvents();
 
   MainMenu1 = new TMainMenu(this);
   maximiz1 = new TMenuItem(MainMenu1);
@@ -136,6 +140,8 @@ TForm28::TForm28(TComponent* AOwner) : TForm(AOwner) {
   OnKeyDown = platform::method(this, &TForm28::FormKeyDown);
   OnKeyUp = platform::method(this, &TForm28::FormKeyUp);
 }
+
+TForm28::~TForm28() { delete IdIRC1; }
 
 void TForm28::FormResize(TObject*) {
   const int W = ClientWidth, H = ClientHeight;
@@ -175,8 +181,8 @@ void TForm28::FormResize(TObject*) {
   RepaintKeyboard();
 }
 
-// The chat's own steps (log banner, connecting, auto-join) come with the chat connection.
 void TForm28::FormSh() {
+  if (Unit28::mainmode == 1) StartChat();
   Timer3->Enabled = true;
   // The keyboard language is the window's own state (clang): nothing on the desktop changes.
   FormResize(this);
@@ -201,6 +207,11 @@ void TForm28::FormClose(TObject*, TCloseAction&) {
   Timer3->Enabled = false;
   release_pointer_button();
   Unit28::mousmode = false;
+  if (Unit28::mainmode == 1) DoDisconnect();
+  try {
+    Form4->SaveChatIni();
+  } catch (...) {
+  }
   end_of_tool_run();
 }
 
@@ -213,6 +224,7 @@ void TForm28::DoExitA() {
   if (Unit28::mousmode && platform::key_held(VK_SPACE)) release_pointer_button();
   if (pointer) pointer->Hide();
   Unit28::mousmode = false;
+  if (Unit28::mainmode == 1) DoDisconnect();
   Close();
   end_of_tool_run();
 }

@@ -155,7 +155,7 @@ void TForm28::FormKeyDown(TObject*, WORD& Key, TShiftState Shift) {
 
 // The release side of the keys above; Enter and the chat's style keys come with the input
 // line's commands.
-void TForm28::FormKeyUp(TObject*, WORD& Key, TShiftState) {
+void TForm28::FormKeyUp(TObject*, WORD& Key, TShiftState Shift) {
   using namespace Unit28;
   if (!Visible) return;
   altrep = 0;
@@ -168,6 +168,7 @@ void TForm28::FormKeyUp(TObject*, WORD& Key, TShiftState) {
     cspd = 0;
     Timer2->Enabled = false;
   }
+  ChatKeyUp(Key, Shift);
   RepaintKeyboard();
 }
 

@@ -1,0 +1,78 @@
+// The chat settings file "chat.ini": ten lines, CR LF, written from the settings window's boxes.
+// The password never stands in it: line 4 holds a marker and the key of the keyring entry.
+#include <fstream>
+#include <string>
+
+#include "app/form4.h"
+#include "net/form30.h"
+#include "platform/edits.h"
+#include "platform/program_folder.h"
+#include "platform/secret_store.h"
+#include "platform/std_controls.h"
+#include "platform/streams.h"
+#include "platform/sysutils.h"
+
+namespace {
+constexpr std::string_view kMarker = "keyring:";
+
+std::string chat_ini_path() { return platform::program_folder() + "chat.ini"; }
+
+// Line 4: the password goes to the keyring; without a keyring it lives for this session only.
+std::string protected_password(const std::string& password) {
+  std::string& key = Unit30::passkey;
+  if (password.empty()) {
+    if (!key.empty()) platform::clear_secret(key);
+    key.clear();
+    return {};
+  }
+  if (key.empty()) key = platform::new_secret_key();
+  if (!platform::store_secret(key, "Tavik IRC NickServ password", password)) {
+    key.clear();
+    return {};
+  }
+  return std::string(kMarker) + key;
+}
+}  // namespace
+
+void TForm4::CheckChatIni() {
+  if (!FileExists(AnsiString::FromUtf8(chat_ini_path()))) SaveChatIni();
+}
+
+void TForm4::SaveChatIni() {
+  TForm30* f = Form30;
+  const std::string line4 = protected_password(f->Edit8->Text.get().str());
+  std::ofstream out(chat_ini_path(), std::ios::binary | std::ios::trunc);
+  if (!out) throw EFCreateError("Cannot create file \"" + AnsiString::FromUtf8(chat_ini_path()) + "\"");
+  for (const std::string& line :
+       {f->Edit1->Text.get().str(), f->Edit2->Text.get().str(), f->Edit3->Text.get().str(), line4, f->Edit4->Text.get().str(),
+        f->Edit9->Text.get().str(), f->Edit5->Text.get().str(), f->Edit6->Text.get().str(), f->Edit7->Text.get().str(),
+        std::string(f->RadioButton1->Checked ? "1" : "0")})
+    out << line << "\r\n";
+  out.flush();
+  if (!out) throw EWriteError("Cannot write file \"" + AnsiString::FromUtf8(chat_ini_path()) + "\"");
+}
+
+void TForm4::LoadChatIni() {
+  std::ifstream in(chat_ini_path(), std::ios::binary);
+  if (!in) throw EFOpenError("Cannot open file \"" + AnsiString::FromUtf8(chat_ini_path()) + "\"");
+  TForm30* f = Form30;
+  const auto next = [&in] {
+    std::string line;
+    if (!std::getline(in, line)) return std::string();   // a short file empties the rest
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+  };
+  for (TEdit* e : {f->Edit1, f->Edit2, f->Edit3}) e->Text = AnsiString(next());
+  const std::string line4 = next();
+  if (line4.rfind(kMarker, 0) == 0) {
+    Unit30::passkey = line4.substr(kMarker.size());
+    const auto password = platform::lookup_secret(Unit30::passkey);
+    f->Edit8->Text = AnsiString(password.value_or(std::string()));
+  } else {
+    // A password in the clear from an older version: kept, stored protected at the next save.
+    Unit30::passkey.clear();
+    f->Edit8->Text = AnsiString(line4);
+  }
+  for (TEdit* e : {f->Edit4, f->Edit9, f->Edit5, f->Edit6, f->Edit7}) e->Text = AnsiString(next());
+  (next() == "1" ? f->RadioButton1 : f->RadioButton2)->Checked = true;
+}

@@ -1,0 +1,207 @@
+// The IRC settings window: the settings file, the password in the keyring, the nick maker,
+// the presets and Connect's steps before the chat opens.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/create_forms.h"
+#include "app/form4.h"
+#include "net/form28.h"
+#include "net/form30.h"
+#include "platform/edits.h"
+#include "platform/modal_script.h"
+#include "platform/std_controls.h"
+#include "support/keyring_session.h"
+#include "support/main_form.h"
+#include "support/program_folder_guard.h"
+#include "ui/form12.h"
+#include "ui/lg.h"
+
+namespace {
+std::vector<std::string> crlf_lines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    const std::size_t end = bytes.find("\r\n", at);
+    if (end == std::string::npos) {
+      lines.push_back(bytes.substr(at) + "<no CR LF>");
+      break;
+    }
+    lines.push_back(bytes.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
+}
+
+void write_file(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The nick rules, written from the description rather than from the generator.
+std::string nick_fault(const std::string& nick) {
+  const std::string consonants = "bcdfghjklmnpqrstvwxz", vowels = "aeiouy";
+  if (nick.size() < 3 || nick.size() > 16) return "length";
+  if (nick[0] < 'A' || nick[0] > 'Z') return "first letter";
+  std::string lower = nick;
+  lower[0] = char(lower[0] - 'A' + 'a');
+  int crun = 0, vrun = 0;
+  for (std::size_t i = 0; i < lower.size(); ++i) {
+    const char c = lower[i];
+    const bool consonant = consonants.find(c) != std::string::npos;
+    if (!consonant && vowels.find(c) == std::string::npos) return "letter";
+    crun = consonant ? crun + 1 : 0;
+    vrun = consonant ? 0 : vrun + 1;
+    if (crun > 2 || vrun > 2) return "run";
+    if (i == 0) continue;
+    const char p = lower[i - 1];
+    const bool prev_consonant = consonants.find(p) != std::string::npos;
+    if (c == p && c != 'e' && c != 'o') return "repeat";
+    if (p == 'q' && consonant) return "consonant after q";
+    if (prev_consonant && std::string("qhxj").find(c) != std::string::npos) return "q/h/x/j after consonant";
+  }
+  return "";
+}
+
+class ChatSettings : public testing::Test {
+protected:
+  void SetUp() override {
+    support::main_form();
+    app::create_forms();
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");   // no keyring unless a test starts one
+    Form30->Edit8->Text = "";
+    Unit30::passkey.clear();
+  }
+  void TearDown() override {
+    Form30->RadioButton1->Checked = true;
+    Form30->Edit8->Text = "";
+    Unit30::passkey.clear();
+  }
+  std::vector<std::string> ini() const { return crlf_lines(support::read_file(folder.file("chat.ini"))); }
+  support::TempProgramFolder folder;
+  support::ModalAnswersGuard modals;
+};
+
+TEST_F(ChatSettings, GeneratedNicksFollowTheRules) {
+  for (int i = 0; i < 200; ++i) {
+    Form30->nick1Click(Form30);
+    const std::string nick = Form30->Edit3->Text.get().str();
+    EXPECT_EQ(nick_fault(nick), "") << nick;
+  }
+}
+
+TEST_F(ChatSettings, AFirstStartWritesTheFileWithAFreshNickAndReadsItBack) {
+  Form30->nick1Click(Form30);
+  const std::string nick = Form30->Edit3->Text.get().str();
+  Form4->CheckChatIni();
+  Form4->LoadChatIni();
+  std::vector<std::string> lines = ini();
+  ASSERT_EQ(lines.size(), 10u);
+  EXPECT_EQ(lines[2], nick);
+  EXPECT_EQ(lines[3], "");
+  EXPECT_EQ(lines[9], "1");
+  EXPECT_EQ(lines[1], Form30->Edit2->Text.get().str());
+
+  // An existing file is kept; a short one empties the boxes of its missing lines, and a last
+  // line other than "1" chooses the white background.
+  write_file(folder.file("chat.ini"), "irc.example.org\r\n7000\r\nBob\r\n\r\nme@example.org\r\nBob B\r\n#a\r\nArial\r\n18\r\n0\r\n");
+  Form4->CheckChatIni();
+  Form4->LoadChatIni();
+  EXPECT_EQ(Form30->Edit1->Text, "irc.example.org");
+  EXPECT_EQ(Form30->Edit7->Text, "18");
+  EXPECT_TRUE(Form30->RadioButton2->Checked);
+  write_file(folder.file("chat.ini"), "h\r\n1\r\n");
+  Form4->LoadChatIni();
+  EXPECT_EQ(Form30->Edit3->Text, "");
+  EXPECT_EQ(Form30->Edit6->Text, "");
+  EXPECT_TRUE(Form30->RadioButton2->Checked);
+}
+
+TEST_F(ChatSettings, WithoutAKeyringThePasswordIsNeverWritten) {
+  Form30->Edit8->Text = "s3cret";
+  Form4->SaveChatIni();
+  const std::string bytes = support::read_file(folder.file("chat.ini"));
+  EXPECT_EQ(bytes.find("s3cret"), std::string::npos);
+  ASSERT_EQ(ini().size(), 10u);
+  EXPECT_EQ(ini()[3], "");
+  EXPECT_EQ(Form30->Edit8->Text, "s3cret");   // kept for this session
+}
+
+TEST_F(ChatSettings, ThePasswordLivesInTheKeyringAndAPlainOneMovesThere) {
+  support::KeyringSession session;
+  ASSERT_TRUE(session.ready());
+  Form30->Edit8->Text = "s3cret";
+  Form4->SaveChatIni();
+  std::string bytes = support::read_file(folder.file("chat.ini"));
+  EXPECT_EQ(bytes.find("s3cret"), std::string::npos);
+  ASSERT_EQ(ini().size(), 10u);
+  EXPECT_EQ(ini()[3].rfind("keyring:", 0), 0u) << ini()[3];
+  Form30->Edit8->Text = "";
+  Unit30::passkey.clear();
+  Form4->LoadChatIni();
+  EXPECT_EQ(Form30->Edit8->Text, "s3cret");
+
+  // A line 4 in the clear, as older versions wrote it: read as it stands, protected next save.
+  std::vector<std::string> lines = ini();
+  lines[3] = "old pw";
+  std::string plain;
+  for (const std::string& l : lines) plain += l + "\r\n";
+  write_file(folder.file("chat.ini"), plain);
+  Form4->LoadChatIni();
+  EXPECT_EQ(Form30->Edit8->Text, "old pw");
+  Form4->SaveChatIni();
+  bytes = support::read_file(folder.file("chat.ini"));
+  EXPECT_EQ(bytes.find("old pw"), std::string::npos);
+  Form30->Edit8->Text = "";
+  Form4->LoadChatIni();
+  EXPECT_EQ(Form30->Edit8->Text, "old pw");
+
+  // An empty password leaves line 4 empty and the keyring entry goes.
+  Form30->Edit8->Text = "";
+  Form4->SaveChatIni();
+  EXPECT_EQ(ini()[3], "");
+}
+
+TEST_F(ChatSettings, PresetsWriteServerAndPort) {
+  for (int i = 0; i < 6; ++i) {
+    Form30->Logos[i]->Click();
+    EXPECT_EQ(Form30->Edit1->Text, TForm30::PresetHost(i));
+    EXPECT_EQ(Form30->Edit2->Text, i == 3 ? "7771" : "6667") << i;
+  }
+}
+
+TEST_F(ChatSettings, ConnectKeepsItsFirstStepsAndNamesABadPort) {
+  Form30->Edit5->Text = "#a, #b ,#c";
+  Form30->Edit7->Text = "abc";
+  Form30->Edit2->Text = "66x7";
+  Form30->Edit8->Text = "pw";
+  AnsiString shown;
+  platform::ModalAnswer box;
+  box.result = 1;
+  box.action = [&shown] { shown = Form12->Label1->Caption; };
+  platform::queue_modal_answer(box);
+  char enter = 13;
+  Form30->FormKeyPress(Form30->Edit7, enter);   // Enter in any box connects
+  AnsiString error;
+  Lg::TVX(1, error);
+  EXPECT_EQ(shown, error);
+  EXPECT_EQ(modals.remaining(), 0);
+  EXPECT_EQ(Form30->Edit5->Text, "#a,#b,#c");
+  EXPECT_EQ(Form30->Edit7->Text, "14");
+  EXPECT_EQ(Unit28::ircsize, "14");
+  EXPECT_EQ(Unit28::passw, "pw");
+  EXPECT_EQ(Unit28::mainmode, 1);
+  ASSERT_EQ(ini().size(), 10u);
+  EXPECT_EQ(ini()[1], "66x7");
+  Unit28::mainmode = 0;
+
+  Form30->Edit7->Text = " 18 ";
+  platform::queue_modal_answer(box);
+  Form30->Panel2Click(Form30->Panel2);
+  EXPECT_EQ(Form30->Edit7->Text, "18");
+  Unit28::mainmode = 0;
+}
+}  // namespace
