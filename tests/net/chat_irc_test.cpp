@@ -268,10 +268,16 @@ protected:
     support::main_form();
     app::create_forms();
     Unit28::mainmode = 0;
+    Unit28::cimages = Unit28::cscript = 0;
+    Unit28::csilent = 1;
     Unit28::searchhost = AnsiString("127.0.0.1:" + std::to_string(web.port()));
     Form28->Refreshwb();
+    Form28->Show();   // a page that was never shown does not start loading
   }
-  void TearDown() override { Unit28::searchhost = "www.google.com"; }
+  void TearDown() override {
+    Form28->Hide();
+    Unit28::searchhost = "www.google.com";
+  }
   void enter(const AnsiString& line) {
     Form28->Edit1->Text = line;
     Form28->BrowserEnter();
@@ -284,12 +290,20 @@ TEST_F(AddressLine, SearchesAndAddresses) {
   enter("foo bar");
   const std::string search = "/search?q=%66%6F%6F%20%62%61%72";
   EXPECT_EQ(Form28->Edit1->Text.get().str(), "http://" + Unit28::searchhost.str() + search);
-  EXPECT_TRUE(support::pump_until([&] { return web.requests_for(search) > 0; }, 20000));
-
+  // The engine sends unreserved letters unescaped: the same address.
+  EXPECT_TRUE(support::pump_until([&] { return web.requests_for("/search?q=foo%20bar") > 0; }, 20000)) << [&] {
+    std::string all;
+    for (const std::string& p : web.paths()) all += p + " ";
+    return all;
+  }();
   const std::string root = "127.0.0.1:" + std::to_string(web.port());
   enter(AnsiString(root + "/page.htm"));
   EXPECT_EQ(Form28->Edit1->Text, AnsiString("http://" + root + "/page.htm"));
-  EXPECT_TRUE(support::pump_until([&] { return web.requests_for("/page.htm") > 0; }, 20000));
+  EXPECT_TRUE(support::pump_until([&] { return web.requests_for("/page.htm") > 0; }, 20000)) << [&] {
+    std::string all;
+    for (const std::string& p : web.paths()) all += p + " ";
+    return all;
+  }();
 
   struct Row {
     AnsiString typed, address;
