@@ -106,7 +106,7 @@ TForm30::TForm30(TComponent* AOwner) : TForm(AOwner) {
   Position = poScreenCenter;
   KeyPreview = true;
   ClientWidth = 637;
-  ClientHeight = 423;
+  ClientHeight = 462;
   Font->Name = "Tahoma";
   Font->Color = clWhite;
   Caption = "Настройки IRC"_a;
@@ -191,9 +191,9 @@ TForm30::TForm30(TComponent* AOwner) : TForm(AOwner) {
   MainMenu1->Items->Add(nick1);
   Menu = MainMenu1;
 
-  Panel1 = flat_button(this, 16, 384, 180);
-  Panel3 = flat_button(this, 212, 384, 220);
-  Panel2 = flat_button(this, 448, 384, 172);
+  Panel1 = flat_button(this, 16, 422, 180);
+  Panel3 = flat_button(this, 212, 422, 220);
+  Panel2 = flat_button(this, 448, 422, 172);
   texts(Panel1, 82);
   texts(Panel3, 83);
   texts(Panel2, 84);
