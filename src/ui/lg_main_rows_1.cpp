@@ -91,7 +91,7 @@ constexpr TextRow kRows[] = {
   {482, "Ошибка при загрузке MAP файла: не найдено ", "MAP loading error: module not found"},
   {483, "Закладки", "Bookmarks"},
   {484, "Фатальная ошибка", "Fatal error"},
-  {485, "Движок от Internet Explorer не справился с этой страницей. Попробуйте выключить некоторые опции загрузки: Картинки (F6), Flash (F7), Java (F8) или Скрипты (F9) перед загрузкой страницы.", "Internet Explorer Engine cannot process this page. Try to disable some of download options: Pictures (F6), Flash (F7), Java (F8) or Scripts (F9) before loading this page."},
+  {485, "Движок браузера не справился с этой страницей. Попробуйте выключить некоторые опции загрузки: Картинки (F6), Flash (F7), Java (F8) или Скрипты (F9) перед загрузкой страницы.", "The browser engine cannot process this page. Try to disable some of download options: Pictures (F6), Flash (F7), Java (F8) or Scripts (F9) before loading this page."},
   {486, "Копировать BMP-символы", "Copy BMP chars"},
   {488, "Направление", "Direction"},
   {491, "Выбери один из BMP-файлов", "Select one of BMPs"},
