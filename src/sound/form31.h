@@ -161,6 +161,11 @@ public:
   void Panel6Click(TObject* Sender);
   void sav1Click(TObject* Sender);
 
+  // ---- soundsrc/bank_browser.cpp: SF2 and DLS banks (Open items 7 and 6) and the bank browser
+  void OpenSF2();
+  void OpenDLS();
+  AnsiString GetNormFilename(const AnsiString& s);
+
   // ---- window_commands.cpp: commands of the window
   void addinfo1Click(TObject* Sender);
   void dound1Click(TObject* Sender);

@@ -56,20 +56,24 @@ void reset_view() {
 
 void TForm31::Panel5Click(TObject*) {
   const sound::OperationGuard guard;
-  if (!guard.active()) return;
+  // A preset open comes from a running operation (a bank sample, a recording) that hands its
+  // sound over.
+  if (!guard.active() && !Unit31::preopn) return;
   int item = 0;
   if (!Unit31::preopn) {
     item = sound::ask_menu(40, Unit31::lastopni, Unit31::lastopnp);
     if (item < 0) return;
   }
-  // Packed WAV files and the sound banks come with their own readers; until then their items
-  // change nothing, not even the undo point.
-  if (item == 2 || item == 6 || item == 7) return;
+  // Packed WAV files come with their own reader; until then the item changes nothing, not even
+  // the undo point.
+  if (item == 2) return;
   WriteUndo();
   switch (item) {
     case 0: case 1: case 5: open_wav(item); break;
     case 3: open_sound_array(); break;
     case 4: open_raw(); break;
+    case 6: OpenDLS(); break;
+    case 7: OpenSF2(); break;
     default: break;
   }
   if (Unit31::numchan == 1) {
@@ -243,7 +247,9 @@ void TForm31::open_raw() {
 
 void TForm31::Panel6Click(TObject*) {
   const sound::OperationGuard guard;
-  if (!guard.active()) return;
+  // A preset open comes from a running operation (a bank sample, a recording) that hands its
+  // sound over.
+  if (!guard.active() && !Unit31::preopn) return;
   int item = 0;
   if (!Unit31::presav) {
     item = sound::ask_menu(42, Unit31::lastsavi, Unit31::lastsavp);
