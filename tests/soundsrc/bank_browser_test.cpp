@@ -173,6 +173,7 @@ TEST_F(BankBrowser, ExtractionsWriteWavAndInsFiles) {
   EXPECT_EQ(proposed_wav, "0001_0_-0x14_Harp.wav");
   EXPECT_EQ(proposed_ins, "0001_0_-0x14_Harp.ins");
 
+  support::write_file(dir.path() / "all/0001.wav", {1, 2, 3});   // replaced without a question
   choose_bank(7, bank);
   sample_then_action(0, 2);
   answer_file(dir.file("one"));
@@ -187,6 +188,7 @@ TEST_F(BankBrowser, ExtractionsWriteWavAndInsFiles) {
   leave_list();
   Form31->Panel5Click(Form31);
 
+  EXPECT_FALSE(Form31->pb1->Visible);
   const std::string wav = text_of(dir.file("one.wav"));
   ASSERT_EQ(wav.size(), 1044u);
   EXPECT_EQ(wav.substr(44), bytes.substr(support::kSf2SmplOffset + 2000, 1000));
@@ -237,6 +239,17 @@ TEST_F(BankBrowser, FilesOfOtherKindsAreRefusedInTheUserLanguage) {
   }
   Lg::CurLang = 1;
   EXPECT_EQ(ui::gr_text(989), "SF2 file has not RIFF header =(");
+}
+
+TEST_F(BankBrowser, ABankWithoutSamplesShowsAnEmptyList) {
+  const std::string riff_only = support::riff_file("sfbk", "");
+  AnsiString caption;
+  choose_bank(7, write_bank("empty.sf2", riff_only));
+  support::answer_window([&] { caption = Form9->Caption; }, mrOk);   // OK on no row ends it too
+  Form31->Panel5Click(Form31);
+  EXPECT_EQ(caption, "SF2-sounds (0 pcs)");
+  EXPECT_TRUE(Unit31::dlsinsts.empty());
+  EXPECT_EQ(current_bytes(), previous);
 }
 
 TEST_F(BankBrowser, DlsBankAgainstDlsdumpAndSoxi) {
