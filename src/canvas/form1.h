@@ -578,6 +578,13 @@ public:
   void TFMLF1Click(TObject* Sender); // the font creator
   bool GetFontSmoothingOld();        // the smoothing answer stored at start-up
 
+  // ---- music/front_end.cpp: the music generator's items of the Extra menu
+  void N142Click(TObject* Sender);   // play or stop
+  void N144Click(TObject* Sender);   // save or hand over the playing song
+  void N143Click(TObject* Sender);   // the settings loop
+  void MIDI1Click(TObject* Sender);  // batch export of new songs
+  void PrepareVribSett();            // the rows of the settings list from the current settings
+
   // ---- drawing/drawing_tools.cpp: canvas mouse handlers, freehand tools, fills
   void Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void Image1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);

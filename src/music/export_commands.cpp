@@ -5,9 +5,12 @@
 #include "music/engine.h"
 #include "music/form23.h"
 #include "platform/dialogs.h"
+#include "platform/image.h"
+#include "platform/rich_edit.h"
 #include "platform/std_controls.h"
 #include "platform/strings.h"
 #include "platform/sysutils.h"
+#include "sound/form31.h"
 #include "ui/form12.h"
 #include "ui/lg.h"
 
@@ -46,13 +49,15 @@ void TForm23::Button5Click(TObject*) {
   Button5->Enabled = true;
 }
 
-void TForm23::Button6Click(TObject*) {
+void TForm23::Button6Click(TObject* Sender) {
   pull();
   Unit23::engine().PrepareExport();
   push();
   m_export_failed = false;
+  // From the generator's picture the program goes into the sound editor's visible pane.
+  const bool to_pane = Sender == static_cast<TObject*>(Image1);
   AnsiString target;
-  if (!export_target("WBR|*.wbr", "WBR =>", ".wbr", target)) return;
+  if (!to_pane && !export_target("WBR|*.wbr", "WBR =>", ".wbr", target)) return;
   Button6->Enabled = false;
   pull();
   music::WbrTexts texts;
@@ -65,6 +70,13 @@ void TForm23::Button6Click(TObject*) {
   const std::vector<std::string> lines = music::wbr_program(Unit23::engine(), texts);
   push();
   Button6->Enabled = true;
+  std::string text;
+  for (std::size_t k = 0; k < lines.size(); ++k) text += (k ? "\r\n" : "") + lines[k];
+  Form31->RichEdit2->Text = AnsiString(text);   // the hidden pane keeps the last export
+  if (to_pane) {
+    Form31->RichEdit1->Text = AnsiString(text);
+    return;
+  }
   TStringList program;
   for (const std::string& l : lines) program.Add(AnsiString(l));
   try {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "music/engine.h"
+#include "music/form23.h"
 
 namespace music_test {
 
@@ -58,6 +59,12 @@ struct Bench {
   SeededRng rng;
   music::Engine engine;
 };
+
+// The thirteen settings of "vrib.ini" in file order.
+inline int* const kVribSettings[13] = {&Unit23::Astyle,  &Unit23::Asize,   &Unit23::Atools,  &Unit23::Adrums,
+                                       &Unit23::Avstup,  &Unit23::Akuplet, &Unit23::Bkuplet, &Unit23::Apripev,
+                                       &Unit23::Azakl,   &Unit23::Agenre,  &Unit23::midiout, &Unit23::varvol,
+                                       &Unit23::randacc};
 
 constexpr std::uint32_t msg(int status, int d1, int d2 = 0) {
   return std::uint32_t(status) | (std::uint32_t(d1) << 8) | (std::uint32_t(d2) << 16);
