@@ -19,6 +19,8 @@
 #include "platform/image.h"
 #include "ui/form12.h"
 
+#include "lsan_fonts.h"
+
 namespace {
 
 std::filesystem::path g_home;

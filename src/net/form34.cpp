@@ -1,7 +1,9 @@
 // TForm34: the download window and its download loop.
 #include "net/form34.h"
 
-#include <fstream>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -39,6 +41,48 @@ AnsiString fns(int id) {
   AnsiString s;
   Lg::FNS(id, s);
   return s;
+}
+
+// The download is written to a file of its own beside the target, always a new one, and takes
+// the target's name only when it is kept: a failure leaves neither a partial file nor a damaged
+// older one under that name.
+class PartFile {
+public:
+  explicit PartFile(std::string target) : m_target(std::move(target)) {
+    for (int n = 0; n < 1000 && !m_file; ++n) {
+      m_path = m_target + ".~dl" + std::to_string(n);
+      m_file = std::fopen(m_path.c_str(), "wbx");
+      if (!m_file && errno != EEXIST) break;
+    }
+    m_created = m_file != nullptr;
+  }
+  PartFile(const PartFile&) = delete;
+  PartFile& operator=(const PartFile&) = delete;
+  ~PartFile() {
+    if (m_file) std::fclose(m_file);
+    if (m_created && !m_kept) std::remove(m_path.c_str());
+  }
+  bool ok() const { return m_file != nullptr; }
+  bool write(const char* data, std::size_t size) { return std::fwrite(data, 1, size, m_file) == size; }
+  // Closes the file and gives it the target's name; false when the data or the rename failed.
+  bool keep() {
+    const bool closed = std::fclose(m_file) == 0;
+    m_file = nullptr;
+    m_kept = closed && std::rename(m_path.c_str(), m_target.c_str()) == 0;
+    return m_kept;
+  }
+
+private:
+  std::string m_target, m_path;
+  std::FILE* m_file = nullptr;
+  bool m_created = false;
+  bool m_kept = false;
+};
+
+// A name that cannot be a file of its own: nothing after the last slash, "." or "..".
+bool names_no_file(const std::string& target) {
+  const std::string leaf = std::filesystem::path(target).filename().string();
+  return leaf.empty() || leaf == "." || leaf == "..";
 }
 }  // namespace
 
@@ -108,6 +152,16 @@ void TForm34::StartDownload(const AnsiString& url, const AnsiString& filnam) {
   Show();
   Application->ProcessMessages();
 
+  const std::string target = filnam.ToUtf8();
+  const auto finish = [&](bool failed, std::int64_t total) {
+    Panel2->Font->Color = clBlack;
+    Label2->Caption = ui::gr_text(failed ? 733 : 732) + "(" + AnsiString(std::to_string(total)) + fns(10) + ")";
+    Label2->Font->Style = TFontStyles() << fsBold;
+  };
+  if (names_no_file(target)) {
+    finish(true, 0);
+    return;
+  }
   const auto cancelled = [] { return Unit34::cancflag; };
   // The address goes to the HTTP service as an address, never through a command line.
   const std::unique_ptr<platform::HttpDownload> source =
@@ -117,8 +171,8 @@ void TForm34::StartDownload(const AnsiString& url, const AnsiString& filnam) {
   const std::int64_t length = error ? -1 : source->length();
   const AnsiString length_text = length >= 0 ? AnsiString(std::to_string(length / 1024)) : ui::gr_text(731);
 
-  std::ofstream out(filnam.ToUtf8(), std::ios::binary | std::ios::trunc);
-  if (!out) throw EFCreateError("Cannot create file \"" + filnam + "\"");
+  PartFile out(target);
+  if (!out.ok()) throw EFCreateError("Cannot create file \"" + filnam + "\"");
 
   const std::uint32_t start = GetTickCount();
   std::int64_t total = 0;
@@ -132,8 +186,7 @@ void TForm34::StartDownload(const AnsiString& url, const AnsiString& filnam) {
     // A broken connection or a short body is an error, never a complete file.
     if (got < 0) error = true;
     if (got > 0) {
-      out.write(block, got);
-      if (!out) error = true;
+      if (!out.write(block, std::size_t(got))) error = true;
       total += got;
     }
     const std::uint32_t now = GetTickCount();
@@ -154,11 +207,9 @@ void TForm34::StartDownload(const AnsiString& url, const AnsiString& filnam) {
   }
   draw_progress(progress, total, length_text);
   show_speed(speed);
-  out.close();
-  if (out.fail()) error = true;
-  Panel2->Font->Color = clBlack;
-  Label2->Caption = ui::gr_text(error ? 733 : 732) + "(" + AnsiString(std::to_string(total)) + fns(10) + ")";
-  Label2->Font->Style = TFontStyles() << fsBold;
+  // A complete or cancelled download is kept under the target's name; a failed one is removed.
+  if (!error && !out.keep()) error = true;
+  finish(error, total);
 }
 
 void TForm34::Panel1Click(TObject*) {

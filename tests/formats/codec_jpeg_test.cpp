@@ -3,6 +3,8 @@
 
 #include "formats/codecs/jpeg_codec.h"
 
+#include <sys/resource.h>
+
 #include <cstdlib>
 #include <new>
 
@@ -149,4 +151,42 @@ TEST(Jpeg, BrokenFilesFailWithoutAPicture) {
   std::vector<std::uint8_t> png_like = good;
   png_like[0] = 0x89;
   EXPECT_EQ(formats::read_jpeg(png_like).error, formats::CodecError::BadSignature);
+}
+
+namespace {
+
+// Peak resident memory of this process so far, in kilobytes.
+long peak_kb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+}  // namespace
+
+TEST(Jpeg, ProgressiveHeaderFarLargerThanItsDataIsRefusedBeforeItsMemory) {
+  ASSERT_TRUE(support::tool_installed("convert"));
+  codec_test::TempDir dir;
+  const std::string path = dir.file("p.jpg");
+  codec_test::run("convert -size 64x48 plasma:fractal -seed 2 -interlace JPEG -quality 60 '" + path + "'");
+  std::vector<std::uint8_t> huge = codec_test::read_bytes(path);
+  bool patched = false;
+  for (std::size_t i = 2; i + 9 < huge.size() && !patched; ++i)
+    if (huge[i] == 0xFF && huge[i + 1] == 0xC2) {  // progressive frame header: 16000 x 16000
+      huge[i + 5] = huge[i + 7] = 0x3E;
+      huge[i + 6] = huge[i + 8] = 0x80;
+      patched = true;
+    }
+  ASSERT_TRUE(patched);
+  const long before = peak_kb();
+  const formats::Decoded<formats::Image32> h = formats::read_jpeg(huge);
+  EXPECT_EQ(h.error, formats::CodecError::Truncated);
+  EXPECT_TRUE(h.image.pixels.empty());
+  formats::CodecError error;
+  read_as_bgr(huge, &error);
+  EXPECT_EQ(error, formats::CodecError::Truncated);
+  // Its coefficients alone would take 768 MB.
+  EXPECT_LT(peak_kb() - before, 200 * 1024);
+  // The genuine file still opens.
+  EXPECT_TRUE(formats::read_jpeg(codec_test::read_bytes(path)).ok());
 }

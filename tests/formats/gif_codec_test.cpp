@@ -509,6 +509,43 @@ TEST(GifReader, RefusesZeroOrOversizedScreensAndImages) {
   }
 }
 
+TEST(GifReader, ScreenFarLargerThanEveryImageIsRefusedBeforeItsMemory) {
+  struct Row {
+    int screen, left, second_at;  // second_at < 0: no second image
+    CodecError want;
+  };
+  const Row rows[] = {
+      {16000, 0, -1, CodecError::TooLarge},  // the 35-byte file that asked for a 16000 x 16000 canvas
+      {4000, 0, -1, CodecError::TooLarge},   {2048, 0, -1, CodecError::None},
+      {4000, 3000, -1, CodecError::None},    // the one image lies far out on the screen
+      {4000, 0, 3000, CodecError::None},     // a later image reaches far out
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.screen << " " << row.left << " " << row.second_at);
+    Fixture fx;
+    fx.screen_w = fx.screen_h = row.screen;
+    fx.left = fx.top = row.left;
+    fx.w = fx.h = 1;
+    fx.pixels.assign(1, 2);
+    std::vector<std::uint8_t> bytes = fx.bytes();
+    if (row.second_at >= 0) {
+      bytes.pop_back();  // the trailer
+      const auto at = std::uint8_t(row.second_at), at_hi = std::uint8_t(row.second_at >> 8);
+      bytes.insert(bytes.end(), {0x2C, at, at_hi, at, at_hi, 1, 0, 1, 0, 0});
+      formats::gif_lzw_encode(std::vector<std::uint8_t>{3}, 2, bytes);
+      bytes.push_back(0x3B);
+    }
+    const Read r = read(bytes);
+    EXPECT_EQ(r.result.error, row.want);
+    if (row.want == CodecError::None) {
+      EXPECT_EQ(r.canvas.width, row.screen);
+      EXPECT_EQ(r.canvas.at(row.left, row.left), 2);
+    } else {
+      EXPECT_TRUE(r.canvas.pixels.empty());
+    }
+  }
+}
+
 // Packs codes of the given widths low bit first, as GIF does.
 std::vector<std::uint8_t> pack_codes(const std::vector<std::pair<int, int>>& codes) {
   std::vector<std::uint8_t> out;

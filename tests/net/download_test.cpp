@@ -2,6 +2,7 @@
 // the command that asks for the address and the file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -54,15 +55,35 @@ TEST_F(Download, LocalFileArrivesWholeAndTheResultLineSaysSo) {
   EXPECT_EQ(AnsiString(Form34->Label4->Caption).Pos("Elapsed time: "), 1);
 }
 
-TEST_F(Download, AddressThatCannotBeOpenedLeavesAnEmptyFileAndAnError) {
+// The folder holds exactly these names (a failed download leaves no part file behind).
+void expect_only_in_folder(const std::string& folder, std::vector<std::string> names) {
+  std::vector<std::string> found;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) found.push_back(e.path().filename().string());
+  std::sort(found.begin(), found.end());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(found, names);
+}
+
+TEST_F(Download, AddressThatCannotBeOpenedLeavesNoFileAndAnError) {
   const std::string unused = "http://127.0.0.1:" + std::to_string(support::HttpResponder::closed_port()) + "/nothing";
+  std::filesystem::create_directory(folder.file("dl"));
   for (const std::string& url : {unused, std::string("nosuchscheme://x"), std::string("file://")}) {
-    std::filesystem::remove(folder.file("out.bin"));
-    Form34->StartDownload(AnsiString(url), AnsiString(folder.file("out.bin")));
-    EXPECT_TRUE(std::filesystem::exists(folder.file("out.bin"))) << url;
-    EXPECT_EQ(std::filesystem::file_size(folder.file("out.bin")), 0u) << url;
+    Form34->StartDownload(AnsiString(url), AnsiString(folder.file("dl/out.bin")));
+    expect_only_in_folder(folder.file("dl"), {});
     EXPECT_EQ(AnsiString(Form34->Label2->Caption), "Downloading error (0 bytes)") << url;
   }
+  // An older file of the target's name stays as it was.
+  std::ofstream(folder.file("dl/out.bin")) << "older";
+  Form34->StartDownload(AnsiString(unused), AnsiString(folder.file("dl/out.bin")));
+  EXPECT_EQ(support::read_file(folder.file("dl/out.bin")), "older");
+  expect_only_in_folder(folder.file("dl"), {"out.bin"});
+  // Names that cannot be a file of their own are refused before anything is asked of the network.
+  for (const char* name : {"dl/.", "dl/..", "dl/"}) {
+    Form34->Label2->Caption = "";
+    Form34->StartDownload(AnsiString(unused), AnsiString(folder.file(name)));
+    EXPECT_EQ(AnsiString(Form34->Label2->Caption), "Downloading error (0 bytes)") << name;
+  }
+  expect_only_in_folder(folder.file("dl"), {"out.bin"});
   EXPECT_THROW(Form34->StartDownload("nosuchscheme://x", AnsiString(folder.file("no/such/folder/f"))), EFCreateError);
 }
 
@@ -135,9 +156,10 @@ TEST_F(Download, ShortBodyErrorStatusAndFailedReadAreErrors) {
                                      std::string(2000, 'h'));
   Form34->StartDownload(AnsiString(server.root() + "half"), AnsiString(folder.file("half.bin")));
   EXPECT_EQ(AnsiString(Form34->Label2->Caption), "Downloading error (2000 bytes)");
+  EXPECT_FALSE(std::filesystem::exists(folder.file("half.bin")));
   Form34->StartDownload(AnsiString(server.root() + "missing"), AnsiString(folder.file("404.bin")));
   EXPECT_EQ(AnsiString(Form34->Label2->Caption), "Downloading error (0 bytes)");
-  EXPECT_EQ(std::filesystem::file_size(folder.file("404.bin")), 0u);
+  EXPECT_FALSE(std::filesystem::exists(folder.file("404.bin")));
   server.set_raw_answer("/zero", "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
   Form34->StartDownload(AnsiString(server.root() + "zero"), AnsiString(folder.file("zero.bin")));
   EXPECT_EQ(AnsiString(Form34->Label2->Caption), "Downloading complete (0 bytes)");

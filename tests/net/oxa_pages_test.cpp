@@ -64,4 +64,21 @@ TEST_F(OxaPages, BookmarksPageListsTheEntriesWithTheirMarkupEscaped) {
   EXPECT_EQ(lines[32], "<span class=\"Normal\">2. Odd one</span><br/><a href=\"\"></a><br/><br/>");
   EXPECT_EQ(lines[34], "</html>");
 }
+
+TEST_F(OxaPages, OnlyAddressesThatOpenAPageBecomeLinks) {
+  std::ofstream(folder.file("oxa.ini"), std::ios::binary)
+      << "s\r\njavascript:alert(1)\r\nd\r\ndata:text/html,<b>x</b>\r\nu\r\nHTTPS://A.example.org/\r\n"
+         "f\r\nftp://f.example.org/x\r\nl\r\nfile:///tmp/a.htm\r\n";
+  Form28->ConvertToHtm();
+  const std::string page = support::read_file(folder.file("oxasites.htm"));
+  const std::pair<const char*, bool> rows[] = {
+      {"javascript:alert(1)", false}, {"data:text/html,&lt;b&gt;x&lt;/b&gt;", false}, {"HTTPS://A.example.org/", true},
+      {"ftp://f.example.org/x", true}, {"file:///tmp/a.htm", true}};
+  for (const auto& [address, link] : rows) {
+    SCOPED_TRACE(address);
+    const std::string a = address;
+    EXPECT_EQ(page.find("<a href=\"" + a + "\">" + a + "</a>") != std::string::npos, link);
+    EXPECT_EQ(page.find("<span class=\"Normal\">" + a + "</span>") != std::string::npos, !link);
+  }
+}
 }  // namespace

@@ -103,6 +103,7 @@ void TForm1::N148Click(TObject* Sender) {
   std::string name = Unit1::lasturl.str();
   name.erase(0, name.rfind('/') == std::string::npos ? 0 : name.rfind('/') + 1);
   std::erase_if(name, [](char ch) { return ch == ':' || ch == '\\' || ch == '?'; });
+  if (name == "." || name == "..") name.clear();  // an address ending so names no file
   TSaveDialog* d = save_dialog("???|*.*", "??? =>");
   d->FileName = AnsiString(name);
   Unit1::ld = true;

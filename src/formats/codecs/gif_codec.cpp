@@ -64,6 +64,45 @@ void place_image(const std::vector<std::uint8_t>& decoded, const GifFrameInfo& f
   }
 }
 
+// Skips data sub-blocks up to their zero terminator or the end of the file.
+void skip_sub_blocks(platform::ByteReader& r) {
+  for (;;) {
+    const std::size_t len = r.u8();
+    if (len == 0 || !r.skip(std::min(len, r.remaining()))) return;
+  }
+}
+
+// Pixels of the rectangle from the screen's corner to the farthest right and bottom edge of any
+// image in the file: the first one (whose descriptor and table r has just passed) and every later
+// one. A screen far larger than this holds nothing but background.
+std::uint64_t images_extent(platform::ByteReader r, const GifFrameInfo& first) {
+  std::uint64_t right = std::uint64_t(first.left) + std::uint64_t(first.width);
+  std::uint64_t bottom = std::uint64_t(first.top) + std::uint64_t(first.height);
+  r.u8();  // minimum code size of the first image
+  skip_sub_blocks(r);
+  while (r.has(1)) {
+    const std::uint8_t introducer = r.u8();
+    if (introducer == 0x21) {
+      r.u8();
+      skip_sub_blocks(r);
+      continue;
+    }
+    if (introducer != 0x2C || !r.has(9)) break;
+    const std::uint64_t left = r.u16le(), top = r.u16le(), width = r.u16le(), height = r.u16le();
+    const std::uint8_t packed = r.u8();
+    if (packed & 0x80) r.skip(std::min(std::size_t(3) << ((packed & 7) + 1), r.remaining()));
+    right = std::max(right, left + width);
+    bottom = std::max(bottom, top + height);
+    r.u8();
+    skip_sub_blocks(r);
+  }
+  return right * bottom;
+}
+
+// Screens up to this size are always accepted; past it only when the images cover a fair part.
+constexpr std::uint64_t kPlainScreen = 2048 * 2048;
+constexpr std::uint64_t kScreenOverExtent = 16;
+
 }  // namespace
 
 std::vector<int> gif_row_order(int height, bool interlaced) {
@@ -250,7 +289,8 @@ GifReadResult read_gif(std::span<const std::uint8_t> file, const GifReadOptions&
     }
     if (opt.repbm) {
       const std::uint64_t screen = std::uint64_t(f.screen_width) * std::uint64_t(f.screen_height);
-      if (screen > opt.max_pixels) {
+      if (screen > opt.max_pixels ||
+          (screen > kPlainScreen && screen > kScreenOverExtent * images_extent(r, f))) {
         res.error = CodecError::TooLarge;
         return res;
       }

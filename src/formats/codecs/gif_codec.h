@@ -45,8 +45,8 @@ struct GifReadOptions {
 // Errors: BadSignature (no "GIF8?a": only bppx and lbgindex of the frame are meaningful),
 // Truncated (the file ends inside its header, a colour table or the image descriptor),
 // BadHeader (a logical screen of zero width or height for a new canvas, or a given canvas whose
-// pixels do not match its size), TooLarge (a new canvas or an image of more than max_pixels, or
-// memory ran out).
+// pixels do not match its size), TooLarge (a new canvas or an image of more than max_pixels, a new
+// canvas past 2048 x 2048 and over 16 times the area the file's images reach, or memory ran out).
 struct GifReadResult {
   CodecError error = CodecError::None;
   GifFrameInfo frame;

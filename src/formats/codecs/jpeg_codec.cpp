@@ -104,6 +104,19 @@ bool decode(jpeg_decompress_struct& cinfo, ErrorManager& err, std::span<const st
     job.result.error = e;
     return false;
   }
+  // Huffman-coded scans spend at least one bit on every block of the largest component, so data
+  // shorter than that cannot hold the picture its header announces: refuse it before libjpeg
+  // sizes its buffers (a progressive file keeps every coefficient of the picture in memory).
+  if (!cinfo.arith_code) {
+    std::uint64_t blocks = 0;
+    for (int c = 0; c < cinfo.num_components; ++c)
+      blocks = std::max(blocks, std::uint64_t(cinfo.comp_info[c].width_in_blocks) *
+                                    std::uint64_t(cinfo.comp_info[c].height_in_blocks));
+    if (data.size() < blocks / 8) {
+      job.result.error = CodecError::Truncated;
+      return false;
+    }
+  }
   cinfo.out_color_space = job.target ? JCS_EXT_BGRX : JCS_EXT_RGBX;
   // A progressive file is read whole here.
   jpeg_start_decompress(&cinfo);

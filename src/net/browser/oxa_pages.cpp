@@ -1,5 +1,6 @@
 // The browser's bookmark file "oxa.ini" and the two pages made from files: the bookmarks page
 // "oxasites.htm" and the error page "error.htm". All three are in code page 1251 with CRLF.
+#include <cctype>
 #include <fstream>
 #include <initializer_list>
 #include <string>
@@ -47,6 +48,18 @@ std::string escaped(const AnsiString& text) {
 }
 
 std::string gr(int id) { return ui::gr_text(id).str(); }
+
+// An address as a link when it opens a page (http, https, ftp or file); any other scheme, such
+// as a script address, is shown as text and never becomes live.
+std::string address_line(const AnsiString& address) {
+  const std::string a = escaped(address);
+  std::string lower = address.str();
+  for (char& ch : lower) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+  const bool page = address.IsEmpty() || lower.starts_with("http://") || lower.starts_with("https://") ||
+                    lower.starts_with("ftp://") || lower.starts_with("file:");
+  if (page) return "<a href=\"" + a + "\">" + a + "</a>";
+  return "<span class=\"Normal\">" + a + "</span>";
+}
 
 void head_top(PageWriter& w) {
   w.lines({"<!DOCTYPE html>", "<html>", "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">",
@@ -127,9 +140,8 @@ void TForm28::ConvertToHtm() {
   std::string name, address;
   for (int n = 1; read_line(in, name); ++n) {
     if (!read_line(in, address)) address.clear();
-    const std::string a = escaped(AnsiString(address));
-    w.line("<span class=\"Normal\">" + std::to_string(n) + ". " + escaped(AnsiString(name)) +
-           "</span><br/><a href=\"" + a + "\">" + a + "</a><br/><br/>");
+    w.line("<span class=\"Normal\">" + std::to_string(n) + ". " + escaped(AnsiString(name)) + "</span><br/>" +
+           address_line(AnsiString(address)) + "<br/><br/>");
   }
   w.lines({"</body>", "</html>"});
 }
@@ -143,9 +155,9 @@ void TForm28::ConvertToError() {
   head_bottom(w);
   w.line("<span class=\"Hdr\">" + gr(484) + "</span><br/><br/>");
   w.line("<span class=\"Normalr\">" + escaped(Unit4::lastm) + "</span><br/><br/>");
-  const std::string a = escaped(Edit1->Text);
   std::string tail = gr(485);
   if (Unit4::lastm.UpperCase().Pos("FLASH") > 0) tail += "<br/><br/>" + gr(498);
-  w.line("<a href=\"" + a + "\">" + a + "</a><br/><br/><span class=\"Normal\">" + tail + "</span>");
+  w.line(address_line(AnsiString(Edit1->Text)) + "<br/><br/><span class=\"Normal\">" + tail +
+         "</span>");
   w.lines({"</body>", "</html>"});
 }
