@@ -16,6 +16,7 @@
 #include "net/form28.h"
 #include "net/form30.h"
 #include "sound/form31.h"
+#include "soundsrc/form39.h"
 #include "text/form26.h"
 #include "text/unit11.h"
 #include "canvas/unit1_globals.h"
@@ -217,6 +218,8 @@ bool TForm4::RunStartupSequence() {
     CheckChatIni();
     LoadChatIni();
   });
+  Unit39::curpos = 60;
+  Unit39::startpos = 50;
   done(15);
   done(16);
   Form23->PrepareMidiOuts();

@@ -30,9 +30,7 @@ public:
 
 class FormSinks : public music::Sinks {
 public:
-  void live(std::uint32_t m) override {
-    if (Unit23::hmidi >= 0) platform::midi_out().send(m);
-  }
+  void live(std::uint32_t m) override { Unit23::midiOutShortMsg(Unit23::hmidi, m); }
   void track(int, std::uint8_t) override {}   // only the MIDI file writer has tracks
   void wbr(const std::string&) override {}    // only the WBR export collects lines
   void status(const std::string& text) override {

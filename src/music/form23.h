@@ -113,6 +113,9 @@ extern int Astyle, Asize, Atools, Adrums, Avstup, Akuplet, Bkuplet, Apripev, Aza
 extern int midiout;   // MIDI output device number
 extern int varvol, randacc;
 extern int hmidi;     // the open MIDI output device, -1 when none is open
+// Sends one short message (status | data1 << 8 | data2 << 16) on the output h (hmidi); nothing
+// when h is -1. Every window sends through here; none opens or closes the output.
+void midiOutShortMsg(int h, std::uint32_t m);
 extern bool premidsave;            // the exports write to premidfilename without a dialog
 extern AnsiString premidfilename;
 extern music::Engine& engine();   // the generator's working state and routines

@@ -20,6 +20,10 @@ void TForm23::ReconnectMIDI() {
   Unit23::hmidi = platform::midi_out().open(Unit23::midiout) ? Unit23::midiout : -1;
 }
 
+void Unit23::midiOutShortMsg(int h, std::uint32_t m) {
+  if (h >= 0) platform::midi_out().send(m);
+}
+
 void TForm23::MIDIshutup() {
   try {
     Unit23::engine().MIDIshutup();

@@ -181,6 +181,16 @@ void set_held(WORD vk, bool held, bool toggle) {
   g_held[vk] = held;
 }
 
+// A modifier whose release went to another window (a grab, a dialog of the desktop) would read
+// held for good: the window system's own modifier state on every other key says it is up.
+void drop_released_modifiers(Qt::KeyboardModifiers mods, WORD vk) {
+  const std::pair<WORD, Qt::KeyboardModifier> kMods[] = {
+      {VK_SHIFT, Qt::ShiftModifier}, {VK_CONTROL, Qt::ControlModifier}, {VK_MENU, Qt::AltModifier}};
+  for (const auto& [mvk, bit] : kMods) {
+    if (vk != mvk && !(mods & bit)) g_held[mvk] = false;
+  }
+}
+
 // The form whose top-level window this is, if it is one of ours.
 TForm* form_of_window(QWindow* w) {
   for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -245,7 +255,10 @@ public:
         const bool down = e->type() == QEvent::KeyPress;
         if (!down && ke->isAutoRepeat()) return true;   // X11 repeats send releases: not a release
         const WORD vk = vk_of_event(ke);
-        if (!dynamic_cast<SyntheticKeyEvent*>(ke)) set_held(vk, down, !ke->isAutoRepeat());
+        if (!dynamic_cast<SyntheticKeyEvent*>(ke)) {
+          drop_released_modifiers(ke->modifiers(), vk);
+          set_held(vk, down, !ke->isAutoRepeat());
+        }
         return dispatch_key(form_of_window(static_cast<QWindow*>(obj)), ke, vk);
       }
       case QEvent::MouseButtonPress:

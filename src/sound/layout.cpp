@@ -9,70 +9,21 @@
 #include "platform/std_controls.h"
 #include "platform/timer.h"
 #include "sound/form31.h"
+#include "ui/dialog_look.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
 
 namespace {
-template <class T>
-T* make(TWinControl* parent, int left, int top, int width, int height) {
-  T* c = new T(parent);
-  c->Parent = parent;
-  c->SetBounds(left, top, width, height);
-  return c;
-}
-
 // A button panel with its picture at the left; text buttons show their caption beside it.
 TPanel* button(TForm31* f, int left, int top, int width, TImage*& picture, const char* hint = "") {
-  auto* p = make<TPanel>(f, left, top, width, 36);
+  auto* p = ui::place<TPanel>(f, left, top, width, 36);
   p->Color = Lg::formback;
   p->Hint = hint;
   p->ShowHint = *hint != 0;
-  picture = make<TImage>(p, 4, 4, 28, 28);
+  picture = ui::place<TImage>(p, 4, 4, 28, 28);
   return p;
 }
 
-// Simple pictures for the icon buttons: an arrow or a sign drawn in the button's picture.
-void draw_arrow(TImage* img, int dir) {
-  TBitmap* b = img->Picture->Bitmap;
-  b->SetSize(img->Width, img->Height);
-  TCanvas& c = *b->Canvas;
-  c.Brush->Color = Lg::formback;
-  c.FillRect(TRect(0, 0, img->Width, img->Height));
-  c.Brush->Color = RGB(48, 111, 160);
-  c.Pen->Color = RGB(48, 111, 160);
-  const int w = img->Width, h = img->Height, m = 8;
-  switch (dir) {
-    case 0: c.Polygon({TPoint(w / 2, m), TPoint(w - m, h - m), TPoint(m, h - m)}); break;
-    case 1: c.Polygon({TPoint(m, h / 2), TPoint(w - m, m), TPoint(w - m, h - m)}); break;
-    case 2: c.Polygon({TPoint(w - m, h / 2), TPoint(m, m), TPoint(m, h - m)}); break;
-    default: c.Polygon({TPoint(w / 2, h - m), TPoint(m, m), TPoint(w - m, m)}); break;
-  }
-  img->Repaint();
-}
-
-void draw_sign(TImage* img, const char* text) {
-  TBitmap* b = img->Picture->Bitmap;
-  b->SetSize(img->Width, img->Height);
-  TCanvas& c = *b->Canvas;
-  c.Brush->Color = Lg::formback;
-  c.FillRect(TRect(0, 0, img->Width, img->Height));
-  c.Font->Name = "Tahoma";
-  c.Font->Size = 10;
-  c.Font->Style = TFontStyles() << fsBold;
-  c.Font->Color = RGB(48, 111, 160);
-  c.Brush->Style = bsClear;
-  const AnsiString t(text);
-  c.TextOut((img->Width - c.TextWidth(t)) / 2, (img->Height - c.TextHeight(t)) / 2, t);
-  c.Brush->Style = bsSolid;
-  img->Repaint();
-}
-
-TMenuItem* item(TMenuItem* top, TMainMenu* menu, TShortCut sc) {
-  auto* i = new TMenuItem(menu);
-  i->ShortCut = sc;
-  top->Add(i);
-  return i;
-}
 }  // namespace
 
 TForm31::TForm31(TComponent* AOwner) : TForm(AOwner) {
@@ -88,36 +39,36 @@ void TForm31::build_controls() {
   ClientHeight = 504;
   Color = Lg::formback;
 
-  Image2 = make<TImage>(this, 0, 64, 789, 297);
+  Image2 = ui::place<TImage>(this, 0, 64, 789, 297);
   Image2->Anchors = TAnchors(akLeft | akTop | akRight | akBottom);
 
-  Label1 = make<TLabel>(this, 4, 2, 613, 16);
+  Label1 = ui::place<TLabel>(this, 4, 2, 613, 16);
   Label1->AutoSize = false;
   Label1->Alignment = taCenter;
-  Label7 = make<TLabel>(this, 4, 18, 120, 16);
+  Label7 = ui::place<TLabel>(this, 4, 18, 120, 16);
   Label7->Font->Style = TFontStyles() << fsBold;
-  Label2 = make<TLabel>(this, 4, 34, 300, 16);
-  Label4 = make<TLabel>(this, 4, 50, 340, 16);
+  Label2 = ui::place<TLabel>(this, 4, 34, 300, 16);
+  Label4 = ui::place<TLabel>(this, 4, 50, 340, 16);
   // Right-aligned labels: their right edge stays at 780.
-  Label8 = make<TLabel>(this, 480, 18, 300, 16);
+  Label8 = ui::place<TLabel>(this, 480, 18, 300, 16);
   Label8->Font->Style = TFontStyles() << fsBold;
-  Label5 = make<TLabel>(this, 380, 34, 400, 16);
-  Label6 = make<TLabel>(this, 380, 50, 400, 16);
+  Label5 = ui::place<TLabel>(this, 380, 34, 400, 16);
+  Label6 = ui::place<TLabel>(this, 380, 50, 400, 16);
   for (TLabel* l : {Label8, Label5, Label6}) {
     l->AutoSize = false;
     l->Alignment = taRightJustify;
     l->Anchors = TAnchors(akTop | akRight);
     l->Width = 780 - l->Left;   // the font change above fitted the bold one to its empty text
   }
-  Label3 = make<TLabel>(this, 624, 2, 157, 16);
+  Label3 = ui::place<TLabel>(this, 624, 2, 157, 16);
   Label3->AutoSize = false;
   Label3->Alignment = taCenter;
   Label3->Anchors = TAnchors(akTop | akRight);
-  Label9 = make<TLabel>(this, 680, 68, 100, 16);
+  Label9 = ui::place<TLabel>(this, 680, 68, 100, 16);
   Label9->AutoSize = false;
   Label9->Alignment = taRightJustify;
-  Label11 = make<TLabel>(this, 364, 329, 417, 16);
-  Label10 = make<TLabel>(this, 364, 345, 417, 16);
+  Label11 = ui::place<TLabel>(this, 364, 329, 417, 16);
+  Label10 = ui::place<TLabel>(this, 364, 345, 417, 16);
   for (TLabel* l : {Label9, Label10, Label11}) l->Visible = false;
 
   // arrow pad
@@ -127,10 +78,10 @@ void TForm31::build_controls() {
   Panel9 = button(this, 67, 453, 48, Image10);
   for (TPanel* p : {Panel11, Panel8, Panel1, Panel9}) p->Height = 48;
   for (TImage* i : {Image7, Image9, Image8, Image10}) i->SetBounds(4, 4, 40, 40);
-  draw_arrow(Image7, 0);
-  draw_arrow(Image9, 1);
-  draw_arrow(Image8, 2);
-  draw_arrow(Image10, 3);
+  ui::draw_pad_arrow(Image7, 0);
+  ui::draw_pad_arrow(Image9, 1);
+  ui::draw_pad_arrow(Image8, 2);
+  ui::draw_pad_arrow(Image10, 3);
 
   // text buttons
   Panel4 = button(this, 189, 372, 120, Image3);
@@ -164,15 +115,15 @@ void TForm31::build_controls() {
   const std::pair<TImage*, const char*> signs[] = {
       {Image14, "-"}, {Image12, "+"}, {Image23, "C"}, {Image26, "X"}, {Image24, "V"}, {Image25, "Del"},
       {Image30, "Z"}, {Image28, "i"}, {Image13, "F1"}, {Image11, "F2"}, {Image1, ">"}, {Image6, ">>"}};
-  for (const auto& [img, text] : signs) draw_sign(img, text);
+  for (const auto& [img, text] : signs) ui::draw_pad_sign(img, text);
   for (TPanel* p : {Panel12, Panel10, Panel23, Panel26, Panel24, Panel25, Panel2, Panel28, Panel13, Panel17}) {
     p->Anchors = TAnchors(akRight | akBottom);
   }
 
   // program pane: hidden until F3
-  RichEdit1 = make<TRichEdit>(this, 364, 84, 273, 241);
+  RichEdit1 = ui::place<TRichEdit>(this, 364, 84, 273, 241);
   RichEdit1->Anchors = TAnchors(akTop | akRight | akBottom);
-  RichEdit2 = make<TRichEdit>(this, 0, 0, 10, 10);
+  RichEdit2 = ui::place<TRichEdit>(this, 0, 0, 10, 10);
   RichEdit2->Visible = false;
   for (TRichEdit* r : {RichEdit1, RichEdit2}) {
     r->Font->Name = "Courier New";
@@ -193,12 +144,12 @@ void TForm31::build_controls() {
   for (TPanel* p : {Panel18, Panel19, Panel16, Panel20, Panel30}) p->Alignment = taRightJustify;
 
   // progress strips over the caption and over the program pane
-  pb1 = make<TImage>(this, 4, 2, 613, 14);
-  pb2 = make<TImage>(this, 364, 68, 273, 14);
+  pb1 = ui::place<TImage>(this, 4, 2, 613, 14);
+  pb2 = ui::place<TImage>(this, 364, 68, 273, 14);
   pb1->Visible = false;
   pb2->Visible = false;
-  progressBar1 = make<TScrollBar>(this, 0, 0, 10, 10);
-  progressBar2 = make<TScrollBar>(this, 0, 0, 10, 10);
+  progressBar1 = ui::place<TScrollBar>(this, 0, 0, 10, 10);
+  progressBar2 = ui::place<TScrollBar>(this, 0, 0, 10, 10);
   for (TScrollBar* s : {progressBar1, progressBar2}) {
     s->Visible = false;
     s->Max = 1000;
@@ -215,29 +166,29 @@ void TForm31::build_controls() {
   top->Visible = false;
   menu->Items->Add(top);
   const TShiftState none, ctrl(ssCtrl), shift(ssShift);
-  maxim1 = item(top, menu, ShortCut(VK_F2, none));
-  opn1 = item(top, menu, ShortCut('O', ctrl));
-  program1 = item(top, menu, ShortCut(VK_F3, none));
-  goto1 = item(top, menu, ShortCut('G', ctrl));
-  nfile1 = item(top, menu, ShortCut('N', ctrl));
-  addinfo1 = item(top, menu, ShortCut('I', ctrl));
-  dound1 = item(top, menu, 0);
-  noteinput1 = item(top, menu, ShortCut(VK_F7, shift));
-  help1 = item(top, menu, ShortCut(VK_F1, none));
-  copysnd1 = item(top, menu, 0);
-  cutsnd1 = item(top, menu, 0);
-  delsnd1 = item(top, menu, 0);
-  pastesnd1 = item(top, menu, 0);
-  newprogram1 = item(top, menu, ShortCut(VK_F3, shift));
-  openprogram1 = item(top, menu, ShortCut(VK_F4, shift));
-  runprogram1 = item(top, menu, ShortCut(VK_F5, shift));
-  saveprogram1 = item(top, menu, ShortCut(VK_F6, shift));
-  toplayer1 = item(top, menu, ShortCut(VK_F5, ctrl));
-  recor1 = item(top, menu, ShortCut('R', ctrl));
-  play1 = item(top, menu, ShortCut(VK_F5, none));
-  effects1 = item(top, menu, ShortCut('E', ctrl));
-  commands1 = item(top, menu, ShortCut('K', ctrl));
-  sav1 = item(top, menu, ShortCut('S', ctrl));
+  maxim1 = ui::add_shortcut_item(top, menu, ShortCut(VK_F2, none));
+  opn1 = ui::add_shortcut_item(top, menu, ShortCut('O', ctrl));
+  program1 = ui::add_shortcut_item(top, menu, ShortCut(VK_F3, none));
+  goto1 = ui::add_shortcut_item(top, menu, ShortCut('G', ctrl));
+  nfile1 = ui::add_shortcut_item(top, menu, ShortCut('N', ctrl));
+  addinfo1 = ui::add_shortcut_item(top, menu, ShortCut('I', ctrl));
+  dound1 = ui::add_shortcut_item(top, menu, 0);
+  noteinput1 = ui::add_shortcut_item(top, menu, ShortCut(VK_F7, shift));
+  help1 = ui::add_shortcut_item(top, menu, ShortCut(VK_F1, none));
+  copysnd1 = ui::add_shortcut_item(top, menu, 0);
+  cutsnd1 = ui::add_shortcut_item(top, menu, 0);
+  delsnd1 = ui::add_shortcut_item(top, menu, 0);
+  pastesnd1 = ui::add_shortcut_item(top, menu, 0);
+  newprogram1 = ui::add_shortcut_item(top, menu, ShortCut(VK_F3, shift));
+  openprogram1 = ui::add_shortcut_item(top, menu, ShortCut(VK_F4, shift));
+  runprogram1 = ui::add_shortcut_item(top, menu, ShortCut(VK_F5, shift));
+  saveprogram1 = ui::add_shortcut_item(top, menu, ShortCut(VK_F6, shift));
+  toplayer1 = ui::add_shortcut_item(top, menu, ShortCut(VK_F5, ctrl));
+  recor1 = ui::add_shortcut_item(top, menu, ShortCut('R', ctrl));
+  play1 = ui::add_shortcut_item(top, menu, ShortCut(VK_F5, none));
+  effects1 = ui::add_shortcut_item(top, menu, ShortCut('E', ctrl));
+  commands1 = ui::add_shortcut_item(top, menu, ShortCut('K', ctrl));
+  sav1 = ui::add_shortcut_item(top, menu, ShortCut('S', ctrl));
   Menu = menu;
 
   OpenDialog1 = new TOpenDialog(this);

@@ -1,7 +1,11 @@
 // src/ui/dialog_look.cpp: the common look of the small dialogs.
 #include "ui/dialog_look.h"
 
+#include "platform/bitmap.h"
+#include "platform/canvas.h"
 #include "platform/forms.h"
+#include "platform/image.h"
+#include "platform/menus.h"
 #include "platform/std_controls.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
@@ -66,6 +70,48 @@ TLabel* add_text_label(TForm* form, TWinControl* parent, int left, int top, cons
   if (bold) l->Font->Style = TFontStyles() << fsBold;
   l->Caption = text;
   return l;
+}
+
+void draw_pad_arrow(TImage* img, int dir) {
+  TBitmap* b = img->Picture->Bitmap;
+  b->SetSize(img->Width, img->Height);
+  TCanvas& c = *b->Canvas;
+  c.Brush->Color = Lg::formback;
+  c.FillRect(TRect(0, 0, img->Width, img->Height));
+  c.Brush->Color = RGB(48, 111, 160);
+  c.Pen->Color = RGB(48, 111, 160);
+  const int w = img->Width, h = img->Height, m = 8;
+  switch (dir) {
+    case 0: c.Polygon({TPoint(w / 2, m), TPoint(w - m, h - m), TPoint(m, h - m)}); break;
+    case 1: c.Polygon({TPoint(m, h / 2), TPoint(w - m, m), TPoint(w - m, h - m)}); break;
+    case 2: c.Polygon({TPoint(w - m, h / 2), TPoint(m, m), TPoint(m, h - m)}); break;
+    default: c.Polygon({TPoint(w / 2, h - m), TPoint(m, m), TPoint(w - m, m)}); break;
+  }
+  img->Repaint();
+}
+
+void draw_pad_sign(TImage* img, const char* text) {
+  TBitmap* b = img->Picture->Bitmap;
+  b->SetSize(img->Width, img->Height);
+  TCanvas& c = *b->Canvas;
+  c.Brush->Color = Lg::formback;
+  c.FillRect(TRect(0, 0, img->Width, img->Height));
+  c.Font->Name = "Tahoma";
+  c.Font->Size = 10;
+  c.Font->Style = TFontStyles() << fsBold;
+  c.Font->Color = RGB(48, 111, 160);
+  c.Brush->Style = bsClear;
+  const AnsiString t(text);
+  c.TextOut((img->Width - c.TextWidth(t)) / 2, (img->Height - c.TextHeight(t)) / 2, t);
+  c.Brush->Style = bsSolid;
+  img->Repaint();
+}
+
+TMenuItem* add_shortcut_item(TMenuItem* top, TMainMenu* menu, std::uint16_t sc) {
+  auto* i = new TMenuItem(menu);
+  i->ShortCut = sc;
+  top->Add(i);
+  return i;
 }
 
 }  // namespace ui

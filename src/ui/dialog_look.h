@@ -2,10 +2,15 @@
 // strip at the bottom and the white button panels.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/types.h"
 
 class AnsiString;
 class TForm;
+class TImage;
+class TMainMenu;
+class TMenuItem;
 class TLabel;
 class TPanel;
 class TShape;
@@ -27,5 +32,21 @@ TPanel* add_arrow_panel(TForm* form, int left, int top, int w, int h, const char
 // A transparent Tahoma label owned by form on parent, font height pixels high.
 TLabel* add_text_label(TForm* form, TWinControl* parent, int left, int top, const AnsiString& text, int height,
                        bool bold, TColor colour = 0);
+
+// A new control of type T on parent at the given bounds (the parent owns it).
+template <class T>
+T* place(TWinControl* parent, int left, int top, int width, int height) {
+  T* c = new T(parent);
+  c->Parent = parent;
+  c->SetBounds(left, top, width, height);
+  return c;
+}
+// A new item of menu under top carrying the shortcut sc (0: none), for a hidden shortcut menu.
+TMenuItem* add_shortcut_item(TMenuItem* top, TMainMenu* menu, std::uint16_t sc);
+
+// Pictures of icon buttons drawn into img at its size on Lg::formback: a filled arrow (dir 0 up,
+// 1 left, 2 right, 3 down) or a short bold sign.
+void draw_pad_arrow(TImage* img, int dir);
+void draw_pad_sign(TImage* img, const char* text);
 
 }  // namespace ui

@@ -220,7 +220,7 @@ void recaption_tool_windows() {
   if (Form30) Form30->Recaption();
   put(Form34, G(730));
   put(Form37, G(786));
-  put(Form39, G(932));
+  if (Form39) Form39->Recaption();
   put(Form40, G(1008));
   put(Form42, G(1066));
   put(Form43, G(1085));

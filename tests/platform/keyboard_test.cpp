@@ -53,6 +53,23 @@ TEST(KeyTable, HeldKeysIgnoreAutoRepeatReleasesAndClearOnFocusLoss) {
   EXPECT_FALSE(platform::key_held(VK_LEFT));
 }
 
+// A modifier whose release never reached us (another window had the keyboard) reads up as soon
+// as a key event of ours says it is up; one that is still held stays held.
+TEST(KeyTable, AModifierWhoseReleaseWasLostReadsUpWhenTheNextKeySaysSo) {
+  ShownForm f;
+  send_key(f.form, QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+  send_key(f.form, QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier | Qt::ControlModifier);
+  send_key(f.form, QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_TRUE(platform::key_held(VK_CONTROL));
+  EXPECT_TRUE(platform::key_held(VK_SHIFT));
+  send_key(f.form, QEvent::KeyRelease, Qt::Key_A, Qt::ControlModifier);   // Shift went up elsewhere
+  EXPECT_TRUE(platform::key_held(VK_CONTROL));
+  EXPECT_FALSE(platform::key_held(VK_SHIFT));
+  send_key(f.form, QEvent::KeyPress, Qt::Key_Left);   // and Ctrl too
+  EXPECT_FALSE(platform::key_held(VK_CONTROL));
+  EXPECT_TRUE(platform::key_held(VK_LEFT));
+}
+
 TEST(KeyTable, TestsHoldKeysDirectlyAndCapsLockToggles) {
   platform::clear_held_keys();
   platform::set_key_held_for_test(VK_SHIFT, true);

@@ -1,0 +1,421 @@
+// The note input window: keys through real key events, the live MIDI it sends (a recording
+// output), the chord, the latch, the cursor, the instruments, the drum playback, the resets and
+// the picture of the instrument.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
+#include <QWindow>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "app/create_forms.h"
+#include "canvas/form1.h"
+#include "music/form23.h"
+#include "platform/bitmap.h"
+#include "platform/canvas.h"
+#include "platform/image.h"
+#include "platform/keyboard.h"
+#include "platform/modal_script.h"
+#include "platform/rich_edit.h"
+#include "platform/std_controls.h"
+#include "platform/timer.h"
+#include "soundsrc/form39.h"
+#include "support/fake_midi_out.h"
+#include "ui/lg.h"
+#include "ui/lg_helpers.h"
+
+namespace {
+using noteinput::all_notes_off;
+using noteinput::note_off;
+using noteinput::note_on;
+using noteinput::program_change;
+using Msgs = std::vector<std::uint32_t>;
+
+class NoteInput : public testing::Test {
+protected:
+  support::FakeMidiOut* midi = nullptr;
+
+  void SetUp() override {
+    app::create_forms();
+    Lg::CurLang = Lg2::CurLang = 1;
+    auto m = std::make_unique<support::FakeMidiOut>();
+    midi = m.get();
+    platform::set_midi_out_for_test(std::move(m));
+    ASSERT_TRUE(platform::midi_out().open(0));
+    Unit23::hmidi = 0;
+    Unit39::inst = noteinput::Instrument{};
+    Unit39::curpos = 60;
+    Unit39::startpos = 50;
+    Unit39::alp = Unit39::preenter = false;
+    Unit39::size1M = 8;
+    Unit39::size2M = 4;
+    Unit39::curstep = 1000;
+    Unit39::curinst = 1;
+    Form39->Label9->Caption = "A-1D";
+    Form39->RichEdit1->Clear();
+    Form39->dtimer->Enabled = false;
+    platform::clear_held_keys();
+  }
+  void TearDown() override {
+    if (Form39->Visible) Form39->Hide();
+    for (TTimer* t : {Form39->Timer1, Form39->Timer2, Form39->dtimer}) t->Enabled = false;
+    Lg::preup = Lg::predown = Lg::preleft = Lg::preright = false;
+    platform::clear_held_keys();
+    Unit23::hmidi = -1;
+    platform::set_midi_out_for_test(nullptr);
+    EXPECT_EQ(platform::queued_modal_answers(), 0);
+    platform::clear_modal_answers();
+  }
+
+  // Shows the window as the sound editor would (without the nested loop) and forgets what
+  // opening sent.
+  void open() {
+    Form39->Show();
+    midi->sent.clear();
+  }
+  static void key(QEvent::Type type, int qt_key, Qt::KeyboardModifiers mods = Qt::NoModifier,
+                  const QString& text = QString(), bool autorepeat = false) {
+    QKeyEvent e(type, qt_key, mods, text, autorepeat);
+    QCoreApplication::sendEvent(Form39->widget()->window()->windowHandle(), &e);
+  }
+  static void tap(int qt_key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = QString()) {
+    key(QEvent::KeyPress, qt_key, mods, text);
+    key(QEvent::KeyRelease, qt_key, mods, text);
+  }
+  static TColor px(int x, int y) { return Form39->Image2->Picture->Bitmap->Canvas->Pixels[x][y]; }
+  static AnsiString text(TLabel* l) { return l->Caption; }
+};
+
+TEST_F(NoteInput, OpeningSelectsThePianoAndSilencesEscapeClosesAndSilencesAgain) {
+  platform::ModalAnswer a;
+  Msgs at_open;
+  a.action = [&] {
+    at_open = midi->sent;
+    key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+  };
+  platform::queue_modal_answer(a);
+  EXPECT_EQ(Form39->ShowModal(), mrCancel);
+  EXPECT_EQ(at_open, (Msgs{all_notes_off(0), program_change(0, 0), all_notes_off(0), all_notes_off(1), all_notes_off(9)}));
+  EXPECT_EQ(midi->sent.size(), at_open.size() + 3);   // closing: the three channels again
+  EXPECT_EQ(Msgs(midi->sent.end() - 3, midi->sent.end()), (Msgs{all_notes_off(0), all_notes_off(1), all_notes_off(9)}));
+  EXPECT_EQ(Unit39::midimsg, program_change(0, 0));  // the window's own last message
+}
+
+TEST_F(NoteInput, CaptionsFollowTheInterfaceLanguage) {
+  Lg::CurLang = Lg2::CurLang = 0;
+  Unit1::Recreation();
+  EXPECT_EQ(AnsiString(Form39->Caption), "Ввод нот"_a);
+  EXPECT_EQ(AnsiString(Form39->Panel26->Caption), "Инструмент (Ctrl+G) "_a);
+  EXPECT_EQ(text(Form39->Label11), "Фортепиано"_a);
+  Lg::CurLang = Lg2::CurLang = 1;
+  Unit1::Recreation();
+  EXPECT_EQ(AnsiString(Form39->Caption), "Note input");
+  EXPECT_EQ(AnsiString(Form39->Panel10->Caption), "Sound (ENTER)");
+  EXPECT_EQ(AnsiString(Form39->Panel21->Caption), "MIDI (Ctrl+M)");
+  EXPECT_EQ(text(Form39->Label12), "Lines: 0");
+  Unit39::instype = 2;
+  Unit39::curstring = 7;
+  Form39->RepaintKeyboard();
+  EXPECT_EQ(text(Form39->Label11), "Drum (crash cymbal)");
+  Lg::CurLang = Lg2::CurLang = 0;
+  Form39->RepaintKeyboard();
+  EXPECT_EQ(text(Form39->Label11), "Ударные (крэш-тарелка)"_a);
+  Lg::CurLang = Lg2::CurLang = 1;
+}
+
+TEST_F(NoteInput, NoteKeysSoundAtOnceAndCtrlKeysSoundNothing) {
+  open();
+  key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+  EXPECT_TRUE(Unit39::pushed.pressed[60]);
+  key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a", true);   // the keyboard's repeat
+  key(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a", true);
+  key(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a");
+  EXPECT_EQ(midi->sent, (Msgs{note_on(0, 60, 127), note_off(0, 60, 127)}));
+  EXPECT_FALSE(Unit39::pushed.pressed[60]);
+
+  midi->sent.clear();
+  key(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+  tap(Qt::Key_A, Qt::ControlModifier, "\x01");
+  tap(Qt::Key_Z, Qt::ControlModifier, "\x1a");
+  key(QEvent::KeyRelease, Qt::Key_Control);
+  EXPECT_TRUE(midi->sent.empty());
+  EXPECT_FALSE(Unit39::pushed.pressed[60]);
+  EXPECT_FALSE(Unit39::pushed.pressed[48]);
+}
+
+TEST_F(NoteInput, UnderARussianLayoutThePhysicalKeysPlay) {
+  open();
+  tap(0x42F, Qt::NoModifier, QString::fromUtf8("я"));   // the Z key
+  tap(0x424, Qt::NoModifier, QString::fromUtf8("ф"));   // A
+  tap(0x416, Qt::NoModifier, QString::fromUtf8("ж"));   // semicolon
+  EXPECT_EQ(midi->sent, (Msgs{note_on(0, 48, 127), note_off(0, 48, 127), note_on(0, 60, 127), note_off(0, 60, 127),
+                              note_on(0, 76, 127), note_off(0, 76, 127)}));
+}
+
+TEST_F(NoteInput, TopKeysReachNote126AndResetClearsThem) {
+  Unit39::curpos = 119;
+  open();
+  key(QEvent::KeyPress, Qt::Key_BracketRight, Qt::NoModifier, "]");   // 18 above the octave of 119
+  EXPECT_EQ(midi->sent, Msgs{note_on(0, 126, 127)});
+  EXPECT_TRUE(Unit39::pushed.pressed[126]);
+  tap(Qt::Key_K, Qt::ControlModifier, "\x0b");   // keys reset, no question
+  EXPECT_FALSE(Unit39::pushed.pressed[126]);
+  EXPECT_EQ(Unit39::pushed.plstart[126], 0);
+}
+
+TEST_F(NoteInput, HeldEnterSoundsTheChordOnce) {
+  open();
+  key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+  for (int i = 0; i < 3; ++i) {
+    key(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, "\r", true);
+    key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", true);
+  }
+  key(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, "\r");
+  EXPECT_EQ(midi->sent, (Msgs{note_off(0, 60, 0), note_on(0, 60, 127), note_off(0, 60, 0)}));
+  EXPECT_FALSE(Unit39::alp);
+
+  // latched notes make the chord, in rising order; latching sounds nothing
+  midi->sent.clear();
+  tap(Qt::Key_Space, Qt::NoModifier, " ");
+  Unit39::curpos = 55;
+  tap(Qt::Key_Space, Qt::NoModifier, " ");
+  EXPECT_TRUE(midi->sent.empty());
+  tap(Qt::Key_Return, Qt::NoModifier, "\r");
+  EXPECT_EQ(midi->sent, (Msgs{note_off(0, 55, 0), note_on(0, 55, 127), note_off(0, 60, 0), note_on(0, 60, 127),
+                              note_off(0, 55, 0), note_off(0, 60, 0)}));
+
+  // a latched note's key sounds nothing going down and releases the latch going up
+  midi->sent.clear();
+  Unit39::curpos = 60;
+  key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+  EXPECT_TRUE(midi->sent.empty());
+  key(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a");
+  EXPECT_EQ(midi->sent, Msgs{note_off(0, 60, 127)});
+  EXPECT_FALSE(Unit39::pushed.pressed[60]);
+
+  // the Sound panel is Enter
+  midi->sent.clear();
+  Form39->Panel10MouseDown(Form39->Panel10, mbLeft, TShiftState(), 1, 1);
+  EXPECT_TRUE(Unit39::alp);
+  Form39->Panel10MouseUp(Form39->Panel10, mbLeft, TShiftState(), 1, 1);
+  EXPECT_EQ(midi->sent, (Msgs{note_off(0, 55, 0), note_on(0, 55, 127), note_off(0, 55, 0)}));
+  EXPECT_FALSE(Unit39::alp);
+  EXPECT_FALSE(Unit39::preenter);
+}
+
+TEST_F(NoteInput, GuitarProgramFretsAndTheSplittingColumn) {
+  open();
+  tap(Qt::Key_G, Qt::ControlModifier, "\x07");
+  EXPECT_EQ(midi->sent, (Msgs{all_notes_off(0), program_change(0, 24), all_notes_off(0), all_notes_off(1), all_notes_off(9)}));
+  EXPECT_EQ(Unit39::instype, 1);
+  EXPECT_EQ(Unit39::maxnote, 20);
+  EXPECT_EQ(text(Form39->Label9), "654321-1D");
+  EXPECT_EQ(text(Form39->Label10), "1:0 (E4)");
+  EXPECT_EQ(text(Form39->Label11), "6-string guitar");
+
+  midi->sent.clear();
+  tap(Qt::Key_Return, Qt::NoModifier, "\r");
+  EXPECT_EQ(midi->sent, (Msgs{note_off(0, 64, 0), note_on(0, 64, 127), note_off(0, 64, 0)}));
+
+  // only Ctrl+Left enters the string-splitting column: one semitone below the open string
+  platform::set_key_held_for_test(VK_LEFT, true);
+  WORD left = VK_LEFT;
+  Form39->FormKeyDown(Form39, left, TShiftState());
+  EXPECT_EQ(Unit39::curpos, 0);
+  platform::set_key_held_for_test(VK_CONTROL, true);
+  Form39->Timer1Timer(Form39->Timer1);
+  EXPECT_EQ(Unit39::curpos, -1);
+  EXPECT_EQ(text(Form39->Label10), "String splitting");
+  platform::clear_held_keys();
+  Form39->FormKeyUp(Form39, left, TShiftState());
+  EXPECT_FALSE(Form39->Timer1->Enabled);
+  midi->sent.clear();
+  tap(Qt::Key_Return, Qt::NoModifier, "\r");
+  EXPECT_EQ(midi->sent, (Msgs{note_off(0, 63, 0), note_on(0, 63, 127), note_off(0, 63, 0)}));
+  tap(Qt::Key_Space, Qt::NoModifier, " ");   // toggles the splitting there
+  EXPECT_EQ(Unit39::singleguit, 1);
+
+  // latched frets sound from string 6 up; Shift keeps the cursor string alone
+  Unit39::curpos = 2;
+  tap(Qt::Key_Space, Qt::NoModifier, " ");
+  Unit39::curstring = 5;
+  Unit39::curpos = 3;
+  tap(Qt::Key_Space, Qt::NoModifier, " ");
+  EXPECT_EQ(Unit39::guitpushed, (std::array<int, 6>{2, -1, -1, -1, -1, 3}));
+  midi->sent.clear();
+  tap(Qt::Key_Return, Qt::NoModifier, "\r");
+  EXPECT_EQ(midi->sent, (Msgs{note_off(0, 43, 0), note_on(0, 43, 127), note_off(0, 66, 0), note_on(0, 66, 127),
+                              note_off(0, 43, 0), note_off(0, 66, 0)}));
+  midi->sent.clear();
+  tap(Qt::Key_Return, Qt::ShiftModifier, "\r");
+  EXPECT_EQ(midi->sent, (Msgs{note_off(0, 43, 0), note_on(0, 43, 127), note_off(0, 43, 0)}));
+  tap(Qt::Key_Space, Qt::NoModifier, " ");   // the latched fret again: released
+  EXPECT_EQ(Unit39::guitpushed[5], -1);
+}
+
+TEST_F(NoteInput, DrumsPlayTheGridTwiceAndEnterStopsIt) {
+  open();
+  Form39->changeinst1Click(Form39);
+  midi->sent.clear();
+  Form39->changeinst1Click(Form39);
+  EXPECT_EQ(Msgs(midi->sent.begin(), midi->sent.begin() + 2), (Msgs{all_notes_off(9), program_change(9, 0)}));
+  EXPECT_EQ(Unit39::maxnote, 7);
+  EXPECT_EQ(text(Form39->Label9), "123456789-2D");
+  EXPECT_EQ(text(Form39->Label11), "Drum (bass drum)");
+
+  // an empty grid: Enter sounds the cursor row's drum
+  midi->sent.clear();
+  Unit39::curstring = 1;
+  tap(Qt::Key_Return, Qt::NoModifier, "\r");
+  EXPECT_EQ(midi->sent, (Msgs{note_off(9, 38, 0), note_on(9, 38, 127)}));
+  key(QEvent::KeyPress, Qt::Key_H, Qt::NoModifier, "h");   // drum keys
+  key(QEvent::KeyRelease, Qt::Key_H, Qt::NoModifier, "h");
+  EXPECT_EQ(Msgs(midi->sent.end() - 2, midi->sent.end()), (Msgs{note_on(9, 46, 127), note_off(9, 46, 127)}));
+
+  // hits at cell 0 of the bass drum and cell 5 of the snare
+  Unit39::curstring = 0;
+  Unit39::curpos = 0;
+  tap(Qt::Key_Space, Qt::NoModifier, " ");
+  Unit39::curstring = 1;
+  Unit39::curpos = 5;
+  tap(Qt::Key_Space, Qt::NoModifier, " ");
+  midi->sent.clear();
+  tap(Qt::Key_Return, Qt::NoModifier, "\r");
+  ASSERT_TRUE(Form39->dtimer->Enabled);
+  EXPECT_EQ(Form39->dtimer->Interval, 250);
+  int ticks = 1;
+  while (Form39->dtimer->Enabled && ticks < 100) {
+    Form39->dtimerTimer(Form39->dtimer);
+    ++ticks;
+  }
+  EXPECT_EQ(ticks, 16);   // two passes over eight cells
+  Msgs want;
+  for (const noteinput::DrumRow& d : noteinput::kDrumTable) want.push_back(note_off(9, d.note, 0));
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int n : {36, 38}) {
+      want.push_back(note_off(9, n, 0));
+      want.push_back(note_on(9, n, 127));
+    }
+  }
+  for (const noteinput::DrumRow& d : noteinput::kDrumTable) want.push_back(note_off(9, d.note, 0));
+  EXPECT_EQ(midi->sent, want);
+
+  // Enter while it plays stops it at once, sending nothing
+  tap(Qt::Key_Return, Qt::NoModifier, "\r");
+  ASSERT_TRUE(Form39->dtimer->Enabled);
+  midi->sent.clear();
+  tap(Qt::Key_Return, Qt::NoModifier, "\r");
+  EXPECT_FALSE(Form39->dtimer->Enabled);
+  EXPECT_TRUE(midi->sent.empty());
+}
+
+TEST_F(NoteInput, CursorRepeatAndThePads) {
+  open();
+  platform::set_key_held_for_test(VK_RIGHT, true);
+  WORD right = VK_RIGHT;
+  Form39->FormKeyDown(Form39, right, TShiftState());
+  EXPECT_EQ(Unit39::curpos, 61);
+  EXPECT_EQ(Form39->Timer1->Interval, 499);
+  EXPECT_TRUE(Form39->Timer1->Enabled);
+  Form39->Timer1Timer(Form39->Timer1);
+  EXPECT_EQ(Form39->Timer1->Interval, 100);
+  EXPECT_EQ(Unit39::curpos, 62);
+  platform::set_key_held_for_test(VK_SHIFT, true);
+  Form39->Timer1Timer(Form39->Timer1);
+  EXPECT_EQ(Unit39::curpos, 74);
+  EXPECT_EQ(Unit39::startpos, 59);   // 16 keys of 30 px across 501 px: the view follows
+  platform::clear_held_keys();
+  Form39->FormKeyUp(Form39, right, TShiftState());
+  EXPECT_FALSE(Form39->Timer1->Enabled);
+
+  Form39->Image8MouseDown(Form39->Image9, mbLeft, TShiftState(), 1, 1);   // the left pad's picture
+  EXPECT_TRUE(Lg::preleft);
+  EXPECT_EQ(Unit39::curpos, 73);
+  Form39->Image8MouseUp(Form39->Image9, mbLeft, TShiftState(), 1, 1);
+  EXPECT_FALSE(Lg::preleft);
+  EXPECT_FALSE(Form39->Timer1->Enabled);
+  Form39->Panel7MouseDown(Form39->Panel7, mbLeft, TShiftState(), 1, 1);   // the centre pad latches
+  EXPECT_TRUE(Unit39::pushed.pressed[73]);
+}
+
+TEST_F(NoteInput, ResetAllAsksOnceResetKeysAsksNothing) {
+  open();
+  Unit39::curpos = 70;
+  Unit39::startpos = 65;
+  Unit39::curoff = 1500;
+  Unit39::pushed.pressed[70] = true;
+  Form39->RichEdit1->Text = "PL 1 0S 1S 0";
+  platform::queue_modal_result(mrCancel);
+  tap(Qt::Key_N, Qt::ControlModifier, "\x0e");
+  EXPECT_EQ(Unit39::curpos, 70);
+  EXPECT_TRUE(Unit39::pushed.pressed[70]);
+  EXPECT_TRUE(midi->sent.empty());
+
+  platform::queue_modal_result(mrOk);
+  tap(Qt::Key_N, Qt::ControlModifier, "\x0e");
+  EXPECT_EQ(Unit39::curpos, 60);
+  EXPECT_EQ(Unit39::startpos, 50);
+  EXPECT_EQ(Unit39::curoff, 0);
+  EXPECT_FALSE(Unit39::pushed.pressed[70]);
+  EXPECT_EQ(AnsiString(Form39->RichEdit1->Text), "");
+  EXPECT_EQ(text(Form39->Label12), "Lines: 0");
+  EXPECT_EQ(midi->sent, (Msgs{all_notes_off(0), all_notes_off(1), all_notes_off(9)}));
+
+  Unit39::pushed.pressed[64] = true;
+  Form39->resetkeys1Click(Form39);   // no question queued: none may be asked
+  EXPECT_FALSE(Unit39::pushed.pressed[64]);
+}
+
+TEST_F(NoteInput, ThePianoAtDesignSize) {
+  open();
+  ASSERT_EQ(Form39->Image2->Width, 501);
+  ASSERT_EQ(Form39->Image2->Height, 269);
+  tap(Qt::Key_Space, Qt::NoModifier, " ");   // latch 60, the cursor key
+  Unit39::pushed.pressed[62] = true;
+  Unit39::curpos = 64;
+  Form39->RepaintKeyboard();
+  EXPECT_EQ(Unit39::nw, 30);
+  EXPECT_EQ(text(Form39->Label10), "E4");
+  EXPECT_EQ(text(Form39->Label11), "Piano");
+  const auto strip = [](int note) { return px((note - 50) * 30 + 25, 47); };
+  EXPECT_EQ(strip(60), RGB(240, 120, 120));   // latched
+  EXPECT_EQ(strip(62), RGB(240, 120, 120));
+  EXPECT_EQ(strip(64), RGB(120, 120, 240));   // cursor
+  EXPECT_EQ(strip(63), clWhite);
+  EXPECT_EQ(px((64 - 50) * 30 + 15, 100), RGB(120, 120, 240));   // the key itself
+  EXPECT_EQ(px((61 - 50) * 30 + 15, 100), clBlack);              // black key, upper band only
+  EXPECT_EQ(px((50 - 50) * 30 + 15, 240), RGB(240, 240, 240));   // lower band of a white key
+  Unit39::curpos = 60;
+  Form39->RepaintKeyboard();
+  EXPECT_EQ(strip(60), RGB(240, 120, 240));   // both
+  EXPECT_EQ(px((60 - 50) * 30 + 1, 150), RGB(200, 200, 200));   // the bar at every C
+}
+
+TEST_F(NoteInput, TheGuitarAndTheDrumsAtDesignSize) {
+  open();
+  Form39->changeinst1Click(Form39);
+  const int cw = (501 - 30) / 20, sh = 269 / 6;
+  Unit39::curpos = 4;
+  Unit39::curstring = 2;
+  Form39->RepaintKeyboard();
+  EXPECT_EQ(px(30 + 4 * cw, 2 * sh + sh / 2), RGB(120, 120, 240));   // the cursor circle
+  EXPECT_EQ(px(30 + cw / 2, 3), RGB(200, 200, 200));                  // the nut
+  EXPECT_EQ(px(30 + cw / 2 + 1, 3), RGB(200, 200, 200));
+  EXPECT_EQ(text(Form39->Label10), "3:4 (B3)");
+
+  Form39->changeinst1Click(Form39);
+  Unit39::curpos = 6;
+  Unit39::drumpushed[3] = Form39->SetBit(Unit39::drumpushed[3], 2, 1);
+  Form39->RepaintKeyboard();
+  EXPECT_EQ(text(Form39->Label10), "2:3 (7)");
+  const double b = 269 / 9.0, c = (501 - 30) / 8.0;
+  EXPECT_EQ(px(int(c * 6) + 35, int(b * 0) + 10), RGB(120, 120, 240));   // cursor cell
+  EXPECT_EQ(px(int(c * 2) + 35, int(b * 3) + 10), RGB(240, 120, 120));   // hit
+  EXPECT_EQ(px(int(c * 3) + 35, int(b * 3) + 10), clWhite);
+}
+
+}  // namespace
