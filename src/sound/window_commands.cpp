@@ -6,6 +6,7 @@
 #include "canvas/form1.h"
 #include "platform/sysutils.h"
 #include "sound/ask.h"
+#include "platform/timer.h"
 #include "soundsrc/form39.h"
 #include "platform/rich_edit.h"
 #include "platform/std_controls.h"
@@ -106,5 +107,7 @@ void TForm31::nfile1Click(TObject*) {
 
 void TForm31::noteinput1Click(TObject*) {
   if (!Panel18->Visible) return;
+  Unit39::otimer = 0;
+  Form39->Timer2->Enabled = true;
   Form39->ShowModal();
 }

@@ -48,7 +48,7 @@ TPanel* panel(TForm39* f, int left, int top, int width, int height, TImage** pic
   auto* p = ui::place<TPanel>(f, left, top, width, height);
   p->Color = Lg::formback;
   if (picture) {
-    *picture = ui::place<TImage>(p, 4, (height - 28) / 2, 28, 28);
+    *picture = ui::place<TImage>(p, 3, (height - 24) / 2, 24, 24);
     p->Alignment = taRightJustify;
   }
   return p;
@@ -163,7 +163,7 @@ void TForm39::build_controls() {
   OffsetPlus->Hint = "Ctrl+Plus";
   for (TPanel* p : {OffsetMinus, OffsetPlus}) p->ShowHint = true;
   Panel17 = panel(this, 749, 460, 40, 34, &Image11);
-  Image11->SetBounds(6, 3, 28, 28);
+  Image11->SetBounds(8, 5, 24, 24);
   ui::draw_pad_sign(Image11, "F2");
   ui::draw_pad_sign(Image5, "B");
   ui::draw_pad_sign(Image12, "U");

@@ -23,6 +23,7 @@
 #include "platform/rich_edit.h"
 #include "platform/std_controls.h"
 #include "platform/timer.h"
+#include "sound/form31.h"
 #include "soundsrc/form39.h"
 #include "support/fake_midi_out.h"
 #include "ui/lg.h"
@@ -416,6 +417,33 @@ TEST_F(NoteInput, TheGuitarAndTheDrumsAtDesignSize) {
   EXPECT_EQ(px(int(c * 6) + 35, int(b * 0) + 10), RGB(120, 120, 240));   // cursor cell
   EXPECT_EQ(px(int(c * 2) + 35, int(b * 3) + 10), RGB(240, 120, 120));   // hit
   EXPECT_EQ(px(int(c * 3) + 35, int(b * 3) + 10), clWhite);
+}
+
+TEST_F(NoteInput, ShiftF7OpensItOnlyWithTheProgramViewAndF2Maximises) {
+  Form31->Panel18->Visible = false;
+  platform::queue_modal_result(mrCancel);
+  Form31->noteinput1Click(Form31);
+  EXPECT_EQ(platform::queued_modal_answers(), 1);   // not opened
+  platform::clear_modal_answers();
+
+  Form31->Panel18->Visible = true;
+  Unit39::otimer = 1234;
+  bool metronome_on = false;
+  platform::ModalAnswer a;
+  a.result = mrCancel;
+  a.action = [&] {
+    metronome_on = Form39->Timer2->Enabled;
+    tap(Qt::Key_F2);
+    EXPECT_EQ(Form39->WindowState, wsMaximized);
+    tap(Qt::Key_F2);
+    EXPECT_EQ(Form39->WindowState, wsNormal);
+  };
+  platform::queue_modal_answer(a);
+  Form31->noteinput1Click(Form31);
+  Form31->Panel18->Visible = false;
+  EXPECT_TRUE(metronome_on);
+  EXPECT_EQ(Unit39::otimer, 0);
+  EXPECT_FALSE(Form39->Timer2->Enabled);   // closing stops it
 }
 
 }  // namespace
