@@ -1,7 +1,12 @@
 // The note input window: keys through real key events, the live MIDI it sends (a recording
 // output), the chord, the latch, the cursor, the instruments, the drum playback, the resets and
-// the picture of the instrument.
+// the picture of the instrument; the same messages through a real ALSA sequencer port where the
+// machine has a sequencer.
 #include <gtest/gtest.h>
+
+#include <alsa/asoundlib.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -444,6 +449,56 @@ TEST_F(NoteInput, ShiftF7OpensItOnlyWithTheProgramViewAndF2Maximises) {
   EXPECT_TRUE(metronome_on);
   EXPECT_EQ(Unit39::otimer, 0);
   EXPECT_FALSE(Form39->Timer2->Enabled);   // closing stops it
+}
+
+// The real output to an ALSA sequencer port of the test's own: opening, then key A held and
+// released, arrive in order.
+TEST_F(NoteInput, AnAlsaPortHearsOpeningAndANoteKey) {
+  if (access("/dev/snd/seq", R_OK | W_OK) != 0) GTEST_SKIP() << "this machine has no ALSA sequencer (/dev/snd/seq)";
+  platform::set_midi_out_for_test(nullptr);
+  snd_seq_t* seq = nullptr;
+  ASSERT_GE(snd_seq_open(&seq, "default", SND_SEQ_OPEN_INPUT, SND_SEQ_NONBLOCK), 0);
+  snd_seq_set_client_name(seq, "note input test");
+  ASSERT_GE(snd_seq_create_simple_port(seq, "note input in", SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE,
+                                       SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION),
+            0);
+  const std::vector<std::string> names = platform::midi_out().devices();
+  int index = -1;
+  for (std::size_t k = 0; k < names.size(); ++k)
+    if (names[k] == "note input in") index = int(k);
+  ASSERT_GE(index, 0);
+  ASSERT_TRUE(platform::midi_out().open(index));
+  Unit23::hmidi = index;
+  Form39->Show();
+  key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+  key(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a");
+  platform::midi_out().close();
+  Unit23::hmidi = -1;
+
+  struct Got {
+    int type, channel, value;
+    bool operator==(const Got&) const = default;
+  };
+  std::vector<Got> got;
+  const int npfd = snd_seq_poll_descriptors_count(seq, POLLIN);
+  std::vector<pollfd> pfd(std::size_t(npfd > 0 ? npfd : 1));
+  snd_seq_poll_descriptors(seq, pfd.data(), unsigned(pfd.size()), POLLIN);
+  while (got.size() < 7 && poll(pfd.data(), pfd.size(), 2000) > 0) {
+    snd_seq_event_t* ev = nullptr;
+    while (snd_seq_event_input(seq, &ev) >= 0 && ev) {
+      if (ev->type == SND_SEQ_EVENT_NOTEON || ev->type == SND_SEQ_EVENT_NOTEOFF)
+        got.push_back({ev->type, ev->data.note.channel, ev->data.note.note * 1000 + ev->data.note.velocity});
+      else if (ev->type == SND_SEQ_EVENT_CONTROLLER)
+        got.push_back({ev->type, ev->data.control.channel, int(ev->data.control.param)});
+      else if (ev->type == SND_SEQ_EVENT_PGMCHANGE)
+        got.push_back({ev->type, ev->data.control.channel, ev->data.control.value});
+      ev = nullptr;
+    }
+  }
+  snd_seq_close(seq);
+  const int cc = SND_SEQ_EVENT_CONTROLLER;
+  EXPECT_EQ(got, (std::vector<Got>{{cc, 0, 123}, {SND_SEQ_EVENT_PGMCHANGE, 0, 0}, {cc, 0, 123}, {cc, 1, 123},
+                                   {cc, 9, 123}, {SND_SEQ_EVENT_NOTEON, 0, 60127}, {SND_SEQ_EVENT_NOTEOFF, 0, 60127}}));
 }
 
 }  // namespace
