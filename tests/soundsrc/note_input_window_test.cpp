@@ -501,4 +501,20 @@ TEST_F(NoteInput, AnAlsaPortHearsOpeningAndANoteKey) {
                                    {cc, 9, 123}, {SND_SEQ_EVENT_NOTEON, 0, 60127}, {SND_SEQ_EVENT_NOTEOFF, 0, 60127}}));
 }
 
+TEST_F(NoteInput, AWindowGrownTallerDrawsWiderKeysAndKeepsTheCursorInView) {
+  open();
+  Unit39::curpos = 119;
+  Unit39::startpos = 50;
+  tap(Qt::Key_F2);   // maximised: the picture grows with the window
+  QCoreApplication::processEvents();
+  const int W = Form39->Image2->Width, H = Form39->Image2->Height;
+  ASSERT_GT(H - 52, 300) << "the offscreen screen is large enough for wider keys";
+  EXPECT_EQ(Unit39::nw, (H - 52) / 10);
+  EXPECT_EQ(Unit39::startpos, 119 - W / Unit39::nw + 1);   // the cursor stays in view
+  EXPECT_EQ(px((119 - Unit39::startpos) * Unit39::nw + 5, 100), RGB(120, 120, 240));
+  tap(Qt::Key_F2);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Unit39::nw, 30);
+}
+
 }  // namespace
