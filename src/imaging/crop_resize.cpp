@@ -180,8 +180,13 @@ void TForm1::ResizeRaster2(TBitmap* src) {
 
 void TForm1::ResizeRaster3(TBitmap* src) {
   core::Image32 colours = mode_values(*src);
-  if (Unit1::OldMode)
-    for (std::uint32_t& v : colours.pixels) v = std::uint32_t(GetUniPalCol(int(v)));
+  if (Unit1::OldMode) {
+    PrepareProgressBar(gr(96), 0, colours.height - 1, 0);
+    for (int y = 0; y < colours.height; ++y) {
+      SetProgressBar(y);
+      for (int x = 0; x < colours.width; ++x) colours.at(x, y) = std::uint32_t(GetPalCol(int(colours.at(x, y))));
+    }
+  }
   const core::Image32 out = run_resample(gr(255), [&](const core::ProgressFn& p) {
     return imaging::resample_universal(colours, Unit1::bm->Width, Unit1::bm->Height, p);
   });

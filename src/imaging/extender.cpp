@@ -163,8 +163,19 @@ bool pixel_blur(TForm1& f, int item) {
   return true;
 }
 
+// Growth of each side by the items that chain two enlargements.
+int chained_growth(int item) { return item == 5 || item == 9 ? 4 : item == 10 ? 9 : 1; }
+
 // One repetition of an item; false when it stopped (a refused size ends the run).
 bool step(TForm1& f, const Config& c) {
+  // A chained item is refused before its first half runs, so a refusal leaves the picture as it was.
+  if (const int g = chained_growth(c.item); g > 1) {
+    const long long nw = 1LL * g * Unit1::bm->Width, nh = 1LL * g * Unit1::bm->Height;
+    if (!canvas::picture_size_fits(nw, nh)) {
+      canvas::refuse_picture_size(nw, nh);
+      return false;
+    }
+  }
   switch (c.item) {
     case 5: return f.Scanline(0, c.background, c.bg, 4) && f.Scanline(0, c.background, c.bg, 3);
     case 9: return f.Scanline(0, c.background, c.bg, 7) && f.Scanline(0, c.background, c.bg, 7);
@@ -192,6 +203,7 @@ core::Image32 clipboard_values(TForm1& f) {
 bool TForm1::Scanline(int typ, bool istrans, int tcc, int effn) {
   const int w = Unit1::bm->Width, h = Unit1::bm->Height;
   const bool tiles = effn == 16 && Unit1::wascb && Unit1::cbm;
+  if (effn == 16 && !tiles) return false;   // the command has refused an empty clipboard already
   long long nw = 2LL * w, nh = 2LL * h;
   if (effn == 6 || effn == 8 || effn == 20) nw = 3LL * w, nh = 3LL * h;
   if (tiles) nw = 1LL * w * Unit1::cbm->Width, nh = 1LL * h * Unit1::cbm->Height;

@@ -521,6 +521,29 @@ TEST_P(CropResizeTest, CancelKeepsThePicture) {
   }
 }
 
+// A size past the largest picture is refused with the message, the picture kept as it was.
+TEST_P(CropResizeTest, SizesPastTheLargestPictureAreRefused) {
+  const bool eight = GetParam();
+  for (int row : {13, 14}) {
+    SCOPED_TRACE(row);
+    picture(eight);
+    Unit1::resmet = 0;
+    Box seen;
+    list_row(row);
+    if (row == 14) list_row(0);
+    size_dialog(30000, 20000);
+    box(&seen);
+    f->N48Click(f->N48);
+    EXPECT_EQ(answers.remaining(), 0);
+    EXPECT_NE(seen.text.find("30000 x 20000"), std::string::npos) << seen.text;
+    EXPECT_TRUE(Unit1::wasn2canc);
+    ASSERT_EQ(Unit1::bm->Width, 16);
+    ASSERT_EQ(Unit1::bm->Height, 8);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 16; ++x) ASSERT_EQ(f->GetPica(x, y), value(x, y)) << x << "," << y;
+  }
+}
+
 TEST_P(CropResizeTest, UniversalBlendsAndSnapsToTheUniPalette) {
   const bool eight = GetParam();
   picture(eight);

@@ -386,6 +386,37 @@ TEST_P(Dispatcher24, ExtenderReplayAsksNothingAndThePixelBufferSizeIsChecked) {
   }
 }
 
+// Repetitions stop at the step whose size would pass the largest picture; a chained item (x9:
+// x3 twice) is refused before its first half, so the refused step changes nothing.
+TEST_P(Dispatcher24, ExtenderStepsStopAtTheSizeThatDoesNotFit) {
+  struct Row {
+    int w, h, repeats, out_w, out_h;
+    const char* size;   // in the refusal
+  } rows[] = {
+      {250, 200, 3, 2250, 1800, "20250 x 16200"},   // the second step is refused
+      {2000, 2000, 1, 2000, 2000, "18000 x 18000"},  // x3 alone would fit
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.w);
+    make_picture(r.w, r.h);
+    f->SetPica(1, 1, RGB(200, 0, 0));
+    pick_effect(10);
+    list_item(10);
+    choose(0);   // all colours
+    slider(r.repeats);
+    AnsiString text;
+    capture_message(text);
+    platform::queue_modal_result(mrOk);   // taken only by a second message
+    f->Image4Click(nullptr);
+    EXPECT_EQ(answers.remaining(), 1);
+    platform::clear_modal_answers();
+    EXPECT_NE(text.Pos(r.size), 0) << text.c_str();
+    EXPECT_EQ(std::pair(int(Unit1::bm->Width), int(Unit1::bm->Height)), std::pair(r.out_w, r.out_h));
+    EXPECT_EQ(f->GetPica(r.out_w == r.w ? 1 : 9, r.out_w == r.w ? 1 : 9), int(RGB(200, 0, 0)));
+    EXPECT_FALSE(Unit1::lockd);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(TrueColour, Dispatcher24, testing::Values(false));
 
 class Dispatcher8 : public Dispatcher {};

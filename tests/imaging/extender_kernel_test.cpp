@@ -133,6 +133,14 @@ TEST(ExtenderKernel, OnePixelPicture) {
       {14, 0, {c, k, k, k}},
       {15, 0, {c, c, c, c}},
       {19, 0, {rgb(90, 0, 0), rgb(0, 150, 0), rgb(0, 0, 210), k}},
+      // Mild: a (+) a = 4a div 6 and 2/3 a give 60, 100, 140 here.
+      {19, 1, {rgb(90, 100, 140), rgb(60, 150, 140), rgb(60, 100, 210), rgb(60, 100, 140)}},
+      {20, 0, {rgb(90, 0, 0), rgb(90, 0, 0), rgb(0, 150, 0),        //
+               rgb(90, 150, 0), rgb(90, 0, 210), rgb(0, 150, 210),  //
+               rgb(0, 150, 0), rgb(0, 0, 210), rgb(0, 0, 210)}},
+      {20, 1, {rgb(90, 100, 140), rgb(90, 100, 140), rgb(60, 150, 140),   //
+               rgb(90, 150, 140), rgb(90, 100, 210), rgb(60, 150, 210),   //
+               rgb(60, 150, 140), rgb(60, 100, 210), rgb(60, 100, 210)}},
       {21, 0, {c, c, k, k}},
       {21, 1, {c, c, rgb(60, 100, 140), rgb(60, 100, 140)}},   // (3C) 2 div 9
   };
@@ -140,6 +148,15 @@ TEST(ExtenderKernel, OnePixelPicture) {
     SCOPED_TRACE(testing::Message() << "item " << r.item << " type " << r.type);
     EXPECT_EQ(run(one, r.item, r.type).pixels, r.cells);
   }
+}
+
+TEST(ExtenderKernel, ScanlineDarkensTheRowBelowOrBlendsItWithTheNextPixel) {
+  const std::uint32_t c = rgb(90, 150, 210), s = rgb(30, 0, 255);
+  const core::Image32 column = picture(1, 2, {c, s});
+  // Standard: black below each row; Mild: (C + S) 2 div 6, the last row blending with itself.
+  EXPECT_EQ(run(column, 0, 0).pixels, (std::vector<std::uint32_t>{c, c, 0, 0, s, s, 0, 0}));
+  const std::uint32_t mid = rgb(40, 50, 155), last = rgb(20, 0, 170);
+  EXPECT_EQ(run(column, 0, 1).pixels, (std::vector<std::uint32_t>{c, c, mid, mid, s, s, last, last}));
 }
 
 TEST(ExtenderKernel, HexScanlinesFollowTheTablesByColumnParity) {

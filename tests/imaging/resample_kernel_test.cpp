@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -85,31 +86,81 @@ TEST(Resample, ProgressCountsEveryRowOfEachStage) {
   EXPECT_EQ(calls.back(), (std::pair<std::int64_t, std::int64_t>{3, 3}));
 }
 
-// Shrinking by a whole factor, Universal is ImageMagick's box average (-scale) up to rounding.
-TEST(Resample, UniversalShrinkAgreesWithImageMagickScale) {
-  codec_test::TempDir dir;
-  const int w = 40, h = 30;
+// A random picture, and the same as a PPM file for ImageMagick.
+core::Image32 random_picture(int w, int h, unsigned seed, const std::vector<std::uint32_t>& colours = {}) {
   core::Image32 src = picture(w, h, std::vector<std::uint32_t>(std::size_t(w) * h));
-  std::string ppm = "P6\n40 30\n255\n";
-  unsigned seed = 12345;
   for (std::uint32_t& p : src.pixels) {
     seed = seed * 1103515245u + 12345u;
-    p = core::rgb(int(seed >> 8) & 255, int(seed >> 16) & 255, int(seed >> 24) & 255);
-    ppm += char(core::red_of(p)), ppm += char(core::green_of(p)), ppm += char(core::blue_of(p));
+    p = colours.empty() ? core::rgb(int(seed >> 8) & 255, int(seed >> 16) & 255, int(seed >> 24) & 255)
+                        : colours[(seed >> 16) % colours.size()];
   }
-  const std::string in = dir.file("in.ppm");
-  std::ofstream(in, std::ios::binary) << ppm;
-  const std::string out = codec_test::run("/usr/bin/convert '" + in + "' -scale 10x10! -depth 8 rgb:-");
-  ASSERT_EQ(out.size(), 10u * 10u * 3u) << "ImageMagick is installed by scripts/deps";
-  const core::Image32 ours = imaging::resample_universal(src, 10, 10);
-  for (int k = 0; k < 100; ++k) {
-    const std::uint32_t p = ours.pixels[std::size_t(k)];
-    const int mine[3] = {core::red_of(p), core::green_of(p), core::blue_of(p)};
-    for (int ch = 0; ch < 3; ++ch) {
-      const int theirs = static_cast<unsigned char>(out[std::size_t(3 * k + ch)]);
-      EXPECT_NEAR(mine[ch], theirs, 1) << "pixel " << k << " channel " << ch;
-    }
+  return src;
+}
+
+std::string write_ppm(const codec_test::TempDir& dir, const char* name, const core::Image32& p) {
+  std::string ppm = "P6\n" + std::to_string(p.width) + " " + std::to_string(p.height) + "\n255\n";
+  for (std::uint32_t c : p.pixels) ppm += char(core::red_of(c)), ppm += char(core::green_of(c)), ppm += char(core::blue_of(c));
+  const std::string path = dir.file(name);
+  std::ofstream(path, std::ios::binary) << ppm;
+  return path;
+}
+
+// Shrinking by a whole factor, Universal is the exact block mean (channel sums truncated), and
+// ImageMagick's box average (-scale) up to its rounding.
+TEST(Resample, UniversalShrinkIsTheBlockMeanAndAgreesWithImageMagickScale) {
+  codec_test::TempDir dir;
+  const int w = 40, h = 30;
+  const core::Image32 src = random_picture(w, h, 12345);
+  const std::string in = write_ppm(dir, "in.ppm", src);
+  struct Case {
+    int tw, th;
+    const char* geometry;
+  } cases[] = {{20, 15, "50%"}, {10, 10, "10x10!"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.geometry);
+    const int bx = w / c.tw, by = h / c.th;
+    const core::Image32 ours = imaging::resample_universal(src, c.tw, c.th);
+    const std::string out = codec_test::run("/usr/bin/convert '" + in + "' -scale " + c.geometry + " -depth 8 rgb:-");
+    ASSERT_EQ(out.size(), std::size_t(c.tw) * c.th * 3) << "ImageMagick is installed by scripts/deps";
+    for (int y = 0; y < c.th; ++y)
+      for (int x = 0; x < c.tw; ++x) {
+        const std::uint32_t p = ours.at(x, y);
+        const int mine[3] = {core::red_of(p), core::green_of(p), core::blue_of(p)};
+        for (int ch = 0; ch < 3; ++ch) {
+          int sum = 0;
+          for (int j = 0; j < by; ++j)
+            for (int i = 0; i < bx; ++i) sum += int((src.at(bx * x + i, by * y + j) >> (8 * ch)) & 255);
+          EXPECT_EQ(mine[ch], sum / (bx * by)) << x << "," << y << " channel " << ch;
+          const int theirs = static_cast<unsigned char>(out[std::size_t(3 * (c.tw * y + x) + ch)]);
+          EXPECT_NEAR(mine[ch], theirs, 1) << x << "," << y << " channel " << ch;
+        }
+      }
   }
+}
+
+// The colours ImageMagick finds in a picture.
+std::set<std::string> unique_colours(const codec_test::TempDir& dir, const char* name, const core::Image32& p) {
+  const std::string rgb = codec_test::run("/usr/bin/convert '" + write_ppm(dir, name, p) + "' -unique-colors -depth 8 rgb:-");
+  std::set<std::string> s;
+  for (std::size_t k = 0; k + 3 <= rgb.size(); k += 3) s.insert(rgb.substr(k, 3));
+  return s;
+}
+
+// Smart makes no new colour, even where footprints cover pixels partly; Universal, which blends,
+// does on the same picture.
+TEST(Resample, SmartUsesOnlyTheInputColours) {
+  codec_test::TempDir dir;
+  const core::Image32 src =
+      random_picture(100, 100, 777, {core::rgb(255, 0, 0), core::rgb(0, 0, 255), core::rgb(250, 250, 250), core::rgb(20, 120, 20)});
+  const std::set<std::string> input = unique_colours(dir, "in.ppm", src);
+  ASSERT_EQ(input.size(), 4u) << "ImageMagick is installed by scripts/deps";
+  const core::Image32 smart = imaging::resample_smart(src, nullptr, 37, 53);
+  ASSERT_EQ(smart.width, 37);
+  ASSERT_EQ(smart.height, 53);
+  const std::set<std::string> made = unique_colours(dir, "smart.ppm", smart);
+  EXPECT_FALSE(made.empty());
+  for (const std::string& c : made) EXPECT_EQ(input.count(c), 1u) << "new colour";
+  EXPECT_GT(unique_colours(dir, "universal.ppm", imaging::resample_universal(src, 37, 53)).size(), 4u);
 }
 
 }  // namespace
