@@ -61,31 +61,6 @@ int mix(int a, int b) { return (a + b) * 2 / 6; }   // a (+) b
 int two_thirds(int a) { return a * 2 / 3; }
 int third_sum(int a, int b, int c) { return (a + b + c) * 2 / 9; }
 
-void scale2x(Rules& o, const Window& w) {
-  o.put(0, 0, w.n == w.w && w.w != w.s && w.n != w.e ? w.n : w.c);
-  o.put(1, 0, w.n == w.e && w.n != w.w && w.e != w.s ? w.e : w.c);
-  o.put(0, 1, w.s == w.w && w.s != w.e && w.w != w.n ? w.w : w.c);
-  o.put(1, 1, w.s == w.e && w.e != w.n && w.s != w.w ? w.s : w.c);
-}
-
-void scale3x(Rules& o, const Window& w) {
-  // A B C / D E F / G H I around E.
-  const std::uint32_t A = w.nw, B = w.n, C = w.ne, D = w.w, E = w.c, F = w.e, G = w.sw, H = w.s, I = w.se;
-  const bool db = D == B && B != F && D != H;   // top-left corner case
-  const bool bf = B == F && B != D && F != H;   // top-right
-  const bool dh = D == H && D != B && H != F;   // bottom-left
-  const bool hf = H == F && D != H && B != F;   // bottom-right
-  o.put(0, 0, db ? D : E);
-  o.put(1, 0, (db && E != C) || (bf && E != A) ? B : E);
-  o.put(2, 0, bf ? F : E);
-  o.put(0, 1, (db && E != G) || (dh && E != A) ? D : E);
-  o.put(1, 1, E);
-  o.put(2, 1, (bf && E != I) || (hf && E != C) ? F : E);
-  o.put(0, 2, dh ? D : E);
-  o.put(1, 2, (dh && E != I) || (hf && E != G) ? H : E);
-  o.put(2, 2, hf ? F : E);
-}
-
 void hex_x2(Rules& o, const Window& w, bool mild, bool odd) {
   const Rgb c = o.ch(w.c), n = o.ch(w.n), s = o.ch(w.s), we = o.ch(w.w), e = o.ch(w.e);
   if (!mild) {
@@ -161,6 +136,64 @@ void checkered(Rules& o, const Window& w, bool mild, bool odd) {
   }
 }
 
+// Items 7 and 8 only copy values of the window, so they need neither channels nor colour
+// mapping, and their cells go straight to the output rows: the hot path of the bench.
+template <int N>
+void advmame(const core::Image32& src, const ExtenderSpec& spec, core::Image32& out, const core::ProgressFn& progress) {
+  const int W = src.width, H = src.height;
+  const std::ptrdiff_t sw = W, ow = out.width;
+  for (int x = 0; x < W; ++x) {
+    const bool west = x > 0, east = x + 1 < W;
+    for (int y = 0; y < H; ++y) {
+      const std::uint32_t* p = src.pixels.data() + y * sw + x;
+      const bool north = y > 0, south = y + 1 < H;
+      const std::uint32_t c = *p;
+      Window w{c,
+               north ? p[-sw] : c,
+               south ? p[sw] : c,
+               west ? p[-1] : c,
+               east ? p[1] : c,
+               north && west ? p[-sw - 1] : c,
+               north && east ? p[-sw + 1] : c,
+               south && west ? p[sw - 1] : c,
+               south && east ? p[sw + 1] : c};
+      std::uint32_t* o = out.pixels.data() + std::ptrdiff_t(N) * (y * ow + x);
+      if (spec.background) {
+        if (c == spec.bg) {
+          for (int j = 0; j < N; ++j)
+            for (int i = 0; i < N; ++i) o[j * ow + i] = c;
+          continue;
+        }
+        if (w.s == spec.bg) w.s = c;
+        if (w.se == spec.bg) w.se = c;
+        if (w.e == spec.bg) w.e = c;
+      }
+      if constexpr (N == 2) {
+        o[0] = w.n == w.w && w.w != w.s && w.n != w.e ? w.n : c;
+        o[1] = w.n == w.e && w.n != w.w && w.e != w.s ? w.e : c;
+        o[ow] = w.s == w.w && w.s != w.e && w.w != w.n ? w.w : c;
+        o[ow + 1] = w.s == w.e && w.e != w.n && w.s != w.w ? w.s : c;
+      } else {
+        const std::uint32_t A = w.nw, B = w.n, C = w.ne, D = w.w, E = c, F = w.e, G = w.sw, H = w.s, I = w.se;
+        const bool db = D == B && B != F && D != H;
+        const bool bf = B == F && B != D && F != H;
+        const bool dh = D == H && D != B && H != F;
+        const bool hf = H == F && D != H && B != F;
+        o[0] = db ? D : E;
+        o[1] = (db && E != C) || (bf && E != A) ? B : E;
+        o[2] = bf ? F : E;
+        o[ow] = (db && E != G) || (dh && E != A) ? D : E;
+        o[ow + 1] = E;
+        o[ow + 2] = (bf && E != I) || (hf && E != C) ? F : E;
+        o[2 * ow] = dh ? D : E;
+        o[2 * ow + 1] = (dh && E != I) || (hf && E != G) ? H : E;
+        o[2 * ow + 2] = hf ? F : E;
+      }
+    }
+    core::report(progress, x, W - 1);
+  }
+}
+
 }  // namespace
 
 int extender_scale(int item) {
@@ -179,6 +212,14 @@ core::Image32 extend(const core::Image32& src, const effects::Mode& m, const Ext
   const int bh = tiles ? spec.clipboard->height : extender_scale(item);
   core::Image32 out{W * bw, H * bh, std::vector<std::uint32_t>(std::size_t(W) * bw * std::size_t(H) * bh), {}};
   auto at = [&](int x, int y, std::uint32_t c) { return x < 0 || y < 0 || x >= W || y >= H ? c : src.at(x, y); };
+  if (item == 7) {
+    advmame<2>(src, spec, out, progress);
+    return out;
+  }
+  if (item == 8) {
+    advmame<3>(src, spec, out, progress);
+    return out;
+  }
   const bool mild = spec.type == 1;
   for (int x = 0; x < W; ++x) {
     for (int y = 0; y < H; ++y) {
@@ -243,8 +284,6 @@ core::Image32 extend(const core::Image32& src, const effects::Mode& m, const Ext
           o.fill(3, c);
           if (w.equal_neighbours() < 5) o.corners(w, 3);
           break;
-        case 7: scale2x(o, w); break;
-        case 8: scale3x(o, w); break;
         case 14:
           o.fill(2, o.black());
           o.put(0, 0, c);
