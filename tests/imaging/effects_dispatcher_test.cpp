@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <tuple>
 
@@ -386,6 +387,36 @@ TEST_P(Dispatcher24, ExtenderReplayAsksNothingAndThePixelBufferSizeIsChecked) {
   }
 }
 
+// Every item of the list on a 1 x 1 picture: the questions it asks (Type, background, repeat
+// count, the tones of items 11 to 13, no more), the size it makes, and the plain block of C that
+// the neighbour rules give when every neighbour is C.
+TEST_P(Dispatcher24, ExtenderEveryItemOnOnePixel) {
+  const int side[22] = {2, 2, 2, 2, 2, 4, 3, 2, 3, 4, 9, 2, 3, 4, 2, 2, 0, 1, 1, 2, 3, 2};
+  const std::set<int> plain{1, 3, 4, 5, 6, 7, 8, 9, 10, 15, 17, 18};
+  const TColor c = RGB(90, 150, 210);
+  for (int item = 0; item < 22; ++item) {
+    SCOPED_TRACE(item);
+    make_picture(1, 1);
+    f->SetPica(0, 0, c);
+    Unit1::FC = c;   // the pixel buffer copies the clipboard where the foreground colour is
+    f->CreateCB(2, 3);
+    pick_effect(10);
+    list_item(item);
+    if (item == 0 || item >= 19) choose(1);   // Type: Mild
+    if (item <= 3 || (item >= 5 && item <= 10) || item == 14 || item == 15 || item >= 19) choose(0);
+    if (item != 5 && (item < 11 || item > 13) && (item < 16 || item > 18)) slider(1);
+    if (item >= 11 && item <= 13) slider(128);
+    f->Image4Click(nullptr);
+    EXPECT_EQ(answers.remaining(), 0);
+    platform::clear_modal_answers();
+    const int w = item == 16 ? 2 : side[item], h = item == 16 ? 3 : side[item];
+    ASSERT_EQ(std::pair(int(Unit1::bm->Width), int(Unit1::bm->Height)), std::pair(w, h));
+    if (plain.count(item))
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) EXPECT_EQ(f->GetPica(x, y), int(c)) << x << "," << y;
+  }
+}
+
 // Repetitions stop at the step whose size would pass the largest picture; a chained item (x9:
 // x3 twice) is refused before its first half, so the refused step changes nothing.
 TEST_P(Dispatcher24, ExtenderStepsStopAtTheSizeThatDoesNotFit) {
@@ -476,6 +507,37 @@ TEST_P(Dispatcher8, UniConversionMapsPictureAndClipboardAlike) {
   f->Image4Click(nullptr);
   EXPECT_EQ(text, ui::gr_text(67));
   EXPECT_EQ(answers.remaining(), 0);
+}
+
+// In 8-bit mode the Extender compares indexes and keeps them (x2 AdvMAME), and writes computed
+// colours as their UNI index (x2 Hex-scanline), which keeps the index plane on the palette.
+TEST_P(Dispatcher8, ExtenderKeepsIndexesAndSnapsComputedColours) {
+  make_picture(2, 1, true);
+  ASSERT_TRUE(f->IsUniPal());
+  const int a = value(0, 0), b = value(1, 0);
+  pick_effect(10);
+  list_item(7);
+  choose(0);
+  slider(1);
+  f->Image4Click(nullptr);
+  EXPECT_EQ(answers.remaining(), 0);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x) expect_pixel(x, y, x < 2 ? a : b);
+
+  make_picture(2, 1, true);
+  pick_effect(10);
+  list_item(19);
+  choose(0);   // Standard
+  choose(0);   // all colours
+  slider(1);
+  f->Image4Click(nullptr);
+  EXPECT_EQ(answers.remaining(), 0);
+  const int black = f->GetUniCol(0, 0, 0);
+  // Column 0 (even): red, green over blue, black; column 1 (odd): blue, black over red, green.
+  const int want[2][4] = {{f->GetUniCol(f->R(a), 0, 0), f->GetUniCol(0, f->G(a), 0), f->GetUniCol(0, 0, f->B(b)), black},
+                          {f->GetUniCol(0, 0, f->B(a)), black, f->GetUniCol(f->R(b), 0, 0), f->GetUniCol(0, f->G(b), 0)}};
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x) expect_pixel(x, y, want[y][x]);
 }
 
 INSTANTIATE_TEST_SUITE_P(EightBit, Dispatcher8, testing::Values(true));

@@ -42,14 +42,22 @@ std::uint32_t px(const core::Image32& p, int x, int y, int cx, int cy) {
   return inside ? p.at(x, y) : p.at(cx, cy);
 }
 
-core::Image32 reference_scale2x(const core::Image32& p) {
+// With a background colour bg: a pixel of that colour is a plain block, and the neighbours still
+// to come (right F, below H, below right I) of that colour count as the centre.
+struct Background {
+  bool on = false;
+  std::uint32_t bg = 0;
+  std::uint32_t operator()(std::uint32_t v, std::uint32_t centre) const { return on && v == bg ? centre : v; }
+};
+
+core::Image32 reference_scale2x(const core::Image32& p, Background k = {}) {
   core::Image32 out = picture(2 * p.width, 2 * p.height, std::vector<std::uint32_t>(4 * p.pixels.size()));
   for (int y = 0; y < p.height; ++y)
     for (int x = 0; x < p.width; ++x) {
-      const std::uint32_t B = px(p, x, y - 1, x, y), D = px(p, x - 1, y, x, y), E = px(p, x, y, x, y), F = px(p, x + 1, y, x, y),
-                          H = px(p, x, y + 1, x, y);
+      const std::uint32_t B = px(p, x, y - 1, x, y), D = px(p, x - 1, y, x, y), E = px(p, x, y, x, y),
+                          F = k(px(p, x + 1, y, x, y), E), H = k(px(p, x, y + 1, x, y), E);
       std::uint32_t E0 = E, E1 = E, E2 = E, E3 = E;
-      if (B != H && D != F) {
+      if (B != H && D != F && !(k.on && E == k.bg)) {
         E0 = D == B ? D : E;
         E1 = B == F ? F : E;
         E2 = D == H ? D : E;
@@ -61,15 +69,15 @@ core::Image32 reference_scale2x(const core::Image32& p) {
   return out;
 }
 
-core::Image32 reference_scale3x(const core::Image32& p) {
+core::Image32 reference_scale3x(const core::Image32& p, Background k = {}) {
   core::Image32 out = picture(3 * p.width, 3 * p.height, std::vector<std::uint32_t>(9 * p.pixels.size()));
   for (int y = 0; y < p.height; ++y)
     for (int x = 0; x < p.width; ++x) {
-      const std::uint32_t A = px(p, x - 1, y - 1, x, y), B = px(p, x, y - 1, x, y), C = px(p, x + 1, y - 1, x, y), D = px(p, x - 1, y, x, y),
-                          E = px(p, x, y, x, y), F = px(p, x + 1, y, x, y), G = px(p, x - 1, y + 1, x, y), H = px(p, x, y + 1, x, y),
-                          I = px(p, x + 1, y + 1, x, y);
+      const std::uint32_t A = px(p, x - 1, y - 1, x, y), B = px(p, x, y - 1, x, y), C = px(p, x + 1, y - 1, x, y),
+                          D = px(p, x - 1, y, x, y), E = px(p, x, y, x, y), F = k(px(p, x + 1, y, x, y), E),
+                          G = px(p, x - 1, y + 1, x, y), H = k(px(p, x, y + 1, x, y), E), I = k(px(p, x + 1, y + 1, x, y), E);
       std::uint32_t e[9] = {E, E, E, E, E, E, E, E, E};
-      if (B != H && D != F) {
+      if (B != H && D != F && !(k.on && E == k.bg)) {
         e[0] = D == B ? D : E;
         e[1] = (D == B && E != C) || (B == F && E != A) ? B : E;
         e[2] = B == F ? F : E;
@@ -100,6 +108,11 @@ TEST(ExtenderKernel, AdvMameItemsEqualTheScaleReferences) {
     const core::Image32 two = run(p, 7), three = run(p, 8);
     EXPECT_EQ(two.pixels, reference_scale2x(p).pixels);
     EXPECT_EQ(three.pixels, reference_scale3x(p).pixels);
+    // With white as the background colour.
+    const Background white{true, rgb(255, 255, 255)};
+    EXPECT_EQ(run(p, 7, 0, true, white.bg).pixels, reference_scale2x(p, white).pixels);
+    EXPECT_EQ(run(p, 8, 0, true, white.bg).pixels, reference_scale3x(p, white).pixels);
+    EXPECT_NE(run(p, 7, 0, true, white.bg).pixels, two.pixels);
     // The references are not plain doubling on such pictures.
     EXPECT_NE(two.pixels, plain_copies(p, 2).pixels);
     EXPECT_NE(three.pixels, plain_copies(p, 3).pixels);
