@@ -50,8 +50,9 @@ void extender(benchmark::State& state, int item) {
   imaging::ExtenderSpec spec;
   spec.item = item;
   fx::SeededRandom rnd(1);
+  const core::Image32& art = pixel_art();
   for (auto _ : state)
-    for (int k = 0; k < kRuns; ++k) benchmark::DoNotOptimize(imaging::extend(pixel_art(), fx::Mode(), spec, rnd, {}));
+    for (int k = 0; k < kRuns; ++k) benchmark::DoNotOptimize(imaging::extend(art, fx::Mode(), spec, rnd, {}));
   state.SetItemsProcessed(state.iterations() * kRuns);
 }
 
@@ -82,10 +83,11 @@ const std::string& frame_file() {
 
 // FFmpeg over kRuns frames: the one frame read kRuns times, filtered, and thrown away.
 void ffmpeg(benchmark::State& state, const std::string& filter, bool one_thread = true) {
+  const std::string& frames = frame_file();   // written before the timed loop
   const std::string cmd = "/usr/bin/ffmpeg -nostdin -hide_banner -loglevel error" +
                           std::string(one_thread ? " -threads 1 -filter_threads 1" : "") +
                           " -f rawvideo -pix_fmt bgra -s 320x200 -stream_loop " + std::to_string(kRuns - 1) + " -i '" +
-                          frame_file() + "' " + (filter.empty() ? "" : "-vf " + filter) + " -frames:v " +
+                          frames + "' " + (filter.empty() ? "" : "-vf " + filter) + " -frames:v " +
                           std::to_string(kRuns) + " -f null - 2>/dev/null";
   for (auto _ : state)
     if (std::system(cmd.c_str()) != 0) {

@@ -25,17 +25,21 @@ const core::Image32& photo() {
   return img;
 }
 
+// Each bench makes the picture before its timed loop (the first would otherwise pay for it).
 void BM_ResampleSimple(benchmark::State& state) {
+  photo();
   for (auto _ : state) benchmark::DoNotOptimize(imaging::resample_simple(photo(), 1000, 750));
 }
 BENCHMARK(BM_ResampleSimple)->Unit(benchmark::kMillisecond);
 
 void BM_ResampleSmart(benchmark::State& state) {
+  photo();
   for (auto _ : state) benchmark::DoNotOptimize(imaging::resample_smart(photo(), nullptr, 1000, 750));
 }
 BENCHMARK(BM_ResampleSmart)->Unit(benchmark::kMillisecond);
 
 void BM_ResampleUniversal(benchmark::State& state) {
+  photo();
   for (auto _ : state) benchmark::DoNotOptimize(imaging::resample_universal(photo(), 1000, 750));
 }
 BENCHMARK(BM_ResampleUniversal)->Unit(benchmark::kMillisecond);

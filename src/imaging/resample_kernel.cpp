@@ -20,20 +20,38 @@ core::Image32 sized(int w, int h) {
   return img;
 }
 
-// Walks the footprint [i*fx, (i+1)*fx) x [j*fy, (j+1)*fy) of a target pixel in pieces cut at
-// whole source coordinates, column by column; each piece lies in one source pixel.
-template <class Piece>
-void walk_footprint(int i, int j, double fx, double fy, int sw, int sh, Piece piece) {
-  const double x1 = (i + 1) * fx, y1 = (j + 1) * fy;
-  for (double x = i * fx; x < x1 && x < sw;) {
-    const double xe = std::min(std::trunc(x) + 1, x1);
-    for (double y = j * fy; y < y1 && y < sh;) {
-      const double ye = std::min(std::trunc(y) + 1, y1);
-      piece(int(x), int(y), (xe - x) * (ye - y));
-      y = ye;
+// The footprints along one side: target k covers [k*f, (k+1)*f) of the source, cut into pieces
+// at whole source coordinates (and at the source's end); each piece lies in one source pixel.
+struct SidePieces {
+  std::vector<int> first;     // per target, its first piece; one more entry closes the last
+  std::vector<int> source;    // the source pixel of each piece
+  std::vector<double> length;
+};
+
+SidePieces side_pieces(int targets, int sources, double f) {
+  SidePieces p;
+  p.first.reserve(std::size_t(targets) + 1);
+  for (int k = 0; k < targets; ++k) {
+    p.first.push_back(int(p.source.size()));
+    const double end = (k + 1) * f;
+    for (double v = k * f; v < end && v < sources;) {
+      const double next = std::min(std::trunc(v) + 1, end);
+      p.source.push_back(int(v));
+      p.length.push_back(next - v);
+      v = next;
     }
-    x = xe;
   }
+  p.first.push_back(int(p.source.size()));
+  return p;
+}
+
+// Walks the footprint of target pixel (i, j) column by column, each column top to bottom; a
+// piece's weight is its area.
+template <class Piece>
+void walk_footprint(const SidePieces& xs, const SidePieces& ys, int i, int j, Piece piece) {
+  for (int a = xs.first[std::size_t(i)]; a < xs.first[std::size_t(i) + 1]; ++a)
+    for (int b = ys.first[std::size_t(j)]; b < ys.first[std::size_t(j) + 1]; ++b)
+      piece(xs.source[std::size_t(a)], ys.source[std::size_t(b)], xs.length[std::size_t(a)] * ys.length[std::size_t(b)]);
 }
 
 struct Rgb {
@@ -74,20 +92,16 @@ core::Image32 resample_smart(const core::Image32& src, const core::Palette768* p
     Rgb c;
   };
   std::vector<Piece> pieces;
+  const SidePieces xs = side_pieces(tw, sw, fx), ys = side_pieces(th, sh, fy);
   for (int j = 0; j < th; ++j) {
     for (int i = 0; i < tw; ++i) {
       pieces.clear();
       double sr = 0, sg = 0, sb = 0;
-      int lx = -1, ly = -1;
-      Piece last{};
-      walk_footprint(i, j, fx, fy, sw, sh, [&](int x, int y, double area) {
-        if (x != lx || y != ly) {
-          const std::uint32_t v = src.at(x, y);
-          last = {v, channels(v, palette)};
-          lx = x, ly = y;
-        }
-        pieces.push_back(last);
-        sr += area * last.c.r, sg += area * last.c.g, sb += area * last.c.b;
+      walk_footprint(xs, ys, i, j, [&](int x, int y, double area) {
+        const std::uint32_t v = src.at(x, y);
+        const Piece p{v, channels(v, palette)};
+        pieces.push_back(p);
+        sr += area * p.c.r, sg += area * p.c.g, sb += area * p.c.b;
       });
       if (pieces.empty()) continue;   // cannot happen for a target inside the picture
       const double a = fx * fy;
@@ -136,13 +150,12 @@ core::Image32 resample_universal(const core::Image32& colours, int tw, int th, c
   const int sw = work.width, sh = work.height;
   const double fx = double(sw) / tw, fy = double(sh) / th;
   core::Image32 out = sized(tw, th);
+  const SidePieces xs = side_pieces(tw, sw, fx), ys = side_pieces(th, sh, fy);
   for (int j = 0; j < th; ++j) {
     for (int i = 0; i < tw; ++i) {
       double sr = 0, sg = 0, sb = 0;
-      int lx = -1, ly = -1;
-      std::uint32_t c = 0;
-      walk_footprint(i, j, fx, fy, sw, sh, [&](int x, int y, double area) {
-        if (x != lx || y != ly) c = work.at(x, y), lx = x, ly = y;
+      walk_footprint(xs, ys, i, j, [&](int x, int y, double area) {
+        const std::uint32_t c = work.at(x, y);
         sr += area * double(c & 255), sg += area * double((c >> 8) & 255), sb += area * double((c >> 16) & 255);
       });
       const double a = fx * fy;
