@@ -143,6 +143,21 @@ protected:
   }
 };
 
+// The main window's sampler: the nearest corner's colour, and in 8-bit mode its index in gpvc.
+TEST_P(RotationTest, NearestSampleLeavesTheCornerIndex) {
+  const struct {
+    double x, y;
+    int cx, cy;   // the corner that wins
+  } rows[] = {{0.75, 0, 1, 0}, {2.2, 3.9, 2, 4}, {7.5, 5.5, 7, 5}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.x << "," << r.y);
+    Unit1::gpvc = -1;
+    EXPECT_EQ(f->GetPixVal(Unit1::bm, r.x, r.y, true), f->GetPixelz(Unit1::bm, r.cx, r.cy));
+    if (GetParam()) EXPECT_EQ(Unit1::gpvc, value(r.cx, r.cy));
+  }
+  EXPECT_EQ(f->GetPixVal(Unit1::bm, 3, 2, false), f->GetPixelz(Unit1::bm, 3, 2));
+}
+
 TEST_P(RotationTest, NoAngleLeavesThePictureWhateverTheTwistAndMethod) {
   select(1, 1, 5, 4);
   for (int twist = 0; twist <= 8; ++twist)
