@@ -12,6 +12,7 @@
 #include "core/uni_palette.h"
 #include "imaging/effects/filters.h"
 #include "imaging/effects/tone.h"
+#include "imaging/form8.h"
 #include "platform/scrolling.h"
 #include "ui/form14.h"
 #include "ui/form15.h"
@@ -385,6 +386,71 @@ TEST_P(Dispatcher24, ExtenderReplayAsksNothingAndThePixelBufferSizeIsChecked) {
       EXPECT_EQ(planes(), before);
     }
   }
+}
+
+// "Define color": the picker opens at (0, 0), the picked pixel becomes the background colour
+// (a plain block; to the right of a pixel it counts as that pixel's own colour), the answers are
+// kept for a replay, and a cancelled picker stops before the undo point.
+TEST_P(Dispatcher24, ExtenderBackgroundColourFromThePicker) {
+  if (!Unit8::Form8) Application->CreateForm(Unit8::Form8);
+  const TColor a = RGB(250, 0, 0), bg = RGB(0, 0, 250);
+  auto scene = [&] {
+    make_picture(3, 2);
+    for (int k = 0; k < 6; ++k) f->SetPica(k % 3, k / 3, k == 4 ? a : bg);
+  };
+  auto pick = [](int x, int y, int result, std::pair<int, int>* start) {
+    platform::queue_modal_answer({result, [=] {
+                                    *start = {Unit8::Form8->ScrollBarH->Position, Unit8::Form8->ScrollBarV->Position};
+                                    Unit8::Form8->ScrollBarH->Position = x;
+                                    Unit8::Form8->ScrollBarV->Position = y;
+                                    Unit8::setted = true;
+                                    Unit8::Form8->ModalResult = result;
+                                  },
+                                  "", 0});
+  };
+  // Sharp: without the background a's top-left cell is bg (N = W = bg); with it E counts as a,
+  // four neighbours equal a, and the block is plain.
+  scene();
+  std::pair<int, int> start{-1, -1};
+  pick_effect(10);
+  list_item(3);
+  choose(1);
+  pick(2, 1, mrOk, &start);   // a bg pixel
+  slider(1);
+  f->Image4Click(nullptr);
+  EXPECT_EQ(answers.remaining(), 0);
+  EXPECT_EQ(start, std::pair(0, 0));
+  EXPECT_TRUE(Unit1::istc);
+  EXPECT_EQ(Unit1::TCV, int(bg));
+  EXPECT_EQ(std::tuple(Unit1::ras2, Unit1::ras3, Unit1::ras4, Unit1::ras5), std::tuple(1, 1, int(bg), 1));
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(f->GetPica(2 + k % 2, 2 + k / 2), int(a)) << k;
+
+  // The replay: the same answers, no dialog.
+  scene();
+  Unit1::istc = false;
+  Unit1::press = true;
+  platform::queue_modal_result(mrCancel);   // would end any dialog that showed
+  Form5->ClickOn(10);
+  f->Image4Click(nullptr);
+  EXPECT_EQ(answers.remaining(), 1);
+  platform::clear_modal_answers();
+  Unit1::press = false;
+  Unit5::clicko = false;
+  EXPECT_EQ(f->GetPica(2, 2), int(a));
+
+  // A cancelled picker: nothing changes, no undo point.
+  scene();
+  f->WriteUndo();
+  f->SetPica(0, 0, RGB(9, 9, 9));
+  const std::vector<TColor> before = planes(), undo = undo_copy();
+  pick_effect(10);
+  list_item(3);
+  choose(1);
+  pick(0, 0, mrCancel, &start);
+  f->Image4Click(nullptr);
+  EXPECT_EQ(answers.remaining(), 0);
+  EXPECT_EQ(planes(), before);
+  EXPECT_EQ(undo_copy(), undo);
 }
 
 // Every item of the list on a 1 x 1 picture: the questions it asks (Type, background, repeat
