@@ -143,7 +143,8 @@ core::Image32 resample_universal(const core::Image32& colours, int tw, int th, c
   }
   const core::Image32& work = enlarges ? grown : colours;
   if (!shrinks) {
-    core::Image32 out = work;
+    if (enlarges) return grown;   // no copy of a picture that only grew
+    core::Image32 out = colours;
     out.alpha.clear();
     return out;
   }
