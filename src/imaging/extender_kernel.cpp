@@ -136,37 +136,54 @@ void checkered(Rules& o, const Window& w, bool mild, bool odd) {
   }
 }
 
+// The window of pixel (x, y): a neighbour outside the picture is the pixel itself, and with the
+// background colour on, only the neighbours still to come (below and to the right) of that
+// colour count as the pixel too.
+// The source as plain values, read once: writes to the output could otherwise alias its fields.
+struct Source {
+  const std::uint32_t* px;
+  int w, h;
+  bool background;
+  std::uint32_t bg;
+};
+
+inline Window window_at(const Source src, int x, int y) {
+  const std::ptrdiff_t sw = src.w;
+  const std::uint32_t* p = src.px + y * sw + x;
+  const bool north = y > 0, south = y + 1 < src.h, west = x > 0, east = x + 1 < src.w;
+  const std::uint32_t c = *p;
+  Window w{c,
+           north ? p[-sw] : c,
+           south ? p[sw] : c,
+           west ? p[-1] : c,
+           east ? p[1] : c,
+           north && west ? p[-sw - 1] : c,
+           north && east ? p[-sw + 1] : c,
+           south && west ? p[sw - 1] : c,
+           south && east ? p[sw + 1] : c};
+  if (src.background) {
+    if (w.s == src.bg) w.s = c;
+    if (w.se == src.bg) w.se = c;
+    if (w.e == src.bg) w.e = c;
+  }
+  return w;
+}
+
 // Items 7 and 8 only copy values of the window, so they need neither channels nor colour
 // mapping, and their cells go straight to the output rows: the hot path of the bench.
 template <int N>
-void advmame(const core::Image32& src, const ExtenderSpec& spec, core::Image32& out, const core::ProgressFn& progress) {
-  const int W = src.width, H = src.height;
-  const std::ptrdiff_t sw = W, ow = out.width;
-  for (int x = 0; x < W; ++x) {
-    const bool west = x > 0, east = x + 1 < W;
-    for (int y = 0; y < H; ++y) {
-      const std::uint32_t* p = src.pixels.data() + y * sw + x;
-      const bool north = y > 0, south = y + 1 < H;
-      const std::uint32_t c = *p;
-      Window w{c,
-               north ? p[-sw] : c,
-               south ? p[sw] : c,
-               west ? p[-1] : c,
-               east ? p[1] : c,
-               north && west ? p[-sw - 1] : c,
-               north && east ? p[-sw + 1] : c,
-               south && west ? p[sw - 1] : c,
-               south && east ? p[sw + 1] : c};
-      std::uint32_t* o = out.pixels.data() + std::ptrdiff_t(N) * (y * ow + x);
-      if (spec.background) {
-        if (c == spec.bg) {
-          for (int j = 0; j < N; ++j)
-            for (int i = 0; i < N; ++i) o[j * ow + i] = c;
-          continue;
-        }
-        if (w.s == spec.bg) w.s = c;
-        if (w.se == spec.bg) w.se = c;
-        if (w.e == spec.bg) w.e = c;
+void advmame(const Source src, core::Image32& out, const core::ProgressFn& progress) {
+  const std::ptrdiff_t ow = out.width;
+  std::uint32_t* const to = out.pixels.data();
+  for (int x = 0; x < src.w; ++x) {
+    for (int y = 0; y < src.h; ++y) {
+      const Window w = window_at(src, x, y);
+      const std::uint32_t c = w.c;
+      std::uint32_t* o = to + std::ptrdiff_t(N) * (y * ow + x);
+      if (src.background && c == src.bg) {
+        for (int j = 0; j < N; ++j)
+          for (int i = 0; i < N; ++i) o[j * ow + i] = c;
+        continue;
       }
       if constexpr (N == 2) {
         o[0] = w.n == w.w && w.w != w.s && w.n != w.e ? w.n : c;
@@ -190,7 +207,7 @@ void advmame(const core::Image32& src, const ExtenderSpec& spec, core::Image32& 
         o[2 * ow + 2] = hf ? F : E;
       }
     }
-    core::report(progress, x, W - 1);
+    core::report(progress, x, src.w - 1);
   }
 }
 
@@ -211,27 +228,20 @@ core::Image32 extend(const core::Image32& src, const effects::Mode& m, const Ext
   const int bw = tiles ? spec.clipboard->width : extender_scale(item);
   const int bh = tiles ? spec.clipboard->height : extender_scale(item);
   core::Image32 out{W * bw, H * bh, std::vector<std::uint32_t>(std::size_t(W) * bw * std::size_t(H) * bh), {}};
-  auto at = [&](int x, int y, std::uint32_t c) { return x < 0 || y < 0 || x >= W || y >= H ? c : src.at(x, y); };
+  const Source source{src.pixels.data(), W, H, spec.background, spec.bg};
   if (item == 7) {
-    advmame<2>(src, spec, out, progress);
+    advmame<2>(source, out, progress);
     return out;
   }
   if (item == 8) {
-    advmame<3>(src, spec, out, progress);
+    advmame<3>(source, out, progress);
     return out;
   }
   const bool mild = spec.type == 1;
   for (int x = 0; x < W; ++x) {
     for (int y = 0; y < H; ++y) {
-      const std::uint32_t c = src.at(x, y);
-      Window w{c, at(x, y - 1, c), at(x, y + 1, c), at(x - 1, y, c), at(x + 1, y, c),
-               at(x - 1, y - 1, c), at(x + 1, y - 1, c), at(x - 1, y + 1, c), at(x + 1, y + 1, c)};
-      // Only the neighbours still to come (below and to the right) take the background as C.
-      if (spec.background) {
-        if (w.s == spec.bg) w.s = c;
-        if (w.se == spec.bg) w.se = c;
-        if (w.e == spec.bg) w.e = c;
-      }
+      const Window w = window_at(source, x, y);
+      const std::uint32_t c = w.c;
       Rules o(m, out, x * bw, y * bh);
       if (item == 16) {
         for (int j = 0; j < bh; ++j)
