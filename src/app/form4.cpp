@@ -17,6 +17,7 @@
 #include "net/form30.h"
 #include "sound/form31.h"
 #include "soundsrc/form39.h"
+#include "tools/form41.h"
 #include "text/form26.h"
 #include "text/unit11.h"
 #include "canvas/unit1_globals.h"
@@ -228,6 +229,7 @@ bool TForm4::RunStartupSequence() {
     LoadVribIni();
   });
   guarded([] { Form31->PrepareProgramPane(); });
+  flagged([] { Form41->PrepareProgramPane(); });
   guarded([] { Form28->ConvertToHtm(); });
   guarded([] {
     const std::string page = platform::program_folder() + "oxasites.htm";

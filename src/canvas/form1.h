@@ -135,6 +135,7 @@ public:
   void Oxa1Click(TObject* Sender);         // a local file in the web browser
   void IRC1Click(TObject* Sender);         // chat settings, then the chat
   void N149Click(TObject* Sender);         // scripted painting
+  void Rondu1Click(TObject* Sender);       // the 3D editor
   void OxaTavik1Click(TObject* Sender);    // browser and chat in full screen
   void Useragent1Click(TObject* Sender);
   void loginIEOxa1Click(TObject* Sender);

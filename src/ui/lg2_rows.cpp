@@ -28,7 +28,7 @@ constexpr TextRow kRows[] = {
   {19, "Шаг случайного рисования", "Step of random drawing"},
   {20, "Черно-белый", "Blackwhite"},
   {21, "//введите сюда RDU-команды", "//insert RDU-commands here"},
-  {22, "Не удается сохранить RDU-программу =( Попробуйте запустить morlinta.exe от имени администратора", "I can't save this RDU-program =( Try to launch morlinta.exe with admin rights"},
+  {22, "Не удается сохранить RDU-программу =( Попробуйте запустить morlinta от имени администратора", "I can't save this RDU-program =( Try to launch morlinta with admin rights"},
   {23, "//код процедуры", "//procedure code"},
   {24, "Заполнение, %", "Duty, %"},
   {25, "Быстрая отрисовка интерфейса", "Fast UI repaint (for slow PCs)"},

@@ -18,6 +18,7 @@
 #include "platform/web_view.h"
 #include "sound/form31.h"
 #include "tools/form37.h"
+#include "tools/form41.h"
 #include "ui/form29.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
@@ -119,6 +120,8 @@ void TForm1::IRC1Click(TObject*) {
 }
 
 void TForm1::N149Click(TObject*) { Form37->ShowModal(); }
+
+void TForm1::Rondu1Click(TObject*) { Form41->ShowModal(); }
 
 void TForm1::OxaTavik1Click(TObject*) {
   OxaTavik1->Checked = !OxaTavik1->Checked;

@@ -1,0 +1,87 @@
+// TGLView over QOpenGLWidget, and the fixed-function frame it draws: the only file that
+// includes the OpenGL headers.
+#include "platform/gl_view.h"
+
+#include <QOpenGLWidget>
+#include <QSurfaceFormat>
+
+#include <GL/gl.h>
+
+#include "platform/qt_bridge.h"
+
+namespace platform {
+namespace {
+class GLHost : public Host<QOpenGLWidget> {
+public:
+  explicit GLHost(TGLView* owner) : m_owner(owner) {
+    QSurfaceFormat f;
+    f.setRenderableType(QSurfaceFormat::OpenGL);
+    f.setProfile(QSurfaceFormat::CompatibilityProfile);
+    f.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+    f.setRedBufferSize(8);
+    f.setGreenBufferSize(8);
+    f.setBlueBufferSize(8);
+    f.setDepthBufferSize(32);
+    setFormat(f);
+  }
+
+protected:
+  void initializeGL() override {
+    glEnable(GL_DEPTH_TEST);
+    glLoadIdentity();
+  }
+  void paintGL() override {
+    const qreal ratio = devicePixelRatioF();
+    render_wireframe(m_owner->FrameCorners(), m_owner->FrameColour(), int(width() * ratio), int(height() * ratio));
+  }
+
+private:
+  TGLView* m_owner;
+};
+}  // namespace
+
+void render_wireframe(const std::vector<double>& corners, TColor colour, int width, int height) {
+  glViewport(0, 0, width, height);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glClearDepth(1.0);
+  glDepthMask(GL_TRUE);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+  glColor3ub(GLubyte(colour & 0xFF), GLubyte((colour >> 8) & 0xFF), GLubyte((colour >> 16) & 0xFF));
+  glBegin(GL_TRIANGLES);
+  for (std::size_t i = 0; i + 2 < corners.size(); i += 3) glVertex3d(corners[i], corners[i + 1], corners[i + 2]);
+  glEnd();
+  glPopMatrix();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glFlush();
+}
+}  // namespace platform
+
+TGLView::TGLView(TComponent* AOwner) : TWinControl(AOwner) { attach(new platform::GLHost(this)); }
+
+void TGLView::DrawWireframe(std::vector<double> corners, TColor colour) {
+  m_corners = std::move(corners);
+  m_colour = colour;
+  ++m_frames;
+  if (m_widget) m_widget->update();   // QOpenGLWidget draws in paintGL and shows the result
+}
+
+// Code that sets the size does not hear back from Qt in every case (hidden widgets get their
+// resize later): the view reports each new size once, whoever changed it.
+void TGLView::widget_resized(int w, int h) {
+  TControl::widget_resized(w, h);
+  if (w == m_seen_w && h == m_seen_h) return;
+  m_seen_w = w;
+  m_seen_h = h;
+  platform::fire(OnResize, this);
+}

@@ -1,0 +1,14 @@
+// src/tools/rondu/unit41.cpp: the one definition of each 3D editor global.
+#include "tools/rondu/unit41.h"
+
+namespace Unit41 {
+TForm41* Form41 = nullptr;
+rondu::Scene scene;
+std::vector<rondu::Point3D>& dots = scene.dots;
+std::vector<rondu::Tria>& tris = scene.tris;
+std::vector<rondu::Object3D>& objs = scene.objs;
+std::vector<rondu::Camera>& cams = scene.cams;
+std::int32_t& acamera = scene.acamera;
+const char* const Reswords[8] = {"n", "c", "sc", "d", "t", "o", "g", "x"};
+std::int32_t lastini = 0, lastinp = 0;
+}  // namespace Unit41
