@@ -7,6 +7,8 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+
 #include "platform/qt_bridge.h"
 
 namespace platform {
@@ -41,7 +43,9 @@ private:
 }  // namespace
 
 void render_wireframe(const std::vector<double>& corners, TColor colour, int width, int height) {
-  glViewport(0, 0, width, height);
+  // The unit cube shows whole and undistorted: the largest square that fits, centred in the view.
+  const int side = std::max(0, std::min(width, height));
+  glViewport((width - side) / 2, (height - side) / 2, side, side);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glClearDepth(1.0);

@@ -1,7 +1,7 @@
 // TGLView: a view drawn with OpenGL (a compatibility context: double-buffered RGBA, 24-bit
 // colour, 32-bit depth; Mesa's software renderer where there is no GPU). It keeps the last
-// frame it was given and draws it again whenever the desktop asks; the viewport follows the
-// view's size, so nothing is stretched after a resize.
+// frame it was given and draws it again whenever the desktop asks. The viewport follows the
+// view's size: the largest centred square, so -1..1 shows whole and undistorted at any size.
 #pragma once
 #include <vector>
 
@@ -30,7 +30,7 @@ private:
 };
 
 namespace platform {
-// The frame of DrawWireframe into the current OpenGL context with a viewport of width x height;
-// leaves the matrix stacks as it found them. Tests call it in an offscreen context of their own.
+// The frame of DrawWireframe into the current OpenGL context of a width x height view (the
+// viewport its largest centred square); leaves the matrix stacks as it found them. Tests call it in an offscreen context of their own.
 void render_wireframe(const std::vector<double>& corners, TColor colour, int width, int height);
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <EGL/eglext.h>
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -273,35 +274,39 @@ TEST_F(RonduWindow, OpenLoadsTheLinesAndPutsTheCaretAtTheStart) {
   EXPECT_EQ(Form41->Label10->Caption, AnsiString("N (w/o params)"));
 }
 
-TEST_F(RonduWindow, TheSixLineProgramDrawsYellowEdgesMeetingAtTheCentre) {
+TEST_F(RonduWindow, TheSixLineProgramDrawsYellowEdgesMeetingAtTheCentreUndistorted) {
   show_pane();
   set_program(kSixLines);
   Form41->Panel16Click(Form41);
+  // A wide view: the unit square is its centred 120 x 120 part, so each leg is 30 pixels long.
   constexpr int w = 160, h = 120;
   const std::vector<Rgb> px = render_view_frame(w, h);
   ASSERT_EQ(px.size(), std::size_t(w) * h);
   const auto at = [&](int x, int y) { return px[std::size_t(y) * w + std::size_t(x)]; };
   const auto yellow = [&](int x, int y) { const Rgb c = at(x, y); return c.r == 255 && c.g == 255 && c.b == 0; };
-  int lit = 0;
+  int lit = 0, min_x = w, max_x = -1, min_y = h, max_y = -1;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const Rgb c = at(x, y);
       const bool black = c.r == 0 && c.g == 0 && c.b == 0;
       ASSERT_TRUE(black || yellow(x, y)) << x << "," << y << " is " << c.r << " " << c.g << " " << c.b;
-      if (!black) {
-        ++lit;
-        // the right angle sits at the centre: nothing left of it or below it
-        EXPECT_GE(x, w / 2 - 1);
-        EXPECT_GE(y, h / 2 - 1);
-        EXPECT_LE(x, w / 2 + w / 4 + 1);
-        EXPECT_LE(y, h / 2 + h / 4 + 1);
-      }
+      if (black) continue;
+      ++lit;
+      min_x = std::min(min_x, x);
+      max_x = std::max(max_x, x);
+      min_y = std::min(min_y, y);
+      max_y = std::max(max_y, y);
     }
-  EXPECT_GT(lit, 60);
-  EXPECT_TRUE(yellow(100, 60) || yellow(100, 59));   // the edge along x
-  EXPECT_TRUE(yellow(80, 75) || yellow(79, 75));     // the edge along y
-  EXPECT_TRUE(yellow(80, 60) || yellow(79, 60) || yellow(80, 59) || yellow(79, 59));   // the corner
-  EXPECT_FALSE(yellow(88, 68));                      // inside: wireframe only
+  EXPECT_GT(lit, 40);
+  // the right angle sits at the centre, nothing lies left of it or below it
+  EXPECT_NEAR(min_x, w / 2, 1);
+  EXPECT_NEAR(min_y, h / 2, 1);
+  // both legs are a quarter of the square: the same length across and up
+  EXPECT_NEAR(max_x - min_x, 30, 2);
+  EXPECT_NEAR(max_y - min_y, 30, 2);
+  EXPECT_TRUE(yellow(95, 60) || yellow(95, 59));   // the edge along x
+  EXPECT_TRUE(yellow(80, 75) || yellow(79, 75));   // the edge along y
+  EXPECT_FALSE(yellow(85, 65));                    // inside: wireframe only
 }
 
 TEST_F(RonduWindow, ASceneOutsideTheUnitCubeDrawsNothing) {

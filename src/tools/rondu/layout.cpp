@@ -28,7 +28,7 @@ TPanel* button(TForm41* f, int left, int top, int width, TImage*& icon, const ch
   auto* p = make<TPanel>(f, left, top, width, 36);
   p->Color = Lg::formback;
   p->Alignment = taRightJustify;
-  p->Caption = AnsiString(caption);
+  p->Caption = AnsiString::FromUtf8(caption);
   icon = make<TImage>(p, 4, 4, 28, 28);
   TBitmap* b = icon->Picture->Bitmap;
   b->SetSize(28, 28);
