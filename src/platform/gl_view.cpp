@@ -2,7 +2,9 @@
 // includes the OpenGL headers.
 #include "platform/gl_view.h"
 
+#include <QOpenGLContext>
 #include <QOpenGLWidget>
+#include <QPalette>
 #include <QSurfaceFormat>
 
 #include <GL/gl.h>
@@ -28,11 +30,16 @@ public:
   }
 
 protected:
+  // Where no OpenGL context could be made (no GL on the display), the view stays blank: nothing
+  // may reach GL without a current context.
+  static bool have_context() { return QOpenGLContext::currentContext() != nullptr; }
   void initializeGL() override {
+    if (!have_context()) return;
     glEnable(GL_DEPTH_TEST);
     glLoadIdentity();
   }
   void paintGL() override {
+    if (!have_context()) return;
     const qreal ratio = devicePixelRatioF();
     render_wireframe(m_owner->FrameCorners(), m_owner->FrameColour(), int(width() * ratio), int(height() * ratio));
   }
@@ -40,6 +47,26 @@ protected:
 private:
   TGLView* m_owner;
 };
+
+// Whether this display gives OpenGL contexts at all. Without them an OpenGL widget would bring
+// the whole window down when it is first shown, so the view is then a plain black area.
+bool opengl_available() {
+  static const bool available = [] {
+    QOpenGLContext probe;
+    return probe.create();
+  }();
+  return available;
+}
+
+QWidget* make_host(TGLView* owner) {
+  if (opengl_available()) return new GLHost(owner);
+  auto* blank = new Host<QWidget>();
+  QPalette p = blank->palette();
+  p.setColor(QPalette::Window, Qt::black);
+  blank->setPalette(p);
+  blank->setAutoFillBackground(true);
+  return blank;
+}
 }  // namespace
 
 void render_wireframe(const std::vector<double>& corners, TColor colour, int width, int height) {
@@ -71,7 +98,10 @@ void render_wireframe(const std::vector<double>& corners, TColor colour, int wid
 }
 }  // namespace platform
 
-TGLView::TGLView(TComponent* AOwner) : TWinControl(AOwner) { attach(new platform::GLHost(this)); }
+TGLView::TGLView(TComponent* AOwner) : TWinControl(AOwner) {
+  attach(platform::make_host(this));
+  Color = clBlack;
+}
 
 void TGLView::DrawWireframe(std::vector<double> corners, TColor colour) {
   m_corners = std::move(corners);

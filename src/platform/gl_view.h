@@ -2,6 +2,7 @@
 // colour, 32-bit depth; Mesa's software renderer where there is no GPU). It keeps the last
 // frame it was given and draws it again whenever the desktop asks. The viewport follows the
 // view's size: the largest centred square, so -1..1 shows whole and undistorted at any size.
+// Where the display gives no OpenGL at all, the view is a black area that keeps the frames.
 #pragma once
 #include <vector>
 

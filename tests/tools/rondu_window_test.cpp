@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "app/create_forms.h"
+#include "canvas/form1.h"
+#include "platform/keyboard.h"
 #include "platform/gl_view.h"
 #include "platform/image.h"
 #include "platform/menus.h"
@@ -124,6 +126,22 @@ TEST_F(RonduWindow, StartsWithTheCommentAnEmptyLineAndXAndTheCaretOnLineTwo) {
   EXPECT_EQ(Form41->RichEdit1->Lines->Get(2), AnsiString("X"));
   EXPECT_EQ(Form41->Label9->Caption, AnsiString("2:1"));
   EXPECT_EQ(Form41->Caption, AnsiString("Rondu"));
+}
+
+TEST_F(RonduWindow, CtrlHInTheExtraMenuOpensItAndEscapeClosesIt) {
+  EXPECT_TRUE(Form1->Rondu1->Enabled);
+  EXPECT_EQ(Form1->Rondu1->ShortCut, ShortCut('H', TShiftState(ssCtrl)));
+  bool shown = false;
+  support::answer_window([&] {
+    shown = Form41->Visible;
+    WORD key = VK_ESCAPE;
+    Form41->FormKeyDown(Form41, key, TShiftState());
+  }, mrOk);
+  Form1->Rondu1->Click();
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(answers.remaining(), 0);
+  EXPECT_EQ(Form41->ModalResult, mrCancel);
+  EXPECT_FALSE(Form41->Visible);
 }
 
 TEST_F(RonduWindow, F3TogglesThePaneAndTheViewWidth) {

@@ -83,7 +83,7 @@ void TForm41::build_controls() {
   Label9->AutoSize = false;
   Label9->Alignment = taRightJustify;
   Label9->Caption = "1:1";
-  RichEdit1 = make<TRichEdit>(this, 364, 20, 273, 400);
+  RichEdit1 = make<TRichEdit>(this, 364, 20, 268, 400);
   RichEdit1->Anchors = TAnchors(akTop | akRight | akBottom);
   RichEdit1->Font->Name = "Courier New";
   RichEdit1->Font->Size = 10;
@@ -97,11 +97,11 @@ void TForm41::build_controls() {
     l->AutoSize = false;
     l->Anchors = TAnchors(akRight | akBottom);
   }
-  Panel18 = button(this, 640, 20, 141, Image18, "Команда (Shift+F3) ", "+");
-  Panel19 = button(this, 640, 60, 141, Image19, "Открыть (Shift+F4) ", "<=");
-  Panel16 = button(this, 640, 100, 141, Image17, "Запуск (Shift+F5) ", ">");
-  Panel20 = button(this, 640, 140, 141, Image20, "Сохранить (Shift+F6) ", "=>");
-  Panel30 = button(this, 640, 180, 141, Image31, "Ввод нот (Shift+F7) ", "#");
+  Panel18 = button(this, 636, 20, 152, Image18, "Команда (Shift+F3) ", "+");
+  Panel19 = button(this, 636, 60, 152, Image19, "Открыть (Shift+F4) ", "<=");
+  Panel16 = button(this, 636, 100, 152, Image17, "Запуск (Shift+F5) ", ">");
+  Panel20 = button(this, 636, 140, 152, Image20, "Сохранить (Shift+F6) ", "=>");
+  Panel30 = button(this, 636, 180, 152, Image31, "Ввод нот (Shift+F7) ", "#");
   for (TPanel* p : {Panel18, Panel19, Panel16, Panel20, Panel30}) p->Anchors = TAnchors(akTop | akRight);
   for (TControl* c : std::initializer_list<TControl*>{RichEdit1, Panel18, Panel19, Panel16, Panel20, Panel30, Label9,
                                                       Label10, Label11})
