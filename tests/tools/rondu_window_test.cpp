@@ -7,6 +7,9 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <QTextCursor>
+#include <QTextEdit>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,17 +20,22 @@
 #include "app/create_forms.h"
 #include "canvas/form1.h"
 #include "platform/keyboard.h"
+#include "platform/bitmap.h"
+#include "platform/canvas.h"
 #include "platform/gl_view.h"
+#include "platform/scrolling.h"
 #include "platform/image.h"
 #include "platform/menus.h"
 #include "platform/rich_edit.h"
 #include "platform/std_controls.h"
 #include "platform/strings.h"
+#include "platform/timer.h"
 #include "support/dialog_answers.h"
 #include "support/program_folder_guard.h"
 #include "tools/form41.h"
 #include "ui/form12.h"
 #include "ui/lg.h"
+#include "ui/lg_helpers.h"
 
 namespace {
 
@@ -172,6 +180,52 @@ TEST_F(RonduWindow, SyntaxHelpFollowsTheCaretLineInBothLanguages) {
     EXPECT_EQ(Form41->Label11->Caption, AnsiString::FromUtf8(r.title));
     EXPECT_EQ(Form41->Label9->Caption, IntToStr(r.line + 1) + ":1");
   }
+}
+
+QTextCharFormat format_at(int pos) {
+  QTextCursor c(Form41->RichEdit1->editor()->document());
+  c.setPosition(pos + 1);   // the format of the character before the cursor
+  return c.charFormat();
+}
+
+TEST_F(RonduWindow, ColouringFollowsTwoSecondsAfterAnEditUnlessShiftIsHeldOrThePaneHidden) {
+  show_pane();
+  set_program("D 1,0,0,0 // note\n\"d\" x");
+  EXPECT_TRUE(Form41->Timer2->Enabled);   // the edit armed it
+  EXPECT_EQ(int(Form41->Timer2->Interval), 2000);
+  // before colouring the text has one format throughout
+  const auto uniform = [] { return format_at(0).fontWeight() == format_at(2).fontWeight(); };
+  EXPECT_TRUE(uniform());
+  platform::set_key_held_for_test(VK_SHIFT, true);
+  Form41->Timer2Timer(Form41->Timer2);
+  platform::set_key_held_for_test(VK_SHIFT, false);
+  EXPECT_TRUE(Form41->Timer2->Enabled);
+  EXPECT_TRUE(uniform());
+  Form41->Timer2Timer(Form41->Timer2);
+  EXPECT_FALSE(Form41->Timer2->Enabled);
+  EXPECT_EQ(format_at(0).fontWeight(), QFont::Bold);                   // D
+  EXPECT_EQ(format_at(2).fontWeight(), QFont::Normal);                 // 1
+  EXPECT_EQ(format_at(10).foreground().color(), QColor(0, 128, 0));    // the comment
+  EXPECT_EQ(format_at(19).foreground().color(), QColor(0, 0, 128));    // the string
+  EXPECT_EQ(format_at(19).fontWeight(), QFont::Normal);                // its d is no command
+  EXPECT_EQ(format_at(22).fontWeight(), QFont::Bold);                  // x
+
+  Form41->Panel15Click(Form41);   // hidden: the timer stops without colouring
+  set_program("x 1");
+  Form41->Timer2Timer(Form41->Timer2);
+  EXPECT_FALSE(Form41->Timer2->Enabled);
+  EXPECT_TRUE(uniform());
+}
+
+TEST_F(RonduWindow, TheProgressBarIsARoundedBarAsLongAsTheRunSoFar) {
+  Form41->progressBar2->Max = 4;
+  Form41->progressBar2->Position = 2;
+  TBitmap* b = Form41->pb2->Picture->Bitmap;
+  ASSERT_EQ(b->Width, Form41->pb2->Width);
+  const int y = b->Height / 2;
+  const auto pixel = [&](int x) { return TColor(b->Canvas->Pixels[x][y]); };
+  EXPECT_NE(pixel(b->Width / 4), Lg::formback);       // inside the bar
+  EXPECT_EQ(pixel(b->Width * 3 / 4), Lg::formback);   // beyond it
 }
 
 TEST_F(RonduWindow, RunBuildsTheSceneAndHandsItsTrianglesToTheView) {
