@@ -218,6 +218,7 @@ TEST_F(RonduWindow, ColouringFollowsTwoSecondsAfterAnEditUnlessShiftIsHeldOrTheP
 }
 
 TEST_F(RonduWindow, TheProgressBarIsARoundedBarAsLongAsTheRunSoFar) {
+  Form41->progressBar2->Position = 0;   // as a run starts: position 0, then the line count
   Form41->progressBar2->Max = 4;
   Form41->progressBar2->Position = 2;
   TBitmap* b = Form41->pb2->Picture->Bitmap;
