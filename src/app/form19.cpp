@@ -5,6 +5,8 @@
 #include "app/restart.h"
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
+#include "platform/bitmap.h"
+#include "platform/canvas.h"
 #include "platform/edits.h"
 #include "platform/image.h"
 #include "platform/rich_edit.h"
@@ -37,6 +39,44 @@ void ignoring_errors(F&& fn) {
   }
 }
 
+// The picture that rises into the frame: a beetle on its back, legs in the air, on white.
+void draw_bug(TImage* image) {
+  TBitmap* b = image->Picture->Bitmap;
+  b->SetSize(105, 105);
+  TCanvas* c = b->Canvas;
+  c->Brush->Style = bsSolid;
+  c->Brush->Color = clWhite;
+  c->FillRect(TRect(0, 0, 105, 105));
+  const TColor ink = RGB(40, 44, 56), shell = RGB(200, 50, 40), belly = RGB(120, 70, 50);
+  c->Pen->Color = ink;
+  c->Pen->Width = 3;
+  for (const int x : {30, 52, 74}) {   // legs waving up from the belly
+    c->MoveTo(x, 52);
+    c->LineTo(x - 8, 30);
+    c->LineTo(x - 2, 20);
+  }
+  c->MoveTo(88, 66);   // antennae
+  c->LineTo(100, 50);
+  c->MoveTo(88, 72);
+  c->LineTo(102, 74);
+  c->Pen->Width = 2;
+  c->Brush->Color = shell;
+  c->Ellipse(10, 54, 92, 96);   // the shell underneath
+  c->Brush->Color = belly;
+  c->Ellipse(16, 46, 86, 78);   // the belly on top
+  c->Brush->Color = ink;
+  c->Ellipse(78, 58, 96, 78);   // the head
+  c->Pen->Color = clWhite;
+  for (const int x : {82, 88}) {   // crossed-out eyes
+    c->MoveTo(x, 62);
+    c->LineTo(x + 4, 66);
+    c->MoveTo(x + 4, 62);
+    c->LineTo(x, 66);
+  }
+  c->Pen->Width = 1;
+  image->Repaint();
+}
+
 void save_session_and_settings_then_terminate() {
   ignoring_errors([] { Form1->SaveSession(); });
   ignoring_errors([] {
@@ -66,6 +106,7 @@ TForm19::TForm19(TComponent* AOwner) : TForm(AOwner) {
   Image1 = new TImage(this);
   Image1->Parent = Panel1;
   Image1->SetBounds(Unit19::curx, 120, 105, 105);
+  draw_bug(Image1);
   RichEdit1 = new TRichEdit(this);
   RichEdit1->Parent = this;
   RichEdit1->SetBounds(128, 36, 496, 88);

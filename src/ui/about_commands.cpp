@@ -2,37 +2,25 @@
 #include "app/form4.h"
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
-#include "platform/canvas.h"
+#include "platform/bitmap.h"
 #include "platform/image.h"
 #include "platform/rich_edit.h"
 #include "platform/std_controls.h"
+#include "ui/dialog_look.h"
 #include "ui/form18.h"
 #include "ui/lg.h"
-
-namespace {
-// The header of the About box: a soft vertical blend under a thin frame.
-void paint_header(TImage* header) {
-  TCanvas* c = header->Canvas;
-  const int w = header->Width, h = header->Height;
-  for (int y = 0; y < h; ++y) {
-    const int k = y * 40 / (h > 1 ? h - 1 : 1);
-    c->Pen->Color = RGB(255 - k, 255 - k / 2, 255);
-    c->MoveTo(0, y);
-    c->LineTo(w, y);
-  }
-  c->Brush->Style = bsClear;
-  c->Pen->Color = RGB(203, 235, 197);
-  c->Rectangle(0, 0, w, h);
-  c->Brush->Style = bsSolid;
-}
-}  // namespace
+#include "ui/lg_helpers.h"
 
 void TForm1::Morlinta1Click(TObject*) {
   TForm18* f = Form18;
   f->Caption = ui::gr_text(165);
   const AnsiString version = Unit1::versa + Form4->GetBeta();
   for (TLabel* l : {f->Label13, f->Label16, f->Label17, f->Label18, f->Label19}) l->Caption = version;
-  paint_header(f->Image7);
+  TBitmap* header = Lg::TBC();
+  header->SetSize(f->Image7->Width, f->Image7->Height);
+  DrawButWB(header, false, true);
+  f->Image7->Picture->Assign(header);
+  Lg::fo(header);
   f->Label7->Caption = ui::gr_text(166);
   f->Panel1->Caption = ui::gr_text(170);
   f->Panel3->Caption = ui::gr_text(175);
@@ -40,6 +28,9 @@ void TForm1::Morlinta1Click(TObject*) {
   AnsiString forum;
   Lg2::GR(97, forum);
   f->Panel8->Caption = forum;
+  // A caption beside its button's icon (6 + 32 pixels at the left) shrinks rather than run under it.
+  for (TPanel* p : {f->Panel1, f->Panel3, f->Panel4, f->Panel8})
+    p->Font->Height = ui::fitting_font_height(p->Font, p->Caption, p->Width - 48, -11, -8);
   f->RichEdit2->Visible = Lg::CurLang != 0;
   f->RichEdit1->Visible = Lg::CurLang == 0;
   f->ShowModal();

@@ -114,4 +114,15 @@ TMenuItem* add_shortcut_item(TMenuItem* top, TMainMenu* menu, std::uint16_t sc) 
   return i;
 }
 
+int fitting_font_height(const TFont* font, const AnsiString& text, int room, int largest, int smallest) {
+  TBitmap* probe = Lg::TBC();
+  TCanvas* c = probe->Canvas;
+  c->Font->Assign(font);
+  int height = largest;
+  c->Font->Height = height;
+  while (height < smallest && c->TextWidth(text) > room) c->Font->Height = ++height;
+  Lg::fo(probe);
+  return height;
+}
+
 }  // namespace ui

@@ -7,6 +7,7 @@
 #include "platform/types.h"
 
 class AnsiString;
+class TFont;
 class TForm;
 class TImage;
 class TMainMenu;
@@ -48,5 +49,9 @@ TMenuItem* add_shortcut_item(TMenuItem* top, TMainMenu* menu, std::uint16_t sc);
 // 1 left, 2 right, 3 down) or a short bold sign.
 void draw_pad_arrow(TImage* img, int dir);
 void draw_pad_sign(TImage* img, const char* text);
+
+// The font height (negative, in pixels, as TFont::Height) from largest up towards smallest at
+// which text drawn in font (its other attributes kept) fits room pixels; smallest when none does.
+int fitting_font_height(const TFont* font, const AnsiString& text, int room, int largest, int smallest);
 
 }  // namespace ui

@@ -44,11 +44,10 @@ void draw_icon(TImage* img, BoxIcon kind) {
       c->Ellipse(27, 12, 37, 22);
       c->Rectangle(27, 26, 37, 52);
       break;
-    case BoxIcon::Question:   // a question mark from an arc, a stem and a dot
+    case BoxIcon::Question:   // a hook over the top and down to the middle, a stem and a dot
       c->Pen->Width = 6;
-      c->Arc(20, 10, 44, 34, 20, 22, 38, 31);
-      c->MoveTo(32, 33);
-      c->LineTo(32, 40);
+      c->Polyline({TPoint(21, 21), TPoint(23, 14), TPoint(28, 10), TPoint(36, 10), TPoint(41, 14),
+                   TPoint(43, 20), TPoint(40, 26), TPoint(33, 31), TPoint(32, 34), TPoint(32, 40)});
       c->Pen->Width = 1;
       c->Ellipse(28, 45, 37, 54);
       break;

@@ -15,6 +15,8 @@ bool showpreview = false;
 }  // namespace Unit6
 
 namespace {
+constexpr int kRoomBesidePreview = 128;   // from the label's left to the preview's frame
+
 TImage* sample(TForm6* f) {
   auto* im = new TImage(f);
   im->SetBounds(149, 72, 50, 50);
@@ -82,6 +84,9 @@ void TForm6::RepaintItems() {
   for (int i = 0; i < 2; ++i) {
     options[i]->Font->Color = i == sela ? RGB(48, 111, 160) : clBlack;
     options[i]->Font->Style = i == sela ? TFontStyles() << fsBold : TFontStyles();
+    // A long option shrinks rather than run under the preview.
+    options[i]->Font->Height = ui::fitting_font_height(options[i]->Font, options[i]->Caption,
+                                                       showpreview ? kRoomBesidePreview : ClientWidth - 16, -16, -10);
   }
   show_preview();
   if (showpreview) Image2->Picture->Assign((sela == 0 ? Image3 : Image4)->Picture);

@@ -83,11 +83,11 @@ int show_bvl(const AnsiString& s1, const AnsiString& s2, const AnsiString& s3, c
              BvlStart start, bool top_right) {
   if (start == BvlStart::First) Unit6::sela = 0;
   Unit6::lk = 0;
-  Form6->RepaintItems();
   Form6->Caption = s1;
   Form6->Label1->Caption = s2;
   Form6->Label2->Caption = s3;
   Form6->Label3->Caption = s4;
+  Form6->RepaintItems();   // after the captions: a long option is fitted beside the preview
   if (top_right) {
     Form6->Left = Screen->Width - Form6->Width;
     Form6->Top = 0;

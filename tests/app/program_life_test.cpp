@@ -310,6 +310,21 @@ TEST_F(ProgramLife, AboutBoxShowsTheVersionAndTheHistoryOfTheLanguageInUse) {
     };
     platform::queue_modal_answer(a);
     Form1->Morlinta1Click(Form1->Morlinta1);
+    // The header is the striped emblem without its frame: the light band from row 46, the dark
+    // stripes inside it, the window colour above.
+    TBitmap* header = Form18->Image7->Picture->Bitmap;
+    EXPECT_EQ(header->Canvas->Pixels[100][20], Lg::formback);
+    EXPECT_EQ(header->Canvas->Pixels[100][46], TColor(0xFF8282));
+    EXPECT_EQ(header->Canvas->Pixels[100][47], TColor(0xFF0000));
+    EXPECT_EQ(header->Canvas->Pixels[100][49], TColor(0xFF8282));
+    EXPECT_EQ(header->Canvas->Pixels[100][63], TColor(0xFF0000));
+    // Each caption beside a button's icon ends before the icon (6 + 32 pixels at the left).
+    for (TPanel* p : {Form18->Panel1, Form18->Panel3, Form18->Panel4, Form18->Panel8}) {
+      TBitmap* probe = Lg::TBC();
+      probe->Canvas->Font->Assign(p->Font);
+      EXPECT_LE(probe->Canvas->TextWidth(p->Caption), p->Width - 44) << AnsiString(p->Caption).ToUtf8();
+      Lg::fo(probe);
+    }
     EXPECT_EQ(caption, lang ? "About Morlinta" : "О Морлинте");
     EXPECT_EQ(version, "0.1.0.1");
     EXPECT_EQ(check, lang ? "Check MLN updates " : "Проверить обновления MLN ");

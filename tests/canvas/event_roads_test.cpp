@@ -10,6 +10,7 @@
 
 #include "main_window_fixture.h"
 #include "platform/image.h"
+#include "platform/std_controls.h"
 #include "platform/timer.h"
 #include "support/program_folder_guard.h"
 
@@ -77,4 +78,31 @@ TEST_F(EventRoads, KeysOnTheMainWindowMoveTheCursorAndDraw) {
   for (int i = 0; i < 5; ++i) form()->Timer1Timer(form());   // a held key would move it on
   EXPECT_EQ(Unit1::cx, stopped);
 }
+// A click on a function pad of the keypad lands on the pad's picture and acts as the pad.
+TEST_F(EventRoads, ClickOnAKeypadPadPictureActsAsThePad) {
+  TForm1* f = form();
+  make_picture(40, 40);
+  f->Panel35Click(f);
+  for (TPanel* pad : {f->Panel15, f->Panel16, f->Panel18, f->Panel19, f->Panel20, f->Panel21}) {
+    ASSERT_EQ(pad->ControlCount(), 1);
+    auto* picture = dynamic_cast<TImage*>(pad->Controls(0));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(picture->Picture->Empty());
+    EXPECT_TRUE(picture->Left >= 0 && picture->Left + picture->Width <= pad->Width);
+  }
+  Unit1::FC = 11;
+  Unit1::BC = 22;
+  QWidget* swap = f->Panel19->Controls(0)->widget();
+  const QPointF at(3.5, 3.5);
+  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent e(type, at, swap->mapToGlobal(at), Qt::LeftButton,
+                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(swap, &e);
+  }
+  EXPECT_EQ(Unit1::FC, 22);
+  EXPECT_EQ(Unit1::BC, 11);
+  EXPECT_EQ(f->Panel19->BevelOuter, bvNone) << "the release raises the pad again";
+  f->Panel35Click(f);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // status bar, the button painters and the icons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "main_window_fixture.h"
 #include "platform/com_controls.h"
 #include "platform/icon.h"
+#include "platform/image_list.h"
 #include "platform/image.h"
 #include "platform/menus.h"
 #include "platform/modal_script.h"
@@ -264,10 +266,9 @@ TEST_F(ShellTest, StripedEmblemInBothBluesOrders) {
 
 TEST_F(ShellTest, EveryIconIsDrawnOnItsKey) {
   using canvas::ShellIcon;
-  for (ShellIcon which : {ShellIcon::Menu, ShellIcon::Undo, ShellIcon::Eyedropper, ShellIcon::Effects,
-                          ShellIcon::Selection, ShellIcon::Maximize, ShellIcon::Layout, ShellIcon::Preview,
-                          ShellIcon::Keypad, ShellIcon::Swap, ShellIcon::CursorPanel, ShellIcon::Program}) {
-    SCOPED_TRACE(int(which));
+  for (int i = 0; i <= int(ShellIcon::About); ++i) {
+    const auto which = ShellIcon(i);
+    SCOPED_TRACE(i);
     TBitmap* icon = canvas::shell_icon(which);
     int drawn = 0;
     for (int y = 0; y < icon->Height; ++y)
@@ -282,5 +283,22 @@ TEST_F(ShellTest, EveryIconIsDrawnOnItsKey) {
   EXPECT_EQ(icon->Width(), 32);
   EXPECT_EQ(icon->pixels()[0] >> 24, 0u);
   EXPECT_EQ(icon->pixels()[16 * 32 + 16] >> 24, 0xFFu);
+}
+// The main commands of the menus show pictures of the image list, each its own.
+TEST_F(ShellTest, MainCommandsShowTheirPictures) {
+  TForm1* f = form();
+  std::vector<int> seen;
+  for (const char* name : {"N2", "N3", "N7", "N5", "N43", "N44", "N45", "N19", "N9", "N13", "N37", "Morlinta1"}) {
+    SCOPED_TRACE(name);
+    TMenuItem* item = f->FindMenuItem(name);
+    ASSERT_NE(item, nullptr);
+    const int index = item->ImageIndex;
+    EXPECT_GE(index, 0);
+    EXPECT_LT(index, int(f->ImageList1->Count));
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), index), 0);
+    seen.push_back(index);
+  }
+  EXPECT_EQ(f->PopupMenu5->Images, f->ImageList1);
+  EXPECT_EQ(f->MainMenu1->Images, f->ImageList1);
 }
 }  // namespace

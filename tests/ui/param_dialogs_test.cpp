@@ -208,6 +208,18 @@ TEST_F(ParamDialogs, TwoWayChoiceKeysMouseAndStart) {
   });
   EXPECT_EQ(Form1->ShowBvl("Cap", "Question", "A", "B"), 1);
   EXPECT_FALSE(Unit6::showpreview);
+  // A long option shrinks to end before the preview's frame, chosen (bold) or not.
+  Unit6::showpreview = true;
+  then(Form6, [] {
+    for (TLabel* l : {Form6->Label2, Form6->Label3}) {
+      TBitmap* probe = Lg::TBC();
+      probe->Canvas->Font->Assign(l->Font);
+      EXPECT_LE(l->Left + probe->Canvas->TextWidth(l->Caption), Form6->Shape6->Left) << l->Caption.get().ToUtf8();
+      Lg::fo(probe);
+    }
+    tap(VK_ESCAPE);
+  });
+  Form1->ShowBvl("Cap", "Question", "Nothing at all (8 bpp)", "4 bpp (13 colours)");
   then(Form6, [] {
     EXPECT_FALSE(Form6->Image2->Visible);
     tap(VK_ESCAPE);

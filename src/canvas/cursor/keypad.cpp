@@ -2,10 +2,12 @@
 // a typed point, an edge, a corner or a centre, or at random.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "canvas/cursor/cursor_step_kernel.h"
 #include "canvas/display/draw_support.h"
 #include "canvas/form1.h"
+#include "canvas/shell/shell_icons.h"
 #include "canvas/shell/list_choice.h"
 #include "platform/bitmap.h"
 #include "platform/edits.h"
@@ -60,6 +62,39 @@ constexpr int kDigitPads = 9;   // the last nine of kPads
 constexpr int kKeypadTopGap = 240;
 
 bool keypad_shown(const TForm1* f) { return f->Panel35->BevelOuter == bvLowered; }
+
+// A function pad shows the icon of its command in a picture inset by the bevel; the picture
+// passes the mouse on to its pad, whose handlers act.
+void add_pad_picture(TPanel* pad, canvas::ShellIcon icon) {
+  auto* image = new TImage(pad);
+  image->Parent = pad;
+  TBitmap* b = canvas::shell_icon(icon);
+  image->Picture->Assign(b);
+  image->Picture->Bitmap->Transparent = true;
+  image->Picture->Bitmap->TransparentColor = canvas::kIconKey;
+  image->Transparent = true;
+  image->Center = true;
+  image->Proportional = true;
+  image->Cursor = crHandPoint;
+  Lg::fo(b);
+  image->OnMouseDown = [pad, image](TObject*, TMouseButton button, TShiftState shift, int x, int y) {
+    if (pad->OnMouseDown) pad->OnMouseDown(pad, button, shift, x + image->Left, y + image->Top);
+  };
+  image->OnMouseUp = [pad, image](TObject*, TMouseButton button, TShiftState shift, int x, int y) {
+    if (pad->OnMouseUp) pad->OnMouseUp(pad, button, shift, x + image->Left, y + image->Top);
+  };
+}
+
+// Keeps a pad's picture inside its bevel, scaled only when the pad is smaller than the icon.
+void fit_pad_picture(TControl* pad) {
+  auto* p = dynamic_cast<TPanel*>(pad);
+  if (!p || p->ControlCount() == 0) return;
+  auto* image = dynamic_cast<TImage*>(p->Controls(0));
+  if (!image) return;
+  const int w = std::max(1, p->Width - 4), h = std::max(1, p->Height - 4);
+  image->SetBounds(2, 2, w, h);
+  image->Stretch = w < 32 || h < 32 || image->Picture->Width < 32;   // the small swap icon grows
+}
 }  // namespace
 
 void TForm1::create_keypad_controls() {
@@ -89,6 +124,14 @@ void TForm1::create_keypad_controls() {
     p->Cursor = crHandPoint;
     *pads[i] = p;
     vkobj[i + 1] = p;
+  }
+  const std::pair<TPanel*, canvas::ShellIcon> pictures[] = {
+      {Panel15, canvas::ShellIcon::Program}, {Panel16, canvas::ShellIcon::Tools},
+      {Panel18, canvas::ShellIcon::Undo},    {Panel19, canvas::ShellIcon::Swap},
+      {Panel20, canvas::ShellIcon::Eyedropper}, {Panel21, canvas::ShellIcon::CommandList}};
+  for (const auto& [pad, icon] : pictures) {
+    add_pad_picture(pad, icon);
+    fit_pad_picture(pad);
   }
   Panel23->OnMouseDown = method(this, &TForm1::Panel23MouseDown);
   Panel24->OnMouseDown = method(this, &TForm1::Panel24MouseDown);
@@ -192,6 +235,7 @@ void TForm1::SetVKSizes() {
     const canvas::Box b = canvas::place_pad(fit, design, {vkl[i], vkt[i], vkw[i], vkh[i]});
     vkobj[i]->SetBounds(b.left, b.top, b.width, b.height);
     vkobj[i]->Font->Size = canvas::pad_font_size(fit.k);
+    fit_pad_picture(vkobj[i]);
   }
   if (shown) ShowVkeys(true);
 }

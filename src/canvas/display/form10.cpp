@@ -34,7 +34,8 @@ constexpr TColor kPadColour = RGB(17, 17, 17);
 constexpr TColor kAvailable = RGB(255, 255, 255);
 constexpr TColor kUnavailable = RGB(128, 128, 128);
 constexpr int kPad = 40;          // arrow pads are kPad square
-constexpr int kCommandW = 250;    // command pads
+constexpr int kCommandW = 250;    // command pads, at least
+constexpr int kCommandMaxW = 320;
 constexpr int kCommandH = 28;
 constexpr int kIcon = 16;
 
@@ -221,11 +222,13 @@ void TForm10::place_pads() {
   // Two rows of command pads at the bottom, centred.
   const TPanel* const top_row[4] = {Panel2, Panel6, Panel8, Panel9};
   const TPanel* const bottom_row[4] = {Panel3, Panel5, Panel4, Panel7};
-  const int gap = 4, row_w = 4 * kCommandW + 3 * gap;
+  // Wider pads where the screen allows, so the longest texts clear the pad's picture.
+  const int gap = 4, cw = std::clamp((w - 16 - 3 * gap) / 4, kCommandW, kCommandMaxW);
+  const int row_w = 4 * cw + 3 * gap;
   const int left = std::max(0, (w - row_w) / 2);
   for (int k = 0; k < 4; ++k) {
-    const_cast<TPanel*>(top_row[k])->SetBounds(left + k * (kCommandW + gap), h - 2 * kCommandH - 12, kCommandW, kCommandH);
-    const_cast<TPanel*>(bottom_row[k])->SetBounds(left + k * (kCommandW + gap), h - kCommandH - 8, kCommandW, kCommandH);
+    const_cast<TPanel*>(top_row[k])->SetBounds(left + k * (cw + gap), h - 2 * kCommandH - 12, cw, kCommandH);
+    const_cast<TPanel*>(bottom_row[k])->SetBounds(left + k * (cw + gap), h - kCommandH - 8, cw, kCommandH);
   }
 }
 

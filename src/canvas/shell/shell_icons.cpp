@@ -50,6 +50,14 @@ void window(TCanvas* c) {
   block(c, 4, 6, 29, 11, kBlue);
 }
 
+// A sheet of paper with a folded top-right corner, from (x, y), w by h.
+void sheet(TCanvas* c, int x, int y, int w, int h) {
+  pen(c, kInk, 1);
+  brush(c, kPaper);
+  c->Polygon({TPoint(x, y), TPoint(x + w - 7, y), TPoint(x + w, y + 7), TPoint(x + w, y + h), TPoint(x, y + h)});
+  c->Polyline({TPoint(x + w - 7, y), TPoint(x + w - 7, y + 7), TPoint(x + w, y + 7)});
+}
+
 void draw(TCanvas* c, ShellIcon which) {
   switch (which) {
     case ShellIcon::Menu:
@@ -163,6 +171,159 @@ void draw(TCanvas* c, ShellIcon which) {
       c->Polyline({TPoint(11, 12), TPoint(12, 9), TPoint(16, 7), TPoint(20, 9), TPoint(21, 12), TPoint(20, 15),
                    TPoint(16, 17), TPoint(16, 20)});
       block(c, 14, 22, 19, 26, kPaper);
+      break;
+    case ShellIcon::Tools:
+      line(c, 5, 27, 24, 8, kInk, 7);   // the pencil
+      line(c, 7, 25, 24, 8, kYellow, 4);
+      pen(c, kInk, 1);
+      brush(c, kWood);
+      c->Polygon({TPoint(2, 30), TPoint(4, 23), TPoint(9, 28)});
+      brush(c, kRed);
+      c->Polygon({TPoint(22, 4), TPoint(28, 10), TPoint(25, 13), TPoint(19, 7)});
+      break;
+    case ShellIcon::CommandList:
+      for (int y : {5, 13, 21}) {
+        pen(c, kInk, 1);
+        brush(c, kBlue);
+        c->Ellipse(3, y, 9, y + 6);
+        block(c, 12, y + 1, 29, y + 5, kInk);
+      }
+      break;
+    case ShellIcon::NewFile:
+      sheet(c, 6, 2, 21, 28);
+      pen(c, kInk, 1);
+      brush(c, kYellow);
+      c->Polygon({TPoint(22, 17), TPoint(24, 22), TPoint(29, 24), TPoint(24, 26), TPoint(22, 31),
+                  TPoint(20, 26), TPoint(15, 24), TPoint(20, 22)});
+      break;
+    case ShellIcon::OpenFile:
+      pen(c, kInk, 1);
+      brush(c, kYellow);
+      c->Polygon({TPoint(2, 7), TPoint(11, 7), TPoint(14, 10), TPoint(26, 10), TPoint(26, 27), TPoint(2, 27)});
+      brush(c, RGB(250, 226, 130));
+      c->Polygon({TPoint(7, 14), TPoint(31, 14), TPoint(26, 27), TPoint(2, 27)});
+      break;
+    case ShellIcon::SaveFile:
+      pen(c, kInk, 1);
+      brush(c, kBlue);
+      c->Polygon({TPoint(3, 3), TPoint(25, 3), TPoint(29, 7), TPoint(29, 29), TPoint(3, 29)});
+      block(c, 8, 4, 23, 12, kPaper);
+      block(c, 18, 5, 21, 11, kInk);
+      block(c, 7, 17, 25, 28, kPaper);
+      for (int y : {20, 24}) block(c, 9, y, 23, y + 1, kGrey);
+      break;
+    case ShellIcon::Exit:
+      pen(c, kInk, 1);
+      brush(c, kWood);
+      c->Rectangle(3, 2, 19, 30);
+      brush(c, RGB(170, 120, 70));
+      c->Polygon({TPoint(3, 2), TPoint(12, 6), TPoint(12, 30), TPoint(3, 30)});
+      brush(c, kGreen);
+      c->Polygon({TPoint(15, 13), TPoint(23, 13), TPoint(23, 8), TPoint(31, 16), TPoint(23, 24),
+                  TPoint(23, 19), TPoint(15, 19)});
+      break;
+    case ShellIcon::Cut:
+      line(c, 8, 3, 20, 21, kGrey, 3);
+      line(c, 24, 3, 12, 21, kGrey, 3);
+      pen(c, kInk, 3);
+      brush(c, kIconKey);
+      c->Ellipse(3, 19, 14, 30);
+      c->Ellipse(18, 19, 29, 30);
+      break;
+    case ShellIcon::Copy:
+      sheet(c, 3, 2, 18, 22);
+      sheet(c, 11, 8, 18, 22);
+      break;
+    case ShellIcon::Paste:
+      pen(c, kInk, 1);
+      brush(c, kWood);
+      c->RoundRect(3, 4, 25, 30, 4, 4);
+      brush(c, kGrey);
+      c->Rectangle(9, 1, 19, 7);
+      sheet(c, 13, 11, 17, 20);
+      break;
+    case ShellIcon::Find:
+      line(c, 19, 19, 29, 29, kInk, 6);
+      pen(c, kInk, 3);
+      brush(c, kSky);
+      c->Ellipse(3, 3, 23, 23);
+      block(c, 9, 8, 12, 11, kPaper);
+      break;
+    case ShellIcon::Camera:
+      pen(c, kInk, 1);
+      brush(c, kGrey);
+      c->Rectangle(10, 5, 20, 10);
+      brush(c, RGB(90, 96, 110));
+      c->RoundRect(2, 9, 30, 28, 5, 5);
+      brush(c, kSky);
+      c->Ellipse(9, 11, 23, 25);
+      brush(c, kBlue);
+      c->Ellipse(12, 14, 20, 22);
+      block(c, 24, 12, 28, 15, kYellow);
+      break;
+    case ShellIcon::Font:
+      pen(c, kInk, 1);
+      brush(c, kBlue);
+      c->Polygon({TPoint(13, 2), TPoint(19, 2), TPoint(30, 30), TPoint(24, 30), TPoint(21, 22), TPoint(11, 22),
+                  TPoint(8, 30), TPoint(2, 30)});
+      brush(c, kIconKey);
+      c->Polygon({TPoint(16, 8), TPoint(19, 17), TPoint(13, 17)});
+      break;
+    case ShellIcon::Glasses:
+      line(c, 2, 14, 2, 8, kInk, 2);
+      line(c, 30, 14, 30, 8, kInk, 2);
+      pen(c, kInk, 2);
+      brush(c, kRed);
+      c->RoundRect(2, 12, 15, 24, 5, 5);
+      brush(c, RGB(40, 190, 220));
+      c->RoundRect(17, 12, 30, 24, 5, 5);
+      line(c, 14, 15, 18, 15, kInk, 2);
+      break;
+    case ShellIcon::Dice:
+      pen(c, kInk);
+      brush(c, kPaper);
+      c->RoundRect(3, 3, 29, 29, 8, 8);
+      pen(c, kInk, 1);
+      brush(c, kRed);
+      for (const auto& [x, y] : {std::pair{8, 8}, {19, 8}, {8, 19}, {19, 19}, {13, 13}}) c->Ellipse(x, y, x + 6, y + 6);
+      break;
+    case ShellIcon::Music:
+      line(c, 12, 6, 28, 2, kInk, 4);
+      line(c, 12, 6, 12, 24, kInk, 2);
+      line(c, 28, 2, 28, 20, kInk, 2);
+      pen(c, kInk, 1);
+      brush(c, kBlue);
+      c->Ellipse(4, 20, 13, 29);
+      c->Ellipse(20, 16, 29, 25);
+      break;
+    case ShellIcon::Globe:
+      pen(c, kInk);
+      brush(c, kSky);
+      c->Ellipse(2, 2, 30, 30);
+      brush(c, kIconKey);
+      c->Brush->Style = bsClear;
+      pen(c, kBlue, 1);
+      c->Ellipse(10, 2, 22, 30);
+      line(c, 16, 3, 16, 29, kBlue, 1);
+      line(c, 3, 16, 29, 16, kBlue, 1);
+      line(c, 6, 9, 26, 9, kBlue, 1);
+      line(c, 6, 23, 26, 23, kBlue, 1);
+      break;
+    case ShellIcon::Chat:
+      pen(c, kInk, 1);
+      brush(c, kPaper);
+      c->RoundRect(2, 3, 30, 22, 10, 10);
+      c->Polygon({TPoint(8, 20), TPoint(14, 20), TPoint(6, 29)});
+      block(c, 9, 21, 14, 22, kPaper);
+      for (int x : {9, 15, 21}) block(c, x, 11, x + 3, 14, kBlue);
+      break;
+    case ShellIcon::About:
+      pen(c, kInk);
+      brush(c, kGreen);
+      c->Ellipse(2, 2, 30, 30);
+      block(c, 14, 7, 18, 11, kPaper);
+      block(c, 14, 13, 18, 25, kPaper);
+      block(c, 12, 23, 20, 25, kPaper);
       break;
     case ShellIcon::Program:
       pen(c, kInk);

@@ -22,6 +22,24 @@ enum class ShellIcon {
   CursorPanel, // a cross-hair in a ring
   Program,     // a painter's palette: the program's window icon
   Help,        // a question mark in a blue disc
+  Tools,       // a pencil over a brush
+  CommandList, // a list of rows with bullets
+  NewFile,     // a blank sheet with a folded corner
+  OpenFile,    // an open folder
+  SaveFile,    // a floppy disk
+  Exit,        // an open door with an arrow leaving
+  Cut,         // scissors
+  Copy,        // two sheets, one over the other
+  Paste,       // a clipboard with a sheet
+  Find,        // a magnifying glass
+  Camera,      // a photo camera
+  Font,        // the letter A
+  Glasses,     // red and blue stereo glasses
+  Dice,        // a die showing five
+  Music,       // two joined notes
+  Globe,       // a globe with meridians
+  Chat,        // a speech balloon
+  About,       // the letter i in a green disc
 };
 
 constexpr TColor kIconKey = RGB(255, 0, 255);   // transparent pixels of every icon

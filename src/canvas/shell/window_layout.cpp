@@ -118,12 +118,22 @@ void TForm1::create_shell_controls() {
   PopupMenu5 = new TPopupMenu(this);
   PopupMenu5->Images = ImageList1;
   MainMenu1->Images = ImageList1;
-  // Menu items with the same command as a tool-strip button show its icon.
-  const std::pair<TMenuItem*, ShellIcon> menu_icons[] = {
-      {N19, ShellIcon::Undo},      {N20, ShellIcon::Eyedropper}, {N23, ShellIcon::Preview},
-      {N16, ShellIcon::Effects},   {N15, ShellIcon::Selection},  {N25, ShellIcon::CursorPanel},
-      {N9, ShellIcon::Program}};
-  for (const auto& [item, which] : menu_icons) {
+  // The commands of the tool-strip buttons show their icons; the main commands of each menu
+  // get pictures of their own.
+  const std::pair<const char*, ShellIcon> named_icons[] = {
+      {"N19", ShellIcon::Undo},        {"N20", ShellIcon::Eyedropper}, {"N23", ShellIcon::Preview},
+      {"N16", ShellIcon::Effects},     {"N15", ShellIcon::Selection},  {"N25", ShellIcon::CursorPanel},
+      {"N9", ShellIcon::Program},
+      {"N2", ShellIcon::NewFile},      {"N3", ShellIcon::OpenFile},   {"N7", ShellIcon::SaveFile},
+      {"N5", ShellIcon::Exit},         {"N43", ShellIcon::Cut},       {"N44", ShellIcon::Copy},
+      {"N45", ShellIcon::Paste},       {"N104", ShellIcon::Find},     {"N48", ShellIcon::CommandList},
+      {"N13", ShellIcon::Tools},       {"Webcam1", ShellIcon::Camera}, {"N59", ShellIcon::Font},
+      {"N77", ShellIcon::Glasses},     {"N154", ShellIcon::Dice},     {"VribPlayer1", ShellIcon::Music},
+      {"N73", ShellIcon::Globe},       {"IRC1", ShellIcon::Chat},     {"N37", ShellIcon::Help},
+      {"Morlinta1", ShellIcon::About}};
+  for (const auto& [name, which] : named_icons) {
+    TMenuItem* item = FindMenuItem(name);
+    if (!item) continue;
     TBitmap* b = canvas::shell_icon(which);
     item->ImageIndex = ImageList1->AddMasked(b, canvas::kIconKey);
     Lg::fo(b);
