@@ -199,4 +199,24 @@ TEST_F(PreviewTest, PadsActLikeTheirKeysAndSpaceHidesThem) {
   EXPECT_TRUE(p->Panel13->Visible);
 }
 
+// On a wide screen the longest English pad texts, centred, clear the picture at the pad's left.
+TEST_F(PreviewTest, PadTextsClearTheirPicturesOnAWideScreen) {
+  const int lang = Lg::CurLang;
+  Lg::CurLang = 1;
+  p->caption_pads();
+  p->ClientWidth = 1280;
+  p->place_pads();
+  for (TPanel* pad : {p->Panel3, p->Panel5, p->Panel4, p->Panel7}) {
+    SCOPED_TRACE(AnsiString(pad->Caption).ToUtf8());
+    ASSERT_EQ(pad->ControlCount(), 1);
+    const int picture_right = pad->Controls(0)->Left + pad->Controls(0)->Width;
+    TBitmap* probe = Lg::TBC();
+    probe->Canvas->Font->Assign(pad->Font);
+    const int text = probe->Canvas->TextWidth(pad->Caption);
+    Lg::fo(probe);
+    EXPECT_LE(picture_right + 4, (pad->Width - text) / 2);
+  }
+  Lg::CurLang = lang;
+  p->caption_pads();
+}
 }  // namespace
