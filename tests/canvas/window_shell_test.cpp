@@ -186,7 +186,17 @@ TEST_F(ShellTest, AtItemOpensTheCanvasPopUpAtTheCursor) {
   Unit1::cy = 7.5L;
   Unit1::step = 1;
   bool shown = false;
-  on_next_popup([&] { shown = true; });
+  on_next_popup([&] {
+    shown = true;
+    // The colour squares, the minipalette, the tool and the tool strip's commands show pictures.
+    std::vector<int> seen;
+    for (const int i : {1, 2, 3, 4, 5, 6, 7, 8, 9, 11}) {
+      const int index = f->PopupMenu4->Items->Items[i]->ImageIndex;
+      EXPECT_TRUE(index >= 0 && index < int(f->ImageList4->Count)) << i;
+      EXPECT_EQ(std::count(seen.begin(), seen.end(), index), 0) << i;
+      seen.push_back(index);
+    }
+  });
   f->N52Click(nullptr);
   EXPECT_TRUE(shown);
   EXPECT_EQ(Unit1::popx, 30);

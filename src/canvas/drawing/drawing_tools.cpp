@@ -1,10 +1,12 @@
 // TForm1: the canvas mouse handlers, the freehand tools, the fills and the text tool.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "canvas/display/draw_support.h"
 #include "canvas/form1.h"
+#include "canvas/shell/shell_icons.h"
 #include "platform/bitmap.h"
 #include "platform/com_controls.h"
 #include "platform/image.h"
@@ -317,6 +319,17 @@ void TForm1::show_canvas_popup(int X, int Y) {
   PopupMenu4->Items->Items[1]->ImageIndex = 1;
   PopupMenu4->Items->Items[2]->ImageIndex = 2;
   PopupMenu4->Items->Items[4]->ImageIndex = 3;
+  // The minipalette and the commands that the tool strip also offers show their icons.
+  const std::pair<int, canvas::ShellIcon> strip_icons[] = {
+      {0, canvas::ShellIcon::CursorPanel}, {3, canvas::ShellIcon::Program},  {5, canvas::ShellIcon::Effects},
+      {6, canvas::ShellIcon::Selection},   {7, canvas::ShellIcon::Eyedropper}, {8, canvas::ShellIcon::Layout},
+      {9, canvas::ShellIcon::Maximize},    {11, canvas::ShellIcon::Preview}};
+  for (const auto& [item, icon] : strip_icons) {
+    if (item >= PopupMenu4->Items->Count()) continue;
+    TBitmap* b = canvas::shell_icon(icon);
+    PopupMenu4->Items->Items[item]->ImageIndex = ImageList4->AddMasked(b, canvas::kIconKey);
+    Lg::fo(b);
+  }
   popx = X;
   popy = Y;
   step = 0;
