@@ -794,6 +794,45 @@ public:
   void swap_picture_and_clipboard(bool whole_selection);
   void step_canvas(TPanel* panel, TObject* Sender, int dw, int dh);
 
+  // ---- imaging/stereo.cpp: the stereo generator over the picture and the internal clipboard
+  int GetDivider();   // 32, 16, 8, 4, 2 or 1 for the maximum depth "4" .. "128"
+  // Types 1 anaglyph, 3 pair and 4 Z-map pair into tbm (and tbm256 in 8-bit mode); 5 and 6
+  // turn the picture and the internal clipboard into the left and right frames.
+  void Get3DImage(TBitmap* tbm, TBitmap* tbm256, int typ, bool for256);
+  void Do3Daction(TObject* Sender);
+  // Our own: the buffer exists with the picture's size (and both index planes in 8-bit mode).
+  static bool stereo_frames_match();
+
+  // ---- imaging/stereo_commands.cpp: the 3D menu: 3D drawing, generation, options, glasses test
+  TLabel* Label55 = nullptr;   // "Ctrl+F9" and "Ctrl+F10" under the height steppers
+  TLabel* Label56 = nullptr;
+  TImage* Image26 = nullptr;   // in place of Image22 while 3D drawing is on
+  void create_stereo_controls();
+  void N74Click(TObject* Sender);
+  void N96Click(TObject* Sender);
+  void Z1Click(TObject* Sender);
+  void N97Click(TObject* Sender);
+  void Z12Click(TObject* Sender);
+  void Z2Click(TObject* Sender);
+  void N76Click(TObject* Sender);
+  void N150Click(TObject* Sender);
+  void N78Click(TObject* Sender);
+  void N80Click(TObject* Sender);
+  void N85Click(TObject* Sender);
+  void N88Click(TObject* Sender);
+  void N3D8Click(TObject* Sender);
+  void N82Click(TObject* Sender);
+  void Z4Click(TObject* Sender);
+  void N1281Click(TObject* Sender);
+  void N641Click(TObject* Sender);
+  void N321Click(TObject* Sender);
+  void N161Click(TObject* Sender);
+  void N810Click(TObject* Sender);
+  void N410Click(TObject* Sender);
+  void N83Click(TObject* Sender);
+  void N89Click(TObject* Sender);
+  void N77Click(TObject* Sender);
+
   // ---- commands/marks.cpp: the guide marks and stored areas menus
   void marks_menu();
   void areas_menu();

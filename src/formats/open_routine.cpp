@@ -285,6 +285,8 @@ TBitmap* TForm1::LoadAnyFile(const AnsiString& fnaa) {
 }
 
 void TForm1::N6Click(TObject* Sender) {
+  // A file opened from the menu starts with 3D drawing off.
+  if (Sender == N6Real && N74->Checked) N74Click(Unit1::Form1);
   Unit1::step = 0;
   const bool loadclip = Sender == Shape1 || Sender == Shape3;
   const bool to_picture = !loadclip;
@@ -538,6 +540,7 @@ void TForm1::Clipboard1Click(TObject*) {
 }
 
 void TForm1::WindowsClipboard1Click(TObject*) {
+  if (N74->Checked) N74Click(Unit1::Form1);
   N6Click(Shape10);
   CheckSelBorders();
 }

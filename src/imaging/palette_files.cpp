@@ -47,9 +47,7 @@ void TForm1::save_pal_file(const std::array<std::uint8_t, 768>& pal) {
 }
 
 void TForm1::PAL1Click(TObject*) {
-  // Seam: N74Click, which switches 3D drawing off with its size labels, comes with the 3D
-  // commands; until then only the check mark is cleared.
-  if (N74->Checked) N74->Checked = false;
+  if (N74->Checked) N74Click(this);
   Unit1::ld = true;
   const std::optional<imaging::Rgb768> pal = open_pal_file();
   if (!pal) return;

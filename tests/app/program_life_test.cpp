@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/create_forms.h"
 #include "app/form4.h"
@@ -331,4 +333,33 @@ TEST_F(ProgramLife, AboutBoxShowsTheVersionAndTheHistoryOfTheLanguageInUse) {
     EXPECT_EQ(english, lang == 1);
     EXPECT_EQ(russian, lang == 0);
   }
+}
+
+// The 3D menu's choices go through the handlers the menu calls and come back from the file.
+TEST_F(ProgramLife, StereoOptionsAndDepthChosenInTheMenuSurviveARestart) {
+  Form1->N410Click(nullptr);   // "128"
+  EXPECT_FALSE(checked("N641"));
+  Form1->FindMenuItem("N85")->Checked = true;
+  Form1->N85Click(nullptr);
+  Form1->FindMenuItem("Z4")->Checked = true;
+  Form1->Z4Click(nullptr);
+  Form4->SaveMlnIni();
+  const std::string saved = read_file(folder.file("mln.ini"));
+  std::istringstream lines(saved);
+  std::string line;
+  std::vector<std::string> all;
+  while (std::getline(lines, line)) all.push_back(line);
+  ASSERT_GE(all.size(), 17u);
+  EXPECT_EQ(all[2], "0\r");    // line 3: eye dots
+  EXPECT_EQ(all[6], "0\r");    // line 7: the depth "128"
+  EXPECT_EQ(all[16], "0\r");   // line 17: smoothing
+  Form1->N641Click(nullptr);
+  Form1->N85Click(nullptr);
+  Form1->Z4Click(nullptr);
+  Form4->LoadMlnIni();
+  EXPECT_TRUE(checked("N410"));
+  EXPECT_FALSE(checked("N641"));
+  EXPECT_FALSE(checked("N85"));
+  EXPECT_FALSE(checked("Z4"));
+  EXPECT_EQ(Form1->GetDivider(), 1);
 }

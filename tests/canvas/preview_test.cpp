@@ -220,3 +220,32 @@ TEST_F(PreviewTest, PadTextsClearTheirPicturesOnAWideScreen) {
   p->caption_pads();
 }
 }  // namespace
+
+// With a clipboard picture of the picture's size the stereo views are rendered by the stereo
+// generator; the depth-map anaglyph leaves the picture and the clipboard as they were.
+TEST_F(PreviewTest, StereoViewsFromThePictureAndTheClipboard) {
+  mask_clipboard();   // also the depth map's buffer picture: white left half, black right half
+  f->N85->Checked = true;
+  f->Z4->Checked = false;
+  f->N641Click(nullptr);
+  open();
+  for (TPanel* pad : {p->Panel3, p->Panel5, p->Panel4, p->Panel7}) EXPECT_EQ(pad->Font->Color, kWhite);
+  key('Q');   // anaglyph: red of the picture, green and blue of the clipboard
+  ASSERT_TRUE(p->Image2->Visible);
+  const TBitmap* view = p->Image2->Picture->Bitmap;
+  ASSERT_EQ(view->Width, 40);
+  EXPECT_EQ(view->pixel_color(5, 6), RGB(5, 255, 255));
+  EXPECT_EQ(view->pixel_color(30, 6), RGB(30, 0, 0));
+  key('Q');
+  key('A');   // the pair with its band of eye dots
+  ASSERT_EQ(p->Image2->Picture->Bitmap->Width, 80);
+  ASSERT_EQ(p->Image2->Picture->Bitmap->Height, 60);
+  EXPECT_EQ(p->Image2->Picture->Bitmap->pixel_color(40 + 5, 30 + 6), RGB(255, 255, 255));
+  key('A');
+  // The picture as a depth map (grey levels below 128: the copies recede a pixel or two).
+  key('W');
+  ASSERT_EQ(p->Image2->Picture->Bitmap->Width, 40);
+  EXPECT_EQ(Unit1::bm->pixel_color(5, 6), RGB(5, 6, 7));
+  EXPECT_EQ(Unit1::cbm->pixel_color(30, 6), RGB(0, 0, 0));
+  EXPECT_EQ(Unit1::cbm->pixel_color(5, 6), RGB(255, 255, 255));
+}

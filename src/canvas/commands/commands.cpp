@@ -219,9 +219,8 @@ void TForm1::resize_both_eyes(bool raster) {
     else CreateResizeCanvasInt();
     swap_picture_and_clipboard(false);
   }
-  // A new picture switches 3D drawing off. Seam: N74Click, which also restores the size
-  // labels, comes with the 3D commands; until then only the check mark is restored.
-  if (!N74->Checked) N74->Checked = true;
+  // The new picture switched 3D drawing off: back on, the resized clipboard kept as the second eye.
+  if (!N74->Checked) N74Click(this);
   Panel48->Color = eye;
 }
 

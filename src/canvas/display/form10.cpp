@@ -10,6 +10,7 @@
 #include "platform/bitmap.h"
 #include "platform/image.h"
 #include "platform/keyboard.h"
+#include "platform/menus.h"
 #include "platform/std_controls.h"
 #include "platform/timer.h"
 #include "ui/lg.h"
@@ -339,8 +340,36 @@ void TForm10::CreateTile() {
           result->row32(y)[x] = platform::pixel_of(TColor(f->GetPalCol(v)));
         }
     }
+  } else if (Unit1::bm) {
+    // The stereo views: the generator on the picture and the clipboard picture; the picture
+    // model is left as it was.
+    const int w = Unit1::bm->Width, h = Unit1::bm->Height;
+    const bool pair = tiletype == 3 || tiletype == 4;
+    const int tw = pair ? 2 * w : w, th = pair && f->N85->Checked ? h + 30 : h;
+    result->SetSize(tw, th);
+    TBitmap* index = Lg::TBC();
+    index->SetSize(tw, th);
+    if (tiletype == 2) {
+      TBitmap* const planes[4] = {Unit1::bm, Unit1::cbm, Unit1::bm256, Unit1::cbm256};
+      TBitmap* kept[4] = {};
+      for (int i = 0; i < 4; ++i)
+        if (planes[i]) {
+          kept[i] = Lg::TBC();
+          kept[i]->Assign(planes[i]);
+        }
+      f->Get3DImage(nullptr, nullptr, 5, true);
+      f->Get3DImage(result, index, 1, true);
+      for (int i = 0; i < 4; ++i)
+        if (kept[i]) {
+          planes[i]->Assign(kept[i]);
+          Lg::fo(kept[i]);
+        }
+      TForm1::ZeroBMpointers();
+    } else {
+      f->Get3DImage(result, index, tiletype == 1 ? 1 : tiletype == 3 ? 3 : 4, true);
+    }
+    Lg::fo(index);
   }
-  // The stereo views (types 1 to 4) are never selected while Unit10::kStereoViews is off.
   Image2->Picture->Bitmap->Assign(result);
   Lg::fo(result);
   centre(Image2);

@@ -99,8 +99,5 @@ extern bool tilecreated;  // the derived view is rendered for the current settin
 extern int alpnum;        // alpha background: -1 off, 0 black, 1 white, 2 chequered
 extern bool fitted;       // the shown image is stretched to the screen
 extern WORD dcode;        // the key the held arrow pad repeats
-// Whether the stereo views can be rendered: their builder is not part of the program yet, so
-// their pads stay grey and their keys do nothing.
-constexpr bool kStereoViews = false;
 }  // namespace Unit10
 using Unit10::Form10;

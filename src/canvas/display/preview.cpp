@@ -38,7 +38,7 @@ void TForm1::N23Click(TObject*) {
   p->Panel2->Font->Color = wascb ? white : grey;
   const bool same_size = wascb && Unit1::cbm->Width == Unit1::bm->Width && Unit1::cbm->Height == Unit1::bm->Height;
   p->Panel8->Font->Color = same_size && !Unit1::OldMode ? white : grey;
-  const bool stereo = kStereoViews && wascb && IsUniPal();
+  const bool stereo = wascb && IsUniPal();
   for (TPanel* pad : {p->Panel3, p->Panel5, p->Panel4, p->Panel7}) pad->Font->Color = stereo ? white : grey;
   WORD key = 0;
   p->FormKeyDown(p, key, TShiftState());

@@ -105,9 +105,8 @@ void TForm1::N2Click(TObject* Sender) {
   else if (Sender == Image10) v = Variant::CanvasDialog;
   else if (Sender == Image11) v = Variant::RasterDialog;
 
-  // 1. A new picture always starts with 3D drawing off. Seam: N74Click, which also restores the
-  // size labels, comes with the 3D commands; until then only the check mark exists.
-  if (N74->Checked) N74->Checked = false;
+  // 1. A new picture always starts with 3D drawing off.
+  if (N74->Checked) N74Click(this);
 
   // 2. Mode and size.
   bool newmode = Unit1::OldMode;

@@ -46,6 +46,7 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   create_open_controls();
   create_tool_controls();
   create_command_controls();
+  create_stereo_controls();
   effimg = new TImageList(this);
   effimg->Width = 50;
   effimg->Height = 50;

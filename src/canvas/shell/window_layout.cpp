@@ -305,8 +305,17 @@ void TForm1::create_shell_controls() {
     place(i == 0 ? Panel44 : Panel47, this, x, strip_top + 32, 24, 18, kBottomRight);
     place(i == 0 ? Panel46 : Panel48, this, x + 28, strip_top + 32, 24, 18, kBottomRight);
   }
+  {   // the height steppers' shortcuts under them; the 3D drawing icon over the width field's
+    const int x = fields + 76;
+    place(Label55, this, x - 6, strip_top + 51, 32, 12, kBottomRight);
+    place(Label56, this, x + 26, strip_top + 51, 36, 12, kBottomRight);
+    const bool stereo = Image26->Visible;
+    place(Image26, this, fields + 38, strip_top + 8, 16, 16, kBottomRight);
+    Image26->Visible = stereo;
+  }
   for (TControl* c : {(TControl*)Image21, (TControl*)Label42, (TControl*)Label43, (TControl*)Image22, (TControl*)Image24,
-                      (TControl*)Panel44, (TControl*)Panel46, (TControl*)Panel47, (TControl*)Panel48})
+                      (TControl*)Panel44, (TControl*)Panel46, (TControl*)Panel47, (TControl*)Panel48,
+                      (TControl*)Label55, (TControl*)Label56, (TControl*)Image26})
     c->BringToFront();
   Label23->Transparent = true;
   Image10->BringToFront();

@@ -1,0 +1,185 @@
+// TForm1: the stereo generator over the picture (left frame or Z-map) and the internal clipboard
+// (right frame or buffer picture), and the anaglyph and stereo-pair commands that make its result
+// the new picture. The pixel rules are in stereo_kernel.
+#include <cstdint>
+#include <vector>
+
+#include "canvas/form1.h"
+#include "canvas/unit1_globals.h"
+#include "core/image.h"
+#include "imaging/effect_access.h"
+#include "imaging/stereo_kernel.h"
+#include "platform/bitmap.h"
+#include "platform/canvas.h"
+#include "platform/image.h"
+#include "platform/menus.h"
+#include "platform/std_controls.h"
+#include "platform/sysutils.h"
+#include "ui/form12.h"
+#include "ui/lg.h"
+#include "ui/lg_helpers.h"
+
+namespace st = imaging::stereo;
+
+namespace {
+
+// Memory pixels are 0x00RRGGBB; colour integers 0x00BBGGRR.
+constexpr std::uint32_t swap_rb(std::uint32_t p) { return ((p >> 16) & 255) | (p & 0xFF00) | ((p & 255) << 16); }
+
+// The mode values of a whole frame: palette indexes of the index plane in 8-bit mode.
+core::Image32 read_plane(const TBitmap* colours, const TBitmap* indexes) {
+  const TBitmap* from = Unit1::OldMode ? indexes : colours;
+  const int w = from->Width, h = from->Height;
+  core::Image32 p{w, h, std::vector<std::uint32_t>(std::size_t(w) * std::size_t(h)), {}};
+  for (int y = 0; y < h; ++y) {
+    const std::uint32_t* row = from->row32(y);
+    std::uint32_t* out = &p.pixels[std::size_t(y) * std::size_t(w)];
+    if (Unit1::OldMode)
+      for (int x = 0; x < w; ++x) out[x] = (row[x] >> 16) & 255;
+    else
+      for (int x = 0; x < w; ++x) out[x] = swap_rb(row[x]) & 0xFFFFFF;
+  }
+  return p;
+}
+
+// Writes mode values into a frame of their size: colours, or in 8-bit mode the indexes and their
+// palette colours.
+void write_plane(TBitmap* colours, TBitmap* indexes, const core::Image32& p) {
+  const bool eight = Unit1::OldMode && indexes;
+  if (colours->Width != p.width || colours->Height != p.height) colours->SetSize(p.width, p.height);
+  if (eight && (indexes->Width != p.width || indexes->Height != p.height)) indexes->SetSize(p.width, p.height);
+  for (int y = 0; y < p.height; ++y) {
+    const std::uint32_t* in = &p.pixels[std::size_t(y) * std::size_t(p.width)];
+    std::uint32_t* c = colours->row32(y);
+    if (eight) {
+      std::uint32_t* ix = indexes->row32(y);
+      for (int x = 0; x < p.width; ++x) {
+        const int i = int(in[x] & 255);
+        ix[x] = std::uint32_t(i) << 16;
+        c[x] = swap_rb(std::uint32_t(core::palette_colour(Unit1::Palette, i)));
+      }
+    } else {
+      for (int x = 0; x < p.width; ++x) c[x] = swap_rb(in[x] & 0xFFFFFF);
+    }
+  }
+  colours->changed();
+  if (eight) indexes->changed();
+}
+
+// The two eye dots of a stereo pair's band, drawn by the canvas's ellipse in colour c.
+void draw_eye_dots(TBitmap* b, TColor c) {
+  const int q = b->Width / 4;
+  TCanvas* cv = b->Canvas;
+  cv->Pen->Color = c;
+  cv->Pen->Width = 1;
+  cv->Pen->Style = psSolid;
+  cv->Brush->Color = c;
+  cv->Brush->Style = bsSolid;
+  cv->Ellipse(q - 10, 5, q + 10, 25);
+  cv->Ellipse(3 * q - 10, 5, 3 * q + 10, 25);
+}
+
+}  // namespace
+
+bool TForm1::stereo_frames_match() {
+  const TBitmap *pic = Unit1::bm, *buf = Unit1::cbm;
+  if (!Unit1::wascb || !buf || !pic || buf->Width != pic->Width || buf->Height != pic->Height) return false;
+  return !Unit1::OldMode || (Unit1::bm256 && Unit1::cbm256);
+}
+
+int TForm1::GetDivider() {
+  TMenuItem* const order[] = {N1281, N641, N321, N161, N810, N410};
+  for (int i = 0; i < 6; ++i)
+    if (order[i]->Checked) return st::divider_of_depth(i);
+  return 1;
+}
+
+void TForm1::Get3DImage(TBitmap* tbm, TBitmap* tbm256, int typ, bool) {
+  // Every check comes before any change: a refused call leaves picture and buffer as they were
+  // (the split of an anaglyph used to recreate the buffer before its palette check).
+  if (typ != 6 && !stereo_frames_match()) return;
+  if (Unit1::OldMode && (!IsUniPal() || !Unit1::bm256)) return;
+  if (!Unit1::bm) return;
+  const int W = Unit1::bm->Width, H = Unit1::bm->Height;
+  const imaging::effects::Mode mode = imaging::current_mode();
+  const int band = N85->Checked ? st::kEyeBand : 0;
+  const st::ZmapOptions opts{GetDivider(), Z4->Checked, N88->Checked};
+  const auto progress = [&] { return imaging::progress_strip(ui::gr_text(96), H - 1); };
+  const auto picture = [] { return read_plane(Unit1::bm, Unit1::bm256); };
+  const auto buffer = [] { return read_plane(Unit1::cbm, Unit1::cbm256); };
+  ZeroBMpointers();
+  switch (typ) {
+    case 1:
+      write_plane(tbm, tbm256, st::anaglyph(picture(), buffer(), mode, progress()));
+      break;
+    case 3:
+    case 4: {
+      const core::Image32 out =
+          typ == 3 ? st::pair(picture(), buffer(), band) : st::zmap_pair(picture(), buffer(), mode, opts, band, progress());
+      write_plane(tbm, tbm256, out);
+      if (band > 0) {
+        draw_eye_dots(tbm, TColor(0xFFFFFF));
+        if (Unit1::OldMode && tbm256) draw_eye_dots(tbm256, TColor(LastUNIcol()));
+      }
+      break;
+    }
+    case 5: {
+      const st::Frames f = st::zmap_frames(picture(), buffer(), mode, opts, progress());
+      write_plane(Unit1::bm, Unit1::bm256, f.left);
+      write_plane(Unit1::cbm, Unit1::cbm256, f.right);
+      break;
+    }
+    case 6: {
+      const st::Frames f = st::split_anaglyph(picture(), mode, progress());
+      CreateCB(W, H);
+      write_plane(Unit1::bm, Unit1::bm256, f.left);
+      write_plane(Unit1::cbm, Unit1::cbm256, f.right);
+      break;
+    }
+    default:
+      break;
+  }
+  ZeroBMpointers();
+  Unit1::oldtbi = nullptr;
+}
+
+void TForm1::Do3Daction(TObject* Sender) {
+  if (Unit1::OldMode && !IsUniPal()) {
+    Unit1::MsgBoxStop(ui::ert_text(0), ui::ert_text(3));
+    return;
+  }
+  if (!Unit1::wascb || !Unit1::cbm) {
+    Unit1::MsgBoxStop(ui::gr_text(310), ui::gr_text(309));
+    return;
+  }
+  if (!stereo_frames_match()) {
+    Unit1::MsgBoxStop(ui::gr_text(387), ui::gr_text(309));
+    return;
+  }
+  const int typ = Sender == N80 ? 3 : Sender == Z2 ? 4 : 1;
+  const int W = Unit1::bm->Width, H = Unit1::bm->Height;
+  const int tw = typ == 1 ? W : 2 * W, th = typ == 1 ? H : H + (N85->Checked ? st::kEyeBand : 0);
+  TBitmap* target = Lg::TBC();
+  target->SetSize(tw, th);
+  TBitmap* target256 = nullptr;
+  if (Unit1::OldMode) {
+    target256 = Lg::TBC();
+    target256->SetSize(tw, th);
+  }
+  Get3DImage(target, target256, typ, Unit1::OldMode);
+  Unit1::bm->Assign(target);
+  if (Unit1::OldMode) Unit1::bm256->Assign(target256);
+  Lg::fo(target);
+  Lg::fo(target256);
+  ZeroBMpointers();
+  Unit1::oldtbi = nullptr;
+  const int zoom = StrToIntDef(Label19->Caption, 1);
+  Image1->Width = tw * zoom;
+  Image1->Height = th * zoom;
+  Lg::fo(Unit1::imbm);
+  Unit1::imbm = Lg::TBC();
+  Unit1::imbm->SetSize(tw, th);
+  ResetSelBorders();
+  RepaintImgZoom();
+  RepaintImg();
+}
