@@ -127,6 +127,7 @@ QIcon icon_of(const TImageList* list, int index) {
 
 void TMenuItem::fill_qmenu(QMenu* menu) {
   menu->clear();
+  for (QMenu* sub : menu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) sub->deleteLater();
   const TMenuItem* root = this;
   while (root->m_parent) root = root->m_parent;
   const TImageList* images = root->m_menu ? root->m_menu->Images : nullptr;
@@ -198,6 +199,8 @@ void TMainMenu::Rebuild() {
     QMenu* m = m_bar->addMenu(platform::to_qstring(top->Caption));
     m->setEnabled(top->Enabled);
     top->fill_qmenu(m);
+    // Filled afresh at every opening, so that marks, captions and states set by code since show.
+    QObject::connect(m, &QMenu::aboutToShow, m, [top, m] { top->fill_qmenu(m); });
   }
   m_bar->setVisible(any);
 }

@@ -5,6 +5,8 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QWidget>
 
@@ -81,6 +83,32 @@ TEST(PopupMenu, ScriptedChoiceClicksARadioItemOfItsGroup) {
   EXPECT_TRUE(items[2]->Checked);
   EXPECT_EQ(menu.Items->Count(), 3);
   EXPECT_EQ(menu.Items->Items[1]->Caption, "1");
+}
+
+// A check mark set by code after the menu bar was built shows at the menu's next opening.
+TEST(MainMenuBar, OpeningShowsMarksSetSinceTheBarWasBuilt) {
+  TForm form(nullptr);
+  auto* menu = new TMainMenu(&form);
+  auto* top = new TMenuItem(menu);
+  top->Caption = "3D";
+  menu->Items->Add(top);
+  auto* sub = new TMenuItem(menu);
+  sub->Caption = "Drawing";
+  top->Add(sub);
+  auto* active = new TMenuItem(menu);
+  active->Caption = "Active";
+  sub->Add(active);
+  form.Menu = menu;
+  QMenuBar* bar = form.widget()->window()->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  QMenu* shown = bar->actions().at(0)->menu();
+  ASSERT_NE(shown, nullptr);
+  active->Checked = true;
+  Q_EMIT shown->aboutToShow();
+  QMenu* drawing = shown->actions().at(0)->menu();
+  ASSERT_NE(drawing, nullptr);
+  ASSERT_EQ(drawing->actions().size(), 1);
+  EXPECT_TRUE(drawing->actions().at(0)->isChecked());
 }
 
 TEST(ScreenCursor, HiddenPointerAndBusyCursorShareOneOverride) {

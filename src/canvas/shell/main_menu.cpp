@@ -553,6 +553,11 @@ void TForm1::BuildMainMenu() {
     parents.push_back(item);
   }
   for (const char* n : kCheckedAtStart) by_name.at(n)->Checked = true;
+  // The maximum depth: one of six, shown as a radio group.
+  for (const char* n : {"N1281", "N641", "N321", "N161", "N810", "N410"}) {
+    by_name.at(n)->RadioItem = true;
+    by_name.at(n)->GroupIndex = 1;
+  }
   const auto find = [&](const char* n) { return by_name.at(n); };
   N52 = find("N52");
   N1 = find("N1");
