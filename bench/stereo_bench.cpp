@@ -34,12 +34,14 @@ const core::Image32& right() {
 
 void BM_Anaglyph(benchmark::State& state) {
   const imaging::effects::Mode m;
+  left(), right();   // made once, outside the timing
   for (auto _ : state) benchmark::DoNotOptimize(st::anaglyph(left(), right(), m, {}));
 }
 BENCHMARK(BM_Anaglyph)->Unit(benchmark::kMillisecond);
 
 void zmap(benchmark::State& state, bool smoothing) {
   const imaging::effects::Mode m;
+  left(), right();
   for (auto _ : state) benchmark::DoNotOptimize(st::zmap_frames(left(), right(), m, {16, smoothing, true}, {}));
 }
 void BM_ZmapFrames(benchmark::State& state) { zmap(state, false); }

@@ -15,29 +15,34 @@ core::Image32 blank(int w, int h) {
 
 // Copies src into to with its top-left corner at (x, y); src lies wholly inside to.
 void put(core::Image32& to, const core::Image32& src, int x, int y) {
+  if (src.width <= 0) return;
   for (int j = 0; j < src.height; ++j)
     std::copy_n(&src.pixels[std::size_t(j) * std::size_t(src.width)], src.width, &to.at(x, y + j));
 }
 
-// The shift of the buffer picture by the Z-map into a 2W by H plane: left frame in columns
-// 0..W-1, right frame in W..2W-1.
-core::Image32 shift_by_zmap(const core::Image32& zmap, const core::Image32& pic, const Mode& m, const ZmapOptions& o,
-                            const core::ProgressFn& progress) {
+// The shift of the buffer picture by the Z-map, row by row: every deposit stays in its row, so
+// one row of 2W values (left frame in 0..W-1, right frame in W..2W-1) and its counts suffice;
+// emit(y, row) takes each finished row.
+template <class Emit>
+void shift_by_zmap(const core::Image32& zmap, const core::Image32& pic, const Mode& m, const ZmapOptions& o,
+                   const core::ProgressFn& progress, Emit&& emit) {
   const int W = zmap.width, H = zmap.height;
-  core::Image32 out = blank(2 * W, H);
-  std::vector<int> count(std::size_t(2 * W) * std::size_t(std::max(H, 0)), 0);
+  if (W <= 0) return;
+  std::vector<std::uint32_t> row(std::size_t(2 * std::max(W, 0)));
+  std::vector<int> counts(row.size());
   const int d = std::max(o.divider, 1);
   for (int y = 0; y < H; ++y) {
-    int* counts = count.data() + std::size_t(y) * std::size_t(2 * W);
+    std::fill(row.begin(), row.end(), 0u);
+    std::fill(counts.begin(), counts.end(), 0);
     // One deposit of src on frame column p (right frame when right) with its weight.
     const auto deposit = [&](int p, bool right, Rgb src, double weight) {
       if (p < 0 || p >= W) return;   // shifted past the edge: dropped
       const int c = right ? W + p : p;
-      std::uint32_t& v = out.at(c, y);
+      std::uint32_t& v = row[std::size_t(c)];
       const Rgb old = effects::channels(m, v);
-      const Rgb now = o.smoothing ? add_deposit(old, src, weight) : average_deposit(old, counts[c], src);
+      const Rgb now = o.smoothing ? add_deposit(old, src, weight) : average_deposit(old, counts[std::size_t(c)], src);
       v = m.uni(now.r, now.g, now.b);
-      ++counts[c];
+      ++counts[std::size_t(c)];
     };
     for (int x = 0; x < W; ++x) {
       const Rgb z = effects::channels(m, zmap.at(x, y));
@@ -57,14 +62,12 @@ core::Image32 shift_by_zmap(const core::Image32& zmap, const core::Image32& pic,
         deposit(x - fi - 1, true, src, t);
       }
     }
+    if (o.paint_empty)
+      for (int c = 0; c < 2 * W; ++c)
+        if (counts[std::size_t(c)] == 0) row[std::size_t(c)] = pic.at(c < W ? c : c - W, y);
+    emit(y, row.data());
     core::report(progress, y, H - 1);
   }
-  if (o.paint_empty) {
-    for (int y = 0; y < H; ++y)
-      for (int c = 0; c < 2 * W; ++c)
-        if (count[std::size_t(y) * std::size_t(2 * W) + std::size_t(c)] == 0) out.at(c, y) = pic.at(c < W ? c : c - W, y);
-  }
-  return out;
 }
 
 }  // namespace
@@ -96,22 +99,20 @@ core::Image32 pair(const core::Image32& left, const core::Image32& right, int ba
 
 core::Image32 zmap_pair(const core::Image32& zmap, const core::Image32& picture, const Mode& m,
                         const ZmapOptions& o, int band, const core::ProgressFn& progress) {
-  const core::Image32 both = shift_by_zmap(zmap, picture, m, o, progress);
-  core::Image32 out = blank(both.width, both.height + band);
-  put(out, both, 0, band);
+  core::Image32 out = blank(2 * zmap.width, zmap.height + band);
+  shift_by_zmap(zmap, picture, m, o, progress,
+                [&](int y, const std::uint32_t* row) { std::copy_n(row, out.width, &out.at(0, y + band)); });
   return out;
 }
 
 Frames zmap_frames(const core::Image32& zmap, const core::Image32& picture, const Mode& m, const ZmapOptions& o,
                    const core::ProgressFn& progress) {
-  const core::Image32 both = shift_by_zmap(zmap, picture, m, o, progress);
   const int W = zmap.width, H = zmap.height;
   Frames f{blank(W, H), blank(W, H)};
-  for (int y = 0; y < H; ++y) {
-    const std::uint32_t* row = &both.pixels[std::size_t(y) * std::size_t(2 * W)];
+  shift_by_zmap(zmap, picture, m, o, progress, [&](int y, const std::uint32_t* row) {
     std::copy_n(row, W, &f.left.at(0, y));
     std::copy_n(row + W, W, &f.right.at(0, y));
-  }
+  });
   return f;
 }
 
