@@ -635,6 +635,12 @@ TEST_F(CommandsTest, CanvasSizeInThreeDDrawingResizesBothEyes) {
   EXPECT_EQ(f->GetPica(8, 2), value(8, 2));   // the shown eye is still the picture
   EXPECT_TRUE(f->N74->Checked);
   EXPECT_EQ(f->Panel48->Color, Lg::flagoff);
+  // Switched back on through the 3D drawing switch: the size fields serve the parallax again.
+  EXPECT_EQ(f->Panel47->Caption, AnsiString("0"));
+  EXPECT_FALSE(f->Label43->Visible);
+  f->N74Click(nullptr);
+  EXPECT_EQ(f->Label42->Caption, AnsiString("9"));
+  EXPECT_TRUE(f->Label43->Visible);
 }
 
 // ---- the marks menu

@@ -121,6 +121,12 @@ TEST_P(StereoCommands, ThreeDDrawingTakesTheSecondEyeAndRelabelsTheSizeFields) {
   f->N2Click(f->Image9);          // a new picture switches it off
   EXPECT_FALSE(f->N74->Checked);
   EXPECT_TRUE(f->Label43->Visible);
+  f->N74Click(nullptr);
+  platform::queue_modal_result(0);   // so does reading a palette, even when cancelled
+  f->PAL1Click(nullptr);
+  EXPECT_FALSE(f->N74->Checked);
+  EXPECT_TRUE(f->Label43->Visible);
+  EXPECT_EQ(answers.remaining(), 0);
 }
 
 TEST_P(StereoCommands, EmptyZmapIsGreyWithThePictureInBufferAndComparator) {
