@@ -94,12 +94,13 @@ int TForm1::GetDivider() {
   return 1;
 }
 
+// for256 is not read: the mode is Unit1::OldMode's.
 void TForm1::Get3DImage(TBitmap* tbm, TBitmap* tbm256, int typ, bool) {
   // Every check comes before any change: a refused call leaves picture and buffer as they were
   // (the split of an anaglyph used to recreate the buffer before its palette check).
   if (typ != 6 && !stereo_frames_match()) return;
   if (Unit1::OldMode && (!IsUniPal() || !Unit1::bm256)) return;
-  if (!Unit1::bm) return;
+  if (!Unit1::bm || ((typ == 1 || typ == 3 || typ == 4) && !tbm)) return;
   const int W = Unit1::bm->Width, H = Unit1::bm->Height;
   const imaging::effects::Mode mode = imaging::current_mode();
   const int band = N85->Checked ? st::kEyeBand : 0;
