@@ -265,20 +265,31 @@ TEST_P(StereoCommands, StereoPairWithEyeDotsAndWithout) {
   EXPECT_EQ(Unit1::bm->Width, 100);
 }
 
-TEST_P(StereoCommands, ZmapAnaglyphFromAScreenPlaneZmapIsTheBufferPicture) {
-  frames(16, 6);
-  // The UNI grey nearest 128 lies a little in front in 8-bit mode: the coarsest depth keeps it
-  // in the screen plane.
-  f->Z4Click(nullptr);
-  f->N1281Click(nullptr);
-  for (int y = 0; y < 6; ++y)
-    for (int x = 0; x < 16; ++x) f->SetPica(x, y, uni(128, 128, 128));
-  f->Z12Click(nullptr);
-  for (int y = 0; y < 6; ++y)
-    for (int x = 0; x < 16; ++x) {
-      ASSERT_EQ(f->GetPica(x, y), value(x, y));
-      ASSERT_EQ(f->GetCB(x, y), value(x, y));
-    }
+// A Z-map in the screen plane: every Z-map command shows the buffer picture unshifted.
+TEST_P(StereoCommands, ScreenPlaneZmapCommandsShowTheBufferPicture) {
+  for (void (TForm1::*command)(TObject*) : {&TForm1::Z12Click, &TForm1::Z2Click, &TForm1::N76Click}) {
+    frames(16, 6);
+    // The UNI grey nearest 128 lies a little in front in 8-bit mode: the coarsest depth keeps
+    // it in the screen plane.
+    f->Z4->Checked = false;
+    f->N1281Click(nullptr);
+    for (int y = 0; y < 6; ++y)
+      for (int x = 0; x < 16; ++x) f->SetPica(x, y, uni(128, 128, 128));
+    (f->*command)(nullptr);
+    const bool pair = command == &TForm1::Z2Click;
+    ASSERT_EQ(Unit1::bm->Width, pair ? 32 : 16);
+    ASSERT_EQ(Unit1::bm->Height, pair ? 36 : 6);
+    for (int y = 0; y < 6; ++y)
+      for (int x = 0; x < 16; ++x) {
+        if (pair) {
+          ASSERT_EQ(f->GetPica(x, 30 + y), value(x, y));
+          ASSERT_EQ(f->GetPica(16 + x, 30 + y), value(x, y));
+        } else {
+          ASSERT_EQ(f->GetPica(x, y), value(x, y));
+          ASSERT_EQ(f->GetCB(x, y), value(x, y));
+        }
+      }
+  }
 }
 
 TEST_P(StereoCommands, SplitOnANonUniPaletteKeepsTheBuffer) {
