@@ -377,6 +377,8 @@ public:
   // ---- formats/save_commands.cpp: the save chooser and the save commands of the File menu. A write
   // that fails shows the program's message and leaves the title and the open file as they were.
   TSaveDialog* SaveDialog1 = nullptr;   // created on first use
+  // The main save dialog with this filter and title.
+  TSaveDialog* save_dialog(const AnsiString& filter, const AnsiString& title);
   void N66Click(TObject* Sender);
   void BMP2Click(TObject* Sender);
   void BMP241Click(TObject* Sender);
@@ -400,6 +402,37 @@ public:
   // The transparent colour of a file from the picker on the picture: none when cancelled, an
   // empty value when confirmed without a pick, else the mode value.
   std::optional<std::optional<int>> ask_transparent_value();
+
+  // ---- formats/frame_commands.cpp: frame sequences: the batches (effect, crop, raster size and
+  //      random drawing on every frame), rename to numbers and back, shift/copy, freeze frame
+  void N30Click(TObject* Sender);    // batch effect, chosen by the Sender's tag
+  void N32Click(TObject* Sender);
+  void N33Click(TObject* Sender);
+  void N34Click(TObject* Sender);
+  void N35Click(TObject* Sender);
+  void N122Click(TObject* Sender);
+  void N132Click(TObject* Sender);   // batch crop; Sender Image1: random drawing on each frame
+  void N133Click(TObject* Sender);   // batch raster size
+  void N158Click(TObject* Sender);   // random drawing over frames
+  void N124Click(TObject* Sender);   // rename to N.xxx with rename.rnl
+  void Nxxx1Click(TObject* Sender);  // revert names by the rename list
+  void N75Click(TObject* Sender);    // shift/copy frames (presets Unit1::sh_...)
+  void N129Click(TObject* Sender);   // freeze frame (presets Unit1::stf_...)
+
+  // ---- imaging/random_drawing.cpp: the RNG menu: settings loop, runs, random colours, cursor,
+  //      selection and shape
+  void N154Click(TObject* Sender);   // Sender Image1: a frame of a batch; Image2: one action
+  void N159Click(TObject* Sender);
+  void PrepareRNGSett();
+  void DoRNG(int num);               // action 4..18
+  void RandCursor();
+  void N152Click(TObject* Sender);
+  void N153Click(TObject* Sender);
+  void N155Click(TObject* Sender);
+  void N156Click(TObject* Sender);
+  void N157Click(TObject* Sender);
+  void rng_click();                  // our own: press and release of the keypad's action key
+  void rng_select_tool(int tool);    // our own: random cursor, then the tool without the picker
 
   // ---- formats/html_raw_commands.cpp: the picture as an HTML page, any file as raw pixels
   void HTM1Click(TObject* Sender);
@@ -902,7 +935,6 @@ private:
   // The client area when the normal layout was left: without a frame of its own (a window
   // manager that draws none) the window would otherwise come back smaller by the menu bar.
   int m_l0_client_w = 0, m_l0_client_h = 0;
-  TSaveDialog* save_dialog(const AnsiString& filter, const AnsiString& title);
   // The file to write: the preset name (when preset and Unit1::preopn) or the save dialog's;
   // ext is appended unless the name has it in any case. False when the dialog was cancelled.
   bool ask_save_name(const AnsiString& filter, const AnsiString& title, const char* ext, bool preset,
@@ -951,7 +983,8 @@ private:
   // A mask of the picture's size in background, clipped to the selection; the caller frees it.
   TBitmap* new_mask(TColor background);
   void show_canvas_popup(int X, int Y);
-  bool holds_keyboard() const;      // the main window itself has the keyboard
+  bool holds_keyboard() const;      // the main window itself has the keyboard (or random drawing presses its pad)
+  bool m_rng_keys = false;          // random drawing is pressing the keypad's action key
   void draw_at_cursor();            // one drawing step of the current tool at the cursor
   void move_cursor(int key, int d, int h0);   // one arrow's share of a tick
   bool wrap_cursor(int W, int H);   // the edges after a move: wrap round or stop; true when wrapped

@@ -110,6 +110,7 @@ int aesi = 0, aesp = 0;
 int wfc = 0, wbc = 0;
 int lastextsi = 0, lastextsp = 0;
 int ras2 = 0, ras3 = 0, ras4 = 0, ras5 = 0, ras6 = 0, ras7 = 0;
+bool extran = false;
 
 bool firstrun = true;
 bool quitting = false;

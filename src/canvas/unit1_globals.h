@@ -127,6 +127,7 @@ extern int aesi, aesp;       // first visible and cursor row of the additional-e
 extern int wfc, wbc;         // Extender: FC and BC as the command started (the pixel buffer reads them)
 extern int lastextsi, lastextsp;   // Extender list: first visible and cursor row of the last choice
 extern int ras2, ras3, ras4, ras5, ras6, ras7;   // Extender answers that a replay takes instead
+extern bool extran;          // the last Extender command was confirmed and ran (a frame batch reads it)
 
 // ---- program life and the main settings file
 extern bool firstrun;        // the main window has not been shown yet

@@ -1,5 +1,6 @@
 #include "formats/frame_sequence.h"
 
+#include <cctype>
 #include <charconv>
 
 namespace formats {
@@ -45,6 +46,46 @@ int count_frames(std::string_view folder, std::string_view ext,
   int n = 0;
   while (n < 0x7FFFFFFF && exists(frame_file_name(folder, n + 1, ext))) ++n;
   return n;
+}
+
+std::string batch_extension(std::string_view path) {
+  std::string ext = frame_extension(path);
+  for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".bmp" || ext == ".jpg" ? ext : std::string();
+}
+
+std::vector<int> shift_sources(int a, int b, int t) {
+  std::vector<int> s;
+  if (t == a || b < a) return s;
+  for (long long k = 0; k <= static_cast<long long>(b) - a; ++k) s.push_back(t < a ? int(a + k) : int(b - k));
+  return s;
+}
+
+std::string rename_list_text(const std::vector<RenamePair>& pairs) {
+  std::string out;
+  for (const RenamePair& p : pairs) out += p.old_name + "\r\n" + p.new_name + "\r\n";
+  return out;
+}
+
+std::vector<RenamePair> read_rename_list(std::string_view text) {
+  std::vector<std::string> lines;
+  while (!text.empty()) {
+    const std::size_t lf = text.find('\n');
+    std::string_view line = text.substr(0, lf);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.emplace_back(line);
+    if (lf == std::string_view::npos) break;
+    text.remove_prefix(lf + 1);
+  }
+  std::vector<RenamePair> pairs;
+  for (std::size_t i = 0; i < lines.size(); i += 2)
+    pairs.push_back({lines[i], i + 1 < lines.size() ? lines[i + 1] : std::string()});
+  return pairs;
+}
+
+bool plain_file_name(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+         name.find('\0') == std::string_view::npos;
 }
 
 }  // namespace formats

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace formats {
 
@@ -25,5 +26,28 @@ int frame_number_of(std::string_view path);
 // How many frames the sequence holds when walked from 1 up to the first missing number.
 int count_frames(std::string_view folder, std::string_view ext,
                  const std::function<bool(const std::string&)>& exists);
+
+// The extension the batch commands build frame names with: the chosen name's, lower-cased, when
+// that is ".bmp" or ".jpg"; "" for any other.
+std::string batch_extension(std::string_view path);
+
+// Sources of a shift or copy of frames a..b so that a lands on t, in the order that never
+// overwrites a source before it has moved: ascending when t < a, descending when t > a. Empty
+// when t == a or b < a.
+std::vector<int> shift_sources(int a, int b, int t);
+
+// Rename list "rename.rnl": for every renamed file its old name, then its new name, one line
+// each, CR LF, no folder.
+struct RenamePair {
+  std::string old_name;
+  std::string new_name;
+};
+std::string rename_list_text(const std::vector<RenamePair>& pairs);
+// Pairs until the end of the text (lines end in LF, a CR before it dropped); a last line
+// without partner pairs with an empty new name.
+std::vector<RenamePair> read_rename_list(std::string_view text);
+// A name the rename list may rename inside its own folder: not empty, not "." or "..", and
+// without a path separator. The list is outside input: anything else would reach other folders.
+bool plain_file_name(std::string_view name);
 
 }  // namespace formats

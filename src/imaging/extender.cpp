@@ -248,6 +248,7 @@ bool TForm1::Scanline(int typ, bool istrans, int tcc, int effn) {
 }
 
 void TForm1::extender_command() {
+  Unit1::extran = false;
   Unit1::wfc = Unit1::FC;
   Unit1::wbc = Unit1::BC;
   if (Unit1::OldMode && !IsUniPal()) {
@@ -266,5 +267,6 @@ void TForm1::extender_command() {
     }
     RepaintImg();
     if (!going) break;
+    Unit1::extran = true;
   }
 }

@@ -6,6 +6,12 @@
 #include <QProcess>
 #include <QUrl>
 
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -46,10 +52,30 @@ bool DeleteFile(const AnsiString& name) {
 }
 
 bool RenameFile(const AnsiString& old_name, const AnsiString& new_name) {
+  const std::string from = path_of(old_name).string(), to = path_of(new_name).string();
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without the no-replace flag: a hard link fails just as well on an existing
+  // name; only where links are refused too is the check a separate step.
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    if (::unlink(from.c_str()) == 0) return true;
+    ::unlink(to.c_str());
+    return false;
+  }
+  if (errno == EEXIST) return false;
   std::error_code ec;
-  if (fs::exists(path_of(new_name), ec)) return false;
+  if (fs::exists(fs::symlink_status(path_of(new_name), ec))) return false;
   fs::rename(path_of(old_name), path_of(new_name), ec);
   return !ec;
+}
+
+bool CopyFile(const AnsiString& from, const AnsiString& to, bool fail_if_exists) {
+  std::error_code ec;
+  const fs::path src = path_of(from), dst = path_of(to);
+  if (!fs::is_regular_file(src, ec)) return false;
+  if (fs::exists(dst, ec) && fs::equivalent(src, dst, ec)) return false;
+  const auto how = fail_if_exists ? fs::copy_options::none : fs::copy_options::overwrite_existing;
+  return fs::copy_file(src, dst, how, ec) && !ec;
 }
 
 bool CreateDir(const AnsiString& name) {
@@ -135,6 +161,22 @@ AnsiString resolve_case(const AnsiString& name) {
   std::string out = found.string();
   if (!wanted.is_absolute() && out.rfind("./", 0) == 0) out.erase(0, 2);
   return AnsiString(cp1251::name_from_utf8(out));
+}
+
+std::vector<AnsiString> folder_file_names(const AnsiString& folder) {
+  std::vector<AnsiString> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(path_of(folder.IsEmpty() ? AnsiString(".") : folder), ec), end; !ec && it != end;
+       it.increment(ec)) {
+    std::error_code fe;
+    if (it->is_regular_file(fe)) names.emplace_back(cp1251::name_from_utf8(it->path().filename().string()));
+  }
+  std::sort(names.begin(), names.end(), [](const AnsiString& a, const AnsiString& b) {
+    const AnsiString ua = a.UpperCase(), ub = b.UpperCase();
+    if (ua != ub) return ua.str() < ub.str();
+    return a.str() < b.str();
+  });
+  return names;
 }
 
 namespace {

@@ -3,14 +3,19 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/ansistring.h"
 
 bool FileExists(const AnsiString& name);        // a file, not a folder
 bool DirectoryExists(const AnsiString& name);
 bool DeleteFile(const AnsiString& name);        // false when it could not be deleted
-// Renames; fails (false) when the new name exists already, which callers rely on.
+// Renames; fails (false) when the new name exists already, which callers rely on: the check and
+// the rename are one step of the file system, so a file that appears meanwhile is not replaced.
 bool RenameFile(const AnsiString& old_name, const AnsiString& new_name);
+// Copies a file's bytes; with fail_if_exists an existing target fails (false), otherwise it is
+// replaced. A copy onto itself fails.
+bool CopyFile(const AnsiString& from, const AnsiString& to, bool fail_if_exists);
 bool CreateDir(const AnsiString& name);
 bool ForceDirectories(const AnsiString& name);  // with every missing parent
 AnsiString ExtractFilePath(const AnsiString& name);   // up to and with the last '/'
@@ -37,6 +42,9 @@ void seed_random_for_test(std::uint64_t seed);
 // The name as it exists on disk when only the letter case differs (folder by folder), else
 // the name unchanged: the program builds names in another case than the files have.
 AnsiString resolve_case(const AnsiString& name);
+// The names (no folder) of the files in a folder, sub-folders left out, sorted by name with
+// letter case ignored (then byte order): what a file list box shows. Empty when unreadable.
+std::vector<AnsiString> folder_file_names(const AnsiString& folder);
 // Opens a document, folder or web address with the desktop's handler (xdg-open); false when
 // none could be started.
 bool shell_open(const AnsiString& target);

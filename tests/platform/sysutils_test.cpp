@@ -47,6 +47,47 @@ TEST(Files, RenameRefusesToReplaceAndNamesResolveWithoutCase) {
   EXPECT_FALSE(DeleteFile(dir + "pairl.png"));
 }
 
+namespace {
+std::string content_of(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+}  // namespace
+
+TEST(Files, RenameKeepsEvenADanglingLinkAndCopyReplacesOnlyWhenAsked) {
+  support::TempProgramFolder folder;
+  const AnsiString dir = AnsiString::FromUtf8(folder.path());
+  std::ofstream(folder.file("a.bmp")) << "a";
+  std::ofstream(folder.file("b.bmp")) << "bb";
+  // A name that exists only as a link to nothing is still taken.
+  std::filesystem::create_symlink(folder.file("nowhere"), folder.file("link.bmp"));
+  EXPECT_FALSE(RenameFile(dir + "a.bmp", dir + "link.bmp"));
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.file("link.bmp")));
+  EXPECT_EQ(content_of(folder.file("a.bmp")), "a");
+
+  EXPECT_FALSE(CopyFile(dir + "a.bmp", dir + "b.bmp", true));
+  EXPECT_EQ(content_of(folder.file("b.bmp")), "bb");
+  EXPECT_TRUE(CopyFile(dir + "a.bmp", dir + "b.bmp", false));
+  EXPECT_EQ(content_of(folder.file("b.bmp")), "a");
+  EXPECT_TRUE(CopyFile(dir + "a.bmp", dir + "Копия.bmp"_a, true));
+  EXPECT_EQ(content_of(folder.file("Копия.bmp")), "a");
+  EXPECT_FALSE(CopyFile(dir + "a.bmp", dir + "a.bmp", false));
+  EXPECT_EQ(content_of(folder.file("a.bmp")), "a");
+  EXPECT_FALSE(CopyFile(dir + "missing.bmp", dir + "c.bmp", false));
+  EXPECT_FALSE(FileExists(dir + "c.bmp"));
+}
+
+TEST(Files, AFolderListsItsFilesByNameWithoutSubFolders) {
+  support::TempProgramFolder folder;
+  const AnsiString dir = AnsiString::FromUtf8(folder.path());
+  for (const char* n : {"c.jpg", "B.txt", "a.jpg", "Яблоко.jpg"}) std::ofstream(folder.file(n)) << "x";
+  std::filesystem::create_directory(folder.file("sub"));
+  const std::vector<AnsiString> names = platform::folder_file_names(dir);
+  const std::vector<AnsiString> want = {"a.jpg", "B.txt", "c.jpg", "Яблоко.jpg"_a};
+  EXPECT_EQ(names, want);
+  EXPECT_TRUE(platform::folder_file_names(dir + "missing/").empty());
+}
+
 TEST(RandomNumbers, StayInTheirRangesAndRepeatWithASeed) {
   platform::seed_random_for_test(7);
   int first[5];

@@ -167,7 +167,9 @@ void TForm1::create_cursor_controls() {
 
 // ---- the engine
 
-bool TForm1::holds_keyboard() const { return Active(); }
+// Random drawing's simulated presses act also while a dialog it just closed still holds the
+// keyboard: the window takes it back only later.
+bool TForm1::holds_keyboard() const { return m_rng_keys || Active(); }
 
 void TForm1::draw_at_cursor() { Image1MM(Form1, TShiftState() << ssLeft, cx, cy); }
 
