@@ -225,6 +225,22 @@ TEST_F(FrameCommands, BatchRasterSizeGivesEveryFrameTheFirstReadableFramesChoice
   }
 }
 
+TEST_F(FrameCommands, BatchCropFindsFramesWhateverTheirLetterCase) {
+  bmp_frame(frame(1, ".BMP"), 20, 10);
+  bmp_frame(frame(2, ".BMP"), 12, 12);
+  Unit1::SelX = 2, Unit1::SelY = 3, Unit1::SelW = 5, Unit1::SelH = 4;
+  answer_file(frame(2, ".bmp"));
+  f->N132Click(f->N132);
+  EXPECT_EQ(answers.remaining(), 0);
+  for (int k : {1, 2}) {
+    TBitmap b;
+    b.LoadFromFile(AnsiString::FromUtf8(frame(k, ".BMP")));
+    EXPECT_EQ(b.Width, 5);
+    EXPECT_EQ(b.Height, 4);
+    EXPECT_FALSE(fs::exists(frame(k, ".bmp")));   // written back under the name it has
+  }
+}
+
 TEST_F(FrameCommands, RandomDrawingOverFramesAsksNothing) {
   bmp_frame(frame(1, ".bmp"), 16, 12);
   bmp_frame(frame(2, ".bmp"), 16, 12);
