@@ -303,7 +303,8 @@ void TForm1::N124Click(TObject*) {
   std::vector<int> listed;   // each pair's place in the listing, for the progress
   for (int i = 0; i < c; ++i) {
     const AnsiString& name = names[std::size_t(i)];
-    if (ExtractFileExt(name).UpperCase() != upper) continue;
+    // A name the list cannot hold (a line break in it) is left alone: it could not go back.
+    if (ExtractFileExt(name).UpperCase() != upper || !formats::plain_file_name(name.str())) continue;
     pairs.push_back({name.str(), (IntToStr(i + 1) + lower).str()});
     listed.push_back(i);
   }

@@ -84,8 +84,7 @@ std::vector<RenamePair> read_rename_list(std::string_view text) {
 }
 
 bool plain_file_name(std::string_view name) {
-  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
-         name.find('\0') == std::string_view::npos;
+  return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("/\r\n\0", 4)) == std::string_view::npos;
 }
 
 }  // namespace formats

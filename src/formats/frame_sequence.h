@@ -48,6 +48,7 @@ std::string rename_list_text(const std::vector<RenamePair>& pairs);
 std::vector<RenamePair> read_rename_list(std::string_view text);
 // A name the rename list may rename inside its own folder: not empty, not "." or "..", and
 // without a path separator. The list is outside input: anything else would reach other folders.
+// A line break cannot stand in the list either, so such a name is not plain.
 bool plain_file_name(std::string_view name);
 
 }  // namespace formats

@@ -286,8 +286,10 @@ TEST_F(FrameCommands, RenameNeverReplacesAndKeepsCyrillicNames) {
   put(dir.file("#b.jpg"), "B");
   put(frame(2), "old 2");
   put(dir.file("Кадр.jpg"), "K");
+  put(dir.file("я\n.jpg"), "Z");   // a name the list could not hold keeps it
   answer_file(dir.file("!a.jpg"));
   f->N124Click(f->N124);
+  EXPECT_EQ(content(dir.file("я\n.jpg")), "Z");
   EXPECT_EQ(content(frame(1)), "A");
   EXPECT_EQ(content(dir.file("#b.jpg")), "B");
   EXPECT_EQ(content(frame(3)), "old 2");

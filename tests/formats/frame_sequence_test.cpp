@@ -36,7 +36,7 @@ TEST(FrameSequence, RenameListPairsLinesAndKeepsOnlyPlainNames) {
   EXPECT_EQ(odd[1].new_name, "");
   EXPECT_TRUE(formats::read_rename_list("").empty());
 
-  for (const char* bad : {"", ".", "..", "../x", "/etc/passwd", "sub/x"}) EXPECT_FALSE(formats::plain_file_name(bad)) << bad;
+  for (const char* bad : {"", ".", "..", "../x", "/etc/passwd", "sub/x", "two\nlines.jpg", "cr\r.jpg"}) EXPECT_FALSE(formats::plain_file_name(bad)) << bad;
   for (const char* good : {"a.jpg", "..x", "Кадр 1.jpg", "...."}) EXPECT_TRUE(formats::plain_file_name(good)) << good;
 }
 

@@ -148,12 +148,16 @@ TEST_P(RandomDrawing, SettingsSaveAndLoadThroughTheMenu) {
   file(dir.file("short.rng"));
   row(0);
   file(dir.file("missing.rng"));
-  AnsiString seen;
+  AnsiString seen, unwritten;
   capture_message(seen);
+  row(1);
+  file(dir.file("no/such/folder/set"));
+  capture_message(unwritten);
   platform::queue_modal_result(mrCancel);
   f->N154Click(f->N154);
   EXPECT_EQ(answers.remaining(), 0);
   EXPECT_FALSE(seen.IsEmpty());
+  EXPECT_FALSE(unwritten.IsEmpty());
   EXPECT_EQ(Unit1::rngflags[0], 0);
   EXPECT_EQ(Unit1::rngflags[1], 1);
   EXPECT_EQ(Unit1::rngiter, 12);
