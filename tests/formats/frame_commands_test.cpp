@@ -201,6 +201,29 @@ TEST_F(FrameCommands, CancelsBeforeAnyFrameIsWritten) {
   }
 }
 
+TEST_F(FrameCommands, EightBitModeWithoutTheUniPaletteIsRefused) {
+  jpeg_frame(frame(1), 1);
+  const std::vector<std::uint8_t> before = read_bytes(frame(1));
+  const core::Palette768 palette = Unit1::Palette;
+  const bool mode = Unit1::OldMode;
+  Unit1::OldMode = true;
+  for (int i = 0; i < 768; ++i) Unit1::Palette[std::size_t(i)] = i % 251;   // no UNI palette
+  for (const bool raster : {false, true}) {
+    SCOPED_TRACE(raster ? "raster size" : "effect");
+    answer_file(frame(1));
+    list_row(canvas::kCurrentExact);   // the colour matching of the first open keeps the palette
+    AnsiString seen;
+    message(&seen);
+    if (raster) f->N133Click(f->N133);
+    else f->N33Click(f->N33);
+    EXPECT_EQ(answers.remaining(), 0);
+    EXPECT_EQ(seen, ui::ert_text(0));
+    EXPECT_EQ(read_bytes(frame(1)), before);
+  }
+  Unit1::Palette = palette;
+  Unit1::OldMode = mode;
+}
+
 TEST_F(FrameCommands, BatchRasterSizeGivesEveryFrameTheFirstReadableFramesChoice) {
   put(frame(1, ".bmp"), "not a picture");
   bmp_frame(frame(2, ".bmp"), 20, 10);
