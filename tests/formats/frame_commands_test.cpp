@@ -201,6 +201,24 @@ TEST_F(FrameCommands, CancelsBeforeAnyFrameIsWritten) {
   }
 }
 
+TEST_F(FrameCommands, BatchExtenderReplaysTheTrialsChoiceOnEveryFrame) {
+  bmp_frame(frame(1, ".bmp"), 6, 4);
+  bmp_frame(frame(2, ".bmp"), 5, 5);
+  answer_file(frame(1, ".bmp"));
+  list_row(4);   // an enlarger that asks only its repeat count
+  slider(1);
+  choose(0);
+  f->N122Click(f->N122);
+  EXPECT_EQ(answers.remaining(), 0);
+  const int sizes[2][2] = {{12, 8}, {10, 10}};
+  for (int k : {1, 2}) {
+    TBitmap b;
+    b.LoadFromFile(AnsiString::FromUtf8(frame(k, ".bmp")));
+    EXPECT_EQ(b.Width, sizes[k - 1][0]);
+    EXPECT_EQ(b.Height, sizes[k - 1][1]);
+  }
+}
+
 TEST_F(FrameCommands, EightBitModeWithoutTheUniPaletteIsRefused) {
   jpeg_frame(frame(1), 1);
   const std::vector<std::uint8_t> before = read_bytes(frame(1));
