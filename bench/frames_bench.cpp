@@ -34,6 +34,8 @@ std::string fresh_folder(const char* name) {
   return std::string(mkdtemp(tmpl.data())) + "/";
 }
 
+std::string made_master;   // removed when the benches end
+
 // The 100 frames once, kept in a master folder; each run works on a fresh copy.
 const std::string& master() {
   static const std::string folder = [] {
@@ -48,7 +50,7 @@ const std::string& master() {
       const auto jpg = formats::write_jpeg(img, 90);
       formats::write_file(f + std::to_string(k) + ".jpg", jpg.bytes);
     }
-    std::atexit([] { fs::remove_all(master()); });
+    made_master = f;
     return f;
   }();
   return folder;
@@ -117,5 +119,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  if (!made_master.empty()) fs::remove_all(made_master);
   return 0;
 }
