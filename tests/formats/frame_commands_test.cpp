@@ -363,8 +363,8 @@ TEST_F(FrameCommands, ARenameListReachesNothingOutsideItsFolder) {
   EXPECT_FALSE(fs::exists(dir.file("x")));
   // An unreadable list is reported.
   AnsiString seen;
-  message(&seen);
   answer_file(seq + "missing.rnl");
+  message(&seen);
   f->Nxxx1Click(f->Nxxx1);
   EXPECT_EQ(answers.remaining(), 0);
   EXPECT_FALSE(seen.IsEmpty());
