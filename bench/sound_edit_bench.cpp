@@ -5,6 +5,7 @@
 // N = 1000 on 60 seconds.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,8 @@
 
 #include "sound/editing/edit_kernels.h"
 #include "sound/editing/effects.h"
+#include "sound/editing/movement.h"
+#include "soundsrc/sound_path_kernel.h"
 #include "sound/files/sound_formats.h"
 
 namespace {
@@ -140,6 +143,27 @@ BENCHMARK(BM_Fade60s)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SoxFade60s)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Reverse60s)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SoxReverse60s)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The source circles the head on a 64-point path timed by length: one search and the ear
+// maths per frame.
+void BM_SourceMovement60s(benchmark::State& st) {
+  std::vector<rebro> path;
+  for (int k = 0; k < 64; ++k)
+    path.push_back({int(2000 * std::cos(k * 0.1)), int(2000 * std::sin(k * 0.1)), 0});
+  soundpath::time_by_length(path, 60 * kRate);
+  const soundpath::Timing t = soundpath::make_timing(path);
+  auto pos = [&](std::int64_t k, double& x, double& y) {
+    const soundpath::Position p = soundpath::position_at(path, t, k);
+    x = p.x;
+    y = p.y;
+  };
+  run_kernel(st, 60, [&](auto& s, std::int64_t n) {
+    sound::MovementRange r;
+    r.ss = 0;
+    r.sf = n - 1;
+    sound::move_source(s, r, pos, {});
+  });
+}
+BENCHMARK(BM_SourceMovement60s)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Filter1000_60s)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SoxLowpass60s)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace

@@ -26,6 +26,9 @@ class TMenuItem;
 class TStream;
 class TMemoryStream;
 class TBitmap;
+namespace sound {
+struct EffectRange;
+}
 class TOpenDialog;
 class TSaveDialog;
 
@@ -221,6 +224,7 @@ private:
   bool m_mass_undo_pending = false;   // the next paste of a repeating paste makes the undo point
   bool m_pasted = false;              // the last paste ran (its questions were answered)
   void repeat_paste(bool echo);
+  void source_movement(const sound::EffectRange& r);   // Effects item 7, over the path editor
   bool crop_to(std::int64_t a, std::int64_t b, int chan);
   void edit_sample_value();
   void convert_format();

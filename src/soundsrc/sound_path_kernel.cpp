@@ -51,17 +51,18 @@ Timing make_timing(const std::vector<rebro>& path) {
   return r;
 }
 
-Position position_at(const std::vector<rebro>& path, const Timing& timing, std::int64_t s) {
-  if (path.empty()) return {};
+Position position_at(const std::vector<rebro>& path, const std::vector<std::int64_t>& times,
+                     const std::vector<std::int64_t>& rising, std::int64_t s) {
+  if (path.empty() || times.size() != path.size() || rising.size() != path.size()) return {};
   const std::size_t last = path.size() - 1;
   // The first start above s is the first running maximum above s.
-  const auto j = std::size_t(std::upper_bound(timing.rising.begin(), timing.rising.end(), s) - timing.rising.begin());
+  const auto j = std::size_t(std::upper_bound(rising.begin(), rising.end(), s) - rising.begin());
   if (j == 0) return {double(path[0].x), double(path[0].y)};
-  const std::size_t i = j >= timing.rising.size() ? last : j - 1;
+  const std::size_t i = j >= rising.size() ? last : j - 1;
   if (i == last) return {double(path[last].x), double(path[last].y)};
   const rebro& p = path[i];
   const rebro& q = path[i + 1];
-  const double t = p.time, at = double(s - timing.times[i]);
+  const double t = p.time, at = double(s - times[i]);
   return {(double(q.x) - p.x) / t * at + p.x, (double(q.y) - p.y) / t * at + p.y};
 }
 

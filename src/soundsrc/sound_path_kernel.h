@@ -45,7 +45,11 @@ struct Position {
 // start is the last one not above s before the first start above it, interpolated linearly;
 // past the timed movement (and on a one-point path) the last point. A zero-time segment is
 // never interpolated. A negative offset gives the first point.
-Position position_at(const std::vector<rebro>& path, const Timing& timing, std::int64_t s);
+Position position_at(const std::vector<rebro>& path, const std::vector<std::int64_t>& times,
+                     const std::vector<std::int64_t>& rising, std::int64_t s);
+inline Position position_at(const std::vector<rebro>& path, const Timing& t, std::int64_t s) {
+  return position_at(path, t.times, t.rising, s);
+}
 
 // ---- point commands (the selected index and the cursor follow the Parts' rules)
 void add_point(PathState& st);        // at the cursor, time 0, becomes selected

@@ -8,9 +8,11 @@
 #include "platform/sysutils.h"
 #include "sound/ask.h"
 #include "sound/editing/effects.h"
+#include "sound/editing/movement.h"
 #include "sound/editing/working_stream.h"
 #include "sound/form31.h"
 #include "sound/store/work_files.h"
+#include "soundsrc/form40.h"
 #include "ui/form12.h"
 #include "ui/form13.h"
 #include "ui/lg.h"
@@ -112,8 +114,30 @@ void TForm31::effects1Click(TObject*) {
     case 6:
       run_effect(this, [&](auto& s, const sound::EditProgress& p) { sound::reverse(s, r, p); });
       return;
-    default: return;   // the sound-source movement comes with the path editor
+    case 7: source_movement(r); return;
+    default: return;
   }
+}
+
+void TForm31::source_movement(const sound::EffectRange& r) {
+  if (r.sf == r.ss || Unit31::numchan != 2 || r.selchan != 1) {
+    Unit1::MsgBoxStop(G(1001), G(1000));
+    return;
+  }
+  Unit40::sellen = int(r.sf - r.ss + 1);
+  Unit40::discrfreq = Unit31::discrfreq;
+  if (Unit40::Form40->ShowModal() != mrOk) return;
+  sound::MovementRange m;
+  m.ss = r.ss;
+  m.sf = r.sf;
+  m.rate = Unit31::discrfreq;
+  m.bits = r.bits;
+  auto pos = [](std::int64_t k, double& x, double& y) {
+    Unit40::Form40->GetPoint(int(k));
+    x = Unit40::rx;
+    y = Unit40::ry;
+  };
+  run_effect(this, [&](auto& s, const sound::EditProgress& p) { sound::move_source(s, m, pos, p); });
 }
 
 void TForm31::repeat_paste(bool echo) {
