@@ -42,4 +42,5 @@ void set_state(const soundpath::PathState& st) {
 TForm40::TForm40(TComponent* AOwner) : TForm(AOwner) {
   Unit40::path.clear();
   Unit40::selected = 0;
+  build_controls();
 }

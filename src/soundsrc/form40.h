@@ -8,9 +8,31 @@
 #include "platform/forms.h"
 #include "soundsrc/sound_path_kernel.h"
 
+class TCanvas;
+class TImage;
+class TPanel;
+
 class TForm40 : public TForm {
 public:
   explicit TForm40(TComponent* AOwner);
+
+  TImage *Image1 = nullptr, *Image2 = nullptr;   // the map and the point table
+  // New path, Open, Save, Previous, Next, Point/path parameters, Go to, zoom out, zoom in, F2,
+  // Cancel, Apply
+  TPanel *Panel1 = nullptr, *Panel2 = nullptr, *Panel3 = nullptr, *Panel4 = nullptr, *Panel5 = nullptr,
+         *Panel6 = nullptr, *Panel7 = nullptr, *Panel8 = nullptr, *Panel9 = nullptr, *Panel10 = nullptr,
+         *Panel11 = nullptr, *Panel12 = nullptr;
+
+  // ---- path_window.cpp: controls, captions, keys, the map and the point table
+  void Recaption();   // title and panel captions in the interface language
+  void FormShow(TObject* Sender);
+  void FormResize(TObject* Sender);
+  void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+  void Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void RepaintMap();
+  void RepaintTable();
+  void PlaceText(TCanvas* c, int x, int y, const AnsiString& text);   // white-outlined label
+  void repaint_all();   // map, then table
 
   // ---- path_commands.cpp: the position query, confirm and cancel, the path commands, files
   void GetPoint(int sampnum);   // Unit40::rx, ry for a sample offset of the selection; no side effects
@@ -20,6 +42,16 @@ public:
   void previous_point();        // Ctrl+Left
   void next_point();            // Ctrl+Right
   void new_path();              // Ctrl+N
+  void path_parameters();       // Ctrl+P: list menu 67
+  void go_to();                 // Ctrl+G: list menu 68
+  void zoom_in();               // Ctrl+Plus
+  void zoom_out();              // Ctrl+Minus
+  void open_path();             // Ctrl+O
+  void save_path();             // Ctrl+S
+
+private:
+  void build_controls();
+  void cursor_step(WORD key, TShiftState shift);   // one step of an arrow key
 };
 
 namespace Unit40 {

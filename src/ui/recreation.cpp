@@ -221,7 +221,7 @@ void recaption_tool_windows() {
   put(Form34, G(730));
   put(Form37, G(786));
   if (Form39) Form39->Recaption();
-  put(Form40, G(1008));
+  if (Form40) Form40->Recaption();
   put(Form42, G(1066));
   put(Form43, G(1085));
 }

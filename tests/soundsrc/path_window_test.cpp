@@ -1,0 +1,188 @@
+// The sound-source path editor window: keys, cursor limits, zoom limits, the mouse, the point and
+// path parameters menu, .spa files through the dialogs (a damaged one refused), and the map and
+// table pictures.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "app/create_forms.h"
+#include "platform/bitmap.h"
+#include "platform/image.h"
+#include "platform/keyboard.h"
+#include "soundsrc/form40.h"
+#include "support/dialog_answers.h"
+#include "support/program_folder_guard.h"
+#include "ui/lg.h"
+
+namespace {
+class PathWindow : public testing::Test {
+protected:
+  void SetUp() override {
+    app::create_forms();
+    Lg::CurLang = Lg2::CurLang = 1;
+    Unit40::set_state(soundpath::PathState());
+    Unit40::times.clear();
+    Unit40::times_rising.clear();
+    Unit40::sellen = 44100;
+    Unit40::discrfreq = 44100;
+    Unit40::lasttimi = Unit40::lasttimp = Unit40::aesi = Unit40::aesp = 0;
+    Form40->ModalResult = mrNone;
+    platform::clear_held_keys();
+    // The number fields' range as start-up sets it.
+    for (TSpinEdit* e : {Form13->SpinEdit1, Form13->SpinEdit2}) {
+      e->MinValue = -2147483645;
+      e->MaxValue = 2147483645;
+    }
+  }
+  void TearDown() override {
+    Unit40::set_state(soundpath::PathState());
+    platform::clear_held_keys();
+  }
+  static void key(WORD k, TShiftState s = TShiftState()) { Form40->FormKeyDown(Form40, k, s); }
+  static TShiftState ctrl() {
+    TShiftState s;
+    s << ssCtrl;
+    return s;
+  }
+  support::TempProgramFolder folder;
+  support::ModalAnswersGuard answers;
+};
+}  // namespace
+
+TEST_F(PathWindow, ArrowsSpaceAndEnterMakeATimedPath) {
+  key(VK_SPACE);
+  key(VK_RIGHT);
+  key(VK_UP);
+  TShiftState shift;
+  shift << ssShift;
+  key(VK_RIGHT, shift);   // ten steps
+  key(VK_SPACE);
+  EXPECT_EQ(Unit40::path, (std::vector<rebro>{{0, 0, 0}, {11, 1, 0}}));
+  EXPECT_EQ(Unit40::selected, 1);
+  key(VK_LEFT, ctrl());
+  EXPECT_EQ(Unit40::selected, 0);
+  EXPECT_EQ(Unit40::cx, 0);
+  key(VK_LEFT, ctrl());   // wraps to the last
+  EXPECT_EQ(Unit40::selected, 1);
+  Unit40::path[0].time = 100;
+  key(VK_RETURN);
+  EXPECT_EQ(int(Form40->ModalResult), mrOk);
+  EXPECT_EQ(Unit40::times, (std::vector<std::int64_t>{0, 100}));
+  Form40->GetPoint(50);
+  EXPECT_DOUBLE_EQ(Unit40::rx, 5.5);
+  EXPECT_DOUBLE_EQ(Unit40::ry, 0.5);
+  Form40->ModalResult = mrNone;
+  key(VK_ESCAPE);
+  EXPECT_EQ(int(Form40->ModalResult), mrCancel);
+  Form40->ModalResult = mrNone;
+  key('N', ctrl());
+  key(VK_RETURN);   // an empty path is a Cancel
+  EXPECT_EQ(int(Form40->ModalResult), mrCancel);
+}
+
+TEST_F(PathWindow, CursorLimitsZoomLimitsAndTheMouse) {
+  Unit40::cx = 1999995;
+  Unit40::zm2 = 4;
+  key(VK_RIGHT);
+  key(VK_RIGHT);
+  EXPECT_EQ(Unit40::cx, 2000000);   // held at the limit
+  key(VK_RIGHT);
+  EXPECT_EQ(Unit40::cx, 2000000);
+  Unit40::cy = -1999999;
+  key(VK_DOWN);
+  EXPECT_EQ(Unit40::cy, -2000000);
+  Unit40::zm2 = 1;
+  for (int k = 0; k < 10; ++k) key(VK_ADD, ctrl());
+  EXPECT_EQ(Unit40::zm1, 64);
+  key(189, ctrl());
+  EXPECT_EQ(Unit40::zm1, 32);
+  for (int k = 0; k < 30; ++k) key(VK_SUBTRACT, ctrl());
+  EXPECT_EQ(Unit40::zm1, 1);
+  EXPECT_EQ(Unit40::zm2, 16384);
+  // A click maps through the zoom and adds a point there.
+  const int w2 = Form40->Image1->Width / 2, h2 = Form40->Image1->Height / 2;
+  Form40->Image1MouseDown(Form40->Image1, mbLeft, TShiftState(), w2 + 3, h2 - 2);
+  ASSERT_EQ(Unit40::path.size(), 1u);
+  EXPECT_EQ(Unit40::path[0].x, 3 * 16384);
+  EXPECT_EQ(Unit40::path[0].y, 2 * 16384);
+}
+
+TEST_F(PathWindow, ParametersMenuTimesEditsAndDeletes) {
+  AnsiString seen;
+  support::answer_message(&seen);
+  key('P', ctrl());
+  EXPECT_EQ(seen, ui::gr_text(1017));
+  Unit40::path = {{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}};
+  Unit40::sellen = 10;
+  Unit40::selected = 0;
+  support::answer_row(3);   // by count
+  key('P', ctrl());
+  EXPECT_EQ(Unit40::path[0].time, 3);
+  EXPECT_EQ(Unit40::path[1].time, 3);
+  EXPECT_EQ(Unit40::path[2].time, 4);
+  support::answer_row(0);   // segment time
+  support::answer_row(1);   // in milliseconds
+  support::answer_numbers(500);
+  key('P', ctrl());
+  EXPECT_EQ(Unit40::path[0].time, 22050);
+  Unit40::selected = 3;     // the last point has no segment
+  support::answer_row(4);
+  support::answer_message(&seen);
+  key('P', ctrl());
+  EXPECT_EQ(seen, ui::gr_text(1013));
+  Unit40::selected = 1;
+  support::answer_row(4);   // unused time, negative here
+  key('P', ctrl());
+  EXPECT_EQ(Unit40::path[1].time, 10 - 22050 - 4);
+  support::answer_row(1);
+  support::answer_numbers(-7, 8);
+  key('P', ctrl());
+  EXPECT_EQ(Unit40::path[1], (rebro{-7, 8, 10 - 22050 - 4}));
+  support::answer_row(5);
+  key('P', ctrl());
+  EXPECT_EQ(Unit40::path.size(), 3u);
+  EXPECT_EQ(Unit40::selected, 1);
+  EXPECT_EQ(Unit40::cx, 100);
+  EXPECT_EQ(answers.remaining(), 0);
+}
+
+TEST_F(PathWindow, SpaFilesSaveOpenAndADamagedOneIsRefused) {
+  Unit40::path = {{-5, 7, 22050}, {1000, 0, 3}};
+  Unit40::selected = 1;
+  Unit40::cx = 12;
+  Unit40::zm1 = 8;
+  const soundpath::PathState before = Unit40::state();
+  support::answer_file(folder.file("route"));
+  key('S', ctrl());
+  const std::string text = support::read_file(folder.file("route.spa"));
+  EXPECT_EQ(text, "8\r\n1\r\n1\r\n12\r\n0\r\n2\r\n-5\r\n7\r\n22050\r\n1000\r\n0\r\n3\r\n");
+  key('N', ctrl());
+  support::answer_file(folder.file("route.spa"));
+  key('O', ctrl());
+  EXPECT_EQ(Unit40::state(), before);
+  std::ofstream(folder.file("bad.spa"), std::ios::binary) << "0\r\n1\r\n0\r\n0\r\n0\r\n-1\r\n";
+  AnsiString seen;
+  support::answer_file(folder.file("bad.spa"));
+  support::answer_message(&seen);
+  key('O', ctrl());
+  EXPECT_EQ(seen, "The path file is damaged (line 1). The path is unchanged.");
+  EXPECT_EQ(Unit40::state(), before);
+  EXPECT_EQ(answers.remaining(), 0);
+}
+
+TEST_F(PathWindow, MapShowsPathCursorAndListener) {
+  Unit40::path = {{0, 0, 22050}, {100, 0, 0}};
+  Unit40::selected = 0;
+  Unit40::cx = -150;
+  Unit40::cy = 0;
+  Form40->repaint_all();
+  TBitmap* map = Form40->Image1->Picture->Bitmap;
+  ASSERT_NE(map, nullptr);
+  const int w2 = map->Width / 2, h2 = map->Height / 2;
+  auto at = [&](int x, int y) { return map->Canvas->Pixels[x][y]; };
+  EXPECT_EQ(at(3, 3), RGB(200, 200, 240));
+  EXPECT_EQ(at(w2, h2), RGB(100, 0, 0));          // the selected point's marker
+  EXPECT_EQ(at(w2 + 100, h2), RGB(0, 0, 64));     // the other one's
+  EXPECT_EQ(at(w2 - 150, h2 - 9), clRed);         // the cursor's cross
+}
