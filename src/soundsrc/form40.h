@@ -11,6 +11,7 @@
 class TCanvas;
 class TImage;
 class TPanel;
+class TTimer;
 
 class TForm40 : public TForm {
 public:
@@ -22,12 +23,21 @@ public:
   TPanel *Panel1 = nullptr, *Panel2 = nullptr, *Panel3 = nullptr, *Panel4 = nullptr, *Panel5 = nullptr,
          *Panel6 = nullptr, *Panel7 = nullptr, *Panel8 = nullptr, *Panel9 = nullptr, *Panel10 = nullptr,
          *Panel11 = nullptr, *Panel12 = nullptr;
+  // the pad: up, left, centre (adds a point), right, down; the arrows' pictures
+  TPanel *Panel13 = nullptr, *Panel14 = nullptr, *Panel15 = nullptr, *Panel16 = nullptr, *Panel17 = nullptr;
+  TImage *Image3 = nullptr, *Image4 = nullptr, *Image5 = nullptr, *Image6 = nullptr;
+  TTimer* Timer1 = nullptr;   // the cursor's repeat while an arrow is held
 
   // ---- path_window.cpp: controls, captions, keys, the map and the point table
   void Recaption();   // title and panel captions in the interface language
   void FormShow(TObject* Sender);
   void FormResize(TObject* Sender);
   void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+  void FormKeyUp(TObject* Sender, WORD& Key, TShiftState Shift);
+  void FormClose(TObject* Sender, TCloseAction& Action);
+  void PadMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void PadMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Timer1Timer(TObject* Sender);   // one cursor step for the arrows held
   void Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void RepaintMap();
   void RepaintTable();
@@ -51,7 +61,8 @@ public:
 
 private:
   void build_controls();
-  void cursor_step(WORD key, TShiftState shift);   // one step of an arrow key
+  void arrow_down();                  // starts the repeat unless it runs
+  static bool any_arrow_held();       // keyboard or pad
 };
 
 namespace Unit40 {

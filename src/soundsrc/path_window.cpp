@@ -13,6 +13,7 @@
 #include "platform/keyboard.h"
 #include "platform/std_controls.h"
 #include "platform/sysutils.h"
+#include "platform/timer.h"
 #include "soundsrc/form40.h"
 #include "ui/dialog_look.h"
 #include "ui/lg.h"
@@ -38,36 +39,61 @@ void TForm40::build_controls() {
   ClientWidth = 792;
   ClientHeight = 496;
   Color = Lg::formback;
-  Image1 = ui::place<TImage>(this, 4, 4, 560, 420);
+  Image1 = ui::place<TImage>(this, 4, 4, 560, 388);
   Image1->Anchors = akLeft | akTop | akRight | akBottom;
-  Image2 = ui::place<TImage>(this, 568, 4, 220, 420);
+  Image2 = ui::place<TImage>(this, 568, 4, 220, 388);
   Image2->Anchors = akTop | akRight | akBottom;
-  Panel1 = panel(this, 4, 428, 150);      // New path
-  Panel2 = panel(this, 158, 428, 120);    // Open
-  Panel3 = panel(this, 282, 428, 130);    // Save
-  Panel4 = panel(this, 416, 428, 150);    // Previous
-  Panel5 = panel(this, 570, 428, 150);    // Next
-  Panel6 = panel(this, 4, 462, 250);      // Point/path parameters
-  Panel7 = panel(this, 258, 462, 120);    // Go to
-  Panel8 = panel(this, 382, 462, 36, "-");
+  // the pad: up, left, centre (a point), right, down
+  Panel13 = ui::place<TPanel>(this, 38, 396, 32, 32);
+  Panel14 = ui::place<TPanel>(this, 4, 430, 32, 32);
+  Panel15 = ui::place<TPanel>(this, 38, 430, 32, 32);
+  Panel16 = ui::place<TPanel>(this, 72, 430, 32, 32);
+  Panel17 = ui::place<TPanel>(this, 38, 464, 32, 32);
+  TPanel* pads[] = {Panel13, Panel14, Panel16, Panel17};
+  TImage** arrows[] = {&Image3, &Image4, &Image5, &Image6};
+  for (int k = 0; k < 4; ++k) {
+    *arrows[k] = ui::place<TImage>(pads[k], 2, 2, 28, 28);
+    ui::draw_pad_arrow(*arrows[k], k);
+  }
+  Panel15->Color = Lg::formback;
+  Panel1 = panel(this, 112, 396, 150);    // New path
+  Panel2 = panel(this, 266, 396, 120);    // Open
+  Panel3 = panel(this, 390, 396, 130);    // Save
+  Panel4 = panel(this, 524, 396, 130);    // Previous
+  Panel5 = panel(this, 658, 396, 130);    // Next
+  Panel6 = panel(this, 112, 430, 250);    // Point/path parameters
+  Panel7 = panel(this, 366, 430, 120);    // Go to
+  Panel8 = panel(this, 490, 430, 36, "-");
   Panel8->Hint = "Ctrl+Minus";
-  Panel9 = panel(this, 422, 462, 36, "+");
+  Panel9 = panel(this, 530, 430, 36, "+");
   Panel9->Hint = "Ctrl+Plus";
-  Panel10 = panel(this, 462, 462, 36, "F2");
-  Panel11 = panel(this, 502, 462, 130);   // Cancel
-  Panel12 = panel(this, 636, 462, 152);   // Apply
-  for (TPanel* p : {Panel1, Panel2, Panel3, Panel4, Panel5, Panel6, Panel7, Panel8, Panel9, Panel10, Panel11, Panel12})
+  Panel10 = panel(this, 570, 430, 36, "F2");
+  Panel11 = panel(this, 112, 464, 200);   // Cancel
+  Panel12 = panel(this, 316, 464, 200);   // Apply
+  for (TPanel* p : {Panel1, Panel2, Panel3, Panel4, Panel5, Panel6, Panel7, Panel8, Panel9, Panel10, Panel11, Panel12,
+                    Panel13, Panel14, Panel15, Panel16, Panel17})
     p->Anchors = akLeft | akBottom;
+  Timer1 = new TTimer(this);
+  Timer1->Enabled = false;
+  Timer1->Interval = 500;
+  Timer1->OnTimer = platform::method(this, &TForm40::Timer1Timer);
   Recaption();
 
   OnShow = platform::method(this, &TForm40::FormShow);
   OnResize = platform::method(this, &TForm40::FormResize);
   OnKeyDown = platform::method(this, &TForm40::FormKeyDown);
+  OnKeyUp = platform::method(this, &TForm40::FormKeyUp);
+  OnClose = platform::method(this, &TForm40::FormClose);
+  for (TControl* c : std::initializer_list<TControl*>{Panel13, Panel14, Panel16, Panel17, Image3, Image4, Image5, Image6}) {
+    c->OnMouseDown = platform::method(this, &TForm40::PadMouseDown);
+    c->OnMouseUp = platform::method(this, &TForm40::PadMouseUp);
+  }
   Image1->OnMouseDown = platform::method(this, &TForm40::Image1MouseDown);
   const auto on_down = [](std::function<void()> e) {
     return [e](TObject*, TMouseButton, TShiftState, int, int) { e(); };
   };
   const auto on_click = [](std::function<void()> e) { return [e](TObject*) { e(); }; };
+  Panel15->OnClick = on_click([this] { add_point(); });
   Panel2->OnMouseDown = on_down([this] { open_path(); });
   Panel3->OnMouseDown = on_down([this] { save_path(); });
   Panel4->OnMouseDown = on_down([this] { previous_point(); });
@@ -119,7 +145,7 @@ void TForm40::FormKeyDown(TObject*, WORD& Key, TShiftState Shift) {
     }
   }
   switch (Key) {
-    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: cursor_step(Key, Shift); return;
+    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: arrow_down(); return;
     case VK_SPACE: add_point(); return;
     case VK_RETURN: confirm_path(); return;
     case VK_ESCAPE: cancel_path(); return;
@@ -128,19 +154,63 @@ void TForm40::FormKeyDown(TObject*, WORD& Key, TShiftState Shift) {
   }
 }
 
-void TForm40::cursor_step(WORD key, TShiftState shift) {
-  const bool ten = shift.Contains(ssShift) || platform::key_held('Q');
+bool TForm40::any_arrow_held() {
+  return Lg::IsPushed(VK_LEFT) || Lg::IsPushed(VK_RIGHT) || Lg::IsPushed(VK_UP) || Lg::IsPushed(VK_DOWN);
+}
+
+void TForm40::arrow_down() {
+  if (Timer1->Enabled) return;
+  Timer1->Interval = 500;
+  Timer1Timer(Timer1);
+  Timer1->Enabled = true;
+}
+
+void TForm40::FormKeyUp(TObject*, WORD&, TShiftState) {
+  if (!any_arrow_held()) Timer1->Enabled = false;
+}
+
+void TForm40::FormClose(TObject*, TCloseAction&) { Timer1->Enabled = false; }
+
+void TForm40::PadMouseDown(TObject* Sender, TMouseButton, TShiftState, int, int) {
+  Lg::preup = Sender == Panel13 || Sender == Image3;
+  Lg::preleft = Sender == Panel14 || Sender == Image4;
+  Lg::preright = Sender == Panel16 || Sender == Image5;
+  Lg::predown = Sender == Panel17 || Sender == Image6;
+  arrow_down();
+}
+
+void TForm40::PadMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
+  Lg::preup = Lg::predown = Lg::preleft = Lg::preright = false;
+  Timer1->Enabled = false;
+}
+
+// The first step at once, the second 499 ms later, then one every 30 ms while an arrow is held.
+void TForm40::Timer1Timer(TObject*) {
+  if (Timer1->Interval == 499) Timer1->Interval = 30;
+  if (Timer1->Interval == 500) Timer1->Interval = 499;
+  const bool ten = Lg::IsPushed(VK_SHIFT) || Lg::IsPushed('Q');
   const int step = ten ? 10 * Unit40::zm2 : Unit40::zm2;
-  if (shift.Contains(ssCtrl)) {
-    if (key == VK_LEFT) previous_point();
-    if (key == VK_RIGHT) next_point();
-  } else {
-    if (key == VK_LEFT) Unit40::cx = std::max(Unit40::cmin, Unit40::cx - step);
-    if (key == VK_RIGHT) Unit40::cx = std::min(Unit40::cmax, Unit40::cx + step);
+  const bool ctrl = Lg::IsPushed(VK_CONTROL);
+  bool moved = false;
+  if (Lg::IsPushed(VK_LEFT)) {
+    if (ctrl) previous_point();
+    else Unit40::cx = std::max(Unit40::cmin, Unit40::cx - step);
+    moved = true;
   }
-  if (key == VK_UP) Unit40::cy = std::min(Unit40::cmax, Unit40::cy + step);
-  if (key == VK_DOWN) Unit40::cy = std::max(Unit40::cmin, Unit40::cy - step);
-  repaint_all();
+  if (Lg::IsPushed(VK_RIGHT)) {
+    if (ctrl) next_point();
+    else Unit40::cx = std::min(Unit40::cmax, Unit40::cx + step);
+    moved = true;
+  }
+  if (Lg::IsPushed(VK_UP)) {
+    Unit40::cy = std::min(Unit40::cmax, Unit40::cy + step);
+    moved = true;
+  }
+  if (Lg::IsPushed(VK_DOWN)) {
+    Unit40::cy = std::max(Unit40::cmin, Unit40::cy - step);
+    moved = true;
+  }
+  if (moved) repaint_all();
 }
 
 void TForm40::Image1MouseDown(TObject*, TMouseButton, TShiftState, int X, int Y) {

@@ -10,6 +10,8 @@
 #include "platform/bitmap.h"
 #include "platform/image.h"
 #include "platform/keyboard.h"
+#include "platform/timer.h"
+#include "ui/lg_helpers.h"
 #include "soundsrc/form40.h"
 #include "support/dialog_answers.h"
 #include "support/program_folder_guard.h"
@@ -36,10 +38,23 @@ protected:
     }
   }
   void TearDown() override {
+    Form40->Timer1->Enabled = false;
+    Lg::preup = Lg::predown = Lg::preleft = Lg::preright = false;
     Unit40::set_state(soundpath::PathState());
     platform::clear_held_keys();
   }
   static void key(WORD k, TShiftState s = TShiftState()) { Form40->FormKeyDown(Form40, k, s); }
+  // An arrow pressed and released, with the modifier keys held meanwhile.
+  static void tap(WORD k, std::initializer_list<int> held = {}) {
+    for (int h : held) platform::set_key_held_for_test(h, true);
+    platform::set_key_held_for_test(k, true);
+    key(k);
+    platform::set_key_held_for_test(k, false);
+    WORD up = k;
+    Form40->FormKeyUp(Form40, up, TShiftState());
+    for (int h : held) platform::set_key_held_for_test(h, false);
+    EXPECT_FALSE(Form40->Timer1->Enabled);
+  }
   static TShiftState ctrl() {
     TShiftState s;
     s << ssCtrl;
@@ -52,18 +67,16 @@ protected:
 
 TEST_F(PathWindow, ArrowsSpaceAndEnterMakeATimedPath) {
   key(VK_SPACE);
-  key(VK_RIGHT);
-  key(VK_UP);
-  TShiftState shift;
-  shift << ssShift;
-  key(VK_RIGHT, shift);   // ten steps
+  tap(VK_RIGHT);
+  tap(VK_UP);
+  tap(VK_RIGHT, {VK_SHIFT});   // ten steps
   key(VK_SPACE);
   EXPECT_EQ(Unit40::path, (std::vector<rebro>{{0, 0, 0}, {11, 1, 0}}));
   EXPECT_EQ(Unit40::selected, 1);
-  key(VK_LEFT, ctrl());
+  tap(VK_LEFT, {VK_CONTROL});
   EXPECT_EQ(Unit40::selected, 0);
   EXPECT_EQ(Unit40::cx, 0);
-  key(VK_LEFT, ctrl());   // wraps to the last
+  tap(VK_LEFT, {VK_CONTROL});   // wraps to the last
   EXPECT_EQ(Unit40::selected, 1);
   Unit40::path[0].time = 100;
   key(VK_RETURN);
@@ -84,13 +97,13 @@ TEST_F(PathWindow, ArrowsSpaceAndEnterMakeATimedPath) {
 TEST_F(PathWindow, CursorLimitsZoomLimitsAndTheMouse) {
   Unit40::cx = 1999995;
   Unit40::zm2 = 4;
-  key(VK_RIGHT);
-  key(VK_RIGHT);
+  tap(VK_RIGHT);
+  tap(VK_RIGHT);
   EXPECT_EQ(Unit40::cx, 2000000);   // held at the limit
-  key(VK_RIGHT);
+  tap(VK_RIGHT, {'Q'});
   EXPECT_EQ(Unit40::cx, 2000000);
   Unit40::cy = -1999999;
-  key(VK_DOWN);
+  tap(VK_DOWN);
   EXPECT_EQ(Unit40::cy, -2000000);
   Unit40::zm2 = 1;
   for (int k = 0; k < 10; ++k) key(VK_ADD, ctrl());
@@ -169,6 +182,37 @@ TEST_F(PathWindow, SpaFilesSaveOpenAndADamagedOneIsRefused) {
   EXPECT_EQ(seen, "The path file is damaged (line 1). The path is unchanged.");
   EXPECT_EQ(Unit40::state(), before);
   EXPECT_EQ(answers.remaining(), 0);
+}
+
+TEST_F(PathWindow, AHeldArrowRepeatsAfter499ThenEvery30Ms) {
+  platform::set_key_held_for_test(VK_RIGHT, true);
+  key(VK_RIGHT);
+  EXPECT_EQ(Unit40::cx, 1);   // the first step at once
+  EXPECT_TRUE(Form40->Timer1->Enabled);
+  EXPECT_EQ(int(Form40->Timer1->Interval), 499);
+  key(VK_RIGHT);              // the key's own repeat does not restart it
+  EXPECT_EQ(Unit40::cx, 1);
+  Form40->Timer1Timer(Form40->Timer1);
+  EXPECT_EQ(int(Form40->Timer1->Interval), 30);
+  Form40->Timer1Timer(Form40->Timer1);
+  EXPECT_EQ(Unit40::cx, 3);
+  platform::set_key_held_for_test(VK_LEFT, true);   // both: the steps cancel
+  Form40->Timer1Timer(Form40->Timer1);
+  EXPECT_EQ(Unit40::cx, 3);
+  platform::set_key_held_for_test(VK_RIGHT, false);
+  WORD k = VK_RIGHT;
+  Form40->FormKeyUp(Form40, k, TShiftState());
+  EXPECT_TRUE(Form40->Timer1->Enabled);   // Left is still held
+  platform::set_key_held_for_test(VK_LEFT, false);
+  k = VK_LEFT;
+  Form40->FormKeyUp(Form40, k, TShiftState());
+  EXPECT_FALSE(Form40->Timer1->Enabled);
+  // The pad works the same and stops on mouse-up.
+  Form40->PadMouseDown(Form40->Panel13, mbLeft, TShiftState(), 1, 1);
+  EXPECT_EQ(Unit40::cy, 1);
+  Form40->PadMouseUp(Form40->Panel13, mbLeft, TShiftState(), 1, 1);
+  EXPECT_FALSE(Form40->Timer1->Enabled);
+  EXPECT_FALSE(Lg::preup);
 }
 
 TEST_F(PathWindow, MapShowsPathCursorAndListener) {
