@@ -94,6 +94,7 @@ void TForm40::build_controls() {
   };
   const auto on_click = [](std::function<void()> e) { return [e](TObject*) { e(); }; };
   Panel15->OnClick = on_click([this] { add_point(); });
+  Panel1->OnMouseDown = on_down([this] { new_path(); });   // the panel does what its caption says
   Panel2->OnMouseDown = on_down([this] { open_path(); });
   Panel3->OnMouseDown = on_down([this] { save_path(); });
   Panel4->OnMouseDown = on_down([this] { previous_point(); });

@@ -10,6 +10,7 @@
 #include "platform/bitmap.h"
 #include "platform/image.h"
 #include "platform/keyboard.h"
+#include "platform/std_controls.h"
 #include "platform/timer.h"
 #include "ui/lg_helpers.h"
 #include "soundsrc/form40.h"
@@ -89,7 +90,8 @@ TEST_F(PathWindow, ArrowsSpaceAndEnterMakeATimedPath) {
   key(VK_ESCAPE);
   EXPECT_EQ(int(Form40->ModalResult), mrCancel);
   Form40->ModalResult = mrNone;
-  key('N', ctrl());
+  Form40->Panel1->OnMouseDown(Form40->Panel1, mbLeft, TShiftState(), 1, 1);   // New path
+  EXPECT_TRUE(Unit40::path.empty());
   key(VK_RETURN);   // an empty path is a Cancel
   EXPECT_EQ(int(Form40->ModalResult), mrCancel);
 }
