@@ -162,6 +162,33 @@ TEST_F(PathWindow, ParametersMenuTimesEditsAndDeletes) {
   EXPECT_EQ(answers.remaining(), 0);
 }
 
+TEST_F(PathWindow, GoToMovesTheCursorUnlimited) {
+  Unit40::cx = 10;
+  Unit40::cy = 20;
+  Unit40::relatx = Unit40::relaty = 0;
+  support::answer_row(1);   // relative
+  support::answer_numbers(-5, 3000000);
+  key('G', ctrl());
+  EXPECT_EQ(Unit40::cx, 5);
+  EXPECT_EQ(Unit40::cy, 3000020);   // beyond the arrows' limit
+  EXPECT_EQ(Unit40::relatx, -5);
+  EXPECT_EQ(Unit40::relaty, 3000000);
+  support::answer_row(2);   // the centre
+  key('G', ctrl());
+  EXPECT_EQ(Unit40::cx, 0);
+  EXPECT_EQ(Unit40::cy, 0);
+  support::answer_row(0);
+  support::answer_numbers(-40, 41);
+  key('G', ctrl());
+  EXPECT_EQ(Unit40::cx, -40);
+  EXPECT_EQ(Unit40::cy, 41);
+  support::answer_row(3);   // random, inside the limits
+  key('G', ctrl());
+  EXPECT_LT(std::abs(Unit40::cx), Unit40::cmax);
+  EXPECT_LT(std::abs(Unit40::cy), Unit40::cmax);
+  EXPECT_EQ(answers.remaining(), 0);
+}
+
 TEST_F(PathWindow, SpaFilesSaveOpenAndADamagedOneIsRefused) {
   Unit40::path = {{-5, 7, 22050}, {1000, 0, 3}};
   Unit40::selected = 1;
