@@ -116,7 +116,17 @@ AnsiString IncludeTrailingPathDelimiter(const AnsiString& name) {
   return name + "/";
 }
 
+namespace {
+std::function<std::uint32_t()>& test_clock() {
+  static std::function<std::uint32_t()> clock;
+  return clock;
+}
+}  // namespace
+
+void platform::set_tick_count_for_test(std::function<std::uint32_t()> clock) { test_clock() = std::move(clock); }
+
 std::uint32_t GetTickCount() {
+  if (test_clock()) return test_clock()();
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
   return std::uint32_t(ms.count());
 }

@@ -39,6 +39,8 @@ void Beep();
 
 namespace platform {
 void seed_random_for_test(std::uint64_t seed);
+// Replaces the tick count by a test clock; an empty function restores the system's.
+void set_tick_count_for_test(std::function<std::uint32_t()> clock);
 // The name as it exists on disk when only the letter case differs (folder by folder), else
 // the name unchanged: the program builds names in another case than the files have.
 AnsiString resolve_case(const AnsiString& name);

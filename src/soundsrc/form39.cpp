@@ -36,10 +36,15 @@ std::uint32_t midimsg = 0;
 int curinst = 1;
 int curstep = 1000;
 int curoff = 0;
+int curlong = 800;
+int curshift = 0;
 int recstart = 0;
 int size1M = 8;
 int size2M = 4;
 int otimer = 0;
+int tempoM = 120;
+int quant1M = 0;
+int curstepM = 1;
 }  // namespace Unit39
 
 namespace {
@@ -239,6 +244,7 @@ void TForm39::bind_events() {
   OnKeyPress = method(this, &TForm39::FormKeyPress);
   Timer1->OnTimer = method(this, &TForm39::Timer1Timer);
   dtimer->OnTimer = method(this, &TForm39::dtimerTimer);
+  Timer2->OnTimer = method(this, &TForm39::Timer2Timer);
   // the arrow pads: each picture carries its panel's handlers
   for (TControl* c : std::initializer_list<TControl*>{Panel11, Image7, Panel9, Image10, Panel8, Image9, Panel6, Image8}) {
     c->OnMouseDown = method(this, &TForm39::Image8MouseDown);
@@ -262,6 +268,34 @@ void TForm39::bind_events() {
   resetkeys1->OnClick = method(this, &TForm39::resetkeys1Click);
   resetall1->OnClick = method(this, &TForm39::resetall1Click);
   changeinst1->OnClick = method(this, &TForm39::changeinst1Click);
+  Panel12->OnMouseDown = on_down(method(this, &TForm39::addCtrlEnter1Click));
+  addCtrlEnter1->OnClick = method(this, &TForm39::addCtrlEnter1Click);
+  record1->OnClick = method(this, &TForm39::record1Click);
+  Panel18->OnMouseDown = on_down(method(this, &TForm39::record1Click));
+  const std::pair<TPanel*, TMenuItem*> settings[] = {
+      {Panel20, setnum1}, {Panel13, setoffs1}, {Panel14, setstep1}, {Panel16, setleng1}, {Panel28, setshift1},
+      {Panel27, autoplus1}, {Panel2, clear1}, {Panel5, copy1}};
+  const TNotifyEvent handlers[] = {
+      method(this, &TForm39::setnum1Click),   method(this, &TForm39::setoffs1Click),  method(this, &TForm39::setstep1Click),
+      method(this, &TForm39::setleng1Click),  method(this, &TForm39::setshift1Click), method(this, &TForm39::autoplus1Click),
+      method(this, &TForm39::clear1Click),    method(this, &TForm39::copy1Click)};
+  for (std::size_t i = 0; i < std::size(settings); ++i) {
+    settings[i].first->OnMouseDown = on_down(handlers[i]);
+    settings[i].second->OnClick = handlers[i];
+  }
+  OffsetPlus->OnMouseDown = on_down(method(this, &TForm39::OffsetPlusMouseDown));
+  OffsetMinus->OnMouseDown = on_down(method(this, &TForm39::OffsetMinusMouseDown));
+  RichEdit1->OnChange = method(this, &TForm39::RichEdit1Change);
+  Panel21->OnMouseDown = on_down(method(this, &TForm39::Panel21MouseDown));
+  Panel22->OnMouseDown = on_down(method(this, &TForm39::Panel22MouseDown));
+  midimetro1->OnClick = method(this, &TForm39::Panel21MouseDown);
+  videometro1->OnClick = method(this, &TForm39::Panel22MouseDown);
+  Panel23->OnClick = method(this, &TForm39::Panel23Click);
+  metrotempo1->OnClick = method(this, &TForm39::Panel23Click);
+  Panel25->OnClick = method(this, &TForm39::Panel25Click);
+  metrosize1->OnClick = method(this, &TForm39::Panel25Click);
+  Panel24->OnClick = method(this, &TForm39::Panel24Click);
+  metroquant1->OnClick = method(this, &TForm39::Panel24Click);
 }
 
 void TForm39::Recaption() {
@@ -277,6 +311,8 @@ void TForm39::Recaption() {
   Panel17->Caption = "";
   RefreshLineCount();
   RepaintKeyboard();
+  RepaintInfo();
+  RefreshOffs();
 }
 
 void TForm39::RefreshLineCount() { Label12->Caption = ui::gr_text(1064) + IntToStr(int(RichEdit1->Lines->Count)); }
@@ -302,6 +338,9 @@ void TForm39::FormShow(TObject*) {
   Unit39::alp = false;
   Timer2->Enabled = true;
   RepaintKeyboard();
+  ClearVideoMetro();
+  RepaintInfo();
+  RefreshOffs();
 }
 
 void TForm39::FormClose(TObject*, TCloseAction&) {
@@ -341,4 +380,5 @@ void TForm39::resetall1Click(TObject*) {
   resetmidi1Click(this);
   resetkeys1Click(this);
   Unit39::curoff = 0;
+  RefreshOffs();
 }

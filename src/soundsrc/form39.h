@@ -3,6 +3,7 @@
 // MIDI output. The instrument is plain data (soundsrc/note_input_kernel.h) held in Unit39.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "platform/forms.h"
 #include "soundsrc/note_input_kernel.h"
@@ -74,6 +75,35 @@ public:
   static noteinput::uint256 SetBit(noteinput::uint256 a, int bitpos, int bitval);
   static int GetBit(const noteinput::uint256& a, int bitpos);
 
+  // ---- metronome.cpp: the beat clock, the strip, the switches and the rhythm settings
+  void Timer2Timer(TObject* Sender);
+  void ClearVideoMetro();
+  void Panel21MouseDown(TObject* Sender);   // also Ctrl+M
+  void Panel22MouseDown(TObject* Sender);   // also Ctrl+V
+  void Panel23Click(TObject* Sender);       // tempo, also Ctrl+T
+  void Panel25Click(TObject* Sender);       // rhythm size, also Ctrl+E
+  void Panel24Click(TObject* Sender);       // quantiser, also Ctrl+F
+  void RepaintInfo();
+
+  // ---- program_lines.cpp: the add command, recording, the timing settings, the program field
+  static AnsiString MsToS(int ms);
+  static AnsiString Up3Ms(const AnsiString& s);
+  static AnsiString CutZeros(const AnsiString& s);
+  void addCtrlEnter1Click(TObject* Sender);
+  void record1Click(TObject* Sender);
+  void setnum1Click(TObject* Sender);
+  void setoffs1Click(TObject* Sender);
+  void setstep1Click(TObject* Sender);
+  void setleng1Click(TObject* Sender);
+  void setshift1Click(TObject* Sender);
+  void autoplus1Click(TObject* Sender);
+  void OffsetPlusMouseDown(TObject* Sender);
+  void OffsetMinusMouseDown(TObject* Sender);
+  void RefreshOffs();
+  void clear1Click(TObject* Sender);
+  void copy1Click(TObject* Sender);
+  void RichEdit1Change(TObject* Sender);
+
   // ---- keyboard_drawing.cpp: the instrument picture and the two labels under it
   void RepaintKeyboard();
 
@@ -88,6 +118,9 @@ private:
   void note_up(int note);
   void arrow_down();
   void latch();
+  void record_note(int note);               // the recorded line of a released note key
+  void append_line(const std::string& line);
+  bool ask_number(int current, int title, int line1, int line2, const char* prompt, int& value);
   int view_keys() const;                    // piano keys across the picture
   TShape *m_band_top = nullptr, *m_band_bottom = nullptr;
 };
@@ -116,9 +149,14 @@ extern std::uint32_t midimsg;        // the last short MIDI message sent
 extern int curinst;    // instrument number of the lines (at least 1)
 extern int curstep;    // step in milliseconds
 extern int curoff;     // offset of the next lines in milliseconds
+extern int curlong;    // length of added notes in milliseconds when the style gives none
+extern int curshift;   // delay between the notes of one play-style part (a strum), ms
 extern int recstart;   // tick of the first note key pressed since recording changed; 0 none
 extern int size1M;     // rhythm size A: for the drums the grid length in cells
 extern int size2M;     // rhythm size B: for the drums the cells per step
 extern int otimer;     // tick of the last metronome beat; 0 not started
+extern int tempoM;     // metronome tempo, beats per minute (10..1200)
+extern int quant1M;    // recording quantiser: 1/quant1M of a beat; 0 off
+extern int curstepM;   // the next beat of the bar, 1..size1M
 }  // namespace Unit39
 using Unit39::Form39;

@@ -1,6 +1,10 @@
 // The note input window's instrument: sets, keys, cursor moves, chords and label texts.
 #include "soundsrc/note_input_kernel.h"
 
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <optional>
 #include <cmath>
 #include <cstdlib>
 
@@ -260,6 +264,190 @@ PianoKey piano_key(int a, int startpos, int nw) {
     k.lx0 += h - d;
   }
   return k;
+}
+
+int clamp_tempo(int v) { return std::clamp(v, kTempoMin, kTempoMax); }
+int clamp_size_a(int v) { return std::clamp(v, 1, kSizeAMax); }
+int clamp_size_b(int v) { return std::clamp(v, 1, kSizeBMax); }
+int clamp_quant(int v) { return std::clamp(v, 0, kQuantMax); }
+
+int metro_period(int tempo) { return 60000 / clamp_tempo(tempo); }
+
+bool metro_tick(std::uint32_t& otimer, std::uint32_t t, int tempo) {
+  if (otimer == 0) {
+    otimer = t == 0 ? 1 : t;   // 0 means "not started"
+    return false;
+  }
+  const std::uint32_t p = std::uint32_t(metro_period(tempo));
+  if (t - otimer < p) return false;
+  otimer += p;
+  return true;
+}
+
+int metro_drum(int step, int size_a, int size_b) {
+  if (step == size_a) return 38;
+  if (size_b > 0 && step % size_b == 0) return 36;
+  return 42;
+}
+
+int metro_next_step(int step, int size_a) { return step + 1 > size_a ? 1 : step + 1; }
+
+MetroCircles metro_circles(int width, int height, int size_a) {
+  MetroCircles c;
+  if (size_a <= 0) return c;
+  c.s = height / 2;
+  if (width - size_a * c.s * 2 < 0) c.s = (width / size_a) / 2;
+  c.x1 = (width - 2 * c.s * size_a) / 2 + c.s;
+  c.y = height / 2;
+  c.r = c.s / 2;
+  return c;
+}
+
+std::string quant_label(int quant) { return quant == 0 ? "---" : "1/" + std::to_string(quant); }
+
+std::string up3ms(const std::string& s) { return s.size() >= 3 ? s : std::string(3 - s.size(), '0') + s; }
+
+std::string cut_zeros(const std::string& s) {
+  std::string r = s;
+  while (!r.empty() && r.back() == '0') r.pop_back();
+  return r.empty() ? "0" : r;
+}
+
+std::string ms_to_s(std::int64_t ms) {
+  const std::uint64_t a = ms < 0 ? std::uint64_t(0) - std::uint64_t(ms) : std::uint64_t(ms);
+  std::string r = (ms < 0 ? "-" : "") + std::to_string(a / 1000);
+  if (a % 1000 != 0) r += "." + cut_zeros(up3ms(std::to_string(a % 1000)));
+  return r;
+}
+
+std::string pl_line(int inst, std::int64_t off_ms, const std::string& len, int transp) {
+  return "PL " + std::to_string(inst) + ",0," + ms_to_s(off_ms) + "S," + len + "S," + std::to_string(transp);
+}
+
+std::string p_line(int inst, std::int64_t off_ms) { return "P " + std::to_string(inst) + ",0," + ms_to_s(off_ms) + "S,0"; }
+
+namespace {
+std::vector<std::string> split_style(const std::string& style) {
+  std::vector<std::string> parts;
+  std::string cur;
+  for (char c : style) {
+    if (c == '-') {
+      parts.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  parts.push_back(cur);
+  return parts;
+}
+
+char kind_of(const std::string& part) { return char(std::toupper(static_cast<unsigned char>(part.back()))); }
+
+// The number before a "D" or "L" part's last character, with "." as the separator.
+std::optional<double> part_number(const std::string& part) {
+  const std::string t = part.substr(0, part.size() - 1);
+  if (t.empty()) return std::nullopt;
+  double v = 0;
+  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+std::int64_t floor_ms(double v) { return std::int64_t(std::floor(v)); }
+}  // namespace
+
+AddResult add_notes(const std::string& style, const Instrument& s, const AddSettings& set) {
+  AddResult r;
+  std::int64_t off = set.curoff;
+  double delays = 0;
+  const std::string default_len = ms_to_s(std::max(set.curlong, 1));
+  const std::vector<int> chord = s.instype == kPiano ? chord_notes(s, false) : std::vector<int>{};
+  const std::vector<std::string> parts = split_style(style);
+  auto fail = [&](const std::string& part) {
+    r.error = true;
+    r.bad_part = part;
+    r.curoff = int(off);
+    return r;
+  };
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const std::string& part = parts[i];
+    if (part.empty()) continue;
+    const char kind = kind_of(part);
+    if (kind == 'D' || kind == 'L') {
+      const std::optional<double> n = part_number(part);
+      if (!n) return fail(part);
+      off += floor_ms(double(set.curstep) * *n);
+      delays += *n;
+      continue;
+    }
+    // the notes' length: from the next "L" part, else the default
+    std::string len = default_len;
+    for (std::size_t k = i + 1; k < parts.size(); ++k) {
+      if (parts[k].empty() || kind_of(parts[k]) != 'L') continue;
+      const std::optional<double> n = part_number(parts[k]);
+      if (!n) return fail(part);
+      len = ms_to_s(floor_ms(*n * double(set.curstep)));
+      break;
+    }
+    std::int64_t shift = 0;
+    if (s.instype == kGuitar && set.comments) r.lines.push_back("//" + part);
+    for (char c : part) {
+      const bool digit = c >= '0' && c <= '9';
+      const int d = c - '0';
+      if (s.instype == kDrums) {
+        if (!digit || d < 1 || d > kDrumRows) return fail(part);
+        const int j = d - 1;
+        for (int k = 0; k <= s.maxnote && k < 256; ++k) {
+          if (!GetBit(s.drumpushed[std::size_t(j)], k)) continue;
+          shift = floor_ms(double(set.curstep) / double(set.size2M > 0 ? set.size2M : 1) * k);
+          if (!set.shift || j == s.curstring) r.lines.push_back(p_line(set.curinst + j, off + shift));
+        }
+      } else if (s.instype == kGuitar) {
+        if (!digit || d < 1 || d > kStrings) return fail(part);
+        const int j = d - 1;
+        const int fret = s.guitpushed[std::size_t(j)];
+        if (fret < 0) continue;
+        if (!set.shift || j == s.curstring) {
+          r.lines.push_back(pl_line(j * s.singleguit + set.curinst, off + shift, len, kStringz[std::size_t(j)] + fret));
+        }
+        shift += set.curshift;
+      } else {
+        const bool whole = c == 'A' || c == 'a' || c == '0';
+        if (!whole && !digit) return fail(part);
+        const std::size_t from = whole ? 0 : std::size_t(d - 1), to = whole ? chord.size() : std::size_t(d);
+        if (whole || from < chord.size()) {
+          for (std::size_t k = from; k < to; ++k) {
+            if (!set.shift || chord[k] == s.curpos) r.lines.push_back(pl_line(set.curinst, off + shift, len, chord[k] - 60));
+            shift += set.curshift;
+          }
+        } else {
+          shift += set.curshift;
+        }
+      }
+    }
+  }
+  r.curoff = set.autoadvance ? int(set.curoff + floor_ms(double(set.curstep) * delays)) : set.curoff;
+  return r;
+}
+
+RecTimes quantise(std::int64_t start, std::int64_t len, int quant, int tempo) {
+  RecTimes t{start, len};
+  if (quant <= 0) return t;
+  const double q = 60000.0 / (double(clamp_tempo(tempo)) * double(quant));
+  auto snap = [q](std::int64_t v) { return floor_ms(q * std::nearbyint(double(v) / q)); };   // ties to even
+  t.start = snap(start);
+  t.len = snap(len);
+  if (t.len == 0) t.len = floor_ms(q);
+  return t;
+}
+
+RecTimes recorded_times(std::uint32_t plstart, std::uint32_t recstart, std::uint32_t now) {
+  // signed distances over the wrapping tick count
+  const auto since_rec = std::int32_t(plstart - recstart);
+  const std::uint32_t from = since_rec < 0 ? recstart : plstart;
+  const auto len = std::int32_t(now - from);
+  return {std::int64_t(std::int32_t(from - recstart)), std::int64_t(std::max(len, 0))};
 }
 
 }  // namespace noteinput

@@ -132,4 +132,66 @@ static_assert(note_on(0, 60, 127) == 0x7F3C90u && all_notes_off(9) == 0x7BB9u);
 constexpr int channel_of(int instype) { return instype == kDrums ? 9 : 0; }
 constexpr int program_of(int instype) { return instype == kGuitar ? 24 : 0; }
 
+// ---- the metronome: tempo, rhythm size A/B, quantiser and the beat schedule
+inline constexpr int kTempoMin = 10, kTempoMax = 1200;
+inline constexpr int kSizeAMax = 256, kSizeBMax = 64, kQuantMax = 64;
+int clamp_tempo(int v);
+int clamp_size_a(int v);
+int clamp_size_b(int v);
+int clamp_quant(int v);
+// Milliseconds between beats: Floor(60000 / tempo).
+int metro_period(int tempo);
+// One 10 ms tick at time t (ms, wrapping). otimer is when the last beat was due, 0 before the
+// first tick (which only sets it). True when a beat is due; then otimer advances by one whole
+// period, so a late tick delays that beat without shifting the grid.
+bool metro_tick(std::uint32_t& otimer, std::uint32_t t, int tempo);
+// The drum of beat `step` (1..A): 38 on the last beat, 36 every B beats, else 42.
+int metro_drum(int step, int size_a, int size_b);
+// The beat after `step`: back to 1 after A.
+int metro_next_step(int step, int size_a);
+// The strip's circles: pitch s, first centre x1 (each next 2 s further), radius r.
+struct MetroCircles {
+  int s = 0, x1 = 0, y = 0, r = 0;
+};
+MetroCircles metro_circles(int width, int height, int size_a);
+// "1/q", or "---" when the quantiser is off.
+std::string quant_label(int quant);
+
+// ---- program lines: the seconds format, the add command's play style, recording
+// "0.25" style seconds of a millisecond count; "-" first when negative.
+std::string ms_to_s(std::int64_t ms);
+// Three digits with leading zeros ("5" gives "005").
+std::string up3ms(const std::string& s);
+// Trailing zeros removed; "0" when nothing remains.
+std::string cut_zeros(const std::string& s);
+// "PL inst,0,offS,lenS,transp" and "P inst,0,offS,0".
+std::string pl_line(int inst, std::int64_t off_ms, const std::string& len, int transp);
+std::string p_line(int inst, std::int64_t off_ms);
+
+// What the add command reads besides the instrument.
+struct AddSettings {
+  int curinst = 1, curoff = 0, curstep = 1000, curlong = 800, curshift = 0, size2M = 4;
+  bool shift = false;          // Shift held: only the cursor note, string or row
+  bool comments = false;       // guitar: a "//" line before each play part
+  bool autoadvance = false;
+};
+struct AddResult {
+  std::vector<std::string> lines;   // written, also those before an error
+  int curoff = 0;                   // the offset afterwards
+  bool error = false;
+  std::string bad_part;             // the part the error names
+};
+// Follows the play style over the latched notes, frets or drum hits.
+AddResult add_notes(const std::string& style, const Instrument& s, const AddSettings& set);
+
+// Recording: start s and duration u in ms snapped to 1/quant of a beat at the tempo (halves to
+// even); a duration of 0 becomes one grid step. quant 0 leaves them as they are.
+struct RecTimes {
+  std::int64_t start = 0, len = 0;
+};
+RecTimes quantise(std::int64_t start, std::int64_t len, int quant, int tempo);
+// Start and duration of a note released at `now`, pressed at `plstart`, recording from
+// `recstart` (all wrapping ms ticks). A note pressed before the recording start counts from it.
+RecTimes recorded_times(std::uint32_t plstart, std::uint32_t recstart, std::uint32_t now);
+
 }  // namespace noteinput

@@ -23,6 +23,8 @@ int TForm39::GetBit(const noteinput::uint256& a, int bitpos) { return noteinput:
 void TForm39::FormKeyDown(TObject*, WORD& Key, TShiftState Shift) {
   const bool ctrl = Shift.Contains(ssCtrl);
   if (is_arrow(Key)) arrow_down();
+  if (ctrl && Key == 187) OffsetPlusMouseDown(this);
+  if (ctrl && Key == 189) OffsetMinusMouseDown(this);
   if (Unit39::preenter || (!Unit39::alp && !ctrl && Key == VK_RETURN)) enter_down(Shift);
   if (!ctrl) {
     const int note = noteinput::note_of_key(Unit39::inst, Key);
@@ -33,6 +35,7 @@ void TForm39::FormKeyDown(TObject*, WORD& Key, TShiftState Shift) {
 void TForm39::FormKeyUp(TObject*, WORD& Key, TShiftState Shift) {
   const bool ctrl = Shift.Contains(ssCtrl);
   if (is_arrow(Key)) Timer1->Enabled = false;
+  if (ctrl && Key == VK_RETURN) addCtrlEnter1Click(this);
   if (Unit39::preenter || (!ctrl && Key == VK_RETURN)) enter_up(Shift);
   if (!ctrl) {
     const int note = noteinput::note_of_key(Unit39::inst, Key);
@@ -60,6 +63,7 @@ void TForm39::note_up(int note) {
   noteinput::pushkey& p = Unit39::pushed;
   if (!p.pressed[std::size_t(note)]) return;
   p.pressed[std::size_t(note)] = false;
+  record_note(note);
   RepaintKeyboard();
   send(noteinput::note_off(chan(), note, 127));
 }

@@ -13,7 +13,9 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -31,6 +33,12 @@
 #include "sound/form31.h"
 #include "soundsrc/form39.h"
 #include "support/fake_midi_out.h"
+#include "platform/cp1251.h"
+#include "platform/edits.h"
+#include "platform/menus.h"
+#include "platform/sysutils.h"
+#include "ui/form12.h"
+#include "ui/form13.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
 
@@ -145,6 +153,7 @@ TEST_F(NoteInput, NoteKeysSoundAtOnceAndCtrlKeysSoundNothing) {
 
   midi->sent.clear();
   key(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+  platform::queue_modal_result(mrCancel);   // Ctrl+A asks the offset
   tap(Qt::Key_A, Qt::ControlModifier, "\x01");
   tap(Qt::Key_Z, Qt::ControlModifier, "\x1a");
   key(QEvent::KeyRelease, Qt::Key_Control);
@@ -518,3 +527,298 @@ TEST_F(NoteInput, AWindowGrownTallerDrawsWiderKeysAndKeepsTheCursorInView) {
 }
 
 }  // namespace
+
+namespace {
+// The drums the metronome sent, from the note-ons on channel 9.
+std::vector<int> metro_drums(const Msgs& sent) {
+  std::vector<int> d;
+  for (std::uint32_t m : sent)
+    if ((m & 0xFF) == 0x99) d.push_back(int(m >> 8 & 0x7F));
+  return d;
+}
+struct TestClock {
+  std::uint32_t now = 5000;
+  TestClock() { platform::set_tick_count_for_test([this] { return now; }); }
+  ~TestClock() { platform::set_tick_count_for_test(nullptr); }
+};
+}  // namespace
+
+TEST_F(NoteInput, MetronomeSoundsTheBarOnTheTickClock) {
+  TestClock clock;
+  Unit39::otimer = 0;
+  Unit39::tempoM = 120;
+  Unit39::curstepM = 1;
+  open();
+  Form39->Timer2->Enabled = false;   // ticks come from the test
+  Form39->midimetro1->Click();
+  EXPECT_EQ(Form39->Panel21->Color, Lg::flagon);
+  Form39->Timer2Timer(nullptr);   // sets the reference
+  Msgs at;
+  int beats = 0, beat120 = -1;
+  for (int t = 10; t <= 60000; t += 10) {
+    clock.now = 5000 + std::uint32_t(t);
+    const std::size_t before = midi->sent.size();
+    Form39->Timer2Timer(nullptr);
+    if (midi->sent.size() != before) {
+      ++beats;
+      EXPECT_EQ(t % 500, 0) << t;
+      if (beats == 120) beat120 = t;
+    }
+  }
+  EXPECT_EQ(beats, 120);
+  EXPECT_EQ(beat120, 60000);
+  std::vector<int> drums = metro_drums(midi->sent);
+  drums.resize(8);
+  EXPECT_EQ(drums, (std::vector<int>{42, 42, 42, 36, 42, 42, 42, 38}));
+  EXPECT_EQ(midi->sent[0], note_off(9, 42, 0));
+  EXPECT_EQ(midi->sent[1], note_on(9, 42, 127));
+
+  // a late tick delays one beat only
+  midi->sent.clear();
+  clock.now += 730;
+  Form39->Timer2Timer(nullptr);
+  clock.now += 270;
+  Form39->Timer2Timer(nullptr);
+  EXPECT_EQ(metro_drums(midi->sent).size(), 2u);
+
+  // 3/3 through the size dialog, which restarts the bar
+  platform::queue_modal_answer({mrAbort, [] {
+    Form13->SpinEdit1->Value = 3;
+    Form13->SpinEdit2->Value = 3;
+    Form13->ModalResult = mrOk;
+  }});
+  Form39->metrosize1->Click();
+  EXPECT_EQ(text(Form39->Label7), "3/3");
+  midi->sent.clear();
+  for (int i = 0; i < 3; ++i) {
+    clock.now += 500;
+    Form39->Timer2Timer(nullptr);
+  }
+  EXPECT_EQ(metro_drums(midi->sent), (std::vector<int>{42, 42, 38}));
+
+  // switching the sound off silences the drums at once; the beats go on silently
+  midi->sent.clear();
+  Form39->Panel21MouseDown(nullptr);
+  EXPECT_EQ(Form39->Panel21->Color, clWhite);
+  EXPECT_EQ(midi->sent, (Msgs{all_notes_off(9)}));
+  clock.now += 500;
+  Form39->Timer2Timer(nullptr);
+  EXPECT_EQ(midi->sent.size(), 1u);
+  EXPECT_EQ(Unit39::curstepM, 2);
+}
+
+TEST_F(NoteInput, MetronomeSettingsAreLimitedAndLabelled) {
+  Unit39::tempoM = 120;
+  Unit39::quant1M = 0;
+  open();
+  EXPECT_EQ(text(Form39->Label5), "120 bpm");
+  EXPECT_EQ(text(Form39->Label6), "---");
+  EXPECT_EQ(text(Form39->Label7), "8/4");
+  auto answer = [](int a, int b, int result) {
+    platform::queue_modal_answer({mrAbort, [a, b, result] {
+      Form13->SpinEdit1->Value = a;
+      Form13->SpinEdit2->Value = b;
+      Form13->ModalResult = result;
+    }});
+  };
+  answer(300, 0, mrOk);
+  Form39->Panel25Click(nullptr);
+  EXPECT_EQ(text(Form39->Label7), "256/1");
+  answer(5, 2, mrCancel);
+  Form39->Panel25Click(nullptr);
+  EXPECT_EQ(text(Form39->Label7), "256/1");
+  answer(5000, 0, mrOk);
+  Form39->Panel23Click(nullptr);
+  EXPECT_EQ(text(Form39->Label5), "1200 bpm");
+  EXPECT_EQ(Unit39::tempoM, 1200);
+  answer(16, 0, mrOk);
+  Form39->metroquant1->Click();
+  EXPECT_EQ(text(Form39->Label6), "1/16");
+  answer(99, 0, mrOk);
+  Form39->Panel24Click(nullptr);
+  EXPECT_EQ(Unit39::quant1M, 64);
+  // the drums take the size as their grid
+  Form39->changeinst1Click(nullptr);
+  Form39->changeinst1Click(nullptr);
+  ASSERT_EQ(Unit39::instype, noteinput::kDrums);
+  answer(7, 4, mrOk);
+  Form39->Panel25Click(nullptr);
+  EXPECT_EQ(Unit39::maxnote, 6);
+  EXPECT_EQ(text(Form39->Label9), "123456789-1.75D");
+  Lg::CurLang = Lg2::CurLang = 0;
+  Form39->Recaption();
+  EXPECT_EQ(text(Form39->Label5), AnsiString(cp1251::from_utf8("1200 уд/м")));
+  Unit39::size1M = 8;
+  Unit39::size2M = 4;
+  Unit39::tempoM = 120;
+  Unit39::quant1M = 0;
+}
+
+TEST_F(NoteInput, VideoMetronomeShowsTheStripWithTheBeats) {
+  TestClock clock;
+  Unit39::otimer = 0;
+  Unit39::tempoM = 120;
+  Unit39::size1M = 4;
+  Unit39::size2M = 2;
+  open();
+  Form39->Timer2->Enabled = false;
+  EXPECT_FALSE(Form39->Image1->Visible);
+  Form39->videometro1->Click();
+  EXPECT_TRUE(Form39->Image1->Visible);
+  Form39->Timer2Timer(nullptr);
+  for (int i = 0; i < 4; ++i) {
+    clock.now += 500;
+    Form39->Timer2Timer(nullptr);
+  }
+  // the last beat drawn: all four circles, the fourth reddish
+  const noteinput::MetroCircles g = noteinput::metro_circles(Form39->Image1->Width, Form39->Image1->Height, 4);
+  TCanvas* c = Form39->Image1->Picture->Bitmap->Canvas;
+  EXPECT_EQ(TColor(c->Pixels[g.x1][g.y]), RGB(180, 180, 220));
+  EXPECT_EQ(TColor(c->Pixels[g.x1 + 6 * g.s][g.y]), RGB(220, 180, 180));
+  EXPECT_EQ(TColor(c->Pixels[1][1]), Lg::formback);
+  Form39->Panel22MouseDown(nullptr);
+  EXPECT_FALSE(Form39->Image1->Visible);
+  EXPECT_EQ(Unit39::curstepM, 1);
+  Unit39::size1M = 8;
+  Unit39::size2M = 4;
+}
+
+namespace {
+std::vector<std::string> field_lines() {
+  std::vector<std::string> v;
+  for (int i = 0; i < Form39->RichEdit1->Lines->Count; ++i) v.push_back(AnsiString(Form39->RichEdit1->Lines->Strings[i]).c_str());
+  return v;
+}
+}  // namespace
+
+TEST_F(NoteInput, CtrlEnterAddsTheLatchedChordAndAStyleErrorIsShown) {
+  open();
+  Unit39::curoff = 0;
+  Unit39::curlong = 800;
+  Unit39::curshift = 0;
+  for (int n : {60, 64, 67}) Unit39::pushed.pressed[std::size_t(n)] = true;
+  Form39->autoplus1Click(nullptr);   // auto-advance on
+  tap(Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(field_lines(), (std::vector<std::string>{"PL 1,0,0S,0.8S,0", "PL 1,0,0S,0.8S,4", "PL 1,0,0S,0.8S,7"}));
+  EXPECT_EQ(Unit39::curoff, 1000);
+  EXPECT_EQ(text(Form39->Label1), "1000 ms");
+  EXPECT_EQ(text(Form39->Label12), "Lines: 3");
+  Form39->autoplus1Click(nullptr);
+  EXPECT_EQ(Form39->Panel27->Color, clWhite);
+
+  Form39->Label9->Caption = "1-aD";
+  AnsiString shown, caption;
+  platform::queue_modal_answer({mrOk, [&] {
+    shown = Form12->Label1->Caption;
+    caption = Form12->Caption;
+  }});
+  Form39->addCtrlEnter1Click(nullptr);
+  EXPECT_EQ(shown, "Play style error at part \"aD\"");
+  EXPECT_EQ(caption, "Something going wrong");
+  EXPECT_EQ(Form39->RichEdit1->Lines->Count, 4);   // the line before the error stays
+
+  // offset keys and buttons move by one step
+  Unit39::curoff = 0;
+  tap(Qt::Key_Equal, Qt::ControlModifier);
+  tap(Qt::Key_Equal, Qt::ControlModifier);
+  Form39->OffsetMinusMouseDown(nullptr);
+  EXPECT_EQ(Unit39::curoff, 1000);
+  tap(Qt::Key_Minus, Qt::ControlModifier);
+  tap(Qt::Key_Minus, Qt::ControlModifier);
+  EXPECT_EQ(text(Form39->Label1), "-1000 ms");
+  Unit39::curoff = 0;
+
+  // clearing asks; No keeps the lines
+  platform::queue_modal_result(mrCancel);
+  Form39->clear1Click(nullptr);
+  EXPECT_EQ(Form39->RichEdit1->Lines->Count, 4);
+  platform::queue_modal_result(mrOk);
+  Form39->clear1Click(nullptr);
+  EXPECT_EQ(Form39->RichEdit1->Lines->Count, 0);
+  EXPECT_EQ(text(Form39->Label12), "Lines: 0");
+}
+
+TEST_F(NoteInput, SettingsDialogsKeepTheirLimits) {
+  open();
+  auto answer = [](int v, int result) {
+    platform::queue_modal_answer({mrAbort, [v, result] {
+      Form13->SpinEdit1->Value = v;
+      Form13->ModalResult = result;
+    }});
+  };
+  answer(0, mrOk);
+  Form39->setnum1Click(nullptr);
+  EXPECT_EQ(Unit39::curinst, 1);
+  answer(5, mrOk);
+  Form39->setnum1Click(nullptr);
+  EXPECT_EQ(text(Form39->Label4), "5");
+  answer(-3, mrOk);
+  Form39->setleng1Click(nullptr);
+  EXPECT_EQ(Unit39::curlong, 1);
+  answer(250, mrOk);
+  Form39->setstep1Click(nullptr);
+  EXPECT_EQ(Unit39::curstep, 250);
+  answer(1500, mrOk);
+  Form39->setoffs1Click(nullptr);
+  EXPECT_EQ(text(Form39->Label1), "1500 ms");
+  answer(30, mrOk);
+  Form39->setshift1Click(nullptr);
+  EXPECT_EQ(Unit39::curshift, 30);
+  EXPECT_EQ(text(Form39->Label8), "30 ms");
+  answer(99, mrCancel);
+  Form39->setshift1Click(nullptr);
+  EXPECT_EQ(Unit39::curshift, 30);
+  Unit39::curinst = 1;
+  Unit39::curlong = 800;
+  Unit39::curoff = Unit39::curshift = 0;
+}
+
+TEST_F(NoteInput, RecordingWithTheQuantiserWritesWholeGridTimes) {
+  TestClock clock;
+  open();
+  Form39->Timer2->Enabled = false;
+  Unit39::quant1M = 4;
+  Unit39::tempoM = 120;
+  Form39->RichEdit1->Lines->Add("old");
+  Form39->record1Click(nullptr);   // starts empty, without a question
+  EXPECT_EQ(Form39->Panel18->Color, Lg::flagon);
+  EXPECT_EQ(Form39->RichEdit1->Lines->Count, 0);
+  // a key held from before the recording switch
+  const int qn = noteinput::note_of_key(Unit39::inst, 'A'), wn = noteinput::note_of_key(Unit39::inst, 'S');
+  ASSERT_TRUE(qn >= 0 && wn >= 0);
+  key(QEvent::KeyPress, Qt::Key_S, Qt::NoModifier, "s");
+  clock.now += 20000;
+  Form39->record1Click(nullptr);
+  Form39->record1Click(nullptr);
+  const struct { int down, up; } presses[] = {{0, 10}, {333, 700}, {1010, 1074}, {1500, 2263}};
+  const std::uint32_t t0 = clock.now;
+  for (const auto& p : presses) {
+    clock.now = t0 + std::uint32_t(p.down);
+    key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    clock.now = t0 + std::uint32_t(p.up);
+    key(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a");
+  }
+  clock.now = t0 + 3000;
+  key(QEvent::KeyRelease, Qt::Key_S, Qt::NoModifier, "s");
+  const std::vector<std::string> lines = field_lines();
+  ASSERT_EQ(lines.size(), 5u);
+  const std::string q = std::to_string(qn - 60);
+  EXPECT_EQ(lines[0], "PL 1,0,0S,0.125S," + q);
+  EXPECT_EQ(lines[1], "PL 1,0,0.375S,0.375S," + q);
+  EXPECT_EQ(lines[2], "PL 1,0,1S,0.125S," + q);
+  EXPECT_EQ(lines[3], "PL 1,0,1.5S,0.75S," + q);
+  EXPECT_EQ(lines[4], "PL 1,0,0S,3S," + std::to_string(wn - 60));
+  for (const std::string& l : lines) {
+    // offset and length: whole multiples of 0.125 s, the length never 0
+    double off = 0, len = 0;
+    ASSERT_EQ(std::sscanf(l.c_str(), "PL 1,0,%lfS,%lfS", &off, &len), 2) << l;
+    EXPECT_DOUBLE_EQ(off * 8, std::round(off * 8)) << l;
+    EXPECT_DOUBLE_EQ(len * 8, std::round(len * 8)) << l;
+    EXPECT_GT(len, 0) << l;
+  }
+  EXPECT_EQ(Form39->RichEdit1->SelStart, Form39->RichEdit1->GetTextLen());
+  Form39->record1Click(nullptr);
+  EXPECT_EQ(Form39->Panel18->Color, clWhite);
+  EXPECT_EQ(Unit39::recstart, 0);
+  Unit39::quant1M = 0;
+}
