@@ -103,6 +103,7 @@ public:
   void clear1Click(TObject* Sender);
   void copy1Click(TObject* Sender);
   void RichEdit1Change(TObject* Sender);
+  int GetProgramTimeLen() const;   // ms to the end of the last note of the field, at least 1
 
   // ---- keyboard_drawing.cpp: the instrument picture and the two labels under it
   void RepaintKeyboard();

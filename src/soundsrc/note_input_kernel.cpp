@@ -450,4 +450,39 @@ RecTimes recorded_times(std::uint32_t plstart, std::uint32_t recstart, std::uint
   return {std::int64_t(std::int32_t(from - recstart)), std::int64_t(std::max(len, 0))};
 }
 
+namespace {
+// The number of a field ending in "S" or "s".
+std::optional<double> seconds_field(std::string f) {
+  while (!f.empty() && f.front() == ' ') f.erase(f.begin());
+  while (!f.empty() && f.back() == ' ') f.pop_back();
+  if (f.size() < 2 || (f.back() != 'S' && f.back() != 's')) return std::nullopt;
+  double v = 0;
+  const auto [end, ec] = std::from_chars(f.data(), f.data() + f.size() - 1, v);
+  if (ec != std::errc() || end != f.data() + f.size() - 1 || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+}  // namespace
+
+int program_time_len(const std::vector<std::string>& lines) {
+  double start = 0, length = 0;
+  std::int64_t best = 1;
+  for (const std::string& line : lines) {
+    const bool pl = line.rfind("PL ", 0) == 0, p = line.rfind("P ", 0) == 0;
+    if (!pl && !p) continue;
+    std::vector<std::string> fields{""};
+    for (char c : line.substr(pl ? 3 : 2)) {
+      if (c == ',') fields.emplace_back();
+      else fields.back() += c;
+    }
+    if (fields.size() > 2)
+      if (const auto v = seconds_field(fields[2])) start = *v;
+    if (p) length = 0.5;
+    else if (fields.size() > 3)
+      if (const auto v = seconds_field(fields[3])) length = *v;
+    const double end = std::trunc((start + length) * 1000.0);
+    if (end > double(best)) best = end > 2e9 ? std::int64_t(2e9) : std::int64_t(end);
+  }
+  return int(best);
+}
+
 }  // namespace noteinput

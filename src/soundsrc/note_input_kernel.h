@@ -194,4 +194,8 @@ RecTimes quantise(std::int64_t start, std::int64_t len, int quant, int tempo);
 // `recstart` (all wrapping ms ticks). A note pressed before the recording start counts from it.
 RecTimes recorded_times(std::uint32_t plstart, std::uint32_t recstart, std::uint32_t now);
 
+// The program's length in ms (at least 1): the latest end of its PL lines (offset + length) and
+// P lines (offset + 0.5 s). A field without its "S" keeps the previous line's value.
+int program_time_len(const std::vector<std::string>& lines);
+
 }  // namespace noteinput

@@ -1,5 +1,8 @@
 // TForm39's program lines: the add command over the play style, recording with the quantiser,
 // the timing settings and the program field commands.
+#include <string>
+#include <vector>
+
 #include "canvas/form1.h"
 #include "platform/edits.h"
 #include "platform/keyboard.h"
@@ -141,4 +144,10 @@ void TForm39::copy1Click(TObject*) {
 void TForm39::RichEdit1Change(TObject*) {
   RefreshLineCount();
   RichEdit1->SelStart = RichEdit1->GetTextLen();
+}
+
+int TForm39::GetProgramTimeLen() const {
+  std::vector<std::string> lines;
+  for (int i = 0; i < RichEdit1->Lines->Count; ++i) lines.emplace_back(AnsiString(RichEdit1->Lines->Strings[i]).c_str());
+  return noteinput::program_time_len(lines);
 }

@@ -424,3 +424,13 @@ TEST(NoteInputLines, RecordingTimesAndTheQuantiser) {
   EXPECT_EQ(t.start, 0xF0);
   EXPECT_EQ(t.len, 0x20);
 }
+
+TEST(NoteInputLines, ProgramLengthFromItsLines) {
+  EXPECT_EQ(noteinput::program_time_len({}), 1);
+  EXPECT_EQ(noteinput::program_time_len({"// comment", "N 1,2"}), 1);
+  EXPECT_EQ(noteinput::program_time_len({"PL 1,0,0S,0.8S,0", "PL 1,0,0S,0.8S,4", "PL 1,0,0S,0.8S,7"}), 800);
+  EXPECT_EQ(noteinput::program_time_len({"P 1,0,1S,0", "PL 1,0,0.25S,0.5S,0"}), 1500);
+  // a field without "S" keeps the previous value; "s" counts too
+  EXPECT_EQ(noteinput::program_time_len({"PL 1,0,2s,1S,0", "PL 1,0,x,0.5,0"}), 3000);
+  EXPECT_EQ(noteinput::program_time_len({"PL 1,0,2S,0.5S,0", "pl 1,0,9S,9S,0"}), 2500);
+}

@@ -703,6 +703,7 @@ TEST_F(NoteInput, CtrlEnterAddsTheLatchedChordAndAStyleErrorIsShown) {
   EXPECT_EQ(Unit39::curoff, 1000);
   EXPECT_EQ(text(Form39->Label1), "1000 ms");
   EXPECT_EQ(text(Form39->Label12), "Lines: 3");
+  EXPECT_EQ(Form39->GetProgramTimeLen(), 800);
   Form39->autoplus1Click(nullptr);
   EXPECT_EQ(Form39->Panel27->Color, clWhite);
 
@@ -736,6 +737,7 @@ TEST_F(NoteInput, CtrlEnterAddsTheLatchedChordAndAStyleErrorIsShown) {
   Form39->clear1Click(nullptr);
   EXPECT_EQ(Form39->RichEdit1->Lines->Count, 0);
   EXPECT_EQ(text(Form39->Label12), "Lines: 0");
+  EXPECT_EQ(Form39->GetProgramTimeLen(), 1);
 }
 
 TEST_F(NoteInput, SettingsDialogsKeepTheirLimits) {
