@@ -453,10 +453,12 @@ TEST_F(NoteInput, ShiftF7OpensItOnlyWithTheProgramViewAndF2Maximises) {
     EXPECT_EQ(Form39->WindowState, wsNormal);
   };
   platform::queue_modal_answer(a);
+  const std::uint32_t opened_at = GetTickCount();
   Form31->noteinput1Click(Form31);
   Form31->Panel18->Visible = false;
   EXPECT_TRUE(metronome_on);
-  EXPECT_EQ(Unit39::otimer, 0);
+  // The old reference is gone: cleared, or set afresh by a metronome tick while the window was open.
+  EXPECT_TRUE(Unit39::otimer == 0 || std::uint32_t(Unit39::otimer) >= opened_at) << Unit39::otimer;
   EXPECT_FALSE(Form39->Timer2->Enabled);   // closing stops it
 }
 
