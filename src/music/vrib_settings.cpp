@@ -50,12 +50,15 @@ void TForm4::LoadVribIni() {
   std::ifstream in(vrib_path(), std::ios::binary);
   if (!in) throw EFOpenError("Cannot open file \"" + AnsiString::FromUtf8(vrib_path()) + "\"");
   const int devices = int(Lg2::midimenu.size());
-  // However the reading ends, the output is reconnected to the stored device.
-  struct Reconnect {
-    ~Reconnect() {
+  // However the reading ends, the couplet range stays a range (a reading stopped between the two
+  // lines would leave the upper end below the lower), and the output is reconnected to the
+  // stored device.
+  struct Finish {
+    ~Finish() {
+      if (Unit23::Bkuplet < Unit23::Akuplet) Unit23::Bkuplet = Unit23::Akuplet;
       if (Form23) Form23->ReconnectMIDI();
     }
-  } reconnect;
+  } finish;
   for (const Setting& s : settings()) {
     std::string line;
     if (!std::getline(in, line)) return;

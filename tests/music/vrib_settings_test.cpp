@@ -65,5 +65,12 @@ TEST_F(VribSettings, ReadingStopsAtALineThatIsNoNumber) {
   EXPECT_EQ(Unit23::Astyle, 1);
   EXPECT_EQ(Unit23::Asize, 14);
   EXPECT_EQ(Unit23::Atools, 14);
+
+  // Stopped between the couplet range's two lines: the upper end is not left below the lower.
+  Unit23::Bkuplet = 3;
+  write("2\r\n7\r\n3\r\n1\r\n1\r\n9\r\n9x\r\n");
+  Form4->LoadVribIni();
+  EXPECT_EQ(Unit23::Akuplet, 9);
+  EXPECT_EQ(Unit23::Bkuplet, 9);
 }
 }  // namespace
