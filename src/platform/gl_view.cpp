@@ -6,6 +6,7 @@
 #include <QOpenGLWidget>
 #include <QPalette>
 #include <QSurfaceFormat>
+#include <QVBoxLayout>
 
 #include <GL/gl.h>
 
@@ -15,9 +16,9 @@
 
 namespace platform {
 namespace {
-class GLHost : public Host<QOpenGLWidget> {
+class GLSurface : public QOpenGLWidget {
 public:
-  explicit GLHost(TGLView* owner) : m_owner(owner) {
+  explicit GLSurface(TGLView* owner, QWidget* parent) : QOpenGLWidget(parent), m_owner(owner) {
     QSurfaceFormat f;
     f.setRenderableType(QSurfaceFormat::OpenGL);
     f.setProfile(QSurfaceFormat::CompatibilityProfile);
@@ -58,15 +59,40 @@ bool opengl_available() {
   return available;
 }
 
-QWidget* make_host(TGLView* owner) {
-  if (opengl_available()) return new GLHost(owner);
-  auto* blank = new Host<QWidget>();
-  QPalette p = blank->palette();
-  p.setColor(QPalette::Window, Qt::black);
-  blank->setPalette(p);
-  blank->setAutoFillBackground(true);
-  return blank;
-}
+// The view's own widget: a black area whose OpenGL surface is made when the view is first shown.
+// Asking for OpenGL loads the display's GL driver, which the program's start-up (where this
+// window is created, hidden) should not wait for.
+class GLHost : public Host<QWidget> {
+public:
+  explicit GLHost(TGLView* owner) : m_owner(owner) {
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::black);
+    setPalette(p);
+    setAutoFillBackground(true);
+  }
+  void refresh() {
+    if (m_surface) m_surface->update();
+  }
+
+protected:
+  void showEvent(QShowEvent* e) override {
+    if (!m_probed) {
+      m_probed = true;
+      if (opengl_available()) {
+        m_surface = new GLSurface(m_owner, this);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(m_surface);
+      }
+    }
+    Host<QWidget>::showEvent(e);
+  }
+
+private:
+  TGLView* m_owner;
+  GLSurface* m_surface = nullptr;
+  bool m_probed = false;
+};
 }  // namespace
 
 void render_wireframe(const std::vector<double>& corners, TColor colour, int width, int height) {
@@ -99,7 +125,7 @@ void render_wireframe(const std::vector<double>& corners, TColor colour, int wid
 }  // namespace platform
 
 TGLView::TGLView(TComponent* AOwner) : TWinControl(AOwner) {
-  attach(platform::make_host(this));
+  attach(new platform::GLHost(this));
   Color = clBlack;
 }
 
@@ -107,7 +133,8 @@ void TGLView::DrawWireframe(std::vector<double> corners, TColor colour) {
   m_corners = std::move(corners);
   m_colour = colour;
   ++m_frames;
-  if (m_widget) m_widget->update();   // QOpenGLWidget draws in paintGL and shows the result
+  // The surface draws in paintGL and shows the result.
+  if (m_widget) static_cast<platform::GLHost*>(m_widget)->refresh();
 }
 
 // Code that sets the size does not hear back from Qt in every case (hidden widgets get their
