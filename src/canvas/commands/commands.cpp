@@ -227,17 +227,16 @@ void TForm1::resize_both_eyes(bool raster) {
 // ---- picture <-> internal clipboard
 
 void TForm1::swap_picture_and_clipboard(bool whole_selection) {
-  using namespace Unit1;
-  if (!wascb || !cbm || (OldMode && (!cbm256 || !bm256))) {
-    MsgBoxStop(gr_text(310), gr_text(311));
+  if (!Unit1::wascb || !Unit1::cbm || (Unit1::OldMode && (!Unit1::cbm256 || !Unit1::bm256))) {
+    Unit1::MsgBoxStop(gr_text(310), gr_text(311));
     return;
   }
-  std::swap(bm, cbm);
-  Clipboard()->Assign(bm);
+  std::swap(Unit1::bm, Unit1::cbm);
+  Clipboard()->Assign(Unit1::bm);
   if (N74->Checked) Panel48->Color = Panel48->Color == Lg::flagoff ? Lg::bluon : Lg::flagoff;
-  if (OldMode) std::swap(bm256, cbm256);
+  if (Unit1::OldMode) std::swap(Unit1::bm256, Unit1::cbm256);
   ZeroBMpointers();
-  oldtbi = nullptr;
+  Unit1::oldtbi = nullptr;
   // The two pictures may differ in size: the selection follows the picture now shown.
   if (whole_selection) ResetSelBorders();
   else CheckSelBorders();

@@ -15,20 +15,19 @@ namespace {
 
 // Moves the cursor to the next (or previous) pixel of the colour sought, from the cursor.
 bool search_from_cursor(TForm1* f, bool forward, bool skip) {
-  using namespace Unit1;
-  TBitmap* plane = OldMode ? bm256 : bm;
+  TBitmap* plane = Unit1::OldMode ? Unit1::bm256 : Unit1::bm;
   if (!plane) return false;
   // Mode values: the index is the red byte of the index plane; a colour, the three bytes.
-  const std::uint32_t mask = OldMode ? 0x00FF0000u : 0x00FFFFFFu;
-  const std::uint32_t value = OldMode ? std::uint32_t(crf & 255) << 16
-                                      : platform::pixel_of(RGB(crf & 255, cgf & 255, cbf & 255));
-  const canvas::PixelBox box = canvas::clip_box({SelX, SelY, SelW, SelH}, plane->Width, plane->Height);
+  const std::uint32_t mask = Unit1::OldMode ? 0x00FF0000u : 0x00FFFFFFu;
+  const std::uint32_t value = Unit1::OldMode ? std::uint32_t(Unit1::crf & 255) << 16
+                                      : platform::pixel_of(RGB(Unit1::crf & 255, Unit1::cgf & 255, Unit1::cbf & 255));
+  const canvas::PixelBox box = canvas::clip_box({Unit1::SelX, Unit1::SelY, Unit1::SelW, Unit1::SelH}, plane->Width, plane->Height);
   const auto found = canvas::find_pixel([plane](int y) { return static_cast<const TBitmap*>(plane)->row32(y); }, box,
-                                        canvas::pixel_of_centre(cx), canvas::pixel_of_centre(cy), forward, skip,
+                                        canvas::pixel_of_centre(Unit1::cx), canvas::pixel_of_centre(Unit1::cy), forward, skip,
                                         mask, value);
   if (!found) return false;
-  cx = found->x + 0.5L;
-  cy = found->y + 0.5L;
+  Unit1::cx = found->x + 0.5L;
+  Unit1::cy = found->y + 0.5L;
   f->N100Click(nullptr);
   f->RepaintImg();
   return true;
@@ -46,28 +45,26 @@ bool TForm1::FindNextPixel(bool skip) { return search_from_cursor(this, true, sk
 bool TForm1::FindPrevPixel(bool skip) { return search_from_cursor(this, false, skip); }
 
 void TForm1::N102Click(TObject*) {
-  using namespace Unit1;
-  if (OldMode) {
-    PrepareForceEff(gr_text(505), gr_text(506), gr_text(507), 0, 255, crf, false);
+  if (Unit1::OldMode) {
+    PrepareForceEff(gr_text(505), gr_text(506), gr_text(507), 0, 255, Unit1::crf, false);
     const int index = GetForceEff();
     if (index < 0) return;
-    crf = index;
+    Unit1::crf = index;
   } else {
-    PrepareRGBforce(gr_text(505), 0, 255, crf, false, 0, 255, cgf, false, 0, 255, cbf, false);
+    PrepareRGBforce(gr_text(505), 0, 255, Unit1::crf, false, 0, 255, Unit1::cgf, false, 0, 255, Unit1::cbf, false);
     if (GetRGBForce() != 0) return;
-    crf = Unit14::cur1;
-    cgf = Unit14::cur2;
-    cbf = Unit14::cur3;
+    Unit1::crf = Unit14::cur1;
+    Unit1::cgf = Unit14::cur2;
+    Unit1::cbf = Unit14::cur3;
   }
   show_result(this, FindNextPixel(false));
 }
 
 void TForm1::N106Click(TObject* Sender) {
-  using namespace Unit1;
-  crf = BC & 255;   // the index in 8-bit mode, the red of the colour in 24-bit mode
-  if (!OldMode) {
-    cgf = (BC >> 8) & 255;
-    cbf = (BC >> 16) & 255;
+  Unit1::crf = Unit1::BC & 255;   // the index in 8-bit mode, the red of the colour in 24-bit mode
+  if (!Unit1::OldMode) {
+    Unit1::cgf = (Unit1::BC >> 8) & 255;
+    Unit1::cbf = (Unit1::BC >> 16) & 255;
   }
   N102Click(Sender);
 }

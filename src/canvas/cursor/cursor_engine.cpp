@@ -19,7 +19,6 @@
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
 
-using namespace Unit1;
 
 namespace {
 using canvas::caption_int;
@@ -113,7 +112,7 @@ void TForm1::create_cursor_controls() {
   Panel12 = make_panel(this, 510, 62, 84, 22, canvas::gr_text(216), "Shift+R", top_left);
   Panel13->Color = Lg::yeloff;
   Panel12->Color = Lg::yelon;
-  Label17 = make_label(this, 420, 96, 48, canvas::heading_text(bugangle), top_left);
+  Label17 = make_label(this, 420, 96, 48, canvas::heading_text(Unit1::bugangle), top_left);
   Shape17 = new TShape(this);
   Shape17->Parent = this;
   Shape17->Shape = stCircle;
@@ -171,55 +170,55 @@ void TForm1::create_cursor_controls() {
 // keyboard: the window takes it back only later.
 bool TForm1::holds_keyboard() const { return m_rng_keys || Active(); }
 
-void TForm1::draw_at_cursor() { Image1MM(Form1, TShiftState() << ssLeft, cx, cy); }
+void TForm1::draw_at_cursor() { Image1MM(Form1, TShiftState() << ssLeft, Unit1::cx, Unit1::cy); }
 
 void TForm1::Timer1Timer(TObject*) {
   Timer1->Enabled = false;   // a tick never overlaps itself, even when a drawing step pumps messages
   if (!holds_keyboard()) {
-    lmx = lmy = -10000;
+    Unit1::lmx = Unit1::lmy = -10000;
     Timer1->Enabled = true;
     return;
   }
-  const int h0 = bugangle;
+  const int h0 = Unit1::bugangle;
   if (!held(VK_LEFT) && !held(VK_RIGHT) && !held(VK_SPACE) && !held(VK_UP) && !held(VK_DOWN)) {
-    oldspace = false;
-    brka = false;
+    Unit1::oldspace = false;
+    Unit1::brka = false;
     Timer1->Enabled = true;
     return;
   }
   const bool newspace = held(VK_SPACE);
-  const bool space_down = newspace && !oldspace, space_up = !newspace && oldspace;
-  if (space_down && Instr >= kPen && Instr <= kFill2) {
+  const bool space_down = newspace && !Unit1::oldspace, space_up = !newspace && Unit1::oldspace;
+  if (space_down && Unit1::Instr >= kPen && Unit1::Instr <= kFill2) {
     WriteUndo();
-    if (Instr > kInvertor) draw_at_cursor();   // the fills fill at the cursor
+    if (Unit1::Instr > kInvertor) draw_at_cursor();   // the fills fill at the cursor
   }
   const int z = zoom_factor();
-  if (Instr == kBrush && kist && ocx != cx && ocy != cy) {
-    ocx = ocy = -1;   // the brush stroke restarts where the cursor now is
+  if (Unit1::Instr == kBrush && Unit1::kist && Unit1::ocx != Unit1::cx && Unit1::ocy != Unit1::cy) {
+    Unit1::ocx = Unit1::ocy = -1;   // the brush stroke restarts where the cursor now is
     draw_at_cursor();
   }
-  if (space_down && Instr == kPen) ocx = ocy = -1;
-  if (space_up && Instr == kPen) draw_at_cursor();
+  if (space_down && Unit1::Instr == kPen) Unit1::ocx = Unit1::ocy = -1;
+  if (space_up && Unit1::Instr == kPen) draw_at_cursor();
   if (newspace) {
-    if (Instr == kPen) {
+    if (Unit1::Instr == kPen) {
       draw_at_cursor();
-    } else if (space_down && ((Instr >= kLine && Instr <= kTriangle) || Instr == kSelection)) {
-      Image1MouseUp(Form1, mbLeft, TShiftState(), canvas::pixel_of_centre(cx) * z, canvas::pixel_of_centre(cy) * z);
+    } else if (space_down && ((Unit1::Instr >= kLine && Unit1::Instr <= kTriangle) || Unit1::Instr == kSelection)) {
+      Image1MouseUp(Form1, mbLeft, TShiftState(), canvas::pixel_of_centre(Unit1::cx) * z, canvas::pixel_of_centre(Unit1::cy) * z);
     }
   }
-  const int p0 = Pushwait;
+  const int p0 = Unit1::Pushwait;
   bool moved = false;
   for (int key : {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN}) {
     if (!held(key) || !plain()) continue;
-    if (Pushwait == p0) ++Pushwait;   // once per tick however many arrows are held
+    if (Unit1::Pushwait == p0) ++Unit1::Pushwait;   // once per tick however many arrows are held
     const bool q_snap = held('Q') || Panel36->Color == Lg::flagon;
-    const int d = canvas::cursor_step(Pushwait, caption_int(Label12, 10), Panel4->Color == Lg::flagon, q_snap,
+    const int d = canvas::cursor_step(Unit1::Pushwait, caption_int(Label12, 10), Panel4->Color == Lg::flagon, q_snap,
                                       caption_int(Label40, 50));
-    if (Panel2->Color == Lg::flagon || (Panel2->Color == Lg::flagoff && !brka)) move_cursor(key, d, h0);
+    if (Panel2->Color == Lg::flagon || (Panel2->Color == Lg::flagoff && !Unit1::brka)) move_cursor(key, d, h0);
     moved = true;
   }
   if (moved) {
-    const bool freehand_down = (Instr == kBrush && kist) || (Instr == kInvertor && kist2);
+    const bool freehand_down = (Unit1::Instr == kBrush && Unit1::kist) || (Unit1::Instr == kInvertor && Unit1::kist2);
     if (freehand_down) draw_at_cursor();
     const int w = Unit1::bm ? Unit1::bm->Width : 0;
     const int h = Unit1::bm ? Unit1::bm->Height : 0;
@@ -227,7 +226,7 @@ void TForm1::Timer1Timer(TObject*) {
     if (wrapped && freehand_down) draw_at_cursor();   // the stroke goes on from beyond the far edge
     RepaintImg();
   }
-  oldspace = newspace;
+  Unit1::oldspace = newspace;
   Timer1->Enabled = true;
 }
 
@@ -235,37 +234,37 @@ void TForm1::move_cursor(int key, int d, int h0) {
   const long double step = d / 10.0L;
   if (Panel5->Color == Lg::flagoff) {
     switch (key) {
-      case VK_LEFT: cx = std::floor(cx) + 0.5L - step; break;
-      case VK_RIGHT: cx = std::floor(cx) + 0.5L + step; break;
-      case VK_UP: cy = std::floor(cy) + 0.5L - step; break;
-      default: cy = std::floor(cy) + 0.5L + step; break;
+      case VK_LEFT: Unit1::cx = std::floor(Unit1::cx) + 0.5L - step; break;
+      case VK_RIGHT: Unit1::cx = std::floor(Unit1::cx) + 0.5L + step; break;
+      case VK_UP: Unit1::cy = std::floor(Unit1::cy) + 0.5L - step; break;
+      default: Unit1::cy = std::floor(Unit1::cy) + 0.5L + step; break;
     }
     return;
   }
   if (Panel5->Color != Lg::flagon) return;
   if (key == VK_UP || key == VK_DOWN) {
-    const long double a = bugangle / 100.0L * 3.14159265358979323846L / 180.0L;
+    const long double a = Unit1::bugangle / 100.0L * 3.14159265358979323846L / 180.0L;
     const long double sign = key == VK_UP ? 1 : -1;
-    cy += sign * std::sin(a) * step;
-    cx += sign * std::cos(a) * step;
+    Unit1::cy += sign * std::sin(a) * step;
+    Unit1::cx += sign * std::cos(a) * step;
     return;
   }
   const int dir = key == VK_LEFT ? -1 : 1;
   const bool q_snap = held('Q') || Panel36->Color == Lg::flagon;
-  const canvas::Turn t = canvas::turn_heading(bugangle, dir, Pushwait, caption_int(Label14, 10), held('E'), q_snap);
-  bugangle = t.heading;
+  const canvas::Turn t = canvas::turn_heading(Unit1::bugangle, dir, Unit1::Pushwait, caption_int(Label14, 10), held('E'), q_snap);
+  Unit1::bugangle = t.heading;
   if (t.snap) {
-    cx = std::floor(cx) + 0.5L;
-    cy = std::floor(cy) + 0.5L;
+    Unit1::cx = std::floor(Unit1::cx) + 0.5L;
+    Unit1::cy = std::floor(Unit1::cy) + 0.5L;
   }
   const int q = caption_int(Label33, 0);
   if ((held(VK_UP) || held(VK_DOWN)) && q != 0) {
-    const int s = canvas::spiral_speed(caption_int(Label12, 10), q, h0, bugangle);
+    const int s = canvas::spiral_speed(caption_int(Label12, 10), q, h0, Unit1::bugangle);
     Label12->Caption = IntToStr(s);
     Label27->Caption = canvas::tenths_text(s);
   }
-  bugangle = canvas::wrap_turn(bugangle, dir);
-  Label17->Caption = canvas::heading_text(bugangle);
+  Unit1::bugangle = canvas::wrap_turn(Unit1::bugangle, dir);
+  Label17->Caption = canvas::heading_text(Unit1::bugangle);
 }
 
 // With Loop on the cursor comes back in at the far side and the previous stroke point becomes
@@ -277,55 +276,55 @@ bool TForm1::wrap_cursor(int W, int H) {
   auto stop = [](long double& c, long double& o, long double at) {
     c = at;
     o = c;
-    oldtbi = nullptr;
-    brka = true;
+    Unit1::oldtbi = nullptr;
+    Unit1::brka = true;
   };
-  if (loop_on && cx >= W) {
-    ocx = lkcx;
-    ocy = lkcy;
+  if (loop_on && Unit1::cx >= W) {
+    Unit1::ocx = Unit1::lkcx;
+    Unit1::ocy = Unit1::lkcy;
     if (W > 0) {
-      while (ocx >= 0) ocx -= W;
-      while (cx >= W) cx -= W;
+      while (Unit1::ocx >= 0) Unit1::ocx -= W;
+      while (Unit1::cx >= W) Unit1::cx -= W;
     }
     wrapped = true;
   }
-  if (loop_off && cx >= W) stop(cx, ocx, W - 0.5L);
-  if (loop_on && cx < 0) {
-    if (!wrapped) ocx = lkcx, ocy = lkcy;
+  if (loop_off && Unit1::cx >= W) stop(Unit1::cx, Unit1::ocx, W - 0.5L);
+  if (loop_on && Unit1::cx < 0) {
+    if (!wrapped) Unit1::ocx = Unit1::lkcx, Unit1::ocy = Unit1::lkcy;
     if (W > 0) {
-      while (ocx < W) ocx += W;
-      while (cx < 0) cx += W;
+      while (Unit1::ocx < W) Unit1::ocx += W;
+      while (Unit1::cx < 0) Unit1::cx += W;
     }
     wrapped = true;
   }
-  if (loop_off && cx < 0) stop(cx, ocx, 0.5L);
-  if (loop_on && cy < 0) {
-    if (!wrapped) ocx = lkcx, ocy = lkcy;
+  if (loop_off && Unit1::cx < 0) stop(Unit1::cx, Unit1::ocx, 0.5L);
+  if (loop_on && Unit1::cy < 0) {
+    if (!wrapped) Unit1::ocx = Unit1::lkcx, Unit1::ocy = Unit1::lkcy;
     if (H > 0) {
-      while (ocy < H) ocy += H;
-      while (cy < 0) cy += H;
+      while (Unit1::ocy < H) Unit1::ocy += H;
+      while (Unit1::cy < 0) Unit1::cy += H;
     }
     wrapped = true;
   }
-  if (loop_off && cy < 0) stop(cy, ocy, 0.5L);
-  if (loop_on && cy >= H) {
-    if (!wrapped) ocx = lkcx, ocy = lkcy;
+  if (loop_off && Unit1::cy < 0) stop(Unit1::cy, Unit1::ocy, 0.5L);
+  if (loop_on && Unit1::cy >= H) {
+    if (!wrapped) Unit1::ocx = Unit1::lkcx, Unit1::ocy = Unit1::lkcy;
     if (H > 0) {
-      while (ocy >= 0) ocy -= H;
-      while (cy >= H) cy -= H;
+      while (Unit1::ocy >= 0) Unit1::ocy -= H;
+      while (Unit1::cy >= H) Unit1::cy -= H;
     }
     wrapped = true;
   }
-  if (loop_off && cy >= H) stop(cy, ocy, H - 0.5L);
+  if (loop_off && Unit1::cy >= H) stop(Unit1::cy, Unit1::ocy, H - 0.5L);
   return wrapped;
 }
 
 // ---- keys
 
 void TForm1::FormKeyDown(TObject* Sender, WORD& Key, TShiftState) {
-  if (!holds_keyboard() || lockd) return;
+  if (!holds_keyboard() || Unit1::lockd) return;
   Timer1->Enabled = true;
-  ld = false;
+  Unit1::ld = false;
   const bool ctrl = held(VK_CONTROL), shift = held(VK_SHIFT);
   const TShiftState left = TShiftState() << ssLeft;
   if (Key == 'R') RepaintImg();
@@ -353,9 +352,9 @@ void TForm1::FormKeyDown(TObject* Sender, WORD& Key, TShiftState) {
 }
 
 void TForm1::FormKeyUp(TObject* Sender, WORD& Key, TShiftState Shift) {
-  if (!holds_keyboard() || lockd) return;
+  if (!holds_keyboard() || Unit1::lockd) return;
   if (Key == 'R') RepaintImg();
-  if (!held(VK_LEFT) && !held(VK_RIGHT) && !held(VK_UP) && !held(VK_DOWN)) Pushwait = 0;
+  if (!held(VK_LEFT) && !held(VK_RIGHT) && !held(VK_UP) && !held(VK_DOWN)) Unit1::Pushwait = 0;
   const bool ctrl = Shift.Contains(ssCtrl), shift = Shift.Contains(ssShift), alt = Shift.Contains(ssAlt);
   if (Key == VK_UP && ctrl && !shift && !alt) N19Click(Sender);
   if (shift && !ctrl) {
@@ -376,20 +375,20 @@ void TForm1::FormKeyUp(TObject* Sender, WORD& Key, TShiftState Shift) {
   }
   if (Key == 'Q' && ctrl && shift) Panel36Click(Sender);
   if (Key != VK_SPACE) return;
-  if (Instr == kBrush || Instr == kInvertor) {
-    bool& down = Instr == kBrush ? kist : kist2;
+  if (Unit1::Instr == kBrush || Unit1::Instr == kInvertor) {
+    bool& down = Unit1::Instr == kBrush ? Unit1::kist : Unit1::kist2;
     down = !down;
     if (down) {
-      ocx = cx;
-      ocy = cy;
+      Unit1::ocx = Unit1::cx;
+      Unit1::ocy = Unit1::cy;
     }
     DrawIconTextToTool();
     DrawBrushCross();
-  } else if (Instr == kText) {
+  } else if (Unit1::Instr == kText) {
     const int z = zoom_factor();
-    Image1MouseDown(Form1, mbLeft, TShiftState() << ssLeft, canvas::pixel_of_centre(cx) * z,
-                    canvas::pixel_of_centre(cy) * z);
-  } else if (Instr == kPen) {
+    Image1MouseDown(Form1, mbLeft, TShiftState() << ssLeft, canvas::pixel_of_centre(Unit1::cx) * z,
+                    canvas::pixel_of_centre(Unit1::cy) * z);
+  } else if (Unit1::Instr == kPen) {
     RepaintImg();
   }
 }
@@ -409,7 +408,7 @@ void TForm1::Panel7Click(TObject*) { flip(Panel7); }
 void TForm1::Panel10Click(TObject*) { flip(Panel10); }
 void TForm1::Panel11Click(TObject*) {
   flip(Panel11);
-  oldtbi = nullptr;
+  Unit1::oldtbi = nullptr;
   RepaintImg();
 }
 void TForm1::Panel14Click(TObject*) {
@@ -431,7 +430,7 @@ void TForm1::show_setting(TLabel* value, TLabel* shown, int v) {
 void TForm1::step_setting(TLabel* value, TLabel* shown, int v, int lo, int hi, bool repaint) {
   show_setting(value, shown, std::clamp(v, lo, hi));
   if (!repaint) return;
-  repfull = true;
+  Unit1::repfull = true;
   RepaintImg();
 }
 
@@ -471,9 +470,9 @@ void TForm1::Panel13Click(TObject* Sender) {
   }
   Panel13->Color = Lg::yelon;
   Panel12->Color = Lg::yeloff;
-  restr1 = IntToStr(caption_int(Label14, 10) + 10);
-  restr2 = IntToStr(caption_int(Label12, 10) + 10);
-  restr3 = IntToStr(caption_int(Label33, 0) + 10);
+  Unit1::restr1 = IntToStr(caption_int(Label14, 10) + 10);
+  Unit1::restr2 = IntToStr(caption_int(Label12, 10) + 10);
+  Unit1::restr3 = IntToStr(caption_int(Label33, 0) + 10);
   // One ordinary minus step each leaves rotation 10.0, speed 5.0 and spiral -0.1.
   Label14->Caption = "110";
   Label12->Caption = "60";
@@ -490,9 +489,9 @@ void TForm1::Panel12Click(TObject* Sender) {
   }
   Panel12->Color = Lg::yelon;
   Panel13->Color = Lg::yeloff;
-  Label14->Caption = restr1;
-  Label12->Caption = restr2;
-  Label33->Caption = restr3;
+  Label14->Caption = Unit1::restr1;
+  Label12->Caption = Unit1::restr2;
+  Label33->Caption = Unit1::restr3;
   // The minus steppers take the added 10 off again.
   PanMinusRotMouseDown(Sender, mbLeft, TShiftState(), 0, 0);
   PanMinusSpdMouseDown(Sender, mbLeft, TShiftState(), 0, 0);

@@ -26,7 +26,6 @@
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
 
-using namespace Unit1;
 
 namespace {
 // The keypad's design: a phone keypad in a frame, function pads above it. Pads are placed
@@ -110,7 +109,7 @@ void TForm1::create_keypad_controls() {
   Shape18->SetBounds(kFrame.left + 2, kFrame.top + 2, kFrame.width, kFrame.height);
   TPanel** pads[18] = {&Panel15, &Panel16, &Panel18, &Panel19, &Panel20, &Panel21, &Panel32, &Panel33, &Panel34,
                        &Panel23, &Panel24, &Panel25, &Panel26, &Panel27, &Panel28, &Panel29, &Panel30, &Panel31};
-  vkobj[0] = Shape15;
+  Unit1::vkobj[0] = Shape15;
   for (int i = 0; i < 18; ++i) {
     const PadDesign& d = kPads[i];
     auto* p = new TPanel(this);
@@ -123,7 +122,7 @@ void TForm1::create_keypad_controls() {
     p->Color = i >= 18 - kDigitPads ? clWhite : TColor(Lg::flagmin);
     p->Cursor = crHandPoint;
     *pads[i] = p;
-    vkobj[i + 1] = p;
+    Unit1::vkobj[i + 1] = p;
   }
   const std::pair<TPanel*, canvas::ShellIcon> pictures[] = {
       {Panel15, canvas::ShellIcon::Program}, {Panel16, canvas::ShellIcon::Tools},
@@ -185,13 +184,13 @@ void TForm1::create_keypad_controls() {
 // ---- showing and laying out
 
 void TForm1::ShowVkeys(bool vis) {
-  for (TControl* c : vkobj)
+  for (TControl* c : Unit1::vkobj)
     if (c) c->Visible = vis;
   if (Shape18) Shape18->Visible = vis;
 }
 
 void TForm1::Panel35Click(TObject*) {
-  if (layoutnum > 0) return;
+  if (Unit1::layoutnum > 0) return;
   if (keypad_shown(this)) {
     Panel35->BevelOuter = bvRaised;
     ScrollBox1->Width = ClientWidth - ScrollBox1->Left - 15;
@@ -207,41 +206,41 @@ void TForm1::virtkey1Click(TObject* Sender) { Panel35Click(Sender); }
 
 void TForm1::GetVKSizes() {
   for (int i = 0; i < 19; ++i) {
-    vkl[i] = vkobj[i]->Left;
-    vkt[i] = vkobj[i]->Top;
-    vkw[i] = vkobj[i]->Width;
-    vkh[i] = vkobj[i]->Height;
+    Unit1::vkl[i] = Unit1::vkobj[i]->Left;
+    Unit1::vkt[i] = Unit1::vkobj[i]->Top;
+    Unit1::vkw[i] = Unit1::vkobj[i]->Width;
+    Unit1::vkh[i] = Unit1::vkobj[i]->Height;
   }
 }
 
 void TForm1::SetVKSizes() {
-  if (vkw[0] <= 0 || vkh[0] <= 0) return;   // the design has not been captured yet
+  if (Unit1::vkw[0] <= 0 || Unit1::vkh[0] <= 0) return;   // the design has not been captured yet
   const bool shown = keypad_shown(this);
   if (shown) ShowVkeys(false);
   const canvas::KeypadAnchor anchor = N168 && N168->Checked   ? canvas::KeypadAnchor::Bottom
                                       : N167 && N167->Checked ? canvas::KeypadAnchor::Centre
                                                               : canvas::KeypadAnchor::Top;
-  const canvas::Box design{vkl[0], vkt[0], vkw[0], vkh[0]};
-  const canvas::KeypadFit fit = canvas::fit_keypad(ClientWidth, ClientHeight, ScrollBox1->Left, design, kforce, anchor);
+  const canvas::Box design{Unit1::vkl[0], Unit1::vkt[0], Unit1::vkw[0], Unit1::vkh[0]};
+  const canvas::KeypadFit fit = canvas::fit_keypad(ClientWidth, ClientHeight, ScrollBox1->Left, design, Unit1::kforce, anchor);
   Shape15->SetBounds(fit.frame.left, fit.frame.top, fit.frame.width, fit.frame.height);
   Shape18->SetBounds(fit.frame.left + 2, fit.frame.top + 2, fit.frame.width, fit.frame.height);
-  if (layoutnum <= 0) {
+  if (Unit1::layoutnum <= 0) {
     int w = ClientWidth - ScrollBox1->Left - 15;
     if (shown) w -= fit.frame.width + 10;
     ScrollBox1->Width = w;
   }
   if (Shape6) ScrollBox1->Height = Shape6->Top - ScrollBox1->Top - 2;
   for (int i = 1; i < 19; ++i) {
-    const canvas::Box b = canvas::place_pad(fit, design, {vkl[i], vkt[i], vkw[i], vkh[i]});
-    vkobj[i]->SetBounds(b.left, b.top, b.width, b.height);
-    vkobj[i]->Font->Size = canvas::pad_font_size(fit.k);
-    fit_pad_picture(vkobj[i]);
+    const canvas::Box b = canvas::place_pad(fit, design, {Unit1::vkl[i], Unit1::vkt[i], Unit1::vkw[i], Unit1::vkh[i]});
+    Unit1::vkobj[i]->SetBounds(b.left, b.top, b.width, b.height);
+    Unit1::vkobj[i]->Font->Size = canvas::pad_font_size(fit.k);
+    fit_pad_picture(Unit1::vkobj[i]);
   }
   if (shown) ShowVkeys(true);
 }
 
 void TForm1::FormResize(TObject*) {
-  ld = true;
+  Unit1::ld = true;
   SetVKSizes();
 }
 
@@ -249,7 +248,7 @@ void TForm1::FormResize(TObject*) {
 
 void TForm1::Unclick() {
   for (int i = 1; i < 19; ++i)
-    if (auto* p = dynamic_cast<TPanel*>(vkobj[i])) p->BevelOuter = bvNone;
+    if (auto* p = dynamic_cast<TPanel*>(Unit1::vkobj[i])) p->BevelOuter = bvNone;
 }
 
 void TForm1::CancelPre() { Lg::prespace = Lg::preup = Lg::predown = Lg::preleft = Lg::preright = false; }
@@ -261,7 +260,7 @@ void TForm1::direction_pad_down(TObject* Sender, bool up, bool down, bool left, 
   Lg::predown = down;
   Lg::preleft = left;
   Lg::preright = right;
-  repfull = true;
+  Unit1::repfull = true;
   Timer1->Enabled = true;
 }
 
@@ -355,13 +354,13 @@ void TForm1::N163Click(TObject*) {
   AnsiString title, prompt;
   Lg2::GR(44, title);
   Lg2::GR(45, prompt);
-  if (!InputText(title, prompt, lastkforce, true)) return;
+  if (!InputText(title, prompt, Unit1::lastkforce, true)) return;
   AnsiString answer = Form33->RichEdit1->Text;
   for (int i = 1; i <= answer.Length(); ++i)
     if (answer[i] == ',') answer[i] = '.';
-  lastkforce = answer;
+  Unit1::lastkforce = answer;
   try {
-    kforce = std::max(0.0L, StrToFloat(answer.Trim()));
+    Unit1::kforce = std::max(0.0L, StrToFloat(answer.Trim()));
   } catch (const EConvertError&) {
     return;   // not a number: the scale stays as it was
   }
@@ -383,49 +382,49 @@ void TForm1::N168Click(TObject*) { anchor_keypad(this, N168); }
 // ---- cursor position
 
 void TForm1::put_cursor(int item) {
-  const int W = bm->Width, H = bm->Height;
+  const int W = Unit1::bm->Width, H = Unit1::bm->Height;
   const long double left = 0.5L, hcentre = W / 2 + 0.5L, right = W - 0.5L;
   const long double top = 0.5L, vcentre = H / 2 + 0.5L, bottom = H - 0.5L;
-  const long double sleft = SelX + 0.5L, shcentre = SelX + SelW / 2 + 0.5L, sright = SelX + SelW - 0.5L;
-  const long double stop = SelY + 0.5L, svcentre = SelY + SelH / 2 + 0.5L, sbottom = SelY + SelH - 0.5L;
+  const long double sleft = Unit1::SelX + 0.5L, shcentre = Unit1::SelX + Unit1::SelW / 2 + 0.5L, sright = Unit1::SelX + Unit1::SelW - 0.5L;
+  const long double stop = Unit1::SelY + 0.5L, svcentre = Unit1::SelY + Unit1::SelH / 2 + 0.5L, sbottom = Unit1::SelY + Unit1::SelH - 0.5L;
   switch (item) {
-    case 1: cx = left; break;
-    case 2: cx = hcentre; break;
-    case 3: cx = right; break;
-    case 4: cy = top; break;
-    case 5: cy = vcentre; break;
-    case 6: cy = bottom; break;
-    case 7: cx = left, cy = top; break;
-    case 8: cx = right, cy = top; break;
-    case 9: cx = left, cy = bottom; break;
-    case 10: cx = right, cy = bottom; break;
-    case 11: cx = hcentre, cy = vcentre; break;
-    case 12: cx = sleft; break;
-    case 13: cx = shcentre; break;
-    case 14: cx = sright; break;
-    case 15: cy = stop; break;
-    case 16: cy = svcentre; break;
-    case 17: cy = sbottom; break;
-    case 18: cx = sleft, cy = stop; break;
-    case 19: cx = sright, cy = stop; break;
-    case 20: cx = sleft, cy = sbottom; break;
-    case 21: cx = sright, cy = sbottom; break;
-    case 22: cx = shcentre, cy = svcentre; break;
+    case 1: Unit1::cx = left; break;
+    case 2: Unit1::cx = hcentre; break;
+    case 3: Unit1::cx = right; break;
+    case 4: Unit1::cy = top; break;
+    case 5: Unit1::cy = vcentre; break;
+    case 6: Unit1::cy = bottom; break;
+    case 7: Unit1::cx = left, Unit1::cy = top; break;
+    case 8: Unit1::cx = right, Unit1::cy = top; break;
+    case 9: Unit1::cx = left, Unit1::cy = bottom; break;
+    case 10: Unit1::cx = right, Unit1::cy = bottom; break;
+    case 11: Unit1::cx = hcentre, Unit1::cy = vcentre; break;
+    case 12: Unit1::cx = sleft; break;
+    case 13: Unit1::cx = shcentre; break;
+    case 14: Unit1::cx = sright; break;
+    case 15: Unit1::cy = stop; break;
+    case 16: Unit1::cy = svcentre; break;
+    case 17: Unit1::cy = sbottom; break;
+    case 18: Unit1::cx = sleft, Unit1::cy = stop; break;
+    case 19: Unit1::cx = sright, Unit1::cy = stop; break;
+    case 20: Unit1::cx = sleft, Unit1::cy = sbottom; break;
+    case 21: Unit1::cx = sright, Unit1::cy = sbottom; break;
+    case 22: Unit1::cx = shcentre, Unit1::cy = svcentre; break;
     default: break;
   }
 }
 
 void TForm1::N25Click(TObject* Sender) {
-  const int item = canvas::choose_from_list(79, lastgosi, lastgosp);
+  const int item = canvas::choose_from_list(79, Unit1::lastgosi, Unit1::lastgosp);
   if (item < 0) return;
   if (item == 0) {
     Unit13::curpos = 0;
-    Form13->SpinEdit1->Value = canvas::pixel_of_centre(cx);
-    Form13->SpinEdit2->Value = canvas::pixel_of_centre(cy);
+    Form13->SpinEdit1->Value = canvas::pixel_of_centre(Unit1::cx);
+    Form13->SpinEdit2->Value = canvas::pixel_of_centre(Unit1::cy);
     if (Form13->ShowModal() != mrOk) return;
-    const long double W = bm->Width, H = bm->Height;
-    cx = std::clamp(Form13->SpinEdit1->Value + 0.5L, 0.5L, std::max(0.5L, W - 0.5L));
-    cy = std::clamp(Form13->SpinEdit2->Value + 0.5L, 0.5L, std::max(0.5L, H - 0.5L));
+    const long double W = Unit1::bm->Width, H = Unit1::bm->Height;
+    Unit1::cx = std::clamp(Form13->SpinEdit1->Value + 0.5L, 0.5L, std::max(0.5L, W - 0.5L));
+    Unit1::cy = std::clamp(Form13->SpinEdit2->Value + 0.5L, 0.5L, std::max(0.5L, H - 0.5L));
   } else {
     put_cursor(item);
   }
@@ -437,7 +436,7 @@ void TForm1::cursset1Click(TObject* Sender) { N25Click(Sender); }
 
 void TForm1::Cke1Click(TObject*) {
   CheckSelBorders();
-  cx = Random(bm->Width) + 0.5L;
-  cy = Random(bm->Height) + 0.5L;
+  Unit1::cx = Random(Unit1::bm->Width) + 0.5L;
+  Unit1::cy = Random(Unit1::bm->Height) + 0.5L;
   RepaintImg();
 }

@@ -21,7 +21,6 @@
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
 
-using namespace Unit1;
 
 namespace {
 
@@ -48,14 +47,14 @@ struct MarkLine {
   bool horizontal;
   int at;
 };
-MarkLine mark_line(const Metka& m, int w, int h) {
+MarkLine mark_line(const Unit1::Metka& m, int w, int h) {
   switch (m.kind) {
     case 1: return {true, m.y};
     case 3: return {true, h - m.y};
-    case 5: return {true, pka == 0 ? -1 : int(std::floor(double(std::int64_t{h} * m.y) / pka))};
+    case 5: return {true, Unit1::pka == 0 ? -1 : int(std::floor(double(std::int64_t{h} * m.y) / Unit1::pka))};
     case 2: return {false, m.x};
     case 4: return {false, w - m.x};
-    case 6: return {false, pka == 0 ? -1 : int(std::floor(double(std::int64_t{w} * m.x) / pka))};
+    case 6: return {false, Unit1::pka == 0 ? -1 : int(std::floor(double(std::int64_t{w} * m.x) / Unit1::pka))};
     default: return {false, -1};
   }
 }
@@ -125,20 +124,20 @@ AnsiString TForm1::LineAngle(int x, int y) {
 }
 
 void TForm1::RepaintImg() {
-  if (!bm) return;
-  if (!zoompic) {
-    zoompic = Lg::TBC();
-    zoompic->SetSize(111, 111);
+  if (!Unit1::bm) return;
+  if (!Unit1::zoompic) {
+    Unit1::zoompic = Lg::TBC();
+    Unit1::zoompic->SetSize(111, 111);
   }
-  const int W = bm->Width, H = bm->Height;
-  const bool lens_off = layoutnum > 0;
-  const int fx = canvas::pixel_of_centre(cx), fy = canvas::pixel_of_centre(cy);
+  const int W = Unit1::bm->Width, H = Unit1::bm->Height;
+  const bool lens_off = Unit1::layoutnum > 0;
+  const int fx = canvas::pixel_of_centre(Unit1::cx), fy = canvas::pixel_of_centre(Unit1::cy);
 
   // 1, 2: cursor position and picture size.
   if (Lg::IsPushed('R'))
-    StatusBar1->Panels->Items[0]->Text = cursor_number(W - cx) + ":" + cursor_number(H - cy);
+    StatusBar1->Panels->Items[0]->Text = cursor_number(W - Unit1::cx) + ":" + cursor_number(H - Unit1::cy);
   else
-    StatusBar1->Panels->Items[0]->Text = cursor_number(cx) + ":" + cursor_number(cy);
+    StatusBar1->Panels->Items[0]->Text = cursor_number(Unit1::cx) + ":" + cursor_number(Unit1::cy);
   StatusBar1->Panels->Items[2]->Text = IntToStr(W) + "x" + IntToStr(H);
   if (!N74->Checked) {
     Label42->Caption = IntToStr(W);
@@ -149,10 +148,10 @@ void TForm1::RepaintImg() {
   // 3 to 6. During a freehand mouse stroke the display shows only picture, comparator and marks,
   // and a step changes a few pixels: once the display has been composed whole for the stroke,
   // each step composes and shows only the rectangle it changed.
-  const bool fast = Instr >= 0 && Instr <= 2 && Lg::IsPushed(VK_LBUTTON) && !Keybused() && !repfull;
+  const bool fast = Unit1::Instr >= 0 && Unit1::Instr <= 2 && Lg::IsPushed(VK_LBUTTON) && !Keybused() && !Unit1::repfull;
   TBitmap* shown = Image1->Picture->Bitmap;
-  const bool part = fast && m_has_stroke_dirty && m_fast_shown_of == bm && imbm && imbm->Width == W &&
-                    imbm->Height == H && shown->Width == W && shown->Height == H;
+  const bool part = fast && m_has_stroke_dirty && m_fast_shown_of == Unit1::bm && Unit1::imbm && Unit1::imbm->Width == W &&
+                    Unit1::imbm->Height == H && shown->Width == W && shown->Height == H;
   m_has_stroke_dirty = false;
   if (part) {
     const TRect r(std::max(m_stroke_dirty.Left, 0), std::max(m_stroke_dirty.Top, 0),
@@ -160,64 +159,64 @@ void TForm1::RepaintImg() {
     if (r.Left >= r.Right || r.Top >= r.Bottom) return;
     compose_base(r, false);
     const std::size_t bytes = std::size_t(r.Right - r.Left) * 4;
-    for (int y = r.Top; y < r.Bottom; ++y) std::memcpy(shown->row32(y) + r.Left, imbm->row32(y) + r.Left, bytes);
+    for (int y = r.Top; y < r.Bottom; ++y) std::memcpy(shown->row32(y) + r.Left, Unit1::imbm->row32(y) + r.Left, bytes);
     if (auto* view = dynamic_cast<platform::ZoomView*>(Image1)) view->picture_part_changed(r);
     else Image1->Invalidate();
     return;
   }
-  if (!imbm) imbm = Lg::TBC();
+  if (!Unit1::imbm) Unit1::imbm = Lg::TBC();
   compose_base(TRect(0, 0, W, H), true);
-  TCanvas* cv = imbm->Canvas;
+  TCanvas* cv = Unit1::imbm->Canvas;
   if (fast) {
-    copy_pixels(shown, imbm);
-    m_fast_shown_of = bm;
+    copy_pixels(shown, Unit1::imbm);
+    m_fast_shown_of = Unit1::bm;
     return;
   }
   m_fast_shown_of = nullptr;
-  repfull = false;
+  Unit1::repfull = false;
 
   // 8, 9: selection frame or rubber band, and its text.
-  const bool band = Instr == 15 && step == 1;
-  int bx = bpx1, by = bpy1, bw = fx - bpx1 + 1, bh = fy - bpy1 + 1;
+  const bool band = Unit1::Instr == 15 && Unit1::step == 1;
+  int bx = Unit1::bpx1, by = Unit1::bpy1, bw = fx - Unit1::bpx1 + 1, bh = fy - Unit1::bpy1 + 1;
   normalise(bx, bw);
   normalise(by, bh);
-  if (Instr != 15 || (step == 0 && !lens_off)) {
-    normalise(SelX, SelW);
-    normalise(SelY, SelH);
-    DrawSelection(SelX, SelY, SelW, SelH);
+  if (Unit1::Instr != 15 || (Unit1::step == 0 && !lens_off)) {
+    normalise(Unit1::SelX, Unit1::SelW);
+    normalise(Unit1::SelY, Unit1::SelH);
+    DrawSelection(Unit1::SelX, Unit1::SelY, Unit1::SelW, Unit1::SelH);
   } else if (band && !lens_off) {
     DrawSelection(bx, by, bw, bh);
   }
-  StatusBar1->Panels->Items[3]->Text = band ? rect_text(bx, by, bw, bh) : rect_text(SelX, SelY, SelW, SelH);
+  StatusBar1->Panels->Items[3]->Text = band ? rect_text(bx, by, bw, bh) : rect_text(Unit1::SelX, Unit1::SelY, Unit1::SelW, Unit1::SelH);
 
   // 10: shape previews.
-  const TColor ink = GetPalCol(FC);
-  if ((Instr == 5 || Instr == 12) && step == 1) {
-    show_shape_measures(bpx1, bpy1, fx, fy);
-    DrawShape(cv, bpx1, bpy1, fx, fy, 0, 0, ink);
-  } else if (Instr >= 6 && Instr <= 11 && step == 1) {
-    StatusBar1->Panels->Items[4]->Text = canvas::point_text(bpx1, bpy1) + "-" + canvas::point_text(fx, fy) + " (" +
-                                         IntToStr(std::abs(fx - bpx1) + 1) + "x" + IntToStr(std::abs(fy - bpy1) + 1) +
+  const TColor ink = GetPalCol(Unit1::FC);
+  if ((Unit1::Instr == 5 || Unit1::Instr == 12) && Unit1::step == 1) {
+    show_shape_measures(Unit1::bpx1, Unit1::bpy1, fx, fy);
+    DrawShape(cv, Unit1::bpx1, Unit1::bpy1, fx, fy, 0, 0, ink);
+  } else if (Unit1::Instr >= 6 && Unit1::Instr <= 11 && Unit1::step == 1) {
+    StatusBar1->Panels->Items[4]->Text = canvas::point_text(Unit1::bpx1, Unit1::bpy1) + "-" + canvas::point_text(fx, fy) + " (" +
+                                         IntToStr(std::abs(fx - Unit1::bpx1) + 1) + "x" + IntToStr(std::abs(fy - Unit1::bpy1) + 1) +
                                          ")";
-    DrawShape(cv, bpx1, bpy1, fx, fy, 0, 0, ink);
-  } else if (Instr == 13 && (step == 1 || step == 2)) {
+    DrawShape(cv, Unit1::bpx1, Unit1::bpy1, fx, fy, 0, 0, ink);
+  } else if (Unit1::Instr == 13 && (Unit1::step == 1 || Unit1::step == 2)) {
     StatusBar1->Panels->Items[4]->Text =
-        step == 1 ? canvas::point_text(bpx1, bpy1) + "-" + canvas::point_text(fx, fy)
-                  : canvas::point_text(bpx1, bpy1) + "-" + canvas::point_text(bpx2, bpy2) + "-" +
+        Unit1::step == 1 ? canvas::point_text(Unit1::bpx1, Unit1::bpy1) + "-" + canvas::point_text(fx, fy)
+                  : canvas::point_text(Unit1::bpx1, Unit1::bpy1) + "-" + canvas::point_text(Unit1::bpx2, Unit1::bpy2) + "-" +
                         canvas::point_text(fx, fy);
-    DrawShape(cv, bpx1, bpy1, bpx2, bpy2, fx, fy, ink);
+    DrawShape(cv, Unit1::bpx1, Unit1::bpy1, Unit1::bpx2, Unit1::bpy2, fx, fy, ink);
   }
   StatusBar1->panels_changed();
 
   // 11: the cursor group.
   if (canvas::switch_on(Panel3)) {
-    const TColor cc = cursor_colour_over(bm->pixel_color(fx, fy));
-    zcx = cx;
-    zcy = cy;
-    if (beamcur) {
-      zcx = beamx;
-      zcy = beamy;
-      beamcur = false;
+    const TColor cc = cursor_colour_over(Unit1::bm->pixel_color(fx, fy));
+    Unit1::zcx = Unit1::cx;
+    Unit1::zcy = Unit1::cy;
+    if (Unit1::beamcur) {
+      Unit1::zcx = Unit1::beamx;
+      Unit1::zcy = Unit1::beamy;
+      Unit1::beamcur = false;
     }
     if (canvas::switch_on(Panel10) || canvas::switch_on(Panel11)) {
       cv->Pen->Width = 1;
@@ -227,13 +226,13 @@ void TForm1::RepaintImg() {
       cv->Brush->Color = clWhite;
     }
     if (canvas::switch_on(Panel10)) {
-      const int zy = canvas::pixel_of_centre(zcy), zx = canvas::pixel_of_centre(zcx);
+      const int zy = canvas::pixel_of_centre(Unit1::zcy), zx = canvas::pixel_of_centre(Unit1::zcx);
       cv->MoveTo(0, zy);
       cv->LineTo(W, zy);
       cv->MoveTo(zx, 0);
       cv->LineTo(zx, H);
     }
-    if (canvas::switch_on(Panel11)) draw_vector(imbm, cc);
+    if (canvas::switch_on(Panel11)) draw_vector(Unit1::imbm, cc);
     cv->Pen->Style = psSolid;
     cv->Pen->Color = cc;
     cv->Pen->Width = 1;
@@ -242,9 +241,9 @@ void TForm1::RepaintImg() {
       cv->Ellipse(fx - 3, fy - 3, fx + 4, fy + 4);
       cv->Brush->Style = bsSolid;
     }
-    set_pixel(imbm, fx, fy, cc);
+    set_pixel(Unit1::imbm, fx, fy, cc);
     if (canvas::switch_on(Panel5) && canvas::switch_on(Panel7)) {
-      const double a = bugangle / 100.0 * std::numbers::pi / 180.0, q = std::numbers::pi / 2;
+      const double a = Unit1::bugangle / 100.0 * std::numbers::pi / 180.0, q = std::numbers::pi / 2;
       const auto at = [&](double ang, double r) {
         return TPoint(int(std::nearbyint(fx + std::cos(ang) * r)), int(std::nearbyint(fy + std::sin(ang) * r)));
       };
@@ -260,42 +259,42 @@ void TForm1::RepaintImg() {
   if (!lens_off) draw_lens();
 
   // 14, 15: show it and keep the cursor in view.
-  copy_pixels(Image1->Picture->Bitmap, imbm);
+  copy_pixels(Image1->Picture->Bitmap, Unit1::imbm);
   follow_cursor();
 }
 
 void TForm1::compose_base(const TRect& part, bool whole) {
-  const int W = bm->Width, H = bm->Height;
+  const int W = Unit1::bm->Width, H = Unit1::bm->Height;
   // 3: a fresh copy of the picture.
   if (whole) {
-    copy_pixels(imbm, bm);
+    copy_pixels(Unit1::imbm, Unit1::bm);
   } else {
     const std::size_t bytes = std::size_t(part.Right - part.Left) * 4;
-    for (int y = part.Top; y < part.Bottom; ++y) std::memcpy(imbm->row32(y) + part.Left, bm->row32(y) + part.Left, bytes);
-    imbm->Canvas->set_clip_rect(part);
+    for (int y = part.Top; y < part.Bottom; ++y) std::memcpy(Unit1::imbm->row32(y) + part.Left, Unit1::bm->row32(y) + part.Left, bytes);
+    Unit1::imbm->Canvas->set_clip_rect(part);
   }
-  oldtbi = nullptr;
-  oldyc = -1;
-  TCanvas* cv = imbm->Canvas;
+  Unit1::oldtbi = nullptr;
+  Unit1::oldyc = -1;
+  TCanvas* cv = Unit1::imbm->Canvas;
 
   // 4: comparator.
-  if (canvas::switch_on(Panel37) && compbm) {
+  if (canvas::switch_on(Panel37) && Unit1::compbm) {
     try {
-      cv->Draw(0, 0, compbm);
+      cv->Draw(0, 0, Unit1::compbm);
     } catch (...) {
     }
   }
 
   // 5: guide marks; a part skips the lines that do not cross it (the clip keeps the dots in step).
-  if (canvas::switch_on(Panel14) && metkacount > 0) {
+  if (canvas::switch_on(Panel14) && Unit1::metkacount > 0) {
     cv->Pen->Width = 1;
     cv->Pen->Style = psDot;
     cv->Pen->Color = kMagenta;
     cv->Brush->Style = bsSolid;
     cv->Brush->Color = kGreen;
-    for (int i = 0; i < std::min(metkacount, 1000); ++i) {
-      const MarkLine l = mark_line(metkas[i], W, H);
-      if (l.at < 0 && metkas[i].kind != 3 && metkas[i].kind != 4) continue;
+    for (int i = 0; i < std::min(Unit1::metkacount, 1000); ++i) {
+      const MarkLine l = mark_line(Unit1::metkas[i], W, H);
+      if (l.at < 0 && Unit1::metkas[i].kind != 3 && Unit1::metkas[i].kind != 4) continue;
       if (!whole && (l.horizontal ? (l.at < part.Top || l.at >= part.Bottom) : (l.at < part.Left || l.at >= part.Right)))
         continue;
       if (l.horizontal) {
@@ -314,20 +313,20 @@ void TForm1::compose_base(const TRect& part, bool whole) {
 void TForm1::draw_vector(TBitmap* b, int cursor_colour) {
   (void)cursor_colour;
   const int W = b->Width, H = b->Height;
-  const int fx = canvas::pixel_of_centre(cx), fy = canvas::pixel_of_centre(cy);
+  const int fx = canvas::pixel_of_centre(Unit1::cx), fy = canvas::pixel_of_centre(Unit1::cy);
   const double deg = std::numbers::pi / 18000.0;   // hundredths of a degree to radians
   const double M = std::max(W, H);
   TCanvas* cv = b->Canvas;
   cv->MoveTo(fx, fy);
-  cv->LineTo(int(std::floor(double(cx) + std::cos(bugangle * deg) * 2 * M)),
-             int(std::floor(double(cy) + std::sin(bugangle * deg) * 2 * M)));
+  cv->LineTo(int(std::floor(double(Unit1::cx) + std::cos(Unit1::bugangle * deg) * 2 * M)),
+             int(std::floor(double(Unit1::cy) + std::sin(Unit1::bugangle * deg) * 2 * M)));
   const int speed = canvas::caption_int(Label12, 10), rot = canvas::caption_int(Label14, 1),
             inc = canvas::caption_int(Label33, 0);
   for (int dir : {1, -1}) {
-    long double x = cx, y = cy;
-    long long h = bugangle;
+    long double x = Unit1::cx, y = Unit1::cy;
+    long long h = Unit1::bugangle;
     int s = speed, count = 0, px_prev = INT32_MIN, py_prev = INT32_MIN;
-    while (x >= 0 && y >= 0 && x < W && y < H && std::llabs(h - bugangle) <= 35999) {
+    while (x >= 0 && y >= 0 && x < W && y < H && std::llabs(h - Unit1::bugangle) <= 35999) {
       ++count;
       const int px = int(std::floor(x)), py = int(std::floor(y));
       if (px != px_prev || py != py_prev) set_pixel(b, px, py, count % 2 ? clWhite : clBlack);
@@ -345,21 +344,21 @@ void TForm1::draw_vector(TBitmap* b, int cursor_colour) {
 }
 
 void TForm1::draw_lens() {
-  const int W = bm->Width, H = bm->Height;
-  TCanvas* zc = zoompic->Canvas;
+  const int W = Unit1::bm->Width, H = Unit1::bm->Height;
+  TCanvas* zc = Unit1::zoompic->Canvas;
   zc->Brush->Style = bsSolid;
   zc->Brush->Color = clWhite;
-  zc->FillRect(TRect(0, 0, zoompic->Width, zoompic->Height));
-  const bool marks_on = canvas::switch_on(Panel14) && metkacount > 0;
+  zc->FillRect(TRect(0, 0, Unit1::zoompic->Width, Unit1::zoompic->Height));
+  const bool marks_on = canvas::switch_on(Panel14) && Unit1::metkacount > 0;
   for (int i = 0; i <= 10; ++i) {
     for (int j = 0; j <= 10; ++j) {
-      const int px = int(std::floor(i + zcx - 5)), py = int(std::floor(j + zcy - 5));
+      const int px = int(std::floor(i + Unit1::zcx - 5)), py = int(std::floor(j + Unit1::zcy - 5));
       if (px >= 0 && py >= 0 && px < W && py < H) {
-        TColor c = bm->pixel_color(px, py);
+        TColor c = Unit1::bm->pixel_color(px, py);
         if (marks_on) {
-          for (int k = 0; k < std::min(metkacount, 1000); ++k) {
-            const MarkLine l = mark_line(metkas[k], W, H);
-            if (metkas[k].kind < 1 || metkas[k].kind > 6) continue;
+          for (int k = 0; k < std::min(Unit1::metkacount, 1000); ++k) {
+            const MarkLine l = mark_line(Unit1::metkas[k], W, H);
+            if (Unit1::metkas[k].kind < 1 || Unit1::metkas[k].kind > 6) continue;
             const int on = l.horizontal ? py : px, other = l.horizontal ? px : py;
             if (on == l.at) c = (other % 2) ? kGreen : kMagenta;
           }
@@ -377,10 +376,10 @@ void TForm1::draw_lens() {
       }
     }
   }
-  copy_pixels(Image5->Picture->Bitmap, zoompic);
+  copy_pixels(Image5->Picture->Bitmap, Unit1::zoompic);
   // 13: the centre cell outlined in the cursor colour, on the lens control only.
   TBitmap* shown = Image5->Picture->Bitmap;
-  const TColor cc = cursor_colour_over(bm->pixel_color(canvas::pixel_of_centre(zcx), canvas::pixel_of_centre(zcy)));
+  const TColor cc = cursor_colour_over(Unit1::bm->pixel_color(canvas::pixel_of_centre(Unit1::zcx), canvas::pixel_of_centre(Unit1::zcy)));
   shown->Canvas->Brush->Color = cc;
   shown->Canvas->FrameRect(TRect(50, 50, 61, 61));
   for (int k = 50; k <= 60; ++k) {
@@ -396,7 +395,7 @@ void TForm1::follow_cursor() {
   const int z = zoom_factor();
   const TRect client = ScrollBox1->align_area();
   const int ch = client.Bottom - client.Top, cw = client.Right - client.Left;
-  const long long vy = z * (long long)canvas::pixel_of_centre(cy), vx = z * (long long)canvas::pixel_of_centre(cx);
+  const long long vy = z * (long long)canvas::pixel_of_centre(Unit1::cy), vx = z * (long long)canvas::pixel_of_centre(Unit1::cx);
   TControlScrollBar* v = ScrollBox1->VertScrollBar;
   TControlScrollBar* h = ScrollBox1->HorzScrollBar;
   if (vy + z - v->Position > ch) v->Position = int(vy + z - ch);
@@ -417,7 +416,7 @@ void TForm1::show_shape_measures(int x1, int y1, int x2, int y2) {
 void TForm1::RepaintImgZoom() {
   const int z = zoom_factor();
   Image1->Stretch = z > 1;
-  if (bm) Image1->SetBounds(Image1->Left, Image1->Top, bm->Width * z, bm->Height * z);
+  if (Unit1::bm) Image1->SetBounds(Image1->Left, Image1->Top, Unit1::bm->Width * z, Unit1::bm->Height * z);
   RepaintImg();
 }
 
@@ -425,8 +424,8 @@ void TForm1::set_zoom(int z) {
   z = std::clamp(z, kMinZoom, kMaxZoom);
   Label19->Caption = IntToStr(z);
   Image1->Stretch = z > 1;
-  if (bm) Image1->SetBounds(Image1->Left, Image1->Top, bm->Width * z, bm->Height * z);
-  repfull = true;
+  if (Unit1::bm) Image1->SetBounds(Image1->Left, Image1->Top, Unit1::bm->Width * z, Unit1::bm->Height * z);
+  Unit1::repfull = true;
   N100Click(nullptr);
   RepaintImg();
 }
@@ -439,27 +438,27 @@ void TForm1::N100Click(TObject*) {
   const int z = zoom_factor();
   const TRect client = ScrollBox1->align_area();
   const int ch = client.Bottom - client.Top, cw = client.Right - client.Left;
-  ScrollBox1->VertScrollBar->Position = z * canvas::pixel_of_centre(cy) - (ch + z) / 2;
-  ScrollBox1->HorzScrollBar->Position = z * canvas::pixel_of_centre(cx) - (cw + z) / 2;
+  ScrollBox1->VertScrollBar->Position = z * canvas::pixel_of_centre(Unit1::cy) - (ch + z) / 2;
+  ScrollBox1->HorzScrollBar->Position = z * canvas::pixel_of_centre(Unit1::cx) - (cw + z) / 2;
 }
 
 void TForm1::CheckTrans() {
-  if (!compbm) return;
-  for (int y = 0; y < compbm->Height; ++y) {
-    std::uint32_t* row = compbm->row32(y);
-    for (int x = 0; x < compbm->Width; ++x) {
+  if (!Unit1::compbm) return;
+  for (int y = 0; y < Unit1::compbm->Height; ++y) {
+    std::uint32_t* row = Unit1::compbm->row32(y);
+    for (int x = 0; x < Unit1::compbm->Width; ++x) {
       if ((row[x] & 0x00FFFFFFu) == 0) row[x] = (row[x] & 0xFF000000u) | 1u;   // black stays visible as blue 1
       if ((x + y) % 2 == 0) row[x] = 0;
     }
   }
-  compbm->Transparent = true;
-  compbm->TransparentColor = 0;
+  Unit1::compbm->Transparent = true;
+  Unit1::compbm->TransparentColor = 0;
 }
 
 void TForm1::GetToComp(bool enab) {
-  Lg::fo(compbm);
-  compbm = Lg::TBC();
-  compbm->Assign(bm);
+  Lg::fo(Unit1::compbm);
+  Unit1::compbm = Lg::TBC();
+  Unit1::compbm->Assign(Unit1::bm);
   CheckTrans();
   if (enab) Panel37->Color = Lg::flagon;
   AnsiString s;
@@ -469,8 +468,8 @@ void TForm1::GetToComp(bool enab) {
 }
 
 void TForm1::ShowTitla() {
-  AnsiString title = AnsiString("Morlinta ") + versa + (Form4 ? Form4->GetBeta() : AnsiString());
-  if (curopndfile.Length() > 0) title = title + ": " + curopndfile;
+  AnsiString title = AnsiString("Morlinta ") + Unit1::versa + (Form4 ? Form4->GetBeta() : AnsiString());
+  if (Unit1::curopndfile.Length() > 0) title = title + ": " + Unit1::curopndfile;
   Caption = title;
 }
 

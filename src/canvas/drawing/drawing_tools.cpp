@@ -23,7 +23,6 @@
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
 
-using namespace Unit1;
 
 namespace {
 
@@ -50,39 +49,39 @@ std::vector<std::uint32_t> copy_rows(const TBitmap* plane, const TRect& r) {
 }  // namespace
 
 void TForm1::Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (lockd) return;
+  if (Unit1::lockd) return;
   Timer1->Enabled = false;
-  ld = false;
+  Unit1::ld = false;
   const int z = zoom_factor();
   const long double px = centre_of(X, z), py = centre_of(Y, z);
   if (Button == mbLeft) {
-    if (Instr >= 0 && Instr <= 4) WriteUndo();
-    ocx = px;
-    ocy = py;
+    if (Unit1::Instr >= 0 && Unit1::Instr <= 4) WriteUndo();
+    Unit1::ocx = px;
+    Unit1::ocy = py;
     Image1MM(Sender, Shift << ssLeft, px, py);
   } else if (Button == mbRight) {
-    cx = px;
-    cy = py;
+    Unit1::cx = px;
+    Unit1::cy = py;
     RepaintImg();
   }
 }
 
 void TForm1::Image1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y) {
-  if (lockd) return;
-  if (ld) {
-    if (!Shift.Contains(ssLeft)) ld = false;
+  if (Unit1::lockd) return;
+  if (Unit1::ld) {
+    if (!Shift.Contains(ssLeft)) Unit1::ld = false;
     return;
   }
   const int z = zoom_factor();
   const long double px = centre_of(X, z), py = centre_of(Y, z);
-  if (lmx == -10000 && lmy == -10000) {
-    lmx = px;
-    lmy = py;
+  if (Unit1::lmx == -10000 && Unit1::lmy == -10000) {
+    Unit1::lmx = px;
+    Unit1::lmy = py;
     return;
   }
-  if (px == lmx && py == lmy) return;
-  lmx = px;
-  lmy = py;
+  if (px == Unit1::lmx && py == Unit1::lmy) return;
+  Unit1::lmx = px;
+  Unit1::lmy = py;
   Timer1->Enabled = false;
   Image1MM(Sender, Shift, px, py);
 }
@@ -92,29 +91,29 @@ void TForm1::Image1MM(TObject* Sender, TShiftState Shift, long double X, long do
   StatusBar1->Panels->Items[1]->Text = canvas::point_text(mx, my);
   StatusBar1->panels_changed();
   if (!Shift.Contains(ssLeft)) {
-    if (Instr >= 5 && Instr <= 15 && (step == 1 || step == 2)) {
-      cx = X;
-      cy = Y;
+    if (Unit1::Instr >= 5 && Unit1::Instr <= 15 && (Unit1::step == 1 || Unit1::step == 2)) {
+      Unit1::cx = X;
+      Unit1::cy = Y;
       RepaintImg();
     }
-    ocx = ocy = -1;
+    Unit1::ocx = Unit1::ocy = -1;
     return;
   }
   const int w = std::clamp(canvas::caption_int(Label5, 1), 1, 1000);
-  const bool stroke = ocx != -1;
-  const int ox = canvas::pixel_of_centre(ocx), oy = canvas::pixel_of_centre(ocy);
+  const bool stroke = Unit1::ocx != -1;
+  const int ox = canvas::pixel_of_centre(Unit1::ocx), oy = canvas::pixel_of_centre(Unit1::ocy);
 
-  switch (Instr) {
+  switch (Unit1::Instr) {
     case 0:
     case 1:
-      cx = X;
-      cy = Y;
-      freehand_step(stroke, w, w, Shape2->Brush->Color, FC);
+      Unit1::cx = X;
+      Unit1::cy = Y;
+      freehand_step(stroke, w, w, Shape2->Brush->Color, Unit1::FC);
       break;
     case 2: {
-      cx = X;
-      cy = Y;
-      if (OldMode && !IsUniPal()) {
+      Unit1::cx = X;
+      Unit1::cy = Y;
+      if (Unit1::OldMode && !IsUniPal()) {
         AnsiString s;
         Lg::ERT(0, s);
         StatusBar1->Panels->Items[4]->Text = s;
@@ -124,25 +123,25 @@ void TForm1::Image1MM(TObject* Sender, TShiftState Shift, long double X, long do
       // The inverse of the pixel at the segment's start; a first dot takes the inverse of the
       // pixel under it.
       const int sx = stroke ? ox : mx, sy = stroke ? oy : my;
-      if (!IsInBitmap(bm, sx, sy)) break;
-      const int index = OldMode ? 255 - (bm256->pixel_color(sx, sy) & 255) : 0;
-      const TColor colour = OldMode ? TColor(GetPalCol(index)) : TColor(bm->pixel_color(sx, sy) ^ 0xFFFFFF);
+      if (!IsInBitmap(Unit1::bm, sx, sy)) break;
+      const int index = Unit1::OldMode ? 255 - (Unit1::bm256->pixel_color(sx, sy) & 255) : 0;
+      const TColor colour = Unit1::OldMode ? TColor(GetPalCol(index)) : TColor(Unit1::bm->pixel_color(sx, sy) ^ 0xFFFFFF);
       freehand_step(stroke, w, w == 1 ? 2 : w, colour, index);
       break;
     }
     case 3:
     case 4:
-      cx = X;
-      cy = Y;
+      Unit1::cx = X;
+      Unit1::cy = Y;
       SetClipToSel();
-      if (Instr == 3) FloodFill(mx, my);
+      if (Unit1::Instr == 3) FloodFill(mx, my);
       else FloodFill2(mx, my);
       UnSetClip();
       RepaintImg();
       break;
     case 14:
-      cx = X;
-      cy = Y;
+      Unit1::cx = X;
+      Unit1::cy = Y;
       RepaintImg();
       use_text_tool();
       break;
@@ -155,8 +154,8 @@ void TForm1::Image1MM(TObject* Sender, TShiftState Shift, long double X, long do
 void TForm1::render_changed_indexes(const std::vector<std::uint32_t>& before, const TRect& r) {
   std::size_t k = 0;
   for (int y = r.Top; y < r.Bottom; ++y) {
-    const std::uint32_t* idx = bm256->row32(y);
-    std::uint32_t* col = bm->row32(y);
+    const std::uint32_t* idx = Unit1::bm256->row32(y);
+    std::uint32_t* col = Unit1::bm->row32(y);
     for (int x = r.Left; x < r.Right; ++x, ++k)
       if (idx[x] != before[k]) col[x] = platform::pixel_of(GetPalCol(int(idx[x] >> 16) & 255));
   }
@@ -165,47 +164,47 @@ void TForm1::render_changed_indexes(const std::vector<std::uint32_t>& before, co
 // Both fills: v is the mode value that bounds (border) or makes up the region.
 void TForm1::fill_region(int x, int y, int v, bool border) {
   const TFillStyle style = border ? fsBorder : fsSurface;
-  if (OldMode) {
-    const TRect r = bm256->Canvas->ClipRect;
-    const std::vector<std::uint32_t> before = copy_rows(bm256, r);
-    bm256->Canvas->Brush->Style = bsSolid;
-    bm256->Canvas->Brush->Color = FC;
-    bm256->Canvas->FloodFill(x, y, v, style);
+  if (Unit1::OldMode) {
+    const TRect r = Unit1::bm256->Canvas->ClipRect;
+    const std::vector<std::uint32_t> before = copy_rows(Unit1::bm256, r);
+    Unit1::bm256->Canvas->Brush->Style = bsSolid;
+    Unit1::bm256->Canvas->Brush->Color = Unit1::FC;
+    Unit1::bm256->Canvas->FloodFill(x, y, v, style);
     render_changed_indexes(before, r);
     return;
   }
-  bm->Canvas->Brush->Style = bsSolid;
-  bm->Canvas->Brush->Color = GetPalCol(FC);
-  bm->Canvas->FloodFill(x, y, GetPalCol(v), style);
+  Unit1::bm->Canvas->Brush->Style = bsSolid;
+  Unit1::bm->Canvas->Brush->Color = GetPalCol(Unit1::FC);
+  Unit1::bm->Canvas->FloodFill(x, y, GetPalCol(v), style);
 }
 
 void TForm1::FloodFill(int x, int y) {
-  if (IsInBitmap(bm, x, y)) fill_region(x, y, GetPica(x, y), false);
+  if (IsInBitmap(Unit1::bm, x, y)) fill_region(x, y, GetPica(x, y), false);
 }
 
 void TForm1::FloodFill2(int x, int y) {
-  if (IsInBitmap(bm, x, y)) fill_region(x, y, BC, true);
+  if (IsInBitmap(Unit1::bm, x, y)) fill_region(x, y, Unit1::BC, true);
 }
 
 // One freehand step on both planes, clipped: a segment from the previous point to the cursor, or
 // a first dot (a pixel below width 2, else a round dot); then the cursor is the previous point.
 void TForm1::freehand_step(bool stroke, int w, int dot_w, TColor colour, int index) {
-  const int ox = canvas::pixel_of_centre(ocx), oy = canvas::pixel_of_centre(ocy);
-  const int mx = canvas::pixel_of_centre(cx), my = canvas::pixel_of_centre(cy);
+  const int ox = canvas::pixel_of_centre(Unit1::ocx), oy = canvas::pixel_of_centre(Unit1::ocy);
+  const int mx = canvas::pixel_of_centre(Unit1::cx), my = canvas::pixel_of_centre(Unit1::cy);
   SetClipToSel();
   if (stroke) {
-    draw_line(bm, ox, oy, mx, my, w, colour);
-    if (OldMode) draw_line(bm256, ox, oy, mx, my, w, index);
-    lkcx = ocx;
-    lkcy = ocy;
+    draw_line(Unit1::bm, ox, oy, mx, my, w, colour);
+    if (Unit1::OldMode) draw_line(Unit1::bm256, ox, oy, mx, my, w, index);
+    Unit1::lkcx = Unit1::ocx;
+    Unit1::lkcy = Unit1::ocy;
   } else {
-    lkcx = lkcy = -1;
+    Unit1::lkcx = Unit1::lkcy = -1;
     if (dot_w < 2) {
-      bm->Canvas->Pixels[mx][my] = colour;
-      if (OldMode) bm256->Canvas->Pixels[mx][my] = index;
+      Unit1::bm->Canvas->Pixels[mx][my] = colour;
+      if (Unit1::OldMode) Unit1::bm256->Canvas->Pixels[mx][my] = index;
     } else {
-      draw_line(bm, mx, my, mx, my, dot_w, colour);
-      if (OldMode) draw_line(bm256, mx, my, mx, my, dot_w, index);
+      draw_line(Unit1::bm, mx, my, mx, my, dot_w, colour);
+      if (Unit1::OldMode) draw_line(Unit1::bm256, mx, my, mx, my, dot_w, index);
     }
   }
   UnSetClip();
@@ -215,15 +214,15 @@ void TForm1::freehand_step(bool stroke, int w, int dot_w, TColor colour, int ind
   const int y1 = stroke ? std::min(oy, my) : my, y2 = stroke ? std::max(oy, my) : my;
   m_stroke_dirty = TRect(x1 - grow, y1 - grow, x2 + grow + 1, y2 + grow + 1);
   m_has_stroke_dirty = true;
-  ocx = cx;
-  ocy = cy;
+  Unit1::ocx = Unit1::cx;
+  Unit1::ocy = Unit1::cy;
   RepaintImg();
 }
 
 void TForm1::Image1MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (lockd) return;
-  if (ld && Button != mbRight) {
-    ld = false;
+  if (Unit1::lockd) return;
+  if (Unit1::ld && Button != mbRight) {
+    Unit1::ld = false;
     return;
   }
   if (Button == mbRight) {
@@ -234,37 +233,37 @@ void TForm1::Image1MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shi
   const int z = zoom_factor();
   const long double px = centre_of(X, z), py = centre_of(Y, z);
   const int fx = canvas::pixel_of_centre(px), fy = canvas::pixel_of_centre(py);
-  if (Instr == 15) {
-    cx = px;
-    cy = py;
-    if (step == 1) {
-      step = 0;
-      SelX = bpx1;
-      SelY = bpy1;
-      SelW = fx - bpx1 + 1;
-      SelH = fy - bpy1 + 1;
+  if (Unit1::Instr == 15) {
+    Unit1::cx = px;
+    Unit1::cy = py;
+    if (Unit1::step == 1) {
+      Unit1::step = 0;
+      Unit1::SelX = Unit1::bpx1;
+      Unit1::SelY = Unit1::bpy1;
+      Unit1::SelW = fx - Unit1::bpx1 + 1;
+      Unit1::SelH = fy - Unit1::bpy1 + 1;
     } else {
-      step = 1;
-      bpx1 = fx;
-      bpy1 = fy;
+      Unit1::step = 1;
+      Unit1::bpx1 = fx;
+      Unit1::bpy1 = fy;
     }
     RepaintImg();
-  } else if (Instr >= 0 && Instr <= 2) {
-    ocx = ocy = -1;
+  } else if (Unit1::Instr >= 0 && Unit1::Instr <= 2) {
+    Unit1::ocx = Unit1::ocy = -1;
     Image1MM(Sender, Shift << ssLeft, px, py);
     RepaintImg();
-  } else if (Instr >= 5 && Instr <= 13) {
-    cx = px;
-    cy = py;
-    if (step == 0) {
-      step = 1;
-      bpx1 = fx;
-      bpy1 = fy;
+  } else if (Unit1::Instr >= 5 && Unit1::Instr <= 13) {
+    Unit1::cx = px;
+    Unit1::cy = py;
+    if (Unit1::step == 0) {
+      Unit1::step = 1;
+      Unit1::bpx1 = fx;
+      Unit1::bpy1 = fy;
       RepaintImg();
-    } else if (step == 1 && Instr == 13) {
-      step = 2;
-      bpx2 = fx;
-      bpy2 = fy;
+    } else if (Unit1::step == 1 && Unit1::Instr == 13) {
+      Unit1::step = 2;
+      Unit1::bpx2 = fx;
+      Unit1::bpy2 = fy;
       RepaintImg();
     } else {
       complete_shape();
@@ -307,8 +306,8 @@ void TForm1::show_canvas_popup(int X, int Y) {
   if (Form5 && Form5->ImageList2 && Form5->ImageList3) {
     Form5->ImageList2->BkColor = clWhite;
     Form5->ImageList3->BkColor = clWhite;
-    TImageList* icons = Instr == 15 ? Form5->ImageList3 : Form5->ImageList2;
-    const int icon = Instr == 15 ? 0 : Instr;
+    TImageList* icons = Unit1::Instr == 15 ? Form5->ImageList3 : Form5->ImageList2;
+    const int icon = Unit1::Instr == 15 ? 0 : Unit1::Instr;
     if (icon < icons->Count) {
       icons->GetBitmap(icon, square);
       ImageList4->AddMasked(square, clWhite);
@@ -330,9 +329,9 @@ void TForm1::show_canvas_popup(int X, int Y) {
     PopupMenu4->Items->Items[item]->ImageIndex = ImageList4->AddMasked(b, canvas::kIconKey);
     Lg::fo(b);
   }
-  popx = X;
-  popy = Y;
-  step = 0;
+  Unit1::popx = X;
+  Unit1::popy = Y;
+  Unit1::step = 0;
   RepaintImg();
   const TPoint p = Image1->ClientToScreen(TPoint(X, Y));
   PopupMenu4->Popup(p.x, p.y);
@@ -342,12 +341,12 @@ void TForm1::use_text_tool() {
   if (!Form11) return;
   Unit11::pastemode = 0;
   Unit11::EditMode = true;
-  Unit11::OldMode = OldMode;
+  Unit11::OldMode = Unit1::OldMode;
   Unit11::r = nullptr;
-  Unit11::FC = FC;
+  Unit11::FC = Unit1::FC;
   Unit11::RFC = Shape2->Brush->Color;
   Unit11::RBC = Shape3->Brush->Color;
-  Form11->prepare_positioning(bm, canvas::pixel_of_centre(cx), canvas::pixel_of_centre(cy));
+  Form11->prepare_positioning(Unit1::bm, canvas::pixel_of_centre(Unit1::cx), canvas::pixel_of_centre(Unit1::cy));
   Form11->Panel29->Color = Lg::flagon;
   Form11->Panel30->Color = Lg::flagon;
   // The entry field leaves room beside it for the preview of a loaded MLF font.
@@ -356,26 +355,26 @@ void TForm1::use_text_tool() {
   if (Form11->ShowModal() == 1 && Unit11::abmp) {
     WriteUndo();
     const TColor key = Shape2->Brush->Color == clWhite ? TColor(0x008000) : clWhite;
-    const int g = z3d / 2, b = z3d - g;
+    const int g = Unit1::z3d / 2, b = Unit1::z3d - g;
     const bool in3d = N74->Checked;
-    if (transopt > 0 && IsUniPal()) {
+    if (Unit1::transopt > 0 && IsUniPal()) {
       TBitmap* mask = new_mask(key);
       mask->Canvas->Draw(Unit11::picx, Unit11::picy, Unit11::abmp);
       UnSetBmClip(mask);
       blend_mask(mask, key, true);
       Lg::fo(mask);
     } else if (in3d) {
-      Unit11::DrawTransparentBmp(bm->Canvas, Unit11::picx + g, Unit11::picy, Unit11::abmp, key);
-      if (wascb && cbm) Unit11::DrawTransparentBmp(cbm->Canvas, Unit11::picx - b, Unit11::picy, Unit11::abmp, key);
-      if (OldMode && Unit11::abmp256) {
-        Unit11::DrawTransparentBmp(bm256->Canvas, Unit11::picx + g, Unit11::picy, Unit11::abmp256, key);
-        if (wascb && cbm256)
-          Unit11::DrawTransparentBmp(cbm256->Canvas, Unit11::picx - b, Unit11::picy, Unit11::abmp256, key);
+      Unit11::DrawTransparentBmp(Unit1::bm->Canvas, Unit11::picx + g, Unit11::picy, Unit11::abmp, key);
+      if (Unit1::wascb && Unit1::cbm) Unit11::DrawTransparentBmp(Unit1::cbm->Canvas, Unit11::picx - b, Unit11::picy, Unit11::abmp, key);
+      if (Unit1::OldMode && Unit11::abmp256) {
+        Unit11::DrawTransparentBmp(Unit1::bm256->Canvas, Unit11::picx + g, Unit11::picy, Unit11::abmp256, key);
+        if (Unit1::wascb && Unit1::cbm256)
+          Unit11::DrawTransparentBmp(Unit1::cbm256->Canvas, Unit11::picx - b, Unit11::picy, Unit11::abmp256, key);
       }
     } else {
-      Unit11::DrawTransparentBmp(bm->Canvas, Unit11::picx, Unit11::picy, Unit11::abmp, key);
-      if (OldMode && Unit11::abmp256)
-        Unit11::DrawTransparentBmp(bm256->Canvas, Unit11::picx, Unit11::picy, Unit11::abmp256, key);
+      Unit11::DrawTransparentBmp(Unit1::bm->Canvas, Unit11::picx, Unit11::picy, Unit11::abmp, key);
+      if (Unit1::OldMode && Unit11::abmp256)
+        Unit11::DrawTransparentBmp(Unit1::bm256->Canvas, Unit11::picx, Unit11::picy, Unit11::abmp256, key);
     }
   }
   Lg::fo(Unit11::r);

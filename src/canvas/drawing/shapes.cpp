@@ -12,7 +12,6 @@
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
 
-using namespace Unit1;
 
 namespace {
 int sign(int v) { return (v > 0) - (v < 0); }
@@ -33,40 +32,40 @@ void TForm1::SwapInt(int& a, int& b) { std::swap(a, b); }
 
 void TForm1::DrawShape(TCanvas* can, int x1, int y1, int x2, int y2, int x3, int y3, int c) {
   const int w = std::clamp(canvas::caption_int(Label5, 1), 1, 1000);
-  can->Pen->Style = TPenStyle(std::clamp(pstyl, 0, 4));
+  can->Pen->Style = TPenStyle(std::clamp(Unit1::pstyl, 0, 4));
   can->Brush->Style = bsClear;
   can->Pen->Width = w;
   can->Pen->Color = c;
-  const bool filled = Instr == 7 || Instr == 9 || Instr == 11;
+  const bool filled = Unit1::Instr == 7 || Unit1::Instr == 9 || Unit1::Instr == 11;
   if (filled) {
     can->Brush->Style = bsSolid;
     can->Brush->Color = c;
   }
-  switch (Instr) {
+  switch (Unit1::Instr) {
     case 5:
     case 12:
       if (canvas::switch_on(Panel5) && x1 == x2 && y1 == y2) {
-        const double a = bugangle / 100.0 * std::numbers::pi / 180.0;
-        if (beamlen != 0) {
-          beamx = (x1 + 0.5L) + std::cos(a) * (std::abs(beamlen) - 1);
-          beamy = (y1 + 0.5L) + std::sin(a) * (std::abs(beamlen) - 1);
-          const int ex = canvas::pixel_of_centre(beamx), ey = canvas::pixel_of_centre(beamy);
-          if (beamlen > 0) {
+        const double a = Unit1::bugangle / 100.0 * std::numbers::pi / 180.0;
+        if (Unit1::beamlen != 0) {
+          Unit1::beamx = (x1 + 0.5L) + std::cos(a) * (std::abs(Unit1::beamlen) - 1);
+          Unit1::beamy = (y1 + 0.5L) + std::sin(a) * (std::abs(Unit1::beamlen) - 1);
+          const int ex = canvas::pixel_of_centre(Unit1::beamx), ey = canvas::pixel_of_centre(Unit1::beamy);
+          if (Unit1::beamlen > 0) {
             can->MoveTo(x1, y1);
             can->LineTo(ex, ey);
           }
           can->Pixels[ex][ey] = c;
           show_shape_measures(x1, y1, ex, ey);
-          beamcur = true;
+          Unit1::beamcur = true;
         } else {
-          const double R = std::max(14311, 2 * std::max(int(bm->Width), int(bm->Height)));
+          const double R = std::max(14311, 2 * std::max(int(Unit1::bm->Width), int(Unit1::bm->Height)));
           can->MoveTo(x1, y1);
           can->LineTo(int(std::floor(x1 + std::cos(a) * R)), int(std::floor(y1 + std::sin(a) * R)));
           AnsiString inf;
           Lg::GR(517, inf);
           StatusBar1->Panels->Items[4]->Text = canvas::point_text(x1, y1) + "-" + inf;
           StatusBar1->panels_changed();
-          beamcur = false;
+          Unit1::beamcur = false;
         }
       } else {
         can->MoveTo(x1, y1);
@@ -93,10 +92,10 @@ void TForm1::DrawShape(TCanvas* can, int x1, int y1, int x2, int y2, int x3, int
       square_box(x1, y1, x2, y2);
       order(x1, x2);
       order(y1, y2);
-      can->RoundRect(x1, y1, x2 + 1, y2 + 1, roundval, roundval);
+      can->RoundRect(x1, y1, x2 + 1, y2 + 1, Unit1::roundval, Unit1::roundval);
       break;
     case 13:
-      if (step == 2) {
+      if (Unit1::step == 2) {
         can->MoveTo(x1, y1);
         can->LineTo(x2, y2);
         can->LineTo(x3, y3);
@@ -113,47 +112,47 @@ void TForm1::DrawShape(TCanvas* can, int x1, int y1, int x2, int y2, int x3, int
 }
 
 void TForm1::complete_shape() {
-  const int fx = canvas::pixel_of_centre(cx), fy = canvas::pixel_of_centre(cy);
-  if (Instr != 13) step = 0;
+  const int fx = canvas::pixel_of_centre(Unit1::cx), fy = canvas::pixel_of_centre(Unit1::cy);
+  if (Unit1::Instr != 13) Unit1::step = 0;
   WriteUndo();
-  const int g = z3d / 2, b = z3d - g;
+  const int g = Unit1::z3d / 2, b = Unit1::z3d - g;
   const bool in3d = N74->Checked;
-  const bool triangle = Instr == 13;
-  const int x2 = triangle ? bpx2 : fx, y2 = triangle ? bpy2 : fy;
-  if (transopt > 0 && IsUniPal()) {
+  const bool triangle = Unit1::Instr == 13;
+  const int x2 = triangle ? Unit1::bpx2 : fx, y2 = triangle ? Unit1::bpy2 : fy;
+  if (Unit1::transopt > 0 && IsUniPal()) {
     TBitmap* mask = new_mask(clRed);
-    DrawShape(mask->Canvas, bpx1, bpy1, x2, y2, fx, fy, 0);
+    DrawShape(mask->Canvas, Unit1::bpx1, Unit1::bpy1, x2, y2, fx, fy, 0);
     UnSetBmClip(mask);
     blend_mask(mask, 0, false);
     Lg::fo(mask);
   } else {
-    const TColor colour = GetPalCol(FC);
+    const TColor colour = GetPalCol(Unit1::FC);
     SetClipToSel();
     if (triangle || !in3d) {
-      DrawShape(bm->Canvas, bpx1, bpy1, x2, y2, fx, fy, colour);
-      if (OldMode) DrawShape(bm256->Canvas, bpx1, bpy1, x2, y2, fx, fy, FC);
+      DrawShape(Unit1::bm->Canvas, Unit1::bpx1, Unit1::bpy1, x2, y2, fx, fy, colour);
+      if (Unit1::OldMode) DrawShape(Unit1::bm256->Canvas, Unit1::bpx1, Unit1::bpy1, x2, y2, fx, fy, Unit1::FC);
     } else {
-      DrawShape(bm->Canvas, bpx1 + g, bpy1, fx + g, fy, 0, 0, colour);
-      if (OldMode) DrawShape(bm256->Canvas, bpx1 + g, bpy1, fx + g, fy, 0, 0, FC);
-      if (wascb && cbm) {
-        DrawShape(cbm->Canvas, bpx1 - b, bpy1, fx - b, fy, 0, 0, colour);
-        if (OldMode && cbm256) DrawShape(cbm256->Canvas, bpx1 - b, bpy1, fx - b, fy, 0, 0, FC);
+      DrawShape(Unit1::bm->Canvas, Unit1::bpx1 + g, Unit1::bpy1, fx + g, fy, 0, 0, colour);
+      if (Unit1::OldMode) DrawShape(Unit1::bm256->Canvas, Unit1::bpx1 + g, Unit1::bpy1, fx + g, fy, 0, 0, Unit1::FC);
+      if (Unit1::wascb && Unit1::cbm) {
+        DrawShape(Unit1::cbm->Canvas, Unit1::bpx1 - b, Unit1::bpy1, fx - b, fy, 0, 0, colour);
+        if (Unit1::OldMode && Unit1::cbm256) DrawShape(Unit1::cbm256->Canvas, Unit1::bpx1 - b, Unit1::bpy1, fx - b, fy, 0, 0, Unit1::FC);
       }
     }
     UnSetClip();
   }
-  if (triangle) step = 0;
-  if (Instr == 12) {   // the polyline goes on from here
-    bpx1 = fx;
-    bpy1 = fy;
-    step = 1;
+  if (triangle) Unit1::step = 0;
+  if (Unit1::Instr == 12) {   // the polyline goes on from here
+    Unit1::bpx1 = fx;
+    Unit1::bpy1 = fy;
+    Unit1::step = 1;
   }
   RepaintImg();
 }
 
 TBitmap* TForm1::new_mask(TColor background) {
   TBitmap* mask = Lg::TBC();
-  mask->SetSize(bm->Width, bm->Height);
+  mask->SetSize(Unit1::bm->Width, Unit1::bm->Height);
   mask->Canvas->Brush->Style = bsSolid;
   mask->Canvas->Brush->Color = background;
   mask->Canvas->FillRect(TRect(0, 0, mask->Width, mask->Height));
@@ -162,9 +161,9 @@ TBitmap* TForm1::new_mask(TColor background) {
 }
 
 void TForm1::blend_mask(TBitmap* mask, TColor marked, bool inverted) {
-  const int t = std::clamp(transopt, 0, 100);
-  const int fr = R(FC), fg = G(FC), fb = B(FC);
-  const int g = z3d / 2, b = z3d - g;
+  const int t = std::clamp(Unit1::transopt, 0, 100);
+  const int fr = R(Unit1::FC), fg = G(Unit1::FC), fb = B(Unit1::FC);
+  const int g = Unit1::z3d / 2, b = Unit1::z3d - g;
   const bool in3d = N74->Checked;
   const auto mixed = [&](int v) {
     return GetUniCol((fr * (100 - t) + R(v) * t) / 100, (fg * (100 - t) + G(v) * t) / 100,
@@ -179,8 +178,8 @@ void TForm1::blend_mask(TBitmap* mask, TColor marked, bool inverted) {
         SetPica(x, y, mixed(GetPica(x, y)));
         continue;
       }
-      if (IsInBitmap(bm, x + g, y)) SetPica(x + g, y, mixed(GetPica(x + g, y)));
-      if (wascb && cbm && IsInBitmap(cbm, x - b, y)) SetCB(x - b, y, mixed(GetCB(x - b, y)));
+      if (IsInBitmap(Unit1::bm, x + g, y)) SetPica(x + g, y, mixed(GetPica(x + g, y)));
+      if (Unit1::wascb && Unit1::cbm && IsInBitmap(Unit1::cbm, x - b, y)) SetCB(x - b, y, mixed(GetCB(x - b, y)));
     }
   }
 }

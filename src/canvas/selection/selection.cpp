@@ -23,7 +23,6 @@
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
 
-using namespace Unit1;
 
 namespace {
 
@@ -58,7 +57,7 @@ struct SelRect {
 };
 SelRect selection_in(const TBitmap* b) {
   if (!b) return {0, 0, 0, 0};
-  std::int64_t x0 = SelX, y0 = SelY, x1 = std::int64_t(SelX) + SelW, y1 = std::int64_t(SelY) + SelH;
+  std::int64_t x0 = Unit1::SelX, y0 = Unit1::SelY, x1 = std::int64_t(Unit1::SelX) + Unit1::SelW, y1 = std::int64_t(Unit1::SelY) + Unit1::SelH;
   if (x1 < x0) std::swap(x0, x1);
   if (y1 < y0) std::swap(y0, y1);
   x0 = std::clamp<std::int64_t>(x0, 0, b->Width);
@@ -78,40 +77,40 @@ void progress_full(TScrollBar* pb, int h) {
 }  // namespace
 
 void TForm1::ResetSelBorders() {
-  SelX = 0;
-  SelY = 0;
-  SelW = bm ? bm->Width : 0;
-  SelH = bm ? bm->Height : 0;
-  StatusBar1->Panels->Items[3]->Text = canvas::point_text(0, 0) + "-" + canvas::point_text(SelW - 1, SelH - 1) +
-                                       " (" + IntToStr(SelW) + "x" + IntToStr(SelH) + ")";
+  Unit1::SelX = 0;
+  Unit1::SelY = 0;
+  Unit1::SelW = Unit1::bm ? Unit1::bm->Width : 0;
+  Unit1::SelH = Unit1::bm ? Unit1::bm->Height : 0;
+  StatusBar1->Panels->Items[3]->Text = canvas::point_text(0, 0) + "-" + canvas::point_text(Unit1::SelW - 1, Unit1::SelH - 1) +
+                                       " (" + IntToStr(Unit1::SelW) + "x" + IntToStr(Unit1::SelH) + ")";
 }
 
 void TForm1::CopyToCB() {
-  const SelRect s = selection_in(bm);
+  const SelRect s = selection_in(Unit1::bm);
   CreateCB(s.w, s.h);
-  copy_block(*bm, s.x, s.y, *cbm, 0, 0, s.w, s.h);
-  if (OldMode && bm256) copy_block(*bm256, s.x, s.y, *cbm256, 0, 0, s.w, s.h);
-  Clipboard()->Assign(cbm);
+  copy_block(*Unit1::bm, s.x, s.y, *Unit1::cbm, 0, 0, s.w, s.h);
+  if (Unit1::OldMode && Unit1::bm256) copy_block(*Unit1::bm256, s.x, s.y, *Unit1::cbm256, 0, 0, s.w, s.h);
+  Clipboard()->Assign(Unit1::cbm);
   Label23->Caption = gr_text(69);
   progress_full(pb, s.h);
 }
 
-void TForm1::ClearSelection() { fill_selection(BC, 70); }
+void TForm1::ClearSelection() { fill_selection(Unit1::BC, 70); }
 
-void TForm1::FillSelection() { fill_selection(FC, 71); }
+void TForm1::FillSelection() { fill_selection(Unit1::FC, 71); }
 
 void TForm1::fill_selection(int value, int done_text) {
-  const SelRect s = selection_in(bm);
-  fill_block(*bm, s.x, s.y, s.w, s.h, platform::pixel_of(GetPalCol(value)));
-  if (OldMode && bm256) fill_block(*bm256, s.x, s.y, s.w, s.h, platform::pixel_of(TColor(value & 255)));
+  const SelRect s = selection_in(Unit1::bm);
+  fill_block(*Unit1::bm, s.x, s.y, s.w, s.h, platform::pixel_of(GetPalCol(value)));
+  if (Unit1::OldMode && Unit1::bm256) fill_block(*Unit1::bm256, s.x, s.y, s.w, s.h, platform::pixel_of(TColor(value & 255)));
   RepaintImg();
   progress_full(pb, s.h);
   Label23->Caption = gr_text(done_text);
 }
 
 void TForm1::InvertSelection(int x1, int y1, int w1, int h1) {
-  const int xe = int(std::min<std::int64_t>(std::int64_t(x1) + w1, bm->Width));
-  const int ye = int(std::min<std::int64_t>(std::int64_t(y1) + h1, bm->Height));
+  const int xe = int(std::min<std::int64_t>(std::int64_t(x1) + w1, Unit1::bm->Width));
+  const int ye = int(std::min<std::int64_t>(std::int64_t(y1) + h1, Unit1::bm->Height));
   x1 = std::max(x1, 0);
   y1 = std::max(y1, 0);
   PrepareProgressBar(gr_text(121), 0, std::max(0, xe - x1), 0);
@@ -128,25 +127,25 @@ void TForm1::InvertSelection(int x1, int y1, int w1, int h1) {
 bool TForm1::position_clipboard(int stax, int stay, int mode) {
   Unit11::pastemode = mode;
   Unit11::EditMode = false;
-  Unit11::OldMode = OldMode;
+  Unit11::OldMode = Unit1::OldMode;
   Lg::fo(Unit11::r);
   Unit11::r = Lg::TBC();
-  Unit11::r->Assign(cbm);
-  Unit11::FC = FC;
-  Unit11::RFC = GetPalCol(FC);
-  Form11->prepare_positioning(bm, stax, stay);
+  Unit11::r->Assign(Unit1::cbm);
+  Unit11::FC = Unit1::FC;
+  Unit11::RFC = GetPalCol(Unit1::FC);
+  Form11->prepare_positioning(Unit1::bm, stax, stay);
   Form11->Panel29->Color = Lg::flagon;
   Form11->Panel30->Color = Lg::flagon;
   return Form11->ShowModal() == 1;
 }
 
 void TForm1::PasteFromCB(int stax, int stay) {
-  if (!Form11 || !cbm) return;
+  if (!Form11 || !Unit1::cbm) return;
   if (position_clipboard(stax, stay, 1)) {
     WriteUndo();
-    const int w = cbm->Width, h = cbm->Height;
-    copy_block(*cbm, 0, 0, *bm, Unit11::picx, Unit11::picy, w, h);
-    if (OldMode && bm256 && cbm256) copy_block(*cbm256, 0, 0, *bm256, Unit11::picx, Unit11::picy, w, h);
+    const int w = Unit1::cbm->Width, h = Unit1::cbm->Height;
+    copy_block(*Unit1::cbm, 0, 0, *Unit1::bm, Unit11::picx, Unit11::picy, w, h);
+    if (Unit1::OldMode && Unit1::bm256 && Unit1::cbm256) copy_block(*Unit1::cbm256, 0, 0, *Unit1::bm256, Unit11::picx, Unit11::picy, w, h);
   }
   Lg::fo(Unit11::r);
   RepaintImg();
@@ -160,7 +159,7 @@ void TForm1::Mirror() {
   AttachSamplesShowBvl(29, 30);
   const int choice = ShowBvl(gr_text(186), question, left_right, up_down);
   if (choice < 0) return;
-  const SelRect s = selection_in(bm);
+  const SelRect s = selection_in(Unit1::bm);
   WriteUndo();
   const auto swap_pixels = [this](int xa, int ya, int xb, int yb) {
     const int a = GetPica(xa, ya);
@@ -181,18 +180,18 @@ void TForm1::Mirror() {
 
 bool TForm1::clipboard_refused_in_3d() {
   if (!N74 || !N74->Checked) return false;
-  MsgBoxStop(gr_text(391), gr_text(392));
+  Unit1::MsgBoxStop(gr_text(391), gr_text(392));
   return true;
 }
 
 bool TForm1::clipboard_empty_refused() {
-  if (wascb && cbm && (!OldMode || cbm256)) return false;
-  MsgBoxStop(ert_text(4), ert_text(5));
+  if (Unit1::wascb && Unit1::cbm && (!Unit1::OldMode || Unit1::cbm256)) return false;
+  Unit1::MsgBoxStop(ert_text(4), ert_text(5));
   return true;
 }
 
 void TForm1::N43Click(TObject*) {
-  if (clipboard_refused_in_3d() || !bm) return;
+  if (clipboard_refused_in_3d() || !Unit1::bm) return;
   WriteUndo();
   CopyToCB();
   ClearSelection();
@@ -200,13 +199,13 @@ void TForm1::N43Click(TObject*) {
 }
 
 void TForm1::N44Click(TObject*) {
-  if (clipboard_refused_in_3d() || !bm) return;
+  if (clipboard_refused_in_3d() || !Unit1::bm) return;
   CopyToCB();
 }
 
 void TForm1::N45Click(TObject*) {
-  if (!bm || clipboard_empty_refused()) return;
-  PasteFromCB(canvas::pixel_of_centre(cx), canvas::pixel_of_centre(cy));
+  if (!Unit1::bm || clipboard_empty_refused()) return;
+  PasteFromCB(canvas::pixel_of_centre(Unit1::cx), canvas::pixel_of_centre(Unit1::cy));
 }
 
 // ---- the selection commands of the tool picker
@@ -238,19 +237,19 @@ void TForm1::create_multibuffer_button() {
 void TForm1::N15Click(TObject* Sender) { Image3Click(Sender); }
 
 void TForm1::Image3Click(TObject*) {
-  if (!bm) return;
+  if (!Unit1::bm) return;
   Unit5::curmod = 2;
-  Form5->SpinEdit1->Value = lastsel;
+  Form5->SpinEdit1->Value = Unit1::lastsel;
   if (Form5->ShowModal() != 1) return;
   const int chosen = Form5->SpinEdit1->Value;
-  if (step != 0) {   // a pending corner of the selection or a shape is dropped
-    step = 0;
+  if (Unit1::step != 0) {   // a pending corner of the selection or a shape is dropped
+    Unit1::step = 0;
     RepaintImg();
   }
   bool refused = false;
   switch (chosen) {
     case 0:
-      Instr = 15;
+      Unit1::Instr = 15;
       DrawIconTextToTool();
       break;
     case 1:
@@ -267,7 +266,7 @@ void TForm1::Image3Click(TObject*) {
       N44Click(nullptr);
       break;
     case 4:
-      refused = !wascb || !cbm || (OldMode && !cbm256);
+      refused = !Unit1::wascb || !Unit1::cbm || (Unit1::OldMode && !Unit1::cbm256);
       N45Click(nullptr);
       break;
     case 5:
@@ -281,32 +280,32 @@ void TForm1::Image3Click(TObject*) {
     case 7:
     case 8:
       if (!IsUniPal()) {
-        MsgBoxStop(ert_text(0), ert_text(3));
+        Unit1::MsgBoxStop(ert_text(0), ert_text(3));
         refused = true;
         break;
       }
       WriteUndo();
-      lockd = true;
-      InvertSelection(SelX, SelY, SelW, SelH);
-      lockd = false;
+      Unit1::lockd = true;
+      InvertSelection(Unit1::SelX, Unit1::SelY, Unit1::SelW, Unit1::SelH);
+      Unit1::lockd = false;
       break;
     case 10:
       CopyToCB();
       WriteUndo();
       ClearSelection();
       Label23->Caption = gr_text(72);
-      PasteFromCB(SelX, SelY);
+      PasteFromCB(Unit1::SelX, Unit1::SelY);
       break;
     case 11:
       CopyToCB();
-      PasteFromCB(SelX, SelY);
+      PasteFromCB(Unit1::SelX, Unit1::SelY);
       break;
     case 9:
-      refused = !wascb || !cbm || (OldMode && !cbm256);
+      refused = !Unit1::wascb || !Unit1::cbm || (Unit1::OldMode && !Unit1::cbm256);
       N47Click(nullptr);
       break;
     case 12:
-      refused = (N74 && N74->Checked) || !wascb || !cbm || (OldMode && !cbm256);
+      refused = (N74 && N74->Checked) || !Unit1::wascb || !Unit1::cbm || (Unit1::OldMode && !Unit1::cbm256);
       Mosaic();
       break;
     case 13:
@@ -319,5 +318,5 @@ void TForm1::Image3Click(TObject*) {
       refused = true;
       break;
   }
-  if (!refused) lastsel = chosen;
+  if (!refused) Unit1::lastsel = chosen;
 }

@@ -3,10 +3,9 @@
 #include "canvas/unit1_globals.h"
 #include "platform/bitmap.h"
 
-using namespace Unit1;
 
 void TForm1::SetBmClipToSel(TBitmap* tbit) {
-  if (tbit) tbit->Canvas->set_clip_rect(TRect(SelX, SelY, SelX + SelW, SelY + SelH));
+  if (tbit) tbit->Canvas->set_clip_rect(TRect(Unit1::SelX, Unit1::SelY, Unit1::SelX + Unit1::SelW, Unit1::SelY + Unit1::SelH));
 }
 
 void TForm1::UnSetBmClip(TBitmap* tbit) {
@@ -14,26 +13,26 @@ void TForm1::UnSetBmClip(TBitmap* tbit) {
 }
 
 void TForm1::SetClipToSel() {
-  SetBmClipToSel(bm);
-  if (OldMode) SetBmClipToSel(bm256);
+  SetBmClipToSel(Unit1::bm);
+  if (Unit1::OldMode) SetBmClipToSel(Unit1::bm256);
   try {
-    SetBmClipToSel(imbm);
+    SetBmClipToSel(Unit1::imbm);
   } catch (...) {
   }
 }
 
 void TForm1::UnSetClip() {
-  UnSetBmClip(bm);
-  if (OldMode) UnSetBmClip(bm256);
+  UnSetBmClip(Unit1::bm);
+  if (Unit1::OldMode) UnSetBmClip(Unit1::bm256);
   try {
-    UnSetBmClip(imbm);
+    UnSetBmClip(Unit1::imbm);
   } catch (...) {
   }
 }
 
 void TForm1::DrawSelection(int x1, int y1, int w, int h) {
-  if (!imbm) return;
-  TCanvas* cv = imbm->Canvas;
+  if (!Unit1::imbm) return;
+  TCanvas* cv = Unit1::imbm->Canvas;
   cv->Pen->Width = 1;
   cv->Pen->Style = psDot;
   cv->Pen->Color = 0x00FF0000;     // blue

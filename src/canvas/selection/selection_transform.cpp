@@ -23,7 +23,6 @@
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
 
-using namespace Unit1;
 
 #include "core/pascal.h"
 
@@ -38,8 +37,8 @@ struct Span {
   int x0, y0, x1, y1;
 };
 Span selection_span(const TBitmap* b) {
-  return {std::max(SelX, 0), std::max(SelY, 0), int(std::min<std::int64_t>(std::int64_t(SelX) + SelW, b->Width)),
-          int(std::min<std::int64_t>(std::int64_t(SelY) + SelH, b->Height))};
+  return {std::max(Unit1::SelX, 0), std::max(Unit1::SelY, 0), int(std::min<std::int64_t>(std::int64_t(Unit1::SelX) + Unit1::SelW, b->Width)),
+          int(std::min<std::int64_t>(std::int64_t(Unit1::SelY) + Unit1::SelH, b->Height))};
 }
 
 // A copy of b whose rectangle (cut to b) is filled with one raw pixel value.
@@ -55,19 +54,19 @@ TBitmap* copy_with_hole(const TBitmap* b, int x, int y, int w, int h, std::uint3
 }  // namespace
 
 void TForm1::RotateSelection(int ugl, int rottyp, int twityp) {
-  if (!bm || (OldMode && !bm256)) return;
-  const int w = SelW, h = SelH;
+  if (!Unit1::bm || (Unit1::OldMode && !Unit1::bm256)) return;
+  const int w = Unit1::SelW, h = Unit1::SelH;
   if (w <= 0 || h <= 0) return;
   const long double a = ugl * std::numbers::pi_v<long double> / 1800;
   const long double hw = w / 2.0L, hh = h / 2.0L;
   const long double rd = std::sqrt(hw * hw + hh * hh);
   const canvas::RotationBox box =
-      canvas::rotation_box(w, h, a, twityp, SelX + hw, SelY + hh, bm->Width, bm->Height);
-  TBitmap* work = copy_with_hole(bm, SelX, SelY, w, h, platform::pixel_of(GetPalCol(BC)));
+      canvas::rotation_box(w, h, a, twityp, Unit1::SelX + hw, Unit1::SelY + hh, Unit1::bm->Width, Unit1::bm->Height);
+  TBitmap* work = copy_with_hole(Unit1::bm, Unit1::SelX, Unit1::SelY, w, h, platform::pixel_of(GetPalCol(Unit1::BC)));
   TBitmap* work256 =
-      OldMode ? copy_with_hole(bm256, SelX, SelY, w, h, platform::pixel_of(TColor(BC & 255))) : nullptr;
+      Unit1::OldMode ? copy_with_hole(Unit1::bm256, Unit1::SelX, Unit1::SelY, w, h, platform::pixel_of(TColor(Unit1::BC & 255))) : nullptr;
   PrepareProgressBar(gr_text(221), 0, box.fh, 0);
-  const long double left = SelX + hw - box.fw / 2.0L, top = SelY + hh - box.fh / 2.0L;
+  const long double left = Unit1::SelX + hw - box.fw / 2.0L, top = Unit1::SelY + hh - box.fh / 2.0L;
   for (int j = 0; j < box.fh; ++j) {
     const long double dy = j + 0.5L - box.fh / 2.0L;
     const int yt = int(std::floor(top + j + 0.5L));
@@ -76,21 +75,21 @@ void TForm1::RotateSelection(int ugl, int rottyp, int twityp) {
       const long double p = std::sqrt(dx * dx + dy * dy);
       const long double phi = std::atan2(dy, dx);
       const canvas::TwistAngles t = canvas::twist_angles(twityp, a, p, w, h, rd);
-      const long double xs = SelX + hw + p * std::cos(phi - t.ax);
-      const long double ys = SelY + hh + p * std::sin(phi - t.ay);
-      if (!(xs >= SelX && xs < SelX + w && ys >= SelY && ys < SelY + h)) continue;
+      const long double xs = Unit1::SelX + hw + p * std::cos(phi - t.ax);
+      const long double ys = Unit1::SelY + hh + p * std::sin(phi - t.ay);
+      if (!(xs >= Unit1::SelX && xs < Unit1::SelX + w && ys >= Unit1::SelY && ys < Unit1::SelY + h)) continue;
       const int xt = int(std::floor(left + i + 0.5L));
-      if (!IsInBitmap(bm, xt, yt)) continue;
+      if (!IsInBitmap(Unit1::bm, xt, yt)) continue;
       const int sx = int(std::floor(xs)), sy = int(std::floor(ys));
-      if (istc && GetPica(sx, sy) == TCV) continue;
+      if (Unit1::istc && GetPica(sx, sy) == Unit1::TCV) continue;
       int colour = 0, index = 0;
       if (rottyp == 0) {
-        colour = GetPixelz(bm, sx, sy);
-        if (OldMode) index = GetPixelz(bm256, sx, sy) & 255;
+        colour = GetPixelz(Unit1::bm, sx, sy);
+        if (Unit1::OldMode) index = GetPixelz(Unit1::bm256, sx, sy) & 255;
       } else {
-        colour = GetPixVal(bm, double(xs - 0.5L), double(ys - 0.5L), rottyp == 1);
-        if (OldMode && rottyp == 1) index = gpvc;
-        if (OldMode && rottyp == 2) {
+        colour = GetPixVal(Unit1::bm, double(xs - 0.5L), double(ys - 0.5L), rottyp == 1);
+        if (Unit1::OldMode && rottyp == 1) index = Unit1::gpvc;
+        if (Unit1::OldMode && rottyp == 2) {
           // The picture shows the snapped colour of the index it gets, so that the two planes
           // of an 8-bit picture never disagree.
           index = GetUniCol24(colour);
@@ -98,16 +97,16 @@ void TForm1::RotateSelection(int ugl, int rottyp, int twityp) {
         }
       }
       SetPixelz(work, xt, yt, colour);
-      if (OldMode) SetPixelz(work256, xt, yt, index);
+      if (Unit1::OldMode) SetPixelz(work256, xt, yt, index);
     }
     SetProgressBar(j + 1);
   }
   ZeroBMpointers();
-  oldtbi = nullptr;
-  bm->adopt_pixels(*work);
+  Unit1::oldtbi = nullptr;
+  Unit1::bm->adopt_pixels(*work);
   Lg::fo(work);
-  if (OldMode) {
-    bm256->adopt_pixels(*work256);
+  if (Unit1::OldMode) {
+    Unit1::bm256->adopt_pixels(*work256);
     Lg::fo(work256);
   }
   RepaintImg();
@@ -116,17 +115,17 @@ void TForm1::RotateSelection(int ugl, int rottyp, int twityp) {
 // ---- special paste
 
 void TForm1::SuperPasteFromCB(int stax, int stay) {
-  if (!bm || !cbm || (OldMode && !cbm256)) return;
-  istc = false;
-  TCV = 0;
-  const bool alpha = alphacomp && alphacomp->Width == cbm->Width && alphacomp->Height == cbm->Height;
+  if (!Unit1::bm || !Unit1::cbm || (Unit1::OldMode && !Unit1::cbm256)) return;
+  Unit1::istc = false;
+  Unit1::TCV = 0;
+  const bool alpha = Unit1::alphacomp && Unit1::alphacomp->Width == Unit1::cbm->Width && Unit1::alphacomp->Height == Unit1::cbm->Height;
   int mode = 1;
   if (!alpha) {
     const int picked = GetColorFromCB();
     if (picked < 0) return;
     if (picked == 1) {
-      istc = true;
-      Unit11::cltrans = TColor(GetPalCol(TCV));
+      Unit1::istc = true;
+      Unit11::cltrans = TColor(GetPalCol(Unit1::TCV));
       mode = 2;
     }
   }
@@ -144,19 +143,19 @@ void TForm1::SuperPasteFromCB(int stax, int stay) {
     if (t < 0) return;
   }
   WriteUndo();
-  lockd = true;
-  const int w = cbm->Width, h = cbm->Height;
+  Unit1::lockd = true;
+  const int w = Unit1::cbm->Width, h = Unit1::cbm->Height;
   PrepareProgressBar(gr_text(188), 0, h, 0);
   for (int j = 0; j < h; ++j) {
     for (int i = 0; i < w; ++i) {
       int x = Unit11::picx + i, y = Unit11::picy + j;
       if (loop == 1) {
-        x = floored_mod(x, bm->Width);
-        y = floored_mod(y, bm->Height);
+        x = floored_mod(x, Unit1::bm->Width);
+        y = floored_mod(y, Unit1::bm->Height);
       }
-      if (!IsInBitmap(bm, x, y)) continue;
+      if (!IsInBitmap(Unit1::bm, x, y)) continue;
       const int c = GetCB(i, j);
-      if (istc && c == TCV) continue;
+      if (Unit1::istc && c == Unit1::TCV) continue;
       if (!uni) {
         SetPica(x, y, c);
         continue;
@@ -165,7 +164,7 @@ void TForm1::SuperPasteFromCB(int stax, int stay) {
       const int src[3] = {R(c), G(c), B(c)}, dst[3] = {R(p), G(p), B(p)};
       int out[3];
       if (alpha) {
-        const TColor a = alphacomp->pixel_color(i, j);
+        const TColor a = Unit1::alphacomp->pixel_color(i, j);
         const int grey = (GetRValue(a) + GetGValue(a) + GetBValue(a)) / 3;
         const int o = (100 - t) * grey / 100;
         for (int k = 0; k < 3; ++k) out[k] = (src[k] * o + dst[k] * (255 - o)) / 255;
@@ -176,31 +175,31 @@ void TForm1::SuperPasteFromCB(int stax, int stay) {
     }
     SetProgressBar(j + 1);
   }
-  lockd = false;
+  Unit1::lockd = false;
   RepaintImg();
 }
 
 void TForm1::N47Click(TObject*) {
-  if (!bm || clipboard_empty_refused()) return;
-  SuperPasteFromCB(canvas::pixel_of_centre(cx), canvas::pixel_of_centre(cy));
+  if (!Unit1::bm || clipboard_empty_refused()) return;
+  SuperPasteFromCB(canvas::pixel_of_centre(Unit1::cx), canvas::pixel_of_centre(Unit1::cy));
 }
 
 void TForm1::N46Click(TObject*) {
-  if (!bm) return;
+  if (!Unit1::bm) return;
   N6Click(Shape3);
   CheckSelBorders();
   // A load that gave no clipboard picture (also a declined colour matching) pastes nothing.
-  if (!opnerr && wascb && cbm) SuperPasteFromCB(0, 0);
+  if (!Unit1::opnerr && Unit1::wascb && Unit1::cbm) SuperPasteFromCB(0, 0);
 }
 
 // ---- tile
 
 void TForm1::Mosaic() {
-  if (!bm || clipboard_empty_refused() || clipboard_refused_in_3d()) return;
+  if (!Unit1::bm || clipboard_empty_refused() || clipboard_refused_in_3d()) return;
   const int picked = GetColorFromCB();
   if (picked < 0) return;
   const bool keyed = picked == 1;
-  const int key = TCV;
+  const int key = Unit1::TCV;
   AnsiString where, anywhere, defined;
   Lg::FNS(7, where);
   Lg::FNS(8, anywhere);
@@ -208,11 +207,11 @@ void TForm1::Mosaic() {
   AttachSamplesShowBvl(23, 24);
   const int target = ShowBvl(gr_text(164), where, anywhere, defined);
   if (target < 0) return;
-  istc = false;
+  Unit1::istc = false;
   if (target == 1) {
     // Nothing pointed at defines no colour to fill: the command stops as on cancel.
     if (GetColorFromPic() != 1) return;
-    istc = true;
+    Unit1::istc = true;
   }
   AttachSamplesShowBvl(27, 28);
   const int order = ShowBvl(gr_text(164), gr_text(176), gr_text(177), gr_text(178));
@@ -220,7 +219,7 @@ void TForm1::Mosaic() {
   // The multibuffer as the tile source (24-bit mode): for the grid only when all its pictures
   // have the size of the first.
   bool from_buffer = false;
-  if (!OldMode && Unit21::bufc > 0) {
+  if (!Unit1::OldMode && Unit21::bufc > 0) {
     bool same = true;
     for (int k = 1; k < Unit21::bufc; ++k)
       same = same && Unit21::bufr[k]->Width == Unit21::bufr[0]->Width &&
@@ -235,17 +234,17 @@ void TForm1::Mosaic() {
   int loaded = -1;   // the slot the clipboard holds a copy of
   const auto load_slot = [&](int slot) {
     if (slot == loaded) return;
-    cbm->Assign(Unit21::bufr[slot]);
-    cbm->PixelFormat = pf32bit;
-    wascb = true;
-    oldtbi = nullptr;
+    Unit1::cbm->Assign(Unit21::bufr[slot]);
+    Unit1::cbm->PixelFormat = pf32bit;
+    Unit1::wascb = true;
+    Unit1::oldtbi = nullptr;
     ZeroBMpointers();
     loaded = slot;
   };
   const auto random_slot = [] { return NextInt() % Unit21::bufc; };
   if (from_buffer) load_slot(random_slot());
   std::vector<int> column_slots;
-  if (from_buffer && order == 0) column_slots.resize(std::size_t((std::int64_t(SelW) + cbm->Width - 1) / cbm->Width));
+  if (from_buffer && order == 0) column_slots.resize(std::size_t((std::int64_t(Unit1::SelW) + Unit1::cbm->Width - 1) / Unit1::cbm->Width));
   int density = 1000;
   for (;;) {
     if (order == 1) {
@@ -254,24 +253,24 @@ void TForm1::Mosaic() {
       if (density < 0) return;
     }
     WriteUndo();
-    lockd = true;
-    const Span s = selection_span(bm);
-    const int tw = cbm->Width, th = cbm->Height;   // the pictures of a grid share one size
+    Unit1::lockd = true;
+    const Span s = selection_span(Unit1::bm);
+    const int tw = Unit1::cbm->Width, th = Unit1::cbm->Height;   // the pictures of a grid share one size
     const std::int64_t odds = std::int64_t(tw) * th * 25000;   // 64-bit: large tiles overflow 32
     const auto put = [&](int x, int y, int v) {
       if (keyed && v == key) return;
-      if (istc && GetPica(x, y) != TCV) return;
+      if (Unit1::istc && GetPica(x, y) != Unit1::TCV) return;
       SetPica(x, y, v);
     };
     PrepareProgressBar(gr_text(164), 0, std::max(0, s.y1 - s.y0), 0);
     for (int y = s.y0; y < s.y1; ++y) {
       for (int x = s.x0; x < s.x1; ++x) {
         if (order == 0) {
-          const int i = floored_mod(x - SelX, tw), j = floored_mod(y - SelY, th);
+          const int i = floored_mod(x - Unit1::SelX, tw), j = floored_mod(y - Unit1::SelY, th);
           if (!column_slots.empty()) {
             if (x == s.x0 && j == 0)
               for (int& slot : column_slots) slot = random_slot();
-            if (i == 0 || j == 0) load_slot(column_slots[std::size_t((x - SelX) / tw)]);
+            if (i == 0 || j == 0) load_slot(column_slots[std::size_t((x - Unit1::SelX) / tw)]);
           }
           put(x, y, GetCB(i, j));
         } else if (NextInt() % odds < density) {
@@ -285,7 +284,7 @@ void TForm1::Mosaic() {
       }
       SetProgressBar(y - s.y0 + 1);
     }
-    lockd = false;
+    Unit1::lockd = false;
     RepaintImg();
     if (order == 0 && !from_buffer) return;   // the grid from the clipboard is drawn once
     AttachSamplesShowBvl(25, 26);
@@ -300,50 +299,50 @@ void TForm1::Mosaic() {
 // ---- rotate command
 
 bool TForm1::rotate_command() {
-  Unit20::bw = SelW;
-  Unit20::bh = SelH;
+  Unit20::bw = Unit1::SelW;
+  Unit20::bh = Unit1::SelH;
   if (Form20->ShowModal() != mrOk) return true;   // abandoned before the angle: still remembered
-  istc = false;
-  TCV = 0;
-  const int picked = GetColorFromPicXY(canvas::pixel_of_centre(cx), canvas::pixel_of_centre(cy), 1);
+  Unit1::istc = false;
+  Unit1::TCV = 0;
+  const int picked = GetColorFromPicXY(canvas::pixel_of_centre(Unit1::cx), canvas::pixel_of_centre(Unit1::cy), 1);
   if (picked < 0) return false;
-  istc = picked == 1;
-  int si = 0, sp = rotmet;
+  Unit1::istc = picked == 1;
+  int si = 0, sp = Unit1::rotmet;
   const int method = canvas::choose_from_list(75, si, sp);
   if (method < 0) return false;
-  rotmet = method;
-  if (OldMode && rotmet == 2 && !IsUniPal()) {
-    MsgBoxStop(ert_text(0), ert_text(3));
+  Unit1::rotmet = method;
+  if (Unit1::OldMode && Unit1::rotmet == 2 && !IsUniPal()) {
+    Unit1::MsgBoxStop(ert_text(0), ert_text(3));
     return false;
   }
-  si = 0, sp = twimet;
+  si = 0, sp = Unit1::twimet;
   const int twist = canvas::choose_from_list(76, si, sp);
   if (twist < 0) return false;
-  twimet = twist;
+  Unit1::twimet = twist;
   WriteUndo();
-  RotateSelection(Unit20::curfang, rotmet, twimet);
+  RotateSelection(Unit20::curfang, Unit1::rotmet, Unit1::twimet);
   return true;
 }
 
 // ---- the multibuffer key
 
 void TForm1::Panel42Click(TObject*) {
-  if (OldMode) {
-    MsgBoxExcl(gr_text(242), "Morlinta");
+  if (Unit1::OldMode) {
+    Unit1::MsgBoxExcl(gr_text(242), "Morlinta");
     return;
   }
   if (clipboard_refused_in_3d()) return;
-  Unit21::wascb = wascb && cbm;
-  Unit21::cbmh = Unit21::wascb ? cbm : nullptr;
+  Unit21::wascb = Unit1::wascb && Unit1::cbm;
+  Unit21::cbmh = Unit21::wascb ? Unit1::cbm : nullptr;
   if (Form21->ShowModal() != mrOk) return;
   const TBitmap* taken = Form21->Image1->Picture->Bitmap;
   if (taken->Width < 1 || taken->Height < 1) return;   // nothing shown: the clipboard stays
-  if (!cbm) cbm = Lg::TBC();
-  cbm->Assign(taken);
-  cbm->PixelFormat = pf32bit;
-  wascb = true;
+  if (!Unit1::cbm) Unit1::cbm = Lg::TBC();
+  Unit1::cbm->Assign(taken);
+  Unit1::cbm->PixelFormat = pf32bit;
+  Unit1::wascb = true;
   ZeroBMpointers();
-  oldtbi = nullptr;
+  Unit1::oldtbi = nullptr;
 }
 
 void TForm1::multibuffer1Click(TObject* Sender) { Panel42Click(Sender); }

@@ -101,19 +101,18 @@ void TForm1::retouch_windows() {
 }
 
 void TForm1::laypanClick(TObject*) {
-  using namespace Unit1;
-  switch (layoutnum) {
+  switch (Unit1::layoutnum) {
     case 0:
       if (Panel35->BevelOuter == bvLowered) {   // the keypad shows: it goes first
         Application->ProcessMessages();
         Panel35Click(this);
       }
-      layoutnum = 1;
-      lastmenushow = PanelM->Color == Lg::flagon;
-      l0left = ScrollBox1->Left;
-      l0top = ScrollBox1->Top;
-      l0wid = ScrollBox1->Width;
-      l0hei = ScrollBox1->Height;
+      Unit1::layoutnum = 1;
+      Unit1::lastmenushow = PanelM->Color == Lg::flagon;
+      Unit1::l0left = ScrollBox1->Left;
+      Unit1::l0top = ScrollBox1->Top;
+      Unit1::l0wid = ScrollBox1->Width;
+      Unit1::l0hei = ScrollBox1->Height;
       m_l0_client_w = ClientWidth;
       m_l0_client_h = ClientHeight;
       BorderStyle = bsNone;
@@ -128,7 +127,7 @@ void TForm1::laypanClick(TObject*) {
       RedrawMenu();
       break;
     case 1:
-      layoutnum = 2;
+      Unit1::layoutnum = 2;
       PanelM->Color = Lg::flagon;
       RedrawMenu();
       Application->ProcessMessages();
@@ -137,14 +136,14 @@ void TForm1::laypanClick(TObject*) {
       StatusBar1->Visible = false;
       break;
     case 2:
-      layoutnum = 0;
-      PanelM->Color = lastmenushow ? Lg::flagon : Lg::flagoff;
+      Unit1::layoutnum = 0;
+      PanelM->Color = Unit1::lastmenushow ? Lg::flagon : Lg::flagoff;
       RedrawMenu();
       BorderStyle = bsSizeable;
       ClientWidth = m_l0_client_w;
       ClientHeight = m_l0_client_h;
       ScrollBox1->Align = alNone;
-      ScrollBox1->SetBounds(l0left, l0top, l0wid, l0hei);
+      ScrollBox1->SetBounds(Unit1::l0left, Unit1::l0top, Unit1::l0wid, Unit1::l0hei);
       ScrollBox1->BorderStyle = bsSingle;
       ScrollBox1->Anchors = akLeft | akTop | akRight | akBottom;
       StatusBar1->Visible = true;
