@@ -1,0 +1,187 @@
+// The speech component on the installed espeak-ng voices; sox and the espeak-ng command are
+// the independent oracles for the WAV it writes.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/forms.h"
+#include "platform/wave_out.h"
+#include "soundsrc/mspeech.h"
+#include "support/fake_wave_out.h"
+#include "support/temp_files.h"
+
+namespace {
+
+std::string run(const std::string& cmd) {
+  std::string out;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return out;
+  char buf[256];
+  while (fgets(buf, sizeof buf, p)) out += buf;
+  pclose(p);
+  return out;
+}
+
+// Pumps the interface thread until stops reaches want or 30 s pass.
+void pump_until(const int& stops, int want, const std::function<void()>& each = {}) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (stops < want && std::chrono::steady_clock::now() < end) {
+    Application->ProcessMessages();
+    if (each) each();
+  }
+}
+
+void settle(int ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < end) Application->ProcessMessages();
+}
+
+std::string any_voice_upper(const TMSpeech& s, int i) { return AnsiString(s.Engines().Strings[i]).UpperCase().str(); }
+
+TEST(MSpeech, ListsVoicesAndSelectsRegardlessOfCase) {
+  TMSpeech speech(nullptr);
+  ASSERT_GT(speech.Engines().Count, 0);
+  const int en = speech.Engines().IndexOf("English (Great Britain)");
+  ASSERT_GE(en, 0);
+  speech.SelectEngine(AnsiString(any_voice_upper(speech, en)));
+  EXPECT_EQ(speech.Info().Name.str(), "English (Great Britain)");
+  EXPECT_EQ(speech.Info().MinVolume, 0);
+  EXPECT_EQ(speech.Info().MaxVolume, 100);
+  EXPECT_LT(speech.Info().MinSpeed, speech.Info().MaxSpeed);
+  EXPECT_LT(speech.Info().MinPitch, speech.Info().MaxPitch);
+  speech.SetVersion("other");
+  EXPECT_EQ(speech.Version().str(), "Quorrel Speech 1.1.0");
+  EXPECT_NE(speech.GetInterface(0), nullptr);
+  EXPECT_EQ(speech.GetInterface(4), nullptr);
+  try {
+    speech.SelectEngine("no such voice");
+    FAIL();
+  } catch (const EMSpeechException& e) {
+    EXPECT_STREQ(e.what(), "Specified Speech Engine not found");
+  }
+}
+
+TEST(MSpeech, UnselectedAndUninitialisedRaise) {
+  support::TempDir empty;
+  {
+    TMSpeech none(nullptr, empty.path().string());
+    EXPECT_EQ(none.Engines().Count, 0);
+    for (auto call : {+[](TMSpeech& s) { s.SelectEngine("English (Great Britain)"); }, +[](TMSpeech& s) { s.Speak(); }}) {
+      try {
+        call(none);
+        FAIL();
+      } catch (const EMSpeechException& e) {
+        EXPECT_STREQ(e.what(), "Speech Engine not initialized");
+      }
+    }
+  }
+  TMSpeech speech(nullptr);
+  try {
+    speech.Speak();
+    FAIL();
+  } catch (const EMSpeechException& e) {
+    EXPECT_STREQ(e.what(), "Speech Engine not selected");
+  }
+}
+
+TEST(MSpeech, VolumeTagsAndReadBack) {
+  EXPECT_EQ(TMSpeech::VolumeTag(0), 0u);
+  EXPECT_EQ(TMSpeech::VolumeTag(100), 4294967295u);
+  EXPECT_EQ(TMSpeech::VolumeTag(50), 2147450879u);
+  TMSpeech speech(nullptr);
+  for (int v = 0; v <= 100; ++v) {
+    speech.Volume = v;
+    EXPECT_EQ(int(speech.Volume), v);
+  }
+}
+
+TEST(MSpeech, SpeaksToAWavFileLikeTheCommand) {
+  support::TempDir dir;
+  TMSpeech speech(nullptr);
+  const int en = speech.Engines().IndexOf("English (Great Britain)");
+  ASSERT_GE(en, 0);
+  speech.Output = soFile;
+  speech.SelectEngine("English (Great Britain)");
+  speech.Filename = AnsiString(dir.file("hello.wav"));
+  speech.Text()->Text = "hello world, this is a longer sentence";
+  int stops = 0, starts = 0;
+  speech.OnStop = [&](TObject*) { ++stops; };
+  speech.OnStart = [&](TObject*) { ++starts; };
+  std::vector<int> seen;
+  speech.Speak();
+  pump_until(stops, 1, [&] { if (seen.empty() || seen.back() != speech.Position) seen.push_back(speech.Position); });
+  settle(200);
+  EXPECT_EQ(stops, 1);
+  EXPECT_EQ(starts, 1);
+  EXPECT_EQ(speech.LastError().str(), "");
+  ASSERT_GE(seen.size(), 2u);
+  for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_GT(seen[i], seen[i - 1]);
+  EXPECT_EQ(speech.GetPosition(), 30);   // "sentence"
+
+  ASSERT_TRUE(support::tool_installed("soxi"));
+  const std::string ours = dir.file("hello.wav"), theirs = dir.file("cmd.wav");
+  EXPECT_EQ(run("soxi -r '" + ours + "'"), "22050\n");
+  EXPECT_EQ(run("soxi -b '" + ours + "'"), "16\n");
+  EXPECT_EQ(run("soxi -c '" + ours + "'"), "1\n");
+  run("espeak-ng -v gmw/en -w '" + theirs + "' 'hello world, this is a longer sentence'");
+  const double a = std::stod(run("soxi -D '" + ours + "'")), b = std::stod(run("soxi -D '" + theirs + "'"));
+  EXPECT_NEAR(a, b, b * 0.1);
+}
+
+TEST(MSpeech, FailuresStillEndOnceAndStaleEndsAreDropped) {
+  support::TempDir dir;
+  TMSpeech speech(nullptr);
+  speech.Output = soFile;
+  speech.SelectEngine("English (Great Britain)");
+  int stops = 0;
+  speech.OnStop = [&](TObject*) { ++stops; };
+  speech.Text()->Text = "hello";
+  speech.Filename = AnsiString(dir.file("no/such/folder/x.wav"));
+  EXPECT_NO_THROW(speech.Speak());
+  pump_until(stops, 1);
+  settle(100);
+  EXPECT_EQ(stops, 1);
+  EXPECT_EQ(speech.LastError().str(), "Cannot open file");
+
+  // A second Speak supersedes the first: one end, for the second text.
+  stops = 0;
+  speech.Text()->Text = "a long first text that will not be finished before the second one starts";
+  speech.Filename = AnsiString(dir.file("first.wav"));
+  speech.Speak();
+  speech.Text()->Text = "second";
+  speech.Filename = AnsiString(dir.file("second.wav"));
+  speech.Speak();
+  pump_until(stops, 1);
+  settle(300);
+  EXPECT_EQ(stops, 1);
+  EXPECT_TRUE(std::filesystem::file_size(dir.file("second.wav")) > 44);
+}
+
+TEST(MSpeech, SpeaksToTheSpeakersThroughWaveOut) {
+  auto fake = std::make_unique<support::FakeWaveOut>();
+  support::FakeWaveOut* wave = fake.get();
+  platform::set_wave_out_for_test(std::move(fake));
+  {
+    TMSpeech speech(nullptr);
+    speech.SelectEngine("English (Great Britain)");
+    int stops = 0;
+    speech.OnStop = [&](TObject*) { ++stops; };
+    speech.Text()->Text = "hello world";
+    speech.Speak();
+    pump_until(stops, 1);
+    EXPECT_EQ(stops, 1);
+    ASSERT_EQ(wave->played.size(), 1u);
+    EXPECT_GT(wave->played[0].size(), 10000u);
+    EXPECT_EQ(wave->format.rate, 22050);
+    EXPECT_EQ(wave->format.bits, 16);
+    EXPECT_EQ(wave->format.channels, 1);
+    EXPECT_EQ(speech.GetPosition(), 6);   // "world"
+  }
+  platform::set_wave_out_for_test(nullptr);
+}
+
+}  // namespace
