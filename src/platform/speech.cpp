@@ -1,4 +1,7 @@
 // The engine is one per process and not reentrant: every call into it holds g_engine.
+// A text is never aborted inside the engine (no "abort" from the callback, no cancel, no
+// restart): a stopped or superseded text is synthesised to its end with its sound and words
+// dropped, and a superseded speech's notifications are dropped by job.
 #include "platform/speech.h"
 
 #include <espeak-ng/espeak_ng.h>
@@ -6,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -18,6 +22,7 @@ namespace platform {
 namespace {
 std::mutex g_engine;
 bool g_ready = false;
+bool g_tried = false;   // one start per process, whatever its outcome
 std::string g_folder;
 int g_rate = 22050;
 
@@ -43,30 +48,39 @@ Gather* g_current = nullptr;
 
 int synth_callback(short* wav, int count, espeak_EVENT* events) {
   Gather* g = g_current;
+  if (g && g->cancel && g->cancel->load()) return 0;   // dropped, but always run to the end
   for (espeak_EVENT* e = events; g && e && e->type != espeakEVENT_LIST_TERMINATED; ++e) {
-    // Events left over from a cancelled text carry that text's marker: not ours.
     if (e->type == espeakEVENT_WORD && e->user_data == g) {
       // text_position counts characters from 1; a 1251 character is one byte.
       const int offset = e->text_position > 0 ? e->text_position - 1 : 0;
-      // Words come in text order; a lower position after a cancelled text is the engine's leftover.
-      if (!g->words.empty() && offset <= g->words.back().second) continue;
+      if (!g->words.empty() && offset <= g->words.back().second) continue;   // words go forward
       g->words.emplace_back(g->samples.size(), offset);
       if (g->on_word) g->on_word(offset);
     }
   }
   if (!g) return 0;
   if (wav && count > 0) g->samples.insert(g->samples.end(), wav, wav + count);
-  return g->cancel && g->cancel->load() ? 1 : 0;
+  return 0;
 }
 }  // namespace
 
 bool speech_initialise(std::string* error, const std::string& data_folder) {
   std::lock_guard lock(g_engine);
   if (g_ready && g_folder == data_folder) return true;
-  if (g_ready) {
-    espeak_ng_Terminate();
-    g_ready = false;
+  const auto fail = [error](const std::string& text) {
+    if (error) *error = text;
+    return false;
+  };
+  // Checked here, as a failed start leaves the library unable to start or stop cleanly.
+  if (!data_folder.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(std::filesystem::path(data_folder) / "espeak-ng-data" / "phontab", ec))
+      return fail("No voice data in " + data_folder);
   }
+  // Started once per process: stopping and starting the library's engine again can hang it.
+  if (g_ready) return fail("The speech engine already runs on other voice data");
+  if (g_tried) return fail("The speech engine could not be started");
+  g_tried = true;
   espeak_ng_InitializePath(data_folder.empty() ? nullptr : data_folder.c_str());
   espeak_ng_ERROR_CONTEXT context = nullptr;
   espeak_ng_STATUS status = espeak_ng_Initialize(&context);
@@ -164,7 +178,7 @@ bool SpeechSynth::busy() const { return m_state->worker.joinable(); }
 
 void SpeechSynth::stop() {
   if (m_state->cancel) m_state->cancel->store(true);
-  if (m_state->worker.joinable()) m_state->worker.join();
+  if (m_state->worker.joinable()) m_state->worker.join();   // joins any superseded one before it
 }
 
 namespace {
@@ -235,7 +249,10 @@ std::string run_speech(const std::string& text1251, const std::string& voice, co
 
 void SpeechSynth::speak(const std::string& text1251, const std::string& voice_identifier,
                         const SpeechSettings& settings, const std::string& wav_path) {
-  stop();
+  // The running speech is cancelled, not waited for: the new worker joins it first, so the
+  // interface thread never waits for a long text and speeches still run one at a time.
+  if (m_state->cancel) m_state->cancel->store(true);
+  std::thread previous = std::move(m_state->worker);
   unsigned job;
   {
     std::lock_guard l(m_state->lock);
@@ -244,7 +261,9 @@ void SpeechSynth::speak(const std::string& text1251, const std::string& voice_id
   auto cancel = std::make_shared<std::atomic<bool>>(false);
   m_state->cancel = cancel;
   std::shared_ptr<State> st = m_state;
-  m_state->worker = std::thread([st, job, cancel, text1251, voice_identifier, settings, wav_path] {
+  m_state->worker = std::thread([st, job, cancel, text1251, voice_identifier, settings, wav_path,
+                                 previous = std::move(previous)]() mutable {
+    if (previous.joinable()) previous.join();
     auto started = [&] { State::post(st, job, [](SpeechEvents& e) { if (e.started) e.started(); }); };
     auto word = [&](int offset) {
       State::post(st, job, [offset](SpeechEvents& e) { if (e.word) e.word(offset); });

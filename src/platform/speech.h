@@ -34,8 +34,9 @@ struct SpeechEvents {
   std::function<void(const std::string& error)> ended;   // error empty when all went well
 };
 
-// Starts the engine on a voice data folder (empty: the system's). False with an error text
-// when it cannot; nothing aborts. A later call with another folder starts it again.
+// Starts the engine on a voice data folder (the one holding espeak-ng-data; empty: the
+// system's). False with an error text when it cannot; nothing aborts. The engine starts once
+// per process: a later call with the same folder is true, with another one false.
 bool speech_initialise(std::string* error, const std::string& data_folder = {});
 std::vector<SpeechVoice> speech_voices();   // empty unless initialised
 

@@ -161,6 +161,54 @@ TEST(MSpeech, FailuresStillEndOnceAndStaleEndsAreDropped) {
   EXPECT_TRUE(std::filesystem::file_size(dir.file("second.wav")) > 44);
 }
 
+// A long text still being synthesised when the next Speak comes runs out unheard; every later
+// speech, to a file or the speakers, and a Stop, still end exactly once.
+TEST(MSpeech, SupersededLongTextLeavesLaterSpeechesWhole) {
+  support::TempDir dir;
+  auto fake = std::make_unique<support::FakeWaveOut>();
+  support::FakeWaveOut* wave = fake.get();
+  platform::set_wave_out_for_test(std::move(fake));
+  {
+    TMSpeech speech(nullptr);
+    int stops = 0;
+    speech.OnStop = [&](TObject*) { ++stops; };
+    std::string long_text;
+    for (int i = 0; i < 200; ++i) long_text += "this sentence is spoken again and again. ";
+    for (int round = 0; round < 3; ++round) {
+      stops = 0;
+      wave->played.clear();
+      speech.Output = soGeneral;   // the output is taken when the voice is selected
+      speech.SelectEngine("English (Great Britain)");
+      speech.Text()->Text = AnsiString(long_text);
+      speech.Speak();
+      speech.Text()->Text = "hello world";
+      speech.Speak();
+      pump_until(stops, 1);
+      settle(100);
+      EXPECT_EQ(stops, 1);
+      ASSERT_EQ(wave->played.size(), 1u);   // only the second text reached the speakers
+      EXPECT_LT(wave->played[0].size(), 200000u);
+      EXPECT_EQ(speech.GetPosition(), 6);
+
+      speech.Output = soFile;
+      speech.SelectEngine("English (Great Britain)");
+      speech.Filename = AnsiString(dir.file("after.wav"));
+      speech.Text()->Text = AnsiString(long_text);
+      speech.Speak();
+      speech.Stop();
+      pump_until(stops, 2);
+      speech.Text()->Text = "after";
+      speech.Speak();
+      pump_until(stops, 3);
+      settle(100);
+      EXPECT_EQ(stops, 3);
+      EXPECT_EQ(speech.LastError().str(), "");
+      EXPECT_GT(std::filesystem::file_size(dir.file("after.wav")), 44u);
+    }
+  }
+  platform::set_wave_out_for_test(nullptr);
+}
+
 TEST(MSpeech, SpeaksToTheSpeakersThroughWaveOut) {
   auto fake = std::make_unique<support::FakeWaveOut>();
   support::FakeWaveOut* wave = fake.get();
