@@ -38,5 +38,9 @@ int main(int argc, char** argv) {
   }
   platform::start_application(argc, argv);
   testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  // The results are out; the libraries' own teardown at exit is not under test, and the web
+  // engine's can crash there when its threads are still winding down (seen on two cores).
+  std::fflush(nullptr);
+  std::_Exit(result);
 }
