@@ -79,11 +79,8 @@ void ask_couplets(TForm1* f) {
 }
 
 TSaveDialog* main_save_dialog(TForm1* f, const char* filter, const char* title) {
-  if (!f->SaveDialog1) f->SaveDialog1 = new TSaveDialog(f);
-  f->SaveDialog1->Filter = filter;
-  f->SaveDialog1->Title = title;
   Unit1::ld = true;
-  return f->SaveDialog1;
+  return f->save_dialog(filter, title);
 }
 
 // Playing goes on from `step`, with no tone left sounding.

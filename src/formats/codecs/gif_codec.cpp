@@ -67,7 +67,7 @@ void place_image(const std::vector<std::uint8_t>& decoded, const GifFrameInfo& f
 // Skips data sub-blocks up to their zero terminator or the end of the file.
 void skip_sub_blocks(platform::ByteReader& r) {
   for (;;) {
-    const std::size_t len = r.u8();
+    const std::size_t len = r.u8();  // 0 also at the end of the file
     if (len == 0 || !r.skip(std::min(len, r.remaining()))) return;
   }
 }
@@ -253,10 +253,7 @@ GifReadResult read_gif(std::span<const std::uint8_t> file, const GifReadOptions&
         f.transparent = (packed & 1) != 0;
         f.transparent_index = index;
       } else {
-        for (;;) {
-          const std::size_t len = r.u8();  // 0 also at the end of the file
-          if (len == 0 || !r.skip(std::min(len, r.remaining()))) break;
-        }
+        skip_sub_blocks(r);
       }
       continue;
     }
