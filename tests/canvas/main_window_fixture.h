@@ -1,5 +1,4 @@
-// A main window with a white picture for the display and drawing-tool tests; every Unit1
-// global these tests touch is put back afterwards.
+// A fresh main window with a white picture for the display and drawing-tool tests.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -8,18 +7,12 @@
 #include "platform/bitmap.h"
 #include "platform/keyboard.h"
 #include "platform/std_controls.h"
+#include "support/main_form.h"
 #include "ui/lg_helpers.h"
 
-class MainWindowTest : public testing::Test {
+class MainWindowTest : public support::MainWindowFixture {
 protected:
-  static TForm1* form() {
-    static TForm1* f = [] {
-      auto* made = new TForm1(nullptr);
-      Unit1::Form1 = made;
-      return made;
-    }();
-    return f;
-  }
+  static TForm1* form() { return Unit1::Form1; }
 
   // A w by h picture of colour (24-bit mode), the selection the whole picture, cursor at 0.5.
   void make_picture(int w, int h, TColor colour = clWhite) {
@@ -38,45 +31,21 @@ protected:
       for (int x = 0; x < b->Width; ++x) b->row32(y)[x] = platform::pixel_of(c);
   }
 
+  // The switches off as the start-up shows them, black on white, a white 640 x 480 picture.
   void SetUp() override {
+    support::MainWindowFixture::SetUp();
     TForm1* f = form();
-    f->Label19->Caption = "1";
-    f->Label5->Caption = "1";
     for (TPanel* p : {f->Panel5, f->Panel7, f->Panel10, f->Panel11, f->Panel14, f->Panel37}) p->Color = Lg::flagoff;
     f->Panel3->Color = Lg::flagon;
     f->Shape2->Brush->Color = clBlack;
     f->Shape3->Brush->Color = clWhite;
     platform::clear_held_keys();
-    Unit1::cx = Unit1::cy = 0.5L;
-    Unit1::ocx = Unit1::ocy = -1;
-    Unit1::lkcx = Unit1::lkcy = -1;
-    Unit1::lmx = Unit1::lmy = -10000;
-    Unit1::Instr = 0;
-    Unit1::step = 0;
-    Unit1::OldMode = false;
-    Unit1::FC = 0;
-    Unit1::BC = 0xFFFFFF;
-    Unit1::layoutnum = 0;
-    Unit1::metkacount = 0;
-    Unit1::pka = 100000;
-    Unit1::transopt = 0;
-    Unit1::pstyl = 0;
-    Unit1::roundval = 0;
-    Unit1::beamlen = 0;
-    Unit1::bugangle = 0;
-    Unit1::z3d = 0;
-    Unit1::ld = Unit1::lockd = Unit1::repfull = Unit1::beamcur = false;
-    if (!Unit1::zoompic) {   // made by the window's creation at start-up
-      Unit1::zoompic = Lg::TBC();
-      Unit1::zoompic->SetSize(111, 111);
-    }
     make_picture(640, 480);
   }
 
   void TearDown() override {
     free_all();
     platform::clear_held_keys();
-    Unit1::OldMode = false;
   }
 
   static void free_all() {

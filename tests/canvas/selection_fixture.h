@@ -1,4 +1,4 @@
-// The fixture of the selection suites: a small picture in either mode, each pixel its own
+// The fixture of the selection suites: a fresh main window, a small picture in either mode, each pixel its own
 // value, and the scripted answers of the windows the selection commands show.
 #pragma once
 #include <gtest/gtest.h>
@@ -20,12 +20,15 @@
 #include "ui/form6.h"
 #include "ui/lg_helpers.h"
 
-class SelectionFixture : public testing::TestWithParam<bool> {
+class SelectionFixture : public support::FreshMainWindow<testing::TestWithParam<bool>> {
 protected:
   TForm1* f = nullptr;
   support::ModalAnswersGuard answers;
 
-  void SetUp() override { make_picture(16, 8); }
+  void SetUp() override {
+    support::FreshMainWindow<testing::TestWithParam<bool>>::SetUp();
+    make_picture(16, 8);
+  }
 
   // A w by h picture in the mode asked, each pixel its own value, background 0, foreground 1;
   // no clipboard picture, 3D drawing off, the selection the whole picture. With uni the 8-bit
@@ -54,14 +57,6 @@ protected:
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) f->SetPica(x, y, value(x, y));
     f->ResetSelBorders();
-  }
-
-  void TearDown() override {
-    Lg::fo(Unit1::cbm);
-    Lg::fo(Unit1::cbm256);
-    Unit1::wascb = false;
-    f->N74->Checked = false;
-    Unit1::OldMode = false;
   }
 
   // Index (x + 8 y) mod 200 + 2 in 8-bit mode, a colour of its own in 24-bit mode.
