@@ -3,6 +3,7 @@
 
 #include "music/form23.h"
 #include "platform/com_controls.h"
+#include "platform/dialogs.h"
 #include "platform/image.h"
 #include "platform/keyboard.h"
 #include "platform/menus.h"
@@ -45,6 +46,8 @@ int otimer = 0;
 int tempoM = 120;
 int quant1M = 0;
 int curstepM = 1;
+int lastbeati = 0, lastbeatp = 0;
+int lastbeati2 = 0, lastbeatp2 = 0;
 }  // namespace Unit39
 
 namespace {
@@ -154,7 +157,7 @@ void TForm39::build_controls() {
   Panel16 = panel(this, 493, 422, 101, 36);
   Panel28 = panel(this, 597, 422, 93, 36);
   Panel27 = panel(this, 693, 422, 96, 36);
-  for (TPanel* p : {Panel18, Panel27}) p->Color = clWhite;
+  for (TPanel* p : {Panel18, Panel27, Panel19, Panel30}) p->Color = clWhite;
   Label4 = value_label(this, 173, 471, 84);
   Label1 = value_label(this, 277, 471, 95);
   Label2 = value_label(this, 389, 471, 101);
@@ -200,6 +203,10 @@ void TForm39::build_controls() {
   Timer3->Interval = 200;
   dtimer = new TTimer(this);
   dtimer->Enabled = false;
+  OpenDialog1 = new TOpenDialog(this);
+  OpenDialog1->Options = TOpenOptions() << ofHideReadOnly << ofPathMustExist << ofFileMustExist;
+  SaveDialog1 = new TSaveDialog(this);
+  SaveDialog1->Options = TOpenOptions() << ofOverwritePrompt << ofHideReadOnly << ofPathMustExist;
 
   MainMenu1 = new TMainMenu(this);
   auto* top = new TMenuItem(MainMenu1);
@@ -245,6 +252,7 @@ void TForm39::bind_events() {
   Timer1->OnTimer = method(this, &TForm39::Timer1Timer);
   dtimer->OnTimer = method(this, &TForm39::dtimerTimer);
   Timer2->OnTimer = method(this, &TForm39::Timer2Timer);
+  Timer3->OnTimer = method(this, &TForm39::Timer3Timer);
   // the arrow pads: each picture carries its panel's handlers
   for (TControl* c : std::initializer_list<TControl*>{Panel11, Image7, Panel9, Image10, Panel8, Image9, Panel6, Image8}) {
     c->OnMouseDown = method(this, &TForm39::Image8MouseDown);
@@ -296,6 +304,12 @@ void TForm39::bind_events() {
   metrosize1->OnClick = method(this, &TForm39::Panel25Click);
   Panel24->OnClick = method(this, &TForm39::Panel24Click);
   metroquant1->OnClick = method(this, &TForm39::Panel24Click);
+  for (TControl* c : std::initializer_list<TControl*>{Panel29, Image5}) c->OnClick = method(this, &TForm39::boy1Click);
+  boy1->OnClick = method(this, &TForm39::boy1Click);
+  for (TControl* c : std::initializer_list<TControl*>{Panel30, Image12}) c->OnClick = method(this, &TForm39::testplay1Click);
+  testplay1->OnClick = method(this, &TForm39::testplay1Click);
+  for (TControl* c : std::initializer_list<TControl*>{Panel19, Image16}) c->OnMouseDown = on_down(method(this, &TForm39::playwubra1Click));
+  playwubra1->OnClick = method(this, &TForm39::playwubra1Click);
 }
 
 void TForm39::Recaption() {

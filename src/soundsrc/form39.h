@@ -12,9 +12,11 @@ class TImage;
 class TLabel;
 class TMainMenu;
 class TMenuItem;
+class TOpenDialog;
 class TPanel;
 class TProgressBar;
 class TRichEdit;
+class TSaveDialog;
 class TShape;
 class TTimer;
 
@@ -39,6 +41,8 @@ public:
   TRichEdit* RichEdit1 = nullptr;
   TTimer *Timer1 = nullptr, *Timer2 = nullptr, *Timer3 = nullptr, *dtimer = nullptr;
   TMainMenu* MainMenu1 = nullptr;
+  TOpenDialog* OpenDialog1 = nullptr;   // the play-style files
+  TSaveDialog* SaveDialog1 = nullptr;   // asks before replacing a file
   TMenuItem *maxim1 = nullptr, *playwubra1 = nullptr, *clear1 = nullptr, *copy1 = nullptr, *resetmidi1 = nullptr,
             *resetkeys1 = nullptr, *resetall1 = nullptr, *setnum1 = nullptr, *setoffs1 = nullptr,
             *setstep1 = nullptr, *setleng1 = nullptr, *record1 = nullptr, *midimetro1 = nullptr,
@@ -105,6 +109,12 @@ public:
   void RichEdit1Change(TObject* Sender);
   int GetProgramTimeLen() const;   // ms to the end of the last note of the field, at least 1
 
+  // ---- play_styles.cpp: the play-style menu and files, test play, the play command
+  void boy1Click(TObject* Sender);          // also Ctrl+B and the "Play style" panel
+  void testplay1Click(TObject* Sender);     // also Ctrl+U and the "Script test" panel
+  void playwubra1Click(TObject* Sender);    // also Ctrl+Q and the "Wubra-sound" panel
+  void Timer3Timer(TObject* Sender);        // the 200 ms player poll
+
   // ---- keyboard_drawing.cpp: the instrument picture and the two labels under it
   void RepaintKeyboard();
 
@@ -123,6 +133,9 @@ private:
   void append_line(const std::string& line);
   bool ask_number(int current, int title, int line1, int line2, const char* prompt, int& value);
   int view_keys() const;                    // piano keys across the picture
+  void load_style_file();                   // play-style menu item 1
+  void save_style_file();                   // play-style menu item 2
+  void apply_drum_preset(int size1, int size2, const std::array<noteinput::uint256, 9>& rows);
   TShape *m_band_top = nullptr, *m_band_bottom = nullptr;
 };
 
@@ -159,5 +172,9 @@ extern int otimer;     // tick of the last metronome beat; 0 not started
 extern int tempoM;     // metronome tempo, beats per minute (10..1200)
 extern int quant1M;    // recording quantiser: 1/quant1M of a beat; 0 off
 extern int curstepM;   // the next beat of the bar, 1..size1M
+
+// Rows of the play-style menu at its last OK: first visible row and cursor row.
+extern int lastbeati, lastbeatp;     // guitar and drums (menus 62 and 64)
+extern int lastbeati2, lastbeatp2;   // piano (menu 63)
 }  // namespace Unit39
 using Unit39::Form39;

@@ -85,9 +85,7 @@ class Player : public sound_test::SoundWindow {
 protected:
   void SetUp() override {
     SoundWindow::SetUp();
-    auto w = std::make_unique<support::FakeWaveOut>();
-    out = w.get();
-    platform::set_wave_out_for_test(std::move(w));
+    out = support::install_fake_wave_out();
   }
   void TearDown() override {
     platform::set_wave_out_for_test(nullptr);

@@ -38,9 +38,7 @@ class BankBrowser : public sound_test::SoundWindow {
 protected:
   void SetUp() override {
     SoundWindow::SetUp();
-    auto w = std::make_unique<support::FakeWaveOut>();
-    out = w.get();
-    platform::set_wave_out_for_test(std::move(w));
+    out = support::install_fake_wave_out();
     make_sound(previous, 1, 8, 8000);
     Unit31::lastdlsi = Unit31::lastdlsp = Unit31::lastdls1i = Unit31::lastdls1p = 0;
     Unit31::lastfori = Unit31::lastforp = 0;

@@ -2,6 +2,7 @@
 // number of waits, running a chosen action inside the first wait (a key pressed during play).
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,4 +48,13 @@ public:
 private:
   int m_left = 0;
 };
+
+// Puts a new FakeWaveOut in place of the wave output and returns it (owned by the platform
+// until set_wave_out_for_test(nullptr)).
+inline FakeWaveOut* install_fake_wave_out() {
+  auto w = std::make_unique<FakeWaveOut>();
+  FakeWaveOut* raw = w.get();
+  platform::set_wave_out_for_test(std::move(w));
+  return raw;
+}
 }  // namespace support

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "canvas/form1.h"
+#include "platform/com_controls.h"
 #include "platform/forms.h"
 #include "platform/image.h"
 #include "platform/menus.h"
@@ -17,15 +18,20 @@
 #include "sound/store/work_files.h"
 #include "sound/wbr/instruments.h"
 #include "sound/wbr/interpreter.h"
+#include "soundsrc/form39.h"
 #include "ui/form12.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
 
 namespace {
 
-// The note input window shows the line progress on its own bar while it is visible; that
-// window has no bar yet, so there is nothing to mirror.
-void mirror_note_input_bar(int, int) {}
+// The note input window shows the line progress of its test play on its own bar while that
+// bar is visible.
+void mirror_note_input_bar(int position, int max) {
+  if (!Form39 || !Form39->ProgressBar1->Visible) return;
+  Form39->ProgressBar1->Max = max;
+  Form39->ProgressBar1->Position = position;
+}
 
 class FormHost : public wbr::Host {
 public:
