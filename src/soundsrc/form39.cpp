@@ -104,11 +104,12 @@ void TForm39::build_controls() {
 
   Panel29 = panel(this, 512, 4, 133, 32, &Image5);
   Panel30 = panel(this, 648, 4, 141, 32, &Image12);
+  Label9 = ui::place<TLabel>(this, 514, 39, 270, 16);
+  Label9->Caption = "A-1D";
+  // made after the style label, so the bar covers it while a test play runs
   ProgressBar1 = ui::place<TProgressBar>(this, 512, 38, 277, 16);
   ProgressBar1->Max = 1000;
   ProgressBar1->Visible = false;
-  Label9 = ui::place<TLabel>(this, 514, 39, 270, 16);
-  Label9->Caption = "A-1D";
   RichEdit1 = ui::place<TRichEdit>(this, 512, 56, 277, 169);
   RichEdit1->Font->Name = "Courier New";
   RichEdit1->Font->Height = -13;

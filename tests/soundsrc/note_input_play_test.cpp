@@ -3,6 +3,11 @@
 // saved result, and the play command with its poll.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
+#include <QWindow>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -282,6 +287,24 @@ TEST_F(NoteInputPlay, ARunningTestPlayAndARunningPlaybackAreNotStartedAgain) {
   Form39->Timer3Timer(nullptr);
   EXPECT_EQ(Form39->Panel19->Color, clWhite);
   EXPECT_FALSE(Form39->Timer3->Enabled);
+}
+
+TEST_F(NoteInputPlay, CtrlBOpensTheStyleMenuAndCtrlQPlays) {
+  Form39->Show();
+  const auto tap = [](int qt_key, const char* text) {
+    for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease}) {
+      QKeyEvent e(t, qt_key, Qt::ControlModifier, QString::fromLatin1(text));
+      QCoreApplication::sendEvent(Form39->widget()->window()->windowHandle(), &e);
+    }
+  };
+  answer_row(4, mrCancel);
+  tap(Qt::Key_B, "\x02");
+  EXPECT_EQ(platform::queued_modal_answers(), 0);   // the menu took its answer
+  tap(Qt::Key_Q, "\x11");
+  EXPECT_EQ(out->played.size(), 1u);
+  EXPECT_TRUE(Form39->Timer3->Enabled);
+  Form39->Hide();
+  Form39->Timer2->Enabled = false;
 }
 
 }  // namespace
