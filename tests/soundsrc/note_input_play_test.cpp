@@ -93,7 +93,7 @@ protected:
   support::FakeWaveOut* out = nullptr;
 };
 
-TEST_F(NoteInputPlay, MenuCancelManualEditAndPresetsWithTheirRemeberedRows) {
+TEST_F(NoteInputPlay, MenuCancelManualEditAndPresetsWithTheirRememberedRows) {
   answer_row(4, mrCancel);
   Form39->boy1Click(nullptr);
   EXPECT_EQ(style(), "A-1D");
@@ -202,6 +202,19 @@ TEST_F(NoteInputPlay, WpsSaveNamesAndALoadStoppedByALineThatIsNoNumber) {
   for (int n = 0; n < noteinput::kNotes; ++n)
     if (Unit39::pushed.pressed[std::size_t(n)]) latched.push_back(n);
   EXPECT_EQ(latched, std::vector<int>{67});   // the earlier latches cleared, 200 ignored
+}
+
+TEST_F(NoteInputPlay, WgsLoadSetsTheSixFretsAndLeavesTheOtherLatches) {
+  Unit39::instype = noteinput::kGuitar;
+  Unit39::pushed.pressed[60] = true;
+  Unit39::guitpushed = {5, 5, 5, 5, 5, 5};
+  write(folder.file("strum.wgs"), "6543-0.5L\r\n3\r\n-1\r\n0\r\n0\r\n0\r\n25\r\n");
+  menu_file(1, folder.file("strum.wgs"));
+  EXPECT_EQ(style(), "6543-0.5L");
+  EXPECT_EQ(Unit39::guitpushed, (std::array<int, 6>{3, -1, 0, 0, 0, -1}));   // 25 is off the neck
+  EXPECT_TRUE(Unit39::pushed.pressed[60]);
+  menu_file(2, folder.file("strum"));
+  EXPECT_EQ(support::read_file(folder.file("strum.wgs")), "6543-0.5L\r\n3\r\n-1\r\n0\r\n0\r\n0\r\n-1\r\n");
 }
 
 TEST_F(NoteInputPlay, TestPlayOfThePianoExampleMakesEightTenthsOfASecondAtCdQuality) {
