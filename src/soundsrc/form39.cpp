@@ -305,7 +305,7 @@ void TForm39::bind_events() {
   metrosize1->OnClick = method(this, &TForm39::Panel25Click);
   Panel24->OnClick = method(this, &TForm39::Panel24Click);
   metroquant1->OnClick = method(this, &TForm39::Panel24Click);
-  for (TControl* c : std::initializer_list<TControl*>{Panel29, Image5}) c->OnClick = method(this, &TForm39::boy1Click);
+  for (TControl* c : std::initializer_list<TControl*>{Panel29, Image5}) c->OnClick = method(this, &TForm39::Panel29Click);
   boy1->OnClick = method(this, &TForm39::boy1Click);
   for (TControl* c : std::initializer_list<TControl*>{Panel30, Image12}) c->OnClick = method(this, &TForm39::testplay1Click);
   testplay1->OnClick = method(this, &TForm39::testplay1Click);

@@ -110,7 +110,8 @@ public:
   int GetProgramTimeLen() const;   // ms to the end of the last note of the field, at least 1
 
   // ---- play_styles.cpp: the play-style menu and files, test play, the play command
-  void boy1Click(TObject* Sender);          // also Ctrl+B and the "Play style" panel
+  void boy1Click(TObject* Sender);          // also Ctrl+B
+  void Panel29Click(TObject* Sender);       // the "Play style" panel and its picture
   void testplay1Click(TObject* Sender);     // also Ctrl+U and the "Script test" panel
   void playwubra1Click(TObject* Sender);    // also Ctrl+Q and the "Wubra-sound" panel
   void Timer3Timer(TObject* Sender);        // the 200 ms player poll

@@ -85,6 +85,8 @@ void TForm39::boy1Click(TObject*) {
   if (style) Label9->Caption = AnsiString(*style);
 }
 
+void TForm39::Panel29Click(TObject* Sender) { boy1Click(Sender); }
+
 void TForm39::apply_drum_preset(int size1, int size2, const std::array<noteinput::uint256, 9>& rows) {
   Unit39::size1M = size1;
   Unit39::size2M = size2;
