@@ -40,37 +40,26 @@ struct Box {
   std::string text, caption;
 };
 
-class CommandsTest : public testing::Test {
+class CommandsTest : public support::MainWindowFixture {
 protected:
   TForm1* f = nullptr;
   support::ModalAnswersGuard answers;
 
   void SetUp() override {
-    f = support::main_form();
+    support::MainWindowFixture::SetUp();
+    f = Unit1::Form1;
     if (!Unit7::Form7) Application->CreateForm(Unit7::Form7);
     if (!Unit9::Form9) Application->CreateForm(Unit9::Form9);
     if (!Unit14::Form14) Application->CreateForm(Unit14::Form14);
-    f->N74->Checked = false;
     f->Panel48->Color = Lg::flagoff;
     f->Panel37->Color = Lg::flagoff;
-    Unit1::metkacount = 0;
-    Unit1::pka = 100000;
-    Unit1::areacount = 0;
-    Unit1::lastcomsi = Unit1::lastcomsp = 0;
-    Unit1::lastmetsi = Unit1::lastmetsp = 0;
-    Unit1::lastareasi = Unit1::lastareasp = 0;
-    Unit1::crf = Unit1::cgf = Unit1::cbf = 0;
-    Unit1::z3d = 0;
     picture(false);
   }
 
   void TearDown() override {
     drop_clipboard();
-    f->N74->Checked = false;
     Unit1::OldMode = false;
-    f->CheckMenuItemsForMode();   // the mode's menu items follow, for the tests after these
-    Unit1::metkacount = 0;
-    Unit1::areacount = 0;
+    f->CheckMenuItemsForMode();   // the mode's menu items follow, for the suites after these
   }
 
   static void drop_clipboard() {

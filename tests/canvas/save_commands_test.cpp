@@ -69,31 +69,24 @@ AnsiString text(int id) {
   return s;
 }
 
-class SaveCommands : public testing::Test {
+class SaveCommands : public support::MainWindowFixture {
 protected:
   support::TempProgramFolder folder;
   support::ModalAnswersGuard answers;
   TForm1* f = nullptr;
 
   void SetUp() override {
-    f = support::main_form();
+    support::MainWindowFixture::SetUp();
+    f = Unit1::Form1;
     if (!Unit9::Form9) Application->CreateForm(Unit9::Form9);
     if (!Unit7::Form7) Application->CreateForm(Unit7::Form7);
     if (!Unit12::Form12) Unit12::Form12 = new TForm12(Application);
     if (!Unit8::Form8) Application->CreateForm(Unit8::Form8);
     if (!Unit6::Form6) Application->CreateForm(Unit6::Form6);
     if (!Unit13::Form13) Application->CreateForm(Unit13::Form13);
-    Unit1::preopn = false;
     Unit1::curopndfile = "before";
     Lg::CurLang = 1;
     picture24(5, 3);
-  }
-  void TearDown() override {
-    for (TBitmap** b : {&Unit1::bm, &Unit1::bm256, &Unit1::cbm, &Unit1::cbm256}) Lg::fo(*b);
-    Unit1::wascb = false;
-    Unit1::OldMode = false;
-    Unit1::preopn = false;
-    TForm1::ZeroBMpointers();
   }
 
   static TBitmap* new_bitmap(int w, int h) {

@@ -40,6 +40,7 @@ TForm1* fresh_main_form() {
   delete Unit1::Form1;
   Unit1::Form1 = nullptr;
   reset_unit1();
+  Unit1::firstrun = false;   // the start-up sequence is not what these tests drive
   Application->CreateForm(Unit1::Form1);
   make_companions();
   return Unit1::Form1;

@@ -11,7 +11,8 @@ TForm1* main_form();
 
 // The main window made anew, with every Unit1 global back at the start value its definition
 // gives (the unit's own table, so a new global is covered without touching the tests): what a
-// fresh process has before its start-up sequence. Form3, Form2 and Form12 are made once.
+// fresh process has, except that showing the window does not run the start-up sequence again.
+// Form3, Form2 and Form12 are made once.
 TForm1* fresh_main_form();
 
 // The fixture of the suites that drive the main window: each test starts from a fresh one.
