@@ -42,11 +42,14 @@ void make_picture(int w, int h) {
   Unit1::cy = h / 2 + 0.5L;
 }
 
-// Compose the display and paint the 1920 by 1080 view of it, as a screen update does.
+// Compose the display and paint the 1920 by 1080 view of it, as a screen update does, for a
+// 12 MP (4000 x 3000) and a 48 MP (8000 x 6000) picture at zooms 1 to 50 (goal: under 8 ms,
+// half a 60 Hz frame). Only the part in view is composed.
 void BM_FullRepaint(benchmark::State& state) {
   TForm1* f = main_window();
-  make_picture(4000, 3000);
-  f->Label19->Caption = IntToStr(int(state.range(0)));
+  const int scale = int(state.range(0));
+  if (!Unit1::bm || Unit1::bm->Width != 4000 * scale) make_picture(4000 * scale, 3000 * scale);
+  f->Label19->Caption = IntToStr(int(state.range(1)));
   f->RepaintImgZoom();
   const QRect view(f->ScrollBox1->HorzScrollBar->Position, f->ScrollBox1->VertScrollBar->Position, 1920, 1080);
   for (auto _ : state) {
@@ -55,7 +58,10 @@ void BM_FullRepaint(benchmark::State& state) {
     benchmark::DoNotOptimize(shown.constBits());
   }
 }
-BENCHMARK(BM_FullRepaint)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRepaint)
+    ->ArgsProduct({{1, 2}, {1, 2, 4, 8, 16, 50}})
+    ->ArgNames({"x12MP", "zoom"})
+    ->Unit(benchmark::kMillisecond);
 
 // A pen stroke of 1000 pointer moves on a 1920 by 1080 picture, the left button held as during
 // a real stroke (the display takes its fast path on every move).

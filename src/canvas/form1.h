@@ -971,6 +971,14 @@ private:
   TRect m_stroke_dirty;
   bool m_has_stroke_dirty = false;
   const TBitmap* m_fast_shown_of = nullptr;   // the picture the display last showed by the fast path
+  // The display is composed only where it is seen: m_composed is the part of the picture that
+  // the shown bitmap holds composed since the last repaint.
+  TRect m_composed;
+  TRect visible_picture_rect();
+  // Steps 3 to 11 inside want (clipped to the picture) unless that part is composed already;
+  // with notify the view repaints it.
+  void compose_view_part(const TRect& want, bool notify);
+  void draw_overlays();   // steps 8 to 11, inside the canvas's clip
   void show_shape_measures(int x1, int y1, int x2, int y2);
   void complete_shape();
   // Blends the foreground colour into the picture (or, in 3D drawing, the picture and the

@@ -3,6 +3,8 @@
 
 #include <QImage>
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "platform/qt_bridge.h"
@@ -21,8 +23,25 @@ int ZoomView::source(int pos, int picture_len, int control_len) const {
   return int((std::int64_t{2} * pos + 1) * picture_len / (std::int64_t{2} * control_len));
 }
 
+void ZoomView::show_part(const QRect& r) const {
+  if (!OnShowPart || Picture->Empty() || r.isEmpty()) return;
+  const TBitmap* b = Picture->Bitmap;
+  const auto span = [this](int from, int to, int picture_len, int control_len, int& lo, int& hi) {
+    from = std::max(from, 0);
+    to = std::min(to, Stretch ? control_len - 1 : picture_len - 1);
+    if (from > to) return false;
+    lo = source(from, picture_len, control_len);
+    hi = source(to, picture_len, control_len) + 1;
+    return lo >= 0 && hi > lo;
+  };
+  int x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+  if (!span(r.left(), r.right(), b->Width, Width, x1, x2) || !span(r.top(), r.bottom(), b->Height, Height, y1, y2)) return;
+  OnShowPart(TRect(x1, y1, x2, y2));
+}
+
 TColor ZoomView::colour_at(int x, int y) const {
   if (Picture->Empty()) return -1;
+  show_part(QRect(x, y, 1, 1));
   const TBitmap* b = Picture->Bitmap;
   const int sx = source(x, b->Width, Width), sy = source(y, b->Height, Height);
   if (sx < 0 || sy < 0) return -1;
@@ -37,12 +56,20 @@ QImage ZoomView::render(const QRect& r) const {
     img.fill(back);
     return img;
   }
+  show_part(r);
   const TBitmap* b = Picture->Bitmap;
   std::vector<int> cols(std::size_t(img.width()));
   for (int i = 0; i < img.width(); ++i) cols[std::size_t(i)] = source(r.left() + i, b->Width, Width);
+  const std::size_t row_bytes = std::size_t(img.width()) * 4;
+  int last_sy = -2;
   for (int j = 0; j < img.height(); ++j) {
     auto* dst = reinterpret_cast<QRgb*>(img.scanLine(j));
     const int sy = source(r.top() + j, b->Height, Height);
+    if (sy == last_sy && j > 0) {   // enlarged: the same picture row again
+      std::memcpy(dst, img.constScanLine(j - 1), row_bytes);
+      continue;
+    }
+    last_sy = sy;
     if (sy < 0) {
       std::fill(dst, dst + img.width(), back);
       continue;

@@ -1,6 +1,8 @@
 // ZoomView: an image control that shows its picture enlarged by whole pixels, painting only
 // the part of the control that is exposed, so a view of any size never needs an enlarged copy.
 #pragma once
+#include <functional>
+
 #include "platform/image.h"
 
 class QRect;
@@ -21,6 +23,10 @@ public:
   // Repaints only what shows the picture rectangle r (picture pixels, right and bottom
   // excluded), for callers that changed a small part of the picture through row32.
   void picture_part_changed(const TRect& r);
+  // Called with the picture rectangle (picture pixels, right and bottom excluded) before any
+  // of it is painted, rendered or read through colour_at, so that an owner that brings its
+  // picture up to date only where it is seen can do so first.
+  std::function<void(const TRect&)> OnShowPart;
 
 protected:
   void paint(QPainter& p) override;
@@ -28,6 +34,8 @@ protected:
 private:
   // Picture pixel under the centre of control pixel pos along one axis; -1 outside.
   int source(int pos, int picture_len, int control_len) const;
+  // The picture rectangle that control rectangle r shows, handed to OnShowPart.
+  void show_part(const QRect& r) const;
 };
 
 }  // namespace platform

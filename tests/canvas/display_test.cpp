@@ -1,6 +1,9 @@
 // The display: status texts, zoom, comparator, marks, selection frame, cursor and lens.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QRect>
+
 #include <fstream>
 
 #include "main_window_fixture.h"
@@ -189,6 +192,28 @@ TEST_F(DisplayTest, CursorColourDependsOnThePixelUnderIt) {
   }
 }
 
+// Only the part of the display in view is composed at a repaint; a part that comes into view
+// later shows the picture and overlays of the last repaint, never an older one.
+TEST_F(DisplayTest, PartsOutOfViewShowTheLastRepaintWhenSeen) {
+  make_picture(3000, 2000);
+  form()->Panel3->Color = Lg::flagoff;
+  Unit1::SelX = 2500, Unit1::SelY = 1500, Unit1::SelW = 100, Unit1::SelH = 100;
+  form()->RepaintImg();
+  ASSERT_LT(form()->ScrollBox1->Width + form()->ScrollBox1->HorzScrollBar->Position, 2499);
+  ASSERT_LT(form()->ScrollBox1->Height + form()->ScrollBox1->VertScrollBar->Position, 1499);
+  // A paint of a large part far out of view: the selection frame's corner dot is blue.
+  canvas_view()->render(QRect(1800, 1200, 1200, 800));
+  EXPECT_EQ(canvas_view()->colour_at(2499, 1499), TColor(0x00FF0000));
+  EXPECT_EQ(canvas_view()->colour_at(2550, 1550), clWhite);
+  // The picture changes there and the display repaints: the part shows the new pixel.
+  Unit1::bm->row32(1550)[2550] = platform::pixel_of(clRed);
+  form()->RepaintImg();
+  EXPECT_EQ(canvas_view()->colour_at(2550, 1550), clRed);
+  // And what a paint of that part gives is the same.
+  const QImage part = canvas_view()->render(QRect(2540, 1540, 20, 20));
+  EXPECT_EQ(part.pixel(10, 10) & 0xFFFFFFu, 0xFF0000u);
+}
+
 TEST_F(DisplayTest, ProportionalMarksOnATallPictureDoNotOverflow) {
   make_picture(4, 30000);
   form()->Panel14->Color = Lg::flagon;
@@ -197,8 +222,9 @@ TEST_F(DisplayTest, ProportionalMarksOnATallPictureDoNotOverflow) {
   Unit1::metkacount = 1;
   Unit1::SelX = 10;
   form()->RepaintImg();
-  EXPECT_EQ(px(Unit1::imbm, 0, 27000), TColor(0x00FF00FF));
-  EXPECT_EQ(px(Unit1::imbm, 0, 26999), clWhite);
+  // Far below the view: composed when it is shown.
+  EXPECT_EQ(canvas_view()->colour_at(0, 27000), TColor(0x00FF00FF));
+  EXPECT_EQ(canvas_view()->colour_at(0, 26999), clWhite);
 }
 
 TEST_F(DisplayTest, MarksOfEachKind) {

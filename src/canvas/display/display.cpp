@@ -165,17 +165,17 @@ void TForm1::RepaintImg() {
     return;
   }
   if (!Unit1::imbm) Unit1::imbm = Lg::TBC();
-  compose_base(TRect(0, 0, W, H), true);
-  TCanvas* cv = Unit1::imbm->Canvas;
   if (fast) {
+    compose_base(TRect(0, 0, W, H), true);
     copy_pixels(shown, Unit1::imbm);
     m_fast_shown_of = Unit1::bm;
+    m_composed = TRect(0, 0, W, H);
     return;
   }
   m_fast_shown_of = nullptr;
   Unit1::repfull = false;
 
-  // 8, 9: selection frame or rubber band, and its text.
+  // 8, 9: the selection rectangle (kept normalised) and its text.
   const bool band = Unit1::Instr == 15 && Unit1::step == 1;
   int bx = Unit1::bpx1, by = Unit1::bpy1, bw = fx - Unit1::bpx1 + 1, bh = fy - Unit1::bpy1 + 1;
   normalise(bx, bw);
@@ -183,34 +183,26 @@ void TForm1::RepaintImg() {
   if (Unit1::Instr != 15 || (Unit1::step == 0 && !lens_off)) {
     normalise(Unit1::SelX, Unit1::SelW);
     normalise(Unit1::SelY, Unit1::SelH);
-    DrawSelection(Unit1::SelX, Unit1::SelY, Unit1::SelW, Unit1::SelH);
-  } else if (band && !lens_off) {
-    DrawSelection(bx, by, bw, bh);
   }
   StatusBar1->Panels->Items[3]->Text = band ? rect_text(bx, by, bw, bh) : rect_text(Unit1::SelX, Unit1::SelY, Unit1::SelW, Unit1::SelH);
 
-  // 10: shape previews.
-  const TColor ink = GetPalCol(Unit1::FC);
+  // 10: the measures of a shape being drawn.
   if ((Unit1::Instr == 5 || Unit1::Instr == 12) && Unit1::step == 1) {
     show_shape_measures(Unit1::bpx1, Unit1::bpy1, fx, fy);
-    DrawShape(cv, Unit1::bpx1, Unit1::bpy1, fx, fy, 0, 0, ink);
   } else if (Unit1::Instr >= 6 && Unit1::Instr <= 11 && Unit1::step == 1) {
     StatusBar1->Panels->Items[4]->Text = canvas::point_text(Unit1::bpx1, Unit1::bpy1) + "-" + canvas::point_text(fx, fy) + " (" +
                                          IntToStr(std::abs(fx - Unit1::bpx1) + 1) + "x" + IntToStr(std::abs(fy - Unit1::bpy1) + 1) +
                                          ")";
-    DrawShape(cv, Unit1::bpx1, Unit1::bpy1, fx, fy, 0, 0, ink);
   } else if (Unit1::Instr == 13 && (Unit1::step == 1 || Unit1::step == 2)) {
     StatusBar1->Panels->Items[4]->Text =
         Unit1::step == 1 ? canvas::point_text(Unit1::bpx1, Unit1::bpy1) + "-" + canvas::point_text(fx, fy)
                   : canvas::point_text(Unit1::bpx1, Unit1::bpy1) + "-" + canvas::point_text(Unit1::bpx2, Unit1::bpy2) + "-" +
                         canvas::point_text(fx, fy);
-    DrawShape(cv, Unit1::bpx1, Unit1::bpy1, Unit1::bpx2, Unit1::bpy2, fx, fy, ink);
   }
   StatusBar1->panels_changed();
 
-  // 11: the cursor group.
+  // 11: the centre of the lens and of the focus lines.
   if (canvas::switch_on(Panel3)) {
-    const TColor cc = cursor_colour_over(Unit1::bm->pixel_color(fx, fy));
     Unit1::zcx = Unit1::cx;
     Unit1::zcy = Unit1::cy;
     if (Unit1::beamcur) {
@@ -218,49 +210,112 @@ void TForm1::RepaintImg() {
       Unit1::zcy = Unit1::beamy;
       Unit1::beamcur = false;
     }
-    if (canvas::switch_on(Panel10) || canvas::switch_on(Panel11)) {
-      cv->Pen->Width = 1;
-      cv->Pen->Style = psDot;
-      cv->Pen->Color = clBlack;
-      cv->Brush->Style = bsSolid;
-      cv->Brush->Color = clWhite;
-    }
-    if (canvas::switch_on(Panel10)) {
-      const int zy = canvas::pixel_of_centre(Unit1::zcy), zx = canvas::pixel_of_centre(Unit1::zcx);
-      cv->MoveTo(0, zy);
-      cv->LineTo(W, zy);
-      cv->MoveTo(zx, 0);
-      cv->LineTo(zx, H);
-    }
-    if (canvas::switch_on(Panel11)) draw_vector(Unit1::imbm, cc);
-    cv->Pen->Style = psSolid;
-    cv->Pen->Color = cc;
-    cv->Pen->Width = 1;
-    if (canvas::switch_on(Panel7)) {
-      cv->Brush->Style = bsClear;
-      cv->Ellipse(fx - 3, fy - 3, fx + 4, fy + 4);
-      cv->Brush->Style = bsSolid;
-    }
-    set_pixel(Unit1::imbm, fx, fy, cc);
-    if (canvas::switch_on(Panel5) && canvas::switch_on(Panel7)) {
-      const double a = Unit1::bugangle / 100.0 * std::numbers::pi / 180.0, q = std::numbers::pi / 2;
-      const auto at = [&](double ang, double r) {
-        return TPoint(int(std::nearbyint(fx + std::cos(ang) * r)), int(std::nearbyint(fy + std::sin(ang) * r)));
-      };
-      const TPoint tip = at(a, 13), left = at(a - q, 3), right = at(a + q, 3);
-      cv->MoveTo(left.x, left.y);
-      cv->LineTo(tip.x, tip.y);
-      cv->MoveTo(right.x, right.y);
-      cv->LineTo(tip.x, tip.y);
-    }
   }
 
   // 12, 13: the lens.
   if (!lens_off) draw_lens();
 
-  // 14, 15: show it and keep the cursor in view.
-  copy_pixels(Image1->Picture->Bitmap, Unit1::imbm);
+  // 14, 15: keep the cursor in view, and show what the view shows; the rest of the display is
+  // composed when it comes into view (the view asks before it paints).
   follow_cursor();
+  if (shown->Width != W || shown->Height != H) shown->SetSize(W, H);
+  if (Unit1::imbm->Width != W || Unit1::imbm->Height != H) Unit1::imbm->SetSize(W, H);
+  m_composed = TRect(0, 0, 0, 0);
+  compose_view_part(visible_picture_rect(), true);
+}
+
+TRect TForm1::visible_picture_rect() {
+  const int z = zoom_factor();
+  const TRect client = ScrollBox1->align_area();
+  const int x = ScrollBox1->HorzScrollBar->Position - Image1->Left, y = ScrollBox1->VertScrollBar->Position - Image1->Top;
+  return TRect(std::max(x, 0) / z, std::max(y, 0) / z, (std::max(x, 0) + client.Right - client.Left) / z + 1,
+               (std::max(y, 0) + client.Bottom - client.Top) / z + 1);
+}
+
+void TForm1::compose_view_part(const TRect& want, bool notify) {
+  if (!Unit1::bm || !Unit1::imbm || m_fast_shown_of) return;
+  const int W = Unit1::bm->Width, H = Unit1::bm->Height;
+  TBitmap* shown = Image1->Picture->Bitmap;
+  if (shown->Width != W || shown->Height != H || Unit1::imbm->Width != W || Unit1::imbm->Height != H) return;
+  const TRect r(std::max(want.Left, 0), std::max(want.Top, 0), std::min(want.Right, W), std::min(want.Bottom, H));
+  if (r.Left >= r.Right || r.Top >= r.Bottom) return;
+  const TRect& c = m_composed;
+  if (r.Left >= c.Left && r.Top >= c.Top && r.Right <= c.Right && r.Bottom <= c.Bottom) return;
+  compose_base(r, false);
+  Unit1::imbm->Canvas->set_clip_rect(r);
+  draw_overlays();
+  Unit1::imbm->Canvas->clear_clip();
+  const std::size_t bytes = std::size_t(r.Right - r.Left) * 4;
+  for (int y = r.Top; y < r.Bottom; ++y) std::memcpy(shown->row32(y) + r.Left, Unit1::imbm->row32(y) + r.Left, bytes);
+  const auto area = [](const TRect& a) { return std::int64_t{a.Right - a.Left} * (a.Bottom - a.Top); };
+  if (area(r) >= area(c)) m_composed = r;
+  if (!notify) return;
+  if (auto* view = dynamic_cast<platform::ZoomView*>(Image1)) view->picture_part_changed(r);
+  else Image1->Invalidate();
+}
+
+void TForm1::draw_overlays() {
+  const bool lens_off = Unit1::layoutnum > 0;
+  const int W = Unit1::bm->Width, H = Unit1::bm->Height;
+  const int fx = canvas::pixel_of_centre(Unit1::cx), fy = canvas::pixel_of_centre(Unit1::cy);
+  TCanvas* cv = Unit1::imbm->Canvas;
+
+  // 8: selection frame or rubber band.
+  if (Unit1::Instr != 15 || (Unit1::step == 0 && !lens_off)) {
+    DrawSelection(Unit1::SelX, Unit1::SelY, Unit1::SelW, Unit1::SelH);
+  } else if (Unit1::Instr == 15 && Unit1::step == 1 && !lens_off) {
+    int bx = Unit1::bpx1, by = Unit1::bpy1, bw = fx - Unit1::bpx1 + 1, bh = fy - Unit1::bpy1 + 1;
+    normalise(bx, bw);
+    normalise(by, bh);
+    DrawSelection(bx, by, bw, bh);
+  }
+
+  // 10: shape previews.
+  const TColor ink = GetPalCol(Unit1::FC);
+  if ((Unit1::Instr >= 5 && Unit1::Instr <= 12) && Unit1::step == 1) {
+    DrawShape(cv, Unit1::bpx1, Unit1::bpy1, fx, fy, 0, 0, ink);
+  } else if (Unit1::Instr == 13 && (Unit1::step == 1 || Unit1::step == 2)) {
+    DrawShape(cv, Unit1::bpx1, Unit1::bpy1, Unit1::bpx2, Unit1::bpy2, fx, fy, ink);
+  }
+
+  // 11: the cursor group.
+  if (!canvas::switch_on(Panel3)) return;
+  const TColor cc = cursor_colour_over(Unit1::bm->pixel_color(fx, fy));
+  if (canvas::switch_on(Panel10) || canvas::switch_on(Panel11)) {
+    cv->Pen->Width = 1;
+    cv->Pen->Style = psDot;
+    cv->Pen->Color = clBlack;
+    cv->Brush->Style = bsSolid;
+    cv->Brush->Color = clWhite;
+  }
+  if (canvas::switch_on(Panel10)) {
+    const int zy = canvas::pixel_of_centre(Unit1::zcy), zx = canvas::pixel_of_centre(Unit1::zcx);
+    cv->MoveTo(0, zy);
+    cv->LineTo(W, zy);
+    cv->MoveTo(zx, 0);
+    cv->LineTo(zx, H);
+  }
+  if (canvas::switch_on(Panel11)) draw_vector(Unit1::imbm, cc);
+  cv->Pen->Style = psSolid;
+  cv->Pen->Color = cc;
+  cv->Pen->Width = 1;
+  if (canvas::switch_on(Panel7)) {
+    cv->Brush->Style = bsClear;
+    cv->Ellipse(fx - 3, fy - 3, fx + 4, fy + 4);
+    cv->Brush->Style = bsSolid;
+  }
+  set_pixel(Unit1::imbm, fx, fy, cc);
+  if (canvas::switch_on(Panel5) && canvas::switch_on(Panel7)) {
+    const double a = Unit1::bugangle / 100.0 * std::numbers::pi / 180.0, q = std::numbers::pi / 2;
+    const auto at = [&](double ang, double r) {
+      return TPoint(int(std::nearbyint(fx + std::cos(ang) * r)), int(std::nearbyint(fy + std::sin(ang) * r)));
+    };
+    const TPoint tip = at(a, 13), left = at(a - q, 3), right = at(a + q, 3);
+    cv->MoveTo(left.x, left.y);
+    cv->LineTo(tip.x, tip.y);
+    cv->MoveTo(right.x, right.y);
+    cv->LineTo(tip.x, tip.y);
+  }
 }
 
 void TForm1::compose_base(const TRect& part, bool whole) {

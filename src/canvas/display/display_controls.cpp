@@ -59,7 +59,9 @@ void TForm1::create_display_controls() {
   ScrollBox1->Parent = this;
   ScrollBox1->SetBounds(0, 0, 860, 660);
   ScrollBox1->Color = clBtnShadow;
-  Image1 = new platform::ZoomView(ScrollBox1);
+  auto* view = new platform::ZoomView(ScrollBox1);
+  view->OnShowPart = [this](const TRect& r) { compose_view_part(r, false); };
+  Image1 = view;
   Image1->Name = "Image1";
   Image1->Parent = ScrollBox1;
   Image1->SetBounds(0, 0, 640, 480);
