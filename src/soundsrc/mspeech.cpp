@@ -27,7 +27,9 @@ TMSpeech::TMSpeech(TComponent* AOwner, const std::string& data_folder)
       [this](int offset) { m_pos = offset; },
       [this](const std::string& error) {
         m_lastError = AnsiString(error);
-        if (OnStop) OnStop(this);
+        // A copy: the handler may clear or replace OnStop while it runs.
+        const TNotifyEvent on_stop = OnStop;
+        if (on_stop) on_stop(this);
       }});
 }
 

@@ -223,7 +223,7 @@ void recaption_tool_windows() {
   if (Form39) Form39->Recaption();
   if (Form40) Form40->Recaption();
   put(Form42, G(1066));
-  put(Form43, G(1085));
+  if (Form43) Form43->Recaption();
 }
 }  // namespace
 
