@@ -3,6 +3,8 @@
 // period.
 #include "platform/wave_out.h"
 
+#include "platform/alsa_pcm.h"
+
 #include <alsa/asoundlib.h>
 
 #include <algorithm>
@@ -23,22 +25,10 @@ public:
 
   bool open(const WaveFormat& f) override {
     close();
-    if ((f.bits != 8 && f.bits != 16) || f.channels < 1 || f.channels > 2 || f.rate < 1) return false;
-    snd_lib_error_set_handler(quiet_alsa);   // a missing card is no news for the console
-    if (snd_pcm_open(&m_pcm, "default", SND_PCM_STREAM_PLAYBACK, 0) < 0) {
-      m_pcm = nullptr;
-      return false;
-    }
-    const snd_pcm_format_t fmt = f.bits == 8 ? SND_PCM_FORMAT_U8 : SND_PCM_FORMAT_S16_LE;
-    // 200 ms of latency, resampling allowed: rates such as 12345 Hz play on any card.
-    if (snd_pcm_set_params(m_pcm, fmt, SND_PCM_ACCESS_RW_INTERLEAVED, unsigned(f.channels), unsigned(f.rate), 1,
-                           200000) < 0) {
-      snd_pcm_close(m_pcm);
-      m_pcm = nullptr;
-      return false;
-    }
-    snd_pcm_uframes_t buffer = 0, period = 0;
-    if (snd_pcm_get_params(m_pcm, &buffer, &period) < 0 || period == 0) period = 1024;
+    unsigned long period = 0;
+    // 200 ms of latency: enough for a busy desktop, short enough for Stop.
+    m_pcm = open_alsa_pcm("default", false, f, 200000, &period);
+    if (!m_pcm) return false;
     m_period = period;
     m_frame = std::size_t(f.bits / 8 * f.channels);
     return true;
@@ -134,6 +124,25 @@ std::unique_ptr<WaveOut>& test_wave_out() {
 }
 
 }  // namespace
+
+snd_pcm_t* open_alsa_pcm(const std::string& name, bool capture, const WaveFormat& f, unsigned latency_us,
+                         unsigned long* period) {
+  if ((f.bits != 8 && f.bits != 16) || f.channels < 1 || f.channels > 2 || f.rate < 1) return nullptr;
+  snd_lib_error_set_handler(quiet_alsa);   // a missing card is no news for the console
+  snd_pcm_t* pcm = nullptr;
+  if (snd_pcm_open(&pcm, name.c_str(), capture ? SND_PCM_STREAM_CAPTURE : SND_PCM_STREAM_PLAYBACK, 0) < 0) return nullptr;
+  const snd_pcm_format_t fmt = f.bits == 8 ? SND_PCM_FORMAT_U8 : SND_PCM_FORMAT_S16_LE;
+  // Resampling allowed: rates such as 12345 Hz play and record on any card.
+  if (snd_pcm_set_params(pcm, fmt, SND_PCM_ACCESS_RW_INTERLEAVED, unsigned(f.channels), unsigned(f.rate), 1,
+                         latency_us) < 0) {
+    snd_pcm_close(pcm);
+    return nullptr;
+  }
+  snd_pcm_uframes_t buffer = 0, frames = 0;
+  if (snd_pcm_get_params(pcm, &buffer, &frames) < 0 || frames == 0) frames = 1024;
+  *period = frames;
+  return pcm;
+}
 
 WaveOut& wave_out() {
   if (test_wave_out()) return *test_wave_out();

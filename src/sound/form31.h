@@ -164,6 +164,11 @@ public:
   void Panel6Click(TObject* Sender);
   void sav1Click(TObject* Sender);
 
+  // ---- recording.cpp: the Record menu (49): microphone, camera microphone, speech
+  void recor1Click(TObject* Sender);   // also Panel22 and Image22
+  void RecordFromMic(int typ);         // typ 0: ended by a message box, 1: by the recording window
+  void RecordFromWebcam(int typ);
+  void RecordFromSpeech();
   // ---- soundsrc/bank_browser.cpp: SF2 and DLS banks (Open items 7 and 6) and the bank browser
   void OpenSF2();
   void OpenDLS();

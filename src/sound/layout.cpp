@@ -251,6 +251,8 @@ void TForm31::bind_events() {
   for (TControl* c : std::initializer_list<TControl*>{Panel29, Image29}) c->OnClick = method(this, &TForm31::commands1Click);
   commands1->OnClick = method(this, &TForm31::commands1Click);
   goto1->OnClick = method(this, &TForm31::goto1Click);
+  for (TControl* c : std::initializer_list<TControl*>{Panel22, Image22}) c->OnClick = method(this, &TForm31::recor1Click);
+  recor1->OnClick = method(this, &TForm31::recor1Click);
   for (TControl* c : std::initializer_list<TControl*>{Panel4, Image3}) c->OnClick = method(this, &TForm31::nfile1Click);
   nfile1->OnClick = method(this, &TForm31::nfile1Click);
   noteinput1->OnClick = method(this, &TForm31::noteinput1Click);

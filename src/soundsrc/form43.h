@@ -3,6 +3,7 @@
 // sound editor. It drives the speech component in Unit43::Speech, which its caller creates.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "platform/forms.h"
 
@@ -98,5 +99,6 @@ extern bool flaunch;         // the window has not been shown yet: take the engi
 extern std::int32_t expmet;  // last choice of the export-to-editor menu
 extern std::int32_t expwav;  // last choice of the WAV export menu
 extern bool saveready;       // the speech of one exported WAV file has ended
+extern std::string voicefolder;   // the voice data folder Speech is made on ("": the system's)
 }
 using Unit43::Form43;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "canvas/form1.h"
 #include "platform/bitmap.h"
@@ -29,6 +30,7 @@ bool flaunch = true;
 std::int32_t expmet = 0;
 std::int32_t expwav = 0;
 bool saveready = false;
+std::string voicefolder;
 }  // namespace Unit43
 
 namespace {

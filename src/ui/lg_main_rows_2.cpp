@@ -271,7 +271,7 @@ constexpr TextRow kRows[] = {
   {1066, "AVI видео со звуком", "AVI video with sound"},
   {1067, "Идет запись AVI видео со звуком с веб-камеры. Для окончания записи нажмите \"Ок\".", "AVI video with sound from webcam is recording now. Press Ok to end recording."},
   {1068, "Расширитель", "Extender"},
-  {1069, "Microsoft Text-To-Speech движок/голоса не установлены в вашей системе =(", "Microsoft Text-To-Speech engine/voices are not installed in your system =("},
+  {1069, "Голоса синтеза речи (espeak-ng) не установлены в вашей системе =(", "Text-to-speech voices (espeak-ng) are not installed in your system =("},
   {1070, "Тон", "Pitch"},
   {1071, "Скорость", "Speed"},
   {1072, "Громкость", "Volume"},

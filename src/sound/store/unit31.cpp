@@ -75,6 +75,8 @@ std::int32_t lasteffi = 0, lasteffp = 0, lastmati = 0, lastmatp = 0;
 
 std::int32_t oldtranspose = 0;
 std::int32_t lastcomi = 0, lastcomp = 0, lastconvi = 0, lastconvp = 0, lastconv2i = 0, lastconv2p = 0;
+std::int32_t lastreci = 0, lastrecp = 0;
+std::int32_t recerr = 0;
 
 bool preopn = false;
 AnsiString preopnfil;

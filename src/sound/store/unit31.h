@@ -118,6 +118,8 @@ extern std::int32_t lasteffi, lasteffp, lastmati, lastmatp;   // rows of the Eff
 // ---- remembered answers of the commands
 extern std::int32_t oldtranspose;                       // last transposition, 1/100 semitone
 extern std::int32_t lastcomi, lastcomp, lastconvi, lastconvp, lastconv2i, lastconv2p;   // menu rows
+extern std::int32_t lastreci, lastrecp;                 // rows of the Record menu
+extern std::int32_t recerr;                             // a step of the microphone recording failed
 
 // ---- hand-overs to Open and Save
 extern bool preopn;                  // Open reads preopnfil as PCM WAV, no menu or dialog
