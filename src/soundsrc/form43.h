@@ -41,6 +41,7 @@ public:
   void FormShow(TObject* Sender);
   void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
   void FormKeyPress(TObject* Sender, char& Key);
+  void FormClose(TObject* Sender, TCloseAction& Action);   // listening stops with the window
   void testKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);   // Ctrl+Enter exports
   void Panel1Click(TObject* Sender);                                  // Cancel
   void maxim1Click(TObject* Sender);

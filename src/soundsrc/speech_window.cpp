@@ -109,6 +109,7 @@ void TForm43::build_controls() {
   OnShow = platform::method(this, &TForm43::FormShow);
   OnKeyDown = platform::method(this, &TForm43::FormKeyDown);
   OnKeyPress = platform::method(this, &TForm43::FormKeyPress);
+  OnClose = platform::method(this, &TForm43::FormClose);
   test->OnKeyDown = platform::method(this, &TForm43::testKeyDown);
   Timer1->OnTimer = platform::method(this, &TForm43::Timer1Timer);
   progressBar1->OnChange = platform::method(this, &TForm43::progressBar1Change);
@@ -214,6 +215,14 @@ void TForm43::testKeyDown(TObject*, WORD& Key, TShiftState Shift) {
 }
 
 void TForm43::Panel1Click(TObject*) { ModalResult = mrCancel; }
+
+// The component is freed once the window closes: nothing may still speak or poll it.
+void TForm43::FormClose(TObject*, TCloseAction&) {
+  Timer1->Enabled = false;
+  if (!Unit43::Speech) return;
+  Unit43::Speech->OnStop = nullptr;
+  stop_speech();
+}
 
 void TForm43::maxim1Click(TObject*) { WindowState = WindowState == wsMaximized ? wsNormal : wsMaximized; }
 
@@ -409,6 +418,10 @@ void TForm43::ons2(TObject*) {
 }
 
 void TForm43::Timer1Timer(TObject*) {
+  if (!Unit43::Speech) {
+    Timer1->Enabled = false;
+    return;
+  }
   try {
     const int len = Unit43::Speech->Text()->GetText().Length();
     if (len > 0) progressBar1->Position = int(std::int64_t(Unit43::Speech->Position) * 100 / len);

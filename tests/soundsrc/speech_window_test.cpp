@@ -328,9 +328,18 @@ TEST_F(SpeechWindow, UnwritableFolderEndsTheExportWithAMessage) {
 }
 
 TEST_F(SpeechWindow, EscapeCancelsAndCaptionsFollowTheLanguage) {
+  Form43->FormShow(Form43);
+  Form43->test->Lines->Text = "a text that is still being spoken when the window closes";
+  key(VK_F3);
   char k = 27;
   Form43->FormKeyPress(Form43, k);
   EXPECT_EQ(Form43->ModalResult, mrCancel);
+  TCloseAction action = caHide;
+  Form43->FormClose(Form43, action);   // as the ending modal loop does
+  EXPECT_FALSE(Form43->Timer1->Enabled);
+  EXPECT_FALSE(bool(speech->OnStop));
+  Unit43::Speech = nullptr;   // the Record command frees the component
+  Form43->Timer1Timer(Form43->Timer1);
   Lg::CurLang = Lg2::CurLang = 0;
   Form43->Recaption();
   EXPECT_EQ(Form43->savestrings->Caption, "Экспорт речи в WAV-файл (F5) "_a);
