@@ -23,6 +23,8 @@ TForm1* main_window() {
   static TForm1* f = [] {
     auto* made = new TForm1(nullptr);
     Unit1::Form1 = made;
+    made->SetBounds(0, 0, 1920, 1080);
+    made->Show();   // only a view on screen is composed in part
     made->ScrollBox1->SetBounds(0, 0, 1920, 1080);
     return made;
   }();

@@ -75,6 +75,14 @@ QImage ZoomView::render(const QRect& r) const {
       continue;
     }
     const std::uint32_t* src = b->row32(sy);
+    if (!Stretch) {   // 1:1: a straight run of the row, then the background
+      const int from = std::max(r.left(), 0), to = std::min(r.left() + img.width(), int(b->Width));
+      int i = 0;
+      for (; i < std::min(from - r.left(), img.width()); ++i) dst[i] = back;
+      for (int x = from; x < to; ++x, ++i) dst[i] = src[x] | 0xFF000000u;
+      for (; i < img.width(); ++i) dst[i] = back;
+      continue;
+    }
     for (int i = 0; i < img.width(); ++i) {
       const int sx = cols[std::size_t(i)];
       dst[i] = sx < 0 ? back : (src[sx] | 0xFF000000u);

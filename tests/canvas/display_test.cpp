@@ -198,6 +198,7 @@ TEST_F(DisplayTest, PartsOutOfViewShowTheLastRepaintWhenSeen) {
   make_picture(3000, 2000);
   form()->Panel3->Color = Lg::flagoff;
   Unit1::SelX = 2500, Unit1::SelY = 1500, Unit1::SelW = 100, Unit1::SelH = 100;
+  form()->Show();   // a hidden view is composed whole
   form()->RepaintImg();
   ASSERT_LT(form()->ScrollBox1->Width + form()->ScrollBox1->HorzScrollBar->Position, 2499);
   ASSERT_LT(form()->ScrollBox1->Height + form()->ScrollBox1->VertScrollBar->Position, 1499);

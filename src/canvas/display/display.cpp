@@ -225,6 +225,9 @@ void TForm1::RepaintImg() {
 }
 
 TRect TForm1::visible_picture_rect() {
+  // Not on screen (no layout yet, so no true view size): the whole picture, as anything that
+  // reads the display then expects.
+  if (!Image1->Showing()) return TRect(0, 0, Unit1::bm->Width, Unit1::bm->Height);
   const int z = zoom_factor();
   const TRect client = ScrollBox1->align_area();
   const int x = ScrollBox1->HorzScrollBar->Position - Image1->Left, y = ScrollBox1->VertScrollBar->Position - Image1->Top;
