@@ -418,6 +418,7 @@ public:
   void Nxxx1Click(TObject* Sender);  // revert names by the rename list
   void N75Click(TObject* Sender);    // shift/copy frames (presets Unit1::sh_...)
   void N129Click(TObject* Sender);   // freeze frame (presets Unit1::stf_...)
+  void N130Click(TObject* Sender);   // sequence view: the frame sequence window
 
   // ---- imaging/random_drawing.cpp: the RNG menu: settings loop, runs, random colours, cursor,
   //      selection and shape

@@ -34,6 +34,7 @@ AnsiString openedaviname;
 std::int32_t Error = 0;
 AnsiString sError;
 AnsiString fsfps = "10";
+double fscfps = 0.1;
 AnsiString lastaviname;
 bool av_prefile = false;
 AnsiString av_prefilename;
@@ -86,6 +87,7 @@ void TForm1::AVIJPG1Click(TObject* Sender) {
   const int fps = GetForceEff();
   if (fps == 0) return;
   Unit1::fsfps = IntToStr(fps);
+  Unit1::fscfps = 1.0 / fps;
   opt.fps = fps;
 
   const int n = formats::count_frames(opt.folder, opt.ext, exists_utf8);

@@ -18,6 +18,7 @@ extern AnsiString openedaviname;    // the file chosen in the frame viewer
 extern std::int32_t Error;          // the last result of opening a video
 extern AnsiString sError;           // the message made from it
 extern AnsiString fsfps;            // frame rate last chosen for a build, "10" at start
+extern double fscfps;               // seconds per frame of that rate, 1 / fsfps
 extern AnsiString lastaviname;      // the last video built
 extern bool av_prefile;             // the builder takes av_prefilename instead of asking
 extern AnsiString av_prefilename;

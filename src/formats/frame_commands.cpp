@@ -7,6 +7,7 @@
 #include "canvas/shell/list_choice.h"
 #include "canvas/unit1_globals.h"
 #include "formats/codecs/image.h"
+#include "formats/form22.h"
 #include "formats/frame_globals.h"
 #include "formats/frame_operations.h"
 #include "formats/frame_sequence.h"
@@ -415,4 +416,19 @@ void TForm1::N129Click(TObject* Sender) {
     }
     CopyFile(source, AnsiString(formats::frame_file_name(folder.str(), d, ext.str())), false);
   }
+}
+
+// ---- sequence view
+
+void TForm1::N130Click(TObject*) {
+  if (Unit22::curpath.IsEmpty()) {
+    AnsiString chosen;
+    if (!choose_file(*this, kFrameFilter, kFrameTitle, chosen)) return;
+    Unit22::curpath = ExtractFilePath(chosen);
+    Unit22::curext = ExtractFileExt(chosen);
+    Unit22::curfram = formats::frame_number_of(chosen.str());
+    Unit22::avishow = false;
+  }
+  Form22->RepaintAll();
+  Form22->ShowModal();
 }

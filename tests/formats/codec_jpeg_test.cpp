@@ -190,3 +190,23 @@ TEST(Jpeg, ProgressiveHeaderFarLargerThanItsDataIsRefusedBeforeItsMemory) {
   // The genuine file still opens.
   EXPECT_TRUE(formats::read_jpeg(codec_test::read_bytes(path)).ok());
 }
+
+TEST(JpegReduced, TakesTheSmallestScaleThatStillCoversTheWantedSize) {
+  const auto bytes = formats::write_jpeg(smooth(800, 600), 90).bytes;
+  struct Row {
+    int want_w, want_h, w, h;
+  } rows[] = {{100, 50, 100, 75}, {300, 50, 400, 300}, {101, 10, 200, 150}, {900, 10, 800, 600}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.want_w << "x" << r.want_h);
+    const auto d = formats::read_jpeg_reduced(bytes, r.want_w, r.want_h);
+    ASSERT_EQ(d.error, formats::CodecError::None);
+    EXPECT_EQ(d.image.width, r.w);
+    EXPECT_EQ(d.image.height, r.h);
+  }
+  // A reduced picture is the whole picture made smaller, not a corner of it.
+  const auto eighth = formats::read_jpeg_reduced(bytes, 100, 75).image;
+  const auto full = formats::read_jpeg(bytes).image;
+  EXPECT_LE(max_difference(formats::Image32{1, 1, {eighth.pixels[99 + 74 * 100]}},
+                           formats::Image32{1, 1, {full.pixels[799 + 599 * 800]}}), 24);
+  EXPECT_EQ(formats::read_jpeg_reduced(std::vector<std::uint8_t>{1, 2, 3}, 10, 10).error, formats::CodecError::BadSignature);
+}

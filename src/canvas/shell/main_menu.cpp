@@ -393,6 +393,7 @@ const std::map<std::string, Handler>& handlers() {
       {"Nxxx1Click", &TForm1::Nxxx1Click},
       {"N75Click", &TForm1::N75Click},
       {"N129Click", &TForm1::N129Click},
+      {"N130Click", &TForm1::N130Click},
       {"N154Click", &TForm1::N154Click},
       {"N159Click", &TForm1::N159Click},
       {"N152Click", &TForm1::N152Click},

@@ -5,6 +5,7 @@
 #include "canvas/form1.h"
 #include "canvas/shell/progress_strip_kernel.h"
 #include "canvas/unit1_globals.h"
+#include "formats/form22.h"
 #include "imaging/form8.h"
 #include "platform/bitmap.h"
 #include "platform/keyboard.h"
@@ -56,6 +57,13 @@ void TForm1::pbChange(TObject*) {
     Unit9::DrLabelStrokeBd(c, canvas::strip_text(p, m, Unit1::pbperc), w / 2, h / 2, 18, 255, 255, 255, 0, 0, 0, 9);
     Image10->Repaint();
     Unit1::oldpbpos = p;
+    if (Form22 && Form22->Visible) {   // the frame sequence window shows the same progress
+      Unit22::spb = true;
+      Unit22::spbtext = Label23->Caption;
+      Unit22::spbmax = m;
+      Unit22::spbcur = p;
+      Form22->RepaintFrameinfo();
+    }
   } catch (...) {
     // A failed redraw keeps the strip's old look; the operation it reports goes on.
   }

@@ -44,7 +44,16 @@ void on_emit(j_common_ptr cinfo, int level) {
 struct ReadJob {
   Decoded<Image32> result;
   const RowTarget* target = nullptr;   // rows go there instead of into result.image
+  int min_width = 0, min_height = 0;   // above 0: decode reduced, no smaller than this
 };
+
+// The largest denominator of 1, 2, 4, 8 whose scaled size still covers the wanted size.
+unsigned reduction(unsigned width, unsigned height, int min_width, int min_height) {
+  unsigned d = 1;
+  while (d < 8 && (width + 2 * d - 1) / (2 * d) >= unsigned(min_width) && (height + 2 * d - 1) / (2 * d) >= unsigned(min_height))
+    d *= 2;
+  return d;
+}
 
 // The target's start, with a throw counted as no room (nothing may unwind through libjpeg).
 bool start_target(const RowTarget& target, int width, int height) {
@@ -118,6 +127,11 @@ bool decode(jpeg_decompress_struct& cinfo, ErrorManager& err, std::span<const st
     }
   }
   cinfo.out_color_space = job.target ? JCS_EXT_BGRX : JCS_EXT_RGBX;
+  if (job.min_width > 0 && job.min_height > 0) {
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = reduction(cinfo.image_width, cinfo.image_height, job.min_width, job.min_height);
+    cinfo.do_fancy_upsampling = FALSE;
+  }
   // A progressive file is read whole here.
   jpeg_start_decompress(&cinfo);
   Image32& img = job.result.image;
@@ -183,9 +197,12 @@ bool encode(jpeg_compress_struct& cinfo, ErrorManager& err, const Image32& img, 
   return true;
 }
 
-Decoded<Image32> read_jpeg_job(std::span<const std::uint8_t> data, const RowTarget* target) {
+Decoded<Image32> read_jpeg_job(std::span<const std::uint8_t> data, const RowTarget* target, int min_width = 0,
+                               int min_height = 0) {
   ReadJob job;
   job.target = target;
+  job.min_width = min_width;
+  job.min_height = min_height;
   if (data.size() < 3 || data[0] != 0xFF || data[1] != 0xD8 || data[2] != 0xFF) {
     job.result.error = CodecError::BadSignature;
     return std::move(job.result);
@@ -205,6 +222,10 @@ Decoded<Image32> read_jpeg_job(std::span<const std::uint8_t> data, const RowTarg
 }  // namespace
 
 Decoded<Image32> read_jpeg(std::span<const std::uint8_t> data) { return read_jpeg_job(data, nullptr); }
+
+Decoded<Image32> read_jpeg_reduced(std::span<const std::uint8_t> data, int min_width, int min_height) {
+  return read_jpeg_job(data, nullptr, std::max(1, min_width), std::max(1, min_height));
+}
 
 CodecError read_jpeg_bgr(std::span<const std::uint8_t> data, const RowTarget& target) {
   return read_jpeg_job(data, &target).error;

@@ -14,6 +14,11 @@ Encoded write_jpeg(const Image32& img, int quality);
 // cannot turn into RGB), Corrupt (any other libjpeg error).
 Decoded<Image32> read_jpeg(std::span<const std::uint8_t> data);
 
+// As read_jpeg, at the smallest of the scales 1/8, 1/4, 1/2 and 1 that still gives at least
+// min_width by min_height (or the whole picture where it is smaller): thumbnails of large frames
+// decode in a fraction of the time.
+Decoded<Image32> read_jpeg_reduced(std::span<const std::uint8_t> data, int min_width, int min_height);
+
 // Where a reader writes a picture whose rows live elsewhere: start gets the size once the header
 // is read (false, or a throw, when there is no room), row(y) gives row y of 4-byte pixels.
 struct RowTarget {
