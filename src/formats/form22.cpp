@@ -98,6 +98,22 @@ bool save_jpeg(const TBitmap& b, const AnsiString& name, int q) {
   return e.error == formats::CodecError::None && formats::write_file(name.ToUtf8(), e.bytes);
 }
 
+// "file://" and the path's UTF-8 bytes, each byte outside the unreserved letters and '/' as %XX:
+// whatever the name holds ("://", '#', '%', spaces), it stays one local file.
+AnsiString file_url(const AnsiString& path) {
+  std::string url = "file://";
+  for (const unsigned char ch : path.ToUtf8()) {
+    if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '/' || ch == '-' || ch == '_' || ch == '.' || ch == '~') {
+      url += char(ch);
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", ch);
+      url += hex;
+    }
+  }
+  return AnsiString(url);
+}
+
 }  // namespace
 
 TForm22::TForm22(TComponent* AOwner) : TForm(AOwner) {
@@ -651,8 +667,8 @@ void TForm22::Panel7Click(TObject*) {
     save_frames();
     return;
   }
-  // The desktop's handler gets the file itself, never a command line built from its name.
-  if (!Unit1::lastaviname.IsEmpty()) platform::shell_open(Unit1::lastaviname);
+  // The desktop's handler gets the file as a file URL, never a command line built from its name.
+  if (!Unit1::lastaviname.IsEmpty()) platform::shell_open(file_url(Unit1::lastaviname));
 }
 
 void TForm22::save_frames() {

@@ -380,3 +380,45 @@ TEST_F(FrameWindowVideo, SaveFramesImportAndTheImageCommandsGone) {
   ASSERT_TRUE(Unit1::bm);
   EXPECT_EQ(formats::image_of(*Unit1::bm).pixels, ffmpeg_frame(4));
 }
+
+TEST_F(FrameWindow, FrameRateLoadRenderShowLastAviAndEdit) {
+  frames({1, 2});
+  support::TempDir other;
+  const std::string jpg = other.file("4.jpg");
+  bmp_frame(frame(9), 9);
+  fs::rename(frame(9), jpg);   // any bytes: only its name is taken
+  std::vector<AnsiString> opened;
+  platform::set_shell_open_for_test([&opened](const AnsiString& t) {
+    opened.push_back(t);
+    return true;
+  });
+  Unit1::lastaviname = "";
+  view(2, [&] {
+    support::answer_force(25);
+    press('F');
+    EXPECT_EQ(Unit1::fsfps, "25");
+    EXPECT_EQ(Unit22::Form22->Timer1->Interval, 40);
+    support::answer_force(5);   // the builder asks no file: only its rate and compressor
+    support::answer_window([] {}, mrCancel);   // compressor: full frames
+    press('R');
+    press('S');
+    support::answer_file(jpg);
+    press('L');
+    EXPECT_EQ(AnsiString(Unit22::curpath).ToUtf8(), other.path().string() + "/");
+    EXPECT_EQ(Unit22::curext, ".jpg");
+    EXPECT_EQ(Unit22::curfram, 4);
+    Unit22::curpath = AnsiString::FromUtf8(dir.path().string() + "/");
+    Unit22::curext = ".bmp";
+    Unit22::curfram = 2;
+    press(VK_RETURN);   // the frame into the editor; the window closes
+  });
+  platform::set_shell_open_for_test({});
+  Unit1::fsfps = "10";
+  Unit1::fscfps = 0.1;
+  EXPECT_TRUE(fs::exists(dir.file("result.avi")));
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].ToUtf8(), "file://" + dir.file("result.avi"));
+  ASSERT_TRUE(Unit1::bm);
+  EXPECT_EQ(Unit1::bm->Width, 10);
+  EXPECT_FALSE(Unit1::av_prefile && Unit1::preopn);
+}
