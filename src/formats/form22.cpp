@@ -114,6 +114,21 @@ AnsiString file_url(const AnsiString& path) {
   return AnsiString(url);
 }
 
+// A caption that is wider than the panel beside its icon gets a smaller font (down to 6 points),
+// so that the longer Russian captions stay readable instead of running under the icon.
+void fit_caption(TPanel* p) {
+  TBitmap scratch;
+  scratch.SetSize(1, 1);
+  TCanvas* c = scratch.Canvas;
+  c->Font->Name = p->Font->Name;
+  int size = 8;
+  for (; size > 6; --size) {
+    c->Font->Size = size;
+    if (c->TextWidth(p->Caption) <= p->Width - 24) break;
+  }
+  p->Font->Size = size;
+}
+
 }  // namespace
 
 TForm22::TForm22(TComponent* AOwner) : TForm(AOwner) {
@@ -458,6 +473,9 @@ void TForm22::FormShow(TObject*) {
     Timer1->Interval = int(std::floor(1000 * Unit1::fscfps));
     Caption = gr(610);
   }
+  for (TPanel* p : {Panel1, Panel2, Panel3, Panel4, Panel5, Panel6, Panel7, Panel8, Panel9, Panel10, Panel11, Panel12,
+                    Panel13, Panel14, Panel15, Panel16})
+    fit_caption(p);
   RepaintAll();
 }
 
@@ -468,22 +486,30 @@ void TForm22::FormHide(TObject*) {
 void TForm22::FormResize(TObject*) { RepaintAll(); }
 
 void TForm22::FormKeyDown(TObject*, WORD& Key, TShiftState) {
-  if (Key == VK_SHIFT) RepaintAll();
-  if (Lg::IsPushed('E')) Panel9Click(this);
-  if (Lg::IsPushed('G')) Panel10Click(this);
-  if (Lg::IsPushed(VK_ESCAPE)) Panel2Click(this);
-  if (Lg::IsPushed(VK_RETURN)) Panel4Click(this);
-  if (Lg::IsPushed('R')) Panel8Click(this);
-  if (Lg::IsPushed('S')) Panel7Click(this);
-  if (Lg::IsPushed('L')) Panel6Click(this);
-  if (Lg::IsPushed('F')) Panel16Click(this);
-  if (Lg::IsPushed('P')) Panel15Click(this);
-  if (Lg::IsPushed(VK_DELETE)) Panel13Click(this);
-  if (Key == VK_SPACE) Panel5MouseDown(this, mbLeft, TShiftState(), 0, 0);
-  const bool left = Lg::IsPushed(VK_LEFT);
-  if ((left || (Lg::IsPushed(VK_RIGHT))) && GetTickCount() - Unit22::lastpress > 50) {
-    Unit22::lastpress = GetTickCount();
-    step(left ? -1 : 1);
+  // The key of the event itself, not only the held-key table: a release that went to a file
+  // dialog leaves Enter or Escape "held" and would end the window at the next key.
+  switch (Key) {
+    case VK_SHIFT: RepaintAll(); break;
+    case 'E': Panel9Click(this); break;
+    case 'G': Panel10Click(this); break;
+    case VK_ESCAPE: Panel2Click(this); break;
+    case VK_RETURN: Panel4Click(this); break;
+    case 'R': Panel8Click(this); break;
+    case 'S': Panel7Click(this); break;
+    case 'L': Panel6Click(this); break;
+    case 'F': Panel16Click(this); break;
+    case 'P': Panel15Click(this); break;
+    case VK_DELETE: Panel13Click(this); break;
+    case VK_SPACE: Panel5MouseDown(this, mbLeft, TShiftState(), 0, 0); break;
+    case VK_LEFT:
+    case VK_RIGHT:
+      if (Key == VK_RIGHT && Lg::IsPushed(VK_LEFT)) break;
+      if (GetTickCount() - Unit22::lastpress > 50) {
+        Unit22::lastpress = GetTickCount();
+        step(Key == VK_LEFT ? -1 : 1);
+      }
+      break;
+    default: break;
   }
 }
 

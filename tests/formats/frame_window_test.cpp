@@ -200,7 +200,12 @@ TEST_F(FrameWindow, SteppingByHeldLettersAndAtMostOncePer50Milliseconds) {
 TEST_F(FrameWindow, SelectionStatesCopyAndTheRangeWhileSelecting) {
   frames({1, 2, 3});
   view(7, [&] {
+    // An Enter whose release the table missed (it went to the file dialog) does not end the
+    // window at the next key.
+    platform::set_key_held_for_test(VK_RETURN, true);
     press(VK_SPACE);
+    platform::set_key_held_for_test(VK_RETURN, false);
+    EXPECT_EQ(Unit22::selstep, 1);
     press(VK_SPACE);   // both ends on 7: no selection
     EXPECT_EQ(Unit22::selstep, -1);
     press('C');         // no Ctrl: nothing
