@@ -37,7 +37,7 @@ SUBSYSTEMS = {
 }
 
 # C libraries a codec wraps: the reason the codec exists.
-CODEC_LIBRARIES = {"png.h", "jpeglib.h", "jerror.h", "zlib.h"}
+CODEC_LIBRARIES = {"png.h", "jpeglib.h", "jerror.h", "zlib.h", "gsm.h"}
 
 # Qt outside src/platform, with the reason it is still there. A file listed here that no longer
 # includes Qt is not an error: the entry is simply spent.

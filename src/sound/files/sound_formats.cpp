@@ -24,7 +24,8 @@ int hex_digit(char c) {
 char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 }  // namespace
 
-WavStatus walk_wav(const ReadAt& read_at, std::uint64_t file_size, WavLayout& out) {
+WavStatus walk_wav(const ReadAt& read_at, std::uint64_t file_size, WavLayout& out,
+                   std::vector<std::uint8_t>* packed_fmt, std::size_t packed_fmt_max) {
   out = WavLayout();
   std::uint8_t head[12];
   if (!read_at(0, head, 4) || std::memcmp(head, "RIFF", 4) != 0) return WavStatus::NoRiff;
@@ -55,6 +56,14 @@ WavStatus walk_wav(const ReadAt& read_at, std::uint64_t file_size, WavLayout& ou
       w.byterate = std::int32_t(le32(f + 8));
       w.blockalign = le16(f + 12);
       w.bits = le16(f + 14);
+      if (packed_fmt) {
+        packed_fmt->assign(std::min<std::size_t>(std::size_t(size), packed_fmt_max), 0);
+        if (!read_at(pos + 8, packed_fmt->data(), packed_fmt->size())) return WavStatus::Truncated;
+        out.fmt = w;
+        out.has_fmt = true;
+        pos += 8 + std::uint64_t(size) + (std::uint64_t(size) & 1);
+        continue;
+      }
       if (w.tag == 3) return WavStatus::FloatData;
       if (w.tag != 1) return WavStatus::Packed;
       if (!format_supported(w.channels, w.bits, w.rate)) return WavStatus::BadFormat;
@@ -65,14 +74,15 @@ WavStatus walk_wav(const ReadAt& read_at, std::uint64_t file_size, WavLayout& ou
   }
 }
 
-WavStatus walk_wav(std::span<const std::uint8_t> file, WavLayout& out) {
+WavStatus walk_wav(std::span<const std::uint8_t> file, WavLayout& out, std::vector<std::uint8_t>* packed_fmt,
+                   std::size_t packed_fmt_max) {
   return walk_wav(
       [file](std::uint64_t offset, std::uint8_t* buf, std::size_t n) {
         if (offset > file.size() || n > file.size() - offset) return false;
         std::memcpy(buf, file.data() + offset, n);
         return true;
       },
-      file.size(), out);
+      file.size(), out, packed_fmt, packed_fmt_max);
 }
 
 std::array<std::uint8_t, 44> pcm_wav_header(int chans, int rate, int bits, std::uint32_t data_size) {

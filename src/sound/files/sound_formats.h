@@ -43,9 +43,12 @@ enum class WavStatus {
 using ReadAt = std::function<bool(std::uint64_t offset, std::uint8_t* buf, std::size_t n)>;
 
 // Walks the chunks of a RIFF WAVE file of file_size bytes up to "data" (pad bytes after odd
-// sizes; a size of 0 or less ends the walk without data).
-WavStatus walk_wav(const ReadAt& read_at, std::uint64_t file_size, WavLayout& out);
-WavStatus walk_wav(std::span<const std::uint8_t> file, WavLayout& out);
+// sizes; a size of 0 or less ends the walk without data). With packed_fmt, any format tag is
+// taken: the first bytes of "fmt " (at most packed_fmt_max) go there and out.fmt is unchecked.
+WavStatus walk_wav(const ReadAt& read_at, std::uint64_t file_size, WavLayout& out,
+                   std::vector<std::uint8_t>* packed_fmt = nullptr, std::size_t packed_fmt_max = 0);
+WavStatus walk_wav(std::span<const std::uint8_t> file, WavLayout& out, std::vector<std::uint8_t>* packed_fmt = nullptr,
+                   std::size_t packed_fmt_max = 0);
 
 // The 44-byte header of a PCM WAV file holding data_size bytes.
 std::array<std::uint8_t, 44> pcm_wav_header(int chans, int rate, int bits, std::uint32_t data_size);
