@@ -31,6 +31,7 @@ struct EffectRange;
 }
 class TOpenDialog;
 class TSaveDialog;
+class TCodecChooser;
 
 // Two samples of one channel and their difference.
 struct uk {
@@ -162,6 +163,9 @@ public:
   // preopn/preopnfil and presav/presavfil
   void Panel5Click(TObject* Sender);
   void Panel6Click(TObject* Sender);
+  // A failure of the codec service: stop box "835<s>:<ress>:<name>", caption 836.
+  void ShowSndErr(std::uint32_t ress, const AnsiString& s);
+  TCodecChooser* CodecChooser = nullptr;   // the packed WAV format chooser; made at its first use
   void sav1Click(TObject* Sender);
 
   // ---- recording.cpp: the Record menu (49): microphone, camera microphone, speech
@@ -239,6 +243,8 @@ private:
   void open_raw();
   void save_wav(int item);
   void save_raw();
+  void open_packed();
+  void save_packed();
   void save_txt();
   void insert_program_lines(const std::vector<AnsiString>& lines);
   void build_controls();

@@ -24,6 +24,11 @@ void put32(std::vector<std::uint8_t>& v, std::uint32_t x) {
 }
 int get16(const std::uint8_t* p) { return p[0] | p[1] << 8; }
 
+// Bytes per second of a crafted rate stay in the field's range.
+int per_second(std::int64_t rate, std::int64_t bytes, std::int64_t frames) {
+  return frames <= 0 ? 0 : int(std::min<std::int64_t>(rate * bytes / frames, 0x7FFFFFFF));
+}
+
 int adpcm_block(int channels, int rate) { return (rate <= 11025 ? 256 : rate <= 22050 ? 512 : 1024) * channels; }
 
 // One side of a stream: bytes <-> interleaved 16-bit frames, unit by unit.
@@ -326,13 +331,13 @@ WaveFormat make_format(int tag, int channels, int rate, int pcm_bits) {
     case kTagPcm:
       f.bits = pcm_bits;
       f.blockalign = channels * pcm_bits / 8;
-      f.byterate = rate * f.blockalign;
+      f.byterate = per_second(rate, f.blockalign, 1);
       break;
     case kTagMulaw:
     case kTagAlaw:
       f.bits = 8;
       f.blockalign = channels;
-      f.byterate = rate * channels;
+      f.byterate = per_second(rate, channels, 1);
       break;
     case kTagImaAdpcm:
     case kTagMsAdpcm: {
@@ -340,7 +345,7 @@ WaveFormat make_format(int tag, int channels, int rate, int pcm_bits) {
       f.blockalign = adpcm_block(channels, rate);
       const int spb = tag == kTagImaAdpcm ? ima_samples_per_block(f.blockalign, channels)
                                           : ms_samples_per_block(f.blockalign, channels);
-      f.byterate = int(std::int64_t(rate) * f.blockalign / spb);
+      f.byterate = per_second(rate, f.blockalign, spb);
       put16(f.extra, spb);
       if (tag == kTagMsAdpcm) {
         put16(f.extra, kMsCoefCount);
@@ -354,7 +359,7 @@ WaveFormat make_format(int tag, int channels, int rate, int pcm_bits) {
     case kTagGsm:
       f.bits = 0;
       f.blockalign = kGsmBlock;
-      f.byterate = int(std::int64_t(rate) * kGsmBlock / kGsmSamples);
+      f.byterate = per_second(rate, kGsmBlock, kGsmSamples);
       put16(f.extra, kGsmSamples);
       break;
     default: break;

@@ -1,6 +1,8 @@
 // src/sound/files/open_save.cpp: TForm31's Open and Save commands over the sound formats.
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <memory>
 #include <string>
 
 #include "platform/clipboard.h"
@@ -10,12 +12,16 @@
 #include "platform/streams.h"
 #include "platform/sysutils.h"
 #include "sound/ask.h"
+#include "sound/files/codec_chooser.h"
+#include "sound/files/packed_wav.h"
 #include "sound/files/sound_formats.h"
 #include "sound/form31.h"
 #include "sound/store/samples.h"
 #include "sound/store/work_files.h"
 #include "ui/form12.h"
 #include "ui/lg.h"
+#include "canvas/form1.h"
+#include "platform/menus.h"
 
 namespace {
 // Filters match both letter cases of the extension: file names on this system keep theirs.
@@ -64,12 +70,10 @@ void TForm31::Panel5Click(TObject*) {
     item = sound::ask_menu(40, Unit31::lastopni, Unit31::lastopnp);
     if (item < 0) return;
   }
-  // Packed WAV files come with their own reader; until then the item changes nothing, not even
-  // the undo point.
-  if (item == 2) return;
   WriteUndo();
   switch (item) {
     case 0: case 1: case 5: open_wav(item); break;
+    case 2: open_packed(); break;
     case 3: open_sound_array(); break;
     case 4: open_raw(); break;
     case 6: OpenDLS(); break;
@@ -257,9 +261,10 @@ void TForm31::Panel6Click(TObject*) {
   }
   switch (item) {
     case 0: case 3: save_wav(item); break;
+    case 1: save_packed(); break;
     case 2: save_raw(); break;
     case 4: save_txt(); break;
-    default: break;   // packed WAV comes with its encoder
+    default: break;
   }
 }
 
@@ -351,4 +356,180 @@ void TForm31::save_txt() {
     }
   }
   out.WriteBuffer(lines.data(), int(lines.size()));
+}
+
+void TForm31::ShowSndErr(std::uint32_t ress, const AnsiString& s) {
+  Unit1::MsgBoxStop(ui::gr_text(835) + s + ":" + IntToStr(std::int64_t(ress)) + ":" +
+                        AnsiString(formats::codec_error_name(ress)),
+                    ui::gr_text(836));
+}
+
+namespace {
+TCodecChooser* chooser(TForm31* f) {
+  if (!f->CodecChooser) f->CodecChooser = new TCodecChooser(f);
+  return f->CodecChooser;
+}
+bool all_codecs() { return Form1 && Form1->WubraAllCodecs1 && Form1->WubraAllCodecs1->Checked; }
+}  // namespace
+
+void TForm31::open_packed() {
+  AnsiString file;
+  if (!ask_open(OpenDialog1, kWavFilter, "<= WAV", file)) return;
+  Unit31::curfil = file;
+  Label1->Caption = Unit31::curfil;
+  Application->ProcessMessages();
+  sound::PackedSource src;
+  {
+    TFileStream in(file, fmOpenRead);
+    src = sound::read_packed_source(
+        [&in](std::uint64_t offset, std::uint8_t* buf, std::size_t n) {
+          in.Seek(std::int64_t(offset), soBeginning);
+          return in.Read(buf, int(n)) == int(n);
+        },
+        std::uint64_t(in.GetSize()));
+  }
+  switch (src.status) {
+    case sound::WavStatus::NoRiff: stop(801, 800); return;
+    case sound::WavStatus::NoWave: stop(802, 800); return;
+    case sound::WavStatus::Truncated: throw EReadError("The WAV file ends inside its headers");
+    default: break;
+  }
+  // A missing or short "fmt " leaves the source empty: no codec takes it.
+  const formats::WaveFormat source = src.format_ok ? src.format : formats::WaveFormat();
+  const std::uint64_t data_offset = src.layout.has_data ? src.layout.data_offset : 0;
+  const std::uint64_t data_size = src.layout.has_data ? src.layout.data_size : 0;
+  sound::close_work_stream();
+  const struct Reopen {
+    ~Reopen() { sound::open_work_stream(); }
+  } reopen;
+  sound::ProgressStrip strip;
+  formats::WaveFormat dest = formats::make_format(formats::kTagPcm, source.channels, source.rate, 16);
+  for (;;) {
+    formats::WaveFormat chosen;
+    if (chooser(this)->Choose(ui::gr_text(839), all_codecs() ? nullptr : &source, &dest, chosen) != 0) break;
+    dest = chosen;
+    if (chosen.tag == formats::kTagPcm) break;
+    Unit1::MsgBoxExcl(ui::gr_text(840), ui::gr_text(841));
+  }
+  // Mended: the store holds only PCM; closing the chooser on another format ends with the sound
+  // unchanged, and a proposal the store cannot hold (a crafted channel count) is no way either.
+  if (dest.tag != formats::kTagPcm) return;
+  std::unique_ptr<formats::CodecStream> stream;
+  std::uint32_t opened = formats::open_codec_stream(source, dest, stream);
+  if (opened == 0 && !sound::format_supported(dest.channels, dest.bits, dest.rate)) opened = formats::kCodecNotPossible;
+  if (opened != 0) {
+    ShowSndErr(opened, "acmStreamOpen");
+    return;
+  }
+  const int frame = dest.bits / 8 * dest.channels;
+  const std::int64_t limit = fit_store(std::numeric_limits<std::int64_t>::max(), frame);
+  sound::ConversionResult r;
+  std::int64_t kept = 0;
+  {
+    DeleteFile(sound::work_path("wavedata.tmp"));
+    TFileStream out(sound::work_path("wavedata.tmp"), fmCreate);
+    TFileStream in(file, fmOpenRead | fmShareDenyWrite);
+    r = sound::run_conversion(
+        *stream,
+        [&in](std::uint64_t offset, std::uint8_t* buf, std::size_t n) {
+          in.Seek(std::int64_t(offset), soBeginning);
+          return std::size_t(std::max(0, in.Read(buf, int(n))));
+        },
+        data_offset, data_size,
+        [&](const std::uint8_t* buf, std::size_t n) {
+          // The store's lengths are 32-bit: what lies past them is not kept.
+          const std::int64_t k = std::min<std::int64_t>(std::int64_t(n), limit - kept);
+          if (k > 0) out.WriteBuffer(buf, int(k));
+          kept += std::max<std::int64_t>(k, 0);
+        },
+        [&strip](int permille) {
+          strip.set(permille, 1000);
+          Application->ProcessMessages();
+        },
+        true);
+  }
+  if (r.error != 0) ShowSndErr(r.error, "acmStreamConvert");
+  kept = kept / frame * frame;
+  Unit31::dataloc = std::int64_t(data_offset);
+  Unit31::tmplen = std::int32_t(kept);
+  Unit31::formt = dest.tag;
+  Unit31::byterate = dest.byterate;
+  Unit31::blockalign = dest.blockalign;
+  set_sound_format(dest.channels, dest.rate, dest.bits, kept);
+  reset_view();
+  Label1->Caption = SoundCaption();
+  LoadAndShowTempWAV();
+}
+
+void TForm31::save_packed() {
+  SaveDialog1->Filter = kWavFilter;
+  SaveDialog1->Title = "WAV =>";
+  SaveDialog1->FileName = "";
+  if (!SaveDialog1->Execute()) return;
+  const AnsiString name = AnsiString(sound::with_extension(AnsiString(SaveDialog1->FileName).str(), ".wav"));
+  const formats::WaveFormat source =
+      formats::make_format(formats::kTagPcm, Unit31::numchan, Unit31::discrfreq, Unit31::bitspersample);
+  formats::WaveFormat chosen;
+  const bool all = all_codecs();
+  if (const std::uint32_t e = chooser(this)->Choose(ui::gr_text(837), all ? nullptr : &source, all ? nullptr : &source, chosen);
+      e != 0) {
+    ShowSndErr(e, "acmFormatChooseA");
+    return;
+  }
+  std::unique_ptr<formats::CodecStream> stream;
+  if (const std::uint32_t e = formats::open_codec_stream(source, chosen, stream); e != 0) {
+    ShowSndErr(e, "acmStreamOpen");
+    return;
+  }
+  sound::close_work_stream();
+  bool written = false;
+  {
+    sound::ProgressStrip strip;
+    try {
+      TFileStream in(sound::work_path("wavedata.tmp"), fmOpenRead | fmShareDenyWrite);
+      DeleteFile(name);
+      std::unique_ptr<TFileStream> out;
+      try {
+        out = std::make_unique<TFileStream>(name, fmCreate);
+      } catch (const Exception&) {
+        // Mended: a target that cannot be created is reported, not converted into nothing.
+      }
+      if (out) {
+        sound::PackedHeader h = sound::packed_wav_header(chosen, std::uint32_t(Unit31::datamlen));
+        out->WriteBuffer(h.bytes.data(), int(h.bytes.size()));
+        const sound::ConversionResult r = sound::run_conversion(
+            *stream,
+            [&in](std::uint64_t offset, std::uint8_t* buf, std::size_t n) {
+              in.Seek(std::int64_t(offset), soBeginning);
+              return std::size_t(std::max(0, in.Read(buf, int(n))));
+            },
+            0, std::uint64_t(in.GetSize()),
+            [&out](const std::uint8_t* buf, std::size_t n) { out->WriteBuffer(buf, int(n)); },
+            [&strip](int permille) {
+              strip.set(permille, 1000);
+              Application->ProcessMessages();
+            },
+            false);
+        if (r.error != 0) ShowSndErr(r.error, "acmStreamConvert");
+        sound::patch_packed_sizes(h, std::uint32_t(r.produced));
+        out->Seek(0, soBeginning);
+        out->WriteBuffer(h.bytes.data(), int(h.bytes.size()));
+        out->FlushBuffers();
+        written = true;
+      }
+    } catch (const Exception&) {
+      written = false;
+    }
+  }
+  if (!written) {
+    // Mended: no half-written file stays behind, and the failure is said.
+    DeleteFile(name);
+    sound::open_work_stream();
+    stop(825, 826);
+    return;
+  }
+  // Mended: the name becomes the sound's only once its file was written.
+  Unit31::curfil = name;
+  sound::open_work_stream();
+  Label1->Caption = SoundCaption();
 }
