@@ -16,6 +16,7 @@
 #include "net/form28.h"
 #include "net/form30.h"
 #include "sound/form31.h"
+#include "sound/form38.h"
 #include "soundsrc/form39.h"
 #include "tools/form41.h"
 #include "text/form26.h"
@@ -201,6 +202,7 @@ bool TForm4::RunStartupSequence() {
     const bool keeps_own_background = f == Form10 || f == Form26 || f == Form27 || f == Form28 || f == Form30;
     if (!keeps_own_background) f->Color = Lg::formback;
   }
+  Form38->Panel3->Color = Lg::flagon;   // the recording window's video metronome starts on
   done(11);
   done(12);
   Form18->RichEdit1->Text = ui::history_resource("histru");

@@ -12,13 +12,10 @@
 #include "platform/timer.h"
 #include "music/form23.h"
 #include "soundsrc/form39.h"
+#include "soundsrc/metronome_row.h"
 #include "ui/form13.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
-
-namespace {
-constexpr int kMetroChannel = 9;
-}
 
 void TForm39::Timer2Timer(TObject*) {
   auto ot = std::uint32_t(Unit39::otimer);
@@ -27,49 +24,15 @@ void TForm39::Timer2Timer(TObject*) {
   if (!beat) return;
   ClearVideoMetro();
   if (Panel21->Color == Lg::flagon) {
-    const int drum = noteinput::metro_drum(Unit39::curstepM, Unit39::size1M, Unit39::size2M);
-    send(noteinput::note_off(kMetroChannel, drum, 0));
-    send(noteinput::note_on(kMetroChannel, drum, 127));
+    for (const std::uint32_t m : noteinput::metro_beat_messages(Unit39::curstepM, Unit39::size1M, Unit39::size2M))
+      send(m);
     Application->ProcessMessages();
   }
   Unit39::curstepM = noteinput::metro_next_step(Unit39::curstepM, Unit39::size1M);
 }
 
 void TForm39::ClearVideoMetro() {
-  const int W = Image1->Width, H = Image1->Height, A = Unit39::size1M, B = Unit39::size2M;
-  TBitmap* bm = Lg::TBC();
-  try {
-    bm->SetSize(W, H);
-    TCanvas& c = *bm->Canvas;
-    c.Brush->Style = bsSolid;
-    c.Brush->Color = Lg::formback;
-    c.FillRect(TRect(0, 0, W, H));
-    if (Panel22->Color == Lg::flagon && A != 0) {
-      const noteinput::MetroCircles g = noteinput::metro_circles(W, H, A);
-      c.Pen->Width = 3;
-      for (int beat = 1; beat <= Unit39::curstepM && beat <= A; ++beat) {
-        int r = g.r + 3;
-        if (beat == A) {
-          c.Brush->Color = RGB(220, 180, 180);
-          c.Pen->Color = RGB(180, 140, 140);
-        } else if (B != 0 && beat % B == 0) {
-          c.Brush->Color = RGB(180, 180, 220);
-          c.Pen->Color = RGB(140, 140, 180);
-        } else {
-          c.Brush->Color = c.Pen->Color = RGB(180, 180, 220);
-          r = g.r;
-        }
-        const int x = g.x1 + 2 * g.s * (beat - 1);
-        c.Ellipse(x - r, g.y - r, x + r, g.y + r);
-      }
-    }
-    Image1->Picture->Bitmap = bm;
-  } catch (...) {
-    Lg::fo(bm);
-    throw;
-  }
-  Lg::fo(bm);
-  Application->ProcessMessages();
+  noteinput::show_metro_row(Image1, Unit39::size1M, Unit39::size2M, Unit39::curstepM, Panel22->Color == Lg::flagon);
 }
 
 void TForm39::Panel21MouseDown(TObject*) {
@@ -79,7 +42,7 @@ void TForm39::Panel21MouseDown(TObject*) {
     Panel21->Color = Lg::flagon;
   } else {
     Panel21->Color = clWhite;
-    send(noteinput::all_notes_off(kMetroChannel));
+    send(noteinput::all_notes_off(noteinput::kMetroChannel));
   }
 }
 

@@ -292,6 +292,11 @@ int metro_drum(int step, int size_a, int size_b) {
 
 int metro_next_step(int step, int size_a) { return step + 1 > size_a ? 1 : step + 1; }
 
+std::array<std::uint32_t, 2> metro_beat_messages(int step, int size_a, int size_b) {
+  const int drum = metro_drum(step, size_a, size_b);
+  return {note_off(kMetroChannel, drum, 0), note_on(kMetroChannel, drum, 127)};
+}
+
 MetroCircles metro_circles(int width, int height, int size_a) {
   MetroCircles c;
   if (size_a <= 0) return c;

@@ -149,6 +149,10 @@ bool metro_tick(std::uint32_t& otimer, std::uint32_t t, int tempo);
 int metro_drum(int step, int size_a, int size_b);
 // The beat after `step`: back to 1 after A.
 int metro_next_step(int step, int size_a);
+// The two messages of beat `step` on the drum channel (9): its drum's note-off, then its
+// note-on at velocity 127, so a drum still sounding is cut before it sounds again.
+inline constexpr int kMetroChannel = 9;
+std::array<std::uint32_t, 2> metro_beat_messages(int step, int size_a, int size_b);
 // The strip's circles: pitch s, first centre x1 (each next 2 s further), radius r.
 struct MetroCircles {
   int s = 0, x1 = 0, y = 0, r = 0;

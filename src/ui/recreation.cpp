@@ -18,6 +18,7 @@
 #include "platform/program_folder.h"
 #include "platform/std_controls.h"
 #include "sound/form31.h"
+#include "sound/form38.h"
 #include "soundsrc/form39.h"
 #include "soundsrc/form40.h"
 #include "soundsrc/form43.h"
@@ -217,6 +218,7 @@ void recaption_tool_windows() {
   }
   put(Form26, G(288));
   Form31->Recaption();
+  if (Form38) Form38->Recaption();
   if (Form30) Form30->Recaption();
   put(Form34, G(730));
   put(Form37, G(786));

@@ -56,10 +56,7 @@ protected:
   void SetUp() override {
     app::create_forms();
     Lg::CurLang = Lg2::CurLang = 1;
-    auto m = std::make_unique<support::FakeMidiOut>();
-    midi = m.get();
-    platform::set_midi_out_for_test(std::move(m));
-    ASSERT_TRUE(platform::midi_out().open(0));
+    midi = support::use_fake_midi_out();
     Unit23::hmidi = 0;
     Unit39::inst = noteinput::Instrument{};
     Unit39::curpos = 60;
@@ -531,13 +528,6 @@ TEST_F(NoteInput, AWindowGrownTallerDrawsWiderKeysAndKeepsTheCursorInView) {
 }  // namespace
 
 namespace {
-// The drums the metronome sent, from the note-ons on channel 9.
-std::vector<int> metro_drums(const Msgs& sent) {
-  std::vector<int> d;
-  for (std::uint32_t m : sent)
-    if ((m & 0xFF) == 0x99) d.push_back(int(m >> 8 & 0x7F));
-  return d;
-}
 struct TestClock {
   std::uint32_t now = 5000;
   TestClock() { platform::set_tick_count_for_test([this] { return now; }); }
@@ -569,7 +559,7 @@ TEST_F(NoteInput, MetronomeSoundsTheBarOnTheTickClock) {
   }
   EXPECT_EQ(beats, 120);
   EXPECT_EQ(beat120, 60000);
-  std::vector<int> drums = metro_drums(midi->sent);
+  std::vector<int> drums = support::drum_note_ons(midi->sent);
   drums.resize(8);
   EXPECT_EQ(drums, (std::vector<int>{42, 42, 42, 36, 42, 42, 42, 38}));
   EXPECT_EQ(midi->sent[0], note_off(9, 42, 0));
@@ -581,7 +571,7 @@ TEST_F(NoteInput, MetronomeSoundsTheBarOnTheTickClock) {
   Form39->Timer2Timer(nullptr);
   clock.now += 270;
   Form39->Timer2Timer(nullptr);
-  EXPECT_EQ(metro_drums(midi->sent).size(), 2u);
+  EXPECT_EQ(support::drum_note_ons(midi->sent).size(), 2u);
 
   // 3/3 through the size dialog, which restarts the bar
   platform::queue_modal_answer({mrAbort, [] {
@@ -596,7 +586,7 @@ TEST_F(NoteInput, MetronomeSoundsTheBarOnTheTickClock) {
     clock.now += 500;
     Form39->Timer2Timer(nullptr);
   }
-  EXPECT_EQ(metro_drums(midi->sent), (std::vector<int>{42, 42, 38}));
+  EXPECT_EQ(support::drum_note_ons(midi->sent), (std::vector<int>{42, 42, 38}));
 
   // switching the sound off silences the drums at once; the beats go on silently
   midi->sent.clear();

@@ -2,6 +2,7 @@
 // device is open.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,4 +26,22 @@ public:
   }
   void close() override { opened = -1; }
 };
+
+// Makes a recording output the program's and opens its first device; the output lives until the
+// next one replaces it.
+inline FakeMidiOut* use_fake_midi_out() {
+  auto m = std::make_unique<FakeMidiOut>();
+  FakeMidiOut* p = m.get();
+  platform::set_midi_out_for_test(std::move(m));
+  p->open(0);
+  return p;
+}
+
+// The keys of the note-ons on the drum channel (status 0x99), in order.
+inline std::vector<int> drum_note_ons(const std::vector<std::uint32_t>& sent) {
+  std::vector<int> d;
+  for (std::uint32_t m : sent)
+    if ((m & 0xFF) == 0x99) d.push_back(int(m >> 8 & 0x7F));
+  return d;
+}
 }  // namespace support
