@@ -120,6 +120,9 @@ void TForm38::Panel1Click(TObject*) {
 void TForm38::FormClose(TObject*, TCloseAction&) {
   Timer1->Enabled = false;
   Form23->MIDIshutup();
+  // The next show starts the clock afresh even when its caller does not: a stale reference
+  // would fire every missed beat, one per tick.
+  Unit38::otimer = 0;
 }
 
 void TForm38::FormKeyPress(TObject*, char& Key) {

@@ -151,9 +151,27 @@ TEST_F(RecordingWindow, DialogsClampTheirValuesAndCancelKeepsThem) {
 }
 
 TEST_F(RecordingWindow, RecordingEndedClosesTheWindowAsStopDoes) {
-  const int r = record([] { Form38->RecordingEnded(); });
+  TestClock clock;
+  const int r = record([] {
+    Form38->Timer1Timer(nullptr);   // the clock's reference
+    Form38->RecordingEnded();
+  });
   EXPECT_EQ(r, mrOk);
   EXPECT_FALSE(Form38->Visible);
+  // A plain modal show later (its caller not resetting the clock) fires no stale beats.
+  Form38->Panel2->Color = Lg::flagon;
+  clock.now += 600000;
+  midi->sent.clear();
+  platform::ModalAnswer a;
+  a.action = [] {
+    Form38->Timer1->Enabled = false;
+    Form38->Timer1Timer(nullptr);
+    Form38->Timer1Timer(nullptr);
+    Form38->Panel1Click(nullptr);
+  };
+  platform::queue_modal_answer(a);
+  Form38->ShowModal();
+  EXPECT_TRUE(support::drum_note_ons(midi->sent).empty());
 }
 
 TEST_F(RecordingWindow, SixtyFourBeatsInTheStripStandEightPixelsApart) {
