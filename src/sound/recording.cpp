@@ -27,8 +27,7 @@ void wait_for_end(int typ, const AnsiString& text, const AnsiString& title) {
     Unit1::MsgBox(text, title);
     return;
   }
-  Form38->Caption = title;
-  Form38->ShowModal();
+  Form38->ShowForRecording(title);
 }
 
 // The editor's preset Open on a work file, which is deleted afterwards whatever happens.

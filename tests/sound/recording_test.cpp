@@ -164,13 +164,23 @@ TEST_F(Recording, MetronomeVariantWaitsForTheRecordingWindowInTheChosenFormat) {
   platform::queue_modal_answer(manual);
   answer_number(12345);
   answer_row(1);   // stereo 8 bit
+  // The recording window runs its metronome clock until Enter ends it.
+  bool ticking = false, ended = false;
   platform::ModalAnswer window;
   window.result = mrOk;
-  window.action = [&caption] { caption = Form38->Caption; };
+  window.action = [&caption, &ticking, &ended] {
+    caption = Form38->Caption;
+    ticking = Form38->Timer1->Enabled;
+    char enter = 13;
+    Form38->FormKeyPress(Form38, enter);
+    ended = Form38->ModalResult == mrOk && !Form38->Timer1->Enabled;
+  };
   platform::queue_modal_answer(window);
   Form31->recor1Click(Form31);
   EXPECT_EQ(start, 4);
   EXPECT_EQ(caption.str(), "Microphone sound record");
+  EXPECT_TRUE(ticking);
+  EXPECT_TRUE(ended);
   EXPECT_EQ(in->format.rate, 12345);
   EXPECT_EQ(in->format.channels, 2);
   EXPECT_EQ(in->format.bits, 8);
