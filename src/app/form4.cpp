@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "canvas/form1.h"
+#include "formats/form17.h"
 #include "canvas/cursor/form24.h"
 #include "canvas/display/form10.h"
 #include "imaging/form27.h"
@@ -159,7 +160,7 @@ bool TForm4::RunStartupSequence() {
 
   Unit9::slot1.fill(0);
   Unit9::slot2.fill(0);
-  guarded([] {});   // 1: webcam capture is prepared when it is first used
+  guarded([] { Form17->InitCap(); });
   done(1);
   guarded([this] { InitTouch(); });
   done(2);

@@ -6,6 +6,7 @@
 
 #include "app/form4.h"
 #include "canvas/form1.h"
+#include "formats/form17.h"
 #include "canvas/unit1_globals.h"
 #include "formats/form21.h"
 #include "music/form23.h"
@@ -82,6 +83,10 @@ void TForm1::N5Click(TObject* Sender) {
   sound::release_work_files();
   try {
     SaveSession();   // each file guarded inside
+  } catch (...) {
+  }
+  try {
+    Form17->FreeCap();
   } catch (...) {
   }
   for (TBitmap** b : {&Unit1::bm, &Unit1::compbm, &Unit1::zoompic, &Unit1::bm256, &Unit1::cbm, &Unit1::cbm256,

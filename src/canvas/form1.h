@@ -222,9 +222,6 @@ public:
   void WindowsClipboard1Click(TObject* Sender);
   void WindowsClipboardClipboard1Click(TObject* Sender);
   void Comparator1Click(TObject* Sender);
-  // Photo: a frame of the first camera becomes the picture (through the webcam source); the
-  // capture window's live view is not there yet, so the frame is taken at once.
-  void Webcam1Click(TObject* Sender);
   void N50Click(TObject* Sender);
   // A new 32-bit bitmap of the file, chosen by the upper-cased extension; the caller owns it.
   TBitmap* LoadAnyFile(const AnsiString& fnaa);
@@ -439,6 +436,14 @@ public:
   void HTM1Click(TObject* Sender);
   void Binary1Click(TObject* Sender);
   static int vga(int num);   // colour integer of 16-colour value num
+
+  // ---- formats/webcam_commands.cpp: photo, frame-by-frame video, AVI video with sound
+  void Webcam1Click(TObject* Sender);   // the capture window's photo becomes the picture
+  void N28Click(TObject* Sender);
+  void AVI4Click(TObject* Sender);
+  bool webcam_refused();                // without the camera service: text 476, true
+  bool ask_recorder_folder();           // the recorder's folder and interval; false on cancel
+  void show_recorder(bool two_cameras); // the capture window as the frame recorder
 
   // ---- formats/tile_commands.cpp: the tile editor and the tile commands of the Utilities menu
   void N116Click(TObject* Sender);   // the tile editor, then its result
@@ -836,6 +841,24 @@ public:
   void Do3Daction(TObject* Sender);
   // Our own: the buffer exists with the picture's size (and both index planes in 8-bit mode).
   static bool stereo_frames_match();
+
+  // ---- imaging/stereo_capture.cpp: 3D photo and video from the webcam, the stereo frame batches
+  void N3D7Click(TObject* Sender);   // two shots with one camera
+  void N3D4Click(TObject* Sender);   // one shot with two cameras
+  void N3D5Click(TObject* Sender);   // frame-by-frame recording with two cameras
+  void LR1Click(TObject* Sender);
+  void LR2Click(TObject* Sender);
+  void JPGLR2Click(TObject* Sender);
+  void JPGLR3Click(TObject* Sender);
+  void BMP2DBMP1Click(TObject* Sender);
+  void BMP2DBMP2Click(TObject* Sender);
+  void JPG2DJPG1Click(TObject* Sender);
+  void JPG2DJPG2Click(TObject* Sender);
+  // The capture window's frame through the system clipboard into the picture or the buffer.
+  void webcam_frame_to_picture(TImage* from, bool into_buffer);
+  // Results 1, 2, ... of L/R pairs or of 2D frames by brightness: JPEG or BMP, pair or anaglyph.
+  void lr_batch(bool jpeg, bool pair);
+  void depth_batch(bool jpeg, bool pair);
 
   // ---- imaging/stereo_commands.cpp: the 3D menu: 3D drawing, generation, options, glasses test
   TLabel* Label55 = nullptr;   // "Ctrl+F9" and "Ctrl+F10" under the height steppers

@@ -551,12 +551,6 @@ void TForm1::WindowsClipboardClipboard1Click(TObject*) {
   CheckSelBorders();
 }
 
-void TForm1::Webcam1Click(TObject*) {
-  if (!Form17 || !Form17->take_photo()) return;
-  N6Click(Shape2);
-  CheckSelBorders();
-}
-
 void TForm1::Comparator1Click(TObject*) {
   OpenDialog1->Filter = kOpenFilter;
   OpenDialog1->Title = "COMP <= ???";

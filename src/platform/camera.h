@@ -1,6 +1,8 @@
-// Cameras (webcams, TV tuners): one frame at a time from a capture device, opened only when a
-// photo is asked for. On Linux the real one speaks V4L2.
+// Cameras (webcams, TV tuners): capture devices connected one object each, so two can run side
+// by side. On Linux the real one speaks V4L2 through libv4l2, which turns the pixel formats
+// cameras deliver (Motion JPEG, Bayer, ...) into ones we convert.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,19 +11,30 @@ class TBitmap;
 
 namespace platform {
 
+struct FrameSize {
+  int width = 640;
+  int height = 480;
+  bool operator==(const FrameSize&) const = default;
+};
+
 class Camera {
 public:
   virtual ~Camera() = default;
   // Names of the capture devices; empty when there is none, an ordinary answer.
   virtual std::vector<std::string> devices() const = 0;
-  // Connects device index (of devices()); false when it is missing or will not deliver frames.
-  virtual bool open(int index) = 0;
-  // The next frame as a 32-bit picture of the device's size; false when none came.
+  // The frame sizes device index offers, largest first; empty when it names none.
+  virtual std::vector<FrameSize> sizes(int index) const = 0;
+  // Connects device index (of devices()) asking for the size; the device may give another.
+  // False when it is missing or will not stream.
+  virtual bool open(int index, FrameSize want) = 0;
+  // The next frame as a 32-bit picture of the size agreed; false when none came.
   virtual bool grab(TBitmap& frame) = 0;
   virtual void close() = 0;   // harmless when nothing is open
 };
 
-Camera& camera();                                    // the real one
-void set_camera_for_test(std::unique_ptr<Camera>);   // nullptr gives the real one back
+// A new, unconnected camera object: the real one, or the test's.
+std::unique_ptr<Camera> make_camera();
+// Tests put their doubles in; an empty function gives the real one back.
+void set_camera_factory_for_test(std::function<std::unique_ptr<Camera>()> factory);
 
 }  // namespace platform

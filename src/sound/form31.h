@@ -218,6 +218,10 @@ public:
   void Panel19Click(TObject* Sender);
   void Panel20Click(TObject* Sender);
 
+  // ---- webcam_avi.cpp: AVI video with sound from the webcam (the main window's command). With
+  // prevmode the camera's view shows in the capture preview window while it records.
+  void RecordAVIFromWebcam(bool prevmode);
+
   // ---- wbr/pane.cpp: the program pane
   void PrepareProgramPane();   // start-up: font, default program, caret, colouring
   void program1Click(TObject* Sender);

@@ -8,19 +8,16 @@
 #include <string>
 
 #include "app/form4.h"
-#include "formats/form17.h"
 #include "canvas/form1.h"
 #include "formats/open_routine.h"
 #include "canvas/unit1_globals.h"
 #include "platform/com_controls.h"
 #include "platform/bitmap.h"
-#include "platform/camera.h"
 #include "platform/modal_script.h"
 #include "platform/image.h"
 #include "platform/menus.h"
 #include "platform/std_controls.h"
 #include "platform/timer.h"
-#include "support/fake_camera.h"
 #include "support/main_form.h"
 #include "support/program_folder_guard.h"
 #include "ui/form12.h"
@@ -197,61 +194,6 @@ TEST(OpenRoutine, NumericFileNameSetsTheFrameNumberAndItsLetter) {
     EXPECT_TRUE(f->Label41->Visible.get());
   }
   Unit1::ld = false;
-}
-
-// The photo command connects the camera only for the photo; without one it says so and keeps
-// the picture.
-TEST(OpenRoutine, WebcamPhotoBecomesThePictureAndNoCameraIsAnError) {
-  support::TempProgramFolder home;
-  TForm1* f = fresh_picture();
-  if (!Form17) Application->CreateForm(Unit17::Form17);
-  TBitmap x;
-  x.SetSize(2, 2);
-  x.SaveToFile(AnsiString::FromUtf8(home.file("x.bmp")));
-  open_preset(home.file("x.bmp"));
-  f->SetPica(1, 1, 0x123456);
-  const AnsiString title = f->Caption;
-
-  struct Row { bool real; bool camera; };
-  for (const Row r : {Row{false, false}, Row{true, false}, Row{false, true}}) {
-    SCOPED_TRACE(testing::Message() << "real " << r.real << " camera " << r.camera);
-    auto fake = std::make_unique<support::FakeCamera>();
-    support::FakeCamera* cam = fake.get();
-    if (r.camera) cam->names = {"/dev/video0"};
-    if (r.real) {
-      platform::set_camera_for_test(nullptr);
-      if (!platform::camera().devices().empty()) GTEST_SKIP() << "a camera is connected to this machine";
-    } else {
-      platform::set_camera_for_test(std::move(fake));
-    }
-    support::ModalAnswersGuard answers;
-    AnsiString message, caption;
-    if (!r.camera) {
-      platform::ModalAnswer a;
-      a.result = 1;
-      a.action = [&] {
-        message = Unit12::Form12->Label1->Caption;
-        caption = Unit12::Form12->Caption;
-      };
-      platform::queue_modal_answer(a);
-    }
-    f->Webcam1->Click();
-    if (r.camera) {
-      EXPECT_EQ(cam->opened, 1);
-      EXPECT_FALSE(cam->is_open);   // disconnected after the photo
-      EXPECT_EQ(Unit1::bm->Width, 4);
-      EXPECT_EQ(f->GetPica(1, 1), clRed);
-      EXPECT_EQ(Unit1::SelW, 4);
-      EXPECT_EQ(f->Caption, title);   // still the file opened last
-    } else {
-      EXPECT_EQ(message, ui::gr_text(172));
-      EXPECT_EQ(caption, "Morlinta");
-      EXPECT_EQ(Unit1::bm->Width, 2);
-      EXPECT_EQ(f->GetPica(1, 1), 0x123456);
-    }
-    EXPECT_EQ(answers.remaining(), 0);
-  }
-  platform::set_camera_for_test(nullptr);
 }
 
 TEST(OpenRoutine, FileIntoTheBufferKeepsThePicture) {

@@ -83,4 +83,5 @@ AnsiString preopnfil;
 bool preopnraw = false;
 bool presav = false;
 AnsiString presavfil;
+platform::CaptureWindow* hWndC = nullptr;
 }  // namespace Unit31

@@ -19,6 +19,9 @@
 
 class TFileStream;
 class TForm31;
+namespace platform {
+class CaptureWindow;
+}
 
 // Format and length of an instrument or of a sound held in a work file. The clipboard and the
 // undo copies use the fields up to loopend; the instrument slots of programs use all.
@@ -127,5 +130,8 @@ extern AnsiString preopnfil;
 extern bool preopnraw;               // with preopn: read raw data instead of WAV
 extern bool presav;                  // Save writes a PCM WAV to presavfil, no menu or dialog
 extern AnsiString presavfil;
+
+// ---- webcam recordings
+extern platform::CaptureWindow* hWndC;   // the capture window of the running webcam recording
 }  // namespace Unit31
 using Unit31::Form31;
