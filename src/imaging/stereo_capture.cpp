@@ -219,7 +219,7 @@ void TForm1::depth_batch(bool jpeg, bool pair) {
     N97Click(this);
     if (pair) Z2Click(this);
     else Z12Click(this);
-    if (!possible || !stereo_result_possible(*this)) continue;
+    if (!possible) continue;
     if (!save_result(folder, i, jpeg)) return;
   }
 }

@@ -121,6 +121,56 @@ TEST_F(StereoBatches, UnreadableFrameIsSkippedNotSavedFromThePreviousOne) {
   EXPECT_EQ(files_in(dir, ".bmp"), (std::vector<std::string>{"1.bmp", "3.bmp"}));
 }
 
+// A result that cannot be written ends the batch with the program's message.
+TEST_F(StereoBatches, FailedSaveEndsTheBatchWithAMessage) {
+  for (const char* name : {"1.jpg", "2.jpg", "3.jpg"}) write_jpeg_frame(dir.file(name), 3);
+  std::filesystem::create_directory(dir.file("2.bmp"));   // a folder where result 2 would go
+  AnsiString seen;
+  support::answer_file(dir.file("1.jpg"));
+  support::answer_message(&seen);
+  f->BMP2DBMP2->Click();
+  EXPECT_EQ(answers.remaining(), 0);
+  EXPECT_FALSE(seen.IsEmpty());
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir.file("1.bmp")));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("3.bmp")));
+  EXPECT_EQ(size_of(dir.file("1.bmp")), "80 60");
+}
+
+// Two shots with one camera: the first is the left frame, the second (its view started at
+// once) the right one; the capture window's caption tells which eye.
+TEST_F(StereoBatches, OneCameraPhotoTakesLeftThenRight) {
+  support::FakeCameraRig rig;
+  rig.names = {"/dev/video0"};
+  rig.size = {32, 24};
+  Unit17::wascapinited = true;
+  AnsiString first, second;
+  support::answer_window([&] {
+    first = Form17->Caption;
+    Form17->PanelprevClick(Form17);
+    Form17->Timer1Timer(Form17->Timer1);
+    Form17->Panel4Click(Form17);
+  }, mrCancel);
+  support::answer_window([] {}, mrOk);   // the camera's settings, asked for the first shot only
+  support::answer_window([&] {
+    second = Form17->Caption;
+    EXPECT_NE(Unit17::FCapHandle, nullptr);   // the view started with the show
+    rig.colours = {clGreen};
+    Form17->Timer1Timer(Form17->Timer1);
+    Form17->Panel4Click(Form17);
+  }, mrCancel);
+  f->N3D7->Click();
+  Unit17::wascapinited = false;
+  EXPECT_EQ(answers.remaining(), 0);
+  EXPECT_EQ(first, ui::gr_text(422));
+  EXPECT_EQ(second, ui::gr_text(423));
+  EXPECT_EQ(f->GetPica(3, 3), clRed);
+  ASSERT_TRUE(Unit1::wascb);
+  EXPECT_EQ(TColor(platform::color_of(Unit1::cbm->row32(3)[3])), clGreen);
+  EXPECT_TRUE(Unit17::editcapt);
+  EXPECT_FALSE(Unit17::seqmode);
+  EXPECT_TRUE(Unit1::curopndfile.IsEmpty());
+}
+
 TEST_F(StereoBatches, MissingFirstFramesSayHowFramesAreNamed) {
   struct Row {
     TMenuItem* TForm1::*item;
