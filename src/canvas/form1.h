@@ -890,6 +890,25 @@ public:
   void N89Click(TObject* Sender);
   void N77Click(TObject* Sender);
 
+  // ---- imaging/stereo_files.cpp: MPO, JPS and L/R pairs into and out of the two frames
+  void MPO2Click(TObject* Sender);
+  void JPS1Click(TObject* Sender);
+  void LR3Click(TObject* Sender);      // with Unit1::notopen: the open dialog's file name, no dialog
+  void MPO1Click(TObject* Sender);
+  void JPS2Click(TObject* Sender);
+  void BMP4Click(TObject* Sender);
+  void JPGLR1Click(TObject* Sender);
+  // OpenDialog1 shown (true on OK), or with Unit1::notopen set that flag cleared and true.
+  bool GetOpnDialog();
+  // Our own: the L/R pair of either chosen file loaded into the picture and the buffer; false
+  // after the message (nothing loaded when a file is missing or unreadable).
+  bool open_lr_pair(const AnsiString& chosen);
+  // Our own: left into the picture, right into the buffer through the system clipboard and
+  // N6Click (SkipAdapt 1, then 2); the caller keeps ownership. False when one was not taken.
+  bool hand_over_frames(TBitmap* left, TBitmap* right);
+  // Our own: the JPEG quality dialog (0..100, start 100); -1 on cancel.
+  int ask_jpeg_quality();
+
   // ---- commands/marks.cpp: the guide marks and stored areas menus
   void marks_menu();
   void areas_menu();

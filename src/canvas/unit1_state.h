@@ -47,6 +47,7 @@
   VALUE(bool, kist2, false) \
   VALUE(bool, preopn, false) \
   VALUE(AnsiString, preopnfil, AnsiString{}) \
+  VALUE(bool, notopen, false) \
   VALUE(TShape*, lastshape, nullptr) \
   VALUE(bool, needinject, false) \
   VALUE(bool, needinject2, false) \

@@ -18,7 +18,7 @@
 #include "ui/unit9.h"
 
 namespace {
-// Rows of the chooser whose command exists; a row of a format still missing does nothing.
+// The chooser's rows and their commands in each mode.
 void run_open_row(TForm1* f, int row) {
   if (!Unit1::OldMode) {
     switch (row) {
@@ -27,6 +27,9 @@ void run_open_row(TForm1* f, int row) {
       case 2: f->Comparator1Click(f); return;
       case 3: f->WindowsClipboard1Click(f); return;
       case 4: f->WindowsClipboardClipboard1Click(f); return;
+      case 5: f->MPO2Click(f); return;
+      case 6: f->JPS1Click(f); return;
+      case 7: f->LR3Click(f); return;
       case 8: f->PAL1Click(f); return;
       case 9: f->AVIBMPJPG1Click(f); return;
       case 10: f->Binary1Click(f); return;
@@ -41,6 +44,9 @@ void run_open_row(TForm1* f, int row) {
     case 4: f->Comparator1Click(f); return;
     case 5: f->WindowsClipboard1Click(f); return;
     case 6: f->WindowsClipboardClipboard1Click(f); return;
+    case 7: f->MPO2Click(f); return;
+    case 8: f->JPS1Click(f); return;
+    case 9: f->LR3Click(f); return;
     case 10: f->PAL1Click(f); return;
     case 11: f->AVIBMPJPG1Click(f); return;
     default: return;

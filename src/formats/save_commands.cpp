@@ -89,7 +89,7 @@ void TForm1::name_saved_file(const AnsiString& name) {
 // ---- the chooser
 
 namespace {
-// Rows of the chooser whose command exists; a row of a format still missing does nothing.
+// The chooser's rows and their commands in each mode.
 void run_row(TForm1* f, int row) {
   if (!Unit1::OldMode) {
     switch (row) {
@@ -97,6 +97,10 @@ void run_row(TForm1* f, int row) {
       case 1: f->ClipboardBMP241Click(f); return;
       case 2: f->SaveToICO24bpp(); return;
       case 3: f->JPG1Click(f); return;
+      case 4: f->MPO1Click(f); return;
+      case 5: f->JPS2Click(f); return;
+      case 6: f->BMP4Click(f); return;
+      case 7: f->JPGLR1Click(f); return;
       case 8: f->PAL2Click(f); return;
       case 9: f->HTM1Click(f); return;
       case 10: f->WBMP2Click(f); return;
@@ -112,6 +116,10 @@ void run_row(TForm1* f, int row) {
     case 4: f->BMP241Click(f); return;
     case 5: f->ClipboardBMP241Click(f); return;
     case 6: f->JPG1Click(f); return;
+    case 7: f->MPO1Click(f); return;
+    case 8: f->JPS2Click(f); return;
+    case 9: f->BMP4Click(f); return;
+    case 10: f->JPGLR1Click(f); return;
     case 11: f->PAL2Click(f); return;
     case 12: f->HTM1Click(f); return;
     case 13: f->WBMP2Click(f); return;
@@ -172,6 +180,14 @@ void TForm1::ClipboardBMP241Click(TObject*) {
 
 // ---- JPEG
 
+int TForm1::ask_jpeg_quality() {
+  // The key that closed the file dialog must not reach the quality dialog.
+  while (Lg::IsPushed(27) || Lg::IsPushed(13)) Application->ProcessMessages();
+  PrepareForceEff(ui::gr_text(73), ui::gr_text(94), ui::gr_text(95), 0, 100, 100, true);
+  const int quality = GetForceEff();
+  return quality < 0 ? -1 : quality;
+}
+
 void TForm1::JPG1Click(TObject*) {
   if (Unit1::bm->Height == 1) {
     Unit1::MsgBoxStop(ui::gr_text(427), ui::ert_text(5));
@@ -179,15 +195,9 @@ void TForm1::JPG1Click(TObject*) {
   }
   AnsiString name;
   if (!ask_save_name("JPG|*.jpg", "JPG24 =>", ".jpg", true, name)) return;
-  // The key that closed the dialog must not reach the quality dialog.
-  while (Lg::IsPushed(27) || Lg::IsPushed(13)) Application->ProcessMessages();
   const formats::Image32 copy = formats::image_of(*Unit1::bm);
-  int quality = 100;
-  if (!Unit1::preopn) {
-    PrepareForceEff(ui::gr_text(73), ui::gr_text(94), ui::gr_text(95), 0, 100, 100, true);
-    quality = GetForceEff();
-    if (quality < 0) return;
-  }
+  const int quality = Unit1::preopn ? 100 : ask_jpeg_quality();
+  if (quality < 0) return;
   const formats::Encoded jpg = formats::write_jpeg(copy, quality);
   if (write_encoded(name, jpg)) name_saved_file(name);
 }

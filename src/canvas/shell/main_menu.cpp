@@ -546,6 +546,14 @@ const std::map<std::string, Handler>& handlers() {
       {"N83Click", &TForm1::N83Click},
       {"N89Click", &TForm1::N89Click},
       {"N77Click", &TForm1::N77Click},
+      // stereo files
+      {"MPO2Click", &TForm1::MPO2Click},
+      {"MPO1Click", &TForm1::MPO1Click},
+      {"JPS1Click", &TForm1::JPS1Click},
+      {"JPS2Click", &TForm1::JPS2Click},
+      {"LR3Click", &TForm1::LR3Click},
+      {"BMP4Click", &TForm1::BMP4Click},
+      {"JPGLR1Click", &TForm1::JPGLR1Click},
       // video
       {"AVIJPG1Click", &TForm1::AVIJPG1Click},
       {"AVIBMPJPG1Click", &TForm1::AVIBMPJPG1Click},
