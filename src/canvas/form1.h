@@ -909,6 +909,20 @@ public:
   // Our own: the JPEG quality dialog (0..100, start 100); -1 on cancel.
   int ask_jpeg_quality();
 
+  // ---- imaging/alpha_paste.cpp: the Alpha menu, alpha pastes from files and the mask
+  void LR4Click(TObject* Sender);      // Sender picks the variant (see the file)
+  void LR5Click(TObject* Sender);
+  void PNG3Click(TObject* Sender);
+  void PNG2Click(TObject* Sender);
+  void LR6Click(TObject* Sender);
+  void PNG4Click(TObject* Sender);
+  void comapaste1Click(TObject* Sender);
+  void N123Click(TObject* Sender);
+  void N120Click(TObject* Sender);
+  void N136Click(TObject* Sender);
+  void N137Click(TObject* Sender);
+  void N140Click(TObject* Sender);
+
   // ---- commands/marks.cpp: the guide marks and stored areas menus
   void marks_menu();
   void areas_menu();

@@ -101,6 +101,7 @@ extern int lasttool;         // index last chosen in the tool picker
 extern int lastsel;          // selection command last chosen in the picker
 extern bool istc;            // colour mask on: TCV is the transparent (or the only target) colour
 extern TBitmap* alphacomp;   // opacity mask of the special paste (grey level), or none
+extern int curapaste, cur3dapaste;   // cursor rows of the two choosers of "Alphapaste from file"
 extern int rotmet;           // rotation method last chosen: 0 simple, 1 smart, 2 universal
 extern int twimet;           // twist last chosen, 0..8
 extern int gpvc;             // palette index of the corner the last nearest-corner sample chose

@@ -108,6 +108,8 @@
   VALUE(int, lastsel, 0) \
   VALUE(bool, istc, false) \
   BITMAP(alphacomp) \
+  VALUE(int, curapaste, 0) \
+  VALUE(int, cur3dapaste, 0) \
   VALUE(int, rotmet, 0) \
   VALUE(int, twimet, 0) \
   VALUE(int, gpvc, 0) \

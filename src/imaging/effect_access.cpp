@@ -2,6 +2,7 @@
 #include "imaging/effect_access.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
@@ -23,6 +24,43 @@ constexpr std::uint32_t swap_rb(std::uint32_t p) { return ((p >> 16) & 255) | (p
 
 int ProgramRandom::below(int n) { return ::Random(n); }
 double ProgramRandom::unit() { return ::Random(); }
+
+core::Image32 read_frame(const TBitmap* colours, const TBitmap* indexes) {
+  const TBitmap* from = Unit1::OldMode ? indexes : colours;
+  const int w = from->Width, h = from->Height;
+  core::Image32 p{w, h, std::vector<std::uint32_t>(std::size_t(w) * std::size_t(h)), {}};
+  for (int y = 0; y < h; ++y) {
+    const std::uint32_t* row = from->row32(y);
+    std::uint32_t* out = &p.pixels[std::size_t(y) * std::size_t(w)];
+    if (Unit1::OldMode)
+      for (int x = 0; x < w; ++x) out[x] = (row[x] >> 16) & 255;
+    else
+      for (int x = 0; x < w; ++x) out[x] = swap_rb(row[x]) & 0xFFFFFF;
+  }
+  return p;
+}
+
+void write_frame(TBitmap* colours, TBitmap* indexes, const core::Image32& p) {
+  const bool eight = Unit1::OldMode && indexes;
+  if (colours->Width != p.width || colours->Height != p.height) colours->SetSize(p.width, p.height);
+  if (eight && (indexes->Width != p.width || indexes->Height != p.height)) indexes->SetSize(p.width, p.height);
+  for (int y = 0; y < p.height; ++y) {
+    const std::uint32_t* in = &p.pixels[std::size_t(y) * std::size_t(p.width)];
+    std::uint32_t* c = colours->row32(y);
+    if (eight) {
+      std::uint32_t* ix = indexes->row32(y);
+      for (int x = 0; x < p.width; ++x) {
+        const int i = int(in[x] & 255);
+        ix[x] = std::uint32_t(i) << 16;
+        c[x] = swap_rb(std::uint32_t(core::palette_colour(Unit1::Palette, i)));
+      }
+    } else {
+      for (int x = 0; x < p.width; ++x) c[x] = swap_rb(in[x] & 0xFFFFFF);
+    }
+  }
+  colours->changed();
+  if (eight) indexes->changed();
+}
 
 ProgramRandom& program_random() {
   static ProgramRandom r;

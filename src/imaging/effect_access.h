@@ -9,6 +9,8 @@
 #include "imaging/effects/effect_plane.h"
 #include "platform/ansistring.h"
 
+class TBitmap;
+
 namespace imaging {
 
 // The process-wide generator (TForm1::NextInt and Random draw from it too).
@@ -31,6 +33,12 @@ SelRect current_selection();
 // index's palette colour).
 core::Image32 read_selection(const SelRect& r);
 void write_selection(const SelRect& r, const core::Image32& plane);
+
+// A whole frame's mode values: palette indexes of the index plane in 8-bit mode, else the
+// colours. write_frame sizes the frame to p and writes them (in 8-bit mode with indexes, the
+// indexes and their palette colours).
+core::Image32 read_frame(const TBitmap* colours, const TBitmap* indexes);
+void write_frame(TBitmap* colours, TBitmap* indexes, const core::Image32& p);
 
 // The picture mode now: 24-bit, or 8-bit on the palette with the ticked UNI matching.
 effects::Mode current_mode();

@@ -23,49 +23,6 @@ namespace st = imaging::stereo;
 
 namespace {
 
-// Memory pixels are 0x00RRGGBB; colour integers 0x00BBGGRR.
-constexpr std::uint32_t swap_rb(std::uint32_t p) { return ((p >> 16) & 255) | (p & 0xFF00) | ((p & 255) << 16); }
-
-// The mode values of a whole frame: palette indexes of the index plane in 8-bit mode.
-core::Image32 read_plane(const TBitmap* colours, const TBitmap* indexes) {
-  const TBitmap* from = Unit1::OldMode ? indexes : colours;
-  const int w = from->Width, h = from->Height;
-  core::Image32 p{w, h, std::vector<std::uint32_t>(std::size_t(w) * std::size_t(h)), {}};
-  for (int y = 0; y < h; ++y) {
-    const std::uint32_t* row = from->row32(y);
-    std::uint32_t* out = &p.pixels[std::size_t(y) * std::size_t(w)];
-    if (Unit1::OldMode)
-      for (int x = 0; x < w; ++x) out[x] = (row[x] >> 16) & 255;
-    else
-      for (int x = 0; x < w; ++x) out[x] = swap_rb(row[x]) & 0xFFFFFF;
-  }
-  return p;
-}
-
-// Writes mode values into a frame of their size: colours, or in 8-bit mode the indexes and their
-// palette colours.
-void write_plane(TBitmap* colours, TBitmap* indexes, const core::Image32& p) {
-  const bool eight = Unit1::OldMode && indexes;
-  if (colours->Width != p.width || colours->Height != p.height) colours->SetSize(p.width, p.height);
-  if (eight && (indexes->Width != p.width || indexes->Height != p.height)) indexes->SetSize(p.width, p.height);
-  for (int y = 0; y < p.height; ++y) {
-    const std::uint32_t* in = &p.pixels[std::size_t(y) * std::size_t(p.width)];
-    std::uint32_t* c = colours->row32(y);
-    if (eight) {
-      std::uint32_t* ix = indexes->row32(y);
-      for (int x = 0; x < p.width; ++x) {
-        const int i = int(in[x] & 255);
-        ix[x] = std::uint32_t(i) << 16;
-        c[x] = swap_rb(std::uint32_t(core::palette_colour(Unit1::Palette, i)));
-      }
-    } else {
-      for (int x = 0; x < p.width; ++x) c[x] = swap_rb(in[x] & 0xFFFFFF);
-    }
-  }
-  colours->changed();
-  if (eight) indexes->changed();
-}
-
 // The two eye dots of a stereo pair's band, drawn by the canvas's ellipse in colour c.
 void draw_eye_dots(TBitmap* b, TColor c) {
   const int q = b->Width / 4;
@@ -106,18 +63,18 @@ void TForm1::Get3DImage(TBitmap* tbm, TBitmap* tbm256, int typ, bool) {
   const int band = N85->Checked ? st::kEyeBand : 0;
   const st::ZmapOptions opts{GetDivider(), Z4->Checked, N88->Checked};
   const auto progress = [&] { return imaging::progress_strip(ui::gr_text(96), H - 1); };
-  const auto picture = [] { return read_plane(Unit1::bm, Unit1::bm256); };
-  const auto buffer = [] { return read_plane(Unit1::cbm, Unit1::cbm256); };
+  const auto picture = [] { return imaging::read_frame(Unit1::bm, Unit1::bm256); };
+  const auto buffer = [] { return imaging::read_frame(Unit1::cbm, Unit1::cbm256); };
   ZeroBMpointers();
   switch (typ) {
     case 1:
-      write_plane(tbm, tbm256, st::anaglyph(picture(), buffer(), mode, progress()));
+      imaging::write_frame(tbm, tbm256, st::anaglyph(picture(), buffer(), mode, progress()));
       break;
     case 3:
     case 4: {
       const core::Image32 out =
           typ == 3 ? st::pair(picture(), buffer(), band) : st::zmap_pair(picture(), buffer(), mode, opts, band, progress());
-      write_plane(tbm, tbm256, out);
+      imaging::write_frame(tbm, tbm256, out);
       if (band > 0) {
         draw_eye_dots(tbm, TColor(0xFFFFFF));
         if (Unit1::OldMode && tbm256) draw_eye_dots(tbm256, TColor(LastUNIcol()));
@@ -126,15 +83,15 @@ void TForm1::Get3DImage(TBitmap* tbm, TBitmap* tbm256, int typ, bool) {
     }
     case 5: {
       const st::Frames f = st::zmap_frames(picture(), buffer(), mode, opts, progress());
-      write_plane(Unit1::bm, Unit1::bm256, f.left);
-      write_plane(Unit1::cbm, Unit1::cbm256, f.right);
+      imaging::write_frame(Unit1::bm, Unit1::bm256, f.left);
+      imaging::write_frame(Unit1::cbm, Unit1::cbm256, f.right);
       break;
     }
     case 6: {
       const st::Frames f = st::split_anaglyph(picture(), mode, progress());
       CreateCB(W, H);
-      write_plane(Unit1::bm, Unit1::bm256, f.left);
-      write_plane(Unit1::cbm, Unit1::cbm256, f.right);
+      imaging::write_frame(Unit1::bm, Unit1::bm256, f.left);
+      imaging::write_frame(Unit1::cbm, Unit1::cbm256, f.right);
       break;
     }
     default:

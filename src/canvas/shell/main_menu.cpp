@@ -546,7 +546,7 @@ const std::map<std::string, Handler>& handlers() {
       {"N83Click", &TForm1::N83Click},
       {"N89Click", &TForm1::N89Click},
       {"N77Click", &TForm1::N77Click},
-      // stereo files
+      // stereo files and the alpha commands
       {"MPO2Click", &TForm1::MPO2Click},
       {"MPO1Click", &TForm1::MPO1Click},
       {"JPS1Click", &TForm1::JPS1Click},
@@ -554,6 +554,18 @@ const std::map<std::string, Handler>& handlers() {
       {"LR3Click", &TForm1::LR3Click},
       {"BMP4Click", &TForm1::BMP4Click},
       {"JPGLR1Click", &TForm1::JPGLR1Click},
+      {"LR4Click", &TForm1::LR4Click},
+      {"LR5Click", &TForm1::LR5Click},
+      {"PNG3Click", &TForm1::PNG3Click},
+      {"PNG2Click", &TForm1::PNG2Click},
+      {"LR6Click", &TForm1::LR6Click},
+      {"PNG4Click", &TForm1::PNG4Click},
+      {"comapaste1Click", &TForm1::comapaste1Click},
+      {"N123Click", &TForm1::N123Click},
+      {"N120Click", &TForm1::N120Click},
+      {"N136Click", &TForm1::N136Click},
+      {"N137Click", &TForm1::N137Click},
+      {"N140Click", &TForm1::N140Click},
       // video
       {"AVIJPG1Click", &TForm1::AVIJPG1Click},
       {"AVIBMPJPG1Click", &TForm1::AVIBMPJPG1Click},
