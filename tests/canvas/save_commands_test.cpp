@@ -470,14 +470,22 @@ TEST_F(SaveCommands, WriteFailuresShowTheMessageAndKeepTheTitle) {
 TEST_F(SaveCommands, ChooserRowsCallTheirCommands) {
   struct Row { bool eight; int row; const char* file; bool written; };
   const Row rows[] = {{false, 0, "r0.bmp", true}, {false, 11, "r11.png", true}, {false, 10, "r10.wbmp", true},
-                      {true, 0, "e0.bmp", true},  {true, 13, "e13.wbmp", true}, {false, 4, "r4.mpo", false}};
+                      {true, 0, "e0.bmp", true},  {true, 13, "e13.wbmp", true}, {false, 4, "r4.mpo", true},
+                      {true, 8, "e8.jps", true}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.file);
     if (r.eight) picture8(4, 4); else picture24(4, 4);
+    const std::string name = r.file;
+    const bool stereo = name.ends_with(".mpo") || name.ends_with(".jps");
+    if (stereo) {   // a right frame of the picture's size, and the quality
+      Unit1::cbm = new_bitmap(4, 4);
+      Unit1::wascb = true;
+    }
     answer_row(r.row);
     answer_file(folder.file(r.file));
-    const bool png = std::string(r.file).ends_with(".png");
+    const bool png = name.ends_with(".png");
     if (png) answer_row(0);
+    if (stereo) answer_quality(90);
     f->N66Click(f);
     if (!png) EXPECT_EQ(Unit9::numer, r.eight ? 12 : 11);
     EXPECT_EQ(std::filesystem::exists(folder.file(r.file)), r.written);

@@ -86,8 +86,14 @@ TEST_P(StereoFiles, MpoAndJpsSaveBothFramesAndOpenThemBack) {
     }
     make_picture(5, 3);   // another picture, no buffer
     Unit1::curopndfile = "before";
-    support::answer_file(written);
-    (f->*r.open)(nullptr);
+    if (r.open == &TForm1::JPS1Click) {
+      support::answer_row(6);   // through the open chooser's row
+      support::answer_file(written);
+      f->N65Click(nullptr);
+    } else {
+      support::answer_file(written);
+      (f->*r.open)(nullptr);
+    }
     EXPECT_EQ(answers.remaining(), 0);
     ASSERT_EQ(Unit1::bm->Width, 24);
     ASSERT_TRUE(Unit1::wascb && Unit1::cbm);
