@@ -132,6 +132,30 @@ TEST_P(StereoFiles, CancelledQualityLeavesTheFileAndTheTitle) {
   }
 }
 
+TEST_P(StereoFiles, AFailedWriteNamesTheFileAndKeepsTheTitle) {
+  struct Row {
+    void (TForm1::*save)(TObject*);
+    const char* typed;
+    const char* named;
+    bool quality;
+  };
+  const Row rows[] = {{&TForm1::MPO1Click, "no/such/p.mpo", "no/such/p.mpo", true},
+                      {&TForm1::BMP4Click, "no/such/p.bmp", "no/such/pL.bmp", false},
+                      {&TForm1::JPGLR1Click, "no/such/p.jpg", "no/such/pL.jpg", true}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.typed);
+    frames(6, 4);
+    support::answer_file(path(r.typed));
+    if (r.quality) support::answer_force(90);
+    AnsiString text;
+    capture_message(text);
+    (f->*r.save)(nullptr);
+    EXPECT_EQ(answers.remaining(), 0);
+    EXPECT_EQ(text, AnsiString("Cannot write the file ") + AnsiString::FromUtf8(path(r.named)));
+    EXPECT_EQ(Unit1::curopndfile, AnsiString("before"));
+  }
+}
+
 TEST_P(StereoFiles, WritersNeedABufferOfThePicturesSize) {
   void (TForm1::*const writers[])(TObject*) = {&TForm1::MPO1Click, &TForm1::JPS2Click, &TForm1::BMP4Click,
                                                &TForm1::JPGLR1Click};
