@@ -417,6 +417,20 @@ public:
   void N129Click(TObject* Sender);   // freeze frame (presets Unit1::stf_...)
   void N130Click(TObject* Sender);   // sequence view: the frame sequence window
 
+  // ---- formats/anim_gif_commands.cpp: animated GIFs and GIF frame sequences (firfil: any frame)
+  void animGIFGIF1Click(TObject* Sender);   // assemble 1.gif..N.gif into one animation
+  void GIF3Click(TObject* Sender);          // split an animation into frames (direct or full pictures)
+  void N69Click(TObject* Sender);           // restore frames to full pictures
+  void N70Click(TObject* Sender);           // pack frames by transparency
+  void UNI2Click(TObject* Sender);          // frames onto the UNI palette
+  void GIF4Click(TObject* Sender);          // BMP or JPG frames to GIF frames
+  void GIFBMP1Click(TObject* Sender);       // GIF frames to BMP frames; Sender Image1: to JPG
+  void GIFJPG1Click(TObject* Sender);
+  bool CheckPalettes(const AnsiString& firfil);   // every frame has frame 1's colours
+  void RestoreFrames(const AnsiString& firfil);
+  void OptimizeFrames(const AnsiString& firfil);
+  void RevertFramesToUNI(const AnsiString& firfil);
+
   // ---- imaging/random_drawing.cpp: the RNG menu: settings loop, runs, random colours, cursor,
   //      selection and shape
   void N154Click(TObject* Sender);   // Sender Image1: a frame of a batch; Image2: one action

@@ -8,6 +8,7 @@
 #include "canvas/unit1_globals.h"
 #include "formats/codecs/image.h"
 #include "formats/form22.h"
+#include "formats/frame_files.h"
 #include "formats/frame_globals.h"
 #include "formats/frame_operations.h"
 #include "formats/frame_sequence.h"
@@ -36,17 +37,9 @@ constexpr const char* kBatchTitle = "BMPs,JPGs => BMPs,JPGs";
 constexpr const char* kFrameFilter = "BMP/JPG|*.BMP;*.JPG";
 constexpr const char* kFrameTitle = "BMP/JPG";
 
-// Frame n as it lies on disk: the built name, or the file whose name differs only in case.
-AnsiString frame_name(const AnsiString& folder, long long n, const AnsiString& ext) {
-  return platform::resolve_case(AnsiString(formats::frame_file_name(folder.str(), n, ext.str())));
-}
-bool frame_exists(const AnsiString& folder, long long n, const AnsiString& ext) {
-  return FileExists(frame_name(folder, n, ext));
-}
-int frame_count(const AnsiString& folder, const AnsiString& ext) {
-  return formats::count_frames(folder.str(), ext.str(),
-                               [](const std::string& name) { return FileExists(platform::resolve_case(AnsiString(name))); });
-}
+using formats::frame_count;
+using formats::frame_exists;
+using formats::frame_name;
 
 // The open dialog of a frame command; false on cancel.
 bool choose_file(TForm1& f, const AnsiString& filter, const AnsiString& title, AnsiString& chosen) {

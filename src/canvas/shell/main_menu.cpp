@@ -571,6 +571,15 @@ const std::map<std::string, Handler>& handlers() {
       {"AVIBMPJPG1Click", &TForm1::AVIBMPJPG1Click},
       {"AVI1Click", &TForm1::AVI1Click},
       {"AVI2Click", &TForm1::AVI2Click},
+      // animated GIF tools
+      {"animGIFGIF1Click", &TForm1::animGIFGIF1Click},
+      {"GIF3Click", &TForm1::GIF3Click},
+      {"N69Click", &TForm1::N69Click},
+      {"N70Click", &TForm1::N70Click},
+      {"UNI2Click", &TForm1::UNI2Click},
+      {"GIF4Click", &TForm1::GIF4Click},
+      {"GIFBMP1Click", &TForm1::GIFBMP1Click},
+      {"GIFJPG1Click", &TForm1::GIFJPG1Click},
   };
   return table;
 }

@@ -1,0 +1,251 @@
+// The animated GIF commands on the real main window, every dialog answered by script: assembling
+// with the frame list and the loop count, and the BMP/JPG to GIF conversion with the user's picture
+// given back on every way out.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "canvas/form1.h"
+#include "canvas/unit1_globals.h"
+#include "codec_test_support.h"
+#include "formats/codecs/gif_codec.h"
+#include "imaging/form8.h"
+#include "platform/bitmap.h"
+#include "platform/edits.h"
+#include "platform/modal_script.h"
+#include "platform/scrolling.h"
+#include "platform/std_controls.h"
+#include "support/giflib_oracle.h"
+#include "support/main_form.h"
+#include "support/program_folder_guard.h"
+#include "ui/form12.h"
+#include "ui/form13.h"
+#include "ui/form6.h"
+#include "ui/form9.h"
+#include "ui/lg.h"
+#include "ui/lg_helpers.h"
+#include "ui/lg_menu.h"
+#include "ui/unit9.h"
+
+using namespace codec_test;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void answer(int result, std::function<void()> act = {}) { platform::queue_modal_answer({result, std::move(act), "", 0}); }
+void answer_file(const std::string& name) {
+  platform::ModalAnswer a;
+  a.result = 1;
+  a.file_name = name;
+  platform::queue_modal_answer(a);
+}
+void list_row(int row, std::function<void()> also = {}) {
+  answer(mrOk, [row, also] {
+    if (also) also();
+    Unit9::L.si = 0, Unit9::L.sp = row;
+  });
+}
+void message(std::vector<std::string>* seen) {
+  answer(1, [seen] { seen->push_back(Form12->Label1->Caption.get().ToUtf8()); });
+}
+
+Bytes frame_gif(int w, int h, int seed) {
+  formats::IndexImage img(w, h);
+  for (int i = 0; i < w * h; ++i) img.pixels[std::size_t(i)] = std::uint8_t((i + seed) % 7);
+  core::Palette768 pal{};
+  for (int i = 0; i < 768; ++i) pal[std::size_t(i)] = (i * 37) & 255;
+  return formats::write_gif(img, pal, {}).bytes;
+}
+
+void bmp_frame(const std::string& path, int w, int h, std::uint32_t colour) {
+  TBitmap b;
+  b.PixelFormat = pf32bit;
+  b.SetSize(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) b.row32(y)[x] = platform::pixel_of(TColor(colour + std::uint32_t(x)));
+  b.SaveToFile(AnsiString::FromUtf8(path));
+}
+
+class AnimGifCommands : public ::testing::Test {
+protected:
+  void SetUp() override {
+    f = support::main_form();
+    if (!Unit9::Form9) Application->CreateForm(Unit9::Form9);
+    if (!Unit6::Form6) Application->CreateForm(Unit6::Form6);
+    if (!Unit13::Form13) Application->CreateForm(Unit13::Form13);
+    if (!Unit8::Form8) Application->CreateForm(Unit8::Form8);
+    Lg::CurLang = Lg2::CurLang = 1;
+    Unit1::OldMode = false;
+    // The user's own picture, to be found again after every conversion.
+    Unit1::bm->SetSize(7, 4);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 7; ++x) Unit1::bm->row32(y)[x] = std::uint32_t(0x203040 + 9 * x + 50 * y);
+    TForm1::ZeroBMpointers();
+  }
+  void TearDown() override {
+    EXPECT_FALSE(Unit1::preopn);
+    EXPECT_EQ(Unit1::SkipAdapt, 0);
+    EXPECT_EQ(Unit1::addst, "");
+  }
+  std::string frame(int k, const char* ext) const { return dir.file(std::to_string(k) + ext); }
+
+  void expect_picture_back(const Bytes& before, int w, int h) {
+    EXPECT_FALSE(Unit1::OldMode);
+    ASSERT_EQ(Unit1::bm->Width, w);
+    ASSERT_EQ(Unit1::bm->Height, h);
+    EXPECT_EQ(picture_now(), before);
+  }
+  Bytes picture_now() {
+    Bytes now;
+    for (int y = 0; y < Unit1::bm->Height; ++y)
+      for (int x = 0; x < Unit1::bm->Width; ++x) {
+        const std::uint32_t c = Unit1::bm->pixel_color(x, y);
+        now.insert(now.end(), {std::uint8_t(c), std::uint8_t(c >> 8), std::uint8_t(c >> 16)});
+      }
+    return now;
+  }
+
+  support::TempProgramFolder home;
+  support::ModalAnswersGuard answers;
+  TempDir dir;
+  TForm1* f = nullptr;
+};
+
+}  // namespace
+
+TEST_F(AnimGifCommands, AssemblesWithTheEditedDelaysAndClampedLoop) {
+  for (int k = 1; k <= 3; ++k) write_bytes(frame(k, ".gif"), frame_gif(9, 7, k));
+  answer_file(frame(2, ".gif"));
+  answer_file(dir.file("out"));
+  list_row(0, [] { Unit9::delays = {100, 250, 40}; });
+  answer(mrOk, [] { Form13->SpinEdit1->Value = 70000; });
+  f->animGIFGIF1Click(nullptr);
+  EXPECT_EQ(Lg::menn, (std::vector<AnsiString>{"1.gif", "2.gif", "3.gif"}));
+  const std::string out = dir.file("out.GIF");
+  EXPECT_EQ(run("identify -format '%T ' '" + out + "'"), "10 25 4 ");
+  EXPECT_NE(run("gifsicle --info '" + out + "'").find("loop count 65535"), std::string::npos);
+  EXPECT_FALSE(Unit1::ld);
+}
+
+TEST_F(AnimGifCommands, AssemblyRefusesAnotherSizeAndABrokenSignature) {
+  struct Row {
+    Bytes second;
+    int text;
+  };
+  const Row rows[] = {{frame_gif(8, 7, 2), 336}, {patched(frame_gif(9, 7, 2), 1, {'X'}), 337}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    write_bytes(frame(1, ".gif"), frame_gif(9, 7, 1));
+    write_bytes(frame(2, ".gif"), row.second);
+    answer_file(frame(1, ".gif"));
+    answer_file(dir.file("anim.gif"));
+    list_row(0);
+    answer(mrOk);
+    std::vector<std::string> seen;
+    message(&seen);
+    f->animGIFGIF1Click(nullptr);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], "2" + ui::gr_text(row.text).ToUtf8());
+    EXPECT_FALSE(std::filesystem::exists(dir.file("anim.gif")));
+  }
+}
+
+TEST_F(AnimGifCommands, NoFramesIsSaidBeforeAnyOtherQuestion) {
+  write_bytes(dir.file("5.gif"), frame_gif(4, 4, 0));
+  answer_file(dir.file("5.gif"));
+  std::vector<std::string> seen;
+  message(&seen);
+  f->animGIFGIF1Click(nullptr);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0], ui::gr_text(365).ToUtf8());
+}
+
+TEST_F(AnimGifCommands, BmpFramesBecomeGifsAndThePictureComesBack) {
+  const Bytes before = picture_now();
+  const int w = Unit1::bm->Width, h = Unit1::bm->Height;
+  for (int k = 1; k <= 3; ++k) bmp_frame(frame(k, ".bmp"), 6, 5, 0x102030u * std::uint32_t(k));
+  answer_file(frame(1, ".bmp"));
+  list_row(0);   // colour matching: the first method
+  list_row(1);   // transparency: a colour
+  answer(mrOk, [] {
+    Unit8::setted = true;
+    Form8->ScrollBarH->Position = 2;
+    Form8->ScrollBarV->Position = 1;
+  });
+  f->GIF4Click(nullptr);
+  for (int k = 1; k <= 3; ++k) {
+    const giflib_oracle::Decoded d = giflib_oracle::decode(read_bytes(frame(k, ".gif")));
+    ASSERT_TRUE(d.ok) << k;
+    EXPECT_EQ(d.width, 6);
+    EXPECT_NE(d.control.TransparentColor, NO_TRANSPARENT_COLOR);
+  }
+  expect_picture_back(before, w, h);
+}
+
+TEST_F(AnimGifCommands, ConversionGivesThePictureBackAfterCancelAndAfterABrokenFrame) {
+  const Bytes before = picture_now();
+  const int w = Unit1::bm->Width, h = Unit1::bm->Height;
+  for (int k = 1; k <= 3; ++k) bmp_frame(frame(k, ".bmp"), 6, 5, 0x405060u);
+
+  answer_file(frame(1, ".bmp"));
+  list_row(0);
+  answer(mrCancel);   // the transparency question
+  f->GIF4Click(nullptr);
+  EXPECT_FALSE(std::filesystem::exists(frame(1, ".gif")));
+  expect_picture_back(before, w, h);
+
+  Bytes cut = read_bytes(frame(2, ".bmp"));
+  cut.resize(40);
+  write_bytes(frame(2, ".bmp"), cut);
+  answer_file(frame(1, ".bmp"));
+  list_row(0);
+  list_row(0);   // no transparency
+  std::vector<std::string> seen;
+  message(&seen);   // the open routine's own message for 2.bmp
+  message(&seen);   // and the frames that were skipped
+  f->GIF4Click(nullptr);
+  EXPECT_TRUE(std::filesystem::exists(frame(1, ".gif")));
+  EXPECT_FALSE(std::filesystem::exists(frame(2, ".gif")));
+  EXPECT_TRUE(std::filesystem::exists(frame(3, ".gif")));
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_NE(seen[1].find("2.bmp"), std::string::npos);
+  expect_picture_back(before, w, h);
+}
+
+TEST_F(AnimGifCommands, TransparentPositionOutsideASmallerFrameStopsWithMessage) {
+  const Bytes before = picture_now();
+  const int w = Unit1::bm->Width, h = Unit1::bm->Height;
+  bmp_frame(frame(1, ".bmp"), 8, 8, 0x112233u);
+  bmp_frame(frame(2, ".bmp"), 3, 3, 0x112233u);
+  answer_file(frame(1, ".bmp"));
+  list_row(0);
+  list_row(2);   // transparency by position
+  answer(mrOk, [] {
+    Unit8::setted = true;
+    Form8->ScrollBarH->Position = 6;
+    Form8->ScrollBarV->Position = 6;
+  });
+  std::vector<std::string> seen;
+  message(&seen);
+  f->GIF4Click(nullptr);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0], ui::gr_text(823).ToUtf8() + "2.bmp");
+  EXPECT_TRUE(std::filesystem::exists(frame(1, ".gif")));
+  EXPECT_FALSE(std::filesystem::exists(frame(2, ".gif")));
+  expect_picture_back(before, w, h);
+}
+
+TEST_F(AnimGifCommands, SplitThenReassembleGivesFullFrames) {
+  run("convert -delay 10 -size 20x10 xc:white \\( xc:white -fill red -draw 'rectangle 3,3,6,6' \\) -loop 0 '" +
+      dir.file("plain.gif") + "'");
+  run("gifsicle -O2 '" + dir.file("plain.gif") + "' > '" + dir.file("anim.gif") + "'");
+  answer_file(dir.file("anim.gif"));
+  answer(mrOk, [] { Unit6::sela = 1; });
+  f->GIF3Click(nullptr);
+  ASSERT_TRUE(std::filesystem::exists(frame(2, ".gif")));
+  EXPECT_FALSE(std::filesystem::exists(frame(3, ".gif")));
+  for (int k = 1; k <= 2; ++k)
+    EXPECT_EQ(run("identify -format '%wx%h%X%Y' '" + frame(k, ".gif") + "'"), "20x10+0+0") << k;
+}
