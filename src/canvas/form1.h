@@ -431,6 +431,24 @@ public:
   void OptimizeFrames(const AnsiString& firfil);
   void RevertFramesToUNI(const AnsiString& firfil);
 
+  // ---- formats/frame_panel.cpp: the frame animation panel of the bottom bar (Panel41 is the
+  //      frame number, Label41 its letter: see the open routine)
+  TPanel* Panel39 = nullptr;  TImage* Image17 = nullptr;   // previous frame
+  TPanel* Panel40 = nullptr;  TImage* Image18 = nullptr;   // next frame
+  TPanel* Panel43 = nullptr;  TImage* Image20 = nullptr;   // next clear frame
+  void create_frame_panel();
+  bool animation_mode() const;   // the frame-number field is not grey
+  // The step: Sender Panel40 forward, Panel43 forward clearing, anything else backward.
+  void Panel40Click(TObject* Sender);
+  void Image17Click(TObject* Sender);
+  void Image18Click(TObject* Sender);
+  void Image20Click(TObject* Sender);
+  void prevframe1Click(TObject* Sender);       // F6
+  void nextframe1Click(TObject* Sender);       // F8
+  void nextclearframe1Click(TObject* Sender);  // Ctrl+F8
+  void Panel41Click(TObject* Sender);          // animation mode on or off
+  void animenab1Click(TObject* Sender);        // F7
+
   // ---- imaging/random_drawing.cpp: the RNG menu: settings loop, runs, random colours, cursor,
   //      selection and shape
   void N154Click(TObject* Sender);   // Sender Image1: a frame of a batch; Image2: one action

@@ -13,4 +13,5 @@ bool stf_prefile = false;
 AnsiString stf_prefilename;
 bool stf_prevals = false;
 int stf_preval1 = 0;
+bool pan40wait = false;
 }  // namespace Unit1

@@ -15,4 +15,5 @@ extern bool stf_prefile;            // freeze frame takes stf_prefilename instea
 extern AnsiString stf_prefilename;
 extern bool stf_prevals;            // freeze frame takes stf_preval1 as the range's end
 extern int stf_preval1;
+extern bool pan40wait;              // a step of the frame animation panel runs: another is ignored
 }  // namespace Unit1

@@ -276,7 +276,7 @@ TEST_F(ShellTest, StripedEmblemInBothBluesOrders) {
 
 TEST_F(ShellTest, EveryIconIsDrawnOnItsKey) {
   using canvas::ShellIcon;
-  for (int i = 0; i <= int(ShellIcon::About); ++i) {
+  for (int i = 0; i <= int(ShellIcon::NextClear); ++i) {
     const auto which = ShellIcon(i);
     SCOPED_TRACE(i);
     TBitmap* icon = canvas::shell_icon(which);

@@ -44,6 +44,7 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   create_crash_controls();
   create_service_controls();
   create_open_controls();
+  create_frame_panel();
   create_tool_controls();
   create_command_controls();
   create_stereo_controls();

@@ -580,6 +580,11 @@ const std::map<std::string, Handler>& handlers() {
       {"GIF4Click", &TForm1::GIF4Click},
       {"GIFBMP1Click", &TForm1::GIFBMP1Click},
       {"GIFJPG1Click", &TForm1::GIFJPG1Click},
+      // the frame animation panel's keys
+      {"prevframe1Click", &TForm1::prevframe1Click},
+      {"nextframe1Click", &TForm1::nextframe1Click},
+      {"nextclearframe1Click", &TForm1::nextclearframe1Click},
+      {"animenab1Click", &TForm1::animenab1Click},
   };
   return table;
 }

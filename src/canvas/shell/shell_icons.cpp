@@ -50,6 +50,18 @@ void window(TCanvas* c) {
   block(c, 4, 6, 29, 11, kBlue);
 }
 
+// A strip of film with its sprocket holes, the picture area filled with face.
+void film_frame(TCanvas* c, TColor face) {
+  pen(c, kInk, 1);
+  brush(c, kInk);
+  c->Rectangle(2, 3, 30, 29);
+  for (int x = 4; x < 28; x += 5) {
+    block(c, x, 4, x + 3, 6, kPaper);
+    block(c, x, 26, x + 3, 28, kPaper);
+  }
+  block(c, 4, 7, 28, 25, face);
+}
+
 // A sheet of paper with a folded top-right corner, from (x, y), w by h.
 void sheet(TCanvas* c, int x, int y, int w, int h) {
   pen(c, kInk, 1);
@@ -317,6 +329,18 @@ void draw(TCanvas* c, ShellIcon which) {
       block(c, 9, 21, 14, 22, kPaper);
       for (int x : {9, 15, 21}) block(c, x, 11, x + 3, 14, kBlue);
       break;
+    case ShellIcon::PrevFrame:
+    case ShellIcon::NextFrame:
+    case ShellIcon::NextClear: {
+      film_frame(c, which == ShellIcon::NextClear ? kPaper : kSky);
+      const bool back = which == ShellIcon::PrevFrame;
+      const int tip = back ? 6 : 26, base = back ? 15 : 17;
+      pen(c, kInk, 1);
+      brush(c, which == ShellIcon::NextClear ? kGreen : kYellow);
+      c->Polygon({TPoint(tip, 16), TPoint(base, 8), TPoint(base, 12), TPoint(back ? 26 : 6, 12),
+                  TPoint(back ? 26 : 6, 20), TPoint(base, 20), TPoint(base, 24)});
+      break;
+    }
     case ShellIcon::About:
       pen(c, kInk);
       brush(c, kGreen);

@@ -40,6 +40,9 @@ enum class ShellIcon {
   Globe,       // a globe with meridians
   Chat,        // a speech balloon
   About,       // the letter i in a green disc
+  PrevFrame,   // a film frame with an arrow to the left
+  NextFrame,   // a film frame with an arrow to the right
+  NextClear,   // a blank film frame with an arrow to the right
 };
 
 constexpr TColor kIconKey = RGB(255, 0, 255);   // transparent pixels of every icon

@@ -289,10 +289,15 @@ void TForm1::create_shell_controls() {
     c->Rectangle(0, 0, Image10->Width, Image10->Height);
   }
   place(Label23, this, 8, strip_top + 38, 326, 16, kBottomLeft);
-  place(Panel41, this, 340, strip_top + 8, 36, 34, kBottomLeft);   // frame number and its letter
-  place(Panel45, this, 380, strip_top + 8, 36, 34, kBottomLeft);
-  Panel41->BringToFront();
-  Panel45->BringToFront();
+  // The frame animation panel: previous, the frame number and its letter, next, next clear.
+  // Between the progress strip and the cursor settings, above the message line.
+  place(Panel39, this, 150, strip_top + 2, 36, 36, kBottomLeft);
+  place(Panel41, this, 194, strip_top + 2, 36, 34, kBottomLeft);
+  place(Panel45, this, 234, strip_top + 2, 36, 34, kBottomLeft);
+  place(Panel40, this, 278, strip_top + 2, 36, 36, kBottomLeft);
+  place(Panel43, this, 322, strip_top + 2, 36, 36, kBottomLeft);
+  for (TControl* c : {(TControl*)Panel39, (TControl*)Panel41, (TControl*)Panel45, (TControl*)Panel40, (TControl*)Panel43})
+    c->BringToFront();
   // Under the canvas at the right: the Commands box and the canvas size fields with steppers.
   constexpr TAnchors kBottomRight = akRight | akBottom;
   const int fields = kClientW - 8 - 2 * 76;
