@@ -1,6 +1,7 @@
 // libFuzzer target: the animated GIF tools' block walks on damaged frames. The input is cut into
 // frame files at each "\x3B;;" mark; they are assembled, the result split again, and each frame's
-// timing read. A sequence the assembler takes must split into as many frames as it holds.
+// timing read. A sequence the assembler takes must split into as many frames as it holds. Frames
+// of small screens also go through the rewrites (restore, pack, UNI palette) in memory.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -24,6 +25,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const formats::GifTiming t = formats::gif_frame_timing(f);
     if (t.disposal < 1 || t.disposal > 3 || t.delay_ms < 0) __builtin_trap();
     frames.push_back({f, t.delay_ms, t.disposal});
+  }
+  bool small = true;
+  for (const auto& f : files) small = small && f.size() >= 10 && (f[6] | f[7] << 8) * (long long)(f[8] | f[9] << 8) <= 4096;
+  if (small) {
+    std::vector<std::vector<std::uint8_t>> store;
+    for (const auto& f : files) store.emplace_back(f.begin(), f.end());
+    formats::FrameFiles io;
+    io.count = int(store.size());
+    io.read = [&](int n, std::vector<std::uint8_t>& b) {
+      b = store[std::size_t(n - 1)];
+      return true;
+    };
+    io.write = [&](int n, std::span<const std::uint8_t> b) {
+      store[std::size_t(n - 1)].assign(b.begin(), b.end());
+      return true;
+    };
+    formats::gif_frames_share_palette(io);
+    formats::restore_gif_frames(io);
+    formats::optimize_gif_frames(io);
+    core::Palette768 uni{};
+    formats::uni_gif_frames(io, [](int r, int g, int b) { return (r + g + b) & 255; }, uni);
   }
   const formats::AssembleResult r = formats::assemble_gif(frames, int(size));
   if (!r.ok()) {

@@ -459,7 +459,8 @@ FrameRunResult optimize_gif_frames(const FrameFiles& files, const ProgressFn& pr
       if (!trans) key = 0;
     }
 
-    bool whole = first || pending.n == 0 || !trans;  // mended: no free index, no packing by index 0
+    // Mended: a frame with no free index for transparency is written whole, not cut by index 0.
+    bool whole = first || pending.n == 0 || !pending.file.ok() || !trans;
     if (!whole && prev_disposal == 2 && prev_trans) {
       for (std::size_t p = 0; p < f.canvas.pixels.size() && !whole; ++p)
         whole = last_shown.pixels[p] != prev_key && f.canvas.pixels[p] == key;
