@@ -22,6 +22,7 @@
 #include "ui/form12.h"
 #include "ui/form13.h"
 #include "ui/form6.h"
+#include "ui/form7.h"
 #include "ui/form9.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
@@ -248,4 +249,36 @@ TEST_F(AnimGifCommands, SplitThenReassembleGivesFullFrames) {
   EXPECT_FALSE(std::filesystem::exists(frame(3, ".gif")));
   for (int k = 1; k <= 2; ++k)
     EXPECT_EQ(run("identify -format '%wx%h%X%Y' '" + frame(k, ".gif") + "'"), "20x10+0+0") << k;
+}
+
+TEST_F(AnimGifCommands, GifFramesBecomeBmpOrJpgAndABrokenFrameIsSkipped) {
+  if (!Unit7::Form7) Application->CreateForm(Unit7::Form7);
+  const Bytes before = picture_now();
+  const int w = Unit1::bm->Width, h = Unit1::bm->Height;
+  write_bytes(frame(1, ".gif"), frame_gif(9, 7, 1));
+  write_bytes(frame(2, ".gif"), {'G', 'I', 'F', '8', '9', 'a', 0});
+  write_bytes(frame(3, ".gif"), frame_gif(9, 7, 3));
+  answer_file(frame(1, ".gif"));
+  std::vector<std::string> seen;
+  message(&seen);
+  f->GIFBMP1Click(nullptr);
+  for (int k : {1, 3}) {
+    SCOPED_TRACE(k);
+    TBitmap b;
+    b.LoadFromFile(AnsiString::FromUtf8(frame(k, ".bmp")));
+    EXPECT_EQ(b.PixelFormat, pf32bit);
+    EXPECT_EQ(magick_rgba(frame(k, ".bmp")), magick_rgba(frame(k, ".gif")));
+  }
+  EXPECT_FALSE(std::filesystem::exists(frame(2, ".bmp")));
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_NE(seen[0].find("2.gif"), std::string::npos);
+  expect_picture_back(before, w, h);
+
+  answer_file(frame(1, ".gif"));
+  answer(mrOk, [] { Unit7::cur = 90; });   // JPEG quality
+  message(&seen);
+  f->GIFJPG1Click(nullptr);
+  EXPECT_TRUE(std::filesystem::exists(frame(1, ".jpg")));
+  EXPECT_TRUE(std::filesystem::exists(frame(3, ".jpg")));
+  expect_picture_back(before, w, h);
 }
