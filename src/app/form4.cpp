@@ -19,6 +19,7 @@
 #include "sound/form31.h"
 #include "sound/form38.h"
 #include "soundsrc/form39.h"
+#include "tools/form37.h"
 #include "tools/form41.h"
 #include "text/form26.h"
 #include "text/unit11.h"
@@ -232,6 +233,7 @@ bool TForm4::RunStartupSequence() {
     LoadVribIni();
   });
   guarded([] { Form31->PrepareProgramPane(); });
+  flagged([] { Form37->PrepareEditor(); });
   flagged([] { Form41->PrepareProgramPane(); });
   guarded([] { Form28->ConvertToHtm(); });
   guarded([] {

@@ -1,10 +1,76 @@
-// src/tools/form37.h: TForm37, the scripted painting window.
+// src/tools/form37.h: TForm37, the scripted painting window "Taverin": a web view that runs the
+// script and the script editor below it. Each section is implemented in the file it names; the
+// unit globals are in taverin/unit37.h, the built-in scripts in taverin/templates.h.
 #pragma once
 #include "platform/forms.h"
+#include "tools/taverin/unit37.h"
+
+class TImage;
+class TLabel;
+class TMenuItem;
+class TOpenDialog;
+class TPanel;
+class TProgressBar;
+class TRichEdit;
+class TSaveDialog;
+class TScrollBox;
+class TTimer;
+class TWebView;
 
 class TForm37 : public TForm {
 public:
   explicit TForm37(TComponent* AOwner);
+
+  TScrollBox* ScrollBox1 = nullptr;   // holds the web view, scrolled when it is larger
+  TWebView* wb1 = nullptr;            // the web view the script runs in
+  TRichEdit* RichEdit1 = nullptr;     // the script editor
+  TLabel* Label1 = nullptr;           // the current script file
+  TLabel* Label2 = nullptr;           // caret line:column
+  TLabel* Label3 = nullptr;           // run progress in percent
+  TProgressBar* ProgressBar1 = nullptr;
+  TTimer* Timer1 = nullptr;           // re-colouring 2 s after the last edit
+  TOpenDialog* OpenDialog1 = nullptr;
+  TSaveDialog* SaveDialog1 = nullptr;
+  TPanel *Panel13 = nullptr, *Panel2 = nullptr, *Panel4 = nullptr, *Panel5 = nullptr, *Panel6 = nullptr,
+         *Panel3 = nullptr, *Panel1 = nullptr, *Panel17 = nullptr, *Panel7 = nullptr, *Panel8 = nullptr,
+         *Panel10 = nullptr, *Panel9 = nullptr, *Panel11 = nullptr, *Panel12 = nullptr;
+  TImage *Image13 = nullptr, *Image2 = nullptr, *Image4 = nullptr, *Image5 = nullptr, *Image6 = nullptr,
+         *Image3 = nullptr, *Image1 = nullptr, *Image17 = nullptr, *Image7 = nullptr, *Image8 = nullptr,
+         *Image10 = nullptr, *Image9 = nullptr, *Image11 = nullptr, *Image12 = nullptr;   // the panels' icons
+  // the hidden main menu that carries the keys
+  TMenuItem *help1 = nullptr, *exit1 = nullptr, *new1 = nullptr, *open1 = nullptr, *save1 = nullptr,
+            *run1 = nullptr, *cop1 = nullptr, *maxim1 = nullptr, *runindef1 = nullptr, *hidescrolls1 = nullptr,
+            *textmaximize1 = nullptr, *shot1 = nullptr, *find1 = nullptr, *findnexttext1 = nullptr;
+
+  // ---- taverin/layout.cpp: controls, places, events
+  void build_controls();
+  void bind_events();
+
+  // ---- taverin/editor.cpp: the script editor: start-up text, templates, colouring, files,
+  // search, sizes and the window keys
+  void PrepareEditor();   // the start-up step of this window
+  void FormShow(TObject* Sender);
+  void LoadDivScript(int typ);
+  void LoadWubraScript(int typ);
+  void Podsvet();
+  void GotoCodeStart();
+  void SetLine(TRichEdit* WhichEdit, int Linepos, int charpos);
+  void RichEdit1Change(TObject* Sender);
+  void RichEdit1SelectionChange(TObject* Sender);
+  void Timer1Timer(TObject* Sender);
+  void Panel4Click(TObject* Sender);   // New script
+  void Panel5Click(TObject* Sender);   // Open
+  void Panel6Click(TObject* Sender);   // Save
+  void find1Click(TObject* Sender);
+  void findnexttext1Click(TObject* Sender);
+  void textmaximize1Click(TObject* Sender);   // F4
+  void FormResize(TObject* Sender);
+  void Panel13Click(TObject* Sender);   // F1 help
+  void Panel2Click(TObject* Sender);    // Esc
+  void Panel17Click(TObject* Sender);   // F2: maximise or restore
+  // Writes the editor text to name (1251, CR LF); false when the file cannot be written.
+  bool write_script(const AnsiString& name);
+  void apply_editor_size();
 };
 
 namespace Unit37 {

@@ -11,50 +11,18 @@
 #include "platform/std_controls.h"
 #include "platform/timer.h"
 #include "tools/form41.h"
+#include "tools/tool_buttons.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
 
 namespace {
-template <class T>
-T* make(TWinControl* parent, int left, int top, int width, int height) {
-  T* c = new T(parent);
-  c->Parent = parent;
-  c->SetBounds(left, top, width, height);
-  return c;
-}
+using tools::make;
 
-// A panel with its icon at the left: a blue rounded tile with the key it answers to.
 TPanel* button(TForm41* f, int left, int top, int width, TImage*& icon, const char* caption, const char* mark) {
-  auto* p = make<TPanel>(f, left, top, width, 36);
-  p->Color = Lg::formback;
-  p->Alignment = taRightJustify;
-  p->Caption = AnsiString::FromUtf8(caption);
-  icon = make<TImage>(p, 4, 4, 28, 28);
-  TBitmap* b = icon->Picture->Bitmap;
-  b->SetSize(28, 28);
-  TCanvas& c = *b->Canvas;
-  c.Brush->Color = Lg::formback;
-  c.FillRect(TRect(0, 0, 28, 28));
-  c.Brush->Color = RGB(48, 111, 160);
-  c.Pen->Color = RGB(48, 111, 160);
-  c.RoundRect(1, 1, 27, 27, 8, 8);
-  c.Font->Name = "Tahoma";
-  c.Font->Size = 8;
-  c.Font->Style = TFontStyles() << fsBold;
-  c.Font->Color = clWhite;
-  c.Brush->Style = bsClear;
-  const AnsiString t(mark);
-  c.TextOut((28 - c.TextWidth(t)) / 2, (28 - c.TextHeight(t)) / 2, t);
-  c.Brush->Style = bsSolid;
-  return p;
+  return tools::icon_button(f, left, top, width, icon, caption, mark);
 }
 
-TMenuItem* item(TMenuItem* top, TMainMenu* menu, TShortCut sc) {
-  auto* i = new TMenuItem(menu);
-  i->ShortCut = sc;
-  top->Add(i);
-  return i;
-}
+TMenuItem* item(TMenuItem* top, TMainMenu* menu, TShortCut sc) { return tools::key_item(top, menu, sc); }
 }  // namespace
 
 TForm41::TForm41(TComponent* AOwner) : TForm(AOwner) {
