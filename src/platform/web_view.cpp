@@ -1,8 +1,13 @@
 // TWebView over Qt WebEngine: the only file that includes the engine's headers.
 #include "platform/web_view.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QShowEvent>
+#include <QSize>
+#include <QStringList>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -10,6 +15,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -45,6 +51,41 @@ QWebEngineProfile* shared_profile() {
 }
 
 QUrl url_of(const std::string& text) { return QUrl::fromUserInput(QString::fromStdString(text)); }
+
+// Console lines that begin so are the bridge's own messages to the view, not the page's output.
+const QString kBridgeMark = QStringLiteral("\x01morlinta-view:");
+
+// The clipboard object of pages run with the bridge: text formats go to the view through the
+// console; reading the clipboard is not offered.
+const char* const kClipboardScript = R"(
+if (!window.clipboardData) {
+  window.clipboardData = {
+    setData: function(format, text) {
+      var f = String(format).toLowerCase();
+      if (f != 'text' && f != 'text/plain') return false;
+      console.log('\x01morlinta-view:clip:' + String(text));
+      return true;
+    },
+    getData: function(format) { return ''; },
+    clearData: function(format) { return false; }
+  };
+}
+)";
+
+// Each title a script sets is told to the view at once, through the page's own title setter.
+const char* const kTitleScript = R"(
+(function() {
+  var d = Object.getOwnPropertyDescriptor(Document.prototype, 'title');
+  if (!d || !d.set) return;
+  Object.defineProperty(Document.prototype, 'title', {
+    configurable: true, enumerable: d.enumerable, get: d.get,
+    set: function(v) {
+      d.set.call(this, v);
+      if (this === window.document) console.log('\x01morlinta-view:title:' + String(v));
+    }
+  });
+})();
+)";
 }  // namespace
 
 // The hidden page that a new-window request gets: it never loads anything, it only hands the
@@ -84,8 +125,35 @@ protected:
   }
   QWebEnginePage* createWindow(WebWindowType) override { return new WindowCatcher(profile(), m_owner); }
   void javaScriptAlert(const QUrl& origin, const QString& msg) override {
+    if (m_owner->OnAlert) {
+      const AnsiString text = from_qstring(msg);
+      guarded([&] { m_owner->OnAlert(m_owner, text); }, m_owner);
+      return;
+    }
     if (!*m_silent) QWebEnginePage::javaScriptAlert(origin, msg);
   }
+  void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int, const QString&) override {
+    if (!message.startsWith(kBridgeMark)) return;
+    const QString what = message.mid(kBridgeMark.size());
+    if (what.startsWith(QStringLiteral("clip:")) && m_owner->clipboard_bridge())
+      QGuiApplication::clipboard()->setText(what.mid(5));
+    else if (what.startsWith(QStringLiteral("title:")) && m_owner->script_titles()) {
+      // From the event loop, in order: a handler may wait for the page, which the engine does
+      // not serve while it is inside this call.
+      const AnsiString title = from_qstring(what.mid(6));
+      TWebView* owner = m_owner;
+      QTimer::singleShot(0, this, [owner, title] { fire(owner->OnTitleChange, owner, title); });
+    }
+    else if (what.startsWith(QStringLiteral("painted:"))) {
+      const QStringList wh = what.mid(8).split(QLatin1Char('x'));
+      painted_size = wh.size() == 2 ? QSize(wh[0].toInt(), wh[1].toInt()) : QSize();
+      ++painted;
+    }
+  }
+
+public:
+  int painted = 0;       // paint notices received
+  QSize painted_size;    // the page's viewport at the last one
   bool javaScriptConfirm(const QUrl& origin, const QString& msg) override {
     return *m_silent ? false : QWebEnginePage::javaScriptConfirm(origin, msg);
   }
@@ -170,11 +238,17 @@ platform::WebEngineParts& TWebView::engine() {
   m_engine->page = page;
   if (!m_agent.empty()) profile->setHttpUserAgent(QString::fromStdString(m_agent));
   SetSwitches(m_images, m_scripts, m_silent);
+  install_page_scripts();
   m_engine->settings_pending = false;   // the page has loaded nothing yet
 
   QObject::connect(page, &QWebEnginePage::loadStarted, view, [this] {
     m_engine->busy = true;
     platform::fire(OnCommandStateChange, this, -1, true);
+  });
+  QObject::connect(page, &QWebEnginePage::titleChanged, view, [this](const QString& title) {
+    if (m_script_titles) return;   // told by the page's setter instead
+    const AnsiString t = platform::from_qstring(title);
+    platform::fire(OnTitleChange, this, t);
   });
   QObject::connect(page, &QWebEnginePage::loadProgress, view,
                    [this](int p) { platform::fire(OnProgressChange, this, p, 100); });
@@ -286,6 +360,61 @@ void TWebView::ExecScript(const std::string& script) {
 void TWebView::CaptureTo(TBitmap* bmp) {
   QWidget* w = engine().view;
   platform::assign_qimage(*bmp, w->grab().toImage());
+}
+
+void TWebView::SetClipboardBridge(bool on) {
+  m_clipboard = on;
+  install_page_scripts();
+}
+
+void TWebView::SetScriptTitles(bool on) {
+  m_script_titles = on;
+  install_page_scripts();
+}
+
+void TWebView::install_page_scripts() {
+  if (!m_engine) return;
+  QWebEngineScriptCollection& scripts = m_engine->page->scripts();
+  const struct {
+    const char* name;
+    const char* source;
+    bool on;
+  } rows[] = {{"morlinta-clipboard", platform::kClipboardScript, m_clipboard},
+              {"morlinta-titles", platform::kTitleScript, m_script_titles}};
+  for (const auto& r : rows) {
+    for (const QWebEngineScript& old : scripts.find(QString::fromLatin1(r.name))) scripts.remove(old);
+    if (!r.on) continue;
+    QWebEngineScript script;
+    script.setName(QString::fromLatin1(r.name));
+    script.setSourceCode(QString::fromUtf8(r.source));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(false);
+    scripts.insert(script);
+  }
+}
+
+// Two animation frames after a request the page's changes so far have been painted; a view
+// just resized reaches the renderer some frames later, and a frame reaches the view a moment
+// after it was drawn: three times in a row at the view's size.
+bool TWebView::WaitForPaint(int max_ms) {
+  platform::WebEngineParts& e = engine();
+  const QSize want = e.view->size();
+  QElapsedTimer clock;
+  clock.start();
+  int good = 0;
+  while (good < 3 && clock.elapsed() < max_ms) {
+    const int before = e.page->painted;
+    e.page->runJavaScript(QStringLiteral("requestAnimationFrame(function() { requestAnimationFrame(function() {"
+                                         " console.log('\\x01morlinta-view:painted:' + innerWidth + 'x' +"
+                                         " innerHeight); }); });"),
+                          QWebEngineScript::ApplicationWorld);
+    while (e.page->painted == before && clock.elapsed() < max_ms)
+      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    if (e.page->painted == before) break;
+    good = e.page->painted_size == want ? good + 1 : 0;
+  }
+  return good == 3;
 }
 
 long long TWebView::RendererProcessId() const { return m_engine ? m_engine->page->renderProcessPid() : 0; }

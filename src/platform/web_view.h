@@ -38,6 +38,18 @@ public:
   void ExecScript(const std::string& script);
   // The view as it shows now, into a 32-bit bitmap of its size.
   void CaptureTo(TBitmap* bmp);
+  // Lets the page's scripts put plain text on the system clipboard through
+  // window.clipboardData.setData("Text", s), from the next load on.
+  void SetClipboardBridge(bool on);
+  bool clipboard_bridge() const { return m_clipboard; }
+  // From the next load on, OnTitleChange reports each title a page's script sets, the moment it
+  // sets it and in order (the engine's own title notices may come late and merged); titles that
+  // only the page's markup gives are then not reported.
+  void SetScriptTitles(bool on);
+  bool script_titles() const { return m_script_titles; }
+  // Waits, letting messages run, until the renderer has painted what the page's scripts changed
+  // so far (at most max_ms); false when it did not say so in time.
+  bool WaitForPaint(int max_ms = 3000);
   // The page's renderer process, 0 while there is none (tests end it to see the error path).
   long long RendererProcessId() const;
 
@@ -52,13 +64,17 @@ public:
   std::function<void(TObject* Sender, int progress, int max)> OnProgressChange;
   std::function<void(TObject* Sender, int command, bool enable)> OnCommandStateChange;
   TNotifyEvent OnDocumentComplete;
+  // OnTitleChange: the document's title changed to title. OnAlert: the page called alert(text);
+  // when set, it stands in for the engine's own box (also in silent mode).
+  std::function<void(TObject* Sender, const AnsiString& title)> OnTitleChange, OnAlert;
 
   // For the platform layer: starts the engine when it is not running yet.
   platform::WebEngineParts& engine();
 
 private:
   platform::WebEngineParts* m_engine = nullptr;
-  bool m_images = false, m_scripts = false, m_silent = true;
+  bool m_images = false, m_scripts = false, m_silent = true, m_clipboard = false, m_script_titles = false;
+  void install_page_scripts();
   std::string m_agent;
   std::string m_pending;   // address to load once the engine starts (UTF-8 URL text)
 };

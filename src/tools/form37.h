@@ -5,6 +5,7 @@
 #include "platform/forms.h"
 #include "tools/taverin/unit37.h"
 
+class TBitmap;
 class TImage;
 class TLabel;
 class TMenuItem;
@@ -71,6 +72,18 @@ public:
   // Writes the editor text to name (1251, CR LF); false when the file cannot be written.
   bool write_script(const AnsiString& name);
   void apply_editor_size();
+
+  // ---- taverin/run.cpp: running the script in the view and in the desktop's browser, the end
+  // of loading, the title commands, and pictures of the view
+  void run1Click(TObject* Sender);          // F5
+  void runindef1Click(TObject* Sender);     // Ctrl+F5
+  void hidescrolls1Click(TObject* Sender);  // F3
+  void cop1Click(TObject* Sender);          // F6
+  void shot1Click(TObject* Sender);         // F9
+  void wb1DocumentComplete(TObject* Sender);
+  void wb1TitleChange(TObject* Sender, const AnsiString& Text);
+  // The whole view at its set size, a new bitmap the caller frees (Lg::fo).
+  TBitmap* capture_view();
 };
 
 namespace Unit37 {

@@ -400,7 +400,7 @@ constexpr TextRow kRows[] = {
   {796, "Искать далее", "Find next text"},
   {797, "Найти (Ctrl+F) ", "Find (Ctrl+F) "},
   {798, "Не удается сохранить скрипт =( Попробуйте запустить morlinta от имени администратора", "I can't save this script =( Try to launch morlinta with admin rights"},
-  {799, "Не удается сохранить изображение =( Попробуйте запустить morlinta.exe от имени администратора", "I can't save this image =( Try to launch morlinta.exe with admin rights"},
+  {799, "Не удается сохранить изображение =( Попробуйте запустить morlinta от имени администратора", "I can't save this image =( Try to launch morlinta with admin rights"},
 };
 
 }  // namespace

@@ -170,6 +170,8 @@ bool TForm37::write_script(const AnsiString& name) {
 }
 
 void TForm37::Panel6Click(TObject*) {
+  SaveDialog1->Filter = "HTM|*.htm";
+  SaveDialog1->Title = "HTM =>";
   if (!SaveDialog1->Execute()) return;
   AnsiString name = SaveDialog1->FileName;
   if (ExtractFileExt(name).UpperCase() != ".HTM") name = name + ".htm";

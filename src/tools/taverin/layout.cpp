@@ -13,6 +13,7 @@
 #include "platform/web_view.h"
 #include "tools/form37.h"
 #include "tools/tool_buttons.h"
+#include "ui/form12.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
 
@@ -36,6 +37,9 @@ void TForm37::build_controls() {
   ScrollBox1->Anchors = TAnchors(akLeft | akTop | akRight | akBottom);
   ScrollBox1->BorderStyle = bsNone;
   wb1 = make<TWebView>(ScrollBox1, 0, 0, 100, 100);
+  wb1->SetSwitches(true, true, false);
+  wb1->SetClipboardBridge(true);   // the sound templates hand their text to the sound editor
+  wb1->SetScriptTitles(true);      // each command of a script, in order and on time
 
   Label1 = make<TLabel>(this, 0, 246, 460, 14);
   Label2 = make<TLabel>(this, 470, 246, 80, 14);
@@ -121,6 +125,9 @@ void TForm37::bind_events() {
   };
   Timer1->OnTimer = method(this, &TForm37::Timer1Timer);
   RichEdit1->OnChange = method(this, &TForm37::RichEdit1Change);
+  wb1->OnDocumentComplete = method(this, &TForm37::wb1DocumentComplete);
+  wb1->OnTitleChange = method(this, &TForm37::wb1TitleChange);
+  wb1->OnAlert = [](TObject*, const AnsiString& text) { Unit1::MsgBox(text, "Taverin"); };
   RichEdit1->OnSelectionChange = method(this, &TForm37::RichEdit1SelectionChange);
   // A click on a panel's icon acts like a click on the panel; each key's menu item calls the
   // same routine.
@@ -138,6 +145,11 @@ void TForm37::bind_events() {
       {Panel17, Image17, maxim1, &TForm37::Panel17Click},
       {Panel10, Image10, textmaximize1, &TForm37::textmaximize1Click},
       {Panel11, Image11, find1, &TForm37::find1Click},
+      {Panel3, Image3, run1, &TForm37::run1Click},
+      {Panel1, Image1, cop1, &TForm37::cop1Click},
+      {Panel7, Image7, runindef1, &TForm37::runindef1Click},
+      {Panel8, Image8, hidescrolls1, &TForm37::hidescrolls1Click},
+      {Panel9, Image9, shot1, &TForm37::shot1Click},
       {Panel12, Image12, findnexttext1, &TForm37::findnexttext1Click},
   };
   for (const auto& r : rows) {
