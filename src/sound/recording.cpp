@@ -97,9 +97,11 @@ void TForm31::RecordFromMic(int typ) {
 }
 
 void TForm31::RecordFromWebcam(int typ) {
-  platform::Camera& camera = platform::camera();
+  // The first camera of the listing is the driver the command records from.
+  const std::unique_ptr<platform::Camera> cam = platform::make_camera();
+  platform::Camera& camera = *cam;
   const std::vector<std::string> cameras = camera.devices();
-  if (cameras.empty() || !camera.open(0)) {
+  if (cameras.empty() || !camera.open(0, platform::FrameSize{})) {
     Unit1::MsgBoxStop(G(172), "Morlinta");
     return;
   }

@@ -31,7 +31,6 @@ protected:
   }
   void TearDown() override {
     platform::set_wave_in_for_test(nullptr);
-    platform::set_camera_for_test(nullptr);
     Unit43::voicefolder.clear();
     SoundWindow::TearDown();
   }
@@ -191,9 +190,8 @@ TEST_F(Recording, MetronomeVariantWaitsForTheRecordingWindowInTheChosenFormat) {
 }
 
 TEST_F(Recording, CameraMissingOrWithoutSoundLeavesTheSound) {
-  auto cam = std::make_unique<support::FakeCamera>();
-  support::FakeCamera* camera = cam.get();
-  platform::set_camera_for_test(std::move(cam));
+  support::FakeCameraRig rig;
+  support::FakeCameraRig* camera = &rig;
   support::FakeWaveIn* in = fake_in();
   in->sound = Bytes(100, 128);
   AnsiString seen;
@@ -208,7 +206,7 @@ TEST_F(Recording, CameraMissingOrWithoutSoundLeavesTheSound) {
   Form31->recor1Click(Form31);
   EXPECT_EQ(seen.str(), "Camera/TV-tuner error");
   EXPECT_EQ(camera->opened, 1);
-  EXPECT_FALSE(camera->is_open);
+  EXPECT_EQ(camera->open_now, 0);
   EXPECT_EQ(in->opens, 0);
   expect_unchanged();
 }
