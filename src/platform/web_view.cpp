@@ -402,8 +402,8 @@ bool TWebView::WaitForPaint(int max_ms) {
   const QSize want = e.view->size();
   QElapsedTimer clock;
   clock.start();
-  int good = 0;
-  while (good < 3 && clock.elapsed() < max_ms) {
+  // One frame of the page: false when none came in time.
+  const auto frame = [&] {
     const int before = e.page->painted;
     e.page->runJavaScript(QStringLiteral("requestAnimationFrame(function() { requestAnimationFrame(function() {"
                                          " console.log('\\x01morlinta-view:painted:' + innerWidth + 'x' +"
@@ -411,10 +411,24 @@ bool TWebView::WaitForPaint(int max_ms) {
                           QWebEngineScript::ApplicationWorld);
     while (e.page->painted == before && clock.elapsed() < max_ms)
       QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    if (e.page->painted == before) break;
+    return e.page->painted != before;
+  };
+  int good = 0;
+  while (good < 3 && clock.elapsed() < max_ms) {
+    if (!frame()) break;
     good = e.page->painted_size == want ? good + 1 : 0;
   }
-  return good == 3;
+  if (good < 3) return false;
+  // The page has drawn, but its frames reach the view later when the machine is busy: wait
+  // until what the view shows stays the same from one page frame to the next.
+  QImage shown = e.view->grab().toImage();
+  while (clock.elapsed() < max_ms) {
+    if (!frame()) break;
+    QImage now = e.view->grab().toImage();
+    if (now == shown) return true;
+    shown = std::move(now);
+  }
+  return false;
 }
 
 long long TWebView::RendererProcessId() const { return m_engine ? m_engine->page->renderProcessPid() : 0; }

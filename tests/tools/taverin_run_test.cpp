@@ -117,13 +117,14 @@ const std::vector<std::tuple<int, int, std::uint32_t>> kRectanglePoints = {
 TEST_F(TaverinRun, ARunSetsTheViewSizeSavesTheFrameItDrewAndShowsTheRunningTime) {
   ASSERT_TRUE(run(page_with(kRectangles)));
   EXPECT_EQ(support::read_file(folder.file("tempscr.htm")).substr(0, 8), "<html>\r\n");
+  // The page saves its frame while it loads; the caption follows at the end of loading.
+  const std::regex finished(R"(Taverin \(running time \d+\.\d{3} sec\))");
   ASSERT_TRUE(support::pump_until([&] { return std::filesystem::exists(folder.file("FRAME.BMP")); }, 20000));
+  support::pump_until([&] { return std::regex_match(AnsiString(Form37->Caption).str(), finished); }, 20000);
   EXPECT_EQ(int(Form37->wb1->Width), 300);
   EXPECT_EQ(int(Form37->wb1->Height), 200);
   expect_frame(folder.file("FRAME.BMP"), 300, 200, kRectanglePoints);
-  EXPECT_TRUE(std::regex_match(AnsiString(Form37->Caption).str(),
-                               std::regex(R"(Taverin \(running time \d+\.\d{3} sec\))")))
-      << AnsiString(Form37->Caption).str();
+  EXPECT_TRUE(std::regex_match(AnsiString(Form37->Caption).str(), finished)) << AnsiString(Form37->Caption).str();
 
   // F9: the same picture, ".BMP" added to a name without it
   support::answer_file(folder.file("shot"));
