@@ -419,16 +419,18 @@ bool TWebView::WaitForPaint(int max_ms) {
     good = e.page->painted_size == want ? good + 1 : 0;
   }
   if (good < 3) return false;
-  // The page has drawn, but its frames reach the view later when the machine is busy: wait
-  // until what the view shows stays the same from one page frame to the next.
+  // The page has drawn, but its frames reach the view later when the machine is busy: wait a
+  // little until what the view shows stays the same from one page frame to the next. Briefly,
+  // since the page's own timers go on meanwhile (an animation draws its next frame).
+  const qint64 settle_until = clock.elapsed() + 300;
   QImage shown = e.view->grab().toImage();
-  while (clock.elapsed() < max_ms) {
+  while (clock.elapsed() < std::min<qint64>(settle_until, max_ms)) {
     if (!frame()) break;
     QImage now = e.view->grab().toImage();
     if (now == shown) return true;
     shown = std::move(now);
   }
-  return false;
+  return true;
 }
 
 long long TWebView::RendererProcessId() const { return m_engine ? m_engine->page->renderProcessPid() : 0; }
