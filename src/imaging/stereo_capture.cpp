@@ -29,6 +29,7 @@ constexpr const char* kFramesFilter = "BMP,JPG,GIF,PNG,ICO,WBMP|*.ICO;*.BMP;*.JP
 struct BatchPresets {
   ~BatchPresets() {
     Unit1::preopn = false;
+    Unit1::notopen = false;
     Unit1::SkipAdapt = 0;
     Unit1::addst = "";
   }
@@ -66,18 +67,32 @@ AnsiString frame_file(const AnsiString& folder, int i, const char* side, const A
   return platform::resolve_case(folder + IntToStr(i) + side + ext);
 }
 
-// Opens a file into the picture (into_buffer false) or the internal clipboard without a
-// dialog; false when the open routine obtained no picture (it has said why).
-bool open_preset(TForm1& f, const AnsiString& name, bool into_buffer, int skip_adapt) {
+// Opens a file into the picture without a dialog; false when the open routine obtained no
+// picture (it has said why).
+bool open_preset(TForm1& f, const AnsiString& name, int skip_adapt) {
   Unit1::preopn = true;
   Unit1::preopnfil = name;
   Unit1::SkipAdapt = skip_adapt;
   Unit1::opnerr = true;   // a cancelled colour-matching question returns before the routine sets it
-  f.N6Click(into_buffer ? static_cast<TObject*>(f.Shape1) : static_cast<TObject*>(Unit1::Form1));
+  f.N6Click(Unit1::Form1);
   f.CheckSelBorders();
   Unit1::preopn = false;
   Unit1::SkipAdapt = 0;
   return !Unit1::opnerr;
+}
+
+// Opens frame i's pair through the L/R reader without its dialog; false when the reader failed
+// (it has said why). The reader names its L file as the opened one only when both frames came.
+bool open_lr_frame(TForm1& f, const AnsiString& left_file) {
+  const AnsiString before = Unit1::curopndfile;
+  Unit1::curopndfile = "";
+  f.OpenDialog1->FileName = left_file;
+  Unit1::notopen = true;
+  f.LR3Click(&f);
+  Unit1::notopen = false;
+  if (!Unit1::curopndfile.IsEmpty()) return true;
+  Unit1::curopndfile = before;
+  return false;
 }
 
 // The stereo commands refuse (with their own message) a non-UNI palette in 8-bit mode or frames
@@ -195,8 +210,7 @@ void TForm1::lr_batch(bool jpeg, bool pair) {
     batch_progress(*this, i, n);
     // A frame that cannot be read or made stereo has shown its message; its result is not
     // written, so no result carries the previous frame's picture.
-    if (!open_preset(*this, frame_file(folder, i, "L", ext), false, i == 1 ? 0 : 2)) continue;
-    if (!open_preset(*this, frame_file(folder, i, "R", ext), true, 2)) continue;
+    if (!open_lr_frame(*this, frame_file(folder, i, "L", ext))) continue;
     const bool possible = stereo_result_possible(*this);
     if (pair) N80Click(this);
     else N78Click(this);
@@ -214,7 +228,7 @@ void TForm1::depth_batch(bool jpeg, bool pair) {
   BatchPresets presets;
   for (int i = 1; i <= n; ++i) {
     batch_progress(*this, i, n);
-    if (!open_preset(*this, frame_file(folder, i, "", ext), false, i == 1 ? 0 : 2)) continue;
+    if (!open_preset(*this, frame_file(folder, i, "", ext), i == 1 ? 0 : 2)) continue;
     const bool possible = !(Unit1::OldMode && !IsUniPal());
     N97Click(this);
     if (pair) Z2Click(this);

@@ -104,7 +104,7 @@ TEST_F(StereoBatches, AnyChosenFileStartsAtTheFirstPair) {
   EXPECT_EQ(size_of(dir.file("2.bmp")), "20 10");
 }
 
-// A corrupt left frame shows the open routine's message and gets no result; the others do.
+// A corrupt left frame shows the pair reader's message naming it and gets no result; the others do.
 TEST_F(StereoBatches, UnreadableFrameIsSkippedNotSavedFromThePreviousOne) {
   for (const char* name : {"1L.jpg", "1R.jpg", "2R.jpg", "3L.jpg", "3R.jpg"}) write_jpeg_frame(dir.file(name), 2);
   support::write_file(dir.file("2L.jpg"), {0xFF, 0xD8, 0xFF, 0xE0, 1, 2, 3});
@@ -116,8 +116,10 @@ TEST_F(StereoBatches, UnreadableFrameIsSkippedNotSavedFromThePreviousOne) {
   }, 1);
   f->LR2->Click();
   EXPECT_EQ(answers.remaining(), 0);
-  EXPECT_EQ(seen, ui::ert_text(6));
+  EXPECT_EQ(seen, ui::ert_text(6) + " " + AnsiString(dir.file("2L.jpg")));
   EXPECT_EQ(status, ui::gr_text(420) + "(2/3)");
+  EXPECT_EQ(Unit1::curopndfile, AnsiString(dir.file("3L.jpg")));   // the last pair's L file
+  EXPECT_FALSE(Unit1::notopen);
   EXPECT_EQ(files_in(dir, ".bmp"), (std::vector<std::string>{"1.bmp", "3.bmp"}));
 }
 
