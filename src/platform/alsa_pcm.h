@@ -1,4 +1,4 @@
-// The PCM opening that wave output and wave input share (internal to src/platform; the ALSA
+// The PCM opening that wave output and sound input share (internal to src/platform; the ALSA
 // types are declared, not included, so only the services' .cpp files include ALSA).
 #pragma once
 #include <string>

@@ -1,8 +1,13 @@
-// Audio input over ALSA's capture PCMs.
+// Audio input over ALSA's capture PCMs: the only code that reads from a capture device (the
+// wave-in recorder reads through it). The PCM is opened as wave output opens its own.
 #include "platform/audio_in.h"
+
+#include "platform/alsa_pcm.h"
 
 #include <alsa/asoundlib.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstring>
 
 namespace platform {
@@ -33,18 +38,12 @@ public:
 
   bool open(const std::string& device, const AudioInFormat& f) override {
     close();
-    if (f.channels < 1 || f.channels > 2 || (f.bits != 8 && f.bits != 16) || f.rate < 1000 || f.rate > 192000)
-      return false;
-    if (snd_pcm_open(&m_pcm, device.empty() ? "default" : device.c_str(), SND_PCM_STREAM_CAPTURE, 0) < 0) {
-      m_pcm = nullptr;
-      return false;
-    }
-    const snd_pcm_format_t format = f.bits == 8 ? SND_PCM_FORMAT_U8 : SND_PCM_FORMAT_S16_LE;
-    if (snd_pcm_set_params(m_pcm, format, SND_PCM_ACCESS_RW_INTERLEAVED, unsigned(f.channels), unsigned(f.rate), 1,
-                           500000) < 0) {
-      close();
-      return false;
-    }
+    m_overruns = 0;
+    unsigned long period = 0;
+    // Half a second of buffer: a reader may be late for a while without losing frames.
+    m_pcm = open_alsa_pcm(device.empty() ? "default" : device, true, WaveFormat{f.channels, f.rate, f.bits}, 500000,
+                          &period);
+    if (!m_pcm) return false;
     return snd_pcm_prepare(m_pcm) >= 0 || (close(), false);
   }
 
@@ -53,10 +52,13 @@ public:
     for (int tries = 0; tries < 4; ++tries) {
       const snd_pcm_sframes_t n = snd_pcm_readi(m_pcm, data, snd_pcm_uframes_t(frames));
       if (n >= 0) return std::size_t(n);
+      if (n == -EPIPE) ++m_overruns;   // read too late: the device dropped frames
       if (snd_pcm_recover(m_pcm, int(n), 1) < 0) return 0;
     }
     return 0;
   }
+
+  int overruns() const override { return m_overruns.load(); }
 
   void close() override {
     if (!m_pcm) return;
@@ -67,6 +69,7 @@ public:
 
 private:
   snd_pcm_t* m_pcm = nullptr;
+  std::atomic<int> m_overruns{0};
 };
 
 std::function<std::unique_ptr<AudioIn>()>& test_factory() {

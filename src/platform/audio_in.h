@@ -23,12 +23,15 @@ public:
   virtual ~AudioIn() = default;
   // Names of the capture devices ("default" first when there is one); empty: none.
   virtual std::vector<std::string> devices() const = 0;
-  // Opens the named capture device in exactly this format; false when it cannot.
+  // Opens the named capture device ("" is "default") in this format, resampled to any rate;
+  // false when it cannot.
   virtual bool open(const std::string& device, const AudioInFormat& format) = 0;
   // Waits for up to `frames` whole frames into data (frames * frame_bytes() bytes of room) and
   // returns how many came; 0 when the device ended or failed. A lost stretch (overrun) is
   // recovered from by itself.
   virtual std::size_t read(std::uint8_t* data, std::size_t frames) = 0;
+  // Lost stretches recovered from since open (any thread may ask).
+  virtual int overruns() const = 0;
   virtual void close() = 0;   // harmless when nothing is open
 };
 

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/bitmap.h"
 #include "platform/camera_frames.h"
@@ -32,6 +33,25 @@ int xioctl(int fd, unsigned long request, void* arg) {
 
 std::uint32_t device_caps(const v4l2_capability& cap) {
   return (cap.capabilities & V4L2_CAP_DEVICE_CAPS) ? cap.device_caps : cap.capabilities;
+}
+
+// The USB device a sysfs device belongs to: the nearest ancestor with an idVendor file.
+std::filesystem::path usb_device_of(const std::filesystem::path& sys_device) {
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::canonical(sys_device, ec);
+  if (ec) return {};
+  for (; !p.empty() && p != p.root_path(); p = p.parent_path())
+    if (std::filesystem::exists(p / "idVendor", ec)) return p;
+  return {};
+}
+
+// A sysfs attribute's text without its line end; "" when it cannot be read.
+std::string first_line(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::string line;
+  std::getline(in, line);
+  while (!line.empty() && (line.back() == '\n' || line.back() == ' ' || line.back() == '\r')) line.pop_back();
+  return line;
 }
 
 class V4l2Camera : public Camera {
@@ -77,6 +97,25 @@ public:
       return std::int64_t(a.width) * a.height > std::int64_t(b.width) * b.height;
     });
     return out;
+  }
+
+  std::string sound_device(int index) const override {
+    namespace fs = std::filesystem;
+    const std::vector<std::string> list = devices();
+    if (index < 0 || index >= int(list.size())) return {};
+    const fs::path video = fs::path("/sys/class/video4linux") / fs::path(list[std::size_t(index)]).filename() / "device";
+    const fs::path usb = usb_device_of(video);
+    if (usb.empty()) return {};
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator("/sys/class/sound", ec)) {
+      const std::string name = e.path().filename().string();
+      if (name.rfind("card", 0) != 0) continue;
+      if (usb_device_of(e.path() / "device") != usb) continue;
+      std::string card = first_line(e.path() / "id");
+      if (card.empty()) card = name.substr(4);
+      return "plughw:CARD=" + card;
+    }
+    return {};
   }
 
   bool open(int index, FrameSize want) override {

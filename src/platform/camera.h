@@ -27,6 +27,9 @@ public:
   // Connects device index (of devices()) asking for the size; the device may give another.
   // False when it is missing or will not stream.
   virtual bool open(int index, FrameSize want) = 0;
+  // The capture device of the sound card on the same USB device as device index, named for
+  // the sound input ("plughw:CARD=..."); "" when it has none.
+  virtual std::string sound_device(int index) const = 0;
   // The next frame as a 32-bit picture of the size agreed; false when none came.
   virtual bool grab(TBitmap& frame) = 0;
   virtual void close() = 0;   // harmless when nothing is open

@@ -1,15 +1,12 @@
-// Wave input on ALSA capture (the only code that opens a capture PCM). A worker thread reads
-// periods into memory until stop(); overruns are counted and the recording goes on.
+// Wave input over the sound input service: a worker thread reads 50 ms pieces into memory until
+// stop(); lost stretches are counted by the input and the recording goes on.
 #include "platform/wave_in.h"
 
-#include "platform/alsa_pcm.h"
+#include "platform/audio_in.h"
 
-#include <alsa/asoundlib.h>
-
+#include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cstdio>
-#include <filesystem>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -26,9 +23,9 @@ void put32(std::vector<std::uint8_t>& s, std::uint32_t v) {
   put16(s, v >> 16);
 }
 
-class AlsaWaveIn : public WaveIn {
+class RecordingWaveIn : public WaveIn {
 public:
-  ~AlsaWaveIn() override { close(); }
+  ~RecordingWaveIn() override { close(); }
 
   bool open(const WaveFormat& f, const std::string& device) override {
     close();
@@ -37,21 +34,25 @@ public:
       m_data.clear();
     }
     m_frames = 0;
-    m_overruns = 0;
+    m_lost = 0;
+    m_stopped = false;
     m_failed = false;
-    unsigned long period = 0;
-    // Half a second of buffer: the worker may be late for a while without losing frames.
-    m_pcm = open_alsa_pcm(device.empty() ? "default" : device, true, f, 500000, &period);
-    if (!m_pcm) return false;
-    m_period = period;
+    AudioInFormat format;
+    format.channels = f.channels;
+    format.rate = f.rate;
+    format.bits = f.bits;
+    std::unique_ptr<AudioIn> input = make_audio_in();
+    if (!input->open(device, format)) return false;
+    m_input = std::move(input);
     m_format = f;
-    m_frame = std::size_t(f.bits / 8 * f.channels);
+    m_frame = std::size_t(format.frame_bytes());
+    // Reads of 50 ms: stop() is answered within that.
+    m_chunk = std::size_t(std::max(1, f.rate / 20));
     return true;
   }
 
   bool start() override {
-    if (!m_pcm || m_worker.joinable()) return false;
-    if (snd_pcm_prepare(m_pcm) < 0 || snd_pcm_start(m_pcm) < 0) return false;
+    if (!m_input || m_stopped || m_worker.joinable()) return false;
     m_stop = false;
     m_worker = std::thread([this] { record(); });
     return true;
@@ -61,13 +62,18 @@ public:
     if (!m_worker.joinable()) return false;
     m_stop = true;
     m_worker.join();
-    if (m_pcm) snd_pcm_drop(m_pcm);
+    // The device stops capturing now, so nothing is lost while the recording is saved.
+    m_lost = m_input->overruns();
+    m_input->close();
+    m_stopped = true;
     return !m_failed;
   }
 
   std::int64_t frames() const override { return m_frames.load(); }
-  int overruns() const override { return m_overruns.load(); }
-
+  int overruns() const override {
+    std::lock_guard<std::mutex> lock(m_input_mutex);
+    return m_input && !m_stopped ? m_input->overruns() : m_lost.load();
+  }
   bool save(const std::string& wav_path) override {
     if (m_worker.joinable()) return false;
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -98,45 +104,39 @@ public:
 
   void close() override {
     if (m_worker.joinable()) stop();
-    if (m_pcm) snd_pcm_close(m_pcm);
-    m_pcm = nullptr;
+    std::lock_guard<std::mutex> lock(m_input_mutex);
+    if (m_input) m_input->close();
+    m_input.reset();
   }
 
 private:
   void record() {
-    std::vector<std::uint8_t> buf(m_period * m_frame);
+    std::vector<std::uint8_t> buf(m_chunk * m_frame);
     while (!m_stop.load()) {
-      const snd_pcm_sframes_t n = snd_pcm_readi(m_pcm, buf.data(), m_period);
-      if (n == -EPIPE) {   // read too late: the device dropped frames; go on recording
-        ++m_overruns;
-        if (snd_pcm_prepare(m_pcm) < 0 || snd_pcm_start(m_pcm) < 0) break;
-        continue;
-      }
-      if (n == -EAGAIN || n == -EINTR) continue;
-      if (n < 0) {
-        if (snd_pcm_recover(m_pcm, int(n), 1) < 0) {
-          m_failed = true;   // unplugged or broken: what was recorded stays
-          return;
-        }
-        continue;
+      const std::size_t n = m_input->read(buf.data(), m_chunk);
+      if (n == 0) {
+        m_failed = true;   // unplugged or broken: what was recorded stays
+        return;
       }
       std::lock_guard<std::mutex> lock(m_mutex);
-      m_data.insert(m_data.end(), buf.begin(), buf.begin() + std::ptrdiff_t(std::size_t(n) * m_frame));
-      m_frames += n;
+      m_data.insert(m_data.end(), buf.begin(), buf.begin() + std::ptrdiff_t(n * m_frame));
+      m_frames += std::int64_t(n);
     }
   }
 
-  snd_pcm_t* m_pcm = nullptr;
+  std::unique_ptr<AudioIn> m_input;
+  mutable std::mutex m_input_mutex;   // overruns() may ask while close() lets the input go
   WaveFormat m_format;
   std::size_t m_frame = 1;
-  snd_pcm_uframes_t m_period = 1024;
+  std::size_t m_chunk = 1024;
   std::vector<std::uint8_t> m_data;
   std::mutex m_mutex;
   std::thread m_worker;
   std::atomic<bool> m_stop{false};
   std::atomic<bool> m_failed{false};
   std::atomic<std::int64_t> m_frames{0};
-  std::atomic<int> m_overruns{0};
+  std::atomic<int> m_lost{0};          // the input's count when the recording stopped
+  std::atomic<bool> m_stopped{false};  // stopped: the input is closed until the next open
 };
 
 std::unique_ptr<WaveIn>& test_wave_in() {
@@ -144,44 +144,14 @@ std::unique_ptr<WaveIn>& test_wave_in() {
   return w;
 }
 
-// The USB device a sysfs device belongs to: the nearest ancestor with an idVendor file.
-std::filesystem::path usb_device_of(const std::filesystem::path& sys_device) {
-  std::error_code ec;
-  std::filesystem::path p = std::filesystem::canonical(sys_device, ec);
-  if (ec) return {};
-  for (; !p.empty() && p != p.root_path(); p = p.parent_path())
-    if (std::filesystem::exists(p / "idVendor", ec)) return p;
-  return {};
-}
 }  // namespace
 
 WaveIn& wave_in() {
   if (test_wave_in()) return *test_wave_in();
-  static AlsaWaveIn real;
+  static RecordingWaveIn real;
   return real;
 }
 
 void set_wave_in_for_test(std::unique_ptr<WaveIn> w) { test_wave_in() = std::move(w); }
-
-std::string camera_capture_device(const std::string& video_device) {
-  namespace fs = std::filesystem;
-  const fs::path video = fs::path("/sys/class/video4linux") / fs::path(video_device).filename() / "device";
-  const fs::path usb = usb_device_of(video);
-  if (usb.empty()) return {};
-  std::error_code ec;
-  for (const fs::directory_entry& e : fs::directory_iterator("/sys/class/sound", ec)) {
-    const std::string name = e.path().filename().string();
-    if (name.rfind("card", 0) != 0) continue;
-    if (usb_device_of(e.path() / "device") != usb) continue;
-    FILE* f = std::fopen((e.path() / "id").c_str(), "r");
-    char id[64] = {};
-    const bool got = f && std::fgets(id, sizeof id, f);
-    if (f) std::fclose(f);
-    std::string card = got ? std::string(id) : name.substr(4);
-    while (!card.empty() && (card.back() == '\n' || card.back() == ' ')) card.pop_back();
-    return "plughw:CARD=" + card;
-  }
-  return {};
-}
 
 }  // namespace platform

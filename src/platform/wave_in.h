@@ -29,8 +29,4 @@ public:
 WaveIn& wave_in();                                   // the real one
 void set_wave_in_for_test(std::unique_ptr<WaveIn>);   // nullptr gives the real one back
 
-// The ALSA capture device of the sound card on the same USB device as a V4L2 camera
-// ("/dev/video0"), as a device name for WaveIn::open ("plughw:CARD=..."); "" when it has none.
-std::string camera_capture_device(const std::string& video_device);
-
 }  // namespace platform

@@ -97,17 +97,16 @@ void TForm31::RecordFromMic(int typ) {
 }
 
 void TForm31::RecordFromWebcam(int typ) {
-  // The first camera of the listing is the driver the command records from.
-  const std::unique_ptr<platform::Camera> cam = platform::make_camera();
-  platform::Camera& camera = *cam;
-  const std::vector<std::string> cameras = camera.devices();
-  if (cameras.empty() || !camera.open(0, platform::FrameSize{})) {
+  // The capture driver 0 is the first camera listed; it is connected at 160 x 120 as the video
+  // is thrown away.
+  const std::unique_ptr<platform::Camera> camera = platform::make_camera();
+  if (camera->devices().empty() || !camera->open(0, platform::FrameSize{160, 120})) {
     Unit1::MsgBoxStop(G(172), "Morlinta");
     return;
   }
   // The sound comes from the capture device of the camera's own sound card, in the current
-  // sound's format; the picture is not wanted.
-  const std::string device = platform::camera_capture_device(cameras[0]);
+  // sound's format.
+  const std::string device = camera->sound_device(0);
   platform::WaveFormat f;
   f.channels = Unit31::numchan == 2 ? 2 : 1;
   f.bits = Unit31::bitspersample == 16 ? 16 : 8;
@@ -115,13 +114,13 @@ void TForm31::RecordFromWebcam(int typ) {
   platform::WaveIn& in = platform::wave_in();
   if (device.empty() || !in.open(f, device) || !in.start()) {
     in.close();
-    camera.close();
+    camera->close();
     Unit1::MsgBoxStop(G(870), "Morlinta");
     return;
   }
   wait_for_end(typ, G(872), G(871));
   const bool recorded = in.stop();
-  camera.close();
+  camera->close();
   const AnsiString work = sound::work_path("~camrec.wav");
   DeleteFile(work);
   // Mended: a capture without sound, or one that failed, says so and leaves the sound as it is.

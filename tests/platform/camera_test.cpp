@@ -78,6 +78,7 @@ TEST(Camera, NoDeviceIsAnOrdinaryAnswer) {
   if (!cam->devices().empty()) GTEST_SKIP() << "a camera is connected to this machine";
   EXPECT_TRUE(cam->sizes(0).empty());
   EXPECT_FALSE(cam->open(0, {640, 480}));
+  EXPECT_EQ(cam->sound_device(0), "");
   cam->close();
 }
 

@@ -73,6 +73,5 @@ TEST(WaveIn, NoDeviceIsAnOrdinaryAnswer) {
   EXPECT_FALSE(in.save(dir.file("none.wav")));
   in.close();
   EXPECT_FALSE(in.open(platform::WaveFormat{3, 22050, 16}));   // a format no device takes
-  EXPECT_EQ(platform::camera_capture_device("/dev/video-none"), "");
 }
 }  // namespace

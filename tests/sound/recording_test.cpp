@@ -191,7 +191,6 @@ TEST_F(Recording, MetronomeVariantWaitsForTheRecordingWindowInTheChosenFormat) {
 
 TEST_F(Recording, CameraMissingOrWithoutSoundLeavesTheSound) {
   support::FakeCameraRig rig;
-  support::FakeCameraRig* camera = &rig;
   support::FakeWaveIn* in = fake_in();
   in->sound = Bytes(100, 128);
   AnsiString seen;
@@ -200,15 +199,41 @@ TEST_F(Recording, CameraMissingOrWithoutSoundLeavesTheSound) {
   Form31->recor1Click(Form31);
   EXPECT_EQ(seen.str(), "Camera/TV-tuner initialization error");
   // A camera whose device has no sound card of its own.
-  camera->names = {"/dev/video-none"};
+  rig.names = {"/dev/video-none"};
   answer_row(3);
   answer_message(&seen);
   Form31->recor1Click(Form31);
   EXPECT_EQ(seen.str(), "Camera/TV-tuner error");
-  EXPECT_EQ(camera->opened, 1);
-  EXPECT_EQ(camera->open_now, 0);
+  EXPECT_EQ(rig.opened, 1);
+  EXPECT_EQ(rig.open_now, 0);
   EXPECT_EQ(in->opens, 0);
   expect_unchanged();
+}
+
+// The first camera listed is the one connected, and its own sound card is the one recorded.
+TEST_F(Recording, CameraSoundComesFromTheFirstCamerasSoundCard) {
+  support::FakeCameraRig rig;
+  rig.names = {"/dev/video0", "/dev/video1"};
+  rig.sound_devices = {"plughw:CARD=First", "plughw:CARD=Second"};
+  support::FakeWaveIn* in = fake_in();
+  in->sound = {7, 8, 9, 10};
+  AnsiString title;
+  answer_row(2);
+  platform::ModalAnswer box;
+  box.result = 1;
+  box.action = [&title, &rig] {
+    title = Form12->Caption;
+    EXPECT_EQ(rig.open_now, 1);
+  };
+  platform::queue_modal_answer(box);
+  Form31->recor1Click(Form31);
+  EXPECT_EQ(answers.remaining(), 0);
+  EXPECT_EQ(title.str(), "Webcam sound record");
+  EXPECT_EQ(in->opened_device, "plughw:CARD=First");
+  EXPECT_EQ(rig.last_asked, (platform::FrameSize{160, 120}));
+  EXPECT_EQ(rig.open_now, 0);
+  EXPECT_EQ(current_bytes(), in->sound);
+  EXPECT_FALSE(std::filesystem::exists(folder.file("~camrec.wav")));
 }
 
 TEST_F(Recording, SpeechWithoutVoicesSays1069AndWithVoicesBecomesTheSound) {

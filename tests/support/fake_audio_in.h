@@ -58,6 +58,7 @@ struct FakeAudioRig {
       m_left -= n;
       return n;
     }
+    int overruns() const override { return 0; }
     void close() override { m_rig.is_open = false; }
 
   private:

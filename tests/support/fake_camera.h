@@ -14,6 +14,7 @@ namespace support {
 struct FakeCameraRig {
   std::vector<std::string> names;               // empty: no camera
   std::vector<TColor> colours{clRed, clBlue};   // the frames of device 0, 1, ...
+  std::vector<std::string> sound_devices;        // device i's sound card; missing: none
   platform::FrameSize size{640, 480};
   std::vector<platform::FrameSize> offered{{640, 480}, {320, 240}};
   std::atomic<int> opened{0};      // connects that succeeded
@@ -36,6 +37,10 @@ struct FakeCameraRig {
     std::vector<std::string> devices() const override { return m_rig.names; }
     std::vector<platform::FrameSize> sizes(int index) const override {
       return index >= 0 && index < int(m_rig.names.size()) ? m_rig.offered : std::vector<platform::FrameSize>{};
+    }
+    std::string sound_device(int index) const override {
+      return index >= 0 && index < int(m_rig.sound_devices.size()) ? m_rig.sound_devices[std::size_t(index)]
+                                                                     : std::string();
     }
     bool open(int index, platform::FrameSize want) override {
       close();
