@@ -985,6 +985,8 @@ public:
   TPanel* laypan = nullptr;      // next layout (F4)
   TPanel* Panel17 = nullptr;     // maximise or restore (F2), Image11 inside
   TPanel* Panelprev = nullptr;   // preview (F3)
+  TPanel* Panel6 = nullptr;      // camera photo (F5) on the bottom strip, Image15 inside
+  TImage* Image15 = nullptr;
   TShape* Shape6 = nullptr;      // bottom strip under the canvas: the progress strip lies on it
   void create_shell_controls();
   void place_cursor_controls();   // the cursor block and the keypad, once they exist
@@ -1008,6 +1010,8 @@ public:
   void maximiz1Click(TObject* Sender);
   void PanelprevClick(TObject* Sender);
   void Image13Click(TObject* Sender);
+  void Panel6Click(TObject* Sender);
+  void Image15Click(TObject* Sender);
   void WMNCACTIVATE(bool active);   // the frame was (de)activated
   void StatusBar1Click(TObject* Sender);
   void StatusBar1Resize(TObject* Sender);

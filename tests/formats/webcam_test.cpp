@@ -172,6 +172,13 @@ TEST_F(Webcam, NoCameraAndNoServiceAreClearMessages) {
     EXPECT_EQ(refused.text, ui::gr_text(476));
     EXPECT_EQ(refused.caption, ui::ert_text(3));
   }
+  // The camera button on the main window's bottom strip, and its icon, are the photo command.
+  for (TControl* button : {static_cast<TControl*>(f->Panel6), static_cast<TControl*>(f->Image15)}) {
+    Seen refused;
+    answer_box(refused);
+    button->Click();
+    EXPECT_EQ(refused.text, ui::gr_text(476));
+  }
   EXPECT_EQ(answers.remaining(), 0);
 }
 

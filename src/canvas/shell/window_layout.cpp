@@ -1,6 +1,7 @@
 // src/canvas/shell/window_layout.cpp: the main window's visible layout in the normal layout: the tool
 // strip along the top and the left, the cursor block and the lens at the top right, the canvas
-// in its scroll box, the progress strip and the status bar at the bottom; and its icons.
+// in its scroll box, the progress strip with the camera button and the status bar at the bottom;
+// and its icons.
 #include <utility>
 
 #include "canvas/form1.h"
@@ -298,6 +299,13 @@ void TForm1::create_shell_controls() {
   place(Panel43, this, 322, strip_top + 2, 36, 36, kBottomLeft);
   for (TControl* c : {(TControl*)Panel39, (TControl*)Panel41, (TControl*)Panel45, (TControl*)Panel40, (TControl*)Panel43})
     c->BringToFront();
+  // Beside it, the camera button: a photo, as the Photo command takes it.
+  Panel6 = icon_button(this, Image15, "Image15", strip_top + 10, ShellIcon::Camera);
+  Panel6->Name = "Panel6";
+  place(Panel6, this, 366, strip_top + 2, kButtonW, kButtonH, kBottomLeft);
+  hint(Image15, "F5");
+  Panel6->OnClick = method(this, &TForm1::Panel6Click);
+  Image15->OnClick = method(this, &TForm1::Image15Click);
   // Under the canvas at the right: the Commands box and the canvas size fields with steppers.
   constexpr TAnchors kBottomRight = akRight | akBottom;
   const int fields = kClientW - 8 - 2 * 76;

@@ -173,6 +173,8 @@ void TForm1::maximiz1Click(TObject* Sender) { Panel17Click(Sender); }
 
 void TForm1::PanelprevClick(TObject* Sender) { N23Click(Sender); }
 void TForm1::Image13Click(TObject* Sender) { PanelprevClick(Sender); }
+void TForm1::Panel6Click(TObject* Sender) { Webcam1Click(Sender); }
+void TForm1::Image15Click(TObject* Sender) { Panel6Click(Sender); }
 
 void TForm1::WMNCACTIVATE(bool active) { Unit1::frmactive = active; }
 
