@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app_bench.h"
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
 #include "platform/bitmap.h"
@@ -94,10 +95,6 @@ BENCHMARK(BM_FreehandStroke)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  platform::start_application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  bench::run_with_application(argc, argv);
   return 0;
 }

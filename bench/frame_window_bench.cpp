@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app_bench.h"
 #include "core/image.h"
 #include "formats/codecs/image.h"
 #include "formats/codecs/jpeg_codec.h"
@@ -87,11 +88,7 @@ BENCHMARK(BM_Vipsthumbnail)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  platform::start_application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  bench::run_with_application(argc, argv);
   if (!made_folder.empty()) fs::remove_all(made_folder);
   return 0;
 }

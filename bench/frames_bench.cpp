@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app_bench.h"
 #include "canvas/form1.h"
 #include "canvas/picture/form2.h"
 #include "canvas/unit1_globals.h"
@@ -114,11 +115,7 @@ BENCHMARK(BM_MogrifyBrightness)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  platform::start_application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  bench::run_with_application(argc, argv);
   if (!made_master.empty()) fs::remove_all(made_master);
   return 0;
 }

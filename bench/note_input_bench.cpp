@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "app_bench.h"
 #include "platform/forms.h"
 #include "platform/image.h"
 #include "soundsrc/form39.h"
@@ -39,10 +40,6 @@ BENCHMARK(BM_RepaintKeyboard)->Arg(noteinput::kPiano)->Arg(noteinput::kGuitar)->
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  platform::start_application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  bench::run_with_application(argc, argv);
   return 0;
 }

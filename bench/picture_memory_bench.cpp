@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app_bench.h"
 #include "bench_photo.h"
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
@@ -125,10 +126,6 @@ BENCHMARK(BM_NewPicture)->Arg(24)->Arg(8)->Unit(benchmark::kMillisecond)->UseRea
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  platform::start_application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  bench::run_with_application(argc, argv);
   return 0;
 }

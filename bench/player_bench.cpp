@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app_bench.h"
 #include "app/create_forms.h"
 #include "platform/forms.h"
 #include "platform/program_folder.h"
@@ -82,10 +83,6 @@ BENCHMARK(BM_Aplay60s)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualT
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  platform::start_application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  bench::run_with_application(argc, argv);
   return 0;
 }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "app_bench.h"
 #include "platform/forms.h"
 #include "soundsrc/mspeech.h"
 
@@ -70,10 +71,6 @@ BENCHMARK(BM_EspeakCommand2000Words)->Unit(benchmark::kMillisecond)->Iterations(
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  platform::start_application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  bench::run_with_application(argc, argv);
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "app_bench.h"
 #include "platform/forms.h"
 #include "platform/rich_edit.h"
 #include "tools/taverin/templates.h"
@@ -59,10 +60,6 @@ BENCHMARK(BM_PygmentizeSameScript)->Unit(benchmark::kMillisecond)->Iterations(3)
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  platform::start_application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  bench::run_with_application(argc, argv);
   return 0;
 }

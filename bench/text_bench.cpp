@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app_bench.h"
 #include "platform/bitmap.h"
 #include "platform/forms.h"
 #include "platform/modal_script.h"
@@ -127,10 +128,6 @@ static void BM_Jp2aSamePhoto(benchmark::State& state) {
 BENCHMARK(BM_Jp2aSamePhoto)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  platform::start_application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  bench::run_with_application(argc, argv);
   return 0;
 }

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app_bench.h"
 #include "platform/forms.h"
 #include "platform/rich_edit.h"
 #include "platform/program_folder.h"
@@ -184,10 +185,6 @@ BENCHMARK(BM_FluidSynthSameNotes)->Unit(benchmark::kMillisecond)->Iterations(2);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  platform::start_application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  bench::run_with_application(argc, argv);
   return 0;
 }
