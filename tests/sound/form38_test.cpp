@@ -15,6 +15,7 @@
 #include "platform/timer.h"
 #include "sound/form38.h"
 #include "soundsrc/note_input_kernel.h"
+#include "support/test_clock.h"
 #include "support/fake_midi_out.h"
 #include "ui/form13.h"
 #include "ui/lg.h"
@@ -25,11 +26,6 @@
 namespace {
 using Msgs = std::vector<std::uint32_t>;
 
-struct TestClock {
-  std::uint32_t now = 7000;
-  TestClock() { platform::set_tick_count_for_test([this] { return now; }); }
-  ~TestClock() { platform::set_tick_count_for_test(nullptr); }
-};
 
 class RecordingWindow : public testing::Test {
 protected:
@@ -62,7 +58,7 @@ protected:
 };
 
 TEST_F(RecordingWindow, MidiMetronomeBeatsOnWholePeriodsWithNoteOffFirst) {
-  TestClock clock;
+  support::TestClock clock{7000};
   int beat120 = -1;
   const int r = record([&] {
     EXPECT_EQ(AnsiString(Form38->Caption), ui::gr_text(929));
@@ -151,7 +147,7 @@ TEST_F(RecordingWindow, DialogsClampTheirValuesAndCancelKeepsThem) {
 }
 
 TEST_F(RecordingWindow, RecordingEndedClosesTheWindowAsStopDoes) {
-  TestClock clock;
+  support::TestClock clock{7000};
   const int r = record([] {
     Form38->Timer1Timer(nullptr);   // the clock's reference
     Form38->RecordingEnded();

@@ -32,6 +32,7 @@
 #include "platform/timer.h"
 #include "sound/form31.h"
 #include "soundsrc/form39.h"
+#include "support/test_clock.h"
 #include "support/fake_midi_out.h"
 #include "platform/cp1251.h"
 #include "platform/edits.h"
@@ -527,16 +528,8 @@ TEST_F(NoteInput, AWindowGrownTallerDrawsWiderKeysAndKeepsTheCursorInView) {
 
 }  // namespace
 
-namespace {
-struct TestClock {
-  std::uint32_t now = 5000;
-  TestClock() { platform::set_tick_count_for_test([this] { return now; }); }
-  ~TestClock() { platform::set_tick_count_for_test(nullptr); }
-};
-}  // namespace
-
 TEST_F(NoteInput, MetronomeSoundsTheBarOnTheTickClock) {
-  TestClock clock;
+  support::TestClock clock{5000};
   Unit39::otimer = 0;
   Unit39::tempoM = 120;
   Unit39::curstepM = 1;
@@ -647,7 +640,7 @@ TEST_F(NoteInput, MetronomeSettingsAreLimitedAndLabelled) {
 }
 
 TEST_F(NoteInput, VideoMetronomeShowsTheStripWithTheBeats) {
-  TestClock clock;
+  support::TestClock clock{5000};
   Unit39::otimer = 0;
   Unit39::tempoM = 120;
   Unit39::size1M = 4;
@@ -768,7 +761,7 @@ TEST_F(NoteInput, SettingsDialogsKeepTheirLimits) {
 }
 
 TEST_F(NoteInput, RecordingWithTheQuantiserWritesWholeGridTimes) {
-  TestClock clock;
+  support::TestClock clock{5000};
   open();
   Form39->Timer2->Enabled = false;
   Unit39::quant1M = 4;
