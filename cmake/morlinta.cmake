@@ -75,3 +75,21 @@ function(morlinta_write_map target map_name)
       VERBATIM)
   endif()
 endfunction()
+
+# morlinta_late_module(<name> [SOURCES <files>] LIBS <libraries>): modules/<name>.so beside the
+# program, linking libraries that only some commands need; the program loads it on first use
+# (platform/late_library.h), so they cost nothing at start-up. Without sources of its own the
+# module is only the libraries' door: their functions are looked up through it.
+function(morlinta_late_module name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LIBS")
+  if(NOT arg_SOURCES)
+    set(arg_SOURCES ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  set(target mvlate_${name})
+  add_library(${target} MODULE ${arg_SOURCES})
+  target_link_libraries(${target} PRIVATE "-Wl,--no-as-needed" ${arg_LIBS})
+  set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ${name}
+                        LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/modules)
+  # Built before anything of ours links, so every program and test finds it.
+  add_dependencies(mv_platform ${target})
+endfunction()

@@ -118,8 +118,6 @@ void close_main_form_on_signals() {
 TApplication* start_application(int argc, char** argv) {
   static int kept_argc = 0;   // Qt holds a reference to it for the application's lifetime
   kept_argc = argc;
-  // The web page control needs contexts shared before the application exists.
-  if (!qApp) QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   if (!qApp) new TrappingApplication(kept_argc, argv);
   if (!Application) new TApplication();
   if (!Screen) Screen = new TScreen();

@@ -1,6 +1,7 @@
 // TWebView: a page control on Qt WebEngine, for every window that shows web pages. The engine
-// starts on first use (the control first shown, a capture or a script): windows created at
-// start-up cost nothing until they show a page; an address given earlier loads then.
+// starts on first use (the control first shown, a capture or a script), and is loaded then:
+// windows created at start-up cost nothing until they show a page; an address given earlier
+// loads then. An engine that cannot be loaded is reported as an exception.
 #pragma once
 #include <functional>
 #include <string>
@@ -8,7 +9,10 @@
 #include "platform/controls.h"
 
 class TBitmap;
-namespace platform { class WebEngineParts; }
+namespace platform {
+class WebEngineParts;
+class WebPageEvents;
+}
 
 class TWebView : public TWinControl {
 public:
@@ -73,8 +77,10 @@ public:
 
 private:
   platform::WebEngineParts* m_engine = nullptr;
+  platform::WebPageEvents* m_events = nullptr;
   bool m_images = false, m_scripts = false, m_silent = true, m_clipboard = false, m_script_titles = false;
   void install_page_scripts();
+  void load_url(const std::string& url);   // fully encoded
   std::string m_agent;
   std::string m_pending;   // address to load once the engine starts (UTF-8 URL text)
 };
