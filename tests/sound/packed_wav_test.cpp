@@ -5,6 +5,7 @@
 
 #include "canvas/form1.h"
 #include "formats/codecs/codec_stream.h"
+#include "formats/codecs/wave_codecs.h"
 #include "platform/menus.h"
 #include "sound/files/codec_chooser.h"
 #include "sound/files/sound_formats.h"
@@ -181,6 +182,42 @@ TEST_F(PackedWav, CraftedFormatsAreReportedAndLeaveTheSound) {
     EXPECT_EQ(current_bytes(), before);
     EXPECT_EQ(Unit31::datamlen, 2);
   }
+}
+
+TEST_F(PackedWav, WithoutTheGsmLibraryItsFilesAreNoWayAndSavingDoesNotOfferIt) {
+  make_sound(tone16(8000), 1, 16, 8000);
+  save_as(folder.file("g.wav"), "GSM 6.10");
+  const Bytes before = {9, 9};
+  make_sound(before, 1, 8, 8000);
+  struct Restore {
+    ~Restore() { formats::use_gsm_module_for_test("gsm"); }
+  } restore;
+  formats::use_gsm_module_for_test("no_such_gsm");
+
+  AnsiString seen;
+  answer_row(2);
+  answer_file(folder.file("g.wav"));
+  answer_chooser("PCM", any, mrCancel);
+  answer_message(&seen);
+  Form31->Panel5Click(Form31);
+  EXPECT_EQ(seen, ui::gr_text(835) + "acmStreamOpen:512:ACMERR_NOTPOSSIBLE");
+  EXPECT_EQ(current_bytes(), before);
+
+  std::vector<std::string> offered;
+  answer_row(1);
+  answer_file(folder.file("h.wav"));
+  platform::ModalAnswer look;
+  look.result = mrCancel;
+  look.action = [&offered] {
+    TCodecChooser* c = Form31->CodecChooser;
+    for (int i = 0; i < c->Codec->Items->Count; ++i) offered.push_back(AnsiString(c->Codec->Items->Strings[i]).ToUtf8());
+    c->ModalResult = mrCancel;
+  };
+  platform::queue_modal_answer(look);
+  answer_message(&seen);
+  Form31->Panel6Click(Form31);
+  EXPECT_EQ(offered, (std::vector<std::string>{"PCM", "CCITT u-Law", "CCITT A-Law", "IMA ADPCM", "MS ADPCM"}));
+  EXPECT_FALSE(std::filesystem::exists(folder.file("h.wav")));
 }
 
 TEST_F(PackedWav, ADataChunkPastTheFileEndDecodesWhatTheFileHolds) {

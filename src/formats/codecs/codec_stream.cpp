@@ -123,8 +123,9 @@ public:
   void reset() override { coder.reset(); }
 };
 
-// The side of a format, or null when the service has no codec for it or the format is damaged.
-std::unique_ptr<Side> make_side(const WaveFormat& f) {
+// The side of a format, or null when the service has no codec for it or the format is damaged;
+// *missing tells a sound format whose codec library cannot be loaded.
+std::unique_ptr<Side> make_side(const WaveFormat& f, bool* missing = nullptr) {
   if (f.channels < 1 || f.channels > kMaxChannels || f.rate < 1) return nullptr;
   std::unique_ptr<Side> s;
   switch (f.tag) {
@@ -178,7 +179,10 @@ std::unique_ptr<Side> make_side(const WaveFormat& f) {
     case kTagGsm:
       if (f.channels != 1) return nullptr;
       s = std::make_unique<GsmSide>();
-      if (!static_cast<GsmSide*>(s.get())->coder.ok()) return nullptr;
+      if (!static_cast<GsmSide*>(s.get())->coder.ok()) {
+        if (missing) *missing = true;
+        return nullptr;
+      }
       s->unit_bytes = kGsmBlock;
       s->unit_frames = kGsmSamples;
       break;
@@ -396,13 +400,15 @@ std::vector<WaveFormat> formats_of(int tag, const WaveFormat* from) {
 
 std::uint32_t open_codec_stream(const WaveFormat& src, const WaveFormat& dst, std::unique_ptr<CodecStream>& out) {
   out.reset();
-  auto a = make_side(src);
+  bool missing = false;
+  auto a = make_side(src, &missing);
   auto b = make_side(dst);
   if (!a || !b) {
-    // A codec we know with damaged fields is a bad parameter; anything else is no way at all.
+    // A codec we know with damaged fields is a bad parameter; anything else (a codec whose
+    // library is missing too) is no way at all.
     const bool known_src = src.tag == kTagPcm || src.tag == kTagMulaw || src.tag == kTagAlaw ||
                            src.tag == kTagImaAdpcm || src.tag == kTagMsAdpcm || src.tag == kTagGsm;
-    return known_src && !a ? kCodecInvalParam : kCodecNotPossible;
+    return known_src && !a && !missing ? kCodecInvalParam : kCodecNotPossible;
   }
   if (!convertible(src, dst)) return kCodecNotPossible;
   out = std::make_unique<Stream>(std::move(a), std::move(b));

@@ -5,8 +5,25 @@
 #include <cstdlib>
 #include <gsm.h>
 
+#include "platform/late_table.h"
+
 namespace formats {
 namespace {
+// libgsm is loaded from modules/gsm.so when a GSM stream is first made, not at every start.
+#define GSM_FUNCTIONS(X) X(gsm_create) X(gsm_destroy) X(gsm_option) X(gsm_decode) X(gsm_encode)
+struct GsmApi {
+  GSM_FUNCTIONS(LATE_FUNCTION)
+};
+bool bind_gsm(void* module, GsmApi& api, std::string& error) {
+  bool ok = true;
+  GSM_FUNCTIONS(LATE_BIND)
+  return ok;
+}
+platform::LateTable<GsmApi>& gsm_table() {
+  static platform::LateTable<GsmApi> table("gsm", bind_gsm);
+  return table;
+}
+
 std::int16_t clamp16(std::int64_t v) { return std::int16_t(std::clamp<std::int64_t>(v, -32768, 32767)); }
 std::int16_t get16(const std::uint8_t* p) { return std::int16_t(std::uint16_t(p[0] | p[1] << 8)); }
 void put16(std::uint8_t* p, int v) {
@@ -253,25 +270,33 @@ void ms_encode_block(const std::int16_t* in, int block_align, int channels, std:
   }
 }
 
+void use_gsm_module_for_test(const std::string& module) { gsm_table().use_module_for_test(module); }
+
 GsmCoder::GsmCoder() { reset(); }
 
 GsmCoder::~GsmCoder() {
-  if (m_state) gsm_destroy(static_cast<gsm>(m_state));
+  if (m_state) static_cast<const GsmApi*>(m_api)->gsm_destroy(static_cast<gsm>(m_state));
 }
 
 void GsmCoder::reset() {
-  if (m_state) gsm_destroy(static_cast<gsm>(m_state));
-  gsm g = gsm_create();
+  if (m_state) static_cast<const GsmApi*>(m_api)->gsm_destroy(static_cast<gsm>(m_state));
+  m_state = nullptr;
+  // Without the library no coder is made: no stream opens, as when a codec is missing.
+  if (!m_api) m_api = gsm_table().get();
+  const GsmApi* api = static_cast<const GsmApi*>(m_api);
+  if (!api) return;
+  gsm g = api->gsm_create();
   int on = 1;
-  if (g) gsm_option(g, GSM_OPT_WAV49, &on);
+  if (g) api->gsm_option(g, GSM_OPT_WAV49, &on);
   m_state = g;
 }
 
 bool GsmCoder::decode(const std::uint8_t* in, std::int16_t* out) {
+  const GsmApi* api = static_cast<const GsmApi*>(m_api);
   gsm g = static_cast<gsm>(m_state);
   // The packing's first frame takes 33 bytes with a half byte of the second.
   gsm_byte* p = const_cast<gsm_byte*>(in);
-  if (gsm_decode(g, p, out) < 0 || gsm_decode(g, p + 33, out + 160) < 0) {
+  if (api->gsm_decode(g, p, out) < 0 || api->gsm_decode(g, p + 33, out + 160) < 0) {
     std::fill(out, out + kGsmSamples, std::int16_t(0));
     reset();
     return false;
@@ -280,11 +305,12 @@ bool GsmCoder::decode(const std::uint8_t* in, std::int16_t* out) {
 }
 
 void GsmCoder::encode(const std::int16_t* in, std::uint8_t* out) {
+  const GsmApi* api = static_cast<const GsmApi*>(m_api);
   gsm g = static_cast<gsm>(m_state);
   gsm_signal frame[kGsmSamples];
   std::copy(in, in + kGsmSamples, frame);
-  gsm_encode(g, frame, out);
-  gsm_encode(g, frame + 160, out + 32);
+  api->gsm_encode(g, frame, out);
+  api->gsm_encode(g, frame + 160, out + 32);
 }
 
 }  // namespace formats

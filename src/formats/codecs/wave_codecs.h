@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace formats {
 
@@ -34,7 +35,8 @@ void ms_decode_block(const std::uint8_t* in, int block_align, int channels, cons
 // Tries each standard predictor per channel and keeps the one with the smallest error.
 void ms_encode_block(const std::int16_t* in, int block_align, int channels, std::uint8_t* out);
 
-// ---- GSM 6.10, WAV packing: 65-byte blocks of 320 mono samples.
+// ---- GSM 6.10, WAV packing: 65-byte blocks of 320 mono samples. libgsm is loaded on first
+// use; without it no coder is ok().
 inline constexpr int kGsmBlock = 65, kGsmSamples = 320;
 class GsmCoder {
 public:
@@ -50,6 +52,9 @@ public:
 
 private:
   void* m_state = nullptr;
+  const void* m_api = nullptr;   // the library's functions that made m_state
 };
+// Tests: libgsm is looked for in the named module from now on ("gsm" is the real one).
+void use_gsm_module_for_test(const std::string& module);
 
 }  // namespace formats
