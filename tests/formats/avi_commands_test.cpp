@@ -284,3 +284,40 @@ TEST_F(AviCommands, AttachAndExtractAudio) {
   EXPECT_EQ(shown.text, "Error during WAV attaching (AVIERR_FILEOPEN during WAV loading)");
   EXPECT_EQ(answers.remaining(), 0);
 }
+
+TEST_F(AviCommands, WithoutTheVideoLibrariesNothingOpensAndNothingIsWritten) {
+  for (int k = 1; k <= 3; ++k) jpeg_frame(dir.file(std::to_string(k) + ".jpg"), k);
+  build(dir.file("1.jpg"), 3, [] {});   // our own writer needs no library
+  const std::string clip = dir.file("result.avi");
+  ASSERT_TRUE(std::filesystem::exists(clip));
+  tone_wav(dir.file("tone.wav"));
+  struct Restore {
+    ~Restore() { formats::avi::use_ffmpeg_module_for_test("ffmpeg"); }
+  } restore;
+  formats::avi::use_ffmpeg_module_for_test("no_such_ffmpeg");
+
+  // Each path answers as for a stream no decoder takes.
+  Shown shown;
+  answer_box(shown);
+  f->OpenAVI(AnsiString::FromUtf8(clip));
+  EXPECT_FALSE(Unit1::isaviopened);
+  EXPECT_EQ(shown.text, "I cannot open this: unknown video codec =(");
+  answer_file(dir.file("tone.wav"));
+  answer_file(clip);
+  answer_box(shown);
+  f->AVI1Click(f);
+  EXPECT_EQ(shown.text, "Error during WAV attaching (AVIERR_NOCOMPRESSOR during AVI loading)");
+  answer_file(clip);
+  answer_file(dir.file("x.wav"));
+  answer_box(shown);
+  f->AVI2Click(f);
+  EXPECT_EQ(shown.text, "Error during WAV extracting (AVIERR_NOCOMPRESSOR)");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("sresult.avi")));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("x.wav")));
+  EXPECT_EQ(answers.remaining(), 0);
+
+  // With the libraries back the same file opens.
+  formats::avi::use_ffmpeg_module_for_test("ffmpeg");
+  f->OpenAVI(AnsiString::FromUtf8(clip));
+  EXPECT_TRUE(Unit1::isaviopened);
+}

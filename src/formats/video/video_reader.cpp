@@ -15,9 +15,44 @@ extern "C" {
 
 #include "formats/codecs/image.h"
 #include "formats/video/avi_codes.h"
+#include "platform/late_table.h"
 #include "sound/files/sound_formats.h"
 
 namespace formats::avi {
+
+// ---- the libraries, loaded from modules/ffmpeg.so on first use: they pull some eighty shared
+// libraries in, which cost every start of the program its time when linked into it.
+
+namespace {
+#define FFMPEG_FUNCTIONS(X) X(av_codec_get_tag) X(av_dict_free) X(av_dict_set) X(av_find_best_stream) \
+  X(av_frame_alloc) X(av_frame_free) X(av_frame_unref) X(av_get_bits_per_sample) \
+  X(av_interleaved_write_frame) X(av_log_set_level) X(av_packet_alloc) X(av_packet_free) \
+  X(av_packet_rescale_ts) X(av_packet_unref) X(av_read_frame) X(av_rescale_q) X(av_seek_frame) \
+  X(av_write_trailer) X(avcodec_alloc_context3) X(avcodec_flush_buffers) X(avcodec_free_context) \
+  X(avcodec_open2) X(avcodec_parameters_alloc) X(avcodec_parameters_copy) X(avcodec_parameters_free) \
+  X(avcodec_parameters_to_context) X(avcodec_receive_frame) X(avcodec_send_packet) \
+  X(avformat_alloc_output_context2) X(avformat_close_input) X(avformat_find_stream_info) \
+  X(avformat_free_context) X(avformat_new_stream) X(avformat_open_input) X(avformat_write_header) \
+  X(avio_closep) X(avio_open) X(sws_freeContext) X(sws_getCachedContext) X(sws_scale)
+struct Av {
+  FFMPEG_FUNCTIONS(LATE_FUNCTION)
+};
+bool bind_av(void* module, Av& api, std::string& error) {
+  bool ok = true;
+  FFMPEG_FUNCTIONS(LATE_BIND)
+  // Failures reach the user through our codes; the library's own chatter stays off stderr.
+  if (ok) api.av_log_set_level(AV_LOG_FATAL);
+  return ok;
+}
+platform::LateTable<Av>& av_table() {
+  static platform::LateTable<Av> table("ffmpeg", bind_av);
+  return table;
+}
+// Without the libraries no video opens or copies, as when the decoder is missing.
+constexpr std::int32_t kNoLibrary = kNoCompressor;
+}  // namespace
+
+void use_ffmpeg_module_for_test(const std::string& module) { av_table().use_module_for_test(module); }
 
 // ---- codes
 
@@ -61,29 +96,27 @@ std::string rate_text(std::uint32_t rate, std::uint32_t scale) {
 namespace {
 // Local files of the named containers only: a name is never taken as another protocol, and
 // playlists or concat lists cannot make the library open further files.
-int open_input(AVFormatContext** ctx, const std::string& path, const char* formats) {
-  // Failures reach the user through our codes; the library's own chatter stays off stderr.
-  static const bool quiet = (av_log_set_level(AV_LOG_FATAL), true);
-  (void)quiet;
+int open_input(const Av& av, AVFormatContext** ctx, const std::string& path, const char* formats) {
   AVDictionary* opts = nullptr;
-  av_dict_set(&opts, "protocol_whitelist", "file", 0);
-  av_dict_set(&opts, "format_whitelist", formats, 0);
+  av.av_dict_set(&opts, "protocol_whitelist", "file", 0);
+  av.av_dict_set(&opts, "format_whitelist", formats, 0);
   const std::string url = "file:" + path;
-  int r = avformat_open_input(ctx, url.c_str(), nullptr, &opts);
-  av_dict_free(&opts);
+  int r = av.avformat_open_input(ctx, url.c_str(), nullptr, &opts);
+  av.av_dict_free(&opts);
   // A file the probe takes for a container outside the list is refused as invalid: bad format.
   if (r == AVERROR(EINVAL)) return AVERROR_INVALIDDATA;
   if (r < 0) return r;
-  r = avformat_find_stream_info(*ctx, nullptr);
+  r = av.avformat_find_stream_info(*ctx, nullptr);
   if (r < 0) {
-    avformat_close_input(ctx);
+    av.avformat_close_input(ctx);
     return r;
   }
   return 0;
 }
 
 struct FormatCloser {
-  void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
+  const Av* av = nullptr;
+  void operator()(AVFormatContext* c) const { av->avformat_close_input(&c); }
 };
 using FormatPtr = std::unique_ptr<AVFormatContext, FormatCloser>;
 }  // namespace
@@ -91,6 +124,7 @@ using FormatPtr = std::unique_ptr<AVFormatContext, FormatCloser>;
 // ---- frames
 
 struct VideoReader::Impl {
+  const Av* api = nullptr;   // set by open
   AVFormatContext* fmt = nullptr;
   AVCodecContext* dec = nullptr;
   SwsContext* sws = nullptr;
@@ -103,61 +137,66 @@ struct VideoReader::Impl {
   bool eof = false;
 
   void close() {
-    sws_freeContext(sws);
-    sws = nullptr;
-    av_frame_free(&frame);
-    av_packet_free(&packet);
-    avcodec_free_context(&dec);
-    if (fmt) avformat_close_input(&fmt);
     index = -1;
     next = -1;
+    if (!api) return;
+    const Av& av = *api;
+    av.sws_freeContext(sws);
+    sws = nullptr;
+    av.av_frame_free(&frame);
+    av.av_packet_free(&packet);
+    av.avcodec_free_context(&dec);
+    if (fmt) av.avformat_close_input(&fmt);
   }
   std::int64_t position_of(const AVFrame* f) const {
     const std::int64_t ts = f->best_effort_timestamp != AV_NOPTS_VALUE ? f->best_effort_timestamp : f->pts;
     if (ts == AV_NOPTS_VALUE) return -1;
     const AVRational tb = fmt->streams[index]->time_base;
     // Positions count in units of scale / rate.
-    return av_rescale_q(ts, tb, AVRational{int(scale), int(rate)});
+    return api->av_rescale_q(ts, tb, AVRational{int(scale), int(rate)});
   }
   // The next decoded frame; false at the end or on an error.
   bool decode_next() {
+    const Av& av = *api;
     for (;;) {
-      const int r = avcodec_receive_frame(dec, frame);
+      const int r = av.avcodec_receive_frame(dec, frame);
       if (r == 0) return true;
       if (r != AVERROR(EAGAIN)) return false;
       if (eof) return false;
-      const int rr = av_read_frame(fmt, packet);
+      const int rr = av.av_read_frame(fmt, packet);
       if (rr < 0) {
         eof = true;
-        avcodec_send_packet(dec, nullptr);
+        av.avcodec_send_packet(dec, nullptr);
         continue;
       }
       if (packet->stream_index == index) {
-        const int s = avcodec_send_packet(dec, packet);
+        const int s = av.avcodec_send_packet(dec, packet);
         if (s < 0 && s != AVERROR(EAGAIN) && s != AVERROR_INVALIDDATA) {
-          av_packet_unref(packet);
+          av.av_packet_unref(packet);
           return false;
         }
       }
-      av_packet_unref(packet);
+      av.av_packet_unref(packet);
     }
   }
   bool seek_before(std::int64_t pos) {
+    const Av& av = *api;
     const AVRational tb = fmt->streams[index]->time_base;
-    const std::int64_t ts = av_rescale_q(pos, AVRational{int(scale), int(rate)}, tb);
-    if (av_seek_frame(fmt, index, ts, AVSEEK_FLAG_BACKWARD) < 0 &&
-        av_seek_frame(fmt, index, 0, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY) < 0)
+    const std::int64_t ts = av.av_rescale_q(pos, AVRational{int(scale), int(rate)}, tb);
+    if (av.av_seek_frame(fmt, index, ts, AVSEEK_FLAG_BACKWARD) < 0 &&
+        av.av_seek_frame(fmt, index, 0, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY) < 0)
       return false;
-    avcodec_flush_buffers(dec);
+    av.avcodec_flush_buffers(dec);
     eof = false;
     next = -1;
     return true;
   }
   std::optional<core::Image32> convert() {
+    const Av& av = *api;
     const int w = frame->width, h = frame->height;
     if (w <= 0 || h <= 0 || std::uint64_t(w) * std::uint64_t(h) > kMaxPixels) return std::nullopt;
-    sws = sws_getCachedContext(sws, w, h, AVPixelFormat(frame->format), w, h, AV_PIX_FMT_RGB0, SWS_POINT, nullptr,
-                               nullptr, nullptr);
+    sws = av.sws_getCachedContext(sws, w, h, AVPixelFormat(frame->format), w, h, AV_PIX_FMT_RGB0, SWS_POINT,
+                                  nullptr, nullptr, nullptr);
     if (!sws) return std::nullopt;
     core::Image32 img;
     try {
@@ -170,7 +209,7 @@ struct VideoReader::Impl {
     // RGB0 bytes in memory (red, green, blue, 0) are the colour integer 0x00BBGGRR.
     std::uint8_t* dst[4] = {reinterpret_cast<std::uint8_t*>(img.pixels.data()), nullptr, nullptr, nullptr};
     int stride[4] = {4 * w, 0, 0, 0};
-    if (sws_scale(sws, frame->data, frame->linesize, 0, h, dst, stride) != h) return std::nullopt;
+    if (av.sws_scale(sws, frame->data, frame->linesize, 0, h, dst, stride) != h) return std::nullopt;
     for (std::uint32_t& p : img.pixels) p &= 0x00FFFFFFu;
     return img;
   }
@@ -181,10 +220,13 @@ VideoReader::~VideoReader() { m->close(); }
 
 std::int32_t VideoReader::open(const std::string& path) {
   m->close();
-  int r = open_input(&m->fmt, path, "avi");
+  m->api = av_table().get();
+  if (!m->api) return kNoLibrary;
+  const Av& av = *m->api;
+  int r = open_input(av, &m->fmt, path, "avi");
   if (r < 0) return code_of_av_error(r);
   const AVCodec* codec = nullptr;
-  m->index = av_find_best_stream(m->fmt, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+  m->index = av.av_find_best_stream(m->fmt, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
   if (m->index < 0) {
     const std::int32_t e = m->index == AVERROR_STREAM_NOT_FOUND ? kNoData : kNoCompressor;
     m->close();
@@ -196,20 +238,20 @@ std::int32_t VideoReader::open(const std::string& path) {
     m->close();
     return kBadFormat;
   }
-  m->dec = avcodec_alloc_context3(codec);
-  m->frame = av_frame_alloc();
-  m->packet = av_packet_alloc();
+  m->dec = av.avcodec_alloc_context3(codec);
+  m->frame = av.av_frame_alloc();
+  m->packet = av.av_packet_alloc();
   if (!m->dec || !m->frame || !m->packet) {
     m->close();
     return kMemory;
   }
-  if (avcodec_parameters_to_context(m->dec, par) < 0) {
+  if (av.avcodec_parameters_to_context(m->dec, par) < 0) {
     m->close();
     return kNoCompressor;
   }
   m->dec->max_pixels = std::int64_t(kMaxPixels);
   m->dec->thread_count = 1;
-  if (avcodec_open2(m->dec, codec, nullptr) < 0) {
+  if (av.avcodec_open2(m->dec, codec, nullptr) < 0) {
     m->close();
     return kNoCompressor;
   }
@@ -221,7 +263,7 @@ std::int32_t VideoReader::open(const std::string& path) {
     return kBadFormat;
   }
   m->start = st->start_time != AV_NOPTS_VALUE ? std::max<std::int64_t>(0, st->start_time) : 0;
-  m->start = av_rescale_q(m->start, st->time_base, AVRational{int(m->scale), int(m->rate)});
+  m->start = av.av_rescale_q(m->start, st->time_base, AVRational{int(m->scale), int(m->rate)});
   m->length = st->nb_frames > 0 ? st->nb_frames : 0;
   if (m->length == 0 && st->duration > 0) m->length = st->duration;
   m->next = m->start;
@@ -255,28 +297,31 @@ std::optional<core::Image32> VideoReader::frame(std::int64_t pos) {
       // A gap (a dropped frame): the last frame before it stands for it. The decoder has moved
       // past pos, so the next read seeks.
       m->next = -1;
-      av_frame_unref(m->frame);
+      m->api->av_frame_unref(m->frame);
       return kept;
     }
     if (at == pos || at < 0) {
       m->next = at < 0 ? -1 : at + 1;
       std::optional<core::Image32> img = m->convert();
-      av_frame_unref(m->frame);
+      m->api->av_frame_unref(m->frame);
       return img;
     }
     kept = m->convert();
-    av_frame_unref(m->frame);
+    m->api->av_frame_unref(m->frame);
   }
 }
 
 // ---- streams
 
 struct MediaStream::Impl {
+  const Av* api = nullptr;
   std::string path;
   int index = -1;
   AVCodecParameters* par = nullptr;
   AVRational time_base{1, 1};
-  ~Impl() { avcodec_parameters_free(&par); }
+  ~Impl() {
+    if (api) api->avcodec_parameters_free(&par);
+  }
 };
 
 MediaStream::MediaStream(std::unique_ptr<Impl> impl) : m(std::move(impl)) {}
@@ -286,13 +331,19 @@ bool MediaStream::is_audio() const { return m->par->codec_type == AVMEDIA_TYPE_A
 
 StreamResult get_stream(const std::string& path, std::uint32_t fcc_type) {
   StreamResult res;
+  const Av* api = av_table().get();
+  if (!api) {
+    res.serr1 = kNoLibrary;
+    return res;
+  }
+  const Av& av = *api;
   AVFormatContext* raw = nullptr;
-  const int r = open_input(&raw, path, "avi,wav");
+  const int r = open_input(av, &raw, path, "avi,wav");
   if (r < 0) {
     res.serr1 = code_of_av_error(r);
     return res;
   }
-  FormatPtr fmt(raw);
+  FormatPtr fmt(raw, FormatCloser{api});
   int found = -1;
   for (unsigned i = 0; i < fmt->nb_streams && found < 0; ++i) {
     const AVMediaType t = fmt->streams[i]->codecpar->codec_type;
@@ -305,11 +356,12 @@ StreamResult get_stream(const std::string& path, std::uint32_t fcc_type) {
     return res;
   }
   auto impl = std::make_unique<MediaStream::Impl>();
+  impl->api = api;
   impl->path = path;
   impl->index = found;
   impl->time_base = fmt->streams[found]->time_base;
-  impl->par = avcodec_parameters_alloc();
-  if (!impl->par || avcodec_parameters_copy(impl->par, fmt->streams[found]->codecpar) < 0) {
+  impl->par = av.avcodec_parameters_alloc();
+  if (!impl->par || av.avcodec_parameters_copy(impl->par, fmt->streams[found]->codecpar) < 0) {
     res.serr3 = kMemory;
     return res;
   }
@@ -320,16 +372,20 @@ StreamResult get_stream(const std::string& path, std::uint32_t fcc_type) {
 namespace {
 // A source stream opened again for its packets.
 struct Source {
+  const Av* api = nullptr;
   FormatPtr fmt;
   const MediaStream::Impl* s = nullptr;
   AVPacket* pkt = nullptr;
   bool has = false, done = false;
   int error = 0;
-  ~Source() { av_packet_free(&pkt); }
+  ~Source() {
+    if (api) api->av_packet_free(&pkt);
+  }
   void pull() {
+    const Av& av = *api;
     has = false;
     while (!done) {
-      const int r = av_read_frame(fmt.get(), pkt);
+      const int r = av.av_read_frame(fmt.get(), pkt);
       if (r < 0) {
         done = true;
         if (r != AVERROR_EOF) error = r;
@@ -339,7 +395,7 @@ struct Source {
         has = true;
         return;
       }
-      av_packet_unref(pkt);
+      av.av_packet_unref(pkt);
     }
   }
 };
@@ -350,10 +406,10 @@ bool is_plain_pcm(const AVCodecParameters* p) {
 }
 
 // A PCM stream as the plain 44-byte-header WAV the sound editor writes and reads.
-std::int32_t save_pcm_wav(const std::string& path, Source& src) {
+std::int32_t save_pcm_wav(const Av& av, const std::string& path, Source& src) {
   const AVCodecParameters* p = src.s->par;
   const int chans = p->ch_layout.nb_channels;
-  const int bits = av_get_bits_per_sample(p->codec_id);
+  const int bits = av.av_get_bits_per_sample(p->codec_id);
   if (chans <= 0 || bits <= 0 || p->sample_rate <= 0) return kBadFormat;
   const std::uint32_t block = std::uint32_t(chans * bits / 8);
   std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -363,7 +419,7 @@ std::int32_t save_pcm_wav(const std::string& path, Source& src) {
   for (src.pull(); ok && src.has; src.pull()) {
     ok = std::fwrite(src.pkt->data, 1, std::size_t(src.pkt->size), f) == std::size_t(src.pkt->size);
     size += std::uint64_t(src.pkt->size);
-    av_packet_unref(src.pkt);
+    av.av_packet_unref(src.pkt);
     if (size > 0xFFFFFFFFull - 64) ok = false;
   }
   // Whole sample blocks only; a torn last block is cut off.
@@ -383,17 +439,21 @@ std::int32_t save_pcm_wav(const std::string& path, Source& src) {
 
 std::int32_t save_streams(const std::string& path, std::span<const MediaStream* const> streams) {
   if (streams.empty()) return kBadParam;
+  const Av* api = av_table().get();
+  if (!api) return kNoLibrary;
+  const Av& av = *api;
   std::vector<std::unique_ptr<Source>> srcs;
   for (const MediaStream* ms : streams) {
     if (!ms) return kBadParam;
     auto src = std::make_unique<Source>();
+    src->api = api;
     src->s = &ms->impl();
     AVFormatContext* raw = nullptr;
-    const int r = open_input(&raw, src->s->path, "avi,wav");
+    const int r = open_input(av, &raw, src->s->path, "avi,wav");
     if (r < 0) return code_of_av_error(r);
-    src->fmt.reset(raw);
+    src->fmt = FormatPtr(raw, FormatCloser{api});
     if (src->s->index >= int(raw->nb_streams)) return kFileRead;
-    src->pkt = av_packet_alloc();
+    src->pkt = av.av_packet_alloc();
     if (!src->pkt) return kMemory;
     srcs.push_back(std::move(src));
   }
@@ -401,23 +461,24 @@ std::int32_t save_streams(const std::string& path, std::span<const MediaStream* 
   const bool wav = ext == ".WAV";
   if (!wav && ext != ".AVI") return kUnsupported;
   if (wav && (srcs.size() != 1 || !streams[0]->is_audio())) return kBadParam;
-  if (wav && is_plain_pcm(srcs[0]->s->par)) return save_pcm_wav(path, *srcs[0]);
+  if (wav && is_plain_pcm(srcs[0]->s->par)) return save_pcm_wav(av, path, *srcs[0]);
 
   AVFormatContext* out = nullptr;
-  if (avformat_alloc_output_context2(&out, nullptr, wav ? "wav" : "avi", nullptr) < 0 || !out) return kMemory;
+  if (av.avformat_alloc_output_context2(&out, nullptr, wav ? "wav" : "avi", nullptr) < 0 || !out) return kMemory;
   struct OutCloser {
+    const Av& av;
     AVFormatContext* c;
     ~OutCloser() {
-      if (c->pb) avio_closep(&c->pb);
-      avformat_free_context(c);
+      if (c->pb) av.avio_closep(&c->pb);
+      av.avformat_free_context(c);
     }
-  } closer{out};
+  } closer{av, out};
   for (const auto& src : srcs) {
-    AVStream* os = avformat_new_stream(out, nullptr);
-    if (!os || avcodec_parameters_copy(os->codecpar, src->s->par) < 0) return kMemory;
+    AVStream* os = av.avformat_new_stream(out, nullptr);
+    if (!os || av.avcodec_parameters_copy(os->codecpar, src->s->par) < 0) return kMemory;
     // The muxer picks the tag its container uses for the codec.
-    if (!av_codec_get_tag(out->oformat->codec_tag, os->codecpar->codec_id) ||
-        av_codec_get_tag(out->oformat->codec_tag, os->codecpar->codec_id) != os->codecpar->codec_tag)
+    if (!av.av_codec_get_tag(out->oformat->codec_tag, os->codecpar->codec_id) ||
+        av.av_codec_get_tag(out->oformat->codec_tag, os->codecpar->codec_id) != os->codecpar->codec_tag)
       os->codecpar->codec_tag = 0;
     os->time_base = src->s->time_base;
     const AVStream* is = src->fmt->streams[src->s->index];
@@ -425,8 +486,8 @@ std::int32_t save_streams(const std::string& path, std::span<const MediaStream* 
     os->r_frame_rate = is->r_frame_rate;
   }
   const std::string url = "file:" + path;
-  if (avio_open(&out->pb, url.c_str(), AVIO_FLAG_WRITE) < 0) return kFileOpen;
-  if (avformat_write_header(out, nullptr) < 0) return kFileWrite;
+  if (av.avio_open(&out->pb, url.c_str(), AVIO_FLAG_WRITE) < 0) return kFileOpen;
+  if (av.avformat_write_header(out, nullptr) < 0) return kFileWrite;
   for (auto& src : srcs) src->pull();
   std::int32_t code = 0;
   for (;;) {
@@ -437,7 +498,7 @@ std::int32_t save_streams(const std::string& path, std::span<const MediaStream* 
       if (!srcs[i]->has) continue;
       const AVPacket* p = srcs[i]->pkt;
       const std::int64_t ts = p->dts != AV_NOPTS_VALUE ? p->dts : (p->pts != AV_NOPTS_VALUE ? p->pts : 0);
-      const std::int64_t t = av_rescale_q(ts, srcs[i]->s->time_base, AV_TIME_BASE_Q);
+      const std::int64_t t = av.av_rescale_q(ts, srcs[i]->s->time_base, AV_TIME_BASE_Q);
       if (pick < 0 || t < best) {
         pick = int(i);
         best = t;
@@ -446,17 +507,17 @@ std::int32_t save_streams(const std::string& path, std::span<const MediaStream* 
     if (pick < 0) break;
     Source& s = *srcs[std::size_t(pick)];
     s.pkt->stream_index = pick;
-    av_packet_rescale_ts(s.pkt, s.s->time_base, out->streams[pick]->time_base);
+    av.av_packet_rescale_ts(s.pkt, s.s->time_base, out->streams[pick]->time_base);
     s.pkt->pos = -1;
-    if (av_interleaved_write_frame(out, s.pkt) < 0) {
+    if (av.av_interleaved_write_frame(out, s.pkt) < 0) {
       code = kFileWrite;
-      av_packet_unref(s.pkt);
+      av.av_packet_unref(s.pkt);
       break;
     }
     s.pull();
   }
-  if (av_write_trailer(out) < 0 && code == 0) code = kFileWrite;
-  if (avio_closep(&out->pb) < 0 && code == 0) code = kFileWrite;
+  if (av.av_write_trailer(out) < 0 && code == 0) code = kFileWrite;
+  if (av.avio_closep(&out->pb) < 0 && code == 0) code = kFileWrite;
   for (const auto& src : srcs)
     if (src->error && code == 0) code = kFileRead;
   return code;

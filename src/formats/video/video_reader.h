@@ -1,6 +1,8 @@
 // src/formats/video/video_reader.h: reading video files through FFmpeg's libraries: frames of the
 // first video stream decoded to colour pictures by stream position, and whole streams copied
-// between files without decoding. AVI and WAV containers only, local files only. Pure.
+// between files without decoding. AVI and WAV containers only, local files only. Pure. The
+// libraries are loaded on first use; without them every call answers kNoCompressor, as for a
+// stream no decoder takes.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -72,6 +74,10 @@ StreamResult get_stream(const std::string& path, std::uint32_t fcc_type);
 // path (".avi" or ".wav"; a WAV takes one audio stream). 0 on success, else a code; what a
 // failure left of the file stays for the caller to judge.
 std::int32_t save_streams(const std::string& path, std::span<const MediaStream* const> streams);
+
+// Tests: the libraries are looked for in the named module from now on ("ffmpeg" is the real
+// one); readers and streams made before keep the libraries they were made with.
+void use_ffmpeg_module_for_test(const std::string& module);
 
 // Moves from onto to, replacing to only once the whole file is in place (also across file
 // systems). False, with to untouched, when it cannot.
