@@ -118,6 +118,10 @@ void close_main_form_on_signals() {
 TApplication* start_application(int argc, char** argv) {
   static int kept_argc = 0;   // Qt holds a reference to it for the application's lifetime
   kept_argc = argc;
+  // Menus stay in their windows, whose layouts count their height: a desktop's global menu
+  // would take them out. Not asking for one also makes the first menu bar several times quicker
+  // to create.
+  if (!qApp) QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
   if (!qApp) new TrappingApplication(kept_argc, argv);
   if (!Application) new TApplication();
   if (!Screen) Screen = new TScreen();
