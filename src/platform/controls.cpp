@@ -177,7 +177,20 @@ TControl::TControl(TComponent* AOwner)
   Align.on_set([this] {
     if (TWinControl* p = Parent) p->Realign();
   });
-  Font->OnChange = [this] { apply_font(); };
+  Font->OnChange = [this] {
+    if (updates_held()) m_font_waits = true;
+    else apply_font();
+  };
+}
+
+void TControl::ReleaseUpdates() {
+  if (m_hold > 0 && --m_hold == 0) apply_held();
+}
+
+void TControl::apply_held() {
+  if (!m_font_waits) return;
+  m_font_waits = false;
+  apply_font();
 }
 
 TControl::~TControl() {

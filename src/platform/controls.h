@@ -109,6 +109,12 @@ public:
   // The form this control lies on (itself for a form), or nullptr.
   TForm* ParentForm() const;
 
+  // While held, font changes (and a label's fitting to its text) wait and are made once, when
+  // the last hold is released: a control whose properties are set one by one is laid out once
+  // instead of at each of them.
+  void HoldUpdates() { ++m_hold; }
+  void ReleaseUpdates();
+
   // For the platform layer.
   QWidget* widget() const { return m_widget; }
   static TControl* from_widget(QWidget* w);
@@ -125,6 +131,10 @@ protected:
   virtual void apply_cursor();
   virtual void apply_hint();
   virtual void apply_parent();
+  // At the release of the last hold: what waited (the font, by default).
+  virtual void apply_held();
+  bool updates_held() const { return m_hold > 0; }
+  bool m_font_waits = false;
   // Controls that draw themselves paint here (widget coordinates).
   virtual bool paints_itself() const { return false; }
   // Controls whose widget reports clicks itself (buttons) return false.
@@ -142,7 +152,22 @@ protected:
   TWinControl* m_joined = nullptr;   // the parent whose child list holds us
   bool m_click_pending = false;
   bool m_dbl_pending = false;
+  int m_hold = 0;
 };
+
+namespace platform {
+// Holds a control's updates for a scope (TControl::HoldUpdates).
+class HeldUpdates {
+public:
+  explicit HeldUpdates(TControl* c) : m_control(c) { c->HoldUpdates(); }
+  ~HeldUpdates() { m_control->ReleaseUpdates(); }
+  HeldUpdates(const HeldUpdates&) = delete;
+  HeldUpdates& operator=(const HeldUpdates&) = delete;
+
+private:
+  TControl* m_control;
+};
+}  // namespace platform
 
 // A control that can hold the focus and child controls.
 class TWinControl : public TControl {

@@ -83,7 +83,19 @@ void TLabel::apply_font() {
   fit();
 }
 
+// A font change fits the label as well.
+void TLabel::apply_held() {
+  const bool refit = m_fit_waits && !m_font_waits;
+  m_fit_waits = false;
+  TControl::apply_held();
+  if (refit) fit();
+}
+
 void TLabel::fit() {
+  if (updates_held()) {
+    m_fit_waits = true;
+    return;
+  }
   if (m_widget && AutoSize) {
     const QFontMetrics fm(platform::to_qfont(*Font));
     const QString text = platform::to_qstring(Caption, Font->Charset);

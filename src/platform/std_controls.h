@@ -38,8 +38,10 @@ protected:
   bool paints_itself() const override { return true; }
   void paint(QPainter& p) override;
   void apply_font() override;
+  void apply_held() override;
 private:
   void fit();
+  bool m_fit_waits = false;
 };
 
 enum TShapeType { stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, stCircle };

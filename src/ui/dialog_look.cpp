@@ -60,6 +60,7 @@ TPanel* add_arrow_panel(TForm* form, int left, int top, int w, int h, const char
 TLabel* add_text_label(TForm* form, TWinControl* parent, int left, int top, const AnsiString& text, int height,
                        bool bold, TColor colour) {
   auto* l = new TLabel(form);
+  const platform::HeldUpdates once(l);   // fitted to its text once, in its final font
   l->Parent = parent;
   l->Left = left;
   l->Top = top;

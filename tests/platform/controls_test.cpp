@@ -166,3 +166,42 @@ TEST(CommonDialogs, ScriptedAnswersFillTheDialogs) {
   EXPECT_EQ(colour.Color, RGB(1, 2, 3));
   EXPECT_EQ(platform::qt_filter_of("Pictures|*.bmp;*.gif|All|*.*"), "Pictures (*.bmp *.gif);;All (*.*)");
 }
+
+// A label whose font and text are set under a hold is laid out once, at the release, exactly as
+// one set property by property; nothing of the font reaches the widget while held.
+TEST(HeldUpdates, ALabelIsFittedOnceAtTheReleaseAsWithoutTheHold) {
+  TForm form(nullptr);
+  const auto set_up = [&](TLabel* l) {
+    l->Parent = &form;
+    l->Font->Name = "Tahoma";
+    l->Font->Height = -17;
+    l->Font->Color = clRed;
+    l->Font->Style = TFontStyles() << fsBold;
+    l->Caption = "Held label text";
+  };
+  auto* plain = new TLabel(&form);
+  set_up(plain);
+
+  auto* held = new TLabel(&form);
+  const int start_width = held->Width, start_height = held->Height;
+  {
+    const platform::HeldUpdates hold(held);
+    set_up(held);
+    EXPECT_EQ(held->Width, start_width);
+    EXPECT_EQ(held->Height, start_height);
+    EXPECT_NE(held->widget()->font().pixelSize(), 17);
+  }
+  EXPECT_EQ(held->Width, plain->Width);
+  EXPECT_EQ(held->Height, plain->Height);
+  EXPECT_GT(held->Width, start_width);
+  EXPECT_EQ(held->widget()->font(), plain->widget()->font());
+  EXPECT_EQ(held->widget()->palette().color(QPalette::WindowText), QColor(Qt::red));
+
+  // A caption changed alone under a hold is fitted at the release too.
+  {
+    const platform::HeldUpdates hold(held);
+    held->Caption = "Held";
+    EXPECT_EQ(held->Width, plain->Width);
+  }
+  EXPECT_LT(held->Width, plain->Width);
+}
