@@ -1,4 +1,5 @@
 // MIDI output over FluidSynth (device 0) and the ALSA sequencer (the other devices).
+// FluidSynth and the ~20 libraries it brings are loaded when the synthesizer first sounds.
 #include "platform/midi_out.h"
 
 #include <alsa/asoundlib.h>
@@ -7,8 +8,29 @@
 
 #include <filesystem>
 
+#include "platform/late_table.h"
+
 namespace platform {
 namespace {
+
+#define FLUID_FUNCTIONS(X)                                                                          \
+  X(fluid_set_log_function) X(new_fluid_settings) X(delete_fluid_settings) X(fluid_settings_setnum) \
+  X(fluid_settings_setint) X(new_fluid_synth) X(delete_fluid_synth) X(fluid_synth_sfload)           \
+  X(new_fluid_audio_driver) X(delete_fluid_audio_driver) X(fluid_synth_noteon)                      \
+  X(fluid_synth_noteoff) X(fluid_synth_cc) X(fluid_synth_program_change) X(fluid_synth_pitch_bend)  \
+  X(fluid_synth_write_float)
+struct Fluid {
+  FLUID_FUNCTIONS(LATE_FUNCTION)
+};
+bool bind_fluid(void* module, Fluid& api, std::string& error) {
+  bool ok = true;
+  FLUID_FUNCTIONS(LATE_BIND)
+  return ok;
+}
+LateTable<Fluid>& fluid_table() {
+  static LateTable<Fluid> table("fluidsynth", bind_fluid);
+  return table;
+}
 
 void quiet_log(int, const char*, void*) {}
 
@@ -17,46 +39,50 @@ public:
   static std::unique_ptr<FluidSynth> make(bool with_audio) {
     const std::string sf = soundfont_path();
     if (sf.empty()) return nullptr;
+    // Without the library the synthesizer cannot start, as without a soundfont.
+    const Fluid* f = fluid_table().get();
+    if (!f) return nullptr;
     for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-      fluid_set_log_function(level, quiet_log, nullptr);
-    auto s = std::unique_ptr<FluidSynth>(new FluidSynth());
-    s->m_settings = new_fluid_settings();
+      f->fluid_set_log_function(level, quiet_log, nullptr);
+    auto s = std::unique_ptr<FluidSynth>(new FluidSynth(*f));
+    s->m_settings = f->new_fluid_settings();
     if (!s->m_settings) return nullptr;
-    fluid_settings_setnum(s->m_settings, "synth.sample-rate", 44100.0);
+    f->fluid_settings_setnum(s->m_settings, "synth.sample-rate", 44100.0);
     if (!with_audio) {   // rendering into buffers: no effect tails after the notes end
-      fluid_settings_setint(s->m_settings, "synth.reverb.active", 0);
-      fluid_settings_setint(s->m_settings, "synth.chorus.active", 0);
+      f->fluid_settings_setint(s->m_settings, "synth.reverb.active", 0);
+      f->fluid_settings_setint(s->m_settings, "synth.chorus.active", 0);
     }
-    s->m_synth = new_fluid_synth(s->m_settings);
-    if (!s->m_synth || fluid_synth_sfload(s->m_synth, sf.c_str(), 1) == FLUID_FAILED) return nullptr;
+    s->m_synth = f->new_fluid_synth(s->m_settings);
+    if (!s->m_synth || f->fluid_synth_sfload(s->m_synth, sf.c_str(), 1) == FLUID_FAILED) return nullptr;
     // No sound card is an ordinary answer: the synthesizer then plays to nobody.
-    if (with_audio) s->m_audio = new_fluid_audio_driver(s->m_settings, s->m_synth);
+    if (with_audio) s->m_audio = f->new_fluid_audio_driver(s->m_settings, s->m_synth);
     return s;
   }
   ~FluidSynth() override {
-    if (m_audio) delete_fluid_audio_driver(m_audio);
-    if (m_synth) delete_fluid_synth(m_synth);
-    if (m_settings) delete_fluid_settings(m_settings);
+    if (m_audio) m_f.delete_fluid_audio_driver(m_audio);
+    if (m_synth) m_f.delete_fluid_synth(m_synth);
+    if (m_settings) m_f.delete_fluid_settings(m_settings);
   }
   void send(std::uint32_t m) override {
     const int status = int(m & 0xF0), ch = int(m & 0x0F), d1 = int((m >> 8) & 0x7F), d2 = int((m >> 16) & 0x7F);
     switch (status) {
-      case 0x90: d2 ? fluid_synth_noteon(m_synth, ch, d1, d2) : fluid_synth_noteoff(m_synth, ch, d1); break;
-      case 0x80: fluid_synth_noteoff(m_synth, ch, d1); break;
-      case 0xB0: fluid_synth_cc(m_synth, ch, d1, d2); break;
-      case 0xC0: fluid_synth_program_change(m_synth, ch, d1); break;
-      case 0xE0: fluid_synth_pitch_bend(m_synth, ch, d1 | (d2 << 7)); break;
+      case 0x90: d2 ? m_f.fluid_synth_noteon(m_synth, ch, d1, d2) : m_f.fluid_synth_noteoff(m_synth, ch, d1); break;
+      case 0x80: m_f.fluid_synth_noteoff(m_synth, ch, d1); break;
+      case 0xB0: m_f.fluid_synth_cc(m_synth, ch, d1, d2); break;
+      case 0xC0: m_f.fluid_synth_program_change(m_synth, ch, d1); break;
+      case 0xE0: m_f.fluid_synth_pitch_bend(m_synth, ch, d1 | (d2 << 7)); break;
       default: break;
     }
   }
   std::vector<float> render(int frames) override {
     std::vector<float> out(std::size_t(frames) * 2);
-    if (frames > 0) fluid_synth_write_float(m_synth, frames, out.data(), 0, 2, out.data(), 1, 2);
+    if (frames > 0) m_f.fluid_synth_write_float(m_synth, frames, out.data(), 0, 2, out.data(), 1, 2);
     return out;
   }
 
 private:
-  FluidSynth() = default;
+  explicit FluidSynth(const Fluid& f) : m_f(f) {}
+  const Fluid& m_f;
   fluid_settings_t* m_settings = nullptr;
   fluid_synth_t* m_synth = nullptr;
   fluid_audio_driver_t* m_audio = nullptr;
@@ -200,6 +226,8 @@ std::string soundfont_path() {
 }
 
 std::unique_ptr<SoftSynth> SoftSynth::create() { return FluidSynth::make(false); }
+
+void use_fluidsynth_module_for_test(const std::string& module) { fluid_table().use_module_for_test(module); }
 
 MidiOut& midi_out() {
   if (test_instance()) return *test_instance();

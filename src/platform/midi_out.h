@@ -1,7 +1,7 @@
 // MIDI output: device 0 is a built-in General MIDI synthesizer (FluidSynth with a soundfont
 // from the system, playing through its own audio driver), then every writable ALSA sequencer
-// port. The synthesizer and its soundfont are loaded on the first message that can sound, so
-// opening the device at start-up costs nothing. No device is an ordinary answer: an empty
+// port. The synthesizer, its library and its soundfont are loaded on the first message that can
+// sound, so opening the device at start-up costs nothing; without the library it stays silent. No device is an ordinary answer: an empty
 // list, a failed open, and every send a silent no-op.
 #pragma once
 #include <cstdint>
@@ -37,5 +37,8 @@ public:
 
 // Path of the General MIDI soundfont the synthesizer loads; empty when none is installed.
 std::string soundfont_path();
+
+// Tests: FluidSynth is looked for in the named module from now on ("fluidsynth" is the real one).
+void use_fluidsynth_module_for_test(const std::string& module);
 
 }  // namespace platform

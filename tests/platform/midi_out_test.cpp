@@ -29,6 +29,23 @@ TEST(SoftSynth, SoundsAfterANoteOnAndIsSilentAgainAfterAllNotesOff) {
   EXPECT_LT(peak(synth->render(4410)), 1e-4);
 }
 
+// Without its library the synthesizer does not start, as without a soundfont, and device 0
+// stays silent; with the library back it starts again.
+TEST(SoftSynth, WithoutItsLibraryThereIsNoneAndTheDeviceStaysSilent) {
+  struct Restore {
+    ~Restore() { platform::use_fluidsynth_module_for_test("fluidsynth"); }
+  } restore;
+  platform::use_fluidsynth_module_for_test("no_such_fluidsynth");
+  EXPECT_EQ(platform::SoftSynth::create(), nullptr);
+  platform::MidiOut& out = platform::midi_out();
+  ASSERT_TRUE(out.open(0));
+  out.send(0x00C0);
+  out.send(0x643C90);   // nothing to sound it: a silent no-op
+  out.close();
+  platform::use_fluidsynth_module_for_test("fluidsynth");
+  EXPECT_NE(platform::SoftSynth::create(), nullptr);
+}
+
 TEST(MidiOut, TheRealServiceListsTheSynthesizerFirst) {
   const std::vector<std::string> names = platform::midi_out().devices();
   ASSERT_FALSE(platform::soundfont_path().empty());
