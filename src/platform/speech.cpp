@@ -1,7 +1,8 @@
 // The engine is one per process and not reentrant: every call into it holds g_engine.
 // A text is never aborted inside the engine (no "abort" from the callback, no cancel, no
 // restart): a stopped or superseded text is synthesised to its end with its sound and words
-// dropped, and a superseded speech's notifications are dropped by job.
+// dropped, and a superseded speech's notifications are dropped by job. The library is loaded
+// when the engine first starts.
 #include "platform/speech.h"
 
 #include <espeak-ng/espeak_ng.h>
@@ -14,12 +15,32 @@
 #include <thread>
 
 #include "platform/cp1251.h"
+#include "platform/late_table.h"
 #include "platform/tcp_connection.h"
 #include "platform/wave_out.h"
 
 namespace platform {
 
 namespace {
+#define ESPEAK_FUNCTIONS(X)                                                                             \
+  X(espeak_ng_InitializePath) X(espeak_ng_Initialize) X(espeak_ng_InitializeOutput)                     \
+  X(espeak_ng_GetStatusCodeMessage) X(espeak_ng_ClearErrorContext) X(espeak_SetSynthCallback)           \
+  X(espeak_ng_GetSampleRate) X(espeak_ListVoices) X(espeak_ng_SetVoiceByName) X(espeak_ng_SetParameter) \
+  X(espeak_ng_Synthesize)
+struct Espeak {
+  ESPEAK_FUNCTIONS(LATE_FUNCTION)
+};
+bool bind_espeak(void* module, Espeak& api, std::string& error) {
+  bool ok = true;
+  ESPEAK_FUNCTIONS(LATE_BIND)
+  return ok;
+}
+LateTable<Espeak>& espeak_table() {
+  static LateTable<Espeak> table("espeak", bind_espeak);
+  return table;
+}
+const Espeak* g_api = nullptr;   // set with g_ready
+
 std::mutex g_engine;
 bool g_ready = false;
 bool g_tried = false;   // one start per process, whatever its outcome
@@ -80,32 +101,38 @@ bool speech_initialise(std::string* error, const std::string& data_folder) {
   // Started once per process: stopping and starting the library's engine again can hang it.
   if (g_ready) return fail("The speech engine already runs on other voice data");
   if (g_tried) return fail("The speech engine could not be started");
+  std::string why;
+  const Espeak* api = espeak_table().get(&why);
+  if (!api) return fail("The speech engine cannot be loaded: " + why);
   g_tried = true;
-  espeak_ng_InitializePath(data_folder.empty() ? nullptr : data_folder.c_str());
+  api->espeak_ng_InitializePath(data_folder.empty() ? nullptr : data_folder.c_str());
   espeak_ng_ERROR_CONTEXT context = nullptr;
-  espeak_ng_STATUS status = espeak_ng_Initialize(&context);
-  if (status == ENS_OK) status = espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr);
+  espeak_ng_STATUS status = api->espeak_ng_Initialize(&context);
+  if (status == ENS_OK) status = api->espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr);
   if (status != ENS_OK) {
     if (error) {
       char text[512] = {};
-      espeak_ng_GetStatusCodeMessage(status, text, sizeof text);
+      api->espeak_ng_GetStatusCodeMessage(status, text, sizeof text);
       *error = text;
     }
-    if (context) espeak_ng_ClearErrorContext(&context);
+    if (context) api->espeak_ng_ClearErrorContext(&context);
     return false;
   }
-  espeak_SetSynthCallback(synth_callback);
-  g_rate = espeak_ng_GetSampleRate();
+  api->espeak_SetSynthCallback(synth_callback);
+  g_rate = api->espeak_ng_GetSampleRate();
   g_folder = data_folder;
+  g_api = api;
   g_ready = true;
   return true;
 }
+
+void use_espeak_module_for_test(const std::string& module) { espeak_table().use_module_for_test(module); }
 
 std::vector<SpeechVoice> speech_voices() {
   std::lock_guard lock(g_engine);
   std::vector<SpeechVoice> out;
   if (!g_ready) return out;
-  const espeak_VOICE** list = espeak_ListVoices(nullptr);
+  const espeak_VOICE** list = g_api->espeak_ListVoices(nullptr);
   for (; list && *list; ++list) {
     const espeak_VOICE* v = *list;
     SpeechVoice voice;
@@ -200,20 +227,21 @@ std::string run_speech(const std::string& text1251, const std::string& voice, co
   {
     std::lock_guard lock(g_engine);
     if (!g_ready) return "Speech Engine not initialized";
+    const Espeak& api = *g_api;
     rate = g_rate;
-    if (espeak_ng_SetVoiceByName(voice.c_str()) != ENS_OK) return "Specified Speech Engine not found";
-    espeak_ng_SetParameter(espeakRATE, settings.rate, 0);
-    espeak_ng_SetParameter(espeakPITCH, settings.pitch, 0);
-    espeak_ng_SetParameter(espeakVOLUME, settings.volume, 0);
+    if (api.espeak_ng_SetVoiceByName(voice.c_str()) != ENS_OK) return "Specified Speech Engine not found";
+    api.espeak_ng_SetParameter(espeakRATE, settings.rate, 0);
+    api.espeak_ng_SetParameter(espeakPITCH, settings.pitch, 0);
+    api.espeak_ng_SetParameter(espeakVOLUME, settings.volume, 0);
     if (to_file) started();
     const std::string utf8 = cp1251::to_utf8(text1251);
     g_current = &g;
-    const espeak_ng_STATUS st = espeak_ng_Synthesize(utf8.c_str(), utf8.size() + 1, 0, POS_CHARACTER, 0,
-                                                     espeakCHARS_UTF8 | espeakENDPAUSE, nullptr, &g);
+    const espeak_ng_STATUS st = api.espeak_ng_Synthesize(utf8.c_str(), utf8.size() + 1, 0, POS_CHARACTER, 0,
+                                                         espeakCHARS_UTF8 | espeakENDPAUSE, nullptr, &g);
     g_current = nullptr;
     if (st != ENS_OK && !cancel.load()) {
       char text[512] = {};
-      espeak_ng_GetStatusCodeMessage(st, text, sizeof text);
+      api.espeak_ng_GetStatusCodeMessage(st, text, sizeof text);
       return text;
     }
   }

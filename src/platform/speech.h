@@ -1,4 +1,5 @@
-// Text to speech on espeak-ng (only speech.cpp includes it). The installed voices are listed by
+// Text to speech on espeak-ng (only speech.cpp includes it; loaded when the engine first starts,
+// which fails with the reason without it). The installed voices are listed by
 // name; a text in code page 1251 is spoken on a worker thread either to the speakers (through
 // the wave-out service) or into a WAV file we write (16-bit mono at the engine's rate). Word
 // positions are byte offsets in the given text; start, word and end reach the interface thread
@@ -39,6 +40,9 @@ struct SpeechEvents {
 // per process: a later call with the same folder is true, with another one false.
 bool speech_initialise(std::string* error, const std::string& data_folder = {});
 std::vector<SpeechVoice> speech_voices();   // empty unless initialised
+// Tests: espeak-ng is looked for in the named module from now on ("espeak" is the real one);
+// it is loaded when the engine first starts, and an engine that runs keeps the one it has.
+void use_espeak_module_for_test(const std::string& module);
 
 class SpeechSynth {
 public:

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/forms.h"
+#include "platform/speech.h"
 #include "platform/wave_out.h"
 #include "soundsrc/mspeech.h"
 #include "support/fake_wave_out.h"
@@ -86,6 +87,30 @@ TEST(MSpeech, UnselectedAndUninitialisedRaise) {
   } catch (const EMSpeechException& e) {
     EXPECT_STREQ(e.what(), "Speech Engine not selected");
   }
+}
+
+// Without its library the engine does not start and says why, and the component stays
+// uninitialised. In a child process of its own, as the engine starts once per process.
+TEST(MSpeech, WithoutItsLibraryTheEngineIsNotInitialised) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        platform::use_espeak_module_for_test("no_such_espeak");
+        std::string error;
+        const bool started = platform::speech_initialise(&error);
+        TMSpeech none(nullptr);
+        std::string refusal;
+        try {
+          none.Speak();
+        } catch (const EMSpeechException& e) {
+          refusal = e.what();
+        }
+        std::fprintf(stderr, "%s / %s\n", error.c_str(), refusal.c_str());
+        const bool as_without = !started && error.find("no_such_espeak.so") != std::string::npos &&
+                                none.Engines().Count == 0 && refusal == "Speech Engine not initialized";
+        std::_Exit(as_without ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 TEST(MSpeech, VolumeTagsAndReadBack) {
