@@ -1,6 +1,6 @@
 // The camera service over V4L2 through libv4l2: the device is opened, asked for frames by
 // memory-mapped streaming and closed again. Each buffer is checked against the format agreed
-// before it is converted.
+// before it is converted. libv4l2 is loaded when a video device is first there to look at.
 #include "platform/camera.h"
 
 #include <fcntl.h>
@@ -17,6 +17,7 @@
 
 #include "platform/bitmap.h"
 #include "platform/camera_frames.h"
+#include "platform/late_table.h"
 
 namespace platform {
 namespace {
@@ -24,9 +25,23 @@ namespace {
 constexpr int kWaitSeconds = 3;
 constexpr unsigned kBuffers = 3;
 
-int xioctl(int fd, unsigned long request, void* arg) {
+#define V4L2_FUNCTIONS(X) X(v4l2_open) X(v4l2_close) X(v4l2_ioctl) X(v4l2_mmap) X(v4l2_munmap)
+struct V4l2 {
+  V4L2_FUNCTIONS(LATE_FUNCTION)
+};
+bool bind_v4l2(void* module, V4l2& api, std::string& error) {
+  bool ok = true;
+  V4L2_FUNCTIONS(LATE_BIND)
+  return ok;
+}
+LateTable<V4l2>& v4l2_table() {
+  static LateTable<V4l2> table("v4l2", bind_v4l2);
+  return table;
+}
+
+int xioctl(const V4l2& api, int fd, unsigned long request, void* arg) {
   int r;
-  do r = v4l2_ioctl(fd, request, arg);
+  do r = api.v4l2_ioctl(fd, request, arg);
   while (r == -1 && errno == EINTR);
   return r;
 }
@@ -64,12 +79,14 @@ public:
     for (const auto& e : std::filesystem::directory_iterator("/dev", ec)) {
       const std::string name = e.path().filename().string();
       if (name.rfind("video", 0) != 0) continue;
-      const int fd = v4l2_open(e.path().c_str(), O_RDWR | O_NONBLOCK);
+      // Without the library no camera is found, as without a device.
+      if (!m_api && !(m_api = v4l2_table().get())) return {};
+      const int fd = m_api->v4l2_open(e.path().c_str(), O_RDWR | O_NONBLOCK);
       if (fd < 0) continue;
       v4l2_capability cap{};
-      const bool capture = xioctl(fd, VIDIOC_QUERYCAP, &cap) == 0 &&
+      const bool capture = xioctl(*m_api, fd, VIDIOC_QUERYCAP, &cap) == 0 &&
                            (device_caps(cap) & V4L2_CAP_VIDEO_CAPTURE) && (device_caps(cap) & V4L2_CAP_STREAMING);
-      v4l2_close(fd);
+      m_api->v4l2_close(fd);
       if (capture) out.push_back(e.path().string());
     }
     std::sort(out.begin(), out.end());
@@ -80,19 +97,19 @@ public:
     std::vector<FrameSize> out;
     const std::vector<std::string> list = devices();
     if (index < 0 || index >= int(list.size())) return out;
-    const int fd = v4l2_open(list[std::size_t(index)].c_str(), O_RDWR | O_NONBLOCK);
+    const int fd = m_api->v4l2_open(list[std::size_t(index)].c_str(), O_RDWR | O_NONBLOCK);
     if (fd < 0) return out;
     // libv4l2 offers every size of the device also in the formats it converts to.
     for (std::uint32_t format : {V4L2_PIX_FMT_YUYV, V4L2_PIX_FMT_BGR24}) {
       v4l2_frmsizeenum fs{};
       fs.pixel_format = format;
-      for (fs.index = 0; fs.index < 64 && xioctl(fd, VIDIOC_ENUM_FRAMESIZES, &fs) == 0; ++fs.index) {
+      for (fs.index = 0; fs.index < 64 && xioctl(*m_api, fd, VIDIOC_ENUM_FRAMESIZES, &fs) == 0; ++fs.index) {
         if (fs.type != V4L2_FRMSIZE_TYPE_DISCRETE) break;
         const FrameSize s{int(fs.discrete.width), int(fs.discrete.height)};
         if (std::find(out.begin(), out.end(), s) == out.end()) out.push_back(s);
       }
     }
-    v4l2_close(fd);
+    m_api->v4l2_close(fd);
     std::sort(out.begin(), out.end(), [](const FrameSize& a, const FrameSize& b) {
       return std::int64_t(a.width) * a.height > std::int64_t(b.width) * b.height;
     });
@@ -122,7 +139,7 @@ public:
     close();
     const std::vector<std::string> list = devices();
     if (index < 0 || index >= int(list.size())) return false;
-    m_fd = v4l2_open(list[std::size_t(index)].c_str(), O_RDWR | O_NONBLOCK);
+    m_fd = m_api->v4l2_open(list[std::size_t(index)].c_str(), O_RDWR | O_NONBLOCK);
     if (m_fd < 0) return false;
     if (!start(want)) {
       close();
@@ -144,7 +161,7 @@ public:
       v4l2_buffer buf{};
       buf.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
       buf.memory = V4L2_MEMORY_MMAP;
-      if (xioctl(m_fd, VIDIOC_DQBUF, &buf) == -1) {
+      if (xioctl(*m_api, m_fd, VIDIOC_DQBUF, &buf) == -1) {
         if (errno == EAGAIN) continue;
         return false;
       }
@@ -159,7 +176,7 @@ public:
           ok = convert_frame(m_layout, data, used, [&frame](int y) { return frame.row32(y); });
         }
       }
-      xioctl(m_fd, VIDIOC_QBUF, &buf);
+      xioctl(*m_api, m_fd, VIDIOC_QBUF, &buf);
       if (ok) return true;
     }
     return false;
@@ -168,10 +185,10 @@ public:
   void close() override {
     if (m_fd < 0) return;
     v4l2_buf_type type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-    xioctl(m_fd, VIDIOC_STREAMOFF, &type);
-    for (const Mapped& m : m_buffers) v4l2_munmap(m.start, m.length);
+    xioctl(*m_api, m_fd, VIDIOC_STREAMOFF, &type);
+    for (const Mapped& m : m_buffers) m_api->v4l2_munmap(m.start, m.length);
     m_buffers.clear();
-    v4l2_close(m_fd);
+    m_api->v4l2_close(m_fd);
     m_fd = -1;
   }
 
@@ -191,7 +208,7 @@ private:
       fmt.fmt.pix.height = std::uint32_t(std::max(1, want.height));
       fmt.fmt.pix.pixelformat = format;
       fmt.fmt.pix.field = V4L2_FIELD_NONE;
-      if (xioctl(m_fd, VIDIOC_S_FMT, &fmt) == 0 && fmt.fmt.pix.pixelformat == format) {
+      if (xioctl(*m_api, m_fd, VIDIOC_S_FMT, &fmt) == 0 && fmt.fmt.pix.pixelformat == format) {
         set = true;
         break;
       }
@@ -212,22 +229,25 @@ private:
     req.count = kBuffers;
     req.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
     req.memory = V4L2_MEMORY_MMAP;
-    if (xioctl(m_fd, VIDIOC_REQBUFS, &req) == -1 || req.count < 1) return false;
+    if (xioctl(*m_api, m_fd, VIDIOC_REQBUFS, &req) == -1 || req.count < 1) return false;
     for (std::uint32_t i = 0; i < req.count; ++i) {
       v4l2_buffer buf{};
       buf.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
       buf.memory = V4L2_MEMORY_MMAP;
       buf.index = i;
-      if (xioctl(m_fd, VIDIOC_QUERYBUF, &buf) == -1) return false;
-      void* p = v4l2_mmap(nullptr, buf.length, PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, buf.m.offset);
+      if (xioctl(*m_api, m_fd, VIDIOC_QUERYBUF, &buf) == -1) return false;
+      void* p = m_api->v4l2_mmap(nullptr, buf.length, PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, buf.m.offset);
       if (p == MAP_FAILED) return false;
       m_buffers.push_back({p, buf.length});
-      if (xioctl(m_fd, VIDIOC_QBUF, &buf) == -1) return false;
+      if (xioctl(*m_api, m_fd, VIDIOC_QBUF, &buf) == -1) return false;
     }
     v4l2_buf_type type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-    return xioctl(m_fd, VIDIOC_STREAMON, &type) == 0;
+    return xioctl(*m_api, m_fd, VIDIOC_STREAMON, &type) == 0;
   }
 
+  // The library's functions, got when a device is first there to look at; every device listed,
+  // sized or opened here went through them.
+  mutable const V4l2* m_api = nullptr;
   int m_fd = -1;
   FrameLayout m_layout;
   std::vector<Mapped> m_buffers;
@@ -244,6 +264,8 @@ std::unique_ptr<Camera> make_camera() {
   if (test_factory()) return test_factory()();
   return std::make_unique<V4l2Camera>();
 }
+
+void use_v4l2_module_for_test(const std::string& module) { v4l2_table().use_module_for_test(module); }
 
 void set_camera_factory_for_test(std::function<std::unique_ptr<Camera>()> factory) {
   test_factory() = std::move(factory);

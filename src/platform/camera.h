@@ -39,5 +39,8 @@ public:
 std::unique_ptr<Camera> make_camera();
 // Tests put their doubles in; an empty function gives the real one back.
 void set_camera_factory_for_test(std::function<std::unique_ptr<Camera>()> factory);
+// Tests: libv4l2 is looked for in the named module from now on ("v4l2" is the real one); camera
+// objects made afterwards use it, and without it find no camera.
+void use_v4l2_module_for_test(const std::string& module);
 
 }  // namespace platform

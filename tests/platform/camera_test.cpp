@@ -2,6 +2,7 @@
 // camera service with no device.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "platform/camera.h"
@@ -79,6 +80,24 @@ TEST(Camera, NoDeviceIsAnOrdinaryAnswer) {
   EXPECT_TRUE(cam->sizes(0).empty());
   EXPECT_FALSE(cam->open(0, {640, 480}));
   EXPECT_EQ(cam->sound_device(0), "");
+  cam->close();
+}
+
+// Without its library a connected camera is not found, as if there were none.
+TEST(Camera, WithoutItsLibraryNoCameraIsFound) {
+  std::error_code ec;
+  bool video = false;
+  for (const auto& e : std::filesystem::directory_iterator("/dev", ec))
+    video = video || e.path().filename().string().rfind("video", 0) == 0;
+  if (!video) GTEST_SKIP() << "this machine has no video device (/dev/video*)";
+  struct Restore {
+    ~Restore() { platform::use_v4l2_module_for_test("v4l2"); }
+  } restore;
+  platform::use_v4l2_module_for_test("no_such_v4l2");
+  const std::unique_ptr<platform::Camera> cam = platform::make_camera();
+  EXPECT_TRUE(cam->devices().empty());
+  EXPECT_TRUE(cam->sizes(0).empty());
+  EXPECT_FALSE(cam->open(0, {640, 480}));
   cam->close();
 }
 
