@@ -26,18 +26,7 @@ constexpr int kWaitSeconds = 3;
 constexpr unsigned kBuffers = 3;
 
 #define V4L2_FUNCTIONS(X) X(v4l2_open) X(v4l2_close) X(v4l2_ioctl) X(v4l2_mmap) X(v4l2_munmap)
-struct V4l2 {
-  V4L2_FUNCTIONS(LATE_FUNCTION)
-};
-bool bind_v4l2(void* module, V4l2& api, std::string& error) {
-  bool ok = true;
-  V4L2_FUNCTIONS(LATE_BIND)
-  return ok;
-}
-LateTable<V4l2>& v4l2_table() {
-  static LateTable<V4l2> table("v4l2", bind_v4l2);
-  return table;
-}
+LATE_LIBRARY(V4l2, v4l2_table, "v4l2", V4L2_FUNCTIONS)
 
 int xioctl(const V4l2& api, int fd, unsigned long request, void* arg) {
   int r;

@@ -58,3 +58,18 @@ private:
   std::atomic<const Entry*> m_current{nullptr};
 };
 }  // namespace platform
+
+// A library's table in one line: struct Api of the functions LIST names (a list macro of the
+// library's function names) and table(), its LateTable bound from module_name on first use.
+#define LATE_LIBRARY(Api, table, module_name, LIST)                                           \
+  struct Api {                                                                                \
+    LIST(LATE_FUNCTION)                                                                       \
+  };                                                                                          \
+  platform::LateTable<Api>& table() {                                                         \
+    static platform::LateTable<Api> bound(module_name, [](void* module, Api& api, std::string& error) { \
+      bool ok = true;                                                                         \
+      LIST(LATE_BIND)                                                                         \
+      return ok;                                                                              \
+    });                                                                                       \
+    return bound;                                                                             \
+  }

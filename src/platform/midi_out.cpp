@@ -19,18 +19,7 @@ namespace {
   X(new_fluid_audio_driver) X(delete_fluid_audio_driver) X(fluid_synth_noteon)                      \
   X(fluid_synth_noteoff) X(fluid_synth_cc) X(fluid_synth_program_change) X(fluid_synth_pitch_bend)  \
   X(fluid_synth_write_float)
-struct Fluid {
-  FLUID_FUNCTIONS(LATE_FUNCTION)
-};
-bool bind_fluid(void* module, Fluid& api, std::string& error) {
-  bool ok = true;
-  FLUID_FUNCTIONS(LATE_BIND)
-  return ok;
-}
-LateTable<Fluid>& fluid_table() {
-  static LateTable<Fluid> table("fluidsynth", bind_fluid);
-  return table;
-}
+LATE_LIBRARY(Fluid, fluid_table, "fluidsynth", FLUID_FUNCTIONS)
 
 void quiet_log(int, const char*, void*) {}
 

@@ -16,18 +16,7 @@ namespace {
 #define SECRET_FUNCTIONS(X)                                                                      \
   X(secret_password_store_sync) X(secret_password_lookup_sync) X(secret_password_clear_sync) \
   X(secret_password_free) X(g_error_free)
-struct Secret {
-  SECRET_FUNCTIONS(LATE_FUNCTION)
-};
-bool bind_secret(void* module, Secret& api, std::string& error) {
-  bool ok = true;
-  SECRET_FUNCTIONS(LATE_BIND)
-  return ok;
-}
-LateTable<Secret>& secret_table() {
-  static LateTable<Secret> table("secret", bind_secret);
-  return table;
-}
+LATE_LIBRARY(Secret, secret_table, "secret", SECRET_FUNCTIONS)
 
 // Null without a session bus or without the library: then there is no keyring.
 const Secret* keyring() {

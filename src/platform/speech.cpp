@@ -27,18 +27,7 @@ namespace {
   X(espeak_ng_GetStatusCodeMessage) X(espeak_ng_ClearErrorContext) X(espeak_SetSynthCallback)           \
   X(espeak_ng_GetSampleRate) X(espeak_ListVoices) X(espeak_ng_SetVoiceByName) X(espeak_ng_SetParameter) \
   X(espeak_ng_Synthesize)
-struct Espeak {
-  ESPEAK_FUNCTIONS(LATE_FUNCTION)
-};
-bool bind_espeak(void* module, Espeak& api, std::string& error) {
-  bool ok = true;
-  ESPEAK_FUNCTIONS(LATE_BIND)
-  return ok;
-}
-LateTable<Espeak>& espeak_table() {
-  static LateTable<Espeak> table("espeak", bind_espeak);
-  return table;
-}
+LATE_LIBRARY(Espeak, espeak_table, "espeak", ESPEAK_FUNCTIONS)
 const Espeak* g_api = nullptr;   // set with g_ready
 
 std::mutex g_engine;

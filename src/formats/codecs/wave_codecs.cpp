@@ -11,18 +11,7 @@ namespace formats {
 namespace {
 // libgsm is loaded from modules/gsm.so when a GSM stream is first made, not at every start.
 #define GSM_FUNCTIONS(X) X(gsm_create) X(gsm_destroy) X(gsm_option) X(gsm_decode) X(gsm_encode)
-struct GsmApi {
-  GSM_FUNCTIONS(LATE_FUNCTION)
-};
-bool bind_gsm(void* module, GsmApi& api, std::string& error) {
-  bool ok = true;
-  GSM_FUNCTIONS(LATE_BIND)
-  return ok;
-}
-platform::LateTable<GsmApi>& gsm_table() {
-  static platform::LateTable<GsmApi> table("gsm", bind_gsm);
-  return table;
-}
+LATE_LIBRARY(GsmApi, gsm_table, "gsm", GSM_FUNCTIONS)
 
 std::int16_t clamp16(std::int64_t v) { return std::int16_t(std::clamp<std::int64_t>(v, -32768, 32767)); }
 std::int16_t get16(const std::uint8_t* p) { return std::int16_t(std::uint16_t(p[0] | p[1] << 8)); }
