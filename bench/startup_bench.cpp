@@ -1,0 +1,119 @@
+// Start-up: launch until the main window shows (the program writes MORLINTA_TEST_READY on the
+// first turn of its event loop after showing it), with settings present, as a user's later
+// starts are. Beside it the floor: a bare Qt Widgets program showing one window with a menu
+// bar, measured the same way. Needs a display: run under xvfb-run.
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+namespace fs = std::filesystem;
+
+struct Started {
+  pid_t pid = -1;
+  double seconds = -1;   // until the ready file appeared; -1 when it did not within 30 s
+};
+
+// Starts binary with the program folder home and extra environment entries; waits for its ready
+// file.
+Started start(const std::string& binary, const std::string& home, const std::vector<std::string>& extra) {
+  const std::string ready = home + "/ready";
+  fs::remove(ready);
+  std::vector<std::string> env_text = {"MORLINTA_HOME=" + home, "MORLINTA_TEST_READY=" + ready};
+  for (const auto& e : extra) env_text.push_back(e);
+  for (char** e = environ; *e; ++e) {
+    const std::string s = *e;
+    if (s.rfind("MORLINTA_", 0) != 0) env_text.push_back(s);
+  }
+  std::vector<char*> env;
+  for (auto& s : env_text) env.push_back(s.data());
+  env.push_back(nullptr);
+  std::string arg0 = binary;
+  char* argv[] = {arg0.data(), nullptr};
+  Started s;
+  const auto t0 = std::chrono::steady_clock::now();
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+  const int r = posix_spawn(&s.pid, binary.c_str(), &quiet, nullptr, argv, env.data());
+  posix_spawn_file_actions_destroy(&quiet);
+  if (r != 0) {
+    s.pid = -1;
+    return s;
+  }
+  struct stat st {};
+  while (std::chrono::steady_clock::now() - t0 < std::chrono::seconds(30)) {
+    if (::stat(ready.c_str(), &st) == 0 && st.st_size > 0) {
+      s.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return s;
+}
+
+void stop(Started& s, int signal) {
+  if (s.pid <= 0) return;
+  ::kill(s.pid, signal);
+  int status = 0;
+  ::waitpid(s.pid, &status, 0);
+  s.pid = -1;
+}
+
+void measure(benchmark::State& state, const std::string& binary, const std::string& home) {
+  if (!std::getenv("DISPLAY")) {
+    state.SkipWithError("needs a display: run under xvfb-run");
+    return;
+  }
+  for (auto _ : state) {
+    Started s = start(binary, home, {});
+    const double t = s.seconds;
+    stop(s, SIGKILL);
+    if (t < 0) {
+      state.SkipWithError("the window did not show within 30 s");
+      return;
+    }
+    state.SetIterationTime(t);
+  }
+}
+
+void BM_EditorMainWindow(benchmark::State& state) {
+  const std::string home = (fs::temp_directory_path() / ("morlinta-startup-bench-" + std::to_string(::getpid()))).string();
+  fs::create_directories(home);
+  if (std::getenv("DISPLAY")) {
+    // A first start (its language question and quick course answered) leaves the settings a
+    // later start finds; ended as a desktop logging out ends it, so they are saved.
+    Started first = start(MORLINTA_EDITOR_BINARY, home, {"MORLINTA_SCRIPTED_MODALS=-,7,1"});
+    stop(first, SIGTERM);
+  }
+  measure(state, MORLINTA_EDITOR_BINARY, home);
+  std::error_code ec;
+  fs::remove_all(home, ec);
+}
+BENCHMARK(BM_EditorMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_QtWindowFloor(benchmark::State& state) {
+  const std::string home = (fs::temp_directory_path() / ("morlinta-floor-bench-" + std::to_string(::getpid()))).string();
+  fs::create_directories(home);
+  measure(state, MORLINTA_FLOOR_BINARY, home);
+  std::error_code ec;
+  fs::remove_all(home, ec);
+}
+BENCHMARK(BM_QtWindowFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+}  // namespace
+
+BENCHMARK_MAIN();
