@@ -78,10 +78,15 @@ TLabel::TLabel(TComponent* AOwner) : TControl(AOwner) {
   attach(w);
 }
 
+// A label paints its text and background itself, from its font colour and its colour: its
+// widget's palette is never read, so none is set up for it (a palette per label was a good part
+// of the time windows took to make).
 void TLabel::apply_font() {
-  TControl::apply_font();
+  if (m_widget) m_widget->setFont(platform::to_qfont(*Font));
   fit();
 }
+
+void TLabel::apply_color() { update_widget(); }
 
 // A font change fits the label as well.
 void TLabel::apply_held() {

@@ -38,6 +38,7 @@ protected:
   bool paints_itself() const override { return true; }
   void paint(QPainter& p) override;
   void apply_font() override;
+  void apply_color() override;
   void apply_held() override;
 private:
   void fit();

@@ -195,7 +195,6 @@ TEST(HeldUpdates, ALabelIsFittedOnceAtTheReleaseAsWithoutTheHold) {
   EXPECT_EQ(held->Height, plain->Height);
   EXPECT_GT(held->Width, start_width);
   EXPECT_EQ(held->widget()->font(), plain->widget()->font());
-  EXPECT_EQ(held->widget()->palette().color(QPalette::WindowText), QColor(Qt::red));
 
   // A caption changed alone under a hold is fitted at the release too.
   {
