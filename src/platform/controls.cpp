@@ -210,12 +210,18 @@ void TControl::attach(QWidget* w) {
     // Move handlers run with no button held too (previews, the status line, hover texts).
     w->setMouseTracking(true);
   }
+  // The font and colours reach the widget in one change at the end, not at each step here
+  // (the owner's font, the parent, then ours): most of a control's making was palette changes.
+  m_attaching = true;
   if (auto* p = dynamic_cast<TWinControl*>(Owner())) {
     Font->Assign(p->Font);
     Parent = p;
   }
   apply_font();
   apply_color();
+  m_attaching = false;
+  set_font_and_colours(m_font_due, m_colour_due);
+  m_font_due = m_colour_due = false;
   apply_bounds();
   apply_visible();
 }
@@ -262,21 +268,26 @@ void TControl::apply_visible() {
 }
 
 void TControl::apply_font() {
-  if (!m_widget) return;
-  m_widget->setFont(platform::to_qfont(*Font));
-  QPalette pal = m_widget->palette();
-  pal.setColor(QPalette::WindowText, platform::to_qcolor(Font->Color));
-  pal.setColor(QPalette::Text, platform::to_qcolor(Font->Color));
-  pal.setColor(QPalette::ButtonText, platform::to_qcolor(Font->Color));
-  m_widget->setPalette(pal);
-  m_widget->update();
+  if (m_attaching) m_font_due = true;
+  else set_font_and_colours(true, false);
 }
 
 void TControl::apply_color() {
-  if (!m_widget) return;
+  if (m_attaching) m_colour_due = true;
+  else set_font_and_colours(false, true);
+}
+
+void TControl::set_font_and_colours(bool font, bool colours) {
+  if (!m_widget || (!font && !colours)) return;
+  if (font) m_widget->setFont(platform::to_qfont(*Font));
   QPalette pal = m_widget->palette();
-  pal.setColor(QPalette::Window, platform::to_qcolor(EffectiveColor()));
-  pal.setColor(QPalette::Base, platform::to_qcolor(EffectiveColor()));
+  if (font) {
+    for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+      pal.setColor(r, platform::to_qcolor(Font->Color));
+  }
+  if (colours) {
+    for (QPalette::ColorRole r : {QPalette::Window, QPalette::Base}) pal.setColor(r, platform::to_qcolor(EffectiveColor()));
+  }
   m_widget->setPalette(pal);
   m_widget->update();
 }

@@ -153,6 +153,11 @@ protected:
   bool m_click_pending = false;
   bool m_dbl_pending = false;
   int m_hold = 0;
+
+private:
+  // The base font and colours onto the widget in one palette change.
+  void set_font_and_colours(bool font, bool colours);
+  bool m_attaching = false, m_font_due = false, m_colour_due = false;
 };
 
 namespace platform {
