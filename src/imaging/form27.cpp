@@ -25,6 +25,7 @@ constexpr int kButton = 65;
 
 TLabel* text_line(TForm27* f, int top, int height) {
   auto* l = new TLabel(f);
+  const platform::HeldUpdates once(l);   // laid out once, in its final font
   l->Parent = f;
   l->Left = 8;
   l->Top = top;

@@ -16,6 +16,7 @@ std::uint16_t lk = 0;
 namespace {
 TLabel* row_label(TForm15* f, int left, int w, const char* caption, bool bold) {
   auto* l = new TLabel(f);
+  const platform::HeldUpdates once(l);   // laid out once, in its final font
   l->AutoSize = false;
   l->Alignment = taCenter;
   l->SetBounds(left, 130, w, 20);
