@@ -123,6 +123,9 @@ TApplication* start_application(int argc, char** argv) {
   // to create.
   if (!qApp) QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
   if (!qApp) new TrappingApplication(kept_argc, argv);
+  // Before any control is made: a label measured before the stand-ins for the program's font
+  // names exist would keep the size of another font than the one it is drawn in.
+  install_font_substitutions();
   if (!Application) new TApplication();
   if (!Screen) Screen = new TScreen();
   return Application;

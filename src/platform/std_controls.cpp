@@ -2,6 +2,7 @@
 #include "platform/std_controls.h"
 
 #include <QFontMetrics>
+#include <QHash>
 
 #include "platform/qt_bridge.h"
 
@@ -96,18 +97,39 @@ void TLabel::apply_held() {
   if (refit) fit();
 }
 
+namespace {
+// The size a text takes in a font, laid out on one line or wrapped at wrap_width (> 0). Labels
+// are fitted again and again to the same few fonts and texts (most are still empty when their
+// font is set), so measures are kept by font, wrap width and text.
+QSize text_extent(const QFont& font, const QString& text, int wrap_width) {
+  platform::install_font_substitutions();   // a measure is always of the font that is drawn
+  static QHash<QString, QSize> kept;
+  QString key = font.key();
+  key += QChar(0x1F);
+  key += QString::number(wrap_width);
+  key += QChar(0x1F);
+  key += text;
+  if (const auto it = kept.constFind(key); it != kept.constEnd()) return *it;
+  const QFontMetrics fm(font);
+  const QRect r = wrap_width > 0 ? fm.boundingRect(QRect(0, 0, wrap_width, 100000), Qt::TextWordWrap, text)
+                                 : fm.boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignLeft | Qt::AlignTop, text);
+  const QSize size(r.width(), std::max(r.height(), fm.height()));
+  if (kept.size() >= 4096) kept.clear();
+  kept.insert(key, size);
+  return size;
+}
+}  // namespace
+
 void TLabel::fit() {
   if (updates_held()) {
     m_fit_waits = true;
     return;
   }
   if (m_widget && AutoSize) {
-    const QFontMetrics fm(platform::to_qfont(*Font));
-    const QString text = platform::to_qstring(Caption, Font->Charset);
-    QRect r = WordWrap ? fm.boundingRect(QRect(0, 0, std::max(1, int(Width)), 100000), Qt::TextWordWrap, text)
-                       : fm.boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignLeft | Qt::AlignTop, text);
-    if (!WordWrap) Width.set_quietly(r.width());
-    Height.set_quietly(std::max(r.height(), fm.height()));
+    const QSize size = text_extent(platform::to_qfont(*Font), platform::to_qstring(Caption, Font->Charset),
+                                   WordWrap ? std::max(1, int(Width)) : 0);
+    if (!WordWrap) Width.set_quietly(size.width());
+    Height.set_quietly(size.height());
     apply_bounds();
   }
   update_widget();
