@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 #include <png.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -122,6 +124,28 @@ void BM_NewPicture(benchmark::State& state) {
   f->N2Click(f->Image5);
 }
 BENCHMARK(BM_NewPicture)->Arg(24)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// An undo point of a 4000 x 3000 picture: the picture copied into the undo copy of its size, as
+// each drawing step does; beside it the floor, a plain copy between two buffers already there.
+void BM_UndoPointCopy(benchmark::State& state) {
+  TBitmap picture, undo;
+  picture.SetSize(4000, 3000);
+  undo.Assign(&picture);
+  for (auto _ : state) {
+    undo.Assign(&picture);
+    benchmark::DoNotOptimize(undo.ScanLine(0));
+  }
+}
+BENCHMARK(BM_UndoPointCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_UndoPointMemcpyFloor(benchmark::State& state) {
+  std::vector<std::uint32_t> from(std::size_t(4000) * 3000, 1), to(from.size());
+  for (auto _ : state) {
+    std::copy(from.begin(), from.end(), to.begin());
+    benchmark::DoNotOptimize(to.data());
+  }
+}
+BENCHMARK(BM_UndoPointMemcpyFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -60,13 +60,19 @@ void TBitmap::Assign(const TBitmap* source) {
     SetSize(0, 0);
     return;
   }
-  platform::PlanePtr pixels;
   const std::size_t count = std::size_t(source->m_width) * std::size_t(source->m_height);
-  if (count) {
-    pixels = platform::make_plane(count, false);
-    std::memcpy(pixels.get(), source->m_pixels.get(), count * 4);
+  if (count && m_pixels && std::size_t(m_width) * std::size_t(m_height) == count) {
+    // As many pixels as we hold: copied into our own plane, whose memory is already there (new
+    // memory costs the system far more than the copy; an undo point is written so at each step).
+    std::memcpy(m_pixels.get(), source->m_pixels.get(), count * 4);
+  } else {
+    platform::PlanePtr pixels;
+    if (count) {
+      pixels = platform::make_plane(count, false);
+      std::memcpy(pixels.get(), source->m_pixels.get(), count * 4);
+    }
+    m_pixels = std::move(pixels);
   }
-  m_pixels = std::move(pixels);
   m_width = source->m_width;
   m_height = source->m_height;
   m_format = source->m_format;
