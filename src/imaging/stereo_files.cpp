@@ -76,19 +76,21 @@ bool TForm1::GetOpnDialog() {
 bool TForm1::hand_over_frames(TBitmap* left, TBitmap* right) {
   // A taken frame replaces its slot by a new bitmap; an unchanged slot means the open routine
   // refused (its message shown) or the colour-matching question was cancelled.
-  const TBitmap* old_picture = Unit1::bm;
+  // Told by serial, not address: a new bitmap may take the freed one's place.
+  const auto serial = [](const TBitmap* b) { return b ? b->Serial() : 0; };
+  const std::uint64_t old_picture = serial(Unit1::bm);
   Clipboard()->Assign(left);
   Unit1::SkipAdapt = 1;
   N6Click(Shape10);
   CheckSelBorders();
-  bool ok = !Unit1::opnerr && Unit1::bm != old_picture;
+  bool ok = !Unit1::opnerr && serial(Unit1::bm) != old_picture;
   if (ok) {
-    const TBitmap* old_buffer = Unit1::cbm;
+    const std::uint64_t old_buffer = serial(Unit1::cbm);
     Clipboard()->Assign(right);
     Unit1::SkipAdapt = 2;
     N6Click(Shape3);
     CheckSelBorders();
-    ok = !Unit1::opnerr && Unit1::wascb && Unit1::cbm != old_buffer;
+    ok = !Unit1::opnerr && Unit1::wascb && serial(Unit1::cbm) != old_buffer;
   }
   Unit1::SkipAdapt = 0;
   return ok;

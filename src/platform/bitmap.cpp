@@ -2,6 +2,7 @@
 #include "platform/bitmap.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cstring>
 #include <utility>
@@ -17,6 +18,11 @@ constexpr std::int64_t kMaxPixels = std::int64_t{1} << 28;
 TBitmap::TBitmap() : m_canvas(std::make_unique<TCanvas>(this)), Canvas(m_canvas.get()) {}
 
 TBitmap::~TBitmap() = default;
+
+std::uint64_t TBitmap::next_serial() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
 
 void* TBitmap::ScanLineAccess::operator[](int y) const {
   if (y < 0 || y >= m_owner->m_height) throw EInvalidGraphicOperation("Scan line index out of range");

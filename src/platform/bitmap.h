@@ -50,6 +50,9 @@ public:
   ~TBitmap() override;
   TBitmap(const TBitmap&) = delete;
   TBitmap& operator=(const TBitmap&) = delete;
+  // Never the same for two bitmaps of one run, unlike their addresses (a new bitmap may take a
+  // freed one's): what tells whether a picture slot was given a new bitmap.
+  std::uint64_t Serial() const { return m_serial; }
 
   // Changing the size keeps the old pixels at the top-left; new pixels are 0 (black).
   platform::Property<TBitmap, int, &TBitmap::GetWidth, &TBitmap::SetWidth> Width{this};
@@ -98,6 +101,8 @@ private:
   TPixelFormat m_format = pfDevice;
   TColor m_transparent_color = 0;
   platform::PlanePtr m_pixels;   // bottom row first
+  static std::uint64_t next_serial();
+  const std::uint64_t m_serial = next_serial();
 };
 
 namespace platform {

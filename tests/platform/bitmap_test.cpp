@@ -219,3 +219,16 @@ TEST(Canvas, SystemColoursAreResolvedWhenDrawn) {
   EXPECT_EQ(b.pixel_color(0, 0), ColorToRGB(clBtnFace));
   EXPECT_EQ(b.pixel_color(1, 0), ColorToRGB(clWindowText));
 }
+
+// A new bitmap often takes a freed one's address; its serial is never the freed one's.
+TEST(BitmapSerial, ANewBitmapNeverHasAFreedOnesSerial) {
+  for (int i = 0; i < 8; ++i) {
+    auto* first = new TBitmap();
+    const void* address = first;
+    const std::uint64_t serial = first->Serial();
+    delete first;
+    auto* second = new TBitmap();
+    EXPECT_NE(second->Serial(), serial) << (static_cast<const void*>(second) == address ? "same address" : "");
+    delete second;
+  }
+}
