@@ -13,11 +13,11 @@
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 
 #include "platform/bitmap.h"
 #include "platform/camera_frames.h"
 #include "platform/late_table.h"
+#include "platform/sysfs_text.h"
 
 namespace platform {
 namespace {
@@ -49,14 +49,6 @@ std::filesystem::path usb_device_of(const std::filesystem::path& sys_device) {
   return {};
 }
 
-// A sysfs attribute's text without its line end; "" when it cannot be read.
-std::string first_line(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::string line;
-  std::getline(in, line);
-  while (!line.empty() && (line.back() == '\n' || line.back() == ' ' || line.back() == '\r')) line.pop_back();
-  return line;
-}
 
 class V4l2Camera : public Camera {
 public:
@@ -117,7 +109,7 @@ public:
       const std::string name = e.path().filename().string();
       if (name.rfind("card", 0) != 0) continue;
       if (usb_device_of(e.path() / "device") != usb) continue;
-      std::string card = first_line(e.path() / "id");
+      std::string card = sysfs_line(e.path() / "id");
       if (card.empty()) card = name.substr(4);
       return "plughw:CARD=" + card;
     }

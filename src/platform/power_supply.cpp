@@ -3,22 +3,15 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <vector>
 
+#include "platform/sysfs_text.h"
+
 namespace platform {
 namespace {
-std::string read_word(const std::filesystem::path& p) {
-  std::ifstream f(p);
-  std::string s;
-  std::getline(f, s);
-  while (!s.empty() && (s.back() == '\n' || s.back() == ' ' || s.back() == '\r')) s.pop_back();
-  return s;
-}
-
 std::optional<long long> read_number(const std::filesystem::path& p) {
-  const std::string s = read_word(p);
+  const std::string s = sysfs_line(p);
   if (s.empty()) return std::nullopt;
   try {
     std::size_t used = 0;
@@ -32,7 +25,7 @@ std::optional<long long> read_number(const std::filesystem::path& p) {
 
 // Hours left from what is stored now over what is drawn now (energy or charge pairs).
 int seconds_left(const std::filesystem::path& dir) {
-  if (read_word(dir / "status") != "Discharging") return -1;
+  if (sysfs_line(dir / "status") != "Discharging") return -1;
   if (auto t = read_number(dir / "time_to_empty_now"); t && *t > 0) return int(*t);
   const auto stored = read_number(dir / "energy_now") ? read_number(dir / "energy_now")
                                                       : read_number(dir / "charge_now");
@@ -50,7 +43,7 @@ PowerStatus read_power_status(const std::string& root) {
   for (const auto& e : std::filesystem::directory_iterator(root, ec)) dirs.push_back(e.path());
   std::sort(dirs.begin(), dirs.end());
   for (const auto& d : dirs) {
-    const std::string type = read_word(d / "type");
+    const std::string type = sysfs_line(d / "type");
     if (type == "Mains") {
       if (read_number(d / "online").value_or(0) != 0) st.ac_online = true;
     } else if (type == "Battery" && !st.has_battery) {
@@ -59,7 +52,7 @@ PowerStatus read_power_status(const std::string& root) {
       const auto cap = read_number(d / "capacity");
       st.percent = cap && *cap >= 0 && *cap <= 100 ? int(*cap) : 255;
       st.seconds_left = seconds_left(d);
-      const std::string status = read_word(d / "status");
+      const std::string status = sysfs_line(d / "status");
       if (status == "Charging" || status == "Full") st.ac_online = true;
     }
   }

@@ -23,6 +23,14 @@ namespace platform {
 namespace {
 QUrl url_of(const std::string& text) { return QUrl::fromUserInput(QString::fromStdString(text)); }
 
+// The engine applies changed settings a moment later, from the event loop: a load asked for
+// before that waits for it, so that it runs with the new settings.
+void after_settings(WebEngineParts& e, const std::function<void()>& load) {
+  if (!e.settings_pending) return load();
+  e.settings_pending = false;
+  QTimer::singleShot(0, e.view(), load);
+}
+
 // The engine shares its textures with the windows' OpenGL through one application-wide context,
 // which must exist before the engine loads. Linked into the program, the engine made it while
 // the application started, loading the OpenGL driver on every start; asked for before the
@@ -204,9 +212,7 @@ void TWebView::load_url(const std::string& encoded) {
     return;
   }
   const QUrl url(QString::fromStdString(encoded));
-  if (!m_engine->settings_pending) return m_engine->load(url);
-  m_engine->settings_pending = false;
-  QTimer::singleShot(0, m_engine->view(), [e = m_engine, url] { e->load(url); });
+  platform::after_settings(*m_engine, [e = m_engine, url] { e->load(url); });
 }
 
 void TWebView::Navigate(const AnsiString& address) {
@@ -220,10 +226,7 @@ void TWebView::Stop() {
 }
 
 void TWebView::Reload() {
-  if (!m_engine) return;
-  if (!m_engine->settings_pending) return m_engine->act(platform::WebEngineParts::Reload);
-  m_engine->settings_pending = false;
-  QTimer::singleShot(0, m_engine->view(), [e = m_engine] { e->act(platform::WebEngineParts::Reload); });
+  if (m_engine) platform::after_settings(*m_engine, [e = m_engine] { e->act(platform::WebEngineParts::Reload); });
 }
 
 void TWebView::GoBack() {
