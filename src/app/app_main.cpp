@@ -23,8 +23,8 @@ int run(int argc, char** argv) {
   program_args.clear();
   // Linux gives UTF-8 (or any bytes); the program counts in code page 1251 and keeps names whole.
   for (int i = 1; i < argc; ++i) program_args.push_back(AnsiString(cp1251::name_from_utf8(argv[i])));
-  create_forms();
   if (!program_args.empty() && program_args[0] == "-vrib") {
+    create_forms();
     // The music generator alone: no start-up sequence, no exit question, and no settings,
     // session or work file read or written.
     wasm = true;
@@ -36,7 +36,12 @@ int run(int argc, char** argv) {
   }
   // Ended from outside (a desktop logging out): save the session and the settings as the exit
   // routine does, without its question, which nobody is there to answer.
-  Application->OnEndSignal = [] { Form1->N5Click(Form1->Image1); };
+  // The other windows are made by the start-up window (see create_forms.h).
+  create_first_forms();
+  Application->OnEndSignal = [] {
+    create_other_forms();
+    Form1->N5Click(Form1->Image1);
+  };
   Application->Run();
   return 0;
 }

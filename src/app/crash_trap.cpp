@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "app/crash_map.h"
+#include "app/create_forms.h"
 #include "app/form19.h"
 #include "app/form4.h"
 #include "app/throw_site.h"
@@ -94,6 +95,7 @@ void browser_path(const Exception& E) {
 
 void TForm4::AppException(TObject* Sender, Exception* E) {
   try {
+    app::create_other_forms();   // an error before the start-up window made them
     Unit4::wasbr = true;
     if (Unit4::skipexcepts) {
       browser_path(*E);

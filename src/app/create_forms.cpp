@@ -55,6 +55,11 @@ void make(F*& form) {
 }  // namespace
 
 void create_forms() {
+  create_first_forms();
+  create_other_forms();
+}
+
+void create_first_forms() {
   // The main window first, then the IRC settings, start-up, palette and new-picture windows,
   // then the rest in ascending number: later windows' creation handlers rely on earlier ones.
   make(Unit1::Form1);
@@ -63,6 +68,20 @@ void create_forms() {
   make(Unit3::Form3);
   make(Unit2::Form2);
   make(Unit5::Form5);
+}
+
+namespace {
+bool making_others = false;
+}
+
+bool making_other_forms() { return making_others; }
+
+void create_other_forms() {
+  if (making_others) return;   // asked again while a window's creation pumps messages
+  struct Making {
+    Making() { making_others = true; }
+    ~Making() { making_others = false; }
+  } making;
   make(Unit6::Form6);
   make(Unit7::Form7);
   make(Unit8::Form8);

@@ -5,4 +5,13 @@ namespace app {
 // Creates Form1 .. Form43 (each through Application->CreateForm) in the fixed order; a window
 // that exists already is kept.
 void create_forms();
+// The same order in two steps. The first makes the windows the main window's first show needs
+// (main, IRC settings, start-up, palette, new picture, icons); the second the rest, which the
+// start-up window makes while its timer runs, so that their making and the timer's wait overlap.
+// Whatever may need a window before then (an error report, an end signal) calls
+// create_other_forms() first; it makes only what is missing.
+void create_first_forms();
+void create_other_forms();
+// True while create_other_forms() runs (a window's creation may pump messages meanwhile).
+bool making_other_forms();
 }  // namespace app

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 
+#include "app/create_forms.h"
 #include "canvas/form1.h"
 #include "formats/form17.h"
 #include "canvas/cursor/form24.h"
@@ -111,11 +112,14 @@ void TForm4::FormShow(TObject*) {
   for (TLabel* l : {Label13, Label15, Label16, Label17, Label18}) l->Caption = v;
   Application->ProcessMessages();
   if (!file_exists(platform::program_folder() + "mln.ini")) {
+    app::create_other_forms();   // the question's box is one of them
     const int lang = Unit1::MsgBoxLang() == 7 ? 1 : 0;
     Lg::CurLang = lang;
     Lg2::CurLang = lang;
   }
   Timer1->Enabled = true;
+  // The sequence needs every window; they are made while the timer runs.
+  app::create_other_forms();
 }
 
 void TForm4::FormCloseQuery(TObject*, bool& CanClose) { CanClose = Unit4::canclos; }
@@ -131,6 +135,9 @@ AnsiString TForm4::GetMyVersion() {
 AnsiString TForm4::GetBeta() { return ""; }
 
 void TForm4::Timer1Timer(TObject*) {
+  // The sequence needs every window: a tick that comes while they are still being made (their
+  // creation may pump messages) is left for the next.
+  if (app::making_other_forms()) return;
   Unit4::curw += 20;
   if (Unit4::curw != 0) return;
   Timer1->Enabled = false;

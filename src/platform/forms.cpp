@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QFile>
+#include <QSaveFile>
 #include <QSocketNotifier>
 #include <QMenuBar>
 #include <QScreen>
@@ -484,8 +485,12 @@ void TApplication::Run() {
   platform::close_main_form_on_signals();
   if (const QByteArray ready = qgetenv("MORLINTA_TEST_READY"); !ready.isEmpty()) {
     QTimer::singleShot(0, [this, ready] {
-      QFile f(QString::fromLocal8Bit(ready));
-      if (f.open(QIODevice::WriteOnly)) f.write(m_main_form ? m_main_form->Caption->ToUtf8().c_str() : "");
+      // Written aside and renamed, so that a watcher never reads it half-written.
+      QSaveFile f(QString::fromLocal8Bit(ready));
+      if (f.open(QIODevice::WriteOnly)) {
+        f.write(m_main_form ? m_main_form->Caption->ToUtf8().c_str() : "");
+        f.commit();
+      }
     });
   }
   QApplication::exec();
