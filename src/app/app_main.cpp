@@ -12,11 +12,13 @@
 #include "platform/forms.h"
 #include "platform/image.h"
 #include "platform/modal_script.h"
+#include "platform/plane_memory.h"
 #include "platform/sysutils.h"
 #include "platform/timer.h"
 
 namespace app {
 int run(int argc, char** argv) {
+  platform::prepare_heap_for_start();
   platform::start_application(argc, argv);
   Application->Title = "Morlinta Vestrel";
   platform::queue_modal_results_from_environment();

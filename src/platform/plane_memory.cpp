@@ -1,7 +1,9 @@
 // Plane memory: large planes are mapped directly, aligned to huge pages.
 #include "platform/plane_memory.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <new>
 
@@ -47,6 +49,26 @@ PlanePtr make_plane(std::size_t count, bool cleared) {
   auto* p = reinterpret_cast<std::uint32_t*>(aligned);
   advise_huge_pages(p, len);
   return PlanePtr(p, PlaneFree{len});
+}
+
+void prepare_heap_for_start() {
+#if defined(__linux__) && defined(__GLIBC__)
+  constexpr std::size_t kPad = std::size_t{32} << 20;
+  // Each growth of the heap takes this much more than asked, and a shrink leaves it in place.
+  mallopt(M_TOP_PAD, int(kPad));
+  mallopt(M_TRIM_THRESHOLD, int(2 * kPad));
+  // Blocks below the size malloc maps apart use up the heap's free top until it grows, by the
+  // pad; they are given back at once.
+  constexpr std::size_t kProbe = std::size_t{64} << 10;
+  void* probes[64];
+  int n = 0;
+  char* const before = static_cast<char*>(sbrk(0));
+  while (n < 64 && static_cast<char*>(sbrk(0)) == before)
+    if (!(probes[n++] = malloc(kProbe))) break;
+  char* const after = static_cast<char*>(sbrk(0));
+  while (n > 0) free(probes[--n]);
+  if (after > before) advise_huge_pages(before, std::size_t(after - before));
+#endif
 }
 
 }  // namespace platform

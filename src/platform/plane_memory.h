@@ -22,4 +22,9 @@ PlanePtr make_plane(std::size_t count, bool cleared = true);
 // touched (for buffers from elsewhere, such as a vector's reserve); harmless where unsupported.
 void advise_huge_pages(void* p, std::size_t bytes);
 
+// Lets the heap grow in one large step over huge pages, for a program about to make many small
+// objects at once (its windows at start): each first touch of a 4 KiB page costs more than the
+// work done on it. Call once, early; harmless where unsupported.
+void prepare_heap_for_start();
+
 }  // namespace platform
