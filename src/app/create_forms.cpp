@@ -60,14 +60,12 @@ void create_forms() {
 }
 
 void create_first_forms() {
-  // The main window first, then the IRC settings, start-up, palette and new-picture windows,
-  // then the rest in ascending number: later windows' creation handlers rely on earlier ones.
+  // The main window first, then the IRC settings and start-up windows, then (in the second
+  // step) the palette and new-picture windows and the rest in ascending number: later windows'
+  // creation handlers rely on earlier ones.
   make(Unit1::Form1);
   make(Unit30::Form30);
   make(Unit4::Form4);
-  make(Unit3::Form3);
-  make(Unit2::Form2);
-  make(Unit5::Form5);
 }
 
 namespace {
@@ -82,6 +80,9 @@ void create_other_forms() {
     Making() { making_others = true; }
     ~Making() { making_others = false; }
   } making;
+  make(Unit3::Form3);
+  make(Unit2::Form2);
+  make(Unit5::Form5);
   make(Unit6::Form6);
   make(Unit7::Form7);
   make(Unit8::Form8);

@@ -5,9 +5,11 @@ namespace app {
 // Creates Form1 .. Form43 (each through Application->CreateForm) in the fixed order; a window
 // that exists already is kept.
 void create_forms();
-// The same order in two steps. The first makes the windows the main window's first show needs
-// (main, IRC settings, start-up, palette, new picture, icons); the second the rest, which the
-// start-up window makes while its timer runs, so that their making and the timer's wait overlap.
+// The same order in two steps. The first makes the windows before the start-up window (main,
+// IRC settings, start-up); the second the rest, which the start-up window makes while its timer
+// runs, so that their making and the timer's wait overlap. The main window's first show draws
+// the tool button without its icon when the icon window is not there yet; its show at the end
+// of the start-up draws it again, with the icon.
 // Whatever may need a window before then (an error report, an end signal) calls
 // create_other_forms() first; it makes only what is missing.
 void create_first_forms();
