@@ -1,6 +1,7 @@
-// Start-up: launch until the main window shows (the program writes MORLINTA_TEST_READY on the
-// first turn of its event loop after showing it), with settings present, as a user's later
-// starts are. Beside it the floor: a bare Qt Widgets program showing one window with a menu
+// Start-up: launch until the main window shows, with settings present, as a user's later
+// starts are. Two marks: the main window's first paint done (MORLINTA_TEST_PAINTED: the window is
+// on screen, the start-up sequence has run) and the first turn of the event loop after it
+// (MORLINTA_TEST_READY: the command line or the last session is opened too). Beside it the floor: a bare Qt Widgets program showing one window with a menu
 // bar, measured the same way. Needs a display: run under xvfb-run.
 #include <benchmark/benchmark.h>
 #include <signal.h>
@@ -27,12 +28,13 @@ struct Started {
   double seconds = -1;   // until the ready file appeared; -1 when it did not within 30 s
 };
 
-// Starts binary with the program folder home and extra environment entries; waits for its ready
-// file.
-Started start(const std::string& binary, const std::string& home, const std::vector<std::string>& extra) {
+// Starts binary with the program folder home and extra environment entries; waits for the file
+// that mark names (MORLINTA_TEST_READY or MORLINTA_TEST_PAINTED).
+Started start(const std::string& binary, const std::string& home, const std::vector<std::string>& extra,
+              const std::string& mark = "MORLINTA_TEST_READY") {
   const std::string ready = home + "/ready";
   fs::remove(ready);
-  std::vector<std::string> env_text = {"MORLINTA_HOME=" + home, "MORLINTA_TEST_READY=" + ready};
+  std::vector<std::string> env_text = {"MORLINTA_HOME=" + home, mark + "=" + ready};
   for (const auto& e : extra) env_text.push_back(e);
   for (char** e = environ; *e; ++e) {
     const std::string s = *e;
@@ -74,13 +76,14 @@ void stop(Started& s, int signal) {
   s.pid = -1;
 }
 
-void measure(benchmark::State& state, const std::string& binary, const std::string& home) {
+void measure(benchmark::State& state, const std::string& binary, const std::string& home,
+             const std::string& mark = "MORLINTA_TEST_READY") {
   if (!std::getenv("DISPLAY")) {
     state.SkipWithError("needs a display: run under xvfb-run");
     return;
   }
   for (auto _ : state) {
-    Started s = start(binary, home, {});
+    Started s = start(binary, home, {}, mark);
     const double t = s.seconds;
     stop(s, SIGKILL);
     if (t < 0) {
@@ -91,7 +94,7 @@ void measure(benchmark::State& state, const std::string& binary, const std::stri
   }
 }
 
-void BM_EditorMainWindow(benchmark::State& state) {
+void editor(benchmark::State& state, const std::string& mark) {
   const std::string home = (fs::temp_directory_path() / ("morlinta-startup-bench-" + std::to_string(::getpid()))).string();
   fs::create_directories(home);
   if (std::getenv("DISPLAY")) {
@@ -100,10 +103,15 @@ void BM_EditorMainWindow(benchmark::State& state) {
     Started first = start(MORLINTA_EDITOR_BINARY, home, {"MORLINTA_SCRIPTED_MODALS=-,7,1"});
     stop(first, SIGTERM);
   }
-  measure(state, MORLINTA_EDITOR_BINARY, home);
+  measure(state, MORLINTA_EDITOR_BINARY, home, mark);
   std::error_code ec;
   fs::remove_all(home, ec);
 }
+
+void BM_EditorMainWindowPainted(benchmark::State& state) { editor(state, "MORLINTA_TEST_PAINTED"); }
+BENCHMARK(BM_EditorMainWindowPainted)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_EditorMainWindow(benchmark::State& state) { editor(state, "MORLINTA_TEST_READY"); }
 BENCHMARK(BM_EditorMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_QtWindowFloor(benchmark::State& state) {

@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <csignal>
@@ -72,12 +73,44 @@ private:
   TForm* m_form;
 };
 
+// Writes the main form's caption (UTF-8) to the file the environment variable names, if any: at
+// once, or once the events now queued are handled. Written aside and renamed, so that a watcher
+// never reads it half-written.
+void report_to_test_file(const char* variable, bool at_once) {
+  const QByteArray name = qgetenv(variable);
+  if (name.isEmpty()) return;
+  const auto write = [name] {
+    QSaveFile f(QString::fromLocal8Bit(name));
+    if (f.open(QIODevice::WriteOnly)) {
+      const TForm* main = Application ? Application->MainForm() : nullptr;
+      f.write(main ? main->Caption->ToUtf8().c_str() : "");
+      f.commit();
+    }
+  };
+  if (at_once) write();
+  else QTimer::singleShot(0, write);
+}
+
+// For start-up measures: the first time the main form's window is exposed, it is painted and on
+// screen once the expose is handled.
+void note_exposed(QObject* receiver) {
+  static bool painted = false;
+  if (painted || !Application || !Application->MainForm()) return;
+  const QWidget* client = Application->MainForm()->widget();
+  if (!client || receiver != client->window()->windowHandle()) return;
+  painted = true;
+  report_to_test_file("MORLINTA_TEST_PAINTED", true);
+}
+
 class TrappingApplication : public QApplication {
 public:
   using QApplication::QApplication;
   bool notify(QObject* receiver, QEvent* e) override {
     try {
-      return QApplication::notify(receiver, e);
+      if (e->type() != QEvent::Expose) return QApplication::notify(receiver, e);
+      const bool r = QApplication::notify(receiver, e);
+      note_exposed(receiver);
+      return r;
     } catch (...) {
       if (Application) Application->HandleException(nullptr);
       return false;
@@ -483,16 +516,7 @@ void TApplication::Run() {
   if (m_main_form && !m_terminated) m_main_form->Show();
   if (m_terminated) return;
   platform::close_main_form_on_signals();
-  if (const QByteArray ready = qgetenv("MORLINTA_TEST_READY"); !ready.isEmpty()) {
-    QTimer::singleShot(0, [this, ready] {
-      // Written aside and renamed, so that a watcher never reads it half-written.
-      QSaveFile f(QString::fromLocal8Bit(ready));
-      if (f.open(QIODevice::WriteOnly)) {
-        f.write(m_main_form ? m_main_form->Caption->ToUtf8().c_str() : "");
-        f.commit();
-      }
-    });
-  }
+  platform::report_to_test_file("MORLINTA_TEST_READY", false);
   QApplication::exec();
 }
 

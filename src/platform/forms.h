@@ -141,7 +141,8 @@ public:
   // Shows the main form and runs the event loop until Terminate. While it runs, SIGTERM and
   // SIGINT call OnEndSignal (or close the main form as its close button does). When MORLINTA_TEST_READY names a
   // file, the main form's caption (UTF-8) is written there once the loop runs: end-to-end
-  // tests wait for it.
+  // tests wait for it. MORLINTA_TEST_PAINTED likewise, once the main form's first paint is done
+  // (start-up measures).
   void Run();
   void Terminate();
   void ProcessMessages();

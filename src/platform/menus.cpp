@@ -198,8 +198,9 @@ void TMainMenu::Rebuild() {
     }
     QMenu* m = m_bar->addMenu(platform::to_qstring(top->Caption));
     m->setEnabled(top->Enabled);
-    top->fill_qmenu(m);
-    // Filled afresh at every opening, so that marks, captions and states set by code since show.
+    // Filled at every opening, and only then: marks, captions and states set by code since are
+    // shown, and a bar rebuilt often (each language switch) makes its hundreds of items once
+    // they are looked at.
     QObject::connect(m, &QMenu::aboutToShow, m, [top, m] { top->fill_qmenu(m); });
   }
   m_bar->setVisible(any);

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QWidget>
 
@@ -109,6 +110,34 @@ TEST(MainMenuBar, OpeningShowsMarksSetSinceTheBarWasBuilt) {
   ASSERT_NE(drawing, nullptr);
   ASSERT_EQ(drawing->actions().size(), 1);
   EXPECT_TRUE(drawing->actions().at(0)->isChecked());
+}
+
+// A menu of the bar is filled when the user opens it.
+TEST(MainMenuBar, AClickOnATitleOpensTheMenuWithItsItems) {
+  TForm form(nullptr);
+  auto* menu = new TMainMenu(&form);
+  auto* top = new TMenuItem(menu);
+  top->Caption = "File";
+  menu->Items->Add(top);
+  for (const char* c : {"Open", "Save"}) {
+    auto* item = new TMenuItem(menu);
+    item->Caption = c;
+    top->Add(item);
+  }
+  form.Menu = menu;
+  form.Show();
+  QMenuBar* bar = form.widget()->window()->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  QAction* title = bar->actions().at(0);
+  const QPointF at = bar->actionGeometry(title).center();
+  QMouseEvent press(QEvent::MouseButtonPress, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(bar, &press);
+  QMenu* opened = title->menu();
+  ASSERT_NE(opened, nullptr);
+  EXPECT_TRUE(opened->isVisible());
+  ASSERT_EQ(opened->actions().size(), 2);
+  EXPECT_EQ(opened->actions().at(1)->text(), QString("Save"));
+  opened->hide();
 }
 
 TEST(ScreenCursor, HiddenPointerAndBusyCursorShareOneOverride) {
