@@ -37,8 +37,14 @@ void Recre2() {
   Unit3::fcm = Unit3::bcm = 0;
   Unit3::specb = 0;
   for (std::size_t i = 0; i < 768; ++i) Unit3::Palette[i] = std::uint8_t(Palette[i]);
+  // The tables follow the palette and the size code only: built for the same ones, they stand.
+  static std::array<std::uint8_t, 768> built_palette{};
+  static int built_code = -1;
+  if (built_code == unipalcc && built_palette == Unit3::Palette) return;
   imaging::build_spectrum_tables(Unit3::Palette, unipalcc,
                                  {Unit3::SH, Unit3::SHO, Unit3::SS, Unit3::SSO, Unit3::SG, Unit3::SGO});
+  built_palette = Unit3::Palette;
+  built_code = unipalcc;
 }
 
 }  // namespace Unit1

@@ -71,7 +71,10 @@ std::vector<AnsiString> screen_font_names() {
 
 namespace platform {
 bool desktop_font_smoothing() {
-  FcConfig* config = FcInitLoadConfigAndFonts();
+  // The configuration in use, brought up to date first if its files changed since it was read:
+  // loading a configuration of our own would scan every font again.
+  FcConfigUptoDate(nullptr);
+  FcConfig* config = FcConfigReference(nullptr);
   if (!config) return false;
   FcPattern* p = FcPatternCreate();
   bool smooth = false;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "canvas/unit1_globals.h"
+#include "core/uni_palette.h"
 #include "imaging/unit3_globals.h"
 #include "platform/types.h"
 #include "text/unit11.h"
@@ -60,6 +61,13 @@ TEST(Spectrum, RebuildFillsPlainAndSnappedTablesAndResetsPositions) {
   };
   for (int i = 0; i < 65536; ++i) ASSERT_TRUE(corner(Unit3::SSO[std::size_t(i)])) << i;
   for (int i = 0; i < 256; ++i) ASSERT_TRUE(corner(Unit3::SHO[std::size_t(i)]) && corner(Unit3::SGO[std::size_t(i)])) << i;
+
+  // One entry changed, the size code kept: the snapped tables follow it.
+  Unit1::Recre2();
+  const int red = core::uni_index_simple(255, 0, 0, 5);
+  Unit1::Palette[std::size_t(3 * red)] = 200;
+  Unit1::Recre2();
+  EXPECT_EQ(Unit3::SHO[0], RGB(200, 0, 0));
   Unit1::Palette = saved;
   Unit1::unipalcc = saved_code;
 }
