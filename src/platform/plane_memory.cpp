@@ -5,7 +5,11 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <mutex>
 #include <new>
+#include <utility>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -14,12 +18,49 @@ constexpr std::size_t kHuge = std::size_t{2} << 20;
 // Below this the heap serves faster than a mapping of our own.
 constexpr std::size_t kMapFrom = std::size_t{1} << 20;
 
+// Mappings of freed planes, kept for the next planes of their size: the program makes and drops
+// many planes of one size (a picture, its undo point, the copies its commands work in), and
+// memory it already holds costs a fraction of fresh pages from the system.
+class MappingPool {
+public:
+  void* take(std::size_t len) {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    for (std::size_t i = 0; i < m_kept.size(); ++i) {
+      if (m_kept[i].second != len) continue;
+      void* p = m_kept[i].first;
+      m_kept.erase(m_kept.begin() + std::ptrdiff_t(i));
+      m_bytes -= len;
+      return p;
+    }
+    return nullptr;
+  }
+  bool keep(void* p, std::size_t len) {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_kept.size() >= kCount || m_bytes + len > kBytes) return false;
+    m_kept.emplace_back(p, len);
+    m_bytes += len;
+    return true;
+  }
+
+private:
+  static constexpr std::size_t kCount = 8, kBytes = std::size_t{32} << 20;
+  std::mutex m_mutex;
+  std::vector<std::pair<void*, std::size_t>> m_kept;
+  std::size_t m_bytes = 0;
+};
+
+// Never destroyed: planes held by statics are freed after the end of main.
+MappingPool& pool() {
+  static MappingPool* p = new MappingPool;
+  return *p;
+}
+
 }  // namespace
 
 void PlaneFree::operator()(std::uint32_t* p) const {
   if (!p) return;
-  if (mapped) munmap(p, mapped);
-  else delete[] p;
+  if (!mapped) delete[] p;
+  else if (!pool().keep(p, mapped)) munmap(p, mapped);
 }
 
 void advise_huge_pages(void* p, std::size_t bytes) {
@@ -38,8 +79,12 @@ PlanePtr make_plane(std::size_t count, bool cleared) {
   if (count > (SIZE_MAX - 2 * kHuge) / 4) throw std::bad_alloc();
   const std::size_t bytes = count * 4;
   if (bytes < kMapFrom) return PlanePtr(cleared ? new std::uint32_t[count]() : new std::uint32_t[count], PlaneFree{});
-  // Map a huge page more than needed and give back the ends, so the plane starts on a huge page.
   const std::size_t len = (bytes + kHuge - 1) & ~(kHuge - 1);
+  if (void* kept = pool().take(len)) {
+    if (cleared) std::memset(kept, 0, bytes);
+    return PlanePtr(static_cast<std::uint32_t*>(kept), PlaneFree{len});
+  }
+  // Map a huge page more than needed and give back the ends, so the plane starts on a huge page.
   void* raw = mmap(nullptr, len + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (raw == MAP_FAILED) throw std::bad_alloc();
   const auto base = reinterpret_cast<std::uintptr_t>(raw);

@@ -15,7 +15,8 @@ struct PlaneFree {
 using PlanePtr = std::unique_ptr<std::uint32_t[], PlaneFree>;
 
 // count pixels, all 0 unless cleared is false (for a plane about to be overwritten whole).
-// Throws std::bad_alloc when the memory is not there.
+// Throws std::bad_alloc when the memory is not there. Large planes freed are kept a while (up
+// to 32 MiB) for the next planes of their size.
 PlanePtr make_plane(std::size_t count, bool cleared = true);
 
 // Asks for huge pages over the whole 2 MiB pages inside [p, p + bytes) before they are first
