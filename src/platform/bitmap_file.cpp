@@ -1,4 +1,6 @@
 // TBitmap::LoadFromFile and SaveToFile: file names in code page 1251, bytes through bmp_file.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -17,6 +19,10 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 bool slurp(const std::string& utf8_path, std::vector<std::uint8_t>& bytes) {
   File f(std::fopen(utf8_path.c_str(), "rb"));
   if (!f) return false;
+  // Room for the whole file at once: grown block by block, the buffer would be copied and take
+  // fresh memory at each step.
+  struct stat st {};
+  if (::fstat(::fileno(f.get()), &st) == 0 && st.st_size > 0) bytes.reserve(bytes.size() + std::size_t(st.st_size));
   std::uint8_t chunk[1 << 16];
   std::size_t got;
   while ((got = std::fread(chunk, 1, sizeof chunk, f.get())) > 0) bytes.insert(bytes.end(), chunk, chunk + got);

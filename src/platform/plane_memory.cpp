@@ -102,6 +102,9 @@ void prepare_heap_for_start() {
   // Each growth of the heap takes this much more than asked, and a shrink leaves it in place.
   mallopt(M_TOP_PAD, int(kPad));
   mallopt(M_TRIM_THRESHOLD, int(2 * kPad));
+  // Buffers up to a few MiB (a file read whole, an image being decoded) come from the heap too,
+  // whose freed memory is used again, instead of fresh mappings each time.
+  mallopt(M_MMAP_THRESHOLD, 4 << 20);
   // Blocks below the size malloc maps apart use up the heap's free top until it grows, by the
   // pad; they are given back at once.
   constexpr std::size_t kProbe = std::size_t{64} << 10;
