@@ -240,7 +240,7 @@ bool TForm4::RunStartupSequence() {
     LoadVribIni();
   });
   guarded([] { Form31->PrepareProgramPane(); });
-  flagged([] { Form37->PrepareEditor(); });
+  flagged([] { Form37->PrepareEditorOnShow(); });
   flagged([] { Form41->PrepareProgramPane(); });
   guarded([] { Form28->ConvertToHtm(); });
   guarded([] {

@@ -2,6 +2,10 @@
 // script and the script editor below it. Each section is implemented in the file it names; the
 // unit globals are in taverin/unit37.h, the built-in scripts in taverin/templates.h.
 #pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "platform/forms.h"
 #include "tools/taverin/unit37.h"
 
@@ -50,6 +54,9 @@ public:
   // ---- taverin/editor.cpp: the script editor: start-up text, templates, colouring, files,
   // search, sizes and the window keys
   void PrepareEditor();   // the start-up step of this window
+  // The same for the start-up sequence: the sample script is chosen now (in the language of
+  // now) and put into the editor, coloured, when the window first shows.
+  void PrepareEditorOnShow();
   void FormShow(TObject* Sender);
   void LoadDivScript(int typ);
   void LoadWubraScript(int typ);
@@ -84,6 +91,10 @@ public:
   void wb1TitleChange(TObject* Sender, const AnsiString& Text);
   // The whole view at its set size, a new bitmap the caller frees (Lg::fo).
   TBitmap* capture_view();
+
+private:
+  void set_editor_font();
+  std::optional<std::vector<std::string>> m_pending_script;   // for the first show
 };
 
 namespace Unit37 {

@@ -297,6 +297,22 @@ TEST_F(TaverinEditor, StartsWithThePictureSampleAndTheCaretAfterTheCodeStart) {
   EXPECT_EQ(Form37->Label2->Caption, IntToStr(code_start_line(t1) + 1) + ":1");
 }
 
+// At start-up the sample script goes into the editor at the window's first show.
+TEST_F(TaverinEditor, StartUpFillsTheEditorAtItsFirstShow) {
+  const std::vector<std::string> t1 = taverin::div_script(1, ui::gr_text(785).str());
+  Form37->RichEdit1->Text = "before";
+  Form37->PrepareEditorOnShow();
+  EXPECT_EQ(text(), "before");
+  Form37->FormShow(Form37);
+  EXPECT_EQ(text(), joined(t1));
+  EXPECT_EQ(caret().y, code_start_line(t1));
+  EXPECT_EQ(caret().x, 0);
+  // Later shows keep what the editor holds.
+  Form37->RichEdit1->Text = "x";
+  Form37->FormShow(Form37);
+  EXPECT_EQ(text(), "x");
+}
+
 TEST_F(TaverinEditor, NewScriptLoadsTheChosenTemplateAndResetsTheFileName) {
   const struct {
     int row;

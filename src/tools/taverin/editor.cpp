@@ -69,16 +69,32 @@ void search(TForm37* f, int from, int caption_id) {
 }
 }  // namespace
 
-void TForm37::PrepareEditor() {
+void TForm37::set_editor_font() {
   RichEdit1->SetDefaultFont("Courier New", 204);
   RichEdit1->Font->Size = 10;
   RichEdit1->MaxLength = 0;   // no limit
+}
+
+void TForm37::PrepareEditor() {
+  m_pending_script.reset();
+  set_editor_font();
   LoadDivScript(1);
   Podsvet();
   GotoCodeStart();
 }
 
+void TForm37::PrepareEditorOnShow() {
+  set_editor_font();
+  m_pending_script = taverin::div_script(1, ui::gr_text(785).str());
+}
+
 void TForm37::FormShow(TObject*) {
+  if (m_pending_script) {
+    set_lines(RichEdit1, *m_pending_script);
+    m_pending_script.reset();
+    Podsvet();
+    GotoCodeStart();
+  }
   const struct {
     TPanel* panel;
     int id;
