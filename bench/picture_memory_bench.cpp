@@ -147,6 +147,27 @@ void BM_UndoPointMemcpyFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_UndoPointMemcpyFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A working copy of a 640 x 480 picture made, written whole and dropped, as commands and the
+// start-up do again and again; beside it the floor, the same writes into a buffer already there.
+void BM_TemporaryPlane(benchmark::State& state) {
+  for (auto _ : state) {
+    TBitmap copy;
+    copy.SetSize(640, 480);
+    std::fill_n(copy.row32(479), 640 * 480, 0x00FFFFFFu);   // rows are bottom-up: the last is first
+    benchmark::DoNotOptimize(copy.ScanLine(0));
+  }
+}
+BENCHMARK(BM_TemporaryPlane)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_TemporaryPlaneFloor(benchmark::State& state) {
+  std::vector<std::uint32_t> plane(std::size_t(640) * 480);
+  for (auto _ : state) {
+    std::fill(plane.begin(), plane.end(), 0x00FFFFFFu);
+    benchmark::DoNotOptimize(plane.data());
+  }
+}
+BENCHMARK(BM_TemporaryPlaneFloor)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {
