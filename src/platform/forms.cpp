@@ -257,7 +257,22 @@ void TForm::apply_bounds() {
   }
   m_widget->setGeometry(0, menu_h, cw, ch);   // the layout does the same once shown
   m_syncing = false;
+  if (m_window->testAttribute(Qt::WA_DontShowOnScreen) && m_window->isVisible() && !wholly_off_screen()) {
+    // Moved onto a screen: shown there now.
+    m_window->hide();
+    m_window->setAttribute(Qt::WA_DontShowOnScreen, false);
+    m_window->show();
+  }
   Realign();
+}
+
+void platform::run_unseen_off_screen(TForm* form) { form->m_unseen_off_screen = true; }
+
+bool TForm::wholly_off_screen() const {
+  const QRect frame(Left, Top, std::max(1, int(Width)), std::max(1, int(Height)));
+  for (const QScreen* s : QGuiApplication::screens())
+    if (s->geometry().intersects(frame)) return false;
+  return !QGuiApplication::screens().isEmpty();
 }
 
 void TForm::widget_resized(int w, int h) {
@@ -380,6 +395,7 @@ void TForm::apply_visible() {
     place_on_show();
     platform::fire(OnShow, this);
     if (!Visible) return;   // OnShow may hide it again
+    m_window->setAttribute(Qt::WA_DontShowOnScreen, m_unseen_off_screen && wholly_off_screen());
     if (WindowState == wsMaximized) m_window->showMaximized();
     else if (WindowState == wsMinimized) m_window->showMinimized();
     else m_window->show();

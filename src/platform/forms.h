@@ -7,6 +7,13 @@
 
 class TMainMenu;
 class TCanvas;
+class TForm;
+namespace platform {
+// The form is meant to run unseen, placed outside the screens (the start-up window): while it
+// lies wholly outside every screen when shown, it is not handed to the window system at all,
+// so it is neither mapped nor painted. Moved onto a screen, it shows there.
+void run_unseen_off_screen(TForm* form);
+}  // namespace platform
 class TBitmap;
 class TIcon;
 
@@ -99,6 +106,10 @@ private:
   void apply_client_size();
   void apply_menu();
   void apply_icon();
+  // No part of the window lies on any screen.
+  bool wholly_off_screen() const;
+  bool m_unseen_off_screen = false;
+  friend void platform::run_unseen_off_screen(TForm* form);
   void place_on_show();
   void end_modal_if_done();
   QWidget* m_window = nullptr;   // the top-level window; m_widget is its client area

@@ -273,6 +273,30 @@ TEST(Form, ClientSizeAndOuterSizeAgree) {
 }
 
 namespace {
+// A form meant to run unseen is not handed to the window system while it lies outside every
+// screen; its modal loop and state go on as for any form. Moved onto a screen, it shows there.
+TEST(Form, RunUnseenOffScreenIsNotMappedUntilMovedOn) {
+  TForm form(nullptr);
+  platform::run_unseen_off_screen(&form);
+  form.SetBounds(-400, 50, 300, 200);
+  form.Show();
+  EXPECT_TRUE(form.Visible);
+  const QWindow* handle = form.widget()->window()->windowHandle();
+  EXPECT_TRUE(!handle || !handle->isVisible());
+  form.Left = 100;
+  handle = form.widget()->window()->windowHandle();
+  ASSERT_NE(handle, nullptr);
+  EXPECT_TRUE(handle->isVisible());
+  EXPECT_TRUE(form.Visible);
+
+  TForm plain(nullptr);   // without it, a window placed off-screen is shown as asked
+  plain.SetBounds(-400, 50, 300, 200);
+  plain.Show();
+  handle = plain.widget()->window()->windowHandle();
+  ASSERT_NE(handle, nullptr);
+  EXPECT_TRUE(handle->isVisible());
+}
+
 TEST(FormAnchors, AnchoredControlsFollowTheClientArea) {
   struct Row { TAnchors anchors; TRect after; };
   // Placed at (10, 20, 100 x 50) in a 400 x 300 client area that grows to 460 x 330.
