@@ -49,7 +49,6 @@ std::filesystem::path usb_device_of(const std::filesystem::path& sys_device) {
   return {};
 }
 
-
 class V4l2Camera : public Camera {
 public:
   ~V4l2Camera() override { close(); }

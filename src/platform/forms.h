@@ -7,15 +7,16 @@
 
 class TMainMenu;
 class TCanvas;
+class TBitmap;
+class TIcon;
 class TForm;
+
 namespace platform {
 // The form is meant to run unseen, placed outside the screens (the start-up window): while it
 // lies wholly outside every screen when shown, it is not handed to the window system at all,
 // so it is neither mapped nor painted. Moved onto a screen, it shows there.
 void run_unseen_off_screen(TForm* form);
 }  // namespace platform
-class TBitmap;
-class TIcon;
 
 using TModalResult = int;
 constexpr TModalResult mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5,

@@ -94,6 +94,8 @@ public:
 
 private:
   void set_editor_font();
+  // The start-up sample into the editor, coloured, the caret after its code start.
+  void put_start_script(const std::vector<std::string>& lines);
   std::optional<std::vector<std::string>> m_pending_script;   // for the first show
 };
 

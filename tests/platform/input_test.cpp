@@ -86,19 +86,23 @@ TEST(PopupMenu, ScriptedChoiceClicksARadioItemOfItsGroup) {
   EXPECT_EQ(menu.Items->Items[1]->Caption, "1");
 }
 
+namespace {
+// An item of menu with caption, added under parent.
+TMenuItem* add_item(TMainMenu* menu, TMenuItem* parent, const char* caption) {
+  auto* item = new TMenuItem(menu);
+  item->Caption = caption;
+  parent->Add(item);
+  return item;
+}
+}  // namespace
+
 // A check mark set by code after the menu bar was built shows at the menu's next opening.
 TEST(MainMenuBar, OpeningShowsMarksSetSinceTheBarWasBuilt) {
   TForm form(nullptr);
   auto* menu = new TMainMenu(&form);
-  auto* top = new TMenuItem(menu);
-  top->Caption = "3D";
-  menu->Items->Add(top);
-  auto* sub = new TMenuItem(menu);
-  sub->Caption = "Drawing";
-  top->Add(sub);
-  auto* active = new TMenuItem(menu);
-  active->Caption = "Active";
-  sub->Add(active);
+  TMenuItem* top = add_item(menu, menu->Items, "3D");
+  TMenuItem* sub = add_item(menu, top, "Drawing");
+  TMenuItem* active = add_item(menu, sub, "Active");
   form.Menu = menu;
   QMenuBar* bar = form.widget()->window()->findChild<QMenuBar*>();
   ASSERT_NE(bar, nullptr);
@@ -116,14 +120,8 @@ TEST(MainMenuBar, OpeningShowsMarksSetSinceTheBarWasBuilt) {
 TEST(MainMenuBar, AClickOnATitleOpensTheMenuWithItsItems) {
   TForm form(nullptr);
   auto* menu = new TMainMenu(&form);
-  auto* top = new TMenuItem(menu);
-  top->Caption = "File";
-  menu->Items->Add(top);
-  for (const char* c : {"Open", "Save"}) {
-    auto* item = new TMenuItem(menu);
-    item->Caption = c;
-    top->Add(item);
-  }
+  TMenuItem* top = add_item(menu, menu->Items, "File");
+  for (const char* c : {"Open", "Save"}) add_item(menu, top, c);
   form.Menu = menu;
   form.Show();
   QMenuBar* bar = form.widget()->window()->findChild<QMenuBar*>();

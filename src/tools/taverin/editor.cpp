@@ -3,6 +3,8 @@
 // size and the window keys.
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
@@ -75,12 +77,16 @@ void TForm37::set_editor_font() {
   RichEdit1->MaxLength = 0;   // no limit
 }
 
+void TForm37::put_start_script(const std::vector<std::string>& lines) {
+  set_lines(RichEdit1, lines);
+  Podsvet();
+  GotoCodeStart();
+}
+
 void TForm37::PrepareEditor() {
   m_pending_script.reset();
   set_editor_font();
-  LoadDivScript(1);
-  Podsvet();
-  GotoCodeStart();
+  put_start_script(taverin::div_script(1, ui::gr_text(785).str()));
 }
 
 void TForm37::PrepareEditorOnShow() {
@@ -90,10 +96,9 @@ void TForm37::PrepareEditorOnShow() {
 
 void TForm37::FormShow(TObject*) {
   if (m_pending_script) {
-    set_lines(RichEdit1, *m_pending_script);
+    const std::vector<std::string> lines = std::move(*m_pending_script);
     m_pending_script.reset();
-    Podsvet();
-    GotoCodeStart();
+    put_start_script(lines);
   }
   const struct {
     TPanel* panel;
