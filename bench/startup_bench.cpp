@@ -1,8 +1,9 @@
 // Start-up: launch until the main window shows, with settings present, as a user's later
-// starts are. Two marks: the main window's first paint done (MORLINTA_TEST_PAINTED: the window is
-// on screen, the start-up sequence has run) and the first turn of the event loop after it
-// (MORLINTA_TEST_READY: the command line or the last session is opened too). Beside it the floor: a bare Qt Widgets program showing one window with a menu
-// bar, measured the same way. Needs a display: run under xvfb-run.
+// starts are. Two marks: the main window's first paint done and on screen (MORLINTA_TEST_PAINTED:
+// the paint is handled and the window system has done what it asked; the start-up sequence has
+// run) and the first turn of the event loop after it (MORLINTA_TEST_READY: the command line or
+// the last session is opened too). Beside it the floor: a bare Qt Widgets program showing one
+// window with a menu bar, measured with the same marks. Needs a display: run under xvfb-run.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <fcntl.h>
@@ -114,13 +115,18 @@ BENCHMARK(BM_EditorMainWindowPainted)->UseManualTime()->Unit(benchmark::kMillise
 void BM_EditorMainWindow(benchmark::State& state) { editor(state, "MORLINTA_TEST_READY"); }
 BENCHMARK(BM_EditorMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-void BM_QtWindowFloor(benchmark::State& state) {
+void floor(benchmark::State& state, const std::string& mark) {
   const std::string home = (fs::temp_directory_path() / ("morlinta-floor-bench-" + std::to_string(::getpid()))).string();
   fs::create_directories(home);
-  measure(state, MORLINTA_FLOOR_BINARY, home);
+  measure(state, MORLINTA_FLOOR_BINARY, home, mark);
   std::error_code ec;
   fs::remove_all(home, ec);
 }
+
+void BM_QtWindowFloorPainted(benchmark::State& state) { floor(state, "MORLINTA_TEST_PAINTED"); }
+BENCHMARK(BM_QtWindowFloorPainted)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_QtWindowFloor(benchmark::State& state) { floor(state, "MORLINTA_TEST_READY"); }
 BENCHMARK(BM_QtWindowFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 }  // namespace
 

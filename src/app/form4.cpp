@@ -119,7 +119,9 @@ void TForm4::FormShow(TObject*) {
     Lg2::CurLang = lang;
   }
   Timer1->Enabled = true;
-  // The sequence needs every window; they are made while the timer runs.
+  // The sequence needs every window; they are made while the timer runs. The main window is made
+  // ready to show first, so that the window system makes its part while the others are made.
+  platform::prepare_first_show(Form1);
   app::create_other_forms();
 }
 

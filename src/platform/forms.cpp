@@ -3,6 +3,7 @@
 #include "platform/icon.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QIcon>
@@ -91,14 +92,16 @@ void report_to_test_file(const char* variable, bool at_once) {
   else QTimer::singleShot(0, write);
 }
 
-// For start-up measures: the first time the main form's window is exposed, it is painted and on
-// screen once the expose is handled.
+// For start-up measures: the first time the main form's window is exposed, it is painted once
+// the expose is handled, and on screen once the window system has done what that asked.
 void note_exposed(QObject* receiver) {
   static bool painted = false;
   if (painted || !Application || !Application->MainForm()) return;
   const QWidget* client = Application->MainForm()->widget();
   if (!client || receiver != client->window()->windowHandle()) return;
   painted = true;
+  if (qEnvironmentVariableIsEmpty("MORLINTA_TEST_PAINTED")) return;
+  QGuiApplication::sync();
   report_to_test_file("MORLINTA_TEST_PAINTED", true);
 }
 
@@ -267,6 +270,19 @@ void TForm::apply_bounds() {
 }
 
 void platform::run_unseen_off_screen(TForm* form) { form->m_unseen_off_screen = true; }
+
+void platform::prepare_first_show(TForm* form) {
+  QWidget* window = form && form->widget() ? form->widget()->window() : nullptr;
+  if (!window || window->isVisible()) return;
+  window->winId();
+  QBackingStore* store = window->backingStore();
+  if (!store) return;
+  // The size it is shown at: the first paint then keeps this buffer.
+  store->resize(window->size());
+  QPaintDevice* device = store->paintDevice();
+  if (device && device->devType() == QInternal::Image)
+    static_cast<QImage*>(device)->fill(window->palette().color(window->backgroundRole()));
+}
 
 bool TForm::wholly_off_screen() const {
   const QRect frame(Left, Top, std::max(1, int(Width)), std::max(1, int(Height)));

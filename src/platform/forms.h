@@ -16,6 +16,11 @@ namespace platform {
 // lies wholly outside every screen when shown, it is not handed to the window system at all,
 // so it is neither mapped nor painted. Moved onto a screen, it shows there.
 void run_unseen_off_screen(TForm* form);
+// Makes the hidden form's native window and its drawing buffer now, the buffer filled once with
+// the window's background, so that its first show only maps and paints: fresh memory is slow to
+// touch on some machines (15-20 ms here for a full-screen buffer), and the window system makes
+// its own copy of the buffer meanwhile.
+void prepare_first_show(TForm* form);
 }  // namespace platform
 
 using TModalResult = int;

@@ -1,6 +1,8 @@
 // Picture model: pixel access in both modes, its caches, the clipboard planes and the swap undo.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "canvas/form1.h"
 #include "platform/image.h"
 #include "canvas/unit1_globals.h"
@@ -76,6 +78,31 @@ TEST(PictureModel, CachesFollowANewPictureOfAnotherSize) {
   f->SetPica(2, 3, 0x00FF00);   // must land in the new picture
   EXPECT_EQ(f->GetPixelz(Unit1::bm, 2, 3), 0x00FF00);
   EXPECT_EQ(f->GetPixelz(Unit1::bm, 2, 2), 0xFFFFFF);
+}
+
+// Undo planes start blank with a new bitmap's settings, whatever they held before: pixels of
+// the same size (a plane kept for reuse) or another size, and transparency.
+TEST(PictureModel, InitUndoGivesBlankPlanesWithNewBitmapSettings) {
+  for (const auto& [w, h] : {std::pair{16, 8}, std::pair{24, 5}}) {
+    TForm1* f = fresh_picture(true);
+    for (TImage* img : {f->Uimg, f->U256}) {
+      TBitmap* plane = img->Picture->Bitmap;
+      for (int y = 0; y < plane->Height; ++y)
+        for (int x = 0; x < plane->Width; ++x) plane->Canvas->Pixels[x][y] = 0x123456;
+      plane->Transparent = true;
+      plane->TransparentColor = 0x123456;
+    }
+    f->InitUndo(w, h);
+    for (TImage* img : {f->Uimg, f->U256}) {
+      const TBitmap* plane = img->Picture->Bitmap;
+      ASSERT_EQ(plane->Width, w);
+      ASSERT_EQ(plane->Height, h);
+      EXPECT_FALSE(plane->Transparent);
+      EXPECT_EQ(plane->TransparentMode, tmAuto);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) ASSERT_EQ(plane->pixel_color(x, y), 0) << x << "," << y;
+    }
+  }
 }
 
 TEST(PictureModel, NextIntStaysBelowTheLimit) {

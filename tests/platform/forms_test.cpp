@@ -1,7 +1,9 @@
 // Forms, panels, timers and the application: event order, modal loops, exception trapping.
 #include <gtest/gtest.h>
 
+#include <QBackingStore>
 #include <QCoreApplication>
+#include <QImage>
 #include <QWidget>
 #include <QWindow>
 #include <QMouseEvent>
@@ -295,6 +297,37 @@ TEST(Form, RunUnseenOffScreenIsNotMappedUntilMovedOn) {
   handle = plain.widget()->window()->windowHandle();
   ASSERT_NE(handle, nullptr);
   EXPECT_TRUE(handle->isVisible());
+}
+
+// A hidden form made ready to show has its window and a buffer of its size filled with its
+// background; it stays hidden, and its first show keeps that buffer.
+TEST(Form, PrepareFirstShowMakesTheWindowAndBufferWhileHidden) {
+  TForm form(nullptr);
+  form.SetBounds(40, 40, 300, 200);
+  platform::prepare_first_show(&form);
+  QWidget* window = form.widget()->window();
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_TRUE(window->testAttribute(Qt::WA_WState_Created));
+  QBackingStore* store = window->backingStore();
+  ASSERT_NE(store, nullptr);
+  QPaintDevice* device = store->paintDevice();
+  ASSERT_TRUE(device && device->devType() == QInternal::Image);
+  const QImage* image = static_cast<QImage*>(device);
+  ASSERT_EQ(image->size(), window->size());
+  const QColor background = window->palette().color(window->backgroundRole());
+  for (const QPoint p : {QPoint(0, 0), QPoint(image->width() - 1, image->height() - 1)})
+    EXPECT_EQ(image->pixelColor(p), background);
+  const uchar* bits = image->constBits();
+  form.Show();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(static_cast<QImage*>(store->paintDevice())->constBits(), bits);
+
+  TForm shown(nullptr);   // a form already on screen is left as it is
+  shown.Show();
+  QCoreApplication::processEvents();
+  platform::prepare_first_show(&shown);
+  EXPECT_TRUE(shown.widget()->window()->isVisible());
 }
 
 TEST(FormAnchors, AnchoredControlsFollowTheClientArea) {

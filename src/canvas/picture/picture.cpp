@@ -51,12 +51,14 @@ void swap_planes(TBitmap* current, TBitmap* copy) {
   copy->adopt_pixels(tmp);
 }
 
-// A blank plane of the given size in an undo image.
+// A blank plane of the given size in an undo image: a new bitmap's settings, then new pixels,
+// which start black without being written (a copy of blank pixels would touch every page).
 void blank_plane(TImage* img, int wi, int hi) {
-  TBitmap* tmp = Lg::TBC();
-  tmp->SetSize(wi, hi);
-  plane_of(img)->Assign(tmp);
-  Lg::fo(tmp);
+  TBitmap* empty = Lg::TBC();
+  TBitmap* plane = plane_of(img);
+  plane->Assign(empty);
+  plane->SetSize(wi, hi);
+  Lg::fo(empty);
 }
 
 }  // namespace
