@@ -4,7 +4,11 @@
 // run) and the first turn of the event loop after it (MORLINTA_TEST_READY: the command line or
 // the last session is opened too). Beside it the floor: a bare Qt Widgets program showing one
 // window with a menu bar, measured with the same marks. Needs a display: run under xvfb-run.
+// The bench stays connected to the display while it measures, as a desktop's other programs
+// are: Xvfb resets itself whenever its last client leaves, and the next launch would wait for
+// that reset (80-90 ms here), which no desktop's X server does.
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 #include <signal.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -69,6 +73,30 @@ Started start(const std::string& binary, const std::string& home, const std::vec
   return s;
 }
 
+// A connection to the display held for the bench's whole run, through libxcb loaded by name
+// (the bench does not link it); none when the library or the display is not there.
+class DisplayKept {
+public:
+  DisplayKept() {
+    m_library = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (!m_library) return;
+    using Connect = void* (*)(const char*, int*);
+    if (auto connect = reinterpret_cast<Connect>(dlsym(m_library, "xcb_connect"))) m_connection = connect(nullptr, nullptr);
+  }
+  ~DisplayKept() {
+    using Disconnect = void (*)(void*);
+    if (m_connection)
+      if (auto disconnect = reinterpret_cast<Disconnect>(dlsym(m_library, "xcb_disconnect"))) disconnect(m_connection);
+    if (m_library) dlclose(m_library);
+  }
+  DisplayKept(const DisplayKept&) = delete;
+  DisplayKept& operator=(const DisplayKept&) = delete;
+
+private:
+  void* m_library = nullptr;
+  void* m_connection = nullptr;
+};
+
 void stop(Started& s, int signal) {
   if (s.pid <= 0) return;
   ::kill(s.pid, signal);
@@ -83,6 +111,7 @@ void measure(benchmark::State& state, const std::string& binary, const std::stri
     state.SkipWithError("needs a display: run under xvfb-run");
     return;
   }
+  static DisplayKept kept;
   for (auto _ : state) {
     Started s = start(binary, home, {}, mark);
     const double t = s.seconds;
