@@ -28,6 +28,7 @@ TForm1* main_window() {
   static TForm1* f = [] {
     auto* made = new TForm1(nullptr);
     Unit1::Form1 = made;
+    made->Show();   // as a user's is: only the part of a picture in view is composed
     Unit1::OldMode = false;
     made->N2Click(made->Image4);
     return made;

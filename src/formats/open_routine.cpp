@@ -250,7 +250,8 @@ TBitmap* TForm1::LoadAnyFile(const AnsiString& fnaa) {
       });
       if (!r.ok()) refuse("Cannot read the PNG file", fnaa);
       Unit1::IsPNGmasked = r.masked;
-      b = bitmap_of(Unit1::LoadPNGmask && r.masked ? formats::png_alpha_picture(r.image) : r.image);
+      // Each branch its own call: a conditional between a new picture and r.image would copy it.
+      b = Unit1::LoadPNGmask && r.masked ? bitmap_of(formats::png_alpha_picture(r.image)) : bitmap_of(r.image);
       SetProgressBar(r.image.height);
       break;
     }
