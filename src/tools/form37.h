@@ -93,9 +93,8 @@ public:
   TBitmap* capture_view();
 
 private:
-  void set_editor_font();
-  // The start-up sample into the editor, coloured, the caret after its code start.
-  void put_start_script(const std::vector<std::string>& lines);
+  // The start-up sample, if one waits, into the editor, coloured, the caret after its code start.
+  void put_pending_script();
   std::optional<std::vector<std::string>> m_pending_script;   // for the first show
 };
 

@@ -71,35 +71,29 @@ void search(TForm37* f, int from, int caption_id) {
 }
 }  // namespace
 
-void TForm37::set_editor_font() {
+void TForm37::PrepareEditor() {
+  PrepareEditorOnShow();
+  put_pending_script();
+}
+
+void TForm37::PrepareEditorOnShow() {
   RichEdit1->SetDefaultFont("Courier New", 204);
   RichEdit1->Font->Size = 10;
   RichEdit1->MaxLength = 0;   // no limit
+  m_pending_script = taverin::div_script(1, ui::gr_text(785).str());
 }
 
-void TForm37::put_start_script(const std::vector<std::string>& lines) {
+void TForm37::put_pending_script() {
+  if (!m_pending_script) return;
+  const std::vector<std::string> lines = std::move(*m_pending_script);
+  m_pending_script.reset();
   set_lines(RichEdit1, lines);
   Podsvet();
   GotoCodeStart();
 }
 
-void TForm37::PrepareEditor() {
-  m_pending_script.reset();
-  set_editor_font();
-  put_start_script(taverin::div_script(1, ui::gr_text(785).str()));
-}
-
-void TForm37::PrepareEditorOnShow() {
-  set_editor_font();
-  m_pending_script = taverin::div_script(1, ui::gr_text(785).str());
-}
-
 void TForm37::FormShow(TObject*) {
-  if (m_pending_script) {
-    const std::vector<std::string> lines = std::move(*m_pending_script);
-    m_pending_script.reset();
-    put_start_script(lines);
-  }
+  put_pending_script();
   const struct {
     TPanel* panel;
     int id;
