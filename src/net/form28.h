@@ -94,6 +94,7 @@ public:
   void FormKeyUp(TObject* Sender, WORD& Key, TShiftState Shift);
   void Edit1KeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
   void Edit1KeyPress(TObject* Sender, char& Key);
+  void Edit1KeyUp(TObject* Sender, WORD& Key, TShiftState Shift);
   void maximiz1Click(TObject* Sender);
 
   // ---- chat/chat_log.cpp: the chat log page; ChatLog is the only way chat text reaches it

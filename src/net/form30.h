@@ -60,5 +60,7 @@ extern TForm30* Form30;   // the one instance, created at start-up, alive until 
 // Lookup key of the password in the keyring, as the last load or save of chat.ini left it;
 // empty while the password has no stored copy.
 extern std::string passkey;
+// Set once the user was told that no keyring answered and the password lives for this run only.
+extern bool keyringtold;
 }
 using Unit30::Form30;

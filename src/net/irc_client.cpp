@@ -2,6 +2,9 @@
 #include "net/irc_client.h"
 
 #include <algorithm>
+#include <chrono>
+#include <deque>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -13,6 +16,19 @@ namespace net {
 struct IrcClient::Link {
   platform::TcpConnection socket;
   std::thread reader;
+};
+
+// Lines are handed over one at a time, never inside the handling of another: a handler that
+// pumps events (the chat does, after every message) must not start on the next line, or a burst
+// from the server nests one handler in the other until the stack is gone.
+struct IrcClient::Inbox {
+  struct Item {
+    std::uint64_t generation;
+    std::function<void()> work;
+  };
+  std::mutex lock;
+  std::deque<Item> items;
+  bool drain_posted = false;
 };
 
 namespace {
@@ -69,7 +85,7 @@ std::string without_breaks(std::string s) {
 }
 }  // namespace
 
-IrcClient::IrcClient() : m_alive(std::make_shared<bool>(true)) {}
+IrcClient::IrcClient() : m_inbox(std::make_unique<Inbox>()), m_alive(std::make_shared<bool>(true)) {}
 
 IrcClient::~IrcClient() {
   *m_alive = false;
@@ -95,17 +111,11 @@ void IrcClient::Connect() {
   m_tried_alt = false;
   m_wanted_nick = m_nick;
   const std::uint64_t generation = ++m_generation;
-  const std::weak_ptr<bool> alive = m_alive;
   platform::TcpConnection* socket = &m_link->socket;
-  // The reader only reads; everything it finds runs on the interface thread, and only while
-  // this client and this connection still exist.
-  m_link->reader = std::thread([this, socket, generation, alive] {
-    const auto post = [&](std::function<void()> work) {
-      platform::post_to_interface([this, generation, alive, work = std::move(work)] {
-        const std::shared_ptr<bool> a = alive.lock();
-        if (a && *a && m_generation == generation) work();
-      });
-    };
+  // The reader only reads; everything it finds runs on the interface thread, in order, and only
+  // while this client and this connection still exist.
+  m_link->reader = std::thread([this, socket, generation] {
+    const auto post = [&](std::function<void()> work) { deliver(generation, std::move(work)); };
     std::string line;
     for (;;) {
       const platform::TcpConnection::Read r = socket->read_line(line, kMaxLine);
@@ -151,6 +161,65 @@ void IrcClient::close_link(bool announce) {
   m_names_pending.clear();
 }
 
+// On the reader's thread.
+void IrcClient::deliver(std::uint64_t generation, std::function<void()> work) {
+  bool post = false;
+  {
+    const std::lock_guard<std::mutex> hold(m_inbox->lock);
+    m_inbox->items.push_back({generation, std::move(work)});
+    post = !m_inbox->drain_posted;
+    m_inbox->drain_posted = true;
+  }
+  if (post) post_drain();
+}
+
+void IrcClient::post_drain() {
+  const std::weak_ptr<bool> alive = m_alive;
+  platform::post_to_interface([this, alive] {
+    const std::shared_ptr<bool> a = alive.lock();
+    if (a && *a) drain();
+  });
+}
+
+void IrcClient::drain() {
+  if (m_draining) return;   // the handling under way goes on with the next line itself
+  m_draining = true;
+  const auto started = std::chrono::steady_clock::now();
+  const std::weak_ptr<bool> alive = m_alive;
+  for (;;) {
+    Inbox::Item item;
+    {
+      const std::lock_guard<std::mutex> hold(m_inbox->lock);
+      if (m_inbox->items.empty()) {
+        m_inbox->drain_posted = false;
+        break;
+      }
+      item = std::move(m_inbox->items.front());
+      m_inbox->items.pop_front();
+    }
+    if (item.generation == m_generation) {
+      try {
+        item.work();
+      } catch (...) {
+        if (const std::shared_ptr<bool> a = alive.lock(); a && *a) {
+          m_draining = false;
+          post_drain();   // the lines after it still come
+        }
+        throw;
+      }
+    }
+    const std::shared_ptr<bool> a = alive.lock();
+    if (!a || !*a) return;   // gone with its window: nothing of it is touched any more
+    // A long burst lets the rest of the program have its turn now and then.
+    if (std::chrono::steady_clock::now() - started > std::chrono::milliseconds(30)) {
+      m_draining = false;
+      post_drain();
+      return;
+    }
+  }
+  m_draining = false;
+}
+
 void IrcClient::reader_done(std::uint64_t generation) {
   if (generation == m_generation) close_link(true);
 }
@@ -191,6 +260,10 @@ int IrcClient::ChannelIndex(const std::string& name) const {
 IrcChannel* IrcClient::channel(const std::string& name) {
   const int i = ChannelIndex(name);
   return i < 0 ? nullptr : &m_channels[std::size_t(i)];
+}
+
+void IrcClient::ClearNames(const std::string& name) {
+  if (IrcChannel* ch = channel(name)) ch->Names.clear();
 }
 
 const IrcUser* IrcClient::GetUser(const std::string& nick) const {

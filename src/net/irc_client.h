@@ -85,6 +85,8 @@ public:
   const std::vector<IrcChannel>& Channels() const { return m_channels; }
   int ChannelIndex(const std::string& name) const;   // -1 when not joined
   const IrcUser* GetUser(const std::string& nick) const;
+  // Empties a joined channel's name list, before the names are asked for anew.
+  void ClearNames(const std::string& channel);
 
   // Feeds one server line as the reader does; for tests and the fuzz target.
   void HandleLine(const std::string& line);
@@ -134,6 +136,10 @@ public:
 
 private:
   struct Link;   // one connection: its socket, its reader and its liveness token
+  struct Inbox;  // what the reader found, waiting for the interface thread
+  void deliver(std::uint64_t generation, std::function<void()> work);
+  void drain();
+  void post_drain();
   void send_line(const std::string& line);
   void send_quietly(const std::string& line);   // replies from the line handler: never throws
   void status(const std::string& text);
@@ -147,6 +153,8 @@ private:
   void flush_list(bool last);
 
   std::unique_ptr<Link> m_link;
+  std::unique_ptr<Inbox> m_inbox;
+  bool m_draining = false;         // a line is being handled: lines that arrive wait their turn
   std::shared_ptr<bool> m_alive;   // false once this client is gone: queued lines are dropped
   std::uint64_t m_generation = 0;  // which connection queued lines belong to
   bool m_registered = false;

@@ -16,12 +16,14 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QPlatformSurfaceEvent>
 #include <QWindow>
 
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -38,6 +40,12 @@ TApplication* Application = nullptr;
 
 namespace {
 bool app_terminated() { return Application && Application->Terminated(); }
+
+// The forms in a modal run, innermost last.
+std::vector<TForm*>& modal_forms() {
+  static std::vector<TForm*> forms;
+  return forms;
+}
 }  // namespace
 
 namespace platform {
@@ -49,6 +57,27 @@ public:
   explicit FormWindow(TForm* form) : m_form(form) { control = form; }
 
 protected:
+  bool event(QEvent* e) override {
+    const bool r = QWidget::event(e);
+    if (control && e->type() == QEvent::WinIdChange) {
+      watch_native_window();
+      m_form->host_window_remade();
+    }
+    return r;
+  }
+  // The native window can also be made anew under the same window object.
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (control && watched == windowHandle() && e->type() == QEvent::PlatformSurface &&
+        static_cast<QPlatformSurfaceEvent*>(e)->surfaceEventType() == QPlatformSurfaceEvent::SurfaceCreated)
+      m_form->host_window_remade();
+    return false;
+  }
+  void watch_native_window() {
+    QWindow* w = windowHandle();
+    if (!w || w == m_watched) return;
+    m_watched = w;
+    w->installEventFilter(this);
+  }
   void closeEvent(QCloseEvent* e) override {
     e->ignore();   // the form decides (close query, modal result)
     if (control) m_form->host_close_request();
@@ -72,6 +101,7 @@ protected:
 
 private:
   TForm* m_form;
+  QWindow* m_watched = nullptr;
 };
 
 // Writes the main form's caption (UTF-8) to the file the environment variable names, if any: at
@@ -474,6 +504,31 @@ void TForm::Close() {
 
 void TForm::Release() { Visible = false; }
 
+// Qt forgets that a shown window is modal when its native window is made anew (the first show
+// of a web or GL view in it does that): the window of the modal run around it stays in front of
+// the input and this one takes no keys, clicks or close requests. Shown once more, it is
+// registered again, in front of the runs around it.
+void TForm::keep_modal_in_front() {
+  const auto& runs = modal_forms();
+  if (!m_modal || runs.empty() || runs.back() != this || !Visible) return;
+  QWindow* front = QGuiApplication::modalWindow();
+  QWindow* mine = m_window->windowHandle();
+  if (front == mine) return;
+  const bool outer_in_front =
+      !front || std::any_of(runs.begin(), runs.end(), [front](const TForm* f) { return f->m_window->windowHandle() == front; });
+  if (!outer_in_front) return;   // a dialog of its own (a file dialog) is in front of it
+  m_window->hide();
+  m_window->show();
+  m_window->raise();
+  m_window->activateWindow();
+}
+
+void TForm::host_window_remade() {
+  if (!m_modal) return;
+  // Not while Qt is still making the window: once the events now queued are handled.
+  QTimer::singleShot(0, m_window, [this] { keep_modal_in_front(); });
+}
+
 void TForm::end_modal_if_done() {
   if (m_modal && ModalResult != mrNone && m_loop) m_loop->quit();
 }
@@ -486,7 +541,9 @@ int TForm::ShowModal() {
   m_modal = true;
   m_window->setWindowModality(Qt::ApplicationModal);
   if (m_window->isVisible()) m_window->hide();
+  modal_forms().push_back(this);
   Visible = true;
+  keep_modal_in_front();
   QEventLoop loop;
   m_loop = &loop;
   if (answer) {
@@ -512,6 +569,7 @@ int TForm::ShowModal() {
     if (!Visible) Visible = true;
   }
   m_loop = nullptr;
+  std::erase(modal_forms(), this);
   const int result = ModalResult == mrNone ? mrCancel : int(ModalResult);
   m_modal = false;
   Visible = false;

@@ -90,6 +90,7 @@ public:
   void host_close_request();
   void host_activated(bool active);
   void host_moved(int x, int y);
+  void host_window_remade();
 
 protected:
   // A window that will end its own modal run at once (a preset answer of its own) leaves the
@@ -118,6 +119,7 @@ private:
   friend void platform::run_unseen_off_screen(TForm* form);
   void place_on_show();
   void end_modal_if_done();
+  void keep_modal_in_front();
   QWidget* m_window = nullptr;   // the top-level window; m_widget is its client area
   class QEventLoop* m_loop = nullptr;
   bool m_modal = false;

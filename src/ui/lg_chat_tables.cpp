@@ -84,7 +84,7 @@ constexpr TextRow kTVXRows[] = {
   {73, "Белый", "White"},
   {74, "Известные IRC-сети", "Famous IRC nets"},
   {75, "Клик по значку для выбора", "Click icon to select"},
-  {76, "Русский ", "Russian "},
+  {76, "Русский IrcNet", "Russian IrcNet"},
   {77, "Русский DALNet", "Russian DALNet"},
   {78, "Русский WeNet", "Russian WeNet"},
   {79, "Русский RusNet", "Russian RusNet"},

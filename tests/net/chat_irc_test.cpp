@@ -3,8 +3,13 @@
 // The browser's address line: searches and addresses against a loopback web server.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QWidget>
+#include <QWindow>
 
+#include <cstring>
 #include <string>
 
 #include "app/create_forms.h"
@@ -243,6 +248,75 @@ TEST_F(ChatIrc, SlashCommands) {
   EXPECT_EQ(page(), before);
   Unit28::curchan = -1;
   server.close_client();
+}
+
+TEST_F(ChatIrc, AutojoinWaitsForTheWelcome) {
+  net::IrcClient& c = *Form28->IdIRC1;
+  c.Host = "127.0.0.1";
+  c.Port = server.port();
+  c.SetNick("tavik");
+  Form30->Edit5->Text = "#auto,#more";
+  Form28->StartChat();
+  Form30->Edit5->Text = "";
+  ASSERT_TRUE(server.accept_client());
+  EXPECT_NE(server.received("USER ").find("NICK tavik"), std::string::npos);
+  EXPECT_EQ(count_of(sent_so_far(), "JOIN"), "0");
+  server.send(":srv 001 tavik :Welcome\r\n");
+  EXPECT_NE(server.received("JOIN #auto,#more").find("JOIN #auto,#more\r\n"), std::string::npos);
+  EXPECT_EQ(count_of(sent_so_far(), "JOIN"), "1");
+}
+
+// A slash, a channel number and a blank make that channel current once the blank is released.
+TEST_F(ChatIrc, SlashNumberAndBlankSwitchTheChannelAtKeyUp) {
+  connect();
+  server.send(":tavik!u@h JOIN :#a\r\n:tavik!u@h JOIN :#b\r\n");
+  ASSERT_TRUE(support::pump_until([] { return Form28->IdIRC1->Channels().size() == 2; }));
+  struct Row {
+    const char* typed;
+    int channel;          // current channel after it
+    const char* logged;   // log line, or nullptr
+    const char* left;     // the line after it
+  } rows[] = {
+      {"/1 ", 0, nullptr, ""},
+      {"/2 ", 1, nullptr, ""},
+      {"/3 ", 1, "3", ""},
+      {"/99999999999 ", 1, "99999999999", ""},
+      {"/1x ", 1, nullptr, "/1x "},
+      {"/ ", 1, nullptr, "/ "},
+  };
+  // Keys come to the window, as the window system sends them, and go to the line with the focus.
+  Form28->Edit1->widget()->setFocus();
+  QWidget* top = Form28->widget()->window();
+  top->winId();
+  QWindow* line = top->windowHandle();
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.typed);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    Form28->Edit1->Text = AnsiString(std::string(r.typed).substr(0, std::strlen(r.typed) - 1));
+    Form28->Edit1->SelStart = 99;
+    QCoreApplication::sendEvent(line, &down);
+    QCoreApplication::sendEvent(line, &up);
+    EXPECT_EQ(Unit28::curchan, r.channel);
+    EXPECT_EQ(Form28->Edit1->Text, r.left);
+    if (r.logged) EXPECT_TRUE(logged(AnsiString(r.logged) + tx(11)));
+  }
+  Unit28::curchan = -1;
+}
+
+// Lines that come while one is handled wait for it: a burst never nests the handlers.
+TEST_F(ChatIrc, ABurstOfMessagesIsShownWhole) {
+  connect();
+  server.send(":tavik!u@h JOIN :#a\r\n");
+  ASSERT_TRUE(support::pump_until([] { return Unit28::curchan == 0; }));
+  std::string burst;
+  constexpr int kLines = 20000;
+  for (int i = 1; i <= kLines; ++i) burst += ":bob!b@h PRIVMSG #a :line " + std::to_string(i) + "\r\n";
+  server.send(burst);
+  EXPECT_TRUE(logged(AnsiString(":line " + std::to_string(kLines)), 120000));
+  EXPECT_NE(at(":line 1"), std::string::npos);
+  EXPECT_LT(at(":line 19999"), at(":line 20000"));
+  Unit28::curchan = -1;
 }
 
 TEST_F(ChatIrc, PlainTextWithoutAChannelStaysInTheLine) {

@@ -15,6 +15,7 @@
 #include "platform/edits.h"
 #include "platform/modal_script.h"
 #include "platform/std_controls.h"
+#include "support/dialog_answers.h"
 #include "support/keyring_session.h"
 #include "support/main_form.h"
 #include "support/program_folder_guard.h"
@@ -120,7 +121,10 @@ TEST_F(ChatSettings, AFirstStartWritesTheFileWithAFreshNickAndReadsItBack) {
   EXPECT_TRUE(Form30->RadioButton2->Checked);
 }
 
-TEST_F(ChatSettings, WithoutAKeyringThePasswordIsNeverWritten) {
+TEST_F(ChatSettings, WithoutAKeyringThePasswordIsNeverWrittenAndTheUserIsToldOnce) {
+  Unit30::keyringtold = false;
+  AnsiString told;
+  support::answer_message(&told);
   Form30->Edit8->Text = "s3cret";
   Form4->SaveChatIni();
   const std::string bytes = support::read_file(folder.file("chat.ini"));
@@ -128,6 +132,13 @@ TEST_F(ChatSettings, WithoutAKeyringThePasswordIsNeverWritten) {
   ASSERT_EQ(ini().size(), 10u);
   EXPECT_EQ(ini()[3], "");
   EXPECT_EQ(Form30->Edit8->Text, "s3cret");   // kept for this session
+  EXPECT_NE(told.str().find("NickServ"), std::string::npos) << told.str();
+  // Once a run: the next save says nothing, so the answer queued for a second box stays.
+  AnsiString again;
+  support::answer_message(&again);
+  Form4->SaveChatIni();
+  EXPECT_EQ(platform::queued_modal_answers(), 1);
+  platform::clear_modal_answers();
 }
 
 TEST_F(ChatSettings, ThePasswordLivesInTheKeyringAndAPlainOneMovesThere) {

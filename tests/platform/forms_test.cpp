@@ -3,6 +3,7 @@
 
 #include <QBackingStore>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QWidget>
 #include <QWindow>
@@ -220,6 +221,30 @@ TEST(ModalForm, CloseQueryCanKeepTheDialogOpen) {
   EXPECT_EQ(dialog.ShowModal(), mrOk);
   EXPECT_EQ(queries, 2);
   EXPECT_EQ(closes, 1);
+}
+
+// A web or GL view's first show makes its window's native window anew; a modal window opened
+// from a modal window must stay the one in front of the input all the same.
+TEST(ModalForm, ANestedModalWindowMadeAnewStaysInFront) {
+  support::ModalAnswersGuard answers;
+  TForm outer(nullptr), inner(nullptr);
+  QWindow* front_after = nullptr;
+  QWindow* inner_window = nullptr;
+  platform::queue_modal_answer({mrOk, [&] {
+    platform::queue_modal_answer({mrOk, [&] {
+      QWidget* top = inner.widget()->window();
+      EXPECT_EQ(QGuiApplication::modalWindow(), top->windowHandle());
+      top->windowHandle()->destroy();
+      top->windowHandle()->create();
+      inner_window = top->windowHandle();
+      support::pump_until([&] { return QGuiApplication::modalWindow() == inner_window; }, 2000);
+      front_after = QGuiApplication::modalWindow();
+    }});
+    EXPECT_EQ(inner.ShowModal(), mrOk);
+  }});
+  EXPECT_EQ(outer.ShowModal(), mrOk);
+  ASSERT_NE(inner_window, nullptr);
+  EXPECT_EQ(front_after, inner_window);
 }
 
 TEST(Application, HandlerExceptionsReachOnExceptionAndTheLoopGoesOn) {

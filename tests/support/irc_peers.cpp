@@ -191,7 +191,22 @@ bool FakeIrcServer::accept_client(int timeout_ms) {
   return m_client >= 0;
 }
 
-void FakeIrcServer::send(const std::string& bytes) { send_all(m_client, bytes); }
+void FakeIrcServer::send(const std::string& bytes) {
+  if (bytes.find(" 001 ") != std::string::npos) m_welcomed = true;
+  send_all(m_client, bytes);
+}
+
+void FakeIrcServer::refuse_before_welcome() {
+  std::size_t end;
+  while ((end = m_received.find('\n', m_checked)) != std::string::npos) {
+    const std::string line = m_received.substr(m_checked, end - m_checked);
+    m_checked = end + 1;
+    const std::string command = line.substr(0, line.find(' '));
+    if (m_welcomed || (command != "JOIN" && command != "PRIVMSG")) continue;
+    ADD_FAILURE() << "sent before the server's welcome, which a real server refuses: " << line;
+    send_all(m_client, ":fake.example.org 451 * :Connection not registered\r\n");
+  }
+}
 
 std::string FakeIrcServer::received(const std::string& text, int timeout_ms) {
   QElapsedTimer clock;
@@ -201,6 +216,7 @@ std::string FakeIrcServer::received(const std::string& text, int timeout_ms) {
     pollfd p{m_client, POLLIN, 0};
     if (::poll(&p, 1, 10) > 0 && !read_some(m_client, m_received, 0)) break;
   }
+  refuse_before_welcome();
   return m_received;
 }
 

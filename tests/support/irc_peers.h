@@ -41,7 +41,8 @@ private:
   std::string m_buffer;
 };
 
-// Listens on a free port and takes one client; then sends raw bytes to it.
+// Listens on a free port and takes one client; then sends raw bytes to it. Like a real server it
+// refuses JOIN and PRIVMSG (451) until it has sent the welcome (001), and the test fails then.
 class FakeIrcServer {
 public:
   FakeIrcServer();
@@ -55,10 +56,13 @@ public:
   std::string received(const std::string& text, int timeout_ms = 10000);
   void close_client();
 private:
+  void refuse_before_welcome();
   int m_listen = -1;
   int m_client = -1;
   int m_port = 0;
   std::string m_received;
+  std::size_t m_checked = 0;   // m_received up to here was looked at for early commands
+  bool m_welcomed = false;
 };
 
 }  // namespace support

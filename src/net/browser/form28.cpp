@@ -109,6 +109,7 @@ TForm28::TForm28(TComponent* AOwner) : TForm(AOwner) {
   Edit1->SetBounds(0, 0, 600, 27);
   Edit1->OnKeyDown = platform::method(this, &TForm28::Edit1KeyDown);
   Edit1->OnKeyPress = platform::method(this, &TForm28::Edit1KeyPress);
+  Edit1->OnKeyUp = platform::method(this, &TForm28::Edit1KeyUp);
   Edit1->OnChange = platform::method(this, &TForm28::Edit1Change);
 
   Timer1 = stopped_timer(this, 500);
@@ -182,6 +183,8 @@ void TForm28::FormResize(TObject*) {
 }
 
 void TForm28::FormSh() {
+  // The chat is typed into at once: the input line, the window's first control, takes the keys.
+  if (Unit28::mainmode == 1) ActiveControl = Edit1;
   if (Unit28::mainmode == 1) StartChat();
   Timer3->Enabled = true;
   // The keyboard language is the window's own state (clang): nothing on the desktop changes.

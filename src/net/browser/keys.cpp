@@ -1,13 +1,16 @@
 // The browser window's keyboard side: activation, the hotkey timer with the keyboard mouse, the
 // scrolling and zoom timer, the key preview and the line's key handlers, F2.
+#include <algorithm>
 #include <string>
 
 #include "net/form28.h"
+#include "net/irc_client.h"
 #include "platform/edits.h"
 #include "platform/keyboard.h"
 #include "platform/timer.h"
 #include "platform/virtual_pointer.h"
 #include "platform/web_view.h"
+#include "ui/lg.h"
 #include "ui/lg_helpers.h"
 
 namespace {
@@ -175,6 +178,29 @@ void TForm28::FormKeyUp(TObject*, WORD& Key, TShiftState Shift) {
 void TForm28::Edit1KeyDown(TObject*, WORD& Key, TShiftState Shift) {
   if (Shift.Contains(ssCtrl) && Key == 'A') Edit1->SelectAll();
   if (Key == VK_UP || Key == VK_DOWN) Key = 0;
+}
+
+// "/2 " makes the second channel current as soon as the blank is released, without Enter.
+void TForm28::Edit1KeyUp(TObject*, WORD&, TShiftState) {
+  if (Unit28::mainmode != 1) return;
+  const std::string line = Edit1->Text.get().str();
+  if (line.size() <= 2 || line.front() != '/' || line.back() != ' ') return;
+  const std::string digits = line.substr(1, line.size() - 2);
+  if (!std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return c >= '0' && c <= '9'; })) return;
+  Edit1->Clear();
+  long long n = 0;
+  for (const char c : digits) {
+    n = n * 10 + (c - '0');
+    if (n > 2147483647) break;   // no such channel, whatever follows
+  }
+  if (n >= 1 && n <= (long long)IdIRC1->Channels().size()) {
+    Unit28::curchan = int(n - 1);
+    RepaintKeyboard();
+  } else {
+    AnsiString text;
+    Lg::TVX(11, text);
+    ChatLog(AnsiString(digits) + text, -1);
+  }
 }
 
 void TForm28::Edit1KeyPress(TObject*, char& Key) {

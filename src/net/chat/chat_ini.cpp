@@ -11,11 +11,25 @@
 #include "platform/std_controls.h"
 #include "platform/streams.h"
 #include "platform/sysutils.h"
+#include "ui/form12.h"
+#include "ui/lg.h"
 
 namespace {
 constexpr std::string_view kMarker = "keyring:";
 
 std::string chat_ini_path() { return platform::program_folder() + "chat.ini"; }
+
+// Without a keyring the password is kept for this run only, and the user hears so once a run.
+void tell_no_keyring() {
+  if (Unit30::keyringtold) return;
+  Unit30::keyringtold = true;
+  Unit1::MsgBox(Lg::CurLang == 0
+                    ? "Хранилище паролей рабочего стола не отвечает: пароль NickServ не записан в chat.ini и "
+                      "будет забыт при выходе из программы."_a
+                    : AnsiString("The desktop keyring does not answer: the NickServ password is not written to "
+                                 "chat.ini and will be forgotten when the program ends."),
+                "Tavik IRC");
+}
 
 // Line 4: the password goes to the keyring; without a keyring it lives for this session only.
 std::string protected_password(const std::string& password) {
@@ -28,6 +42,7 @@ std::string protected_password(const std::string& password) {
   if (key.empty()) key = platform::new_secret_key();
   if (!platform::store_secret(key, "Tavik IRC NickServ password", password)) {
     key.clear();
+    tell_no_keyring();
     return {};
   }
   return std::string(kMarker) + key;

@@ -219,6 +219,7 @@ void TForm28::ChatEnter() {
     if (!current) {
       ChatLog(tx(10), kNormal);
     } else {
+      IdIRC1->ClearNames(current->Name);
       Unit28::manualuserlist = true;
       raw("NAMES " + current->Name);
     }

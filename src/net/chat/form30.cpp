@@ -23,6 +23,7 @@
 namespace Unit30 {
 TForm30* Form30 = nullptr;
 std::string passkey;
+bool keyringtold = false;
 }
 
 namespace {

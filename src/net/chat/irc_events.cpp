@@ -54,6 +54,10 @@ auto guarded(F f) {
   };
 }
 
+// The autojoin channels of the connection under way: a server takes JOIN only once it has
+// accepted the registration (its welcome), so they wait for it.
+AnsiString g_autojoin;
+
 void drop_list() {
   delete Unit28::clist;
   Unit28::clist = nullptr;
@@ -186,8 +190,9 @@ void TForm28::StartChat() {
     Lg::TVXC(i, line);
     ChatLog(line, kTavik);
   }
+  g_autojoin = Form30->Edit5->Text.get().Trim();
   DoConnect();
-  if (!Form30->Edit5->Text.get().Trim().IsEmpty()) DoJoin(Form30->Edit5->Text);
+  if (!IdIRC1->Connected()) g_autojoin = "";
 }
 
 void TForm28::DoConnect() {
@@ -323,6 +328,9 @@ void TForm28::ConnectIrcEvents() {
     ChatLog(tx(3), kNormal);
     Unit28::tim5count = 0;
     Timer5->Enabled = true;
+    const AnsiString channels = g_autojoin;
+    g_autojoin = "";
+    if (!channels.IsEmpty()) DoJoin(channels);
   });
   c.OnDisconnected = guarded([] { log(tx(2), kNormal); });
   c.OnStatus = guarded([](const std::string& text) { log(a(text), kStatus); });
