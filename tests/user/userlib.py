@@ -207,9 +207,8 @@ class Session:
         # No window manager runs: the input focus is set directly.
         self.tool("xdotool", "windowfocus", str(wid), check=False)
 
-    def key(self, *keys, wid=None, delay=60):
-        args = ["xdotool", "key", "--delay", str(delay)]
-        self.tool(*args, *keys)
+    def key(self, *keys, delay=60):
+        self.tool("xdotool", "key", "--delay", str(delay), *keys)
 
     def keydown(self, *keys):
         self.tool("xdotool", "keydown", *keys)

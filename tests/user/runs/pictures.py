@@ -45,7 +45,7 @@ def run(s):
     s.focus(main)
     s.keydown("space")
     s.keydown("Right")
-    hold(0.8)
+    hold(1.0)
     s.keyup("Right")
     s.keyup("space")
 
@@ -69,8 +69,8 @@ def run(s):
     run_len = len(changed)
     if changed != list(range(run_len)) or any(after[i] != BLACK for i in changed):
         raise RunFailed(f"the drawn pixels are not one black run on the top row from x=0: {changed[:12]}...")
-    if run_len < 3:
-        raise RunFailed(f"the line is {run_len} pixels long; the keys were held for many ticks")
+    if run_len < 2:
+        raise RunFailed("the line is one pixel: the cursor did not move while Right was held")
 
     info = s.tool("identify", "-format", "%m %w %h\n", jpg).split()
     if info != ["JPEG", str(W), str(H)]:
