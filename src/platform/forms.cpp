@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QPointer>
 #include <QFile>
 #include <QSaveFile>
 #include <QSocketNotifier>
@@ -533,11 +534,27 @@ void TForm::end_modal_if_done() {
   if (m_modal && ModalResult != mrNone && m_loop) m_loop->quit();
 }
 
+namespace {
+// When a modal loop ends, the window the user came from takes the keys again. The window system
+// does not always say so: a window it never mapped (the start-up window, kept off the screens)
+// leaves the application with no active window although the main window holds the X focus, and
+// the keys typed into it then reach a window that believes it is inactive.
+void hand_back_activation(QWidget* before) {
+  const QWidget* active = QApplication::activeWindow();
+  if (active && active->isVisible()) return;
+  QWidget* next = before && before->isVisible() ? before : nullptr;
+  const TForm* main = Application ? Application->MainForm() : nullptr;
+  if (!next && main && main->widget()) next = main->widget()->window();
+  if (next && next->isVisible()) QApplication::setActiveWindow(next);
+}
+}  // namespace
+
 int TForm::ShowModal() {
   if (m_modal) throw Exception("Cannot make a visible window modal");
   std::optional<platform::ModalAnswer> answer;
   if (!closes_by_itself()) answer = platform::take_modal_answer();
   ModalResult.set_quietly(mrNone);
+  QPointer<QWidget> before = QApplication::activeWindow();
   m_modal = true;
   m_window->setWindowModality(Qt::ApplicationModal);
   if (m_window->isVisible()) m_window->hide();
@@ -574,6 +591,7 @@ int TForm::ShowModal() {
   m_modal = false;
   Visible = false;
   m_window->setWindowModality(Qt::NonModal);
+  hand_back_activation(before);
   return result;
 }
 

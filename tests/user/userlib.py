@@ -1,0 +1,291 @@
+"""One user run of the real program: its own Xvfb, its own program folder, real X events.
+
+A run gets a `Session`: it starts Xvfb on a free display, starts build/morlinta there with a
+fresh MORLINTA_HOME, types and clicks with xdotool, and waits on conditions with deadlines.
+Every process it starts shares one process group, which is killed when the run ends: on
+success, on failure, on timeout and when the runner itself is killed (PDEATHSIG).
+"""
+import ctypes
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+RUN_LIMIT = 55  # seconds; ctest's own limit for a run is a little longer
+PR_SET_PDEATHSIG = 1
+
+
+class RunFailed(Exception):
+    pass
+
+
+class Deadline(Exception):
+    pass
+
+
+def need(*tools):
+    """Fails the run with a clear message when an outside tool is missing."""
+    for t in tools:
+        if shutil.which(t) is None:
+            raise RunFailed(f"the outside tool '{t}' is missing: run scripts/deps")
+
+
+def pixels(path, width, height):
+    """Every pixel of a picture file as (r, g, b), row by row, as ImageMagick decodes it."""
+    r = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True, timeout=20)
+    if r.returncode != 0:
+        raise RunFailed(f"ImageMagick cannot read {path}: {r.stderr.decode(errors='replace')}")
+    if len(r.stdout) != width * height * 3:
+        raise RunFailed(f"{path}: ImageMagick reads {len(r.stdout)} bytes, not {width}x{height} pixels")
+    return [tuple(r.stdout[i:i + 3]) for i in range(0, len(r.stdout), 3)]
+
+
+def _libc():
+    return ctypes.CDLL("libc.so.6", use_errno=True)
+
+
+def _child_setup(pgid):
+    def setup():
+        if pgid[0] is None:
+            os.setpgid(0, 0)
+        else:
+            os.setpgid(0, pgid[0])
+        # The child dies with the runner, even when the runner is killed outright.
+        _libc().prctl(PR_SET_PDEATHSIG, signal.SIGKILL, 0, 0, 0)
+    return setup
+
+
+def wait_for(what, test, timeout, step=0.05):
+    """Polls `test` until it returns a true value, at most `timeout` seconds."""
+    end = time.monotonic() + timeout
+    while True:
+        value = test()
+        if value:
+            return value
+        if time.monotonic() >= end:
+            raise RunFailed(f"timed out after {timeout} s waiting for {what}")
+        time.sleep(step)
+
+
+def file_settled(path):
+    """True once `path` exists, is not empty and has kept its size over two looks."""
+    def check():
+        try:
+            a = os.path.getsize(path)
+            if a == 0:
+                return False
+            time.sleep(0.1)
+            return os.path.getsize(path) == a
+        except OSError:
+            return False
+    return check
+
+
+class Session:
+    def __init__(self, name):
+        self.name = name
+        self.pgid = [None]
+        self.procs = []
+        self.home = tempfile.mkdtemp(prefix=f"user-{name}-")
+        self.work = os.path.join(self.home, "work")
+        os.makedirs(self.work)
+        self.display = None
+        self.program = None
+        self.binary = os.environ.get("MORLINTA_BINARY", "")
+        if not self.binary or not os.access(self.binary, os.X_OK):
+            raise RunFailed("MORLINTA_BINARY does not name the built program (run under ctest)")
+
+    # --- processes -------------------------------------------------------------------------
+    def _spawn(self, args, env=None, **kw):
+        p = subprocess.Popen(args, env=env, preexec_fn=_child_setup(self.pgid), **kw)
+        if self.pgid[0] is None:
+            self.pgid[0] = p.pid
+        self.procs.append(p)
+        return p
+
+    def start_x(self, size="1600x1200x24"):
+        need("Xvfb", "xdotool")
+        r, w = os.pipe()
+        xvfb = self._spawn(["Xvfb", "-displayfd", str(w), "-screen", "0", size, "-nolisten", "tcp",
+                            "-noreset"], pass_fds=(w,), stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
+        os.close(w)
+        number = b""
+        end = time.monotonic() + 15
+        while not number.endswith(b"\n"):
+            if time.monotonic() > end or xvfb.poll() is not None:
+                raise RunFailed("Xvfb did not report its display")
+            chunk = os.read(r, 16)
+            if not chunk:
+                raise RunFailed("Xvfb closed its display pipe")
+            number += chunk
+        os.close(r)
+        self.display = ":" + number.decode().strip()
+        os.environ["DISPLAY"] = self.display
+
+    def env(self, **extra):
+        env = dict(os.environ)
+        env.update({"DISPLAY": self.display, "QT_QPA_PLATFORM": "xcb",
+                    "MORLINTA_HOME": self.home + "/", "LC_ALL": "C.UTF-8"})
+        for k in ("MORLINTA_SCRIPTED_MODALS", "MORLINTA_TEST_READY", "MORLINTA_TEST_PAINTED"):
+            env.pop(k, None)
+        env.update(extra)
+        return env
+
+    def start_program(self, *args, **env):
+        log = open(os.path.join(self.home, "program.log"), "wb")
+        self.program = self._spawn([self.binary, *args], env=self.env(**env), cwd=self.work,
+                                   stdout=log, stderr=subprocess.STDOUT)
+        return self.program
+
+    def alive(self):
+        return self.program is not None and self.program.poll() is None
+
+    def tool(self, *args, timeout=20, check=True, input=None):
+        """Runs an outside tool in the run's display; its stdout as text."""
+        r = subprocess.run(list(args), capture_output=True, timeout=timeout, input=input,
+                           env=self.env())
+        if check and r.returncode != 0:
+            raise RunFailed(f"{args[0]} failed ({r.returncode}): {r.stderr.decode(errors='replace')[-600:]}")
+        return r.stdout.decode(errors="replace")
+
+    def close(self, keep):
+        # The program first and outright (a TERM would only ask it to exit), then the rest of
+        # the group with TERM, so that Xvfb removes its lock and socket, and KILL for stragglers.
+        if self.alive():
+            self.program.kill()
+        if self.pgid[0] is not None:
+            for sig in (signal.SIGTERM, signal.SIGKILL):
+                try:
+                    os.killpg(self.pgid[0], sig)
+                except ProcessLookupError:
+                    break
+                end = time.monotonic() + 3
+                while time.monotonic() < end and any(p.poll() is None for p in self.procs):
+                    time.sleep(0.05)
+        for p in self.procs:
+            try:
+                p.wait(timeout=2)
+            except subprocess.TimeoutExpired:
+                pass
+        if not keep:
+            shutil.rmtree(self.home, ignore_errors=True)
+
+    # --- windows and input -----------------------------------------------------------------
+    def windows(self, title):
+        """Visible windows whose title matches the regular expression `title`."""
+        out = self.tool("xdotool", "search", "--onlyvisible", "--name", title, check=False)
+        return [int(w) for w in out.split()]
+
+    def window(self, title, timeout=20):
+        """Waits until a visible window with the title shows; its id."""
+        def look():
+            if not self.alive():
+                raise RunFailed(f"the program ended while waiting for '{title}'; log:\n{self.log_tail()}")
+            found = self.windows(title)
+            return found[-1] if found else None
+        return wait_for(f"a window titled '{title}'", look, timeout, 0.1)
+
+    def names(self):
+        """The titles of all visible windows (for messages)."""
+        ids = self.tool("xdotool", "search", "--onlyvisible", "--name", ".", check=False).split()
+        return [self.tool("xdotool", "getwindowname", w, check=False).strip() for w in ids]
+
+    def gone(self, wid, timeout=20):
+        def check():
+            out = self.tool("xdotool", "search", "--onlyvisible", "--name", ".", check=False)
+            return str(wid) not in out.split()
+        wait_for(f"window {wid} to close", check, timeout, 0.1)
+
+    def title(self, wid):
+        return self.tool("xdotool", "getwindowname", str(wid)).strip()
+
+    def focus(self, wid):
+        # No window manager runs: the input focus is set directly.
+        self.tool("xdotool", "windowfocus", str(wid), check=False)
+
+    def key(self, *keys, delay=60):
+        self.tool("xdotool", "key", "--delay", str(delay), *keys)
+
+    def keydown(self, *keys):
+        self.tool("xdotool", "keydown", *keys)
+
+    def keyup(self, *keys):
+        self.tool("xdotool", "keyup", *keys)
+
+    def type(self, text, delay=8):
+        self.tool("xdotool", "type", "--delay", str(delay), text)
+
+    def click(self, wid, x, y, button=1):
+        self.tool("xdotool", "mousemove", "--window", str(wid), str(x), str(y), "click", str(button))
+
+    def geometry(self, wid):
+        out = self.tool("xdotool", "getwindowgeometry", "--shell", str(wid))
+        g = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        return int(g["X"]), int(g["Y"]), int(g["WIDTH"]), int(g["HEIGHT"])
+
+    def screenshot(self, path):
+        self.tool("import", "-window", "root", path, check=False)
+
+    def log_tail(self, n=2000):
+        try:
+            with open(os.path.join(self.home, "program.log"), "rb") as f:
+                return f.read()[-n:].decode(errors="replace")
+        except OSError:
+            return ""
+
+    # --- the program's own windows ---------------------------------------------------------
+    def start_editor(self, *args, english=True, **env):
+        """Starts the program in a fresh folder as a first-time user does: answers the language
+        question and closes the quick course; returns the main window once it is shown."""
+        self.start_program(*args, **env)
+        lang = self.window("Язык/Language", 30)
+        self.focus(lang)
+        self.key("Escape" if english else "Return")
+        course = self.window("^(Training|Обучение)$", 30)
+        self.focus(course)
+        self.key("Return")
+        self.gone(course)
+        return self.main_window()
+
+    def main_window(self, timeout=30):
+        return self.window("^(Tip: |Совет: |Morlinta)", timeout)
+
+
+
+def main(run, name):
+    """The entry of every run: one Session, a hard deadline, cleanup whatever happens."""
+    def on_alarm(signum, frame):
+        raise Deadline(f"the run took longer than {RUN_LIMIT} s")
+    signal.signal(signal.SIGALRM, on_alarm)
+    signal.signal(signal.SIGTERM, lambda *_: (_ for _ in ()).throw(Deadline("terminated")))
+    started = time.monotonic()
+    session = None
+    ok = False
+    try:
+        signal.alarm(RUN_LIMIT)
+        session = Session(name)
+        session.start_x()
+        run(session)
+        ok = True
+    except (RunFailed, Deadline, subprocess.TimeoutExpired, AssertionError) as e:
+        print(f"FAIL {name}: {e}", file=sys.stderr)
+        if session and session.display:
+            shot = os.path.join(session.home, "failure.png")
+            try:
+                session.screenshot(shot)
+                print(f"screen at failure: {shot}", file=sys.stderr)
+            except Exception:
+                pass
+            print(f"program log:\n{session.log_tail()}", file=sys.stderr)
+    finally:
+        signal.alarm(0)
+        if session:
+            session.close(keep=not ok)
+            if not ok:
+                print(f"program folder kept: {session.home}", file=sys.stderr)
+    print(f"{name}: {'passed' if ok else 'failed'} in {time.monotonic() - started:.1f} s")
+    return 0 if ok else 1
