@@ -75,6 +75,7 @@ protected:
     unsetenv("DBUS_SESSION_BUS_ADDRESS");   // no keyring unless a test starts one
     Form30->Edit8->Text = "";
     Unit30::passkey.clear();
+    Unit30::keyringtold = true;   // the keyring notice has a test of its own
   }
   void TearDown() override {
     Form30->RadioButton1->Checked = true;
