@@ -14,6 +14,7 @@
 #include "formats/frame_files.h"
 #include "formats/frame_sequence.h"
 #include "formats/gif_globals.h"
+#include "formats/form32.h"
 #include "formats/gif_picture.h"
 #include "formats/open_routine.h"
 #include "imaging/form8.h"
@@ -42,8 +43,9 @@ void pump() { Application->ProcessMessages(); }
 const AnsiString kGif = ".gif";
 
 // Frame n of the GIF sequence in folder, as the rewrites read and write it.
-formats::FrameFiles gif_frame_files(const AnsiString& folder) {
+formats::FrameFiles gif_frame_files(TForm1& f, const AnsiString& folder) {
   formats::FrameFiles files;
+  if (f.GIF5 && f.GIF5->Checked) files.transparent_colour = f.GetPalCol(Unit1::FC);
   files.count = formats::frame_count(folder, kGif);
   files.read = [folder](int n, std::vector<std::uint8_t>& bytes) {
     return formats::read_file(formats::frame_name(folder, n, kGif).ToUtf8(), bytes);
@@ -176,7 +178,11 @@ void TForm1::animGIFGIF1Click(TObject*) {
     Unit1::MsgBoxStop(IntToStr(r.frame) + text(337), text(338));
     return;
   }
-  if (!formats::write_file(target.ToUtf8(), r.bytes)) report_write_failure(target);
+  if (!formats::write_file(target.ToUtf8(), r.bytes)) {
+    report_write_failure(target);
+    return;
+  }
+  Unit32::pa = folder;   // the tile editor opens on the frames next
 }
 
 // ---- splitting
@@ -216,7 +222,7 @@ void TForm1::GIF3Click(TObject*) {
 
 bool TForm1::CheckPalettes(const AnsiString& firfil) {
   if (!gif_frames_there(firfil)) return false;
-  return formats::gif_frames_share_palette(gif_frame_files(folder_of(firfil)));
+  return formats::gif_frames_share_palette(gif_frame_files(*this, folder_of(firfil)));
 }
 
 void TForm1::N69Click(TObject*) {
@@ -233,7 +239,7 @@ void TForm1::N70Click(TObject*) {
 
 void TForm1::RestoreFrames(const AnsiString& firfil) {
   if (!gif_frames_there(firfil)) return;
-  const formats::FrameFiles files = gif_frame_files(folder_of(firfil));
+  const formats::FrameFiles files = gif_frame_files(*this, folder_of(firfil));
   const formats::FrameRunResult r = run_frames(*this, files, [](const formats::FrameFiles& ff, formats::ProgressFn p) {
     return formats::restore_gif_frames(ff, p);
   });
@@ -242,7 +248,7 @@ void TForm1::RestoreFrames(const AnsiString& firfil) {
 
 void TForm1::OptimizeFrames(const AnsiString& firfil) {
   if (!gif_frames_there(firfil)) return;
-  const formats::FrameFiles files = gif_frame_files(folder_of(firfil));
+  const formats::FrameFiles files = gif_frame_files(*this, folder_of(firfil));
   const formats::FrameRunResult r = run_frames(*this, files, [](const formats::FrameFiles& ff, formats::ProgressFn p) {
     return formats::optimize_gif_frames(ff, p);
   });
@@ -259,7 +265,7 @@ void TForm1::UNI2Click(TObject*) {
 
 void TForm1::RevertFramesToUNI(const AnsiString& firfil) {
   if (!gif_frames_there(firfil)) return;
-  const formats::FrameFiles files = gif_frame_files(folder_of(firfil));
+  const formats::FrameFiles files = gif_frame_files(*this, folder_of(firfil));
   core::Palette768 uni{};
   core::fill_uni_palette(uni, Unit1::unipalcc);
   const bool simple = UNI11->Checked;
@@ -375,7 +381,7 @@ void TForm1::GIF4Click(TObject*) {
       continue;
     }
     if (n == 1) {
-      int si = 0, sp = 0;
+      static int si = 0, sp = 0;   // the menu reopens where it was left, for the run
       transparency = canvas::choose_from_list(39, si, sp);
       if (transparency < 0) return;
       if (transparency > 0) {

@@ -31,10 +31,12 @@ TCompressorChooser::TCompressorChooser(TComponent* AOwner) : TForm(AOwner) {
   OkButton->Parent = this;
   OkButton->SetBounds(110, 110, 85, 28);
   OkButton->ModalResult = mrOk;
+  OkButton->Default = true;
   CancelButton = new TButton(this);
   CancelButton->Parent = this;
   CancelButton->SetBounds(205, 110, 85, 28);
   CancelButton->ModalResult = mrCancel;
+  CancelButton->Cancel = true;
   Reset();
 }
 

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "canvas/form1.h"
 #include "formats/bitmap_image.h"
 #include "formats/codecs/image.h"
 #include "formats/codecs/jpeg_codec.h"
@@ -352,11 +353,13 @@ bool TForm17::camera_settings(int which) {
   ok->Caption = "OK";
   ok->SetBounds(150, 76, 75, 26);
   ok->ModalResult = mrOk;
+  ok->Default = true;
   auto* cancel = new TButton(&dlg);
   cancel->Parent = &dlg;
   cancel->Caption = ui::gr_text(16);
   cancel->SetBounds(235, 76, 75, 26);
   cancel->ModalResult = mrCancel;
+  cancel->Cancel = true;
   if (dlg.ShowModal() != mrOk) return false;
   device = std::max(0, int(devices->ItemIndex));
   const int s = sizes->ItemIndex;
@@ -430,22 +433,36 @@ void TForm17::PanelprevClick(TObject*) {
 
 void TForm17::stamp(TBitmap& b) { outlined_text(b, 10, b.Height - 20, platform::system_date_time_now()); }
 
-void TForm17::save_frame(platform::CaptureWindow* h, const AnsiString& suffix) {
+bool TForm17::save_frame(platform::CaptureWindow* h, const AnsiString& suffix) {
+  TBitmap frame;
+  // A camera that gives no frame this time is skipped quietly: the next tick tries again.
   try {
-    TBitmap frame;
-    if (!h || !h->copy_frame(frame)) throw std::runtime_error("no frame");
+    if (!h || !h->copy_frame(frame)) return true;
+  } catch (...) {
+    return true;
+  }
+  const AnsiString name = Unit17::pa + Label2->Caption + suffix + ".jpg";
+  bool written = false;
+  try {
     if (stamp_on()) stamp(frame);
     const formats::Encoded jpg = formats::write_jpeg(formats::image_of(frame), kJpegQuality);
-    if (!jpg.ok() || !formats::write_file((Unit17::pa + Label2->Caption + suffix + ".jpg").ToUtf8(), jpg.bytes))
-      throw std::runtime_error("frame not written");
-    if (suffix != "L") {
-      Label2->Caption = IntToStr(label_number(Label2) + 1);
-      colour_number(suffix);
-      show_rate();
-    }
+    written = jpg.ok() && formats::write_file(name.ToUtf8(), jpg.bytes);
   } catch (...) {
-    // A frame that cannot be written is skipped without a message; its number stays.
+    written = false;
   }
+  if (!written) {
+    // Disk full or folder gone: every further frame would be lost too, so the recording stops
+    // and says so once; the frames already written stay.
+    set_timer(false);
+    TForm1::report_write_failure(name);
+    return false;
+  }
+  if (suffix != "L") {
+    Label2->Caption = IntToStr(label_number(Label2) + 1);
+    colour_number(suffix);
+    show_rate();
+  }
+  return true;
 }
 
 AnsiString formats::rate_caption(int number, std::uint32_t elapsed_ms) {
@@ -468,8 +485,8 @@ void TForm17::Timer1Timer(TObject*) {
   if (Unit17::FCapHandle) Unit17::FCapHandle->grab_frame();
   if (Unit17::cam2mode && Unit17::FCapHandle2) Unit17::FCapHandle2->grab_frame();
   if (Unit17::videomode) {
-    save_frame(Unit17::FCapHandle, Unit17::cam2mode ? "L" : "");
-    if (Unit17::cam2mode) save_frame(Unit17::FCapHandle2, "R");
+    if (save_frame(Unit17::FCapHandle, Unit17::cam2mode ? "L" : "") && Unit17::cam2mode)
+      save_frame(Unit17::FCapHandle2, "R");
   }
   Unit17::recor = false;
 }

@@ -77,7 +77,7 @@ private:
   bool make_live_views(bool dialogs);
   bool make_view(platform::CaptureWindow*& h, TPanel* host, int which, bool dialogs);
   void show_live(bool live);
-  void save_frame(platform::CaptureWindow* h, const AnsiString& suffix);
+  bool save_frame(platform::CaptureWindow* h, const AnsiString& suffix);   // false: not written, recording stopped
   void colour_number(const AnsiString& suffix);
   void show_rate();
   void browse(int step);

@@ -616,7 +616,7 @@ void TForm22::Panel13Click(TObject*) {
 
 void TForm22::Panel10Click(TObject*) {
   using namespace Unit22;
-  int si = 0, sp = 0;
+  static int si = 0, sp = 0;   // the menu reopens where it was left, for the run
   const int choice = canvas::choose_from_list(26, si, sp);
   if (choice < 0) return;
   const formats::DiskFrameFolder folder = frames();
@@ -751,7 +751,7 @@ void TForm22::Panel17Click(TObject*) { WindowState = WindowState == wsMaximized 
 
 void TForm22::Panel9Click(TObject*) {
   if (Unit22::avishow) return;
-  int si = 0, sp = 0;
+  static int si = 0, sp = 0;   // the menu reopens where it was left, for the run
   switch (canvas::choose_from_list(24, si, sp)) {
     case 0: ShiftCopy(); break;
     case 1: StopFrame(); break;

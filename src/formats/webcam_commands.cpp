@@ -1,5 +1,6 @@
 // The main window's webcam commands: photo, frame-by-frame video and AVI video with sound.
 #include "canvas/form1.h"
+#include "canvas/shell/list_choice.h"
 #include "canvas/unit1_globals.h"
 #include "formats/form17.h"
 #include "platform/dialogs.h"
@@ -59,16 +60,8 @@ void TForm1::N28Click(TObject*) {
 }
 
 void TForm1::AVI4Click(TObject*) {
-  Unit9::cursub = 0;
-  Unit9::pushedlast = -1;
-  Form9->Caption = Lg::Menu(0, -2, 73);
-  Unit9::numer = 73;
-  Form9->MenuInit();
-  Unit9::L.si = 0;
-  Unit9::L.sp = 0;
-  Form9->MenuRepaint(Form9->Image1, Form9->Image2);
-  if (Form9->ShowModal() != mrOk) return;
-  const int row = Unit9::GetIndex();
+  static int si = 0, sp = 0;   // the menu reopens where it was left, for the run
+  const int row = canvas::choose_from_list(73, si, sp);
   if (row == 0) Form31->RecordAVIFromWebcam(false);
   else if (row == 1) Form31->RecordAVIFromWebcam(true);
 }

@@ -224,5 +224,7 @@ void TForm8::Panel3Click(TObject*) {
   Panel8->Color = RGB(0, 0, b);
   Label2->Caption = AnsiString(imaging::hex_channels(c).c_str());
   Label3->Caption = Unit8::OldMode ? IntToStr(imaging::highest_palette_entry(Unit8::Palette, c)) : AnsiString();
+  picked_x = x;
+  picked_y = y;
   Unit8::setted = true;
 }

@@ -40,6 +40,7 @@ public:
   TPanel* Panel1 = nullptr;        // Cancel: modal result 2
   TPanel* Panel2 = nullptr;        // OK: modal result 1
   TPanel* Panel3 = nullptr;        // pick
+  int picked_x = 0, picked_y = 0;  // the pixel of the last pick, the colour Panel5 shows
 
   void FormShow(TObject* Sender);
   // The change event of both scroll bars: marker, placement, magnifier.

@@ -138,6 +138,17 @@ int frames_from_one(const std::function<bool(int)>& exists, const std::function<
   return n;
 }
 
+// Results named as their 2D frames would replace the user's photos: asked once, before the first
+// frame is read; true when the batch may go on.
+bool may_replace_sources(const AnsiString& ext, bool jpeg, int n) {
+  if (ext != (jpeg ? ".JPG" : ".BMP")) return true;
+  const AnsiString range = "1" + AnsiString(jpeg ? ".jpg" : ".bmp") + " ... " + IntToStr(n) + (jpeg ? ".jpg" : ".bmp");
+  const AnsiString q = Lg::CurLang == 0
+                           ? "Результаты будут записаны поверх исходных кадров "_a + range + ". Заменить их?"_a
+                           : "The results would be written over the source frames " + range + ". Replace them?";
+  return Unit1::MsgBoxYesNo(q, ui::gr_text(352)) == 6;
+}
+
 void batch_progress(TForm1& f, int i, int n) {
   f.SetProgressBar(i);
   f.Label23->Caption = ui::gr_text(420) + "(" + IntToStr(i) + "/" + IntToStr(n) + ")";
@@ -224,7 +235,7 @@ void TForm1::depth_batch(bool jpeg, bool pair) {
   if (!choose_frame_folder(*this, "<= ???", folder, ext)) return;
   const auto exists = [&](int i) { return FileExists(frame_file(folder, i, "", ext)); };
   const int n = frames_from_one(exists, [] { Unit1::MsgBox(ui::gr_text(462), ui::gr_text(352)); }, *this);
-  if (n == 0) return;
+  if (n == 0 || !may_replace_sources(ext, jpeg, n)) return;
   BatchPresets presets;
   for (int i = 1; i <= n; ++i) {
     batch_progress(*this, i, n);

@@ -37,12 +37,14 @@ bool refuse_without_uni(TForm1* f) {
 }
 
 // A new bitmap of w by h: block of from at (x0, y0).
-TBitmap* cut_block(const TBitmap* from, int x0, int y0, int w, int h) {
+TBitmap* sized(int w, int h) {
   TBitmap* b = Lg::TBC();
   b->SetSize(w, h);
-  for (int j = 0; j < h; ++j) std::memcpy(b->row32(j), from->row32(y0 + j) + x0, 4 * std::size_t(w));
-  b->changed();
   return b;
+}
+
+void copy_row(TBitmap* to, const TBitmap* from, int x0, int y0, int j) {
+  std::memcpy(to->row32(j), from->row32(y0 + j) + x0, 4 * std::size_t(to->Width));
 }
 
 void replace(TBitmap*& slot, TBitmap* with) {
@@ -160,11 +162,28 @@ void TForm1::N96Click(TObject*) {
     PrepareProgressBar(gr_text(424), 0, nh, 0);
     const int px = std::max(0, -dx), py = std::max(0, -dy), cx0 = std::max(0, dx), cy0 = std::max(0, dy);
     ZeroBMpointers();
-    replace(Unit1::bm, cut_block(Unit1::bm, px, py, nw, nh));
-    replace(Unit1::cbm, cut_block(Unit1::cbm, cx0, cy0, nw, nh));
-    if (Unit1::OldMode) {
-      replace(Unit1::bm256, cut_block(Unit1::bm256, px, py, nw, nh));
-      replace(Unit1::cbm256, cut_block(Unit1::cbm256, cx0, cy0, nw, nh));
+    const bool planes = Unit1::OldMode;
+    TBitmap* pic = sized(nw, nh);
+    TBitmap* clip = sized(nw, nh);
+    TBitmap* pic256 = planes ? sized(nw, nh) : nullptr;
+    TBitmap* clip256 = planes ? sized(nw, nh) : nullptr;
+    // Row by row, the bar following the rows.
+    for (int j = 0; j < nh; ++j) {
+      copy_row(pic, Unit1::bm, px, py, j);
+      copy_row(clip, Unit1::cbm, cx0, cy0, j);
+      if (planes) {
+        copy_row(pic256, Unit1::bm256, px, py, j);
+        copy_row(clip256, Unit1::cbm256, cx0, cy0, j);
+      }
+      SetProgressBar(j);
+    }
+    for (TBitmap* b : {pic, clip, pic256, clip256})
+      if (b) b->changed();
+    replace(Unit1::bm, pic);
+    replace(Unit1::cbm, clip);
+    if (planes) {
+      replace(Unit1::bm256, pic256);
+      replace(Unit1::cbm256, clip256);
     }
     SetProgressBar(nh);
     ZeroBMpointers();

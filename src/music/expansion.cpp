@@ -171,11 +171,12 @@ void Engine::Expand() {
       default: {
         c.chords.push_back(commands.empty() ? head : head + ":" + commands);
         bool first_line = false;
+        // A head without a note letter ("X7") keeps the root before it but has its own scale.
+        scale = scale_of(chord_type(head)).data();
         if (letter_value(head[0]) != 0) {
           root = letter_value(head[0]);
           if (head.size() > 1 && head[1] == '#') ++root;
           if (head.size() > 1 && head[1] == 'b') --root;
-          scale = scale_of(chord_type(head)).data();
           if (!have_first) {
             have_first = first_line = true;
             first_root = root - 60;

@@ -27,8 +27,19 @@ bool TForm23::export_target(const char* filter, const char* title, const char* e
   return true;
 }
 
+// Before the first "Генерация" there is no song: an export would write an empty file.
+bool TForm23::song_to_export(const char* caption) {
+  if (!Unit23::engine().c.melody.empty()) return true;
+  Unit1::MsgBoxExcl(Lg::CurLang == 0 ? "Мелодии еще нет: сначала нажмите \"Генерация\". Ничего не записано."_a
+                                     : "There is no song yet: press \"Генерация\" first. Nothing was written."_a,
+                    caption);
+  m_export_failed = true;
+  return false;
+}
+
 void TForm23::Button5Click(TObject*) {
   pull();
+  if (!song_to_export("MID")) return;
   Unit23::engine().PrepareExport();
   push();
   m_export_failed = false;
@@ -51,6 +62,7 @@ void TForm23::Button5Click(TObject*) {
 
 void TForm23::Button6Click(TObject* Sender) {
   pull();
+  if (!song_to_export("WBR")) return;
   Unit23::engine().PrepareExport();
   push();
   m_export_failed = false;

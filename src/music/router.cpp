@@ -139,6 +139,7 @@ void Engine::PlayNote(int chan, int note, int vol) {
       break;
     case 1:
       if (!track_channel(chan)) break;
+      struck[std::size_t(chan)][std::size_t(note)] = true;
       SaveCurTime(chan);
       m_sinks->track(chan, std::uint8_t(0x90 | chan));
       m_sinks->track(chan, std::uint8_t(note));
@@ -173,7 +174,9 @@ void Engine::StopNote(int chan, int note) {
       ShortMessage(message(0x80 | chan, note, 0));
       break;
     case 1:
-      if (!track_channel(chan)) break;
+      // A release of a key the file never struck would only confuse players.
+      if (!track_channel(chan) || !struck[std::size_t(chan)][std::size_t(note)]) break;
+      struck[std::size_t(chan)][std::size_t(note)] = false;
       SaveCurTime(chan);
       m_sinks->track(chan, std::uint8_t(0x80 | chan));
       m_sinks->track(chan, std::uint8_t(note));

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QFontDialog>
 
+#include "platform/forms.h"
 #include "platform/modal_script.h"
 #include "platform/qt_bridge.h"
 
@@ -27,7 +28,8 @@ bool scripted(bool* confirmed, std::optional<ModalAnswer>& answer) {
   answer = take_modal_answer();
   if (!answer) return false;
   if (answer->action) guarded(answer->action);
-  *confirmed = answer->result != 0;
+  // A scripted Cancel (or a closed window) is no confirmation, as with the real dialog.
+  *confirmed = answer->result != mrNone && answer->result != mrCancel;
   return true;
 }
 }  // namespace

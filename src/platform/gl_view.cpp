@@ -96,9 +96,8 @@ private:
 }  // namespace
 
 void render_wireframe(const std::vector<double>& corners, TColor colour, int width, int height) {
-  // The unit cube shows whole and undistorted: the largest square that fits, centred in the view.
-  const int side = std::max(0, std::min(width, height));
-  glViewport((width - side) / 2, (height - side) / 2, side, side);
+  // Scene coordinates are device coordinates: -1 .. 1 spans the whole view in both directions.
+  glViewport(0, 0, std::max(0, width), std::max(0, height));
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glClearDepth(1.0);

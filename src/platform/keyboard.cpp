@@ -10,6 +10,7 @@
 #include "platform/forms.h"
 #include "platform/menus.h"
 #include "platform/qt_bridge.h"
+#include "platform/std_controls.h"
 
 namespace platform {
 namespace {
@@ -207,6 +208,21 @@ TWinControl* focused_control(TForm* form) {
   return wc;
 }
 
+// The button that Enter (Default, or a focused button of such a form) or Escape (Cancel)
+// presses in a dialog form; null when the form has none.
+TButton* dialog_button(TForm* form, TWinControl* target, bool enter) {
+  TButton* found = nullptr;
+  for (int i = 0; i < form->ComponentCount() && !found; ++i) {
+    auto* b = dynamic_cast<TButton*>(form->Components(i));
+    if (b && (enter ? b->Default.get() : b->Cancel.get()) && b->Showing() && b->Enabled) found = b;
+  }
+  if (found && enter) {
+    auto* focused = dynamic_cast<TButton*>(target);
+    if (focused && focused->Showing() && focused->Enabled) return focused;
+  }
+  return found;
+}
+
 // Returns true when the event is consumed.
 bool dispatch_key(TForm* form, QKeyEvent* e, WORD vk) {
   if (!form) return false;
@@ -223,6 +239,12 @@ bool dispatch_key(TForm* form, QKeyEvent* e, WORD vk) {
     }
     target->key_down(key, shift);
     if (key == 0) return true;
+    if ((key == VK_RETURN || key == VK_ESCAPE) && shift == TShiftState()) {
+      if (TButton* b = dialog_button(form, target, key == VK_RETURN)) {
+        b->Click();
+        return true;
+      }
+    }
     char ch = char_of_event(e, vk);
     if (ch != 0) {
       if (form->KeyPreview && target != form) {

@@ -77,6 +77,9 @@ public:
   explicit TButton(TComponent* AOwner);
   platform::Field<AnsiString> Caption;
   platform::Field<int> ModalResult{0};
+  // In a form that has them, Enter clicks the default button (or the focused button) and
+  // Escape the cancel button, unless the focused control took the key.
+  platform::Field<bool> Default{false}, Cancel{false};
   void Click() override;
 protected:
   bool clicks_on_mouse_up() const override { return false; }

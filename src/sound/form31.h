@@ -128,6 +128,8 @@ public:
   void WriteUndo();
   void DoUndo();
   // mems: the memory copy (memory mode, else nullptr); cmns: the stream to work on.
+  // usemem and usememinst from the main window's two HDD options, as every bulk operation starts.
+  static void ReadMemoryOptions();
   void PrepareUsemem(TMemoryStream*& mems, TStream*& cmns);
   void DoneUsemem(TMemoryStream*& mems, TStream*& cmns);
 

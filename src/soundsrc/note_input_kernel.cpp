@@ -131,6 +131,11 @@ void move_piano(Instrument& s, int delta, int view_keys) {
 }
 }  // namespace
 
+void set_drum_length(Instrument& s, int length) {
+  s.maxnote = length - 1;
+  s.curpos = std::clamp(s.curpos, 0, std::max(0, s.maxnote));
+}
+
 int move_cursor(Instrument& s, const Arrows& a, int view_keys, int size2M) {
   const int big = a.shift ? 12 : 1;
   const int cell = a.shift ? (size2M > 0 ? size2M : 1) : 1;

@@ -71,6 +71,9 @@ struct Instrument {
 // Clears every pressed note with its tick, every fret and every drum hit.
 void reset_keys(Instrument& s);
 
+// The drum grid becomes `length` cells long; a cursor past its end comes to the last cell.
+void set_drum_length(Instrument& s, int length);
+
 // Name of note n: "C4" for 60, "B-" below 12.
 std::string note_name(int n);
 

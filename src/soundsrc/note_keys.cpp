@@ -196,7 +196,7 @@ void TForm39::changeinst1Click(TObject*) {
 
 void TForm39::RepaintInst2() {
   if (Unit39::instype != noteinput::kDrums) return;
-  Unit39::maxnote = Unit39::size1M - 1;
+  noteinput::set_drum_length(Unit39::inst, Unit39::size1M);
   Label9->Caption = AnsiString(noteinput::drum_style(Unit39::size1M, Unit39::size2M));
   RepaintKeyboard();
 }

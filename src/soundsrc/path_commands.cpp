@@ -117,6 +117,13 @@ void edit_point_position() {
   p.x = Form13->SpinEdit1->Value;
   p.y = Form13->SpinEdit2->Value;
 }
+// A relative go-to: both numbers may be near the int limits, so the sum is taken wide and held
+// inside the range the number dialog itself allows.
+int moved_by(int from, int by) {
+  constexpr long long kLimit = 2147483645;
+  return int(std::clamp(static_cast<long long>(from) + by, -kLimit, kLimit));
+}
+
 }  // namespace
 
 void TForm40::path_parameters() {
@@ -153,9 +160,9 @@ void TForm40::go_to() {
     case 1:
       if (!Unit1::Form1->InputNumbers(Unit40::relatx, Unit40::relaty, G(1018), G(1019), G(996), G(997), G(998))) return;
       Unit40::relatx = Form13->SpinEdit1->Value;
-      Unit40::cx += Unit40::relatx;
+      Unit40::cx = moved_by(Unit40::cx, Unit40::relatx);
       Unit40::relaty = Form13->SpinEdit2->Value;
-      Unit40::cy += Unit40::relaty;
+      Unit40::cy = moved_by(Unit40::cy, Unit40::relaty);
       break;
     case 2:
       Unit40::cx = Unit40::cy = 0;

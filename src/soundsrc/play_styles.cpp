@@ -129,7 +129,7 @@ void TForm39::load_style_file() {
     Label9->Caption = AnsiString(r.style);
     if (r.size1) {
       Unit39::size1M = *r.size1;
-      Unit39::maxnote = Unit39::size1M - 1;
+      noteinput::set_drum_length(Unit39::inst, Unit39::size1M);
     }
     if (r.size2) {
       Unit39::size2M = *r.size2;

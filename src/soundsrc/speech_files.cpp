@@ -35,13 +35,17 @@ AnsiString file_failed_text(bool saving) {
 }  // namespace
 
 void TForm43::file_output(const AnsiString& file, TNotifyEvent on_stop) {
+  // A speech still sounding is stopped first: its end arrives while it is stopped and must not
+  // reach the export's handler as if the export had ended.
+  Timer1->Enabled = false;
+  Unit43::Speech->OnStop = nullptr;
+  stop_speech();
   Unit43::Speech->Output = soFile;
   Unit43::Speech->OnStop = std::move(on_stop);
   reapply_settings();
   Unit43::Speech->Filename = file;
   // The file destination renders as fast as the engine goes; the rate is kept as asked.
   if (auto* dest = dynamic_cast<TMSpeechAudioDest*>(Unit43::Speech->GetInterface(0))) dest->RealTimeSet(256);
-  stop_speech();
 }
 
 void TForm43::opntts1Click(TObject*) {
@@ -142,14 +146,17 @@ void TForm43::loadtowbr1Click(TObject*) {
     return;
   }
   Unit43::Speech->SetText(text);
-  if (!speak_or_report()) {
-    speaker_output();
-    return;
-  }
+  // The window is busy before the speech starts and nothing is pumped after it: a short text's
+  // end (ons) then always finds the busy state it undoes, never the other way round.
   set_busy(true);
+  progressBar1->Position = 0;
   Application->ProcessMessages();
   Timer1->Enabled = true;
-  progressBar1->Position = 0;
+  if (!speak_or_report()) {
+    Timer1->Enabled = false;
+    set_busy(false);
+    speaker_output();
+  }
 }
 
 void TForm43::ons(TObject*) {

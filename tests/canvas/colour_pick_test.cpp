@@ -54,7 +54,7 @@ TEST_F(ColourPickTest, AnEnterThatIsNeverReleasedDoesNotHangTheDriver) {
   platform::clear_held_keys();
 }
 
-TEST_F(ColourPickTest, PickedColourIsThePixelPointedAtWhenConfirmed) {
+TEST_F(ColourPickTest, ConfirmedColourIsTheOneThePickShows) {
   int start_x = -1, start_y = -1;
   AnsiString title, hex;
   answer(mrOk, [&](TForm8* f) {
@@ -63,10 +63,11 @@ TEST_F(ColourPickTest, PickedColourIsThePixelPointedAtWhenConfirmed) {
     title = f->Caption;
     hex = f->Label2->Caption;
     f->Panel3Click(nullptr);
-    f->ScrollBarH->Position = 20;   // moving on after the pick: the pointer at OK counts
+    f->ScrollBarH->Position = 20;   // moving on after the pick: the picked colour still counts
   });
   EXPECT_EQ(form()->GetColorFromPicXY(5, 6, 1), 1);
-  EXPECT_EQ(Unit1::TCV, RGB(20, 6, 99));
+  EXPECT_EQ(Unit1::TCV, RGB(5, 6, 99));
+  EXPECT_EQ(int(Unit8::Form8->ScrollBarH->Position), 5);   // as callers read it after the window
   EXPECT_EQ(start_x, 5);
   EXPECT_EQ(start_y, 6);
   EXPECT_EQ(title, ui::gr_text(76));

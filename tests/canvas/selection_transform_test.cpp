@@ -248,7 +248,7 @@ protected:
                                     if (x >= 0) {
                                       Unit8::Form8->ScrollBarH->Position = x;
                                       Unit8::Form8->ScrollBarV->Position = y;
-                                      Unit8::setted = true;
+                                      Unit8::Form8->Panel3Click(Unit8::Form8);   // the pick
                                     }
                                     Unit8::Form8->ModalResult = result;
                                   },

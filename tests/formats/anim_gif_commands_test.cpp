@@ -10,6 +10,7 @@
 #include "canvas/unit1_globals.h"
 #include "codec_test_support.h"
 #include "formats/codecs/gif_codec.h"
+#include "formats/form32.h"
 #include "imaging/form8.h"
 #include "platform/bitmap.h"
 #include "platform/edits.h"
@@ -128,6 +129,8 @@ TEST_F(AnimGifCommands, AssemblesWithTheEditedDelaysAndClampedLoop) {
   EXPECT_EQ(run("identify -format '%T ' '" + out + "'"), "10 25 4 ");
   EXPECT_NE(run("gifsicle --info '" + out + "'").find("loop count 65535"), std::string::npos);
   EXPECT_FALSE(Unit1::ld);
+  EXPECT_EQ(Unit32::pa, AnsiString(dir.file("")));   // the tile editor opens on the frames' folder
+  Unit32::pa = "";
 }
 
 TEST_F(AnimGifCommands, AssemblyRefusesAnotherSizeAndABrokenSignature) {
@@ -171,9 +174,9 @@ TEST_F(AnimGifCommands, BmpFramesBecomeGifsAndThePictureComesBack) {
   list_row(0);   // colour matching: the first method
   list_row(1);   // transparency: a colour
   answer(mrOk, [] {
-    Unit8::setted = true;
     Form8->ScrollBarH->Position = 2;
     Form8->ScrollBarV->Position = 1;
+    Form8->Panel3Click(Form8);   // the pick
   });
   f->GIF4Click(nullptr);
   for (int k = 1; k <= 3; ++k) {
@@ -224,9 +227,9 @@ TEST_F(AnimGifCommands, TransparentPositionOutsideASmallerFrameStopsWithMessage)
   list_row(0);
   list_row(2);   // transparency by position
   answer(mrOk, [] {
-    Unit8::setted = true;
     Form8->ScrollBarH->Position = 6;
     Form8->ScrollBarV->Position = 6;
+    Form8->Panel3Click(Form8);   // the pick
   });
   std::vector<std::string> seen;
   message(&seen);

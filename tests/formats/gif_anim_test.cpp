@@ -300,6 +300,27 @@ TEST_F(GifAnim, RewritesSkipUnreadableFramesAndStopAtAFailedWrite) {
   EXPECT_FALSE(formats::gif_frames_share_palette(disk_frames(dir, 3)));
 }
 
+// With "fill transparent pixels with FC" a rewrite reads its frames as Open does: the
+// transparent entry takes the foreground colour in the frames it writes.
+TEST_F(GifAnim, RewritesApplyTheTransparentFillOption) {
+  const core::Palette768 pal = grey_palette();
+  formats::GifWriteOptions o;
+  o.transparent = true;
+  o.transparent_index = 3;
+  for (const char* name : {"1.gif", "2.gif"})
+    write_bytes(dir.file(name), formats::write_gif(plane(6, 5, [](int x, int) { return std::uint8_t(x); }), pal, o).bytes);
+  formats::FrameFiles files = disk_frames(dir, 2);
+  files.transparent_colour = 0x00336699;   // red 0x99, green 0x66, blue 0x33
+  const formats::FrameRunResult r = formats::restore_gif_frames(files);
+  EXPECT_TRUE(r.unread.empty());
+  for (const char* name : {"1.gif", "2.gif"}) {
+    const giflib_oracle::Decoded d = giflib_oracle::decode(read_bytes(dir.file(name)));
+    ASSERT_TRUE(d.ok) << name;
+    ASSERT_GT(d.colours.size(), 3u);
+    EXPECT_EQ(d.colours[3], (std::array<std::uint8_t, 3>{0x99, 0x66, 0x33})) << name;
+  }
+}
+
 TEST_F(GifAnim, UniFramesLoseTransparencyOnlyWhenEveryIndexIsUsed) {
   const core::Palette768 pal = grey_palette();
   formats::GifWriteOptions o;

@@ -151,6 +151,16 @@ TEST(MpoFile, ScanDataThatBeginWithAStuffedByteAreScanData) {
   EXPECT_EQ(s.second, 19u);
 }
 
+TEST(MpoFile, FillBytesBeforeAMarkerBelongToIt) {
+  // FF fill bytes before APP0 and before SOS, as JPEG allows, then scan, end and the second image.
+  const std::vector<std::uint8_t> file = {0xFF, 0xD8, 0xFF, 0xFF, 0xFF, 0xE0, 0x00, 0x04, 0xAA, 0xBB,
+                                          0xFF, 0xFF, 0xDA, 0x00, 0x08, 1,    2,    3,    4,    5,
+                                          6,    0xFF, 0x00, 0x12, 0xFF, 0xD9, 0xFF, 0xD8, 0xFF, 0xD9};
+  const formats::MpoSplit s = formats::locate_mpo_second(file);
+  EXPECT_EQ(s.error, formats::CodecError::None);
+  EXPECT_EQ(s.second, 26u);
+}
+
 TEST(MpoFile, DamagedFilesAreRefused) {
   const std::vector<std::uint8_t> one = jpeg(left_view(16, 16));
   std::vector<std::uint8_t> two = one;

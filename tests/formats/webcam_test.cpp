@@ -214,6 +214,45 @@ TEST_F(Webcam, TwoCamerasWriteAnLAndRFrameOfOneNumber) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("8L.jpg")));
 }
 
+// The AVI menu reopens on the row chosen last (its save dialog is cancelled here).
+TEST_F(Webcam, AviMenuReopensOnTheRowChosenLast) {
+  int shown_at = -1;
+  support::answer_row(1);
+  platform::queue_modal_result(0);   // the AVI save dialog
+  f->AVI4->Click();
+  support::answer_window([&] { shown_at = Unit9::L.sp; }, mrCancel);
+  f->AVI4->Click();
+  EXPECT_EQ(answers.remaining(), 0);
+  EXPECT_EQ(shown_at, 1);
+}
+
+// A frame that cannot be written (here a folder stands where frame 2 would go) stops the
+// recording with one message; frame 1 stays and the number stays at 2.
+TEST_F(Webcam, UnwritableFrameStopsTheRecordingWithAMessage) {
+  TempDir dir;
+  rig.names = {"/dev/video0"};
+  std::filesystem::create_directory(dir.file("2.jpg"));
+  Unit17::pa = AnsiString::FromUtf8(dir.path().string() + "/");
+  Unit17::del = 100000;   // the test ticks the timer
+  Seen seen;
+  support::answer_window([] {
+    Form17->Label2->Caption = "1";
+    Form17->PanelprevClick(Form17);
+    Form17->Timer1Timer(Form17->Timer1);
+    EXPECT_EQ(Form17->Label2->Caption, "2");
+    Form17->Timer1Timer(Form17->Timer1);
+    EXPECT_FALSE(Form17->Timer1->Enabled);
+    EXPECT_EQ(Form17->Label2->Caption, "2");
+    Form17->Panel2Click(Form17);
+  }, mrCancel);
+  answer_camera_dialog();
+  answer_box(seen);
+  f->show_recorder(false);
+  EXPECT_EQ(answers.remaining(), 0);
+  EXPECT_NE(seen.text.Pos(AnsiString(dir.file("2.jpg"))), 0);
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir.file("1.jpg")));
+}
+
 // The recorder from the menu: an existing 1.jpg shows a red number and is replaced; manual
 // browsing stays at 1 going back and shows the live view past the last file.
 TEST_F(Webcam, RecorderReplacesFramesAndBrowsesThem) {

@@ -403,7 +403,7 @@ TEST_P(Dispatcher24, ExtenderBackgroundColourFromThePicker) {
                                     *start = {Unit8::Form8->ScrollBarH->Position, Unit8::Form8->ScrollBarV->Position};
                                     Unit8::Form8->ScrollBarH->Position = x;
                                     Unit8::Form8->ScrollBarV->Position = y;
-                                    Unit8::setted = true;
+                                    Unit8::Form8->Panel3Click(Unit8::Form8);   // the pick
                                     Unit8::Form8->ModalResult = result;
                                   },
                                   "", 0});

@@ -188,18 +188,41 @@ TEST_F(StereoBatches, MissingFirstFramesSayHowFramesAreNamed) {
   EXPECT_EQ(answers.remaining(), 0);
 }
 
-// 2D frames by brightness: five JPEGs give five BMP anaglyphs beside them and stay as they were.
-TEST_F(StereoBatches, DepthBatchWritesResultsBesideTheFrames) {
-  for (int i = 1; i <= 5; ++i) write_jpeg_frame(dir.file(std::to_string(i) + ".jpg"), i);
-  std::vector<std::string> before;
-  for (int i = 1; i <= 5; ++i) before.push_back(support::read_file(dir.file(std::to_string(i) + ".jpg")));
-  support::answer_file(dir.file("3.jpg"));
-  f->BMP2DBMP1->Click();
-  EXPECT_EQ(answers.remaining(), 0);
-  EXPECT_EQ(files_in(dir, ".bmp"), (std::vector<std::string>{"1.bmp", "2.bmp", "3.bmp", "4.bmp", "5.bmp"}));
-  for (int i = 1; i <= 5; ++i) {
-    EXPECT_EQ(support::read_file(dir.file(std::to_string(i) + ".jpg")), before[std::size_t(i - 1)]);
-    EXPECT_EQ(size_of(dir.file(std::to_string(i) + ".bmp")), "40 30");
+// 2D frames by brightness over five JPEGs: BMP results go beside the frames unasked; JPG results
+// would replace the frames, so that is asked once first and a No writes nothing.
+TEST_F(StereoBatches, DepthBatchNeverReplacesAFrameUnasked) {
+  struct Row {
+    TMenuItem* TForm1::*item;
+    int answer;   // 0 no question expected, else the Yes/No box's answer
+    bool frames_kept;
+    std::vector<std::string> bmps;
+  };
+  const std::vector<std::string> five = {"1.bmp", "2.bmp", "3.bmp", "4.bmp", "5.bmp"};
+  const Row rows[] = {{&TForm1::BMP2DBMP1, 0, true, five}, {&TForm1::JPG2DJPG1, 7, true, {}}, {&TForm1::JPG2DJPG1, 6, false, {}}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.answer);
+    support::TempDir d;
+    for (int i = 1; i <= 5; ++i) write_jpeg_frame(d.file(std::to_string(i) + ".jpg"), i);
+    std::vector<std::string> before;
+    for (int i = 1; i <= 5; ++i) before.push_back(support::read_file(d.file(std::to_string(i) + ".jpg")));
+    support::answer_file(d.file("3.jpg"));
+    AnsiString asked;
+    if (r.answer != 0)
+      support::answer_window([&] {
+        asked = Form12->Label1->Caption;
+        if (r.answer == 6) Form12->Panel2Click(Form12->Panel2);
+        else Form12->Panel1Click(Form12->Panel1);
+      });
+    (f->*r.item)->Click();
+    EXPECT_EQ(answers.remaining(), 0);
+    EXPECT_EQ(asked.IsEmpty(), r.answer == 0);
+    EXPECT_EQ(files_in(d, ".bmp"), r.bmps);
+    EXPECT_EQ(files_in(d, ".jpg").size(), 5u);
+    for (int i = 1; i <= 5; ++i) {
+      const std::string name = d.file(std::to_string(i) + ".jpg");
+      EXPECT_EQ(support::read_file(name) == before[std::size_t(i - 1)], r.frames_kept) << name;
+      EXPECT_EQ(size_of(r.bmps.empty() ? name : d.file(std::to_string(i) + ".bmp")), "40 30");
+    }
   }
 }
 

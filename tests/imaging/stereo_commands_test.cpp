@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include "platform/scrolling.h"
 #include "platform/image.h"   // before the fixture: its senders are images
 #include "canvas/selection_fixture.h"
 #include "core/image.h"
@@ -193,7 +194,12 @@ TEST_P(StereoCommands, AlignCropsBothFramesToTheirOverlap) {
     for (int x = 0; x < 100; ++x) f->SetCB(x, y, value((x + 5) % 100, (y + 1) % 80));
   const int pic02 = f->GetPica(0, 2), buf30 = f->GetCB(3, 0), pic_last = f->GetPica(96, 79);
   answer_paste(3, -2);
+  int steps = 0;   // the bar moves over the rows as they are shifted
+  const auto old_change = f->pb->OnChange;
+  f->pb->OnChange = [&](TObject*) { steps += f->Label23->Caption.get() == gr(424); };
   f->N96Click(nullptr);
+  f->pb->OnChange = old_change;
+  EXPECT_GE(steps, 77);
   EXPECT_EQ(answers.remaining(), 0);
   ASSERT_EQ(Unit1::bm->Width, 97);
   ASSERT_EQ(Unit1::bm->Height, 78);

@@ -86,6 +86,75 @@ TEST(MidiFile, ASongParsesWithAnIndependentReader) {
   EXPECT_EQ(report, "1 48 4\n- 1 0\n0 1 480\n1 1 480\n9 1 480\n") << report;
 }
 
+// The channel events of each track after the tempo track: absolute tick, status and data.
+struct Ev {
+  std::uint32_t tick;
+  int status, a;
+};
+std::vector<std::vector<Ev>> channel_events(const std::string& bytes) {
+  std::vector<std::vector<Ev>> tracks;
+  std::size_t at = 14;
+  while (at + 8 <= bytes.size()) {
+    const std::size_t end = at + 8 + be32(bytes, at + 4);
+    std::vector<Ev> events;
+    std::uint32_t tick = 0;
+    for (std::size_t p = at + 8; p < end;) {
+      std::uint32_t delta = 0;
+      for (std::uint8_t b = 0x80; b & 0x80;) delta = delta << 7 | ((b = std::uint8_t(bytes[p++])) & 0x7F);
+      tick += delta;
+      const int status = std::uint8_t(bytes[p++]);
+      if (status == 0xFF) {
+        p += 2 + std::uint8_t(bytes[p + 1]);
+        continue;
+      }
+      events.push_back({tick, status, std::uint8_t(bytes[p])});
+      p += (status & 0xF0) == 0xC0 ? 1 : 2;
+    }
+    tracks.push_back(events);
+    at = end;
+  }
+  return tracks;
+}
+
+// The programs of the song open both channel tracks at tick 0, and no track releases a key it
+// has not struck.
+TEST(MidiFile, ProgramsAtTheStartAndNoReleaseOfAKeyNeverStruck) {
+  support::TempProgramFolder folder;
+  for (unsigned seed : {1u, 2u, 3u, 4u, 5u}) {
+    SCOPED_TRACE(seed);
+    Bench b(seed);
+    music::Engine& e = b.engine;
+    e.c.random_theme = false;
+    e.c.auto_generate = false;
+    e.c.bar = 8;
+    e.c.source = {"M:SDS4:DAU1:SPN16:SAS9", "Am", "E7:SDS5", "Dm6", "-", "C:AOC-5", "F", "G7"};
+    e.Expand();
+    e.c.smn = 29;
+    e.c.san = 30;
+    e.PrepareExport();
+    const std::string target = folder.file("song" + std::to_string(seed) + ".mid");
+    music::write_midi_file(e, target);
+    const auto tracks = channel_events(support::read_file(target));
+    ASSERT_EQ(tracks.size(), 4u);
+    for (int ch : {0, 1}) {
+      const std::vector<Ev>& t = tracks[std::size_t(ch + 1)];
+      const auto program = std::find_if(t.begin(), t.end(), [](const Ev& v) { return (v.status & 0xF0) == 0xC0; });
+      ASSERT_NE(program, t.end()) << ch;
+      EXPECT_EQ(program->tick, 0u);
+      EXPECT_EQ(program->status, 0xC0 | ch);
+      EXPECT_EQ(program->a, ch == 0 ? 29 : 30);
+    }
+    for (std::size_t k = 1; k < 4; ++k) {
+      std::set<int> down;
+      for (const Ev& v : tracks[k]) {
+        if ((v.status & 0xF0) == 0x90) down.insert(v.a);
+        if ((v.status & 0xF0) != 0x80) continue;
+        EXPECT_EQ(down.erase(v.a), 1u) << "track " << k << " releases key " << v.a << " at tick " << v.tick;
+      }
+    }
+  }
+}
+
 TEST(MidiFile, AnEmptySongHasThreeChannelTracksOfLengthFour) {
   support::TempProgramFolder folder;
   Bench b;
@@ -156,6 +225,15 @@ TEST(WbrExport, HeaderDrumKitStructureNotesAndEnd) {
   EXPECT_EQ(*(start + 2), "//intro");
   EXPECT_EQ(*(start + 3), "//1");
   EXPECT_EQ(e.saving, 0);
+
+  // The chosen programs are named before the song starts.
+  e.c.smn = 29;
+  e.PrepareExport();
+  const std::vector<std::string> named = music::wbr_program(e, music::WbrTexts{});
+  const auto change = std::find(named.begin(), named.end(), "//changing melody instrument");
+  ASSERT_NE(change, named.end());
+  EXPECT_LT(change, std::find(named.begin(), named.end(), "//start"));
+  EXPECT_EQ(*(change + 1), e.texts.to + music::instrument_item(29));
 }
 
 TEST(WbrExport, ProgramLengthCoversTheLastNote) {

@@ -167,6 +167,21 @@ TEST_F(FrontEnd, ABatchFileThatCannotBeWrittenIsReportedAndEndsTheRun) {
   EXPECT_FALSE(Unit23::premidsave);
 }
 
+// Before any "Генерация" both Save buttons say there is no song and write nothing.
+TEST_F(FrontEnd, SavingBeforeGeneratingWritesNothing) {
+  Form23->RichEdit1->Text = "";
+  for (TButton* b : {Form23->Button5, Form23->Button6}) {
+    AnsiString seen;
+    support::answer_message(&seen);
+    b->Click();
+    EXPECT_EQ(answers.remaining(), 0);   // the box only: no save dialog came
+    EXPECT_NE(seen.Pos("Генерация"_a), 0);
+    EXPECT_TRUE(Form23->export_failed());
+  }
+  for (const std::string& name : files_in(folder.path()))
+    EXPECT_TRUE(name.find(".mid") == std::string::npos && name.find(".wbr") == std::string::npos) << name;
+}
+
 TEST_F(FrontEnd, SavingBothFilesResumesAndForgetsTheTarget) {
   small_song();
   Unit23::i = 7;   // stopped at step 7: playing resumes there all the same

@@ -138,6 +138,23 @@ TEST(Expansion, ChordTypesAndScales) {
   }
 }
 
+// "X7" has no note letter: the root of the "C" before it stays, the scale is the seventh one.
+TEST(Expansion, AHeadWithoutANoteLetterKeepsTheRootButTakesItsScale) {
+  Bench b(3);
+  music::Engine& e = b.engine;
+  e.c.bar = 16;
+  e.c.sfa = false;
+  e.c.source = {"M:SFC100", "C", "X7", "X7", "X7", "X7", "X7", "X7", "X7", "X7"};
+  e.Expand();
+  ASSERT_EQ(e.c.melody.size(), 9u * 16);
+  std::set<std::string> names;
+  for (std::size_t k = 16; k < e.c.melody.size(); ++k)
+    if (e.c.melody[k] != "-") names.insert(e.c.melody[k].substr(0, e.c.melody[k].size() - 1));
+  const std::set<std::string> c_seventh = {"C", "D", "E", "F", "G", "G#", "A#"};
+  EXPECT_TRUE(std::includes(c_seventh.begin(), c_seventh.end(), names.begin(), names.end()));
+  EXPECT_EQ(names.count("A#"), 1u);
+}
+
 TEST(Expansion, AnaStartsEveryBarOnTheRoot) {
   Bench b(5);
   music::Engine& e = b.engine;

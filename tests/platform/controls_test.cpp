@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWindow>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -153,10 +155,16 @@ TEST(CommonDialogs, ScriptedAnswersFillTheDialogs) {
   pick.file_name = "/tmp/картинка";
   platform::queue_modal_answer(pick);
   platform::queue_modal_result(0);
+  platform::ModalAnswer cancel = pick;   // Cancel pressed with a name typed in
+  cancel.result = mrCancel;
+  cancel.file_name = "/tmp/other";
+  platform::queue_modal_answer(cancel);
   EXPECT_TRUE(save.Execute());
   EXPECT_EQ(save.FileName, "/tmp/картинка.bmp"_a);
   EXPECT_FALSE(save.Execute());
   EXPECT_EQ(save.FileName, "/tmp/картинка.bmp"_a);   // cancel keeps the name
+  EXPECT_FALSE(save.Execute());
+  EXPECT_EQ(save.FileName, "/tmp/картинка.bmp"_a);
   TColorDialog colour(&form);
   platform::ModalAnswer chosen;
   chosen.result = 1;
@@ -165,6 +173,31 @@ TEST(CommonDialogs, ScriptedAnswersFillTheDialogs) {
   EXPECT_TRUE(colour.Execute());
   EXPECT_EQ(colour.Color, RGB(1, 2, 3));
   EXPECT_EQ(platform::qt_filter_of("Pictures|*.bmp;*.gif|All|*.*"), "Pictures (*.bmp *.gif);;All (*.*)");
+}
+
+// A dialog with a default and a cancel button: Enter presses OK, Escape presses Cancel, also
+// while another control (here a check box) has the focus; a form without them ignores Enter.
+TEST(DialogButtons, EnterAndEscapePressTheDefaultAndCancelButtons) {
+  for (const auto& [qt_key, marked, want] : {std::tuple{Qt::Key_Return, true, mrOk}, std::tuple{Qt::Key_Escape, true, mrCancel},
+                                             std::tuple{Qt::Key_Return, false, mrNone}}) {
+    TForm form(nullptr);
+    auto* box = new TCheckBox(&form);
+    box->Parent = &form;
+    auto* ok = new TButton(&form);
+    ok->Parent = &form;
+    ok->ModalResult = mrOk;
+    ok->Default = marked;
+    auto* cancel = new TButton(&form);
+    cancel->Parent = &form;
+    cancel->ModalResult = mrCancel;
+    cancel->Cancel = marked;
+    form.Show();
+    box->SetFocus();
+    form.ModalResult = mrNone;
+    QKeyEvent press(QEvent::KeyPress, qt_key, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.widget()->window()->windowHandle(), &press);
+    EXPECT_EQ(int(form.ModalResult), want) << qt_key << " " << marked;
+  }
 }
 
 // A label whose font and text are set under a hold is laid out once, at the release, exactly as

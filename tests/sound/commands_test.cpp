@@ -113,6 +113,37 @@ TEST(LengthKernels, ResamplingDoublesAndHalvesInPlace) {
   EXPECT_EQ(sound::converted_frames(1000, 8000, 44100), 5512);
 }
 
+// 8000 to 11025 Hz: frame n reads the old sound at 8000 / 11025 x n taken in doubles. Where that
+// product and the exact fraction 320n / 441 interpolate to different integers, the product wins.
+TEST(LengthKernels, ConvertedFramesReadAtTheRateQuotientTimesN) {
+  constexpr int kFrames = 3307;
+  Bytes b;
+  std::uint32_t seed = 12345;
+  for (int i = 0; i < kFrames; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    const int v = int((seed >> 8) % 60001) - 30000;
+    b.push_back(std::uint8_t(v & 0xFF));
+    b.push_back(std::uint8_t((v >> 8) & 0xFF));
+  }
+  const sound::BufferSamples src(b.data(), std::int64_t(b.size()), 1, 2);
+  sound::ConvertParams p;
+  p.old_rate = 8000;
+  p.new_rate = 11025;
+  p.old_bits = p.new_bits = 16;
+  const std::int64_t m = sound::converted_frames(kFrames, 8000, 11025);
+  Bytes out;
+  sound::convert_format(src, m, p, [&](std::uint8_t v) { out.push_back(v); }, {});
+  ASSERT_EQ(out.size(), std::size_t(2 * m));
+  int differing = 0;
+  for (std::int64_t n = 0; n < m; ++n) {
+    const int got = int(std::int16_t(std::uint16_t(out[std::size_t(2 * n)] | out[std::size_t(2 * n + 1)] << 8)));
+    const int exact = sound::clip_at(src, 1, (long double)(n * 8000) / 11025);
+    differing += got != exact;
+    ASSERT_EQ(got, sound::clip_at(src, 1, 8000.0 / 11025.0 * double(n))) << n;
+  }
+  EXPECT_GT(differing, 0);   // the two positions do part somewhere in this sound
+}
+
 TEST_F(SoundCommands, CropKeepsTheSelectionAndTheClipboard) {
   make_sound(ramp8(300), 1, 8, 8000);
   Unit31::selstart = 0;

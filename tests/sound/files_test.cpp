@@ -358,7 +358,10 @@ TEST_F(SoundFiles, PresetOpenAndSaveShowNothingAndKeepTheSelectionAndName) {
   Unit31::curfil = "mine.wav";
   Unit31::presav = true;
   Unit31::presavfil = AnsiString::FromUtf8(folder.file("~tst.wav"));
-  Form31->Panel6Click(Form31);
+  {
+    const sound::OperationGuard running;   // a preset save goes on while an operation runs
+    Form31->Panel6Click(Form31);
+  }
   Unit31::presav = false;
   EXPECT_EQ(support::read_file(folder.file("~tst.wav")).size(), 4044u);
   EXPECT_EQ(AnsiString(Unit31::curfil), "mine.wav");

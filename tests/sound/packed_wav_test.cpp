@@ -108,16 +108,18 @@ TEST_F(PackedWav, APcmChoiceWritesThePcmSaveHeaderAndAnEightBitFileOpensAsSixtee
   EXPECT_EQ(current_bytes(), (Bytes{0, 0x80, 0, 0x80, 0, 0xC0, 0, 0xC0, 0, 0, 0, 0, 0, 0x7F, 0, 0x7F}));
 }
 
-TEST_F(PackedWav, ClosedEncoderChooserOrAnUncreatableTargetWritesNothingAndKeepsTheName) {
+TEST_F(PackedWav, CancelledEncoderChooserOrAnUncreatableTargetWritesNothingAndKeepsTheName) {
   make_sound(tone16(100), 1, 16, 8000);
   Unit31::curfil = "keep.wav";
   AnsiString seen;
   answer_row(1);
   answer_file(folder.file("c.wav"));
   answer_chooser("GSM 6.10", any, mrCancel);
-  answer_message(&seen);
+  answer_message(&seen);   // stays unused: a cancel ends quietly
   Form31->Panel6Click(Form31);
-  EXPECT_EQ(seen, ui::gr_text(835) + "acmFormatChooseA:515:ACMERR_CANCELED");
+  EXPECT_EQ(answers.remaining(), 1);
+  EXPECT_TRUE(seen.IsEmpty());
+  platform::clear_modal_answers();
   EXPECT_FALSE(std::filesystem::exists(folder.file("c.wav")));
 
   seen = "";

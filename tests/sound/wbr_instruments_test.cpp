@@ -132,6 +132,11 @@ TEST(WbrInstruments, LoaderRefusalsAndMessages) {
   };
   const Row rows[] = {{{"LS 0,44100,8,1,1"}, true, {}},
                       {{"LS 1", "SS 2"}, false, {982}},
+                      {{"LS 1,44100", "SS 2"}, false, {982}},
+                      {{"LR 1,44100", "SS 2"}, false, {982}},
+                      {{"LT 1", "SS 2"}, false, {982}},
+                      {{"LN 2,8000", "SS 2"}, false, {982}},
+                      {{"C 1,8000", "SS 2"}, false, {848}},
                       {{"LS 1,44100,12,1,1"}, true, {}},
                       {{"LS 1,0,8,1,1"}, true, {}},
                       {{"C 1", "SS 2"}, false, {848}},

@@ -626,9 +626,11 @@ TEST_F(NoteInput, MetronomeSettingsAreLimitedAndLabelled) {
   Form39->changeinst1Click(nullptr);
   Form39->changeinst1Click(nullptr);
   ASSERT_EQ(Unit39::instype, noteinput::kDrums);
+  Unit39::curpos = 200;   // the cursor far along the 256-cell grid, which now shrinks
   answer(7, 4, mrOk);
   Form39->Panel25Click(nullptr);
   EXPECT_EQ(Unit39::maxnote, 6);
+  EXPECT_EQ(Unit39::curpos, 6);
   EXPECT_EQ(text(Form39->Label9), "123456789-1.75D");
   Lg::CurLang = Lg2::CurLang = 0;
   Form39->Recaption();

@@ -173,6 +173,13 @@ TEST_F(PathWindow, GoToMovesTheCursorUnlimited) {
   EXPECT_EQ(Unit40::cy, 3000020);   // beyond the arrows' limit
   EXPECT_EQ(Unit40::relatx, -5);
   EXPECT_EQ(Unit40::relaty, 3000000);
+  Unit40::cx = 2000000000;   // far moves are held at the dialog's own limits
+  Unit40::cy = -2000000000;
+  support::answer_row(1);
+  support::answer_numbers(2000000000, -2000000000);
+  key('G', ctrl());
+  EXPECT_EQ(Unit40::cx, 2147483645);
+  EXPECT_EQ(Unit40::cy, -2147483645);
   support::answer_row(2);   // the centre
   key('G', ctrl());
   EXPECT_EQ(Unit40::cx, 0);

@@ -231,8 +231,13 @@ TEST_F(SpeechWindow, ListeningRunsTheProgressToTheEnd) {
   EXPECT_EQ(Form43->progressBar1->Position, speech->Position * 100 / 13);
 }
 
+// A long text is still being spoken at Ctrl+Enter: its end must not count as the export's.
 TEST_F(SpeechWindow, CtrlEnterExportsIntoTheEditorWorkFile) {
   Form43->FormShow(Form43);
+  std::string long_text;
+  for (int i = 0; i < 300; ++i) long_text += "several words spoken ";
+  Form43->test->Lines->Text = AnsiString(long_text);
+  key(VK_F3);
   Form43->test->Lines->Text = "hello";
   support::answer_row(0);
   WORD k = VK_RETURN;

@@ -347,11 +347,11 @@ TEST_F(RonduWindow, OpenLoadsTheLinesAndPutsTheCaretAtTheStart) {
   EXPECT_EQ(Form41->Label10->Caption, AnsiString("N (w/o params)"));
 }
 
-TEST_F(RonduWindow, TheSixLineProgramDrawsYellowEdgesMeetingAtTheCentreUndistorted) {
+TEST_F(RonduWindow, TheSixLineProgramDrawsYellowEdgesMeetingAtTheCentreOverTheWholeView) {
   show_pane();
   set_program(kSixLines);
   Form41->Panel16Click(Form41);
-  // A wide view: the unit square is its centred 120 x 120 part, so each leg is 30 pixels long.
+  // A wide view: -1 .. 1 spans all of it, so the legs of 0.5 are 40 pixels across and 30 up.
   constexpr int w = 160, h = 120;
   const std::vector<Rgb> px = render_view_frame(w, h);
   ASSERT_EQ(px.size(), std::size_t(w) * h);
@@ -374,10 +374,10 @@ TEST_F(RonduWindow, TheSixLineProgramDrawsYellowEdgesMeetingAtTheCentreUndistort
   // the right angle sits at the centre, nothing lies left of it or below it
   EXPECT_NEAR(min_x, w / 2, 1);
   EXPECT_NEAR(min_y, h / 2, 1);
-  // both legs are a quarter of the square: the same length across and up
-  EXPECT_NEAR(max_x - min_x, 30, 2);
+  // both legs are a quarter of the view's width and height
+  EXPECT_NEAR(max_x - min_x, 40, 2);
   EXPECT_NEAR(max_y - min_y, 30, 2);
-  EXPECT_TRUE(yellow(95, 60) || yellow(95, 59));   // the edge along x
+  EXPECT_TRUE(yellow(115, 60) || yellow(115, 59));   // the edge along x
   EXPECT_TRUE(yellow(80, 75) || yellow(79, 75));   // the edge along y
   EXPECT_FALSE(yellow(85, 65));                    // inside: wireframe only
 }

@@ -98,6 +98,10 @@ int pick_colour(const TBitmap* source, const TBitmap* plane, int x, int y, bool 
   Unit8::Palette = Unit1::Palette;
   if (f->ShowModal() != mrOk) return -1;
   if (!Unit8::setted) return 0;
+  // The user may move on after a pick; OK confirms the colour the window shows, and callers that
+  // read the pointer after the window get the picked pixel too.
+  f->ScrollBarH->Position = f->picked_x;
+  f->ScrollBarV->Position = f->picked_y;
   const TBitmap* from = Unit1::OldMode ? plane : source;
   const int px = f->ScrollBarH->Position, py = f->ScrollBarV->Position;
   if (!from || px >= from->Width || py >= from->Height) return 0;

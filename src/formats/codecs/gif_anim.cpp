@@ -309,6 +309,7 @@ bool read_frame(const FrameFiles& files, int n, GifReadOptions opt, Frame& f) {
   std::vector<std::uint8_t> bytes;
   if (!files.read || !files.read(n, bytes)) return false;
   opt.repbm = f.canvas.pixels.empty();
+  opt.transparent_colour = files.transparent_colour;
   IndexImage canvas = f.canvas;
   core::Palette768 pal = f.palette;
   const GifReadResult r = read_gif(bytes, opt, canvas, pal);
@@ -572,6 +573,7 @@ bool gif_frames_share_palette(const FrameFiles& files) {
     GifReadOptions opt;
     opt.repbm = false;
     opt.nodecode = true;
+    opt.transparent_colour = files.transparent_colour;
     IndexImage none;
     core::Palette768 pal{};
     if (!read_gif(bytes, opt, none, pal).ok()) continue;

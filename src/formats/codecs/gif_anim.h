@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -68,6 +69,9 @@ struct FrameFiles {
   int count = 0;
   std::function<bool(int n, std::vector<std::uint8_t>& bytes)> read;
   std::function<bool(int n, std::span<const std::uint8_t> bytes)> write;
+  // Set: every frame is read as Open reads it with "fill transparent pixels with FC" on (its
+  // transparent entry takes this colour).
+  std::optional<std::int32_t> transparent_colour;
 };
 
 struct FrameRunResult {

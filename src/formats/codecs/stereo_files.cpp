@@ -41,7 +41,14 @@ MpoSplit locate_mpo_second(std::span<const std::uint8_t> data) {
     r.error = in.failed() ? CodecError::Truncated : CodecError::BadSignature;
     return r;
   }
-  std::uint8_t m1 = in.u8(), m2 = in.u8();
+  std::uint8_t m1 = 0, m2 = 0;
+  // Two bytes; a marker may be preceded by any number of FF fill bytes, which belong to it.
+  const auto next_pair = [&] {
+    m1 = in.u8();
+    m2 = in.u8();
+    while (m1 == kMarker && m2 == kMarker && !in.failed()) m2 = in.u8();
+  };
+  next_pair();
   bool scan = false;   // the first image's entropy-coded data have begun
   while (!in.failed() && !(m1 == kMarker && m2 == kEoi) && !scan) {
     const int length = in.u16be();
@@ -57,7 +64,7 @@ MpoSplit locate_mpo_second(std::span<const std::uint8_t> data) {
       scan = true;
       break;
     }
-    m1 = in.u8(), m2 = in.u8();
+    next_pair();
     if (in.failed()) break;
     if (m1 != kMarker) scan = true;
   }

@@ -180,6 +180,7 @@ void TForm31::pastesnd1Click(TObject*) {
     const sound::EditProgress progress = strip_progress(strip);
     TMemoryStream clipmem;
     std::unique_ptr<TFileStream> clipfile;
+    ReadMemoryOptions();   // the clipboard's source follows the option as it is now
     try {
       if (Unit31::usememinst) clipmem.LoadFromFile(sound::work_path("waveclip.tmp"));
       else clipfile = std::make_unique<TFileStream>(sound::work_path("waveclip.tmp"), fmOpenRead);

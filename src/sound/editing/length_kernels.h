@@ -38,7 +38,10 @@ void convert_format(const S& src, std::int64_t frames_out, const ConvertParams& 
   };
   Twentieths t(progress, frames_out - 1);
   for (std::int64_t n = 0; n < frames_out; ++n) {
-    const long double x = (long double)(n * p.old_rate) / p.new_rate;
+    // The position is the rate quotient times n in doubles, not an exact fraction: where the
+    // product lands a hair below a whole frame the interpolated value is one less, and files
+    // converted so before must come out the same.
+    const double x = double(p.old_rate) / double(p.new_rate) * double(n);
     const int c1 = clip_at(src, 1, x);
     const int c2 = p.old_chans == 2 ? clip_at(src, 2, x) : 0;
     if (p.new_chans == 1) {

@@ -44,10 +44,12 @@ TCodecChooser::TCodecChooser(TComponent* AOwner) : TForm(AOwner) {
   OkButton->Parent = this;
   OkButton->SetBounds(170, 244, 85, 28);
   OkButton->ModalResult = mrOk;
+  OkButton->Default = true;
   CancelButton = new TButton(this);
   CancelButton->Parent = this;
   CancelButton->SetBounds(263, 244, 85, 28);
   CancelButton->ModalResult = mrCancel;
+  CancelButton->Cancel = true;
 }
 
 std::uint32_t TCodecChooser::Choose(const AnsiString& title, const formats::WaveFormat* from,

@@ -251,9 +251,9 @@ void TForm31::open_raw() {
 
 void TForm31::Panel6Click(TObject*) {
   const sound::OperationGuard guard;
-  // A preset open comes from a running operation (a bank sample, a recording) that hands its
-  // sound over.
-  if (!guard.active() && !Unit31::preopn) return;
+  // A preset save comes from a running command (the player's hand-over to the desktop) that
+  // saves the sound for it.
+  if (!guard.active() && !Unit31::presav) return;
   int item = 0;
   if (!Unit31::presav) {
     item = sound::ask_menu(42, Unit31::lastsavi, Unit31::lastsavp);
@@ -473,7 +473,7 @@ void TForm31::save_packed() {
   const bool all = all_codecs();
   if (const std::uint32_t e = chooser(this)->Choose(ui::gr_text(837), all ? nullptr : &source, all ? nullptr : &source, chosen);
       e != 0) {
-    ShowSndErr(e, "acmFormatChooseA");
+    if (e != formats::kCodecCanceled) ShowSndErr(e, "acmFormatChooseA");   // a cancel ends quietly
     return;
   }
   std::unique_ptr<formats::CodecStream> stream;

@@ -101,9 +101,13 @@ void TForm31::DoUndo() {
   LoadAndShowTempWAV();
 }
 
-void TForm31::PrepareUsemem(TMemoryStream*& mems, TStream*& cmns) {
+void TForm31::ReadMemoryOptions() {
   Unit31::usemem = !(Unit1::Form1 && Unit1::Form1->WubraHDDRAM1 && Unit1::Form1->WubraHDDRAM1->Checked);
   Unit31::usememinst = !(Unit1::Form1 && Unit1::Form1->HDDRAM1 && Unit1::Form1->HDDRAM1->Checked);
+}
+
+void TForm31::PrepareUsemem(TMemoryStream*& mems, TStream*& cmns) {
+  ReadMemoryOptions();
   sound::close_work_stream();
   mems = nullptr;
   cmns = nullptr;

@@ -257,13 +257,15 @@ void load_wav(RunState& st, Host& host, const std::string& args) {
   load_pcm(st, host, a.n - 1, name);
 }
 
-// The slot a generator or C fills, grown and reset; null after the box when the arguments hold
-// no comma: then nothing is loaded and the run goes on.
+// The slot a generator or C fills, grown and reset; null after the box when the text after the
+// instrument number holds no comma: then nothing is loaded and the run goes on.
 musins* slot_to_fill(RunState& st, Host& host, const Numbered& a, int box) {
   if (a.n < 1) fail("instrument number below 1");
   musins& m = grow(st, a.n);
   reset_slot(m);
-  if (!a.has_comma) {
+  // The text after the instrument number is the format list: without a comma in it ("LS 1" or
+  // "LS 1,44100") it is no format at all.
+  if (!a.has_comma || a.rest.find(',') == std::string::npos) {
     host.stop_box(box, 828);
     return nullptr;
   }
