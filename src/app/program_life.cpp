@@ -2,6 +2,7 @@
 // the menu bar switch and the option toggles kept in the main settings file.
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/form4.h"
@@ -95,13 +96,13 @@ void TForm1::N5Click(TObject* Sender) {
   Unit1::wascb = false;
   ZeroBMpointers();
   if (Form21) Form21->Panel5Click(Form21);
-  try {
-    Form4->SaveMlnIni();
-  } catch (...) {
-  }
-  try {
-    Form4->SaveVribIni();
-  } catch (...) {
+  // Mended: settings that could not be written were lost without a word.
+  for (auto [save, name] : {std::pair{&TForm4::SaveMlnIni, "mln.ini"}, std::pair{&TForm4::SaveVribIni, "vrib.ini"}}) {
+    try {
+      (Form4->*save)();
+    } catch (...) {
+      report_write_failure(AnsiString::FromUtf8(platform::program_folder() + name));
+    }
   }
   Application->Terminate();
 }

@@ -12,6 +12,7 @@
 #include "canvas/unit1_globals.h"
 #include "imaging/rainbow_tables.h"
 #include "net/form28.h"
+#include "platform/file_replace.h"
 #include "platform/menus.h"
 #include "platform/program_folder.h"
 #include "ui/lg.h"
@@ -139,8 +140,6 @@ void TForm4::CheckMlnIni() {
 }
 
 void TForm4::SaveMlnIni() {
-  std::ofstream f(settings_path(), std::ios::binary | std::ios::trunc);
-  if (!f) throw EFCreateError("Cannot create file \"" + AnsiString(settings_path()) + "\"");
   std::vector<std::string> lines(27);
   lines[1] = std::to_string(Lg::CurLang);
   lines[2] = flag(Unit1::ninvmark);
@@ -153,8 +152,11 @@ void TForm4::SaveMlnIni() {
   lines[20] = checked("N168") ? "2" : checked("N167") ? "1" : "0";
   lines[21] = std::to_string(Unit1::unipalcc);
   lines[24] = checked("N180") ? "3" : checked("N179") ? "2" : checked("N178") ? "1" : "0";
-  // A write error closes the file and is not reported.
-  for (int n = 1; n <= 26 && f; ++n) f << lines[std::size_t(n)] << "\r\n";
+  std::string text;
+  for (int n = 1; n <= 26; ++n) text += lines[std::size_t(n)] + "\r\n";
+  // Mended: a failed write left a truncated file; now the old one stays whole and the caller hears.
+  if (!platform::replace_file(settings_path(), text))
+    throw EFCreateError("Cannot write file \"" + AnsiString::FromUtf8(settings_path()) + "\"");
 }
 
 void TForm4::LoadMlnIni() {

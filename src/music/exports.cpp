@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "core/pascal.h"
+#include "platform/file_replace.h"
 #include "music/engine.h"
 
 namespace music {
@@ -109,21 +110,16 @@ void Engine::PrepareExport() {
 void write_midi_file(Engine& e, const std::string& target) {
   ExportSinks sinks(e.sinks());
   Replay replay(e, sinks);
-  std::FILE* out = std::fopen(target.c_str(), "wb");
-  if (!out) throw std::runtime_error(target);
-  struct Closer {
-    std::FILE* f;
-    ~Closer() {
-      if (f) std::fclose(f);
-    }
-  } closer{out};
+  // The file takes the place of an old one only when complete.
+  platform::FileReplacement out(target);
+  if (!out.ok()) throw std::runtime_error(target);
   static const char* const tags[4] = {"t", "0", "1", "9"};
   for (int k = 0; k < 4; ++k) {
     if (!create_unique(target, tags[k], replay.files[std::size_t(k)])) throw std::runtime_error(target);
     sinks.tracks[std::size_t(k)] = &replay.files[std::size_t(k)];
   }
   static const std::uint8_t header[14] = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 4, 0, 48};
-  std::fwrite(header, 1, sizeof header, out);
+  out.write(header, sizeof header);
   e.deltamul = 12;
   for (ExportSinks::TrackFile& t : replay.files) {
     for (char ch : {'M', 'T', 'r', 'k'}) t.put(std::uint8_t(ch));
@@ -156,10 +152,9 @@ void write_midi_file(Engine& e, const std::string& target) {
     std::rewind(f.f);
     std::size_t got;
     while ((got = std::fread(block, 1, sizeof block, f.f)) > 0)
-      if (std::fwrite(block, 1, got, out) != got) throw std::runtime_error(target);
+      if (!out.write(block, got)) throw std::runtime_error(target);
   }
-  closer.f = nullptr;
-  if (std::fclose(out) != 0) throw std::runtime_error(target);
+  if (!out.commit()) throw std::runtime_error(target);
 }
 
 int program_time_len(const std::vector<std::string>& lines) {

@@ -5,6 +5,7 @@
 
 #include "app/form4.h"
 #include "music/form23.h"
+#include "platform/file_replace.h"
 #include "platform/program_folder.h"
 #include "platform/sysutils.h"
 #include "ui/lg_menu.h"
@@ -41,9 +42,10 @@ void TForm4::CheckVribIni() {
 }
 
 void TForm4::SaveVribIni() {
-  std::ofstream out(vrib_path(), std::ios::binary | std::ios::trunc);
-  if (!out) throw EFCreateError("Cannot create file \"" + AnsiString::FromUtf8(vrib_path()) + "\"");
-  for (const Setting& s : settings()) out << *s.value << "\r\n";
+  std::string out;
+  for (const Setting& s : settings()) out += std::to_string(*s.value) + "\r\n";
+  if (!platform::replace_file(vrib_path(), out))
+    throw EFCreateError("Cannot write file \"" + AnsiString::FromUtf8(vrib_path()) + "\"");
 }
 
 void TForm4::LoadVribIni() {

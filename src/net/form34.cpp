@@ -1,14 +1,13 @@
 // TForm34: the download window and its download loop.
 #include "net/form34.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "net/download_meter.h"
 #include "platform/canvas.h"
+#include "platform/file_replace.h"
 #include "platform/http_fetch.h"
 #include "platform/image.h"
 #include "platform/keyboard.h"
@@ -42,42 +41,6 @@ AnsiString fns(int id) {
   Lg::FNS(id, s);
   return s;
 }
-
-// The download is written to a file of its own beside the target, always a new one, and takes
-// the target's name only when it is kept: a failure leaves neither a partial file nor a damaged
-// older one under that name.
-class PartFile {
-public:
-  explicit PartFile(std::string target) : m_target(std::move(target)) {
-    for (int n = 0; n < 1000 && !m_file; ++n) {
-      m_path = m_target + ".~dl" + std::to_string(n);
-      m_file = std::fopen(m_path.c_str(), "wbx");
-      if (!m_file && errno != EEXIST) break;
-    }
-    m_created = m_file != nullptr;
-  }
-  PartFile(const PartFile&) = delete;
-  PartFile& operator=(const PartFile&) = delete;
-  ~PartFile() {
-    if (m_file) std::fclose(m_file);
-    if (m_created && !m_kept) std::remove(m_path.c_str());
-  }
-  bool ok() const { return m_file != nullptr; }
-  bool write(const char* data, std::size_t size) { return std::fwrite(data, 1, size, m_file) == size; }
-  // Closes the file and gives it the target's name; false when the data or the rename failed.
-  bool keep() {
-    const bool closed = std::fclose(m_file) == 0;
-    m_file = nullptr;
-    m_kept = closed && std::rename(m_path.c_str(), m_target.c_str()) == 0;
-    return m_kept;
-  }
-
-private:
-  std::string m_target, m_path;
-  std::FILE* m_file = nullptr;
-  bool m_created = false;
-  bool m_kept = false;
-};
 
 // A name that cannot be a file of its own: nothing after the last slash, "." or "..".
 bool names_no_file(const std::string& target) {
@@ -153,13 +116,17 @@ void TForm34::StartDownload(const AnsiString& url, const AnsiString& filnam) {
   Application->ProcessMessages();
 
   const std::string target = filnam.ToUtf8();
-  const auto finish = [&](bool failed, std::int64_t total) {
+  enum class End { Complete, Failed, Cancelled };
+  const auto finish = [&](End end, std::int64_t total) {
     Panel2->Font->Color = clBlack;
-    Label2->Caption = ui::gr_text(failed ? 733 : 732) + "(" + AnsiString(std::to_string(total)) + fns(10) + ")";
+    const AnsiString said = end == End::Complete ? ui::gr_text(732)
+                            : end == End::Failed ? ui::gr_text(733)
+                                                 : (Lg::CurLang == 0 ? "Скачивание отменено "_a : "Downloading cancelled "_a);
+    Label2->Caption = said + "(" + AnsiString(std::to_string(total)) + fns(10) + ")";
     Label2->Font->Style = TFontStyles() << fsBold;
   };
   if (names_no_file(target)) {
-    finish(true, 0);
+    finish(End::Failed, 0);
     return;
   }
   const auto cancelled = [] { return Unit34::cancflag; };
@@ -171,7 +138,10 @@ void TForm34::StartDownload(const AnsiString& url, const AnsiString& filnam) {
   const std::int64_t length = error ? -1 : source->length();
   const AnsiString length_text = length >= 0 ? AnsiString(std::to_string(length / 1024)) : ui::gr_text(731);
 
-  PartFile out(target);
+  // The data go to a file of their own beside the target, which takes the target's name only
+  // when the download is complete: a failure or a cancel leaves neither a partial file nor a
+  // damaged older one under that name.
+  platform::FileReplacement out(target);
   if (!out.ok()) throw EFCreateError("Cannot create file \"" + filnam + "\"");
 
   const std::uint32_t start = GetTickCount();
@@ -207,9 +177,13 @@ void TForm34::StartDownload(const AnsiString& url, const AnsiString& filnam) {
   }
   draw_progress(progress, total, length_text);
   show_speed(speed);
-  // A complete or cancelled download is kept under the target's name; a failed one is removed.
-  if (!error && !out.keep()) error = true;
-  finish(error, total);
+  // Mended: a cancelled download was kept (and said "complete"), replacing an older file.
+  if (!error && Unit34::cancflag) {
+    finish(End::Cancelled, total);
+    return;
+  }
+  if (!error && !out.commit()) error = true;
+  finish(error ? End::Failed : End::Complete, total);
 }
 
 void TForm34::Panel1Click(TObject*) {

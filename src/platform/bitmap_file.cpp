@@ -8,6 +8,7 @@
 #include "platform/bitmap.h"
 #include "platform/bmp_file.h"
 #include "platform/cp1251.h"
+#include "platform/file_replace.h"
 
 namespace {
 
@@ -41,8 +42,7 @@ void TBitmap::LoadFromFile(const AnsiString& file_name) {
 
 void TBitmap::SaveToFile(const AnsiString& file_name) const {
   const std::vector<std::uint8_t> bytes = platform::write_bmp(*this, m_format == pf24bit ? 24 : 32);
-  File f(std::fopen(cp1251::to_utf8(file_name.str()).c_str(), "wb"));
-  if (!f) throw EFCreateError("Cannot create file \"" + file_name + "\"");
-  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size();
-  if (std::fclose(f.release()) != 0 || !ok) throw EFCreateError("Cannot write file \"" + file_name + "\"");
+  platform::FileReplacement f(cp1251::to_utf8(file_name.str()));
+  if (!f.ok()) throw EFCreateError("Cannot create file \"" + file_name + "\"");
+  if (!f.write(bytes.data(), bytes.size()) || !f.commit()) throw EFCreateError("Cannot write file \"" + file_name + "\"");
 }

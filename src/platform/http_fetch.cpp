@@ -2,6 +2,7 @@
 #include "platform/http_fetch.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
@@ -31,6 +32,11 @@ QNetworkRequest make_request(const QUrl& address, const std::string& user_agent)
 
 void wait_for_events() { QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50); }
 
+int& stall_limit_ms() {
+  static int ms = kDownloadStallMs;
+  return ms;
+}
+
 class QtDownload : public HttpDownload {
 public:
   QtDownload(const std::string& url, const std::string& user_agent, const std::function<bool()>& stop) {
@@ -39,9 +45,11 @@ public:
     use_system_proxy(m_manager, address);
     m_reply.reset(m_manager.get(make_request(address, user_agent)));
     m_reply->setReadBufferSize(kReadBuffer);
+    m_stall_limit = stall_limit_ms();
+    m_quiet_since.start();
     bool head = false;
     QObject::connect(m_reply.get(), &QNetworkReply::metaDataChanged, [&head] { head = true; });
-    while (!head && !m_reply->isFinished() && m_reply->bytesAvailable() == 0 && !stop()) wait_for_events();
+    while (!head && !m_reply->isFinished() && m_reply->bytesAvailable() == 0 && !stop() && !stalled()) wait_for_events();
     QObject::disconnect(m_reply.get(), &QNetworkReply::metaDataChanged, nullptr, nullptr);
     const QVariant code = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     m_status = code.isValid() ? code.toInt() : 0;
@@ -60,12 +68,14 @@ public:
   std::int64_t length() const override { return m_length; }
   std::int64_t read(char* buffer, std::int64_t size, const std::function<bool()>& stop) override {
     if (!m_opened) return -1;
-    while (m_reply->bytesAvailable() == 0 && !m_reply->isFinished() && !stop()) wait_for_events();
+    while (m_reply->bytesAvailable() == 0 && !m_reply->isFinished() && !stop() && !stalled()) wait_for_events();
     const qint64 got = m_reply->read(buffer, size);
     if (got > 0) {
       m_received += got;
+      m_quiet_since.start();
       return got;
     }
+    if (m_timed_out) return -1;
     if (!m_reply->isFinished()) return 0;   // stopped
     if (m_reply->error() != QNetworkReply::NoError) return -1;
     if (m_length >= 0 && m_received < m_length) return -1;   // the body ended early
@@ -73,7 +83,18 @@ public:
   }
 
 private:
+  // A server that sends nothing for the stall limit ends the download as a failure.
+  bool stalled() {
+    if (m_quiet_since.elapsed() < m_stall_limit) return false;
+    m_timed_out = true;
+    m_reply->abort();
+    return true;
+  }
+
   QNetworkAccessManager m_manager;
+  QElapsedTimer m_quiet_since;   // since the request went out or the last bytes came
+  int m_stall_limit = kDownloadStallMs;
+  bool m_timed_out = false;
   std::unique_ptr<QNetworkReply> m_reply;
   bool m_opened = false;
   int m_status = 0;
@@ -101,6 +122,8 @@ HttpService& http_service() {
 }
 
 void set_http_service_for_test(std::unique_ptr<HttpService> service) { replaced() = std::move(service); }
+
+void set_download_stall_limit_for_test(int ms) { stall_limit_ms() = ms > 0 ? ms : kDownloadStallMs; }
 
 std::string http_get_head(const std::string& url, std::size_t limit, const std::string& user_agent,
                           int timeout_ms) {

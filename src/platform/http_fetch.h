@@ -17,7 +17,10 @@ std::string http_get_head(const std::string& url, std::size_t limit, const std::
                           int timeout_ms = 20000);
 
 // One download. While it waits for the network, all events run (the window's Cancel too);
-// stop() is asked after each of them and ends the wait.
+// stop() is asked after each of them and ends the wait. A server that sends nothing for
+// kDownloadStallMs (no head, or no further bytes) fails the download: open() gives one that is
+// not opened, read() -1.
+inline constexpr int kDownloadStallMs = 60000;
 class HttpDownload {
 public:
   virtual ~HttpDownload() = default;
@@ -41,4 +44,6 @@ public:
 HttpService& http_service();
 // Tests put their own service in; nullptr gives back the real one.
 void set_http_service_for_test(std::unique_ptr<HttpService> service);
+// Tests shorten the stall limit of the real service; 0 gives back kDownloadStallMs.
+void set_download_stall_limit_for_test(int ms);
 }  // namespace platform

@@ -13,6 +13,7 @@
 #include <new>
 
 #include "platform/cp1251.h"
+#include "platform/file_replace.h"
 
 namespace {
 std::string native(const AnsiString& name) { return cp1251::to_utf8(name.str()); }
@@ -338,16 +339,29 @@ void TMemoryStream::LoadFromFile(const AnsiString& file_name) {
 }
 
 void TMemoryStream::SaveToFile(const AnsiString& file_name) const {
-  TFileStream f(file_name, fmCreate);
-  std::int64_t done = 0;
-  const std::int64_t size = std::int64_t(m_data.size());
-  while (done < size) {
-    const int n = int(std::min<std::int64_t>(size - done, 1 << 30));
-    f.WriteBuffer(m_data.data() + done, n);
-    done += n;
-  }
-  f.FlushBuffers();
+  platform::save_whole_file(file_name, [this](TFileStream& f) {
+    std::int64_t done = 0;
+    const std::int64_t size = std::int64_t(m_data.size());
+    while (done < size) {
+      const int n = int(std::min<std::int64_t>(size - done, 1 << 30));
+      f.WriteBuffer(m_data.data() + done, n);
+      done += n;
+    }
+  });
 }
+
+namespace platform {
+void save_whole_file(const AnsiString& file_name, const std::function<void(TFileStream&)>& body) {
+  FileReplacement target(native(file_name));
+  if (!target.ok()) throw EFCreateError("Cannot create file \"" + file_name + "\": " + AnsiString(target.error()));
+  {
+    TFileStream f(AnsiString(cp1251::name_from_utf8(target.temp_path())), fmOpenReadWrite);
+    body(f);
+    f.FlushBuffers();
+  }
+  if (!target.commit()) throw EWriteError("Cannot write file \"" + file_name + "\": " + AnsiString(target.error()));
+}
+}  // namespace platform
 
 // ---- WorkFolderLock
 

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "platform/cp1251.h"
+#include "platform/file_replace.h"
 
 namespace platform {
 std::vector<AnsiString> split_lines(const AnsiString& text) {
@@ -84,12 +85,11 @@ void TStrings::LoadFromFile(const AnsiString& file_name) {
 }
 
 void TStrings::SaveToFile(const AnsiString& file_name) const {
-  std::ofstream out(cp1251::to_utf8(file_name.str()), std::ios::binary | std::ios::trunc);
-  if (!out) throw EFCreateError("Cannot create file \"" + file_name + "\"");
+  platform::FileReplacement f(cp1251::to_utf8(file_name.str()));
+  if (!f.ok()) throw EFCreateError("Cannot create file \"" + file_name + "\"");
   const AnsiString text = GetText();
-  out.write(text.c_str(), text.Length());
-  out.close();
-  if (!out) throw EFCreateError("Cannot write file \"" + file_name + "\"");
+  if (!f.write(text.c_str(), std::size_t(text.Length())) || !f.commit())
+    throw EFCreateError("Cannot write file \"" + file_name + "\"");
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/dialogs.h"
+#include "platform/file_replace.h"
 #include "platform/forms.h"
 #include "platform/image.h"
 #include "platform/std_controls.h"
@@ -54,18 +55,14 @@ void hide_strip() {
   if (!Unit31::offtoppb) Form31->pb1->Visible = false;
 }
 
-// Writes a file anew through body; on any failure the partial file goes and the program's
-// message names the file. false then.
+// Writes a file anew through body, replacing an old one only when complete; on any failure
+// the old file stays whole and the program's message names the file. false then.
 bool write_file(const AnsiString& name, const std::function<void(TFileStream&)>& body) {
   try {
-    DeleteFile(name);
-    TFileStream out(name, fmCreate);
-    body(out);
-    out.FlushBuffers();
+    platform::save_whole_file(name, body);
     return true;
   } catch (const Exception&) {
   }
-  DeleteFile(name);
   Unit1::MsgBoxStop(ui::gr_text(825) + ":\n" + name, ui::gr_text(800));
   return false;
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <fstream>
+#include <iterator>
 #include <optional>
 
 #include "canvas/form1.h"
@@ -12,6 +13,7 @@
 #include "platform/bitmap.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
+#include "platform/file_replace.h"
 #include "platform/fonts.h"
 #include "platform/image.h"
 #include "platform/rich_edit.h"
@@ -216,11 +218,7 @@ void TForm1::N64Click(TObject*) {
     }
   bool ok = true;
   const AnsiString source_path = ExtractFilePath(target) + "~~~~~.tmp";
-  {
-    std::ofstream f(source_path.ToUtf8(), std::ios::binary | std::ios::trunc);
-    if (f) f.write(source.data(), std::streamsize(source.size()));
-    ok = f && f.flush();
-  }
+  ok = platform::replace_file(source_path.ToUtf8(), source);
   if (!skipped) text::write_letter(text::letter_path(folder, 0), text::closing_letter(e, h));
   PrepareProgressBar(gr(314), 0, 255, 128);
   try {
@@ -244,8 +242,13 @@ void TForm1::N99Click(TObject*) {
     const AnsiString src = text::letter_path(folder, from);
     if (!FileExists(src)) continue;
     std::ifstream in(src.ToUtf8(), std::ios::binary);
-    std::ofstream out(text::letter_path(folder, to).ToUtf8(), std::ios::binary | std::ios::trunc);
-    out << in.rdbuf();
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const AnsiString target = text::letter_path(folder, to);
+    // Mended: a copy that failed half-way left a damaged letter file without a word.
+    if (!in || in.bad() || !platform::replace_file(target.ToUtf8(), bytes)) {
+      report_write_failure(target);
+      return;
+    }
   }
   finished(this);
 }

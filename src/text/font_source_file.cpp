@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/file_replace.h"
 #include "text/mlf_format.h"
 
 namespace text {
@@ -24,11 +25,8 @@ void convert_font_source_file(const AnsiString& target) {
   const SourceConversion c = font_source_to_mlf(source);
   if (!c.ok) throw EInOutError(AnsiString::FromUtf8("broken font source: " + c.error));
 
-  std::ofstream out(out_path, std::ios::binary | std::ios::trunc);
-  if (!out) throw EInOutError(AnsiString::FromUtf8("cannot create " + out_path.string()));
-  out.write(reinterpret_cast<const char*>(c.mlf.data()), std::streamsize(c.mlf.size()));
-  out.close();
-  if (!out) throw EInOutError(AnsiString::FromUtf8("cannot write " + out_path.string()));
+  if (!platform::replace_file(out_path.string(), std::span<const std::uint8_t>(c.mlf)))
+    throw EInOutError(AnsiString::FromUtf8("cannot write " + out_path.string()));
 
   std::error_code ec;
   std::filesystem::remove(src_path, ec);

@@ -11,6 +11,7 @@
 #include "platform/com_controls.h"
 #include "platform/dialogs.h"
 #include "platform/edits.h"
+#include "platform/file_replace.h"
 #include "platform/fonts.h"
 #include "platform/menus.h"
 #include "platform/std_controls.h"
@@ -362,11 +363,7 @@ bool TForm25::MakeMLF(const AnsiString& filenam, int curf, int maxf) {
   const std::string source = text::creator_source(height, glyphs, left + right);
   const AnsiString source_path = ExtractFilePath(filenam) + text::kFontSourceName;
   bool ok = false;
-  {
-    std::ofstream f(source_path.ToUtf8(), std::ios::binary | std::ios::trunc);
-    if (f) f.write(source.data(), std::streamsize(source.size()));
-    ok = f && f.flush();
-  }
+  ok = platform::replace_file(source_path.ToUtf8(), source);
   Label32->Caption = gr(314) + count;
   if (ok) {
     try {

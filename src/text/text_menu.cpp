@@ -8,6 +8,7 @@
 #include "canvas/unit1_globals.h"
 #include "platform/bitmap.h"
 #include "platform/dialogs.h"
+#include "platform/file_replace.h"
 #include "platform/image.h"
 #include "platform/menus.h"
 #include "platform/rich_edit.h"
@@ -129,9 +130,7 @@ void TForm11::save_text_file() {
   if (ExtractFileExt(name).UpperCase() != ".RTF") name += ".rtf";
   std::string rtf = RichEdit1->RichText();
   if (dialect() == text::Dialect::oem) rtf = text::oem_save_replacements(rtf);
-  std::ofstream f(name.ToUtf8(), std::ios::binary | std::ios::trunc);
-  if (f) f.write(rtf.data(), std::streamsize(rtf.size()));
-  if (!f || !f.flush()) Unit1::MsgBoxStop(lg2(92), lg2(93));
+  if (!platform::replace_file(name.ToUtf8(), rtf)) Unit1::MsgBoxStop(lg2(92), lg2(93));
 }
 
 void TForm11::generate_ascii_art() {

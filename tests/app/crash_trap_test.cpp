@@ -1,5 +1,6 @@
 // The crash trap: the map lookup, the crash window reached from the test failure, its ways
 // out, and the address-lookup test.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -225,6 +226,14 @@ TEST_F(CrashWindow, SafeRestartWritesOnlyTheSession) {
   EXPECT_TRUE(std::filesystem::exists(folder.file("bm.bmp")));
   EXPECT_FALSE(std::filesystem::exists(folder.file("mln.ini")));
   EXPECT_EQ(started, (std::vector<std::vector<std::string>>{{own_executable(), "/r"}}));
+}
+
+// Outside a test that puts in its own starter, the restart starts nothing and fails the test
+// that reached it: no test can leave a program running behind it.
+TEST(CrashRestart, ATestStartsNoProgramThroughTheRealStarter) {
+  static bool started = true;
+  EXPECT_NONFATAL_FAILURE(started = app::start_own_program_restoring(), "a test would have started");
+  EXPECT_FALSE(started);
 }
 
 TEST_F(CrashWindow, KeysActOnlyWhenTheyWentDownInTheWindow) {

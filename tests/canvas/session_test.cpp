@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
+#include <map>
+#include <string>
 #include <memory>
 
 #include "canvas/form1.h"
@@ -9,8 +12,10 @@
 #include "canvas/unit1_globals.h"
 #include "platform/bitmap.h"
 #include "platform/std_controls.h"
+#include "support/dialog_answers.h"
 #include "support/main_form.h"
 #include "support/program_folder_guard.h"
+#include "support/temp_files.h"
 #include "ui/lg_helpers.h"
 
 namespace fs = std::filesystem;
@@ -86,12 +91,37 @@ TEST(Session, TwentyFourBitModeWithoutClipboardRemovesStaleFiles) {
   EXPECT_EQ(pic->pixel_color(3, 3), 0x00ABCDEF);
 }
 
+// A save that fails half-way (here: the disk fills up) keeps the last session's files whole.
+TEST(Session, AFailedSaveKeepsTheOldFilesWholeAndSaysSo) {
+  support::TempProgramFolder home;
+  TForm1* f = eight_bit_picture_with_clipboard();
+  f->SaveSession();
+  std::map<std::string, std::string> old;
+  for (const char* name : {"bm.bmp", "bm256.bmp", "cbm.bmp", "cbm256.bmp", "pal256.bmp"})
+    old[name] = support::read_file(home.file(name));
+  f->SetPica(1, 1, 17);
+  const support::ModalAnswersGuard answers;
+  AnsiString said;
+  support::answer_message(&said);
+  {
+    const support::FileSizeLimit limit(1024);   // the picture planes are far larger
+    f->SaveSession();
+  }
+  EXPECT_GT(said.Pos(" bm.bmp, pal256.bmp, bm256.bmp"), 0) << said.str();
+  for (const auto& [name, bytes] : old) EXPECT_EQ(support::read_file(home.file(name)), bytes) << name;
+  EXPECT_EQ(std::distance(fs::directory_iterator(home.path()), fs::directory_iterator()), 5);
+}
+
 TEST(Session, AFolderInTheWayLosesOnlyThatFile) {
   support::TempProgramFolder home;
   fs::create_directory(home.file("cbm.bmp"));
   fs::create_directory(home.file("bm256.bmp"));
   fs::create_directory(home.file("bm256.bmp") + "/keep");
+  const support::ModalAnswersGuard answers;
+  AnsiString said;
+  support::answer_message(&said);
   eight_bit_picture_with_clipboard()->SaveSession();
+  EXPECT_GT(said.Pos("cbm.bmp, bm256.bmp"), 0) << said.str();   // one message names both
   EXPECT_TRUE(fs::is_directory(home.file("cbm.bmp")));
   EXPECT_TRUE(fs::is_directory(home.file("bm256.bmp") + "/keep"));
   for (const char* name : {"bm.bmp", "cbm256.bmp", "pal256.bmp"}) EXPECT_TRUE(fs::is_regular_file(home.file(name))) << name;

@@ -109,6 +109,41 @@ TEST_F(ChatLogPage, EntriesAreAppendedIn1251AfterANewHead) {
   EXPECT_EQ(white.find("Normal\">("), std::string::npos);
 }
 
+TEST(ChatMarkup, TrimmingDropsTheOldestWholeEntriesAndKeepsTheHead) {
+  const std::string head = "<html>\r\n<style>\r\n<body bgcolor=\"#000000\">\r\n";
+  const std::string page = head + "<br/>one\r\n<br/>two\r\n<br/>three\r\n";
+  struct Row {
+    std::size_t keep;
+    std::string out;
+  } rows[] = {
+      {page.size(), page},
+      {page.size() - 1, head + "<br/>two\r\n<br/>three\r\n"},
+      {head.size() + 12, head + "<br/>three\r\n"},
+      {head.size() + 11, head},
+      {0, head},   // the head stays whatever the size
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.keep);
+    EXPECT_EQ(net::trim_chat_log(page, r.keep), r.out);
+  }
+  EXPECT_EQ(net::trim_chat_log("no head\r\nx\r\n", 3), "x\r\n");
+}
+
+TEST_F(ChatLogPage, AFloodKeepsTheLogWithinItsLimitWithTheNewestEntries) {
+  const std::string filler(200, 'x');
+  int n = 0;
+  for (; n < 8000; ++n) Form28->ChatLog(AnsiString("entry " + std::to_string(n) + " " + filler), 0);
+  const std::string page = support::read_file(folder.file("chat.htm"));
+  EXPECT_LE(page.size(), net::kChatLogLimit);
+  EXPECT_GE(page.size(), net::kChatLogKeep / 2);
+  EXPECT_EQ(page.rfind("<!DOCTYPE", 0), 0u);
+  const std::size_t body = page.find("<body bgcolor=\"#000000\">\r\n<br/><span class=\"Normal\">(");
+  EXPECT_NE(body, std::string::npos);
+  EXPECT_EQ(page.find(") entry 0 "), std::string::npos);
+  EXPECT_NE(page.find(") entry " + std::to_string(n - 1) + " " + filler + "</span>\r\n"), std::string::npos);
+  EXPECT_EQ(page.substr(page.size() - 9), "</span>\r\n");
+}
+
 TEST_F(ChatLogPage, TheReloadTimerStopsAfterOneTick) {
   Form28->ChatLog("one", 0);
   Form28->ChatLog("two", 0);

@@ -172,10 +172,12 @@ TEST_F(Download, ShortBodyErrorStatusAndFailedReadAreErrors) {
   EXPECT_EQ(AnsiString(Form34->Label2->Caption), "Downloading error (1024 bytes)");
 }
 
-TEST_F(Download, EscapeMidwayHidesTheWindowAndKeepsWhatArrived) {
+TEST_F(Download, EscapeMidwayHidesTheWindowSaysCancelledAndKeepsTheOlderFile) {
   support::HttpResponder server({});
   const std::string part = pattern(100000);
   server.set_raw_answer("/slow", "HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\n" + part, true);
+  std::filesystem::create_directory(folder.file("dl"));
+  std::ofstream(folder.file("dl/slow.bin")) << "older";
   // Esc goes down and up in the window once the first block has been shown.
   QTimer esc;
   QObject::connect(&esc, &QTimer::timeout, [&esc] {
@@ -186,13 +188,35 @@ TEST_F(Download, EscapeMidwayHidesTheWindowAndKeepsWhatArrived) {
     Form34->FormKeyUp(Form34, key, TShiftState());
   });
   esc.start(0);
-  Form34->StartDownload(AnsiString(server.root() + "slow"), AnsiString(folder.file("slow.bin")));
+  Form34->StartDownload(AnsiString(server.root() + "slow"), AnsiString(folder.file("dl/slow.bin")));
   EXPECT_FALSE(Form34->Visible);
   EXPECT_TRUE(Unit34::cancflag);
-  const std::string kept = support::read_file(folder.file("slow.bin"));
-  EXPECT_GT(kept.size(), 0u);
-  EXPECT_EQ(kept, part.substr(0, kept.size()));
-  EXPECT_EQ(AnsiString(Form34->Label2->Caption), "Downloading complete (" + IntToStr(int(kept.size())) + " bytes)");
+  const AnsiString said = Form34->Label2->Caption;
+  EXPECT_EQ(said.Pos("Downloading cancelled ("), 1) << said.str();
+  EXPECT_NE(said, "Downloading cancelled (0 bytes)");
+  EXPECT_EQ(support::read_file(folder.file("dl/slow.bin")), "older");
+  expect_only_in_folder(folder.file("dl"), {"slow.bin"});
+}
+
+// Transfers that break are errors and never replace an older file: a chunked body cut before
+// its last chunk, a server that goes quiet mid-way, and one that never answers.
+TEST_F(Download, BrokenTransfersAreErrorsAndKeepTheOlderFile) {
+  support::HttpResponder server({});
+  const std::string chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
+  server.set_raw_answer("/cut", chunked + "10\r\n0123456789abcdef\r\n20\r\nonly part");
+  server.set_raw_answer("/quiet", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n0123456789", true);
+  server.set_raw_answer("/silent", "", true);
+  platform::set_download_stall_limit_for_test(300);
+  std::filesystem::create_directory(folder.file("dl"));
+  std::ofstream(folder.file("dl/out.bin")) << "older";
+  for (const char* path : {"cut", "quiet", "silent"}) {
+    SCOPED_TRACE(path);
+    Form34->StartDownload(AnsiString(server.root() + path), AnsiString(folder.file("dl/out.bin")));
+    EXPECT_EQ(AnsiString(Form34->Label2->Caption).Pos("Downloading error ("), 1) << AnsiString(Form34->Label2->Caption).str();
+    EXPECT_EQ(support::read_file(folder.file("dl/out.bin")), "older");
+    expect_only_in_folder(folder.file("dl"), {"out.bin"});
+  }
+  platform::set_download_stall_limit_for_test(0);
 }
 
 TEST_F(Download, KeysActOnlyOnTheirOwnReleaseAndOkOnlyAtTheEnd) {

@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "platform/clipboard.h"
 #include "sound/files/sound_formats.h"
 #include "sound_fixture.h"
+#include "support/temp_files.h"
 
 namespace {
 using sound_test::SoundWindow;
@@ -341,6 +343,36 @@ TEST_F(SoundFiles, AFailedSaveLeavesNoFileAndKeepsTheName) {
   answer_message(&seen);
   Form31->Panel6Click(Form31);
   EXPECT_EQ(seen, ui::gr_text(858));
+}
+
+// The disk fills up during each save over an older file: the older file stays whole, no
+// temporary stays behind and the save says it failed.
+TEST_F(SoundFiles, ASaveThatRunsOutOfRoomKeepsTheOlderFileWhole) {
+  make_sound(Bytes(60000, 7), 1, 8, 8000);
+  struct Row {
+    int item;
+    const char* name;
+    AnsiString said;
+  } rows[] = {{0, "old.wav", ui::gr_text(825)}, {2, "old.raw", ui::gr_text(858)},
+              {4, "old.txt", AnsiString(Lg::CurLang == 0 ? "Не удалось записать файл "_a : "Cannot write the file "_a)}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    support::TempDir dir;
+    const std::string target = dir.file(r.name);
+    std::ofstream(target, std::ios::binary) << "older contents";
+    AnsiString seen;
+    answer_row(r.item);
+    answer_file(target);
+    answer_message(&seen);
+    {
+      const support::FileSizeLimit limit(16384);
+      Form31->Panel6Click(Form31);
+    }
+    EXPECT_EQ(seen.Pos(r.said), 1) << seen.str();
+    EXPECT_EQ(support::read_file(target), "older contents");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
+  }
+  EXPECT_EQ(answers.remaining(), 0);
 }
 
 TEST_F(SoundFiles, PresetOpenAndSaveShowNothingAndKeepTheSelectionAndName) {

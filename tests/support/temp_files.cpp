@@ -1,5 +1,8 @@
 #include "support/temp_files.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -42,6 +45,23 @@ std::string run(const std::string& cmd, int* status) {
 std::vector<std::uint8_t> magick_rgba(const std::string& path) {
   const std::string s = run("convert '" + path + "' -depth 8 rgba:- 2>/dev/null");
   return std::vector<std::uint8_t>(s.begin(), s.end());
+}
+
+FileSizeLimit::FileSizeLimit(std::uint64_t bytes) {
+  m_old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit r {};
+  if (::getrlimit(RLIMIT_FSIZE, &r) != 0) throw std::runtime_error("getrlimit");
+  m_old_soft = r.rlim_cur;
+  r.rlim_cur = rlim_t(bytes);
+  if (::setrlimit(RLIMIT_FSIZE, &r) != 0) throw std::runtime_error("setrlimit");
+}
+
+FileSizeLimit::~FileSizeLimit() {
+  rlimit r {};
+  ::getrlimit(RLIMIT_FSIZE, &r);
+  r.rlim_cur = rlim_t(m_old_soft);
+  ::setrlimit(RLIMIT_FSIZE, &r);
+  std::signal(SIGXFSZ, m_old_handler);
 }
 
 std::vector<std::uint8_t> read_file(const std::filesystem::path& path) {

@@ -37,6 +37,20 @@ std::string run(const std::string& cmd, int* status = nullptr);
 // The picture as ImageMagick decodes it, as 8-bit RGBA bytes; empty when it fails.
 std::vector<std::uint8_t> magick_rgba(const std::string& path);
 
+// While it lives, no file of this process grows past bytes: a write beyond fails (EFBIG) as
+// on a full disk. The signal such a write raises is ignored meanwhile; both are given back.
+class FileSizeLimit {
+public:
+  explicit FileSizeLimit(std::uint64_t bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+  std::uint64_t m_old_soft = 0;
+  void (*m_old_handler)(int) = nullptr;
+};
+
 std::vector<std::uint8_t> read_file(const std::filesystem::path& path);
 void write_file(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 

@@ -6,10 +6,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
+#include "app/restart.h"
 #include "platform/forms.h"
 
 namespace {
@@ -18,6 +21,24 @@ void quiet_messages(QtMsgType type, const QMessageLogContext& context, const QSt
   if (message.contains(QLatin1String("does not support raise()"))) return;
   qt_message_output(type, context, message);
 }
+
+// No test may start a program that outlives it (the restart after a crash starts the program
+// detached, and here the program is the test executable): before every test, starting a
+// program is a failure of that test and starts nothing. A test of the restart puts in its own
+// recording starter.
+class NoProgramStarts : public app::ProcessStarter {
+public:
+  bool start(const std::string& program, const std::vector<std::string>&) override {
+    ADD_FAILURE() << "a test would have started " << program;
+    return false;
+  }
+};
+
+class RefuseProgramStarts : public testing::EmptyTestEventListener {
+  void OnTestStart(const testing::TestInfo&) override {
+    app::set_process_starter_for_test(std::make_unique<NoProgramStarts>());
+  }
+};
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -38,6 +59,7 @@ int main(int argc, char** argv) {
   }
   platform::start_application(argc, argv);
   testing::InitGoogleTest(&argc, argv);
+  testing::UnitTest::GetInstance()->listeners().Append(new RefuseProgramStarts);
   const int result = RUN_ALL_TESTS();
   // The results are out; the libraries' own teardown at exit is not under test, and the web
   // engine's can crash there when its threads are still winding down (seen on two cores).

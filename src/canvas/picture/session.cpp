@@ -1,11 +1,14 @@
 // src/canvas/picture/session.cpp: the five session files that carry the picture state to the next run.
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "canvas/form1.h"
 #include "canvas/picture/session_strip_kernel.h"
 #include "canvas/unit1_globals.h"
 #include "platform/bitmap.h"
+#include "platform/cp1251.h"
 #include "platform/program_folder.h"
 #include "platform/std_controls.h"
 #include "ui/lg_helpers.h"
@@ -26,21 +29,36 @@ void remove_file(const char* name) {
   std::filesystem::remove(p, ec);
 }
 
-// One write, guarded on its own: a failure loses only this file.
-void write_plane(const TBitmap* b, const char* name) {
-  if (!b) return;
-  try {
-    b->SaveToFile(AnsiString::FromUtf8(session_path(name).string()));
-  } catch (...) {
+// The files of one save: each is replaced whole or not at all (TBitmap::SaveToFile), and a
+// file this save does not write goes only after the others are written.
+struct SessionWrite {
+  std::vector<const char*> written;
+  AnsiString failed;   // the names that could not be written, for the one message
+
+  // One write, guarded on its own: a failure loses only this file's new contents.
+  void plane(const TBitmap* b, const char* name) {
+    if (!b) return;
+    written.push_back(name);
+    try {
+      b->SaveToFile(AnsiString(cp1251::name_from_utf8(session_path(name).string())));
+    } catch (...) {
+      failed += (failed.IsEmpty() ? "" : ", ") + AnsiString(name);
+    }
   }
-}
+
+  void remove_stale() const {
+    for (const char* name : kSessionFiles)
+      if (std::find(written.begin(), written.end(), name) == written.end()) remove_file(name);
+  }
+};
 
 }  // namespace
 
 void TForm1::SaveSession() {
-  for (const char* name : kSessionFiles) remove_file(name);
-  write_plane(Unit1::bm, "bm.bmp");
-  if (Unit1::wascb) write_plane(Unit1::cbm, "cbm.bmp");
+  // Mended: the old files were deleted first, so a failed or killed save lost the last session.
+  SessionWrite w;
+  w.plane(Unit1::bm, "bm.bmp");
+  if (Unit1::wascb) w.plane(Unit1::cbm, "cbm.bmp");
 
   canvas::SessionValues v;
   v.palette = Unit1::Palette;
@@ -56,16 +74,19 @@ void TForm1::SaveSession() {
     const auto values = canvas::session_strip(v);
     ZeroBMpointers();
     for (int x = 0; x < canvas::kSessionStripWidth; ++x) SetPixelz(strip, x, 0, values[x]);
-    write_plane(strip, "pal256.bmp");
+    w.plane(strip, "pal256.bmp");
   } catch (...) {
   }
   Unit1::oldtbi = nullptr;
   Lg::fo(strip);
 
   if (Unit1::OldMode) {
-    write_plane(Unit1::bm256, "bm256.bmp");
-    if (Unit1::wascb) write_plane(Unit1::cbm256, "cbm256.bmp");
+    w.plane(Unit1::bm256, "bm256.bmp");
+    if (Unit1::wascb) w.plane(Unit1::cbm256, "cbm256.bmp");
   }
+  w.remove_stale();
+  // Mended: a session that could not be written was lost without a word.
+  if (!w.failed.IsEmpty()) report_write_failure(w.failed);
 }
 
 void TForm1::N49Click(TObject* Sender) { SaveSession(); }

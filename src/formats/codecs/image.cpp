@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <new>
 
+#include "platform/file_replace.h"
 #include "platform/plane_memory.h"
 
 namespace formats {
@@ -92,11 +93,7 @@ bool read_file(const std::string& path, std::vector<std::uint8_t>& out) {
 }
 
 bool write_file(const std::string& path, std::span<const std::uint8_t> bytes) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  const bool closed = std::fclose(f) == 0;
-  return written && closed;
+  return platform::replace_file(path, bytes);
 }
 
 }  // namespace formats

@@ -73,7 +73,8 @@ enum class OpenKind { Png, Gif, Wbmp, Jpg, Ico, Bmp };
 OpenKind open_kind(std::string_view path);
 
 // Whole file in or out. read_file fails (false) on a missing or unreadable file; write_file
-// creates or replaces the file and reports false when any byte could not be written.
+// creates or replaces the file as a whole (platform::replace_file) and reports false when any
+// byte could not be written, leaving an old file whole.
 bool read_file(const std::string& path, std::vector<std::uint8_t>& out);
 bool write_file(const std::string& path, std::span<const std::uint8_t> bytes);
 

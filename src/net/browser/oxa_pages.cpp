@@ -3,12 +3,15 @@
 #include <cctype>
 #include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include "app/form4.h"
 #include "net/addresses.h"
 #include "net/form28.h"
 #include "platform/edits.h"
+#include "platform/file_replace.h"
 #include "platform/program_folder.h"
 #include "platform/sysutils.h"
 #include "platform/web_view.h"
@@ -18,18 +21,20 @@
 namespace {
 std::string in_folder(const char* name) { return platform::program_folder() + name; }
 
-// Writes lines of 1251 text, each ended by CR LF.
+// Lines of 1251 text, each ended by CR LF, saved as a whole file (an old one stays whole when
+// the save fails).
 class PageWriter {
 public:
-  explicit PageWriter(const std::string& path) : m_out(path, std::ios::binary | std::ios::trunc) {}
-  bool ok() const { return bool(m_out); }
-  void line(const std::string& s) { m_out << s << "\r\n"; }
+  explicit PageWriter(std::string path) : m_path(std::move(path)) {}
+  void line(const std::string& s) { m_text += s + "\r\n"; }
   void lines(std::initializer_list<const char*> ls) {
     for (const char* s : ls) line(s);
   }
+  bool save() const { return platform::replace_file(m_path, m_text); }
 
 private:
-  std::ofstream m_out;
+  std::string m_path;
+  std::string m_text;
 };
 
 // A page title, an address or a message cannot change the page's markup.
@@ -83,19 +88,23 @@ void TForm4::CheckOxaIni() {
   const std::string path = in_folder("oxa.ini");
   if (FileExists(AnsiString::FromUtf8(path))) return;
   PageWriter w(path);
-  if (!w.ok()) throw EFCreateError("Cannot create file \"" + AnsiString::FromUtf8(path) + "\"");
   w.line("Druvelmont Studios");
   w.line(std::string(net::kMakerPage) + (Lg::CurLang != 0 ? "?lang=en" : ""));
   w.line("Druvelmont Forum");
   w.line(net::kMakerForum);
+  if (!w.save()) throw EFCreateError("Cannot create file \"" + AnsiString::FromUtf8(path) + "\"");
 }
 
 void TForm4::AppendToOxaIni(const AnsiString& nama, const AnsiString& adra) {
   const std::string path = in_folder("oxa.ini");
   if (!FileExists(AnsiString::FromUtf8(path))) CheckOxaIni();
-  std::ofstream out(path, std::ios::binary | std::ios::app);
-  if (!out) throw EFCreateError("Cannot open file \"" + AnsiString::FromUtf8(path) + "\"");
-  out << nama.str() << "\r\n" << adra.str() << "\r\n";
+  // The file grows as a whole: a failed save never leaves half a bookmark behind.
+  std::ifstream in(path, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in || in.bad()) throw EFOpenError("Cannot open file \"" + AnsiString::FromUtf8(path) + "\"");
+  if (!text.empty() && text.back() != '\n') text += "\r\n";
+  text += nama.str() + "\r\n" + adra.str() + "\r\n";
+  if (!platform::replace_file(path, text)) throw EFCreateError("Cannot open file \"" + AnsiString::FromUtf8(path) + "\"");
 }
 
 void TForm28::ShowBookmarks() {
@@ -128,7 +137,6 @@ void TForm28::ConvertToHtm() {
   std::ifstream in(folder + "oxa.ini", std::ios::binary);
   if (!in) return;
   PageWriter w(folder + "oxasites.htm");
-  if (!w.ok()) return;
   head_top(w);
   w.lines({".Normal {", "font-family: Verdana;", "font-size: 18px;", "font-weight: bold;", "color: #FFCC55;", "}"});
   head_bottom(w);
@@ -144,11 +152,11 @@ void TForm28::ConvertToHtm() {
            address_line(AnsiString(address)) + "<br/><br/>");
   }
   w.lines({"</body>", "</html>"});
+  w.save();
 }
 
 void TForm28::ConvertToError() {
   PageWriter w(in_folder("error.htm"));
-  if (!w.ok()) return;
   head_top(w);
   w.lines({".Normal {", "font-family: Verdana;", "font-size: 14px;", "color: #FFCC55;", "}", ".Normalr {",
            "font-family: Verdana;", "font-size: 14px;", "font-weight: bold;", "color: #FF5555;", "}"});
@@ -160,4 +168,5 @@ void TForm28::ConvertToError() {
   w.line(address_line(AnsiString(Edit1->Text)) + "<br/><br/><span class=\"Normal\">" + tail +
          "</span>");
   w.lines({"</body>", "</html>"});
+  w.save();
 }

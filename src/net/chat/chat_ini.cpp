@@ -6,6 +6,7 @@
 #include "app/form4.h"
 #include "net/form30.h"
 #include "platform/edits.h"
+#include "platform/file_replace.h"
 #include "platform/program_folder.h"
 #include "platform/secret_store.h"
 #include "platform/std_controls.h"
@@ -56,15 +57,13 @@ void TForm4::CheckChatIni() {
 void TForm4::SaveChatIni() {
   TForm30* f = Form30;
   const std::string line4 = protected_password(f->Edit8->Text.get().str());
-  std::ofstream out(chat_ini_path(), std::ios::binary | std::ios::trunc);
-  if (!out) throw EFCreateError("Cannot create file \"" + AnsiString::FromUtf8(chat_ini_path()) + "\"");
+  std::string out;
   for (const std::string& line :
        {f->Edit1->Text.get().str(), f->Edit2->Text.get().str(), f->Edit3->Text.get().str(), line4, f->Edit4->Text.get().str(),
         f->Edit9->Text.get().str(), f->Edit5->Text.get().str(), f->Edit6->Text.get().str(), f->Edit7->Text.get().str(),
         std::string(f->RadioButton1->Checked ? "1" : "0")})
-    out << line << "\r\n";
-  out.flush();
-  if (!out) throw EWriteError("Cannot write file \"" + AnsiString::FromUtf8(chat_ini_path()) + "\"");
+    out += line + "\r\n";
+  if (!platform::replace_file(chat_ini_path(), out)) throw EWriteError("Cannot write file \"" + AnsiString::FromUtf8(chat_ini_path()) + "\"");
 }
 
 void TForm4::LoadChatIni() {

@@ -1,12 +1,16 @@
 // The chat log page "chat.htm": entries appended as they come, the view reloaded once per
 // burst of lines.
 #include <ctime>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <system_error>
 
 #include "net/chat/chat_markup.h"
 #include "net/form28.h"
 #include "net/form30.h"
+#include "platform/file_replace.h"
 #include "platform/program_folder.h"
 #include "platform/std_controls.h"
 #include "platform/sysutils.h"
@@ -47,6 +51,14 @@ void TForm28::ChatWrite(const AnsiString& line) {
       out << l << "\r\n";
   }
   out << line.str() << "\r\n";
+  out.close();
+  // Mended: the page grew without bound (a flood filled the disk); the oldest entries go.
+  std::error_code ec;
+  if (std::filesystem::file_size(path, ec) <= net::kChatLogLimit || ec) return;
+  std::ifstream in(path, std::ios::binary);
+  const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return;
+  platform::replace_file(path, net::trim_chat_log(page, net::kChatLogKeep));
 }
 
 void TForm28::SendTimTimer(TObject*) {

@@ -182,4 +182,18 @@ std::string chat_entry(const std::string& markup, int kind, const std::string& t
   if (!cls) return "";
   return std::string("<br/><span class=\"") + cls + "\">(" + time + ") " + markup + "</span>";
 }
+std::string trim_chat_log(std::string_view page, std::size_t keep) {
+  std::size_t head = 0;
+  if (const std::size_t body = page.find("\r\n<body"); body != std::string_view::npos) {
+    const std::size_t end = page.find("\r\n", body + 2);
+    head = end == std::string_view::npos ? page.size() : end + 2;
+  }
+  std::size_t from = head;
+  while (page.size() - from + head > keep && from < page.size()) {
+    const std::size_t end = page.find("\r\n", from);
+    from = end == std::string_view::npos ? page.size() : end + 2;
+  }
+  return std::string(page.substr(0, head)).append(page.substr(from));
+}
+
 }  // namespace net

@@ -1,7 +1,9 @@
 // src/net/chat/chat_markup.h: IRC text with its style and colour bytes as an HTML fragment of
 // the chat log page, and the head of that page. Pure: no Qt, no forms. Text is code page 1251.
 #pragma once
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace net {
@@ -16,4 +18,13 @@ std::vector<std::string> chat_log_head(const std::string& font, const std::strin
 // The entry line of class number kind (0 Normal, -1 Status, -2 System, -3 Tavik) at the time
 // text; empty for any other kind.
 std::string chat_entry(const std::string& markup, int kind, const std::string& time);
+// The log page stays within kChatLogLimit bytes: past it, its oldest entries go until it holds
+// at most kChatLogKeep, so that it is not rewritten at every line.
+inline constexpr std::size_t kChatLogLimit = 1024 * 1024;
+inline constexpr std::size_t kChatLogKeep = 768 * 1024;
+static_assert(kChatLogKeep < kChatLogLimit);
+
+// The page (CR LF lines) with whole entry lines dropped from the oldest on until it holds at
+// most keep bytes; the head, up to and with the "<body" line, always stays.
+std::string trim_chat_log(std::string_view page, std::size_t keep);
 }  // namespace net

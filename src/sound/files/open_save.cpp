@@ -7,6 +7,7 @@
 
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
+#include "platform/file_replace.h"
 #include "platform/forms.h"
 #include "platform/std_controls.h"
 #include "platform/streams.h"
@@ -284,29 +285,30 @@ void TForm31::save_wav(int item) {
   name = AnsiString(sound::with_extension(name.str(), ".wav"));
   if (item == 3) {
     const AnsiString ins = name.SubString(1, name.Length() - 4) + ".ins";
-    DeleteFile(ins);
     const std::int64_t a = Unit31::selstart, b = Unit31::selfinish;
     const std::string text = sound::write_ins(ExtractFileName(name).str(), Unit31::wassel, a, b);
-    TFileStream f(ins, fmCreate);
-    f.WriteBuffer(text.data(), int(text.size()));
+    if (!platform::replace_file(ins.ToUtf8(), std::string_view(text))) {
+      stop(825, 826);
+      return;
+    }
   }
   sound::close_work_stream();
   bool ok = true;
   try {
     TFileStream in(sound::work_path("wavedata.tmp"), fmOpenRead);
-    TFileStream out(name, fmCreate);
-    const std::int64_t size = in.GetSize();
-    const auto header = sound::pcm_wav_header(Unit31::numchan, Unit31::discrfreq, Unit31::bitspersample, std::uint32_t(size));
-    out.WriteBuffer(header.data(), int(header.size()));
-    sound::ProgressStrip strip;
-    if (sound::copy_blocks(in, out, size, &strip) != size) ok = false;
-    out.FlushBuffers();
+    // Mended: the old file was emptied first, so a failed save lost it; now it is replaced only
+    // by a complete file, and a failure leaves it as it was.
+    platform::save_whole_file(name, [&in](TFileStream& out) {
+      const std::int64_t size = in.GetSize();
+      const auto header = sound::pcm_wav_header(Unit31::numchan, Unit31::discrfreq, Unit31::bitspersample, std::uint32_t(size));
+      out.WriteBuffer(header.data(), int(header.size()));
+      sound::ProgressStrip strip;
+      if (sound::copy_blocks(in, out, size, &strip) != size) throw EWriteError("Stream write error");
+    });
   } catch (const Exception&) {
     ok = false;
   }
   if (!ok) {
-    // Mended: no file stays behind whose header claims more data than it holds.
-    DeleteFile(name);
     sound::open_work_stream();
     stop(825, 826);
     return;
@@ -323,7 +325,6 @@ void TForm31::save_raw() {
   if (!SaveDialog1->Execute()) return;
   sound::close_work_stream();
   const AnsiString name = AnsiString(sound::with_extension(AnsiString(SaveDialog1->FileName).str(), ".raw"));
-  DeleteFile(name);
   const bool ok = sound::copy_file(sound::work_path("wavedata.tmp"), name);
   sound::open_work_stream();
   if (!ok) {
@@ -341,21 +342,27 @@ void TForm31::save_txt() {
   if (!SaveDialog1->Execute()) return;
   const AnsiString name = AnsiString(sound::with_extension(AnsiString(SaveDialog1->FileName).str(), ".txt"));
   if (!Unit31::wasloaded) sound::open_work_stream();
-  TFileStream out(name, fmCreate);
   TStream* f = Unit31::ftmpwav;
   const int bytes = Unit31::bitspersample / 8;
-  std::string lines;
-  for (int ch = 1; ch <= Unit31::numchan; ++ch) {
-    for (std::int64_t n = 0; n < Unit31::datamlen; ++n) {
-      lines += std::to_string(f ? sound::get_sample(*f, Unit31::numchan, ch, bytes, 0, n) : 0);
-      lines += "\r\n";
-      if (lines.size() >= 65536) {
-        out.WriteBuffer(lines.data(), int(lines.size()));
-        lines.clear();
+  try {
+    platform::save_whole_file(name, [&](TFileStream& out) {
+      std::string lines;
+      for (int ch = 1; ch <= Unit31::numchan; ++ch) {
+        for (std::int64_t n = 0; n < Unit31::datamlen; ++n) {
+          lines += std::to_string(f ? sound::get_sample(*f, Unit31::numchan, ch, bytes, 0, n) : 0);
+          lines += "\r\n";
+          if (lines.size() >= 65536) {
+            out.WriteBuffer(lines.data(), int(lines.size()));
+            lines.clear();
+          }
+        }
       }
-    }
+      out.WriteBuffer(lines.data(), int(lines.size()));
+    });
+  } catch (const Exception&) {
+    // Mended: a failed write escaped as an uncaught stream error; the old file stays whole.
+    TForm1::report_write_failure(name);
   }
-  out.WriteBuffer(lines.data(), int(lines.size()));
 }
 
 void TForm31::ShowSndErr(std::uint32_t ress, const AnsiString& s) {
@@ -487,16 +494,11 @@ void TForm31::save_packed() {
     sound::ProgressStrip strip;
     try {
       TFileStream in(sound::work_path("wavedata.tmp"), fmOpenRead | fmShareDenyWrite);
-      DeleteFile(name);
-      std::unique_ptr<TFileStream> out;
-      try {
-        out = std::make_unique<TFileStream>(name, fmCreate);
-      } catch (const Exception&) {
-        // Mended: a target that cannot be created is reported, not converted into nothing.
-      }
-      if (out) {
+      // Mended: a target that cannot be created is reported, not converted into nothing, and
+      // the old file is replaced only by a complete one.
+      platform::save_whole_file(name, [&](TFileStream& out) {
         sound::PackedHeader h = sound::packed_wav_header(chosen, std::uint32_t(Unit31::datamlen));
-        out->WriteBuffer(h.bytes.data(), int(h.bytes.size()));
+        out.WriteBuffer(h.bytes.data(), int(h.bytes.size()));
         const sound::ConversionResult r = sound::run_conversion(
             *stream,
             [&in](std::uint64_t offset, std::uint8_t* buf, std::size_t n) {
@@ -504,7 +506,7 @@ void TForm31::save_packed() {
               return std::size_t(std::max(0, in.Read(buf, int(n))));
             },
             0, std::uint64_t(in.GetSize()),
-            [&out](const std::uint8_t* buf, std::size_t n) { out->WriteBuffer(buf, int(n)); },
+            [&out](const std::uint8_t* buf, std::size_t n) { out.WriteBuffer(buf, int(n)); },
             [&strip](int permille) {
               strip.set(permille, 1000);
               Application->ProcessMessages();
@@ -512,18 +514,16 @@ void TForm31::save_packed() {
             false);
         if (r.error != 0) ShowSndErr(r.error, "acmStreamConvert");
         sound::patch_packed_sizes(h, std::uint32_t(r.produced));
-        out->Seek(0, soBeginning);
-        out->WriteBuffer(h.bytes.data(), int(h.bytes.size()));
-        out->FlushBuffers();
-        written = true;
-      }
+        out.Seek(0, soBeginning);
+        out.WriteBuffer(h.bytes.data(), int(h.bytes.size()));
+      });
+      written = true;
     } catch (const Exception&) {
       written = false;
     }
   }
   if (!written) {
     // Mended: no half-written file stays behind, and the failure is said.
-    DeleteFile(name);
     sound::open_work_stream();
     stop(825, 826);
     return;

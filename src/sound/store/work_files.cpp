@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/cp1251.h"
+#include "platform/file_replace.h"
 #include "platform/program_folder.h"
 #include "platform/streams.h"
 #include "platform/sysutils.h"
@@ -34,7 +35,9 @@ bool copy_file(const AnsiString& from, const AnsiString& to) {
   const std::string src = cp1251::to_utf8(from.str()), dst = cp1251::to_utf8(to.str());
   const int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return false;
-  const int out = ::open(dst.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // The copy replaces the target only when complete: a failure leaves an old file whole.
+  platform::FileReplacement target(dst);
+  const int out = target.fd();
   if (out < 0) {
     ::close(in);
     return false;
@@ -73,9 +76,7 @@ bool copy_file(const AnsiString& from, const AnsiString& to) {
     }
   }
   ::close(in);
-  if (::close(out) != 0) ok = false;
-  if (!ok) ::unlink(dst.c_str());
-  return ok;
+  return ok && target.commit();
 }
 
 bool replace_file(const AnsiString& from, const AnsiString& to) {

@@ -12,7 +12,8 @@ namespace sound {
 AnsiString work_path(const char* name);
 bool work_exists(const char* name);
 
-// Copies a file as a whole into a new file; false (and no target left) when it failed.
+// Copies a file as a whole, replacing the target only when complete; false (the target as it
+// was) when it failed.
 bool copy_file(const AnsiString& from, const AnsiString& to);
 // Puts from in the place of to (replacing it in one step); false when it failed.
 bool replace_file(const AnsiString& from, const AnsiString& to);

@@ -1,0 +1,58 @@
+// Whole-file saves that never leave a damaged file: the new bytes go to a temporary file in the
+// target's folder, reach the disk (fsync) and only then take the target's name (rename). A
+// failure at any step removes the temporary and leaves the old file as it was.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+class AnsiString;
+class TFileStream;
+
+namespace platform {
+
+class FileReplacement {
+public:
+  // Makes the temporary beside target (UTF-8; a symbolic link is followed, so the file it
+  // names is replaced and the link stays). ok() is false when it cannot be made.
+  explicit FileReplacement(const std::string& target_utf8);
+  ~FileReplacement();   // removes the temporary unless committed
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+
+  bool ok() const { return m_fd >= 0; }
+  // Where a writer that opens files by name writes (it may truncate and rewrite it).
+  const std::string& temp_path() const { return m_temp; }
+  // The open temporary, for writers that write through a descriptor (-1 when not ok()).
+  int fd() const { return m_fd; }
+  // Appends bytes to the temporary; false when not every byte was written.
+  bool write(const void* data, std::size_t size);
+  // Flushes the temporary to disk and renames it over the target. False (the target untouched,
+  // the temporary gone) on any failure, also after an earlier failed write.
+  bool commit();
+  // The system's words for the first failure ("No space left on device"), empty while none.
+  const std::string& error() const { return m_error; }
+
+private:
+  void fail(const char* step);
+
+  std::string m_target;
+  std::string m_temp;
+  std::string m_error;
+  int m_fd = -1;
+  bool m_committed = false;
+};
+
+// The whole file in one call; false (with error() words in *error when given) on failure.
+bool replace_file(const std::string& target_utf8, std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+bool replace_file(const std::string& target_utf8, std::string_view bytes, std::string* error = nullptr);
+
+// A whole file written through a file stream over the temporary: the file takes the new
+// contents only when body returns and every byte is on disk. EFCreateError when the temporary
+// cannot be made, EWriteError when writing or replacing fails, body's own exceptions passed
+// on; the old file stays whole in each case. Names in code page 1251.
+void save_whole_file(const AnsiString& file_name, const std::function<void(TFileStream&)>& body);
+
+}  // namespace platform

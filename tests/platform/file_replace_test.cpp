@@ -1,0 +1,130 @@
+// Whole-file saves: a new file takes the old one's place only when complete; every failure
+// leaves the old file whole and no temporary behind.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/bitmap.h"
+#include "platform/file_replace.h"
+#include "platform/streams.h"
+#include "platform/strings.h"
+#include "support/temp_files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::uint8_t> pattern(std::size_t n, std::uint8_t seed) {
+  std::vector<std::uint8_t> v(n);
+  for (std::size_t i = 0; i < n; ++i) v[i] = std::uint8_t(seed + i * 7);
+  return v;
+}
+
+std::vector<std::string> names_in(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+AnsiString name_of(const std::string& utf8) { return AnsiString::FromUtf8(utf8); }
+
+}  // namespace
+
+TEST(FileReplace, ReplacesTheWholeFileKeepingItsPermissionsAndLinks) {
+  support::TempDir dir;
+  const std::string target = dir.file("pic.bmp");
+  support::write_file(target, pattern(5000, 1));
+  ::chmod(target.c_str(), 0640);
+  fs::create_symlink("pic.bmp", dir.path() / "link.bmp");
+
+  const auto fresh = pattern(300, 9);
+  std::string error;
+  ASSERT_TRUE(platform::replace_file(dir.file("link.bmp"), std::span(fresh), &error)) << error;
+  EXPECT_EQ(support::read_file(target), fresh);
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "link.bmp"));
+  struct stat st {};
+  ASSERT_EQ(::stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"link.bmp", "pic.bmp"}));
+
+  // A new file is made where none was.
+  ASSERT_TRUE(platform::replace_file(dir.file("new.txt"), std::string_view("abc")));
+  EXPECT_EQ(support::read_file(dir.file("new.txt")), (std::vector<std::uint8_t>{'a', 'b', 'c'}));
+}
+
+// Each way of saving a whole file, over an old file, when the disk fills up half-way.
+TEST(FileReplace, AFailedWriteLeavesTheOldFileWholeAndSaysSo) {
+  struct Case {
+    const char* name;
+    std::function<bool(const std::string& target)> save;   // false or an exception: reported
+  };
+  const auto big = pattern(200000, 3);
+  TBitmap picture;
+  picture.SetSize(300, 200);
+  TStringList lines;
+  for (int i = 0; i < 20000; ++i) lines.Add("line of a program text");
+  TMemoryStream memory;
+  memory.WriteBuffer(big.data(), int(big.size()));
+  const Case cases[] = {
+      {"replace_file", [&](const std::string& t) { return platform::replace_file(t, std::span(big)); }},
+      {"FileReplacement", [&](const std::string& t) {
+         platform::FileReplacement f(t);
+         for (int i = 0; i < 4; ++i) f.write(big.data(), big.size());   // a failure sticks
+         return f.commit();
+       }},
+      {"TBitmap", [&](const std::string& t) { picture.SaveToFile(name_of(t)); return true; }},
+      {"TStrings", [&](const std::string& t) { lines.SaveToFile(name_of(t)); return true; }},
+      {"TMemoryStream", [&](const std::string& t) { memory.SaveToFile(name_of(t)); return true; }},
+      {"save_whole_file", [&](const std::string& t) {
+         platform::save_whole_file(name_of(t), [&](TFileStream& s) {
+           for (int i = 0; i < 100; ++i) s.WriteBuffer(big.data(), 1000);   // through the cache
+         });
+         return true;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    support::TempDir dir;
+    const std::string target = dir.file("old.dat");
+    const auto old = pattern(6000, 5);
+    support::write_file(target, old);
+    bool reported = false;
+    {
+      const support::FileSizeLimit limit(65536);
+      try {
+        reported = !c.save(target);
+      } catch (const Exception&) {
+        reported = true;
+      }
+    }
+    EXPECT_TRUE(reported);
+    EXPECT_EQ(support::read_file(target), old);
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"old.dat"});
+  }
+}
+
+TEST(FileReplace, ABodyThatThrowsOrAMissingFolderChangesNothing) {
+  support::TempDir dir;
+  const std::string target = dir.file("old.dat");
+  const auto old = pattern(100, 2);
+  support::write_file(target, old);
+  EXPECT_THROW(platform::save_whole_file(name_of(target),
+                                         [](TFileStream& s) {
+                                           s.WriteBuffer("x", 1);
+                                           throw EWriteError("stopped");
+                                         }),
+               EWriteError);
+  EXPECT_EQ(support::read_file(target), old);
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"old.dat"});
+
+  std::string error;
+  EXPECT_FALSE(platform::replace_file(dir.file("no/such/folder.dat"), std::string_view("x"), &error));
+  EXPECT_NE(error.find("No such file"), std::string::npos) << error;
+  EXPECT_THROW(platform::save_whole_file(name_of(dir.file("no/x.dat")), [](TFileStream&) {}), EFCreateError);
+}
