@@ -197,6 +197,14 @@ class Session:
             return found[-1] if found else None
         return wait_for(f"a window titled '{title}'", look, timeout, 0.1)
 
+    def visible(self):
+        """The ids of all visible windows, named or not (drop-down lists have no name)."""
+        return set(self.tool("xdotool", "search", "--onlyvisible", "--class", "", check=False).split())
+
+    def new_window(self, before, what, timeout=20):
+        """Waits until a visible window shows that is not among `before`; its id."""
+        return wait_for(what, lambda: next(iter(self.visible() - before), None), timeout, 0.1)
+
     def names(self):
         """The titles of all visible windows (for messages)."""
         ids = self.tool("xdotool", "search", "--onlyvisible", "--name", ".", check=False).split()
@@ -234,6 +242,15 @@ class Session:
         out = self.tool("xdotool", "getwindowgeometry", "--shell", str(wid))
         g = dict(line.split("=", 1) for line in out.split() if "=" in line)
         return int(g["X"]), int(g["Y"]), int(g["WIDTH"]), int(g["HEIGHT"])
+
+    def has_ink(self, wid, box, below=128):
+        """True when the part `box` (x, y, w, h) of the window shows a pixel darker than `below`
+        (text written into a pane, for example)."""
+        x, y, w, h = box
+        shot = os.path.join(self.home, "ink.png")
+        self.tool("import", "-window", str(wid), "-crop", f"{w}x{h}+{x}+{y}", "+repage", shot)
+        darkest = self.tool("convert", shot, "-colorspace", "gray", "-format", "%[fx:minima.intensity*255]", "info:")
+        return float(darkest) < below
 
     def screenshot(self, path):
         self.tool("import", "-window", "root", path, check=False)
