@@ -1,6 +1,6 @@
 """Sound editor: "-wubra", a stereo WAV made by sox opened through the Open menu, the whole sound
-selected on both channels (Commands menu) and reversed (Effects menu), saved as PCM WAV through the Save menu; sox
-reverses the same file, and the two decode to the same samples."""
+selected on both channels (Commands menu) and reversed (Effects menu), saved as PCM WAV through
+the Save menu; sox reverses the same file, and the two decode to the same samples."""
 import os
 
 from userlib import RunFailed, file_settled, need, wait_for
@@ -11,9 +11,8 @@ RATE, SECONDS = 22050, 0.3
 def decoded(s, path):
     """The file's format as soxi reads it and its samples as sox decodes them (signed 16-bit,
     channels interleaved)."""
-    fmt = s.tool("soxi", "-r", path).strip(), s.tool("soxi", "-c", path).strip(), s.tool("soxi", "-b", path).strip()
-    r = s.raw("sox", path, "-t", "s16", "-")
-    return fmt, r
+    fmt = tuple(s.tool("soxi", flag, path).strip() for flag in ("-r", "-c", "-b"))
+    return fmt, s.raw("sox", path, "-t", "s16", "-")
 
 
 def run(s):
