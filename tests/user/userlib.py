@@ -7,6 +7,7 @@ success, on failure, on timeout and when the runner itself is killed (PDEATHSIG)
 """
 import ctypes
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -152,6 +153,13 @@ class Session:
             raise RunFailed(f"{args[0]} failed ({r.returncode}): {r.stderr.decode(errors='replace')[-600:]}")
         return r.stdout.decode(errors="replace")
 
+    def raw(self, *args, timeout=20):
+        """Runs an outside tool in the run's display; its stdout as bytes."""
+        r = subprocess.run(list(args), capture_output=True, timeout=timeout, env=self.env())
+        if r.returncode != 0:
+            raise RunFailed(f"{args[0]} failed ({r.returncode}): {r.stderr.decode(errors='replace')[-600:]}")
+        return r.stdout
+
     def close(self, keep):
         # The program first and outright (a TERM would only ask it to exit), then the rest of
         # the group with TERM, so that Xvfb removes its lock and socket, and KILL for stragglers.
@@ -188,6 +196,14 @@ class Session:
             found = self.windows(title)
             return found[-1] if found else None
         return wait_for(f"a window titled '{title}'", look, timeout, 0.1)
+
+    def visible(self):
+        """The ids of all visible windows, named or not (drop-down lists have no name)."""
+        return set(self.tool("xdotool", "search", "--onlyvisible", "--class", "", check=False).split())
+
+    def new_window(self, before, what, timeout=20):
+        """Waits until a visible window shows that is not among `before`; its id."""
+        return wait_for(what, lambda: next(iter(self.visible() - before), None), timeout, 0.1)
 
     def names(self):
         """The titles of all visible windows (for messages)."""
@@ -227,6 +243,15 @@ class Session:
         g = dict(line.split("=", 1) for line in out.split() if "=" in line)
         return int(g["X"]), int(g["Y"]), int(g["WIDTH"]), int(g["HEIGHT"])
 
+    def has_ink(self, wid, box, below=128):
+        """True when the part `box` (x, y, w, h) of the window shows a pixel darker than `below`
+        (text written into a pane, for example)."""
+        x, y, w, h = box
+        shot = os.path.join(self.home, "ink.png")
+        self.tool("import", "-window", str(wid), "-crop", f"{w}x{h}+{x}+{y}", "+repage", shot)
+        darkest = self.tool("convert", shot, "-colorspace", "gray", "-format", "%[fx:minima.intensity*255]", "info:")
+        return float(darkest) < below
+
     def screenshot(self, path):
         self.tool("import", "-window", "root", path, check=False)
 
@@ -254,6 +279,51 @@ class Session:
     def main_window(self, timeout=30):
         return self.window("^(Tip: |Совет: |Morlinta)", timeout)
 
+    def start_tool(self, key, title, english=True, **env):
+        """Starts the program with a tool key ("-wubra", "-oxa", ...) in a fresh folder, answers
+        the first-start questions that come before the tool, and returns the tool's window."""
+        self.start_program(key, **env)
+        lang = self.window("Язык/Language", 30)
+        self.focus(lang)
+        self.key("Escape" if english else "Return")
+
+        def look():
+            if not self.alive():
+                raise RunFailed(f"the program ended before '{title}' showed; log:\n{self.log_tail()}")
+            found = self.windows(title)
+            if found:
+                return found[-1]
+            course = self.windows("^(Training|Обучение)$")
+            if course:
+                self.focus(course[-1])
+                self.key("Return")
+                self.gone(course[-1])
+            return None
+        return wait_for(f"a window titled '{title}'", look, 40, 0.2)
+
+    def menu_pick(self, title, downs):
+        """Picks the row `downs` below the cursor's row in the list menu titled `title`."""
+        wid = self.window(title)
+        self.focus(wid)
+        if downs:
+            self.key(*["Down"] * downs)
+        self.key("Return")
+        # The list menus share one window: a menu that leads to another keeps it shown under
+        # the next title.
+        def closed():
+            out = self.tool("xdotool", "search", "--onlyvisible", "--name", ".", check=False)
+            return str(wid) not in out.split() or not re.search(title, self.tool(
+                "xdotool", "getwindowname", str(wid), check=False))
+        wait_for(f"the menu '{title}' to close", closed, 20, 0.1)
+
+    def file_dialog(self, title, path):
+        """Types `path` into the file dialog titled `title` that opens next and confirms it."""
+        dlg = self.window(title)
+        self.focus(dlg)
+        self.key("ctrl+a")
+        self.type(path)
+        self.key("Return")
+        self.gone(dlg)
 
 
 def main(run, name):
