@@ -23,6 +23,7 @@ inline void run(banks::BankKind kind, const std::uint8_t* data, std::size_t size
     const dlsinst& s = t[i];
     if (s.length < 0) __builtin_trap();
     if (kind == banks::BankKind::Dls && (s.length < 4 || std::uint64_t(s.offs + s.length) > size)) __builtin_trap();
+    if (std::uint64_t(s.offs + s.length) > size) __builtin_trap();   // no sample reaches past the file
     (void)banks::list_text(i, s);
     for (int f = 0; f < 7; ++f) (void)banks::base_name(f, i, s);
     banks::LoopRange r;

@@ -64,9 +64,10 @@ ReadAt span_reader(std::span<const std::uint8_t> file) {
 
 constexpr std::size_t kShdrRecord = 46;
 
-// The records of one "shdr" chunk, read with the sample data at p.
+// The records of one "shdr" chunk, read with the sample data at p. whole[i] tells whether the
+// file holds all of entry i's bytes.
 void read_headers(const ReadAt& read_at, std::uint64_t at, std::uint64_t count, std::uint64_t p,
-                  std::vector<dlsinst>& out) {
+                  std::uint64_t file_size, std::vector<dlsinst>& out, std::vector<bool>& whole) {
   const std::size_t first = out.size();
   std::uint8_t r[kShdrRecord];
   for (std::uint64_t i = 0; i < count; ++i) {
@@ -85,12 +86,16 @@ void read_headers(const ReadAt& read_at, std::uint64_t at, std::uint64_t count, 
     s.finetune = std::int8_t(r[41]) / 100.0;
     s.linknum = u16(r + 42);
     s.linktype = r[44];
+    whole.push_back(std::uint64_t(s.offs) + std::uint64_t(s.length) <= file_size);
     out.push_back(std::move(s));
   }
   if (out.size() > first) {
     std::string last = trim_name(out.back().name);
     for (char& c : last) c = fold(std::uint8_t(c));
-    if (last == "EOS") out.pop_back();
+    if (last == "EOS") {
+      out.pop_back();
+      whole.pop_back();
+    }
   }
 }
 
@@ -262,6 +267,7 @@ BankStatus read_sf2(const ReadAt& read_at, std::uint64_t file_size, std::vector<
     std::uint64_t at, count;
   };
   std::vector<Pending> pending;     // "shdr" chunks met before the sample position
+  std::vector<bool> whole;          // per entry: its sample lies inside the file
   std::uint64_t pos = 12;
   Chunk c;
   while (read_chunk(read_at, pos, file_size, c) && std::int32_t(c.size) >= 1) {
@@ -275,14 +281,14 @@ BankStatus read_sf2(const ReadAt& read_at, std::uint64_t file_size, std::vector<
           const bool first = !p;
           p = s.data;
           if (first)
-            for (const Pending& h : pending) read_headers(read_at, h.at, h.count, *p, out);
+            for (const Pending& h : pending) read_headers(read_at, h.at, h.count, *p, file_size, out, whole);
           pending.clear();
           break;
         }
         if (pdta && same_id(s.id, "shdr")) {
           const Pending h{s.data, s.size / kShdrRecord};
           if (p)
-            read_headers(read_at, h.at, h.count, *p, out);
+            read_headers(read_at, h.at, h.count, *p, file_size, out, whole);
           else
             pending.push_back(h);
           break;
@@ -292,7 +298,16 @@ BankStatus read_sf2(const ReadAt& read_at, std::uint64_t file_size, std::vector<
     }
     pos = c.end;
   }
-  mark_pairs(out);
+  mark_pairs(out);   // by the headers' own indexes, before any entry goes
+  // Mended: a header whose sample runs past the end of the file is refused, instead of being
+  // offered and extracted with the missing bytes (up to 4 GB of them) as zeros.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (!whole[i]) continue;
+    if (kept != i) out[kept] = std::move(out[i]);
+    ++kept;
+  }
+  out.resize(kept);
   return BankStatus::Ok;
 }
 

@@ -146,6 +146,8 @@ TEST(SoundArrayText, HeaderPairsAndRefusals) {
       {"0,8,1,8080", true, false, false, {}},
       {"8000,8,1", false, false, false, {}},
       {"8k,8,1,80", false, false, false, {}},
+      {"8000,8,1000000000000000000,80", false, false, false, {}},
+      {"9999999999999999999,8,1,80", false, false, false, {}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.text);
@@ -167,6 +169,20 @@ TEST(InsFile, LinesNamesAndExtensions) {
   EXPECT_EQ(f.last, 12);
   EXPECT_FALSE(sound::parse_ins("x.wav\r\nten\r\n12\r\n").ok);
   EXPECT_FALSE(sound::parse_ins("x.wav\r\n1\r\n").ok);
+  // 64-bit limits: the largest values are read, one past them is refused, never wrapped.
+  struct Num { const char* text; bool ok; std::int64_t value; };
+  const Num nums[] = {{"9223372036854775807", true, INT64_MAX}, {"-9223372036854775808", true, INT64_MIN},
+                      {"9223372036854775808", false, 0},       {"-9223372036854775809", false, 0},
+                      {"9999999999999999999", false, 0},       {"+12", true, 12}, {"-", false, 0}};
+  for (const Num& n : nums) {
+    SCOPED_TRACE(n.text);
+    std::int64_t v = 0;
+    EXPECT_EQ(sound::parse_int(n.text, v), n.ok);
+    if (n.ok) {
+      EXPECT_EQ(v, n.value);
+    }
+  }
+  EXPECT_FALSE(sound::parse_ins("x.wav\r\n0\r\n9999999999999999999\r\n").ok);
   EXPECT_EQ(sound::resolve_ins_wav("x.wav", "/d/"), "/d/x.wav");
   EXPECT_EQ(sound::resolve_ins_wav("/e/x.wav", "/d/"), "/e/x.wav");
   EXPECT_EQ(sound::with_extension("a", ".wav"), "a.wav");
@@ -278,20 +294,75 @@ TEST_F(SoundFiles, ClipboardTextOpensWithItsFormatAndReportsBadPairs) {
 
 TEST_F(SoundFiles, CraftedHeadersAreRefusedWithTheSoundUnchanged) {
   const Bytes before = current_bytes();
-  const Bytes bad[] = {wav(1, 1, 8000, 8, {1, 2}, {}, 12), wav(1, 5, 8000, 8, {1, 2}), wav(1, 1, 8000, 12, {1, 2}),
-                       wav(1, 1, 0, 8, {1, 2}), wav(1, 0, 8000, 16, {1, 2})};
-  for (const Bytes& b : bad) {
-    write_bytes(folder.file("bad.wav"), b);
+  Bytes endless = wav(1, 1, 8000, 8, {1, 2});
+  std::fill(endless.end() - 6, endless.end() - 2, 0xFF);   // data size 0xFFFFFFFF
+  Bytes ima = wav(0x11, 1, 8000, 4, Bytes(100, 0x11), {}, 20);
+  ima[32] = ima[33] = 0xFF;                                // block align 65535
+  const std::string format = "The WAV file's format header is damaged (channels, bits, rate: ";
+  const std::string needs = "). It needs 1 or 2 channels, 8 or 16 bits and a rate of 1 Hz or more.";
+  struct Row {
+    Bytes file;
+    int item;
+    std::string message;
+  };
+  const Row rows[] = {
+      {wav(1, 1, 8000, 8, {1, 2}, {}, 12), 0, "The WAV file's format header is damaged: it is shorter than 16 bytes."},
+      {wav(1, 5, 8000, 8, {1, 2}), 0, format + "5, 8, 8000" + needs},
+      {wav(1, 1, 8000, 12, {1, 2}), 0, format + "1, 12, 8000" + needs},
+      {wav(1, 1, 0, 8, {1, 2}), 0, format + "1, 8, 0" + needs},
+      {wav(1, 0, 8000, 16, {1, 2}), 0, format + "0, 16, 8000" + needs},
+      {wav(2, 1, 8000, 4, {1, 2}), 0, ui::gr_text(842).str()},
+      {endless, 0, "The WAV file's header is damaged: its data size of 4294967295 bytes cannot be right."},
+      {endless, 2, "The WAV file's header is damaged: its data size of 4294967295 bytes cannot be right."},
+      {ima, 2, "The WAV file's header is damaged: its data (100 bytes) are shorter than one block of its format "
+               "(65535 bytes)."},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.message);
+    write_bytes(folder.file("bad.wav"), r.file);
     AnsiString seen;
-    answer_row(0);
+    answer_row(r.item);
     answer_file(folder.file("bad.wav"));
     answer_message(&seen);
     Form31->Panel5Click(Form31);
-    EXPECT_EQ(seen, ui::gr_text(842));
+    EXPECT_EQ(seen.str(), r.message);
     EXPECT_EQ(current_bytes(), before);
     EXPECT_EQ(Unit31::discrfreq, 8000);
     EXPECT_EQ(Unit31::datamlen, 100);
   }
+}
+
+// Loop lines past the sound are held inside it; "no loop" selects nothing; a number past 64 bits
+// is a bad INS file, refused before anything changes.
+TEST_F(SoundFiles, InsLoopLinesAreCheckedAgainstTheSound) {
+  struct Row {
+    const char* first;
+    const char* last;
+    bool selected;
+    std::int64_t start, finish;
+  };
+  const Row rows[] = {{"-5", "99999999999", true, 0, 999}, {"10", "20", true, 10, 20},
+                      {"-1", "-1", false, 0, 0},         {"2000", "1500", true, 999, 999}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.first);
+    std::ofstream(folder.file("x.ins"), std::ios::binary) << "in.wav\r\n" << r.first << "\r\n" << r.last << "\r\n";
+    Unit31::wassel = true;
+    Unit31::selstart = 7;
+    Unit31::selfinish = 9;
+    answer_row(5);
+    answer_file(folder.file("x.ins"));
+    Form31->Panel5Click(Form31);
+    EXPECT_EQ(Unit31::datamlen, 1000);
+    EXPECT_EQ(Unit31::wassel, r.selected);
+    EXPECT_EQ(Unit31::selstart, r.start);
+    EXPECT_EQ(Unit31::selfinish, r.finish);
+  }
+  const Bytes before = current_bytes();
+  std::ofstream(folder.file("x.ins"), std::ios::binary) << "in.wav\r\n0\r\n9999999999999999999\r\n";
+  answer_row(5);
+  answer_file(folder.file("x.ins"));
+  EXPECT_THROW(Form31->Panel5Click(Form31), EConvertError);
+  EXPECT_EQ(current_bytes(), before);
 }
 
 TEST_F(SoundFiles, InsAndWavSaveWritesTheLoopAndReopeningSelectsIt) {

@@ -3,11 +3,13 @@
 // mode giving the same bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/streams.h"
@@ -75,6 +77,16 @@ Outcome run(const Lines& lines, bool files = false, const std::string& folder = 
 }
 
 int s16(const Bytes& b, std::size_t sample) { return int(std::int16_t(std::uint16_t(b[2 * sample] | (b[2 * sample + 1] << 8)))); }
+
+// The lowest and the highest 16-bit sample of a sound.
+std::pair<int, int> extremes16(const Bytes& b) {
+  std::pair<int, int> r{0, 0};
+  for (std::size_t f = 0; f < b.size() / 2; ++f) {
+    r.first = std::min(r.first, s16(b, f));
+    r.second = std::max(r.second, s16(b, f));
+  }
+  return r;
+}
 
 TEST(WbrInstruments, GeneratorsFollowTheirFormulas) {
   Outcome o = run({"LS 1,44100,16,1,1"});
@@ -217,13 +229,7 @@ TEST(WbrNotes, EchoClippingAndFades) {
   EXPECT_EQ(s16(o.sound, 22050 + 168), 0);
 
   o = run({"N 44100,16,1,1000", "LS 1,44100,16,1,1", "P 1,0,0,0", "P 1,0,0,0"});
-  int lo = 0, hi = 0;
-  for (std::size_t f = 0; f < 1000; ++f) {
-    lo = std::min(lo, s16(o.sound, f));
-    hi = std::max(hi, s16(o.sound, f));
-  }
-  EXPECT_EQ(lo, -32767);
-  EXPECT_EQ(hi, 32767);
+  EXPECT_EQ(extremes16(o.sound), std::make_pair(-32767, 32767));
   o = run({"N 44100,8,1,1000", "LS 1,44100,8,1,1", "P 1,0,0,0", "P 1,0,0,0"});
   EXPECT_EQ(*std::min_element(o.sound.begin(), o.sound.end()), 1);
   EXPECT_EQ(*std::max_element(o.sound.begin(), o.sound.end()), 255);
@@ -284,6 +290,91 @@ TEST(WbrInstruments, InsAndWavFilesByTheirNamesInAnyCase) {
   const Outcome packed = run({"LW 1,\"packed.wav\""}, false, folder.path());
   EXPECT_TRUE(packed.result.failed);
   EXPECT_EQ(packed.boxes, (std::vector<int>{847}));
+}
+
+// Hostile programs: every one ends promptly, either refused with the error of the named line or
+// rendered with every extreme value held before it becomes an integer.
+TEST(WbrHostile, ExtremeCountsAreRefusedAndExtremeValuesHeld) {
+  const std::string n = "N 8000,16,1,8000", ls = "LS 1,8000,16,1,0.5";
+  struct Row {
+    Lines lines;
+    int failing_line;   // -1: the run completes
+  };
+  const Row rows[] = {
+      {{n, ls, "P 1,0,0,-600"}, 2},
+      {{"LS 2147483647,8000,16,1,0.5"}, 0},
+      {{"LS 50000000,8000,16,1,0.5"}, 0},
+      {{"C 65537,8000,8,1,80"}, 0},
+      {{"LS 65536,8000,8,1,0.5"}, -1},
+      {{n, ls, "SE 1,2147483647,0,0,0", "P 1,0,0,0"}, 3},
+      {{n, ls, "PR 1,0,0,2147483647,0"}, 2},
+      {{n, ls, "PL 1,0,0,1E300S,-600"}, 2},
+      {{"LN 1,8000,16,2,1,2147483647"}, 0},
+      {{n, ls, "SA 1,1E300", "SP 1,1E300,1E300", "SH 1,0,0,1E300", "P 1,0,0,0"}, -1},
+      {{n, "LS 1,8000,16,2,1E300", "LT 2,8000,8,1,-1E300,0.5", "LN 3,8000,16,1,1E308,100", "P 1,0,0,0"}, -1},
+      {{n, ls, "SF 1,1E300S,1E300S", "PL 1,0,0,4000,0"}, -1},
+      {{n, ls, "SS 1E-300", "SO 2147483647,0", "P 1,0,5,0"}, -1},
+      {{n, ls, "SE 1,1000,1,2147483647,-2147483647", "P 1,0,0,0"}, -1},
+      {{n, ls, "SE 1,2,0,-2147483648,-2147483647", "PR 1,0,0,3,0"}, -1},
+      {{n, ls, "IP 1,2147483647,-2147483648", "ST 1,1E308", "P 1,0,0,1E308"}, -1},
+      {{n, ls, "SL 1,-5,2147483647", "PR 1,0,0,1,0", "PL 1,0,0,8000,0"}, -1},
+      {{n, "LS 1,8000,16,2,0.5", "SH 1,1000000,0,1E300", "PL 1,0,0,1000,0"}, -1},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.lines.back());
+    const Outcome o = run(r.lines);
+    EXPECT_EQ(o.result.failed, r.failing_line >= 0) << o.result.reason;
+    if (r.failing_line >= 0) {
+      EXPECT_EQ(o.result.line, r.failing_line) << o.result.reason;
+    }
+  }
+  // A volume of 1E300 drives every sounding frame to the clip limits, never past them.
+  const Outcome loud = run({n, ls, "SA 1,1E300", "P 1,0,0,0"});
+  ASSERT_FALSE(loud.result.failed) << loud.result.reason;
+  EXPECT_EQ(extremes16(loud.sound), std::make_pair(-32767, 32767));
+  // A fade longer than any sound scales every frame of the note to 0.
+  const Outcome faded = run({n, ls, "SF 1,1E300S,0S", "P 1,0,0,0"});
+  ASSERT_FALSE(faded.result.failed) << faded.result.reason;
+  EXPECT_EQ(faded.sound, Bytes(16000, 0));
+}
+
+// Asks to stop at the first pump inside the given line and counts the pumps there.
+class StopHost : public wbr::LinesHost {
+public:
+  StopHost(Lines lines, int stop_line) : LinesHost(std::move(lines)), m_stop_line(stop_line) { poll_ms = 0; }
+  void line_starting(int index) override { m_line = index; }
+  void pump() override {
+    if (m_line == m_stop_line) ++pumps;
+  }
+  bool stop_requested() override { return pumps > 0; }
+  int pumps = 0;
+private:
+  int m_stop_line, m_line = -1;
+};
+
+TEST(WbrHostile, EscapeStopsInsideNotesAndLoaders) {
+  const std::string n = "N 8000,16,2,400000";
+  struct Row {
+    Lines lines;
+    int line;
+  };
+  const Row rows[] = {
+      {{n, "LS 1,8000,16,1,0.5", "PR 1,0,0,10000,0"}, 2},     // one channel: the twentieth pumps
+      {{n, "LS 1,8000,16,2,0.5", "PR 1,0,0,10000,0"}, 2},     // two channels pump too
+      {{n, "LS 1,8000,16,2,0.5", "SE 1,50,0,0,0", "P 1,0,0,0"}, 3},
+      {{"LN 1,8000,16,1,1,1000000"}, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.lines.back());
+    StopHost host(r.lines, r.line);
+    wbr::MemorySound sound;
+    wbr::RunState state;
+    const wbr::RunResult result = wbr::run_program(host, sound, state);
+    EXPECT_TRUE(result.failed);
+    EXPECT_EQ(result.line, r.line);
+    EXPECT_EQ(result.reason, "stopped by the user");
+    EXPECT_EQ(host.pumps, 1);   // the line ended at the first chance
+  }
 }
 
 }  // namespace

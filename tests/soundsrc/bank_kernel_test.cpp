@@ -125,6 +125,35 @@ TEST(Sf2Reader, StereoPairsMarkedOnceInOrder) {
   EXPECT_EQ(t[5].name, "Lost");
 }
 
+// A header whose sample runs past the end of the file (an 800-byte bank claiming 2 GB) is not
+// offered; the pairs are still marked by the headers' own indexes.
+TEST(Sf2Reader, SamplesLongerThanTheFileAreRefused) {
+  Sf2Bank b;
+  b.samples = ramp(100);
+  auto h = [](const char* name, std::uint32_t end, std::uint16_t type, std::uint16_t link) {
+    Sf2Header x;
+    x.name = name;
+    x.end = end;
+    x.type = type;
+    x.link = link;
+    return x;
+  };
+  b.headers = {h("Huge", 0x40000000, 1, 0), h("PadR", 50, 2, 2), h("PadL", 50, 4, 1)};
+  const std::string file = support::sf2_bank(b);
+  std::vector<dlsinst> t = read(BankKind::Sf2, file);
+  ASSERT_EQ(t.size(), 2u);
+  EXPECT_EQ(t[0].name, "[001R]PadR");
+  EXPECT_EQ(t[1].name, "[001L]PadL");
+  for (const dlsinst& s : t) EXPECT_LE(std::uint64_t(s.offs + s.length), file.size());
+  // The last whole point of the file is still offered, one point more is not.
+  b.headers = {h("Edge", 0, 1, 0)};
+  const std::uint32_t points = std::uint32_t((support::sf2_bank(b).size() - support::kSf2SmplOffset) / 2);
+  b.headers[0].end = points;
+  EXPECT_EQ(read(BankKind::Sf2, support::sf2_bank(b)).size(), 1u);
+  b.headers[0].end = points + 1;
+  EXPECT_TRUE(read(BankKind::Sf2, support::sf2_bank(b)).empty());
+}
+
 TEST(Sf2Reader, SamplePositionWhereverTheListsStand) {
   Sf2Bank b;
   b.samples = ramp(3000);

@@ -39,6 +39,31 @@ bool ask_open(TOpenDialog* d, const char* filter, const char* title, AnsiString&
 
 void stop(int text, int caption) { Unit1::MsgBoxStop(ui::gr_text(text), ui::gr_text(caption)); }
 
+// Damaged headers are named for what is wrong, not sent to the packed-file item.
+void damaged(const std::string& ru, const std::string& en) {
+  Unit1::MsgBoxStop(Lg::CurLang == 0 ? AnsiString::FromUtf8(ru.c_str()) : AnsiString(en), ui::gr_text(800));
+}
+
+void damaged_data_size(const sound::WavLayout& w) {
+  const std::string n = std::to_string(w.stated_size);
+  damaged("Заголовок WAV-файла поврежден: размер данных " + n + " байт больше, чем может быть.",
+          "The WAV file's header is damaged: its data size of " + n + " bytes cannot be right.");
+}
+
+void damaged_format(const sound::WavLayout& w) {
+  const sound::WavFormat& f = w.fmt;
+  if (f.channels == 0 && f.bits == 0 && f.rate == 0) {
+    damaged("Заголовок формата WAV-файла поврежден: он короче 16 байт.",
+            "The WAV file's format header is damaged: it is shorter than 16 bytes.");
+    return;
+  }
+  const std::string v = std::to_string(f.channels) + ", " + std::to_string(f.bits) + ", " + std::to_string(f.rate);
+  damaged("Заголовок формата WAV-файла поврежден (каналы, биты, частота: " + v +
+              "). Нужны 1 или 2 канала, 8 или 16 бит и частота от 1 Гц.",
+          "The WAV file's format header is damaged (channels, bits, rate: " + v +
+              "). It needs 1 or 2 channels, 8 or 16 bits and a rate of 1 Hz or more.");
+}
+
 // The largest whole number of frames that the store's 32-bit lengths hold.
 std::int64_t fit_store(std::int64_t bytes, int frame) {
   const std::int64_t limit = (std::int64_t(INT32_MAX) / frame) * frame;
@@ -119,8 +144,9 @@ void TForm31::open_wav(int item) {
     case sound::WavStatus::NoRiff: stop(801, 800); return;
     case sound::WavStatus::NoWave: stop(802, 800); return;
     case sound::WavStatus::FloatData: stop(1023, 800); return;
-    case sound::WavStatus::Packed:
-    case sound::WavStatus::BadFormat: stop(842, 800); return;
+    case sound::WavStatus::Packed: stop(842, 800); return;
+    case sound::WavStatus::BadFormat: damaged_format(wav); return;
+    case sound::WavStatus::BadDataSize: damaged_data_size(wav); return;
     case sound::WavStatus::Truncated: throw EReadError("The WAV file ends inside its headers");
     case sound::WavStatus::Ok: break;
   }
@@ -161,12 +187,15 @@ void TForm31::open_wav(int item) {
     reset_view();
   }
   Label1->Caption = SoundCaption();
-  if (item == 5) {
+  // Mended: the loop is checked against the sound; a loop line past it no longer becomes a
+  // selection that the next edit walks through for ever.
+  std::int64_t loop_first = 0, loop_last = 0;
+  if (item == 5 && sound::ins_selection(ins, Unit31::datamlen, loop_first, loop_last)) {
     Unit31::wassel = true;
     Unit31::selchan = Unit31::numchan == 2 ? 1 : 0;
-    Unit31::selstart = ins.first;
-    Unit31::selfinish = ins.last;
-  } else if (!Unit31::preopn) {
+    Unit31::selstart = loop_first;
+    Unit31::selfinish = loop_last;
+  } else if (item == 5 || !Unit31::preopn) {
     Unit31::wassel = false;
     Unit31::selchan = Unit31::numchan == 2 ? 1 : 0;
     Unit31::selstart = Unit31::selfinish = Unit31::curpos;
@@ -399,12 +428,26 @@ void TForm31::open_packed() {
     case sound::WavStatus::NoRiff: stop(801, 800); return;
     case sound::WavStatus::NoWave: stop(802, 800); return;
     case sound::WavStatus::Truncated: throw EReadError("The WAV file ends inside its headers");
+    case sound::WavStatus::BadDataSize: damaged_data_size(src.layout); return;
     default: break;
   }
   // A missing or short "fmt " leaves the source empty: no codec takes it.
   const formats::WaveFormat source = src.format_ok ? src.format : formats::WaveFormat();
   const std::uint64_t data_offset = src.layout.has_data ? src.layout.data_offset : 0;
   const std::uint64_t data_size = src.layout.has_data ? src.layout.data_size : 0;
+  // Data shorter than one block of a format the codecs take decode to nothing: say so instead of
+  // opening an empty sound (a block align of 65535 in a small file, for one). Formats no codec
+  // takes keep the codec's own error below.
+  std::unique_ptr<formats::CodecStream> probe;
+  if (data_size > 0 && src.format_ok && data_size < std::uint64_t(src.format.blockalign) &&
+      formats::open_codec_stream(src.format, formats::make_format(formats::kTagPcm, src.format.channels, src.format.rate, 16),
+                                 probe) == 0) {
+    const std::string d = std::to_string(data_size), b = std::to_string(src.format.blockalign);
+    damaged("Заголовок WAV-файла поврежден: данные (" + d + " байт) короче одного блока его формата (" + b + " байт).",
+            "The WAV file's header is damaged: its data (" + d + " bytes) are shorter than one block of its format (" +
+                b + " bytes).");
+    return;
+  }
   sound::close_work_stream();
   const struct Reopen {
     ~Reopen() { sound::open_work_stream(); }

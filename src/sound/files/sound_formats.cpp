@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace sound {
 namespace {
@@ -37,6 +38,9 @@ WavStatus walk_wav(const ReadAt& read_at, std::uint64_t file_size, WavLayout& ou
     if (!read_at(pos, ch, 8)) return WavStatus::Truncated;
     const std::int32_t size = std::int32_t(le32(ch + 4));
     if (std::memcmp(ch, "data", 4) == 0) {
+      out.stated_size = le32(ch + 4);
+      // Mended: such a size used to open as an empty sound without a word.
+      if (size < 0) return WavStatus::BadDataSize;
       out.has_data = true;
       out.data_offset = pos + 8;
       const std::uint64_t avail = file_size > out.data_offset ? file_size - out.data_offset : 0;
@@ -66,7 +70,10 @@ WavStatus walk_wav(const ReadAt& read_at, std::uint64_t file_size, WavLayout& ou
       }
       if (w.tag == 3) return WavStatus::FloatData;
       if (w.tag != 1) return WavStatus::Packed;
-      if (!format_supported(w.channels, w.bits, w.rate)) return WavStatus::BadFormat;
+      if (!format_supported(w.channels, w.bits, w.rate)) {
+        out.fmt = w;
+        return WavStatus::BadFormat;
+      }
       out.fmt = w;
       out.has_fmt = true;
     }
@@ -103,7 +110,7 @@ std::array<std::uint8_t, 44> pcm_wav_header(int chans, int rate, int bits, std::
 }
 
 bool parse_int(std::string_view s, std::int64_t& out) {
-  if (s.empty() || s.size() > 19) return false;
+  if (s.empty()) return false;
   std::size_t i = 0;
   bool neg = false;
   if (s[0] == '-' || s[0] == '+') {
@@ -111,12 +118,17 @@ bool parse_int(std::string_view s, std::int64_t& out) {
     i = 1;
   }
   if (i >= s.size()) return false;
+  // Counted as a negative number, which reaches one further than a positive one: a value past
+  // the 64-bit range is refused, never wrapped.
   std::int64_t v = 0;
   for (; i < s.size(); ++i) {
     if (s[i] < '0' || s[i] > '9') return false;
-    v = v * 10 + (s[i] - '0');
+    const int d = s[i] - '0';
+    if (v < (std::numeric_limits<std::int64_t>::min() + d) / 10) return false;
+    v = v * 10 - d;
   }
-  out = neg ? -v : v;
+  if (!neg && v == std::numeric_limits<std::int64_t>::min()) return false;
+  out = neg ? v : -v;
   return true;
 }
 
@@ -166,6 +178,13 @@ InsFile parse_ins(std::string_view text) {
   r.wav = std::string(lines[0]);
   r.ok = parse_int(lines[1], r.first) && parse_int(lines[2], r.last);
   return r;
+}
+
+bool ins_selection(const InsFile& ins, std::int64_t frames, std::int64_t& first, std::int64_t& last) {
+  if (ins.first == -1 || ins.last == -1 || frames < 1) return false;
+  first = std::clamp<std::int64_t>(ins.first, 0, frames - 1);
+  last = std::clamp<std::int64_t>(ins.last, 0, frames - 1);
+  return true;
 }
 
 std::string write_ins(const std::string& wav_name, bool has_loop, std::int64_t a, std::int64_t b) {

@@ -23,10 +23,11 @@ struct WavFormat {
 
 struct WavLayout {
   bool has_fmt = false;     // a "fmt " chunk came before the data
-  WavFormat fmt;
+  WavFormat fmt;            // also the refused values with BadFormat (all 0 for a short "fmt ")
   bool has_data = false;    // the walk reached "data" (else it ended at a chunk of size <= 0)
   std::uint64_t data_offset = 0;
   std::uint64_t data_size = 0;   // the chunk's size, cut to what the file holds
+  std::uint32_t stated_size = 0; // the chunk's size as written
 };
 
 enum class WavStatus {
@@ -37,6 +38,7 @@ enum class WavStatus {
   Packed,      // another tag: message 842
   BadFormat,   // a short "fmt ", or channels, bits or rate outside the data model: message 842
   Truncated,   // the file ends inside the headers before "data": a read error
+  BadDataSize, // the "data" size reads 2^31 or more (0xFFFFFFFF and the like): a damaged header
 };
 
 // Reads n bytes at offset into buf; false when the file holds fewer.
@@ -72,6 +74,10 @@ struct InsFile {
   bool ok = false;                  // three lines, the last two integers
 };
 InsFile parse_ins(std::string_view text);
+// The selection Open makes from an INS loop in a sound of frames frames: the loop as read when
+// it lies inside the sound, else clamped into it; false (no selection) when the file says there
+// is no loop (a line of -1) or the sound is empty.
+bool ins_selection(const InsFile& ins, std::int64_t frames, std::int64_t& first, std::int64_t& last);
 // The three lines with CR LF: the name, and a, b in ascending order (or "-1", "-1" without one).
 std::string write_ins(const std::string& wav_name, bool has_loop, std::int64_t a, std::int64_t b);
 // The WAV file an INS line names: a name without folder lies in ins_folder (ending with '/').

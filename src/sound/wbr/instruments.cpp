@@ -84,20 +84,26 @@ void reset_slot(musins& m) {
   m.echoanch = 0;
 }
 
+namespace {
+// Trunc of a generated value, held first where the caller's clamp to the sample range gives the
+// same result (an amplitude of 1E300 reaches infinity; 0 times that is no number, read as 0).
+int held(double v) { return std::isnan(v) ? 0 : int(std::trunc(std::clamp(v, -1e9, 1e9))); }
+}  // namespace
+
 int wave_value(Wave w, std::int64_t i, std::int64_t frames, int full_scale, double amplitude, double duty,
                const std::function<double()>& random) {
   const double ma = full_scale * amplitude;
   const double p = double(frames);
   switch (w) {
-    case Wave::Noise: return int(std::trunc((2 * random() - 1) * ma));
-    case Wave::Sine: return int(std::trunc(std::sin(2 * std::numbers::pi * double(i) / p) * ma));
-    case Wave::Rectangle: return double(i) < std::floor(p * duty) ? int(std::trunc(ma)) : int(std::trunc(-ma));
+    case Wave::Noise: return held((2 * random() - 1) * ma);
+    case Wave::Sine: return held(std::sin(2 * std::numbers::pi * double(i) / p) * ma);
+    case Wave::Rectangle: return double(i) < std::floor(p * duty) ? held(ma) : held(-ma);
     case Wave::Triangle: {
       const double l1 = std::floor(duty * p / 2), l2 = std::floor((1 - duty) * p), l3 = p - l1 - l2;
       const double x = double(i);
-      if (x < l1) return int(std::trunc(ma * x / l1));
-      if (x < l1 + l2) return int(std::trunc(ma * (1 - 2 * (x - l1) / l2)));
-      return int(std::trunc(ma * ((x - l1 - l2) / l3 - 1)));
+      if (x < l1) return held(ma * x / l1);
+      if (x < l1 + l2) return held(ma * (1 - 2 * (x - l1) / l2));
+      return held(ma * ((x - l1 - l2) / l3 - 1));
     }
   }
   return 0;
@@ -130,16 +136,25 @@ Numbered numbered(const std::string& args) {
 }
 
 musins& grow(RunState& st, std::int32_t n) {
+  if (n > kMaxInstruments) fail("instrument number above " + std::to_string(kMaxInstruments));
   if (st.insts.size() < std::size_t(n)) st.insts.resize(std::size_t(n));
   return st.insts[std::size_t(n - 1)];
 }
 
-// Progress of a loop: the host's strip and message pump when the twentieth part changes.
+void stop_if_asked(Host& host) {
+  if (host.stop_requested()) fail("stopped by the user");
+}
+
+// Progress of a loop: the host's strip and message pump when the twentieth part changes; Escape
+// is heard there and, for long loops, between those pumps too.
 void twentieth(Host& host, std::int64_t done, std::int64_t total) {
   if (total <= 0) return;
   if (std::floor(double(done - 1) / double(total) * 20) != std::floor(double(done) / double(total) * 20)) {
     host.progress(int(std::floor(double(done) / double(total) * 1000)));
     host.pump();
+    stop_if_asked(host);
+  } else if (host.poll()) {
+    fail("stopped by the user");
   }
 }
 
@@ -172,6 +187,7 @@ void load_pcm_stream(TStream& in, RunState& st, Host& host, int slot) {
     case sound::WavStatus::Packed: host.stop_box(847, 800); fail("packed WAV");
     case sound::WavStatus::BadFormat: fail("WAV format outside 8/16 bits, 1/2 channels, rate 1 or more");
     case sound::WavStatus::Truncated: fail("the WAV file ends before its data");
+    case sound::WavStatus::BadDataSize: fail("the WAV file's data size is damaged");
   }
   if (lay.has_fmt) {
     m.numchan = lay.fmt.channels;
@@ -196,6 +212,7 @@ void load_pcm_stream(TStream& in, RunState& st, Host& host, int slot) {
     copied += got;
     host.progress(int(std::floor(double(copied) / double(length) * 1000)));
     host.pump();
+    stop_if_asked(host);
   }
   m.length = std::int32_t(copied);
   m.mlength = std::int32_t(copied / frame_bytes);
@@ -236,6 +253,9 @@ void load_ins(RunState& st, Host& host, const std::string& args) {
   musins& m = st.insts[std::size_t(a.n - 1)];
   reset_slot(m);
   load_pcm(st, host, a.n - 1, ExtractFilePath(ins) + AnsiString(trim(parsed.wav)));
+  // The slot's loop is 32-bit: a loop line beyond that is a bad INS file, not a wrapped number.
+  const auto fits = [](std::int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; };
+  if (!fits(parsed.first) || !fits(parsed.last)) fail("the INS loop lies outside any sound");
   if (parsed.first == -1 || parsed.last == -1) {
     m.loopstart = m.loopend = m.mlength - 1;
   } else {
@@ -293,6 +313,7 @@ void load_wave(RunState& st, Host& host, const std::string& args, Wave w) {
     if (w == Wave::Noise) {
       if (!parse_time(f.rest(), rate, frames)) fail("bad length");
       frames = std::max(frames, 1);
+      if (frames > kMaxFrames / (chans * (bits / 8))) fail("the noise would be longer than a sound can hold");
     } else {
       if (!parse_decimal(f.rest(), duty)) fail("bad duty");
       duty = duty >= 0 ? std::min(duty, 1.0) : 0;

@@ -51,7 +51,8 @@ private:
 void reset_slot(musins& m);
 
 enum class Wave { Sine = 1, Rectangle = 2, Triangle = 3, Noise = 4 };
-// Frame i of P of a generated wave, before clamping (random: uniform [0, 1), noise only).
+// Frame i of P of a generated wave, held inside +-1e9 before the caller clamps it to the sample
+// range (random: uniform [0, 1), noise only).
 int wave_value(Wave w, std::int64_t i, std::int64_t frames, int full_scale, double amplitude, double duty,
                const std::function<double()>& random);
 

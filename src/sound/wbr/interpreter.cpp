@@ -259,6 +259,8 @@ private:
     m_sound.replace(count, bits == 8 ? 128 : 0, [this](std::int64_t done, std::int64_t total) {
       m_host.progress(total > 0 ? int(done * 1000 / total) : 1000);
       m_host.pump();
+      // Only while the file is still being written: the old sound then stays whole.
+      if (done < total && m_host.stop_requested()) fail("stopped by the user");
     });
     SoundFormat s;
     s.rate = rate;
@@ -278,6 +280,15 @@ private:
 };
 
 }  // namespace
+
+bool Host::poll() {
+  if ((++m_polls & 255) != 0) return false;   // the clock is read every 256 steps
+  const auto now = std::chrono::steady_clock::now();
+  if (now - m_last_pump < std::chrono::milliseconds(poll_ms)) return false;
+  m_last_pump = now;
+  pump();
+  return stop_requested();
+}
 
 RunResult run_program(Host& host, SoundTarget& sound, RunState& state) {
   state.insts.clear();

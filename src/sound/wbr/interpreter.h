@@ -2,7 +2,9 @@
 // the run's sound in, the changed sound and a result (done, or the failing line) out. The
 // window adds the caret, the boxes, the labels and the message pump through a Host.
 #pragma once
+#include <chrono>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +26,13 @@ inline constexpr const char* kReswords[25] = {"n",  "c",  "l",  "lw", "ls", "lr"
 
 // A CALL chain deeper than this fails its line instead of eating all memory.
 inline constexpr std::size_t kMaxCallDepth = 10000;
+
+// Instrument numbers run from 1 to this, so that the slots of a run stay a few megabytes.
+inline constexpr std::int32_t kMaxInstruments = 65536;
+
+// The most frames a sound or an instrument can hold: their byte lengths are 32-bit numbers.
+// Longer notes, instruments and echo chains are refused with the line's error.
+inline constexpr std::int64_t kMaxFrames = std::numeric_limits<std::int32_t>::max();
 
 // Format and size of the run's sound.
 struct SoundFormat {
@@ -108,6 +117,15 @@ public:
   virtual void new_sound(const SoundFormat&) {}
   // N's progress while it writes, 0..1000.
   virtual void progress(int) {}
+
+  // Called at every step of a long loop (a note's frames, a loader's frames): lets messages run
+  // at least every poll_ms milliseconds; true when the user asked to stop.
+  bool poll();
+  int poll_ms = 50;
+
+private:
+  std::uint32_t m_polls = 0;
+  std::chrono::steady_clock::time_point m_last_pump{};
 };
 
 struct RunResult {
