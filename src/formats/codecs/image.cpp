@@ -3,6 +3,8 @@
 
 #include "formats/codecs/gif_codec.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <new>
 
@@ -79,6 +81,12 @@ bool read_file(const std::string& path, std::vector<std::uint8_t>& out) {
   std::vector<std::uint8_t> data;
   bool ok = true;
   try {
+    // The size first, read in one go; a file that changes meanwhile is still read to its end.
+    struct stat st {};
+    if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+      data.resize(std::size_t(st.st_size));
+      data.resize(std::fread(data.data(), 1, data.size(), f));
+    }
     std::uint8_t chunk[65536];
     std::size_t got = 0;
     while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) data.insert(data.end(), chunk, chunk + got);
