@@ -7,9 +7,6 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
-#include <new>
-#include <vector>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -46,7 +43,6 @@ void on_emit(j_common_ptr cinfo, int level) {
 
 struct ReadJob {
   Decoded<Image32> result;
-  std::vector<JSAMPLE> strip;          // a few rows of 3-byte RGB on their way into the picture
   const RowTarget* target = nullptr;   // rows go there instead of into result.image
   int min_width = 0, min_height = 0;   // above 0: decode reduced, no smaller than this
 };
@@ -68,35 +64,11 @@ bool start_target(const RowTarget& target, int width, int height) {
   }
 }
 
-// Reads 3-byte RGB as pixels 0x00BBGGRR, for the picture to take them in one pass.
-struct RgbPixels {
-  using iterator_category = std::random_access_iterator_tag;
-  using value_type = std::uint32_t;
-  using difference_type = std::ptrdiff_t;
-  using pointer = const std::uint32_t*;
-  using reference = std::uint32_t;
-  const JSAMPLE* p;
-  std::uint32_t operator*() const { return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16; }
-  std::uint32_t operator[](difference_type i) const { return *(*this + i); }
-  RgbPixels& operator++() { p += 3; return *this; }
-  RgbPixels operator++(int) { RgbPixels t = *this; p += 3; return t; }
-  RgbPixels& operator--() { p -= 3; return *this; }
-  RgbPixels operator--(int) { RgbPixels t = *this; p -= 3; return t; }
-  RgbPixels& operator+=(difference_type n) { p += 3 * n; return *this; }
-  RgbPixels& operator-=(difference_type n) { p -= 3 * n; return *this; }
-  RgbPixels operator+(difference_type n) const { return {p + 3 * n}; }
-  RgbPixels operator-(difference_type n) const { return {p - 3 * n}; }
-  friend RgbPixels operator+(difference_type n, RgbPixels a) { return a + n; }
-  difference_type operator-(RgbPixels o) const { return (p - o.p) / 3; }
-  bool operator==(const RgbPixels& o) const { return p == o.p; }
-  auto operator<=>(const RgbPixels& o) const { return p <=> o.p; }
-};
-
 // Makes room for `rows` rows. The whole picture is reserved at once where the system grants it:
 // its pages cost nothing until rows are written, so a header that announces a huge picture over
 // a few bytes of data still fails at its first missing row. Where it does not, the capacity grows
 // geometrically. False when memory runs out.
-bool reserve_rows(Image32& img, std::size_t rows) {
+bool grow_rows(Image32& img, std::size_t rows) {
   const std::size_t width = std::size_t(img.width);
   const std::size_t need = rows * width;
   if (need > img.pixels.capacity()) {
@@ -116,6 +88,7 @@ bool reserve_rows(Image32& img, std::size_t rows) {
       return false;
     }
   }
+  img.pixels.resize(need);
   return true;
 }
 
@@ -153,7 +126,7 @@ bool decode(jpeg_decompress_struct& cinfo, ErrorManager& err, std::span<const st
       return false;
     }
   }
-  cinfo.out_color_space = job.target ? JCS_EXT_BGRX : JCS_RGB;
+  cinfo.out_color_space = job.target ? JCS_EXT_BGRX : JCS_EXT_RGBX;
   if (job.min_width > 0 && job.min_height > 0) {
     cinfo.scale_num = 1;
     cinfo.scale_denom = reduction(cinfo.image_width, cinfo.image_height, job.min_width, job.min_height);
@@ -173,36 +146,20 @@ bool decode(jpeg_decompress_struct& cinfo, ErrorManager& err, std::span<const st
   }
   // libjpeg fills missing scan data with grey and only warns: refuse such a picture. A file
   // that merely lacks its end marker has all its pixels and is kept.
-  // Into the picture, rows come a few at a time as RGB into a strip that stays in the cache and
-  // enter the picture in one pass: no fill before libjpeg writes, no pass over a fourth byte.
-  constexpr int kStripRows = 8;
-  if (!job.target) {
-    try {
-      job.strip.resize(std::size_t(width) * 3 * kStripRows);
-    } catch (const std::bad_alloc&) {
-      job.result.error = CodecError::TooLarge;
-      return false;
-    }
-  }
   while (!err.missed_data && cinfo.output_scanline < cinfo.output_height) {
-    const int first = int(cinfo.output_scanline);
+    std::uint32_t* pixels = nullptr;
     if (job.target) {
-      std::uint32_t* pixels = job.target->row(first);
-      JSAMPROW row = reinterpret_cast<JSAMPROW>(pixels);
-      if (jpeg_read_scanlines(&cinfo, &row, 1) == 1)
-        for (int x = 0; x < width; ++x) pixels[x] &= 0x00FFFFFFu;   // while the row is in the cache
-      continue;
+      pixels = job.target->row(int(cinfo.output_scanline));
+    } else {
+      if (!grow_rows(img, std::size_t(cinfo.output_scanline) + 1)) {
+        job.result.error = CodecError::TooLarge;
+        return false;
+      }
+      pixels = img.pixels.data() + std::size_t(cinfo.output_scanline) * img.width;
     }
-    const int want = std::min(kStripRows, height - first);
-    if (!reserve_rows(img, std::size_t(first + want))) {
-      job.result.error = CodecError::TooLarge;
-      return false;
-    }
-    JSAMPROW rows[kStripRows];
-    for (int i = 0; i < want; ++i) rows[i] = job.strip.data() + std::size_t(i) * std::size_t(width) * 3;
-    const int got = int(jpeg_read_scanlines(&cinfo, rows, JDIMENSION(want)));
-    img.pixels.insert(img.pixels.end(), RgbPixels{job.strip.data()},
-                      RgbPixels{job.strip.data() + std::size_t(got) * std::size_t(width) * 3});
+    JSAMPROW row = reinterpret_cast<JSAMPROW>(pixels);
+    if (jpeg_read_scanlines(&cinfo, &row, 1) == 1)
+      for (int x = 0; x < width; ++x) pixels[x] &= 0x00FFFFFFu;   // while the row is in the cache
   }
   // The scan data end before the frame's last block, at the end of the file or at a marker.
   if (err.missed_data) {
