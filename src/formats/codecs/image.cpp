@@ -3,8 +3,6 @@
 
 #include "formats/codecs/gif_codec.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <new>
 
@@ -81,11 +79,17 @@ bool read_file(const std::string& path, std::vector<std::uint8_t>& out) {
   std::vector<std::uint8_t> data;
   bool ok = true;
   try {
-    // The size first, read in one go; a file that changes meanwhile is still read to its end.
-    struct stat st {};
-    if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-      data.resize(std::size_t(st.st_size));
-      data.resize(std::fread(data.data(), 1, data.size(), f));
+    // The size first, read in one go; a file that changes meanwhile is still read to its end,
+    // and one that cannot seek (a pipe) in blocks below.
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+      const long size = std::ftell(f);
+      std::rewind(f);
+      if (size > 0) {
+        data.resize(std::size_t(size));
+        data.resize(std::fread(data.data(), 1, data.size(), f));
+      }
+    } else {
+      std::clearerr(f);
     }
     std::uint8_t chunk[65536];
     std::size_t got = 0;
