@@ -1,4 +1,5 @@
-// Saving a 4000 x 3000 photo-like picture as JPEG and PNG, and reading it back; the same saves by
+// Saving a 4000 x 3000 photo-like picture as JPEG and PNG, and reading it back (the JPEG beside
+// libjpeg-turbo decoding the same file to RGB on its own); the same saves by
 // cjpeg and ImageMagick on the same pixels (their times include starting the process and reading
 // a PPM of the picture from a temporary folder).
 #include "formats/codecs/jpeg_codec.h"
@@ -12,6 +13,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include <jpeglib.h>
 
 namespace {
 
@@ -58,6 +62,34 @@ void BM_JpegRead(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * std::int64_t(photo().pixels.size()));
 }
 BENCHMARK(BM_JpegRead)->Unit(benchmark::kMillisecond);
+
+// The floor of a JPEG open: libjpeg-turbo alone decoding the same file to 3-byte RGB rows in
+// one buffer, as djpeg does without its file output.
+void BM_JpegReadLibjpegRgb(benchmark::State& state) {
+  const std::vector<std::uint8_t> file = formats::write_jpeg(photo(), 90).bytes;
+  std::vector<std::uint8_t> rgb;
+  for (auto _ : state) {
+    jpeg_decompress_struct cinfo{};
+    jpeg_error_mgr err{};
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, file.data(), static_cast<unsigned long>(file.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&cinfo);
+    const std::size_t stride = std::size_t(cinfo.output_width) * 3;
+    rgb.resize(stride * cinfo.output_height);
+    while (cinfo.output_scanline < cinfo.output_height) {
+      JSAMPROW row = rgb.data() + std::size_t(cinfo.output_scanline) * stride;
+      jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    benchmark::DoNotOptimize(rgb.data());
+  }
+  state.SetItemsProcessed(state.iterations() * std::int64_t(photo().pixels.size()));
+}
+BENCHMARK(BM_JpegReadLibjpegRgb)->Unit(benchmark::kMillisecond);
 
 void BM_PngRead(benchmark::State& state) {
   const std::vector<std::uint8_t> file = formats::write_png(photo()).bytes;

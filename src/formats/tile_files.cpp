@@ -287,16 +287,22 @@ TileRun delete_equal_tiles(const std::string& folder, const core::ProgressFn& pr
       return run;
     }
     if (kept.find(tile) == 0) {
+      // A kept tile stays as it is: in its place untouched, else renamed down to its new
+      // number, which no file holds any more (each smaller one was kept or removed).
       const std::int64_t number = run.done + 1;
-      if (!write_tile(tile_path(folder, number), tile)) {
-        run.failed = tile_path(folder, number);
-        return run;
+      if (number != n) {
+        std::error_code ec;
+        std::filesystem::rename(path, tile_path(folder, number), ec);
+        if (ec) {
+          run.failed = tile_path(folder, number);
+          return run;
+        }
       }
       run.done = number;
       kept.add(int(number), std::move(tile));
-      if (number == n) continue;   // rewritten in place
+      continue;
     }
-    // A repeat, or a tile now written under a smaller number.
+    // A repeat.
     if (std::remove(path.c_str()) != 0) {
       run.failed = path;
       return run;

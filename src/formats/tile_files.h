@@ -80,8 +80,8 @@ struct TileRun {
 TileRun cut_into_tiles(const core::Image32& pic, int tw, int th, const std::string& folder,
                        const core::ProgressFn& progress);
 // Leaves the distinct tiles of 1.bmp, 2.bmp, ... as 1.bmp .. kept.bmp in the order of their first
-// appearance; each file is read once, and removed only after it was written under its new
-// number or found equal to a kept tile. progress(n, 0) per tile.
+// appearance; each file is read once, a kept one keeps its bytes (renamed when its number
+// drops), a repeat is removed. progress(n, 0) per tile.
 TileRun delete_equal_tiles(const std::string& folder, const core::ProgressFn& progress);
 
 enum class RestoreError { None, NoFirstTile, TooSmall, TooLarge };

@@ -80,12 +80,13 @@ Glyphs render(const TFont* font, const AnsiString& text) {
 // Copies the character pixels in the font colour, limited to clip.
 void put_glyphs(TBitmap* bmp, const Glyphs& g, int x, int y, TColor colour, const TRect& clip) {
   const std::uint32_t v = platform::pixel_of_colour(colour);
-  for (int j = 0; j < g.mask.height(); ++j) {
+  const int w = g.mask.width(), h = g.mask.height();   // out-of-line calls: asked once
+  for (int j = 0; j < h; ++j) {
     const int ty = y + g.top + j;
     if (ty < clip.Top || ty >= clip.Bottom) continue;
     const auto* line = reinterpret_cast<const QRgb*>(g.mask.constScanLine(j));
     std::uint32_t* row = bmp->row32(ty);
-    for (int i = 0; i < g.mask.width(); ++i) {
+    for (int i = 0; i < w; ++i) {
       const int tx = x + g.left + i;
       if (tx < clip.Left || tx >= clip.Right || (line[i] & 0xFFFFFFu) == 0) continue;
       row[tx] = v;

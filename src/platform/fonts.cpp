@@ -3,10 +3,12 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QHash>
 
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <mutex>
 
 #include "platform/cp1251.h"
 #include "platform/qt_bridge.h"
@@ -35,8 +37,15 @@ QString font_family_of(const AnsiString& name) {
   for (const Alias& a : kAliases)
     if (upper == a.name) return QString::fromLatin1(a.family);
   const QString own = QString::fromUtf8(cp1251::to_utf8(name.Trim().str()));
-  if (!own.isEmpty() && QGuiApplication::instance() && QFontDatabase::hasFamily(own)) return own;
-  return QStringLiteral("Liberation Sans");
+  if (own.isEmpty() || !QGuiApplication::instance()) return QStringLiteral("Liberation Sans");
+  // Every measure and draw asks; the font database answers through fontconfig, slowly. The
+  // program adds no fonts while it runs, so one answer per family holds.
+  static std::mutex lock;
+  static QHash<QString, bool> known;
+  std::lock_guard<std::mutex> hold(lock);
+  auto it = known.constFind(own);
+  if (it == known.constEnd()) it = known.insert(own, QFontDatabase::hasFamily(own));
+  return it.value() ? own : QStringLiteral("Liberation Sans");
 }
 
 void install_font_substitutions() {

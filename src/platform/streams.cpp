@@ -289,13 +289,7 @@ int TMemoryStream::Read(void* buffer, int count) {
 
 int TMemoryStream::Write(const void* buffer, int count) {
   if (count <= 0) return 0;
-  if (m_pos + count > GetSize()) {
-    try {
-      m_data.resize(std::size_t(m_pos + count));
-    } catch (const std::bad_alloc&) {
-      throw EOutOfMemory("Out of memory");
-    }
-  }
+  if (m_pos + count > GetSize()) grow_zeroed(m_pos + count);
   std::memcpy(m_data.data() + m_pos, buffer, std::size_t(count));
   m_pos += count;
   return count;
@@ -309,22 +303,26 @@ std::int64_t TMemoryStream::Seek(std::int64_t offset, TSeekOrigin origin) {
   return m_pos;
 }
 
-void TMemoryStream::SetSize(std::int64_t size) {
+void TMemoryStream::grow_zeroed(std::int64_t size) {
+  const std::size_t old = m_data.size();
   try {
-    m_data.resize(std::size_t(std::max<std::int64_t>(0, size)));
+    m_data.resize(std::size_t(size));
   } catch (const std::bad_alloc&) {
     throw EOutOfMemory("Out of memory");
   }
+  if (m_data.size() > old) std::memset(m_data.data() + old, 0, m_data.size() - old);
 }
+
+void TMemoryStream::SetSize(std::int64_t size) { grow_zeroed(std::max<std::int64_t>(0, size)); }
 
 void TMemoryStream::LoadFromFile(const AnsiString& file_name) {
   TFileStream f(file_name, fmOpenRead);
   const std::int64_t size = f.GetSize();
   if (size < 0 || std::uint64_t(size) > std::uint64_t(std::numeric_limits<std::ptrdiff_t>::max()))
     throw EOutOfMemory("Out of memory");
-  std::vector<std::uint8_t> data;
+  decltype(m_data) data;
   try {
-    data.resize(std::size_t(size));
+    data.resize(std::size_t(size));   // not zero-filled: read over whole below
   } catch (const std::bad_alloc&) {
     throw EOutOfMemory("Out of memory");
   }

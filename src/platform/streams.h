@@ -9,6 +9,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/ansistring.h"
@@ -114,10 +115,24 @@ public:
   void Clear() { m_data.clear(); m_pos = 0; }
   std::uint8_t* Memory() { return m_data.data(); }
   const std::uint8_t* Memory() const { return m_data.data(); }
-  std::vector<std::uint8_t>& bytes() { return m_data; }
 
 private:
-  std::vector<std::uint8_t> m_data;
+  // Grows without zero-filling: a loaded file is read straight over the new bytes, and the
+  // few places that grow the stream with zeros write them themselves.
+  template <class T>
+  struct UninitAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind { using other = UninitAllocator<U>; };
+    UninitAllocator() = default;
+    template <class U>
+    UninitAllocator(const UninitAllocator<U>&) {}
+    template <class U>
+    void construct(U* p) { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... A>
+    void construct(U* p, A&&... a) { ::new (static_cast<void*>(p)) U(std::forward<A>(a)...); }
+  };
+  void grow_zeroed(std::int64_t size);
+  std::vector<std::uint8_t, UninitAllocator<std::uint8_t>> m_data;
   std::int64_t m_pos = 0;
 };
 

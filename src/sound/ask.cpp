@@ -2,6 +2,7 @@
 #include "sound/ask.h"
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "canvas/form1.h"
@@ -80,6 +81,12 @@ void ProgressStrip::set(std::int64_t done, std::int64_t total) {
 
 void ProgressStrip::set_every(std::int64_t done, std::int64_t total) {
   if (total <= 0) return;
+  // Drawing the strip and running messages cost more than a block of work: at most every
+  // 50 ms, and at the end.
+  const auto now = std::chrono::steady_clock::now();
+  if (m_drawn && done < total && now - m_last < std::chrono::milliseconds(50)) return;
+  m_drawn = true;
+  m_last = now;
   try {
     Form31->progressBar1->Position = int(std::clamp<std::int64_t>(done * 1000 / total, 0, 1000));
   } catch (...) {

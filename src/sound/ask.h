@@ -2,6 +2,7 @@
 // remembers its rows, a number question, the progress strip of single operations, and the
 // block copy that every Open and Save uses.
 #pragma once
+#include <chrono>
 #include <cstdint>
 
 #include "platform/ansistring.h"
@@ -23,7 +24,7 @@ bool ask_rate(int current, int& rate);
 
 // The strip pb1 of single operations: shown (unless a program runs) from construction until
 // destruction; set() moves it to done/total of 1000 and lets messages run when the twentieth
-// part changed.
+// part changed, set_every() at most every 50 ms and at the end.
 class ProgressStrip {
 public:
   ProgressStrip();
@@ -31,9 +32,11 @@ public:
   ProgressStrip(const ProgressStrip&) = delete;
   ProgressStrip& operator=(const ProgressStrip&) = delete;
   void set(std::int64_t done, std::int64_t total);
-  void set_every(std::int64_t done, std::int64_t total);   // repaint after every call
+  void set_every(std::int64_t done, std::int64_t total);   // repaint at most every 50 ms and at the end
 private:
   int m_twentieth = -1;
+  bool m_drawn = false;
+  std::chrono::steady_clock::time_point m_last;
 };
 
 // Copies count bytes from in (from its position) to out in blocks of 102 400 bytes, moving the

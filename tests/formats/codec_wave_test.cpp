@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "formats/codecs/codec_stream.h"
+#include "formats/codecs/image.h"   // the picture codecs' names live beside the service's
 #include "formats/codecs/wave_codecs.h"
 #include "sound/files/packed_wav.h"
 #include "sound/files/sound_formats.h"

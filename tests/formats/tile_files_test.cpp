@@ -139,9 +139,16 @@ TEST(TileFiles, EqualTilesDeletedInOrderOfFirstAppearance) {
   const core::Image32 a = picture(8, 8, 1), b = picture(8, 8, 2), c = solid(8, 8, core::rgb(1, 2, 3));
   int n = 1;
   for (const core::Image32* t : {&a, &b, &a, &c}) ASSERT_TRUE(formats::write_tile(formats::tile_path(folder, n++), *t));
+  // A tile of another writer (24 bits) keeps its bytes when its number drops.
+  codec_test::run("cd '" + folder + "' && convert 4.bmp -type TrueColor BMP3:4.bmp");
+  std::vector<std::uint8_t> before;
+  ASSERT_TRUE(formats::read_file(folder + "4.bmp", before));
   const formats::TileRun run = formats::delete_equal_tiles(folder, nullptr);
   ASSERT_TRUE(run.ok());
   EXPECT_EQ(run.done, 3);
+  std::vector<std::uint8_t> after;
+  ASSERT_TRUE(formats::read_file(folder + "3.bmp", after));
+  EXPECT_EQ(after, before);
   EXPECT_EQ(read(folder + "1.bmp").pixels, a.pixels);
   EXPECT_EQ(read(folder + "2.bmp").pixels, b.pixels);
   EXPECT_EQ(read(folder + "3.bmp").pixels, c.pixels);

@@ -26,6 +26,41 @@ Bytes s16(std::initializer_list<int> values) {
   return b;
 }
 
+// A stream is converted a block of frames at a time, a buffer frame by frame: the same bytes,
+// across the blocks' edges, at ratios up and down, to mono and between sizes.
+TEST(ConvertKernel, StreamInBlocksGivesTheBytesOfTheBufferFrameByFrame) {
+  struct Row { int old_rate, new_rate, old_chans, new_chans, old_bits, new_bits; sound::StereoToMono mono; };
+  using M = sound::StereoToMono;
+  const Row rows[] = {{44100, 22050, 2, 2, 16, 16, M::First}, {44100, 48000, 2, 1, 16, 16, M::Mix},
+                      {8000, 44100, 1, 2, 8, 16, M::First},   {44100, 8000, 2, 1, 16, 8, M::Second},
+                      {44100, 5, 2, 2, 16, 16, M::First},     {7, 3, 1, 1, 8, 8, M::First}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.old_rate << " -> " << r.new_rate);
+    sound::ConvertParams p;
+    p.old_rate = r.old_rate;
+    p.new_rate = r.new_rate;
+    p.old_chans = r.old_chans;
+    p.new_chans = r.new_chans;
+    p.old_bits = r.old_bits;
+    p.new_bits = r.new_bits;
+    p.to_mono = r.mono;
+    const int frame = r.old_chans * r.old_bits / 8;
+    Bytes in(std::size_t(200001) * std::size_t(frame) + 1);   // a part frame at the end
+    std::uint32_t x = 7;
+    for (auto& b : in) b = std::uint8_t((x = x * 1103515245u + 12345u) >> 24);
+    const std::int64_t frames = sound::converted_frames(std::int64_t(in.size()) / frame, r.old_rate, r.new_rate);
+    Bytes from_buffer, from_stream;
+    const sound::BufferSamples buf(in.data(), std::int64_t(in.size()), r.old_chans, r.old_bits / 8);
+    sound::convert_format(buf, frames, p, [&](std::uint8_t b) { from_buffer.push_back(b); }, {});
+    TMemoryStream m;
+    m.WriteBuffer(in.data(), int(in.size()));
+    const sound::StreamSamples stream(m, r.old_chans, r.old_bits / 8);
+    sound::convert_format(stream, frames, p, [&](std::uint8_t b) { from_stream.push_back(b); }, {});
+    EXPECT_EQ(from_buffer.size(), std::size_t(frames) * std::size_t(r.new_chans * r.new_bits / 8));
+    EXPECT_EQ(from_stream, from_buffer);
+  }
+}
+
 class SoundCommands : public SoundWindow {};
 
 TEST_F(SoundCommands, ConvertFormatResamplesToTheNewRateAndUndoes) {

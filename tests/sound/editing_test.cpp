@@ -86,6 +86,37 @@ TEST(EditKernels, A22050HzClipboardCoversTwiceTheFramesAt44100) {
   for (int i = 0; i < 10; ++i) EXPECT_EQ(int(out[std::size_t(i)]) - 128, want[i]) << i;
 }
 
+// The integer interpolation gives every sample the long double one gives: full-scale steps,
+// whole results (d * r a multiple of den), positions far out and the usual rate pairs.
+TEST(EditKernels, InterpolationInIntegersMatchesTheLongDoubleForm) {
+  struct Noise {   // a sample for every frame, signed 16-bit, with runs of the extremes
+    int get(int ch, std::int64_t n) const {
+      std::uint64_t x = std::uint64_t(n) * 0x9E3779B97F4A7C15ull + std::uint64_t(ch) * 0xD1B54A32D192ED03ull;
+      x ^= x >> 29;
+      x *= 0xBF58476D1CE4E5B9ull;
+      x ^= x >> 32;
+      switch (x % 8) {
+        case 0: return -32768;
+        case 1: return 32767;
+        case 2: return int(x >> 40) % 3 - 1;
+        default: return int(std::int16_t(x >> 20));
+      }
+    }
+  } noise;
+  const std::int64_t dens[] = {1, 2, 3, 7, 8000, 11025, 22050, 44100, 48000, 96000, 1000003, 2147483647LL};
+  const std::int64_t starts[] = {0, 1000, 1LL << 31, 1LL << 40};
+  for (std::int64_t den : dens) {
+    for (std::int64_t start : starts) {
+      if (start > INT64_MAX / (6 * den)) continue;
+      for (std::int64_t k = 0; k < 20000; ++k) {
+        const std::int64_t num = start * den + k * 7919 % (den * 5 + 1) + k;
+        const int want = sound::clip_at(noise, 1 + int(k % 2), (long double)num / den);
+        ASSERT_EQ(sound::clip_at_ratio(noise, 1 + int(k % 2), num, den), want) << num << "/" << den;
+      }
+    }
+  }
+}
+
 TEST(EditKernels, ShiftPasteMovesTheRestRightAndStopsAtTheEnd) {
   Bytes clipbytes(10, 128 + 9);
   const sound::BufferSamples clip(clipbytes.data(), 10, 1, 1);

@@ -14,8 +14,9 @@ namespace formats {
 inline constexpr int kTagPcm = 1, kTagMsAdpcm = 2, kTagAlaw = 6, kTagMulaw = 7, kTagImaAdpcm = 0x11,
                      kTagGsm = 0x31;
 
-// The service's result codes; 0 is success.
-enum CodecError : std::uint32_t {
+// The service's result codes; 0 is success. (CodecError is the picture codecs' reason for
+// giving up, image.h; one name, one type.)
+enum CodecResult : std::uint32_t {
   kCodecOk = 0,
   kCodecInvalHandle = 5,
   kCodecNoMem = 7,

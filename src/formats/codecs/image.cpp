@@ -80,6 +80,18 @@ bool read_file(const std::string& path, std::vector<std::uint8_t>& out) {
   std::vector<std::uint8_t> data;
   bool ok = true;
   try {
+    // The size first, read in one go; a file that changes meanwhile is still read to its end,
+    // and one that cannot seek (a pipe) in blocks below.
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+      const long size = std::ftell(f);
+      std::rewind(f);
+      if (size > 0) {
+        data.resize(std::size_t(size));
+        data.resize(std::fread(data.data(), 1, data.size(), f));
+      }
+    } else {
+      std::clearerr(f);
+    }
     std::uint8_t chunk[65536];
     std::size_t got = 0;
     while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) data.insert(data.end(), chunk, chunk + got);

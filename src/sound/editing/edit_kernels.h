@@ -6,11 +6,14 @@
 // so the same code runs on a byte buffer in memory (BufferSamples: no calls per sample) and
 // on the cached work-file stream (StreamSamples). No window, no globals.
 #pragma once
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <numeric>
+#include <vector>
 
 #include "core/progress.h"
 
@@ -56,9 +59,38 @@ public:
   int get(int ch, std::int64_t n) const;
   void set(int ch, std::int64_t n, int v);
   int chans() const { return m_chans; }
+  int bytes() const { return m_bytes; }
+  // Up to count raw bytes from byte position pos (>= 0) into out; the number read.
+  std::int64_t read_raw(std::int64_t pos, std::int64_t count, std::uint8_t* out) const;
 private:
   TStream& m_f;
   int m_chans, m_bytes;
+};
+
+// A run of frames of a stream read in one go, answering get() as the stream would: frames
+// outside the run (or not wholly read) are asked of the stream itself.
+class FrameWindow {
+public:
+  explicit FrameWindow(const StreamSamples& s) : m_s(s) {}
+  void load(std::int64_t first, std::int64_t count) {
+    m_first = first < 0 ? 0 : first;
+    const int frame = m_s.chans() * m_s.bytes();
+    if (count < 0) count = 0;
+    m_buf.resize(std::size_t(count) * std::size_t(frame));
+    m_have = m_s.read_raw(m_first * frame, std::int64_t(m_buf.size()), m_buf.data());
+  }
+  int get(int ch, std::int64_t n) const {
+    const int bytes = m_s.bytes();
+    const std::int64_t p = std::int64_t(bytes) * (std::int64_t(m_s.chans()) * (n - m_first) + ch - 1);
+    if (n < m_first || p < 0 || p + bytes > m_have || (bytes != 1 && bytes != 2)) return m_s.get(ch, n);
+    if (bytes == 1) return int(m_buf[std::size_t(p)]) - 128;
+    return int(std::int16_t(std::uint16_t(m_buf[std::size_t(p)] | (m_buf[std::size_t(p) + 1] << 8))));
+  }
+  int chans() const { return m_s.chans(); }
+private:
+  const StreamSamples& m_s;
+  std::vector<std::uint8_t> m_buf;
+  std::int64_t m_first = 0, m_have = 0;
 };
 
 // The channel rule: channel 1 unless the sound is stereo and the code is 2; channel 2 when the
@@ -179,6 +211,40 @@ int clip_at(const C& c, int ch, long double x) {
   return int(std::floor((long double)y1 + (long double)(y2 - y1) / (long double)(b - a) * (x - (long double)a)));
 }
 
+// The same value at the frame num / den (den > 0), as clip_at(c, ch, (long double)num / den)
+// gives it, in integers: the quotient and remainder are exact, so a whole position reads one
+// sample, and the interpolated floor is y1 + floor(d * r / den). The long double sum above
+// lies within 2^-64 of the exact one relative to its terms; whenever that cannot be told
+// apart from a whole number (an exact whole result, or positions too far out for the margin)
+// the long double form itself decides, so every sample stays as it was.
+template <class C>
+int clip_at_ratio(const C& c, int ch, std::int64_t num, std::int64_t den) {
+  if (den == 1) return c.get(ch, num);
+  std::int64_t a = num / den, r = num % den;
+  if (r < 0) {
+    --a;
+    r += den;
+  }
+  const int y1 = c.get(ch, a);
+  if (r == 0) return y1;
+  const int y2 = c.get(ch, a + 1);
+  const std::int64_t d = y2 - y1;
+  if (d == 0) return y1;
+  const std::int64_t t = d * r;   // |d| < 2^17, r < den: the callers' den keep this in range
+  std::int64_t q = t / den, m = t % den;
+  if (m < 0) {
+    --q;
+    m += den;
+  }
+  // The long double error stays below (|d| (|a| + 3) + |y1| + 1) 2^-64, a whole result's
+  // distance is at least 1 / den.
+  using U = unsigned __int128;
+  const U err = (U(std::uint64_t(d < 0 ? -d : d)) * (U(std::uint64_t(a < 0 ? -a : a)) + 3) + U(std::uint64_t(y1 < 0 ? -y1 : y1)) + 1) *
+                U(std::uint64_t(den));
+  if (m != 0 && err < ((unsigned __int128)1 << 62)) return int(y1 + q);
+  return clip_at(c, ch, (long double)num / den);
+}
+
 template <class S, class C>
 void paste(S& s, std::int64_t datamlen, const C& clip, const PasteParams& p, const EditProgress& progress) {
   const int numchan = s.chans();
@@ -195,10 +261,14 @@ void paste(S& s, std::int64_t datamlen, const C& clip, const PasteParams& p, con
     }
   }
   const int target = p.curchan == 2 && numchan == 2 ? 2 : 1;
+  // j / sound rate * clipboard rate, multiplied first: whole positions stay whole. The ratio in
+  // lowest terms names the same positions (equal rates: the frames themselves).
+  const std::int64_t g = std::max<std::int64_t>(1, std::gcd(std::int64_t(p.clip_rate), std::int64_t(p.sound_rate)));
+  const std::int64_t rnum = p.clip_rate / g, rden = p.sound_rate / g;
   Twentieths t(progress, L - 1);
   for (std::int64_t j = 0; j < L && p.curpos + j <= datamlen - 1; ++j) {
-    // j / sound rate * clipboard rate, multiplied first: whole positions stay whole
-    const long double x = (long double)(j * p.clip_rate) / p.sound_rate;
+    const std::int64_t xn = j * rnum;
+    auto at = [&](int ch) { return clip_at_ratio(clip, ch, xn, rden); };
     const std::int64_t n = p.curpos + j;
     auto put = [&](int ch, int b) {
       if (p.masspaste) b = int(std::int64_t(b) * p.gridfade / 100);
@@ -207,13 +277,13 @@ void paste(S& s, std::int64_t datamlen, const C& clip, const PasteParams& p, con
     };
     if (p.convert != StereoToMono::None) {
       int b = 0;
-      if (p.convert == StereoToMono::First) b = clip_at(clip, 1, x);
-      else if (p.convert == StereoToMono::Second) b = clip_at(clip, 2, x);
-      else b = (clip_at(clip, 1, x) + clip_at(clip, 2, x)) / 2;
+      if (p.convert == StereoToMono::First) b = at(1);
+      else if (p.convert == StereoToMono::Second) b = at(2);
+      else b = (at(1) + at(2)) / 2;
       put(target, b);
     } else {
-      if (c1) put(1, clip_at(clip, 1, x));
-      if (c2) put(2, clip_at(clip, p.clip_chans == 2 ? 2 : 1, x));
+      if (c1) put(1, at(1));
+      if (c2) put(2, at(p.clip_chans == 2 ? 2 : 1));
     }
     t.at(j);
   }

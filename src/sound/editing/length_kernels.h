@@ -1,7 +1,10 @@
 // src/sound/editing/length_kernels.h: format conversion and resampling of a whole sound, as
 // kernels over sample stores (edit_kernels.h). No window, no globals.
 #pragma once
+#include <algorithm>
 #include <cstdint>
+#include <numeric>
+#include <type_traits>
 #include <vector>
 
 #include "sound/editing/edit_kernels.h"
@@ -37,21 +40,38 @@ void convert_format(const S& src, std::int64_t frames_out, const ConvertParams& 
     }
   };
   Twentieths t(progress, frames_out - 1);
-  for (std::int64_t n = 0; n < frames_out; ++n) {
-    // The position is the rate quotient times n in doubles, not an exact fraction: where the
-    // product lands a hair below a whole frame the interpolated value is one less, and files
-    // converted so before must come out the same.
-    const double x = double(p.old_rate) / double(p.new_rate) * double(n);
-    const int c1 = clip_at(src, 1, x);
-    const int c2 = p.old_chans == 2 ? clip_at(src, 2, x) : 0;
-    if (p.new_chans == 1) {
-      if (p.old_chans == 1) emit(c1);
-      else emit(p.to_mono == StereoToMono::Second ? c2 : (p.to_mono == StereoToMono::Mix ? (c1 + c2) / 2 : c1));
-    } else {
-      emit(c1);
-      emit(p.old_chans == 2 ? c2 : c1);
+  // The position is the rate quotient times n in doubles, not an exact fraction: where the
+  // product lands a hair below a whole frame the interpolated value is one less, and files
+  // converted so before must come out the same.
+  const double quotient = double(p.old_rate) / double(p.new_rate);
+  auto frames = [&](const auto& in, std::int64_t from, std::int64_t to) {
+    for (std::int64_t n = from; n < to; ++n) {
+      const double x = quotient * double(n);
+      const int c1 = clip_at(in, 1, x);
+      const int c2 = p.old_chans == 2 ? clip_at(in, 2, x) : 0;
+      if (p.new_chans == 1) {
+        if (p.old_chans == 1) emit(c1);
+        else emit(p.to_mono == StereoToMono::Second ? c2 : (p.to_mono == StereoToMono::Mix ? (c1 + c2) / 2 : c1));
+      } else {
+        emit(c1);
+        emit(p.old_chans == 2 ? c2 : c1);
+      }
+      t.at(n);
     }
-    t.at(n);
+  };
+  if constexpr (std::is_same_v<S, StreamSamples>) {
+    // A stream is read a block of frames at a time: the frames a run of new frames reads,
+    // at most about 2^18 of them.
+    const std::int64_t kRun = std::clamp<std::int64_t>((std::int64_t(1) << 18) * p.new_rate / p.old_rate, 1, 65536);
+    FrameWindow w(src);
+    for (std::int64_t n = 0; n < frames_out; n += kRun) {
+      const std::int64_t end = std::min(frames_out, n + kRun);
+      const std::int64_t first = n * p.old_rate / p.new_rate, last = (end - 1) * p.old_rate / p.new_rate + 1;
+      w.load(first, last - first + 1);
+      frames(w, n, end);
+    }
+  } else {
+    frames(src, 0, frames_out);
   }
 }
 
@@ -61,9 +81,10 @@ void convert_format(const S& src, std::int64_t frames_out, const ConvertParams& 
 template <class S>
 void resample_in_place(S& s, std::int64_t old_len, std::int64_t new_len, const EditProgress& progress) {
   if (new_len < 1) return;
+  const std::int64_t g = std::max<std::int64_t>(1, std::gcd(old_len, new_len));
+  const std::int64_t rnum = old_len / g, rden = new_len / g;
   auto frame = [&](std::int64_t i) {
-    const long double x = (long double)(i * old_len) / new_len;
-    for (int ch = 1; ch <= s.chans(); ++ch) s.set(ch, i, clip_at(s, ch, x));
+    for (int ch = 1; ch <= s.chans(); ++ch) s.set(ch, i, clip_at_ratio(s, ch, i * rnum, rden));
   };
   Twentieths t(progress, new_len - 1);
   if (new_len <= old_len) {

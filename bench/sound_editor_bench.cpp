@@ -1,0 +1,209 @@
+// The sound editor's long operations as a user runs them through its window (memory mode,
+// scripted answers), on a 600 s stereo 16-bit 44.1 kHz WAV (106 MB), each beside sox doing the
+// same job on the same file; both go from the WAV file to a saved WAV file, and sox's times
+// include starting the process:
+//   Open + Save                          sox in.wav out.wav
+//   Open, Amplify 50 %, Save             sox ... vol 0.5
+//   Open, Reverse, Save                  sox ... reverse
+//   Open, Copy, mix-paste 60 ms on, Save sox ... echo 1 1 60 1 (the sound plus itself 60 ms later)
+//   Open, Convert to 22050 Hz, Save      sox ... rate 22050 (its default quality)
+// Every run starts from an empty editor. MORLINTA_BENCH_WAV_SECONDS changes the length (the
+// 1 GB row: 6000).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/create_forms.h"
+#include "app_bench.h"
+#include "platform/edits.h"
+#include "platform/modal_script.h"
+#include "platform/program_folder.h"
+#include "platform/sysutils.h"
+#include "sound/files/sound_formats.h"
+#include "sound/form31.h"
+#include "sound/store/work_files.h"
+#include "ui/form13.h"
+#include "ui/lg.h"
+#include "../tests/support/list_answers.h"
+
+namespace {
+constexpr int kRate = 44100;
+
+int seconds() {
+  const char* s = std::getenv("MORLINTA_BENCH_WAV_SECONDS");
+  return s && std::atoi(s) > 0 ? std::atoi(s) : 600;
+}
+
+const std::string& folder() {
+  static const std::string dir = [] {
+    const std::string d = (std::filesystem::temp_directory_path() / "morlinta_sound_editor_bench/").string();
+    std::filesystem::create_directories(d);
+    platform::set_program_folder_for_test(d);
+    return d;
+  }();
+  return dir;
+}
+
+// The source WAV: a noise of +-10000, made once per length.
+std::string source_wav() {
+  const std::string f = folder() + "in" + std::to_string(seconds()) + ".wav";
+  const std::uint64_t bytes = std::uint64_t(seconds()) * kRate * 4;
+  if (!std::filesystem::exists(f) || std::filesystem::file_size(f) != bytes + 44) {
+    std::ofstream out(f, std::ios::binary);
+    const auto h = sound::pcm_wav_header(2, kRate, 16, std::uint32_t(bytes));
+    out.write(reinterpret_cast<const char*>(h.data()), 44);
+    std::vector<std::uint8_t> block(1 << 20);
+    std::uint32_t x = 12345;
+    for (std::uint64_t done = 0; done < bytes; done += block.size()) {
+      for (std::size_t i = 0; i < block.size(); i += 2) {
+        x = x * 1103515245u + 12345u;
+        const int v = int((x >> 16) % 20000) - 10000;
+        block[i] = std::uint8_t(v & 0xFF);
+        block[i + 1] = std::uint8_t((v >> 8) & 0xFF);
+      }
+      out.write(reinterpret_cast<const char*>(block.data()), std::streamsize(std::min<std::uint64_t>(block.size(), bytes - done)));
+    }
+  }
+  return f;
+}
+
+std::string out_wav() { return folder() + "out.wav"; }
+
+using support::answer_list_row;
+void answer_file(const std::string& path) {
+  platform::ModalAnswer a;
+  a.result = 1;
+  a.file_name = path;
+  platform::queue_modal_answer(a);
+}
+
+// An empty editor: no sound, no clipboard, no undo point.
+void fresh_editor() {
+  static const bool made = [] {
+    folder();
+    app::create_forms();
+    Lg::CurLang = Lg2::CurLang = 1;
+    sound::lock_work_files();
+    return true;
+  }();
+  (void)made;
+  sound::close_work_stream();
+  for (const char* f : {"wavedata.tmp", "undodata.tmp", "waveclip.tmp", "undoclip.tmp"}) DeleteFile(sound::work_path(f));
+  Unit31::datalen = Unit31::datamlen = 0;
+  Unit31::wasclip = false;
+  Unit31::curpos = Unit31::curstart = Unit31::selstart = Unit31::selfinish = 0;
+  Unit31::curchan = Unit31::selchan = 0;
+  Unit31::zoom1 = Unit31::zoom2 = 1;
+  Unit31::firstshow = false;
+}
+
+void open_wav() {
+  answer_list_row(0);
+  answer_file(source_wav());
+  Form31->Panel5Click(Form31);
+}
+void save_wav() {
+  answer_list_row(0);
+  answer_file(out_wav());
+  Form31->Panel6Click(Form31);
+}
+void select_all() {
+  Unit31::selstart = 0;
+  Unit31::selfinish = Unit31::datamlen - 1;
+  Unit31::selchan = 1;
+  Unit31::wassel = true;
+}
+
+template <class Middle>
+void run_editor(benchmark::State& state, Middle middle) {
+  source_wav();
+  for (auto _ : state) {
+    state.PauseTiming();
+    fresh_editor();
+    state.ResumeTiming();
+    open_wav();
+    middle();
+    save_wav();
+    if (Unit31::datamlen <= 0) state.SkipWithError("the editor opened nothing");
+  }
+  state.SetBytesProcessed(state.iterations() * std::int64_t(seconds()) * kRate * 4);
+}
+
+void run_sox(benchmark::State& state, const std::string& effect) {
+  if (std::system("command -v sox >/dev/null 2>&1") != 0) {
+    state.SkipWithError("sox is not installed (scripts/deps)");
+    return;
+  }
+  const std::string cmd = "sox '" + source_wav() + "' '" + out_wav() + "' " + effect + " >/dev/null 2>&1";
+  for (auto _ : state)
+    if (std::system(cmd.c_str()) != 0) state.SkipWithError("sox failed");
+  state.SetBytesProcessed(state.iterations() * std::int64_t(seconds()) * kRate * 4);
+}
+
+void BM_EditorOpenSave(benchmark::State& st) { run_editor(st, [] {}); }
+void BM_SoxOpenSave(benchmark::State& st) { run_sox(st, ""); }
+
+void BM_EditorOpenAmplifySave(benchmark::State& st) {
+  run_editor(st, [] {
+    select_all();
+    answer_list_row(0);   // Amplify/Fade
+    platform::ModalAnswer a;
+    a.result = mrOk;
+    a.action = [] {
+      Form13->SpinEdit1->Value = 50;
+      Form13->SpinEdit2->Value = 50;
+    };
+    platform::queue_modal_answer(a);
+    Form31->effects1Click(Form31);
+  });
+}
+void BM_SoxVol(benchmark::State& st) { run_sox(st, "vol 0.5"); }
+
+void BM_EditorOpenReverseSave(benchmark::State& st) {
+  run_editor(st, [] {
+    select_all();
+    answer_list_row(6);   // Reverse selection
+    Form31->effects1Click(Form31);
+  });
+}
+void BM_SoxReverse(benchmark::State& st) { run_sox(st, "reverse"); }
+
+void BM_EditorEcho60ms(benchmark::State& st) {
+  run_editor(st, [] {
+    select_all();
+    Form31->copysnd1Click(Form31);
+    Unit31::curchan = 1;   // both channels: no stereo question
+    Unit31::curpos = kRate * 60 / 1000;
+    answer_list_row(2);   // Mix-paste (100 %)
+    Form31->pastesnd1Click(Form31);
+  });
+}
+void BM_SoxEcho60ms(benchmark::State& st) { run_sox(st, "echo 1 1 60 1"); }
+
+void BM_EditorConvertTo22050(benchmark::State& st) {
+  run_editor(st, [] {
+    answer_list_row(9);   // Convert format
+    answer_list_row(2);   // 22050 Hz
+    answer_list_row(3);   // Stereo 16 bit
+    Form31->commands1Click(Form31);
+  });
+}
+void BM_SoxRate22050(benchmark::State& st) { run_sox(st, "rate 22050"); }
+
+// Pairs back to back, one run each.
+#define PAIR(ours, theirs)                                                                  \
+  BENCHMARK(ours)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();             \
+  BENCHMARK(theirs)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+PAIR(BM_EditorOpenSave, BM_SoxOpenSave)
+PAIR(BM_EditorOpenAmplifySave, BM_SoxVol)
+PAIR(BM_EditorOpenReverseSave, BM_SoxReverse)
+PAIR(BM_EditorEcho60ms, BM_SoxEcho60ms)
+PAIR(BM_EditorConvertTo22050, BM_SoxRate22050)
+#undef PAIR
+}  // namespace
+
+int main(int argc, char** argv) { bench::run_with_application(argc, argv); }
