@@ -51,7 +51,17 @@ std::string temp_name_for(const std::string& target, std::uint32_t salt) {
 
 FileReplacement::FileReplacement(const std::string& target_utf8) : m_target(resolved_target(target_utf8)) {
   struct stat old {};
-  const bool had_old = ::stat(m_target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  const bool exists = ::stat(m_target.c_str(), &old) == 0;
+  if (exists && !S_ISREG(old.st_mode)) {
+    // A device, pipe or folder is never renamed over: it is written as it is (a device says
+    // itself whether the bytes went), and a folder refuses.
+    m_direct = true;
+    m_temp = m_target;
+    m_fd = ::open(m_target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (m_fd < 0) fail("open");
+    return;
+  }
+  const bool had_old = exists;
   std::random_device seed;
   std::mt19937 gen(seed() ^ std::uint32_t(::getpid()));
   for (int tries = 0; tries < 16 && m_fd < 0; ++tries) {
@@ -70,7 +80,7 @@ FileReplacement::FileReplacement(const std::string& target_utf8) : m_target(reso
 
 FileReplacement::~FileReplacement() {
   if (m_fd >= 0) ::close(m_fd);
-  if (!m_committed && !m_temp.empty()) ::unlink(m_temp.c_str());
+  if (!m_committed && !m_direct && !m_temp.empty()) ::unlink(m_temp.c_str());
 }
 
 void FileReplacement::fail(const char* step) {
@@ -96,9 +106,14 @@ bool FileReplacement::write(const void* data, std::size_t size) {
 bool FileReplacement::commit() {
   if (m_fd < 0 || m_committed) return false;
   bool ok = m_error.empty();
-  if (ok && ::fsync(m_fd) != 0) fail("sync"), ok = false;
+  // Devices and pipes need no sync (many refuse it).
+  if (ok && !m_direct && ::fsync(m_fd) != 0) fail("sync"), ok = false;
   if (::close(m_fd) != 0 && ok) fail("close"), ok = false;
   m_fd = -1;
+  if (m_direct) {
+    m_committed = ok;
+    return ok;
+  }
   if (ok && ::rename(m_temp.c_str(), m_target.c_str()) != 0) fail("rename"), ok = false;
   if (!ok) {
     ::unlink(m_temp.c_str());

@@ -16,7 +16,8 @@ namespace platform {
 class FileReplacement {
 public:
   // Makes the temporary beside target (UTF-8; a symbolic link is followed, so the file it
-  // names is replaced and the link stays). ok() is false when it cannot be made.
+  // names is replaced and the link stays). ok() is false when it cannot be made. A target that
+  // exists but is no regular file (a device, a pipe) is written in place, never replaced.
   explicit FileReplacement(const std::string& target_utf8);
   ~FileReplacement();   // removes the temporary unless committed
   FileReplacement(const FileReplacement&) = delete;
@@ -43,6 +44,7 @@ private:
   std::string m_error;
   int m_fd = -1;
   bool m_committed = false;
+  bool m_direct = false;   // the target is no regular file: written in place
 };
 
 // The whole file in one call; false (with error() words in *error when given) on failure.

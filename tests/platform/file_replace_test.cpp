@@ -123,6 +123,18 @@ TEST(FileReplace, ABodyThatThrowsOrAMissingFolderChangesNothing) {
   EXPECT_EQ(support::read_file(target), old);
   EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"old.dat"});
 
+  // A device is written as it is and never replaced by a file; a folder refuses.
+  if (fs::exists("/dev/full")) {
+    EXPECT_FALSE(platform::replace_file("/dev/full", std::string_view("x")));
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+  }
+  EXPECT_TRUE(platform::replace_file("/dev/null", std::string_view("x")));
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  fs::create_directory(dir.path() / "sub");
+  EXPECT_FALSE(platform::replace_file(dir.file("sub"), std::string_view("x")));
+  EXPECT_TRUE(fs::is_directory(dir.path() / "sub"));
+  fs::remove(dir.path() / "sub");
+
   std::string error;
   EXPECT_FALSE(platform::replace_file(dir.file("no/such/folder.dat"), std::string_view("x"), &error));
   EXPECT_NE(error.find("No such file"), std::string::npos) << error;
