@@ -15,6 +15,7 @@
 #include "canvas/unit1_globals.h"
 #include "net/form28.h"
 #include "platform/edits.h"
+#include "platform/keyboard.h"
 #include "platform/program_folder.h"
 #include "platform/rich_edit.h"
 #include "platform/std_controls.h"
@@ -109,8 +110,7 @@ void TForm4::AppException(TObject* Sender, Exception* E) {
     const AnsiString what = E->Message + "/" + class_name(Sender) + "/" + address;
     if (!test) Unit1::MsgBoxStop(what, "Morlinta error");
     // A key held when the error struck must not answer the crash window.
-    while (Lg::IsPushed(kSpace) || Lg::IsPushed(kEscape) || Lg::IsPushed(kEnter))
-      Application->ProcessMessages();
+    platform::wait_keys_released({kSpace, kEscape, kEnter});
 
     Form19->Edit1->Text = address;
     Form19->Caption = ui::gr_text(206);

@@ -14,6 +14,7 @@
 #include "formats/codecs/wbmp.h"
 #include "platform/bitmap.h"
 #include "platform/dialogs.h"
+#include "platform/keyboard.h"
 #include "ui/form12.h"
 #include "ui/form9.h"
 #include "ui/lg.h"
@@ -182,7 +183,7 @@ void TForm1::ClipboardBMP241Click(TObject*) {
 
 int TForm1::ask_jpeg_quality() {
   // The key that closed the file dialog must not reach the quality dialog.
-  while (Lg::IsPushed(27) || Lg::IsPushed(13)) Application->ProcessMessages();
+  platform::wait_keys_released({VK_ESCAPE, VK_RETURN});
   PrepareForceEff(ui::gr_text(73), ui::gr_text(94), ui::gr_text(95), 0, 100, 100, true);
   const int quality = GetForceEff();
   return quality < 0 ? -1 : quality;

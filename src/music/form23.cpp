@@ -183,6 +183,7 @@ bool& stop = g_engine.stop;
 TForm23::TForm23(TComponent* AOwner) : TForm(AOwner) {
   Caption = "Druvelmont's Vrib";
   SetBounds(40, 20, 1010, 720);
+  ClientWidth = 1006;   // the right column ends at 998: the same margin as on the left
 
   // Left column: instruments, numbers, levels and the melody switches.
   label(this, this, 8, 6, "Инструмент мелодии (SMN)");

@@ -7,6 +7,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+#include <type_traits>
 
 #include "platform/forms.h"
 #include "platform/qt_bridge.h"
@@ -35,6 +39,26 @@ void TButton::Click() {
 
 // ---- TCheckBox and TRadioButton
 
+namespace {
+// Check marks and radio dots keep the system's colours, black on white, whatever the control's
+// colour and font colour: on a black window an unchecked one would not be seen at all.
+template <class B>
+class IndicatorButton : public platform::Host<B> {
+public:
+  using platform::Host<B>::Host;
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter p(this);
+    QStyleOptionButton opt;
+    this->initStyleOption(&opt);
+    opt.palette.setColor(QPalette::Base, Qt::white);
+    opt.palette.setColor(QPalette::Text, Qt::black);
+    p.drawControl(std::is_same_v<B, QRadioButton> ? QStyle::CE_RadioButton : QStyle::CE_CheckBox, opt);
+  }
+};
+}  // namespace
+
 TCheckBox::TCheckBox(TComponent* AOwner) : TCheckBox(AOwner, false) {}
 
 TCheckBox::TCheckBox(TComponent* AOwner, bool radio) : TWinControl(AOwner) {
@@ -44,12 +68,12 @@ TCheckBox::TCheckBox(TComponent* AOwner, bool radio) : TWinControl(AOwner) {
   TabStop.set_quietly(true);
   QAbstractButton* w;
   if (radio) {
-    auto* r = new platform::Host<QRadioButton>();
+    auto* r = new IndicatorButton<QRadioButton>();
     r->pass_mouse_to_qt = true;
     r->setAutoExclusive(false);   // we uncheck the others ourselves, keeping their state
     w = r;
   } else {
-    auto* c = new platform::Host<QCheckBox>();
+    auto* c = new IndicatorButton<QCheckBox>();
     c->pass_mouse_to_qt = true;
     w = c;
   }

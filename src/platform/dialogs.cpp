@@ -2,9 +2,12 @@
 #include "platform/dialogs.h"
 
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include "platform/forms.h"
 #include "platform/modal_script.h"
@@ -108,3 +111,26 @@ bool TFontDialog::Execute() {
   platform::font_from_qfont(*Font, f);
   return true;
 }
+
+namespace platform {
+bool set_qt_language(int lang) {
+  static QTranslator* russian = nullptr;
+  static bool installed = false;
+  if (lang != 0) {
+    if (installed) QCoreApplication::removeTranslator(russian);
+    installed = false;
+    return true;
+  }
+  if (installed) return true;
+  if (!russian) {
+    auto* t = new QTranslator(qApp);
+    if (!t->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+      delete t;
+      return false;
+    }
+    russian = t;
+  }
+  installed = QCoreApplication::installTranslator(russian);
+  return installed;
+}
+}  // namespace platform

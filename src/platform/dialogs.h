@@ -61,4 +61,8 @@ public:
 namespace platform {
 // "Name|*.a;*.b|..." as Qt's "Name (*.a *.b);;..." filter list.
 std::string qt_filter_of(const AnsiString& filter);
+// The texts of Qt's own windows and controls (the file, colour and font dialogs, edit menus) in
+// the interface language: 0 Russian, from Qt's translations; otherwise Qt's English. False when
+// Russian was asked for and Qt's Russian catalogue is not installed.
+bool set_qt_language(int lang);
 }  // namespace platform

@@ -2,10 +2,18 @@
 #include "platform/keyboard.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
 
 #include <array>
+#include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include "platform/forms.h"
 #include "platform/menus.h"
@@ -309,6 +317,102 @@ public:
 }  // namespace
 
 bool key_held(int vk) { return vk >= 0 && vk < 256 && g_held[std::size_t(vk)]; }
+
+namespace {
+// The X server's connection when the program runs on X, else null.
+xcb_connection_t* x_connection() {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+  auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x11 ? x11->connection() : nullptr;
+}
+
+// The X keysyms of the keys a wait may be for; none: only the table knows the key.
+std::vector<xcb_keysym_t> keysyms_of_vk(int vk) {
+  if (vk >= 'A' && vk <= 'Z') return {xcb_keysym_t(vk - 'A' + 'a')};
+  if (vk >= '0' && vk <= '9') return {xcb_keysym_t(vk)};
+  switch (vk) {
+    case VK_RETURN: return {0xFF0D, 0xFF8D};   // Return, KP_Enter
+    case VK_ESCAPE: return {0xFF1B};
+    case VK_SPACE: return {0x20};
+    default: return {};
+  }
+}
+
+// A key of a wait, with the X key codes that carry it.
+struct WaitedKey {
+  int vk = 0;
+  std::vector<std::uint8_t> codes;
+};
+
+std::vector<WaitedKey> waited_keys(xcb_connection_t* c, std::initializer_list<int> keys) {
+  std::vector<WaitedKey> out;
+  for (int vk : keys) out.push_back({vk, {}});
+  if (!c) return out;
+  const xcb_setup_t* setup = xcb_get_setup(c);
+  const int first = setup->min_keycode, count = setup->max_keycode - setup->min_keycode + 1;
+  std::unique_ptr<xcb_get_keyboard_mapping_reply_t, decltype(&std::free)> map(
+      xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, xcb_keycode_t(first), std::uint8_t(count)), nullptr),
+      &std::free);
+  if (!map || map->keysyms_per_keycode == 0) return out;
+  const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map.get());
+  const int n = xcb_get_keyboard_mapping_keysyms_length(map.get());
+  for (WaitedKey& k : out) {
+    for (xcb_keysym_t sym : keysyms_of_vk(k.vk)) {
+      for (int i = 0; i < n; ++i) {
+        if (syms[i] == sym) k.codes.push_back(std::uint8_t(first + i / map->keysyms_per_keycode));
+      }
+    }
+  }
+  return out;
+}
+
+// Brings the table in line with the server's keymap for the keys it knows the codes of.
+void follow_server(xcb_connection_t* c, const std::vector<WaitedKey>& keys) {
+  if (!c) return;
+  std::unique_ptr<xcb_query_keymap_reply_t, decltype(&std::free)> keymap(
+      xcb_query_keymap_reply(c, xcb_query_keymap(c), nullptr), &std::free);
+  if (!keymap) return;
+  for (const WaitedKey& k : keys) {
+    if (k.codes.empty() || k.vk >= 256) continue;
+    bool down = false;
+    for (std::uint8_t code : k.codes) down = down || (keymap->keys[code / 8] >> (code % 8)) & 1;
+    g_held[std::size_t(k.vk)] = down;
+  }
+}
+}  // namespace
+
+bool wait_keys_released(std::initializer_list<int> keys, int bound_ms) {
+  xcb_connection_t* const c = x_connection();
+  const std::vector<WaitedKey> waited = waited_keys(c, keys);
+  const auto held = [&] {
+    follow_server(c, waited);
+    for (const WaitedKey& k : waited) {
+      if (key_held(k.vk)) return true;
+    }
+    return false;
+  };
+  if (!held()) return true;
+  // A release that reaches us ends the wait at once; one that went elsewhere shows in the
+  // server's keymap at the next look.
+  QEventLoop loop;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+    if (!held()) loop.quit();
+  });
+  look.start(10);
+  QTimer bound;
+  bound.setSingleShot(true);
+  QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+  bound.start(std::max(0, bound_ms));
+  loop.exec();
+  if (!held()) return true;
+  if (!c) {
+    for (const WaitedKey& k : waited) {
+      if (k.vk >= 0 && k.vk < 256) g_held[std::size_t(k.vk)] = false;
+    }
+  }
+  return false;
+}
 
 void note_mouse_button(TMouseButton b, bool down) {
   g_held[b == mbLeft ? VK_LBUTTON : b == mbRight ? VK_RBUTTON : VK_MBUTTON] = down;

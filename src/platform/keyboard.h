@@ -4,6 +4,7 @@
 // auto-repeat releases are dropped, and the table is cleared when the application loses focus.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 
 #include "platform/ansistring.h"
 #include "platform/types.h"
@@ -53,6 +54,14 @@ void keybd_event(WORD vk, unsigned flags);
 void post_typed_key(WORD vk, const AnsiString& text, bool shift);
 
 bool key_held(int vk);
+// The longest a wait for a key release lasts: the release may have gone to another window (a
+// dialog of the desktop) and never come to us.
+constexpr int kKeyReleaseBoundMs = 1000;
+// Waits until none of keys is held, keeping the interface alive between checks (it sleeps in the
+// event loop, never spins), and at most bound_ms. On X the server's own key state decides, so a
+// release that went elsewhere still counts; without one, a key still held at the bound is taken
+// as up, its release lost. True when the keys were up before the bound.
+bool wait_keys_released(std::initializer_list<int> keys, int bound_ms = kKeyReleaseBoundMs);
 void note_mouse_button(TMouseButton b, bool down);
 // Tests hold and release keys without events.
 void set_key_held_for_test(int vk, bool held);

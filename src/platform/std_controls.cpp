@@ -128,7 +128,12 @@ void TLabel::fit() {
   if (m_widget && AutoSize) {
     const QSize size = text_extent(platform::to_qfont(*Font), platform::to_qstring(Caption, Font->Charset),
                                    WordWrap ? std::max(1, int(Width)) : 0);
-    if (!WordWrap) Width.set_quietly(size.width());
+    if (!WordWrap) {
+      // A right-aligned label keeps its right edge and grows to the left, towards free room,
+      // rather than over what stands to its right.
+      if (Alignment == taRightJustify) Left.set_quietly(Left + Width - size.width());
+      Width.set_quietly(size.width());
+    }
     Height.set_quietly(size.height());
     apply_bounds();
   }

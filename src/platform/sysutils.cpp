@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <random>
 
 #include "platform/cp1251.h"
@@ -198,14 +199,46 @@ std::function<bool(const AnsiString&)>& shell_open_override() {
 
 void set_shell_open_for_test(std::function<bool(const AnsiString&)> opener) { shell_open_override() = std::move(opener); }
 
+namespace {
+QUrl url_of_target(const AnsiString& target) {
+  const QString t = QString::fromStdString(cp1251::to_utf8(target.str()));
+  return t.contains(QLatin1String("://")) || t.startsWith(QLatin1String("mailto:")) ? QUrl(t) : QUrl::fromLocalFile(t);
+}
+
+QString xdg_open_argument(const QUrl& url) { return url.isLocalFile() ? url.toLocalFile() : url.toString(); }
+}  // namespace
+
 bool shell_open(const AnsiString& target) {
   if (shell_open_override()) return shell_open_override()(target);
-  const QString t = QString::fromStdString(cp1251::to_utf8(target.str()));
-  const QUrl url = t.contains(QLatin1String("://")) || t.startsWith(QLatin1String("mailto:")) ? QUrl(t) : QUrl::fromLocalFile(t);
+  const QUrl url = url_of_target(target);
   // xdg-open first: the desktop's own choice, whatever Qt platform plugin runs.
-  if (QProcess::startDetached(QStringLiteral("xdg-open"), {url.isLocalFile() ? url.toLocalFile() : url.toString()}))
-    return true;
+  if (QProcess::startDetached(QStringLiteral("xdg-open"), {xdg_open_argument(url)})) return true;
   return QDesktopServices::openUrl(url);
+}
+
+void shell_open_or(const AnsiString& target, std::function<void()> failed) {
+  if (shell_open_override()) {
+    if (!shell_open_override()(target) && failed) failed();
+    return;
+  }
+  const QUrl url = url_of_target(target);
+  // Watched to its end: xdg-open starts whenever it is installed, and only its exit code says
+  // whether anything showed the document.
+  auto* opener = new QProcess(qApp);
+  auto told = std::make_shared<bool>(false);   // a failed start reports both an error and an end
+  auto report = [opener, told, failed = std::move(failed)](bool ok) {
+    if (*told) return;
+    *told = true;
+    opener->deleteLater();
+    if (!ok && failed) failed();
+  };
+  QObject::connect(opener, &QProcess::finished, opener, [opener, report](int code, QProcess::ExitStatus status) {
+    report(status == QProcess::NormalExit && code == 0);
+  });
+  QObject::connect(opener, &QProcess::errorOccurred, opener, [report](QProcess::ProcessError error) {
+    if (error == QProcess::FailedToStart) report(false);
+  });
+  opener->start(QStringLiteral("xdg-open"), {xdg_open_argument(url)});
 }
 }  // namespace platform
 

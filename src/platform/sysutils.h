@@ -50,6 +50,10 @@ std::vector<AnsiString> folder_file_names(const AnsiString& folder);
 // Opens a document, folder or web address with the desktop's handler (xdg-open); false when
 // none could be started.
 bool shell_open(const AnsiString& target);
+// As shell_open, but tells whether the desktop could show it: failed runs later, on the
+// interface thread, when no opener was found (xdg-open missing or ending with an error, as it
+// does when the desktop has no handler for the kind of document).
+void shell_open_or(const AnsiString& target, std::function<void()> failed);
 // Tests see what would be opened instead of starting the desktop's handler; an empty function
 // gives back the real one.
 void set_shell_open_for_test(std::function<bool(const AnsiString&)> opener);

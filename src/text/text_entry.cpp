@@ -90,8 +90,9 @@ void TForm11::FormShow(TObject* Sender) {
     Panel2->Caption = text_of(59);
     Panel5->Visible = true;
     Panel3->Visible = false;
-    if (Visible) RichEdit1->SetFocus();
-    else ActiveControl = RichEdit1;
+    // The edit takes what is typed at once, on every show: the window gives its active control
+    // the focus once it is up (a focus given here, before the window shows, would be lost).
+    ActiveControl = RichEdit1;
   } else {
     ResetPanels();
     Caption = text_of(58);

@@ -1,6 +1,8 @@
 // TForm13: the number input dialog: layouts, keys, the value mirror and the digit pad.
 #include "ui/form13.h"
 
+#include <algorithm>
+
 #include "platform/edits.h"
 #include "platform/image.h"
 #include "platform/keyboard.h"
@@ -80,13 +82,30 @@ TPanel* pad_key(TForm13* f, int left, int top, int w, TColor colour, const AnsiS
   return p;
 }
 
+// A value's label: fitted to its text, right-aligned before its field, growing to the left.
 TLabel* value_label(TForm13* f, int left) {
   auto* l = new TLabel(f);
-  l->AutoSize = false;
   l->Alignment = taRightJustify;
   l->SetBounds(left, 59, 29, 19);
   l->Font->Height = -16;
   return l;
+}
+
+// Places a label, its field and its Math button with the field at field_left.
+void place_value(TLabel* label, TSpinEdit* field, TPanel* math, int field_left) {
+  label->Left = field_left - 4 - label->Width;
+  field->Left = field_left;
+  math->Left = field_left + 121;
+}
+
+// The fields stand where the layout puts them (132 and 412) unless a label's text needs more
+// room before its field: then that field and what follows it move to the right.
+void place_value_row(TForm13* f) {
+  const int first = std::max(132, 12 + int(f->Label2->Width));
+  place_value(f->Label2, f->SpinEdit1, f->Panel16, first);
+  const int room = f->Panel16->Left + f->Panel16->Width + 8;
+  const int second = std::max(412, room + 4 + (f->Label3->Visible ? int(f->Label3->Width) : 0));
+  place_value(f->Label3, f->SpinEdit2, f->Panel17, second);
 }
 
 TSpinEdit* number_field(TForm13* f, int left) {
@@ -197,6 +216,7 @@ void TForm13::FormShow(TObject*) {
   SpinEdit2->Visible = l.second_value;
   Panel17->Visible = l.second_value;
   SpinEdit1->Enabled = l.first_enabled;
+  place_value_row(this);
   ActiveControl = l.focus_second ? SpinEdit2 : SpinEdit1;
 }
 

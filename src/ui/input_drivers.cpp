@@ -12,8 +12,8 @@
 bool TForm1::InputText(const AnsiString& tit, const AnsiString& s1, const AnsiString& pretext,
                        bool setpretext) {
   // The Enter or Escape that led here must be released first, or its key-up would reach the
-  // dialog; waiting for each next event keeps the interface alive.
-  while (Lg::IsPushed(VK_RETURN) || Lg::IsPushed(VK_ESCAPE)) Application->HandleMessage();
+  // dialog.
+  platform::wait_keys_released({VK_RETURN, VK_ESCAPE});
   Form33->Caption = tit;
   Form33->Label1->Caption = s1;
   if (setpretext) Form33->RichEdit1->Text = pretext;

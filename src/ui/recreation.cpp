@@ -14,6 +14,7 @@
 #include "net/form34.h"
 #include "platform/com_controls.h"
 #include "platform/cp1251.h"
+#include "platform/dialogs.h"
 #include "platform/menus.h"
 #include "platform/program_folder.h"
 #include "platform/std_controls.h"
@@ -232,6 +233,7 @@ void recaption_tool_windows() {
 namespace Unit1 {
 void Recreation() {
   helppath = AnsiString(cp1251::name_from_utf8(platform::executable_folder()));
+  platform::set_qt_language(Lg::CurLang);   // the file dialogs speak the interface's language
   recaption_main_window();
   recaption_new_picture_dialog();
   recaption_dialogs();

@@ -21,6 +21,7 @@
 #include "platform/timer.h"
 #include "sound/form31.h"
 #include "sound/store/work_files.h"
+#include "support/dialog_answers.h"
 #include "support/program_folder_guard.h"
 #include "tools/form37.h"
 #include "platform/image.h"
@@ -93,6 +94,21 @@ TEST_F(Launchers, HelpOpensThePagesBelowTheProgramFolderInTheCurrentLanguage) {
   Form1->MLN1->Click();
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0].rfind("https://www.example.org/", 0), 0u);
+}
+
+TEST_F(Launchers, HelpWithNoDesktopOpenerTellsTheUserWhereThePageIs) {
+  Unit1::helppath = "/opt/mv/";
+  platform::set_shell_open_for_test([](const AnsiString&) { return false; });
+  for (int lang : {0, 1}) {
+    Lg::CurLang = Lg2::CurLang = lang;
+    AnsiString seen;
+    support::answer_message(&seen);
+    Form1->N40->Click();
+    EXPECT_EQ(platform::queued_modal_answers(), 0);
+    const std::string text = seen.ToUtf8();
+    EXPECT_NE(text.find("/opt/mv/help/"), std::string::npos) << text;
+    EXPECT_NE(text.find(lang == 0 ? "справки" : "help page"), std::string::npos) << text;
+  }
 }
 
 TEST_F(Launchers, EveryHelpPageLiesNextToTheBuiltProgram) {

@@ -1,12 +1,18 @@
 // File names and operations, random numbers, the clipboard's text.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QProcess>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "platform/clipboard.h"
 #include "platform/sysutils.h"
 #include "support/program_folder_guard.h"
+#include "support/temp_files.h"
 
 TEST(FileNames, PartsOfAName) {
   struct Row { const char* name; const char* path; const char* file; const char* ext; const char* changed; };
@@ -109,4 +115,36 @@ TEST(ClipboardText, RoundTripsCodePageText) {
   Clipboard()->AsText = "Привет, 1.5"_a;
   EXPECT_TRUE(Clipboard()->HasFormat(CF_TEXT));
   EXPECT_EQ(Clipboard()->AsText, "Привет, 1.5"_a);
+}
+
+// The desktop's opener, as the PATH finds it: a script that ends with the given code, or none.
+class DesktopOpener : public testing::Test {
+protected:
+  void SetUp() override { m_path = std::getenv("PATH") ? std::getenv("PATH") : ""; }
+  void TearDown() override { setenv("PATH", m_path.c_str(), 1); }
+  void opener_ends_with(int code) {
+    if (code >= 0) {
+      const std::string script = dir.file("xdg-open");
+      std::ofstream(script) << "#!/bin/sh\nexit " << code << "\n";
+      std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    }
+    setenv("PATH", dir.path().c_str(), 1);
+  }
+  // True when the opener ended and was reported on (the watcher is gone).
+  static bool settled() { return qApp->findChildren<QProcess*>().isEmpty(); }
+  support::TempDir dir;
+  std::string m_path;
+};
+
+TEST_F(DesktopOpener, FailureIsReportedOnlyWhenNoOpenerShowsTheDocument) {
+  struct Row { int code; bool failed; };   // code -1: no xdg-open at all
+  const Row rows[] = {{0, false}, {3, true}, {-1, true}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.code);
+    opener_ends_with(r.code);
+    int failures = 0;
+    platform::shell_open_or("/tmp/page.htm", [&] { ++failures; });
+    ASSERT_TRUE(support::pump_until([&] { return settled(); }, 20000));
+    EXPECT_EQ(failures, r.failed ? 1 : 0);
+  }
 }

@@ -14,7 +14,9 @@
 #include "platform/image.h"
 #include "platform/rich_edit.h"
 #include "platform/forms.h"
+#include "support/x11_child.h"
 #include "text/form11.h"
+#include "text/text_entry_window.h"
 #include "text/unit11.h"
 #include "ui/lg_helpers.h"
 
@@ -23,15 +25,10 @@ namespace {
 // Runs only inside the child started below.
 TEST(TextClipboardX11, DISABLED_ConfirmCThenXclip) {
   ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-  TBitmap picture;
-  picture.SetSize(40, 30);
-  TForm11 form(nullptr);
-  Unit11::EditMode = true;
-  Unit11::pastemode = 0;
-  Unit11::OldMode = false;
+  text_test::TextEntryWindow window;
+  TForm11& form = window.form;
   Unit11::RFC = RGB(200, 0, 0);
   Unit11::RBC = RGB(0, 0, 180);
-  form.prepare_positioning(&picture, 10, 10);
   form.FormShow(&form);
   form.RichEdit1->Text = "Clip";
   form.RichEdit1->SelectAll();
@@ -55,17 +52,8 @@ TEST(TextClipboardX11, DISABLED_ConfirmCThenXclip) {
 }
 
 TEST(TextClipboardX11, ConfirmCReachesTheSystemClipboard) {
-  QProcess child;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("QT_QPA_PLATFORM", "xcb");
-  child.setProcessEnvironment(env);
-  child.start("xvfb-run", {"-a", "-s", "-screen 0 800x600x24", QCoreApplication::applicationFilePath(),
-                           "--gtest_also_run_disabled_tests", "--gtest_filter=TextClipboardX11.DISABLED_ConfirmCThenXclip"});
-  ASSERT_TRUE(child.waitForStarted(10000)) << "xvfb-run is missing (scripts/deps installs it)";
-  ASSERT_TRUE(child.waitForFinished(300000));
-  const QByteArray out = child.readAllStandardOutput() + child.readAllStandardError();
-  EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
-  EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+  const support::ChildResult r = support::run_under_xvfb("TextClipboardX11.DISABLED_ConfirmCThenXclip");
+  EXPECT_TRUE(r.passed) << r.output;
 }
 
 }  // namespace

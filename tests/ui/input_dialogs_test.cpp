@@ -2,14 +2,17 @@
 // menu) and the text dialog with its guard, through the main window's drivers.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QTimer>
 
 #include <climits>
+#include <utility>
 
 #include "canvas/form1.h"
 #include "canvas/picture/form2.h"
 #include "platform/edits.h"
 #include "platform/modal_script.h"
+#include "platform/qt_bridge.h"
 #include "platform/rich_edit.h"
 #include "platform/std_controls.h"
 #include "support/main_form.h"
@@ -237,6 +240,36 @@ TEST_F(NumberDialog, DriversFillTheLayoutAndReportOk) {
   });
   EXPECT_FALSE(Form1->InputNumbers(3, 4, "T", "H", "S", "W1", "W2"));
   EXPECT_EQ(int(Form13->SpinEdit2->Value), 4);
+}
+
+// Each value label shows its whole text in its own font, right before its field, and covers
+// nothing: short labels leave the fields where they stand, long ones move them to the right.
+TEST_F(NumberDialog, ValueLabelsFitTheirTextsBeforeTheirFields) {
+  struct Row { const char* first; const char* second; bool fields_stay; };
+  const Row rows[] = {
+      {"X =", "Y =", true},
+      {"Samples:", "End:", true},
+      {"L, отсчетов:", "Конец:", true},
+      {"Количество отсчетов в начале:", "Количество отсчетов в конце:", false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.first);
+    answer(mrAbort, [&] {
+      const TForm13* f = Form13;
+      for (auto [label, field] : {std::pair{f->Label2, f->SpinEdit1}, std::pair{f->Label3, f->SpinEdit2}}) {
+        const QFontMetrics fm(platform::to_qfont(*label->Font));
+        EXPECT_GE(int(label->Width), fm.horizontalAdvance(platform::to_qstring(label->Caption)));
+        EXPECT_EQ(label->Left + label->Width + 4, field->Left);
+      }
+      EXPECT_GE(int(f->Label2->Left), 8);
+      EXPECT_GE(int(f->Label3->Left), f->Panel16->Left + f->Panel16->Width + 4);
+      EXPECT_EQ(f->SpinEdit1->Left == 132 && f->SpinEdit2->Left == 412, r.fields_stay);
+      EXPECT_EQ(f->Panel16->Left, f->SpinEdit1->Left + 121);
+      EXPECT_EQ(f->Panel17->Left, f->SpinEdit2->Left + 121);
+      tap(VK_ESCAPE);
+    });
+    Form1->InputNumbers(1, 2, "T", "H", "S", AnsiString::FromUtf8(r.first), AnsiString::FromUtf8(r.second));
+  }
 }
 
 TEST_F(NumberDialog, TextDialogWaitsForEnterAndKeepsItsGuard) {

@@ -89,7 +89,7 @@ void TForm1::Label5MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
 
 bool TForm1::CallLineType() {
   // The key that opened the menu must not answer it.
-  while (Lg::IsPushed(VK_ESCAPE) || Lg::IsPushed(VK_RETURN)) Application->ProcessMessages();
+  platform::wait_keys_released({VK_ESCAPE, VK_RETURN});
   int si = 0;
   int sp = std::clamp(Unit1::pstyl, 0, 4);
   const int chosen = canvas::choose_from_list(7, si, sp);

@@ -27,7 +27,7 @@ const canvas::NextIntFn kNextInt = [] { return std::int32_t(TForm1::NextInt()); 
 
 // The key that closed the previous window must not also answer the next one.
 void wait_for_enter_and_escape_up() {
-  while (Lg::IsPushed(VK_ESCAPE) || Lg::IsPushed(VK_RETURN)) Application->ProcessMessages();
+  platform::wait_keys_released({VK_ESCAPE, VK_RETURN});
 }
 
 }  // namespace

@@ -76,11 +76,8 @@ namespace {
 // Shows the picker on source (its index plane in 8-bit mode) pointed at (x, y) and reads the
 // pointed pixel's mode value back into Unit1::TCV.
 int pick_colour(const TBitmap* source, const TBitmap* plane, int x, int y, bool transparent) {
-  // The key that opened the picker must not close it; a release that never arrives (lost with
-  // the focus) ends the wait after two seconds instead of hanging the program.
-  const std::uint32_t start = GetTickCount();
-  while ((Lg::IsPushed(VK_RETURN) || Lg::IsPushed(VK_ESCAPE)) && GetTickCount() - start < 2000)
-    Application->ProcessMessages();
+  // The key that opened the picker must not close it.
+  platform::wait_keys_released({VK_RETURN, VK_ESCAPE});
   TForm8* f = Unit8::Form8;
   f->load_source(source, x, y);
   f->Caption = ui::gr_text(transparent ? 76 : 50);

@@ -44,6 +44,9 @@ constexpr Preset kPresets[6] = {{"irc.ircnet.ru", "6667", "IrcNet", TColor(0x305
                                 {"irc.quakenet.org", "6667", "Quake", TColor(0x6060A0)},
                                 {"irc.undernet.org", "6667", "Under", TColor(0x208080)}};
 
+// Rows of settings, one below the other, and the buttons under them, within the 423 pixels.
+constexpr int kRowStep = 32, kButtonTop = 384;
+
 TLabel* text_label(TForm* f, int left, int top, int height, bool bold, TColor colour) {
   return ui::add_text_label(f, f, left, top, AnsiString(), height, bold, colour);
 }
@@ -107,7 +110,7 @@ TForm30::TForm30(TComponent* AOwner) : TForm(AOwner) {
   Position = poScreenCenter;
   KeyPreview = true;
   ClientWidth = 637;
-  ClientHeight = 462;
+  ClientHeight = 423;
   Font->Name = "Tahoma";
   Font->Color = clWhite;
   Caption = "Настройки IRC"_a;
@@ -131,11 +134,15 @@ TForm30::TForm30(TComponent* AOwner) : TForm(AOwner) {
     texts(text_label(this, 16, y + 16, 10, false, kGrey), r.hint);
     *r.edit = box(this, 186, y + 2, r.width);
     (*r.edit)->Text = r.value;
-    y += 36;
+    y += kRowStep;
   }
   platform::set_masked(Edit8, true);
-  texts(text_label(this, 346, 58 + 7 * 36 + 4, 12, false, clWhite), 85);
-  Edit7 = box(this, 386, 58 + 7 * 36 + 2, 40);
+  // The size's label ends right before its box, whatever the length of its text.
+  Edit7 = box(this, 396, 58 + 7 * kRowStep + 2, 40);
+  TLabel* size = text_label(this, 0, 58 + 7 * kRowStep + 4, 12, false, clWhite);
+  size->Alignment = taRightJustify;
+  size->Left = 392 - size->Width;
+  texts(size, 85);
   Edit7->Text = "16";
 
   texts(text_label(this, 16, y, 14, false, clWhite), 71);
@@ -145,7 +152,7 @@ TForm30::TForm30(TComponent* AOwner) : TForm(AOwner) {
   RadioButton2 = choice(background, 150, false);
   texts(RadioButton1, 72);
   texts(RadioButton2, 73);
-  y += 36;
+  y += kRowStep;
   texts(text_label(this, 16, y - 4, 14, false, clWhite), 88);
   texts(text_label(this, 16, y + 12, 10, false, kGrey), 89);
   TPanel* screen = choice_row(this, 186, y - 2);
@@ -192,9 +199,9 @@ TForm30::TForm30(TComponent* AOwner) : TForm(AOwner) {
   MainMenu1->Items->Add(nick1);
   Menu = MainMenu1;
 
-  Panel1 = flat_button(this, 16, 422, 180);
-  Panel3 = flat_button(this, 212, 422, 220);
-  Panel2 = flat_button(this, 448, 422, 172);
+  Panel1 = flat_button(this, 16, kButtonTop, 180);
+  Panel3 = flat_button(this, 212, kButtonTop, 220);
+  Panel2 = flat_button(this, 448, kButtonTop, 172);
   texts(Panel1, 82);
   texts(Panel3, 83);
   texts(Panel2, 84);

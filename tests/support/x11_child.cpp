@@ -1,0 +1,38 @@
+// Runs a test of this program again under Xvfb, and xdotool against that server.
+#include "support/x11_child.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+namespace support {
+ChildResult run_under_xvfb(const std::string& name) {
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "xcb");
+  child.setProcessEnvironment(env);
+  child.start("xvfb-run", {"-a", "-s", "-screen 0 800x600x24", QCoreApplication::applicationFilePath(),
+                           "--gtest_also_run_disabled_tests",
+                           QString::fromStdString("--gtest_filter=" + name)});
+  ChildResult r;
+  if (!child.waitForStarted(10000)) {
+    r.output = "xvfb-run is missing (scripts/deps installs it)";
+    return r;
+  }
+  if (!child.waitForFinished(300000)) {
+    child.kill();
+    child.waitForFinished(10000);
+    r.output = "the child did not end";
+  }
+  r.output += (child.readAllStandardOutput() + child.readAllStandardError()).toStdString();
+  r.passed = child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 &&
+             r.output.find("[  PASSED  ] 1 test") != std::string::npos;
+  return r;
+}
+
+bool xdotool(const QStringList& args) {
+  QProcess p;
+  p.start("xdotool", args);
+  return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+}  // namespace support

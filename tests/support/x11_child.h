@@ -1,0 +1,17 @@
+// Tests that need a real X server: the test program runs one of its own disabled tests again in
+// a child under Xvfb (xvfb-run picks a free display) on the X11 platform.
+#pragma once
+#include <QStringList>
+
+#include <string>
+
+namespace support {
+struct ChildResult {
+  bool passed = false;   // the child ran the one test and it passed
+  std::string output;    // what it wrote, for the failure message
+};
+// Runs the disabled test `name` (Suite.DISABLED_Name) of this program under Xvfb.
+ChildResult run_under_xvfb(const std::string& name);
+// Runs xdotool with args against the child's X server; true when it succeeded.
+bool xdotool(const QStringList& args);
+}  // namespace support
