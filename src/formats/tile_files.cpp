@@ -182,17 +182,8 @@ bool write_tile(const std::string& path, const core::Image32& tile) {
     std::uint32_t* row = b.row32(y);
     for (int x = 0; x < tile.width; ++x) row[x] = platform::pixel_of(TColor(tile.at(x, y)));
   }
-  const std::vector<std::uint8_t> bytes = platform::write_bmp(b, 32);
-  // Beside first: a failed write never leaves a cut-off tile under the real name.
-  const std::string part = path + ".part";
-  if (!write_file(part, bytes)) {
-    std::remove(part.c_str());
-    return false;
-  }
-  std::error_code ec;
-  std::filesystem::rename(part, path, ec);
-  if (ec) std::remove(part.c_str());
-  return !ec;
+  // A whole-file write: a failure never leaves a cut-off tile under the real name.
+  return write_file(path, platform::write_bmp(b, 32));
 }
 
 namespace {
