@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/image.h"
-#include "imaging/resample_kernel.h"
+#include "core/resample_kernel.h"
 
 namespace {
 
@@ -28,25 +28,25 @@ const core::Image32& photo() {
 // Each bench makes the picture before its timed loop (the first would otherwise pay for it).
 void BM_ResampleSimple(benchmark::State& state) {
   photo();
-  for (auto _ : state) benchmark::DoNotOptimize(imaging::resample_simple(photo(), 1000, 750));
+  for (auto _ : state) benchmark::DoNotOptimize(core::resample_simple(photo(), 1000, 750));
 }
 BENCHMARK(BM_ResampleSimple)->Unit(benchmark::kMillisecond);
 
 void BM_ResampleSmart(benchmark::State& state) {
   photo();
-  for (auto _ : state) benchmark::DoNotOptimize(imaging::resample_smart(photo(), nullptr, 1000, 750));
+  for (auto _ : state) benchmark::DoNotOptimize(core::resample_smart(photo(), nullptr, 1000, 750));
 }
 BENCHMARK(BM_ResampleSmart)->Unit(benchmark::kMillisecond);
 
 void BM_ResampleUniversal(benchmark::State& state) {
   photo();
-  for (auto _ : state) benchmark::DoNotOptimize(imaging::resample_universal(photo(), 1000, 750));
+  for (auto _ : state) benchmark::DoNotOptimize(core::resample_universal(photo(), 1000, 750));
 }
 BENCHMARK(BM_ResampleUniversal)->Unit(benchmark::kMillisecond);
 
 void BM_ResampleUniversalEnlarge(benchmark::State& state) {
-  core::Image32 small = imaging::resample_simple(photo(), 1000, 750);
-  for (auto _ : state) benchmark::DoNotOptimize(imaging::resample_universal(small, 4000, 3000));
+  core::Image32 small = core::resample_simple(photo(), 1000, 750);
+  for (auto _ : state) benchmark::DoNotOptimize(core::resample_universal(small, 4000, 3000));
 }
 BENCHMARK(BM_ResampleUniversalEnlarge)->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,7 @@
 
 #include "app/create_forms.h"
 #include "app/form4.h"
+#include "app/wiring.h"
 #include "canvas/form1.h"
 #include "music/form23.h"
 #include "platform/cp1251.h"
@@ -15,11 +16,13 @@
 #include "platform/plane_memory.h"
 #include "platform/sysutils.h"
 #include "platform/timer.h"
+#include "ui/program_state.h"
 
 namespace app {
 int run(int argc, char** argv) {
   platform::prepare_heap_for_start();
   platform::start_application(argc, argv);
+  install_hooks();
   Application->Title = "Morlinta Vestrel";
   platform::queue_modal_results_from_environment();
   program_args.clear();

@@ -1,6 +1,7 @@
 // TForm4: the off-screen start-up window whose modal loop runs the start-up sequence.
 #include "app/form4.h"
 
+
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -48,13 +49,9 @@ TForm4* Form4 = nullptr;
 int curw = -20;
 bool canclos = false;
 bool touchinited = false;
-AnsiString lastm;
-bool wasbr = false;
-bool skipexcepts = false;
 }  // namespace Unit4
 
 bool wasm = false;
-std::vector<AnsiString> program_args;
 
 namespace {
 TLabel* make_label(TForm4* f, int left, int top) {

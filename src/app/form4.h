@@ -2,6 +2,7 @@
 // settings file and the other files read at start-up and written at exit.
 #pragma once
 #include "platform/forms.h"
+#include "ui/program_state.h"
 
 class TImage;
 class TLabel;
@@ -71,13 +72,8 @@ extern TForm4* Form4;    // the one instance, created at start-up, alive until e
 extern int curw;         // tick counter of Timer1; the sequence runs when it reaches 0
 extern bool canclos;     // the start-up window may close
 extern bool touchinited; // touch registration functions were found (never on this system)
-extern AnsiString lastm; // text of the last exception
-extern bool wasbr;       // an exception reached the crash trap
-extern bool skipexcepts; // the browser runs: the crash trap rebuilds it instead of the crash window
 }  // namespace Unit4
 using Unit4::Form4;
 
 // The program runs as the music generator alone ("-vrib").
 extern bool wasm;
-// Process arguments after the program name, as the command line gave them.
-extern std::vector<AnsiString> program_args;

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/form4.h"
+#include "music/vrib_settings.h"
+#include "net/settings_files.h"
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
 #include "imaging/rainbow_tables.h"
@@ -176,3 +178,13 @@ void TForm4::LoadMlnIni() {
     // The lines before the damaged one stay applied; the rest keep their values.
   }
 }
+
+// The tools' own settings files, read and written by the tools that own them.
+void TForm4::CheckVribIni() { music::check_vrib_ini(); }
+void TForm4::SaveVribIni() { music::save_vrib_ini(); }
+void TForm4::LoadVribIni() { music::load_vrib_ini(); }
+void TForm4::CheckOxaIni() { net::check_oxa_ini(); }
+void TForm4::AppendToOxaIni(const AnsiString& nama, const AnsiString& adra) { net::append_to_oxa_ini(nama, adra); }
+void TForm4::CheckChatIni() { net::check_chat_ini(); }
+void TForm4::SaveChatIni() { net::save_chat_ini(); }
+void TForm4::LoadChatIni() { net::load_chat_ini(); }

@@ -107,7 +107,7 @@ public:
   void Timer3Timer(TObject* Sender);
   void N114Click(TObject* Sender);
 
-  // ---- shell/services.cpp: file download, time synchronisation and the battery indicator
+  // ---- src/shell/services.cpp: file download, time synchronisation and the battery indicator
   net::SntpClient* IdSNTP1 = nullptr;   // port 123, receive time-out 20000 ms
   void create_service_controls();
   void N148Click(TObject* Sender);   // Sender Image1: the address is in the text input's field
@@ -125,7 +125,7 @@ public:
   std::uint8_t HexToByte(char AC1, char AC2);
   AnsiString Deweb(const AnsiString& s);
 
-  // ---- shell/launchers.cpp: help pages, the maker's page and the launchers of the other tools
+  // ---- src/shell/launchers.cpp: help pages, the maker's page and the launchers of the other tools
   void N40Click(TObject* Sender);          // help index
   void N37Click(TObject* Sender);          // help welcome page
   void N98Click(TObject* Sender);          // quick course
@@ -141,23 +141,26 @@ public:
   void loginIEOxa1Click(TObject* Sender);
   // ---- net/browser/browser_control.cpp: the browser's page control rebuilt after a failure
   void ReinitOxa();
-  // ---- ui/about_commands.cpp: the About box, and the update check of the Help menu
+  // ---- app/about_commands.cpp: the About box, and the update check of the Help menu
   void Morlinta1Click(TObject* Sender);
   void N39Click(TObject* Sender);
 
-  // ---- shell/progress_strip.cpp: the progress strip and the colour-pick drivers
+  // ---- shell/progress_strip.cpp: the progress strip
   TScrollBar* pb = nullptr;    // invisible: the strip's minimum, maximum and position
   TImage* Image10 = nullptr;   // the strip
   TLabel* Label23 = nullptr;   // message line under the strip
   void PrepareProgressBar(const AnsiString& s, int min, int max, int cur);
   void SetProgressBar(int cur);
   void pbChange(TObject* Sender);
+
+  // ---- imaging/colour_pick.cpp: the colour-pick drivers
   // The colour picker on the picture at (x, y) (tr non-zero: titled as a transparent colour),
   // at the cursor, or on the internal clipboard at (0, 0): -1 cancelled, 0 confirmed without a
   // pick, 1 picked, the mode value of the pointed pixel then in Unit1::TCV.
   int GetColorFromPicXY(int x, int y, int tr);
   int GetColorFromPic();
   int GetColorFromCB();
+  void picked_point(int& x, int& y);   // where the colour picker pointed when it closed
 
   // ---- picture/picture_controls.cpp: the controls the picture model reads and writes
   TImage* Image1 = nullptr;    // the canvas: the picture times the zoom factor
@@ -203,7 +206,7 @@ public:
   void WriteUndo();
   void DoUndo();
 
-  // ---- palette/palette_colours.cpp: colours of mode values, UNI palettes
+  // ---- imaging/palette/palette_colours.cpp: colours of mode values, UNI palettes
   int GetUniCol(int r, int g, int b);
   int GetUniCol24(int col);
   int GetPalCol(int c);
@@ -232,7 +235,7 @@ public:
   TLabel* Label41 = nullptr;   // the character whose code is the frame number; hidden until first used
   void show_frame_letter(int n);                    // the letter label for code n
   void take_frame_number(const AnsiString& path);   // a file named "<digits>.<ext>" sets the number
-  void CheckSelBorders();
+  void CheckSelBorders();   // in canvas/selection/selection.cpp
 
   // ---- formats/open_commands.cpp: the open chooser and the 8-bit BMP open
   void N65Click(TObject* Sender);
@@ -245,7 +248,7 @@ public:
   // ---- picture/new_picture.cpp: new pictures and their variants
   void N2Click(TObject* Sender);
 
-  // ---- palette/palette_model.cpp: the two picture modes and their switch, re-rendering from the index
+  // ---- imaging/palette/palette_model.cpp: the two picture modes and their switch, re-rendering from the index
   //      planes, the colour cells and the menu items that follow the mode and the UNI palette
   TPanel* PanColExchange = nullptr;   // swaps the two colour cells
   TImage* Image25 = nullptr;          // adaptation icon
@@ -296,7 +299,7 @@ public:
   void step_uni_size();        // middle button on the mode icon: Ctrl up, otherwise down
   void show_mode();            // mode text, mode icon and the menu items that follow the mode
 
-  // ---- palette/minipalette.cpp: the minipalette's parts, place and options
+  // ---- imaging/palette/minipalette.cpp: the minipalette's parts, place and options
   TImage* Image31 = nullptr;   // copy of the palette window's grid
   TLabel* Label61 = nullptr;   // copy of the palette window's info line
   TPanel* Panel50 = nullptr;   // "X": hides the minipalette
@@ -321,13 +324,13 @@ public:
   void colour_cell_down(TShape* cell, TMouseButton Button);   // our own: both cells' click
   void toggle_minipalette(TShape* cell);                      // our own: show for cell, or hide
 
-  // ---- palette/palette_exchange.cpp: the palette window's copy of the palette and colours, opening it
+  // ---- imaging/palette/palette_exchange.cpp: the palette window's copy of the palette and colours, opening it
   void PreparePalette(TObject* Sender, bool fast);
   void CheckPaletteChanges();
   void Panel1Click(TObject* Sender);
   void N9Click(TObject* Sender);
 
-  // ---- palette/colour_conversion.cpp: the method and the passes built on colour matching
+  // ---- imaging/palette/colour_conversion.cpp: the method and the passes built on colour matching
   bool CallAdaptInterp();
   bool CallAdaptInterp2();
   void GetPalPicFrom24(TBitmap* b24, TBitmap* b256);
@@ -472,7 +475,7 @@ public:
   // ---- formats/webcam_commands.cpp: photo, frame-by-frame video, AVI video with sound
   void Webcam1Click(TObject* Sender);   // the capture window's photo becomes the picture
   void N28Click(TObject* Sender);
-  void AVI4Click(TObject* Sender);
+  void AVI4Click(TObject* Sender);   // in sound/webcam_avi.cpp
   bool webcam_refused();                // without the camera service: text 476, true
   bool ask_recorder_folder();           // the recorder's folder and interval; false on cancel
   void show_recorder(bool two_cameras); // the capture window as the frame recorder
@@ -650,7 +653,7 @@ public:
   void TFMLF1Click(TObject* Sender); // the font creator
   bool GetFontSmoothingOld();        // the smoothing answer stored at start-up
 
-  // ---- music/front_end.cpp: the music generator's items of the Extra menu
+  // ---- src/shell/front_end.cpp: the music generator's items of the Extra menu
   void N142Click(TObject* Sender);   // play or stop
   void N144Click(TObject* Sender);   // save or hand over the playing song
   void N143Click(TObject* Sender);   // the settings loop
@@ -804,7 +807,7 @@ public:
   void cursset1Click(TObject* Sender);
   void Cke1Click(TObject* Sender);
 
-  // ---- ui/input_drivers.cpp: the text and number input dialogs; true on OK, then the caller
+  // ---- canvas/shell/input_drivers.cpp (over ui/input_dialogs.h): the text and number input dialogs; true on OK, then the caller
   // reads Form33->RichEdit1 or Form13->SpinEdit1 and SpinEdit2
   bool InputText(const AnsiString& tit, const AnsiString& s1, const AnsiString& pretext, bool setpretext);
   bool InputNumber(int startval, const AnsiString& tit, const AnsiString& s1, const AnsiString& s2,
@@ -812,7 +815,7 @@ public:
   bool InputNumbers(int startval1, int startval2, const AnsiString& tit, const AnsiString& s1,
                     const AnsiString& s2, const AnsiString& pretext1, const AnsiString& pretext2);
 
-  // ---- ui/param_drivers.cpp: the parameter dialogs of tools and effects
+  // ---- canvas/shell/param_drivers.cpp: the parameter dialogs of tools and effects
   void PrepareForceEff(const AnsiString& Topp, const AnsiString& s1, const AnsiString& s2, int min,
                        int max, int cur, bool perc);
   int GetForceEff();   // the value, or the minimum minus one on cancel

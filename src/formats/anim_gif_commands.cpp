@@ -16,9 +16,8 @@
 #include "formats/gif_globals.h"
 #include "formats/form32.h"
 #include "formats/gif_picture.h"
-#include "formats/open_routine.h"
-#include "imaging/form8.h"
-#include "imaging/unit3_globals.h"
+#include "canvas/picture/open_state.h"
+#include "canvas/palette/unit3_globals.h"
 #include "platform/bitmap.h"
 #include "platform/dialogs.h"
 #include "platform/edits.h"
@@ -390,8 +389,7 @@ void TForm1::GIF4Click(TObject*) {
         if (picked < 0) return;
         if (picked == 0) transparency = 0;
         key = Unit1::TCV & 255;
-        at_x = Form8->ScrollBarH->Position;
-        at_y = Form8->ScrollBarV->Position;
+        picked_point(at_x, at_y);
       }
     }
     bool transparent = transparency != 0;

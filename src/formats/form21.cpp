@@ -23,11 +23,6 @@
 
 namespace Unit21 {
 TForm21* Form21 = nullptr;
-bool wascb = false;
-TBitmap* cbmh = nullptr;
-std::array<TBitmap*, 1000> bufr{};
-int bufc = 0;
-int curb = 0;
 }  // namespace Unit21
 
 namespace {
@@ -311,3 +306,26 @@ void TForm21::Panel11Click(TObject*) {
 void TForm21::Panel17Click(TObject*) { WindowState = WindowState == wsMaximized ? wsNormal : wsMaximized; }
 void TForm21::Image11Click(TObject* Sender) { Panel17Click(Sender); }
 void TForm21::maximiz1Click(TObject* Sender) { Panel17Click(Sender); }
+
+// ---- the multibuffer key
+
+void TForm1::Panel42Click(TObject*) {
+  if (Unit1::OldMode) {
+    Unit1::MsgBoxExcl(ui::gr_text(242), "Morlinta");
+    return;
+  }
+  if (clipboard_refused_in_3d()) return;
+  Unit21::wascb = Unit1::wascb && Unit1::cbm;
+  Unit21::cbmh = Unit21::wascb ? Unit1::cbm : nullptr;
+  if (Form21->ShowModal() != mrOk) return;
+  const TBitmap* taken = Form21->Image1->Picture->Bitmap;
+  if (taken->Width < 1 || taken->Height < 1) return;   // nothing shown: the clipboard stays
+  if (!Unit1::cbm) Unit1::cbm = Lg::TBC();
+  Unit1::cbm->Assign(taken);
+  Unit1::cbm->PixelFormat = pf32bit;
+  Unit1::wascb = true;
+  ZeroBMpointers();
+  Unit1::oldtbi = nullptr;
+}
+
+void TForm1::multibuffer1Click(TObject* Sender) { Panel42Click(Sender); }

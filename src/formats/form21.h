@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 
+#include "canvas/selection/multibuffer_state.h"
 #include "platform/forms.h"
 
 class TBitmap;
@@ -55,10 +56,5 @@ private:
 
 namespace Unit21 {
 extern TForm21* Form21;   // the one instance, created at start-up, alive until exit
-extern bool wascb;        // set by the caller: the main window has a clipboard picture
-extern TBitmap* cbmh;     // set by the caller: that picture (not owned)
-extern std::array<TBitmap*, 1000> bufr;   // the stored pictures, slots 0..bufc-1
-extern int bufc;          // slots in use
-extern int curb;          // the slot shown, 0..bufc-1 while bufc > 0
 }
 using Unit21::Form21;

@@ -12,7 +12,7 @@
 #include "formats/frame_globals.h"
 #include "formats/frame_operations.h"
 #include "formats/frame_sequence.h"
-#include "formats/open_routine.h"
+#include "canvas/picture/open_state.h"
 #include "platform/bitmap.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"

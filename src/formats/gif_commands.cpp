@@ -8,7 +8,7 @@
 #include "formats/byte_routines.h"
 #include "formats/gif_globals.h"
 #include "formats/gif_picture.h"
-#include "imaging/unit3_globals.h"
+#include "canvas/palette/unit3_globals.h"
 #include "platform/bitmap.h"
 #include "platform/dialogs.h"
 #include "platform/edits.h"

@@ -6,7 +6,7 @@
 #include "formats/bitmap_image.h"
 #include "formats/codecs/bmp8.h"
 #include "formats/codecs/image.h"
-#include "imaging/unit3_globals.h"
+#include "canvas/palette/unit3_globals.h"
 #include "platform/bitmap.h"
 #include "platform/dialogs.h"
 #include "platform/image.h"

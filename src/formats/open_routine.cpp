@@ -1,6 +1,6 @@
 // src/formats/open_routine.cpp: every picture that enters from outside (files, the system
 // clipboard, the session files of the previous run) goes through N6Click.
-#include "formats/open_routine.h"
+#include "canvas/picture/open_state.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -35,11 +35,6 @@
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
 
-namespace Unit1 {
-bool opnerr = false;
-bool LoadPNGmask = false;
-bool IsPNGmasked = false;
-}  // namespace Unit1
 
 namespace {
 
@@ -202,26 +197,6 @@ bool TForm1::IsNumeric(const AnsiString& teststring) {
   for (int i = 1; i <= teststring.Length(); ++i)
     if (teststring[i] < '0' || teststring[i] > '9') return false;
   return true;
-}
-
-void TForm1::CheckSelBorders() {
-  if (!Unit1::bm) return;
-  const int w = Unit1::bm->Width, h = Unit1::bm->Height;
-  // A width or height below 1 is a corner taken leftwards or upwards: read it as the display
-  // does before cutting, or the display would widen what is left afterwards.
-  long long x = Unit1::SelX, y = Unit1::SelY, sw = Unit1::SelW, sh = Unit1::SelH;
-  if (sw < 1) x += sw - 1, sw = 2 - sw;
-  if (sh < 1) y += sh - 1, sh = 2 - sh;
-  int x1 = int(std::clamp<long long>(x, 0, w)), y1 = int(std::clamp<long long>(y, 0, h));
-  sw = std::clamp<long long>(sw, 0, w - x1), sh = std::clamp<long long>(sh, 0, h - y1);
-  // A selection that lay wholly beyond the right or bottom edge (undo to a smaller picture, a
-  // restored session) would be left empty, and the display would then widen the empty
-  // rectangle one pixel past the edge: it becomes the whole picture instead.
-  if (sw == 0 || sh == 0) x1 = 0, y1 = 0, sw = w, sh = h;
-  if (x1 == Unit1::SelX && y1 == Unit1::SelY && sw == Unit1::SelW && sh == Unit1::SelH) return;
-  Unit1::SelX = x1, Unit1::SelY = y1, Unit1::SelW = int(sw), Unit1::SelH = int(sh);
-  StatusBar1->Panels->Items[3]->Text = IntToStr(x1) + ":" + IntToStr(y1) + "-" + IntToStr(x1 + int(sw) - 1) + ":" +
-                                       IntToStr(y1 + int(sh) - 1) + " (" + IntToStr(int(sw)) + "x" + IntToStr(int(sh)) + ")";
 }
 
 void TForm1::RecreateandPaintTempBM(TBitmap* tbm) {

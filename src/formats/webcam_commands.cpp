@@ -1,13 +1,11 @@
 // The main window's webcam commands: photo, frame-by-frame video and AVI video with sound.
 #include "canvas/form1.h"
-#include "canvas/shell/list_choice.h"
 #include "canvas/unit1_globals.h"
 #include "formats/form17.h"
 #include "platform/dialogs.h"
 #include "platform/image.h"
 #include "platform/std_controls.h"
 #include "platform/sysutils.h"
-#include "sound/form31.h"
 #include "ui/form12.h"
 #include "ui/form9.h"
 #include "ui/lg.h"
@@ -57,11 +55,4 @@ void TForm1::N28Click(TObject*) {
   if (webcam_refused()) return;
   if (!ask_recorder_folder()) return;
   show_recorder(false);
-}
-
-void TForm1::AVI4Click(TObject*) {
-  static int si = 0, sp = 0;   // the menu reopens where it was left, for the run
-  const int row = canvas::choose_from_list(73, si, sp);
-  if (row == 0) Form31->RecordAVIFromWebcam(false);
-  else if (row == 1) Form31->RecordAVIFromWebcam(true);
 }

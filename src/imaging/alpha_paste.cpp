@@ -12,7 +12,7 @@
 #include "formats/bitmap_image.h"
 #include "formats/codecs/image.h"
 #include "formats/codecs/stereo_files.h"
-#include "formats/open_routine.h"
+#include "canvas/picture/open_state.h"
 #include "imaging/alpha_kernel.h"
 #include "imaging/effect_access.h"
 #include "platform/bitmap.h"

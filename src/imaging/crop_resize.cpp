@@ -12,8 +12,8 @@
 #include "canvas/shell/list_choice.h"
 #include "canvas/unit1_globals.h"
 #include "core/image.h"
-#include "imaging/pixel_sampler_kernel.h"
-#include "imaging/resample_kernel.h"
+#include "core/pixel_sampler_kernel.h"
+#include "core/resample_kernel.h"
 #include "platform/bitmap.h"
 #include "platform/image.h"
 #include "ui/form12.h"
@@ -163,7 +163,7 @@ void TForm1::resample(TBitmap* src) {
     ResizeRaster3(src);
   } else {
     const core::Image32 out = run_resample(gr(255), [&](const core::ProgressFn& p) {
-      return imaging::resample_simple(mode_values(*src), Unit1::bm->Width, Unit1::bm->Height, p);
+      return core::resample_simple(mode_values(*src), Unit1::bm->Width, Unit1::bm->Height, p);
     });
     put_mode_values(out);
   }
@@ -172,7 +172,7 @@ void TForm1::resample(TBitmap* src) {
 
 void TForm1::ResizeRaster2(TBitmap* src) {
   const core::Image32 out = run_resample(gr(255), [&](const core::ProgressFn& p) {
-    return imaging::resample_smart(mode_values(*src), Unit1::OldMode ? &Unit1::Palette : nullptr,
+    return core::resample_smart(mode_values(*src), Unit1::OldMode ? &Unit1::Palette : nullptr,
                                    Unit1::bm->Width, Unit1::bm->Height, p);
   });
   put_mode_values(out);
@@ -188,7 +188,7 @@ void TForm1::ResizeRaster3(TBitmap* src) {
     }
   }
   const core::Image32 out = run_resample(gr(255), [&](const core::ProgressFn& p) {
-    return imaging::resample_universal(colours, Unit1::bm->Width, Unit1::bm->Height, p);
+    return core::resample_universal(colours, Unit1::bm->Width, Unit1::bm->Height, p);
   });
   if (!Unit1::OldMode) {
     put_mode_values(out);
@@ -205,7 +205,7 @@ void TForm1::ResizeRaster3(TBitmap* src) {
 }
 
 int TForm1::GetPixVal(TBitmap* b, double x, double y, bool nea) {
-  const imaging::Sample s = imaging::sample_point_of([this, b](int px, int py) { return GetPixelz(b, px, py); },
+  const core::Sample s = core::sample_point_of([this, b](int px, int py) { return GetPixelz(b, px, py); },
                                                      b->Width, b->Height, x, y, nea);
   if (nea && Unit1::OldMode && Unit1::bm256) Unit1::gpvc = GetPixelz(Unit1::bm256, s.corner_x, s.corner_y) & 255;
   return s.colour;

@@ -9,7 +9,7 @@
 #include "imaging/form3.h"
 #include "imaging/palette_edits_kernel.h"
 #include "imaging/rainbow_tables.h"
-#include "imaging/unit3_globals.h"
+#include "canvas/palette/unit3_globals.h"
 #include "platform/com_controls.h"
 #include "platform/image.h"
 #include "platform/std_controls.h"

@@ -11,7 +11,7 @@
 #include "imaging/form3.h"
 #include "imaging/palette_effects_kernel.h"
 #include "imaging/rainbow_tables.h"
-#include "imaging/unit3_globals.h"
+#include "canvas/palette/unit3_globals.h"
 #include "platform/bitmap.h"
 #include "platform/clipboard.h"
 #include "platform/std_controls.h"

@@ -5,10 +5,10 @@
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
 #include "formats/codecs/image.h"
-#include "imaging/builtin_palettes.h"
+#include "core/builtin_palettes.h"
 #include "imaging/form3.h"
 #include "imaging/pal_file_kernel.h"
-#include "imaging/unit3_globals.h"
+#include "canvas/palette/unit3_globals.h"
 #include "platform/dialogs.h"
 #include "platform/menus.h"
 #include "platform/std_controls.h"
@@ -80,7 +80,7 @@ void TForm3::loadpal1Click(TObject*) { Panel28MouseDown(Panel28, mbLeft, TShiftS
 void TForm3::savepal1Click(TObject*) { Panel29MouseDown(Panel29, mbLeft, TShiftState(), 0, 0); }
 
 void TForm3::LoadPalFromStreamWOrep(const AnsiString& resname) {
-  if (const imaging::BuiltinPalette* p = imaging::find_builtin_palette(resname.str())) Unit3::Palette = *p->data;
+  if (const core::BuiltinPalette* p = core::find_builtin_palette(resname.str())) Unit3::Palette = *p->data;
 }
 
 void TForm3::LoadPalFromStream(const AnsiString& resname) {

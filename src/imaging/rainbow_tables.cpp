@@ -5,7 +5,7 @@
 #include "core/image.h"
 #include "core/uni_palette.h"
 #include "imaging/colour_band_kernel.h"
-#include "imaging/unit3_globals.h"
+#include "canvas/palette/unit3_globals.h"
 #include "text/unit11.h"
 
 namespace Unit3 {

@@ -11,7 +11,7 @@
 #include "canvas/unit1_globals.h"
 #include "formats/codecs/image.h"
 #include "imaging/random_drawing_kernel.h"
-#include "imaging/unit3_globals.h"
+#include "canvas/palette/unit3_globals.h"
 #include "platform/bitmap.h"
 #include "platform/dialogs.h"
 #include "platform/edits.h"

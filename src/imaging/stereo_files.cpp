@@ -9,7 +9,7 @@
 #include "formats/codecs/image.h"
 #include "formats/codecs/jpeg_codec.h"
 #include "formats/codecs/stereo_files.h"
-#include "formats/open_routine.h"
+#include "canvas/picture/open_state.h"
 #include "platform/bitmap.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"

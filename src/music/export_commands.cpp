@@ -4,13 +4,13 @@
 
 #include "music/engine.h"
 #include "music/form23.h"
+#include "music/window_hooks.h"
 #include "platform/dialogs.h"
 #include "platform/image.h"
 #include "platform/rich_edit.h"
 #include "platform/std_controls.h"
 #include "platform/strings.h"
 #include "platform/sysutils.h"
-#include "sound/form31.h"
 #include "ui/form12.h"
 #include "ui/lg.h"
 
@@ -84,11 +84,9 @@ void TForm23::Button6Click(TObject* Sender) {
   Button6->Enabled = true;
   std::string text;
   for (std::size_t k = 0; k < lines.size(); ++k) text += (k ? "\r\n" : "") + lines[k];
-  Form31->RichEdit2->Text = AnsiString(text);   // the hidden pane keeps the last export
-  if (to_pane) {
-    Form31->RichEdit1->Text = AnsiString(text);
-    return;
-  }
+  // The sound editor's hidden pane keeps the last export; to_pane shows it in the program pane.
+  if (music::hooks::wbr_exported) music::hooks::wbr_exported(AnsiString(text), to_pane);
+  if (to_pane) return;
   TStringList program;
   for (const std::string& l : lines) program.Add(AnsiString(l));
   try {

@@ -2,7 +2,6 @@
 // the engine that every routine of the generator runs on.
 #include "music/form23.h"
 
-#include "app/form4.h"
 #include "canvas/form1.h"
 #include "music/engine.h"
 #include "music/tables.h"

@@ -3,8 +3,8 @@
 #include <fstream>
 #include <string>
 
-#include "app/form4.h"
 #include "music/form23.h"
+#include "music/vrib_settings.h"
 #include "platform/file_replace.h"
 #include "platform/program_folder.h"
 #include "platform/sysutils.h"
@@ -37,18 +37,18 @@ std::array<Setting, 13> settings() {
 }
 }  // namespace
 
-void TForm4::CheckVribIni() {
-  if (!FileExists(AnsiString::FromUtf8(vrib_path()))) SaveVribIni();
+void music::check_vrib_ini() {
+  if (!FileExists(AnsiString::FromUtf8(vrib_path()))) music::save_vrib_ini();
 }
 
-void TForm4::SaveVribIni() {
+void music::save_vrib_ini() {
   std::string out;
   for (const Setting& s : settings()) out += std::to_string(*s.value) + "\r\n";
   if (!platform::replace_file(vrib_path(), out))
     throw EFCreateError("Cannot write file \"" + AnsiString::FromUtf8(vrib_path()) + "\"");
 }
 
-void TForm4::LoadVribIni() {
+void music::load_vrib_ini() {
   std::ifstream in(vrib_path(), std::ios::binary);
   if (!in) throw EFOpenError("Cannot open file \"" + AnsiString::FromUtf8(vrib_path()) + "\"");
   const int devices = int(Lg2::midimenu.size());

@@ -13,8 +13,7 @@
 #include "sound/form38.h"
 #include "sound/store/unit31.h"
 #include "sound/store/work_files.h"
-#include "soundsrc/form43.h"
-#include "soundsrc/mspeech.h"
+#include "sound/window_hooks.h"
 #include "ui/form12.h"
 #include "ui/lg.h"
 
@@ -135,15 +134,6 @@ void TForm31::RecordFromWebcam(int typ) {
 }
 
 void TForm31::RecordFromSpeech() {
-  const auto speech = std::make_unique<TMSpeech>(nullptr, Unit43::voicefolder);
-  Unit43::Speech = speech.get();
-  struct Clear {
-    ~Clear() { Unit43::Speech = nullptr; }
-  } clear;
-  if (speech->Engines().Count == 0) {
-    Unit1::MsgBoxStop(G(1069), G(828));
-    return;
-  }
-  if (Form43->ShowModal() != mrOk) return;
+  if (!sound::hooks::speak_to_work_file || !sound::hooks::speak_to_work_file()) return;
   open_work_file(this, "~ttswav.tmp");
 }

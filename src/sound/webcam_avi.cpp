@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "canvas/form1.h"
+#include "canvas/shell/list_choice.h"
 #include "formats/codecs/image.h"
 #include "formats/form17.h"
 #include "formats/form42.h"
@@ -97,4 +98,12 @@ void TForm31::RecordAVIFromWebcam(bool prevmode) {
     drop_capture_window();
     Unit1::MsgBoxStop(ui::gr_text(870), "Morlinta");
   }
+}
+
+// The main window's webcam menu: AVI with sound, with or without the preview.
+void TForm1::AVI4Click(TObject*) {
+  static int si = 0, sp = 0;   // the menu reopens where it was left, for the run
+  const int row = canvas::choose_from_list(73, si, sp);
+  if (row == 0) Form31->RecordAVIFromWebcam(false);
+  else if (row == 1) Form31->RecordAVIFromWebcam(true);
 }

@@ -7,7 +7,7 @@
 #include "platform/sysutils.h"
 #include "sound/ask.h"
 #include "platform/timer.h"
-#include "soundsrc/form39.h"
+#include "sound/window_hooks.h"
 #include "platform/rich_edit.h"
 #include "platform/std_controls.h"
 #include "sound/form31.h"
@@ -107,7 +107,5 @@ void TForm31::nfile1Click(TObject*) {
 
 void TForm31::noteinput1Click(TObject*) {
   if (!Panel18->Visible) return;
-  Unit39::otimer = 0;
-  Form39->Timer2->Enabled = true;
-  Form39->ShowModal();
+  if (sound::hooks::show_note_input) sound::hooks::show_note_input();
 }

@@ -12,7 +12,7 @@
 #include "platform/timer.h"
 #include "music/form23.h"
 #include "soundsrc/form39.h"
-#include "soundsrc/metronome_row.h"
+#include "sound/metronome_row.h"
 #include "ui/form13.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"

@@ -1,5 +1,6 @@
 // Unit11: the state the text tool window shares with its callers, and transparent drawing.
 #pragma once
+#include "canvas/display/transparent_draw.h"
 #include "platform/types.h"
 
 class TBitmap;
@@ -29,5 +30,4 @@ extern int elsiz;         // last ASCII-art element size in picture pixels (0 af
 
 // Draws Bmp onto Cnv with its top-left at (x, y), leaving every canvas pixel where Bmp's pixel
 // has the colour clTransparent (compared as RGB). Nothing when Bmp is empty; clipped to the canvas.
-void DrawTransparentBmp(TCanvas* Cnv, int x, int y, TBitmap* Bmp, TColor clTransparent);
 }  // namespace Unit11

@@ -1,5 +1,5 @@
-// TForm1: the drivers of the text and number input dialogs.
-#include "canvas/form1.h"
+// The drivers of the text and number input dialogs, shared by every window that asks for one.
+#include "ui/input_dialogs.h"
 
 #include "platform/edits.h"
 #include "platform/keyboard.h"
@@ -9,7 +9,9 @@
 #include "ui/form33.h"
 #include "ui/lg_helpers.h"
 
-bool TForm1::InputText(const AnsiString& tit, const AnsiString& s1, const AnsiString& pretext,
+namespace ui {
+
+bool input_text(const AnsiString& tit, const AnsiString& s1, const AnsiString& pretext,
                        bool setpretext) {
   // The Enter or Escape that led here must be released first, or its key-up would reach the
   // dialog.
@@ -21,7 +23,7 @@ bool TForm1::InputText(const AnsiString& tit, const AnsiString& s1, const AnsiSt
   return Form33->ShowModal() == mrOk;
 }
 
-bool TForm1::InputNumber(int startval, const AnsiString& tit, const AnsiString& s1,
+bool input_number(int startval, const AnsiString& tit, const AnsiString& s1,
                          const AnsiString& s2, const AnsiString& pretext) {
   Unit13::curpos = 7;
   Unit13::s1 = tit;
@@ -33,7 +35,7 @@ bool TForm1::InputNumber(int startval, const AnsiString& tit, const AnsiString& 
   return Form13->ShowModal() == mrOk;
 }
 
-bool TForm1::InputNumbers(int startval1, int startval2, const AnsiString& tit, const AnsiString& s1,
+bool input_numbers(int startval1, int startval2, const AnsiString& tit, const AnsiString& s1,
                           const AnsiString& s2, const AnsiString& pretext1,
                           const AnsiString& pretext2) {
   Unit13::curpos = 8;
@@ -46,3 +48,5 @@ bool TForm1::InputNumbers(int startval1, int startval2, const AnsiString& tit, c
   Form13->SpinEdit2->Value = startval2;
   return Form13->ShowModal() == mrOk;
 }
+
+}  // namespace ui

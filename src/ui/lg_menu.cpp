@@ -3,7 +3,7 @@
 
 #include "ui/lg.h"
 #include "ui/lg_menu_catalogue.h"
-#include "canvas/unit1_globals.h"
+#include "ui/main_window_hooks.h"
 
 #include <iterator>
 
@@ -77,7 +77,7 @@ AnsiString lg_item(const MenuDef& m, int i, std::int32_t lang) {
     case 2: case 3:
       if (i < 2) {
         AnsiString suffix;
-        Lg2::UPCC(Unit1::unipalcc, suffix);
+        Lg2::UPCC(ui::main_window::uni_size_code ? ui::main_window::uni_size_code() : 0, suffix);
         return pick(m.items[i], lang) + suffix;
       }
       break;

@@ -1,11 +1,11 @@
 // src/ui/math_menu.cpp: the Math menu of a number field.
 #include "ui/math_menu.h"
 
-#include "canvas/form1.h"
 #include "platform/edits.h"
 #include "platform/rich_edit.h"
 #include "ui/dialog_values.h"
 #include "ui/form33.h"
+#include "ui/input_dialogs.h"
 #include "ui/form9.h"
 #include "ui/lg.h"
 #include "ui/lg_menu.h"
@@ -27,7 +27,7 @@ long long operand_result(int v, int item) {
   AnsiString title;
   Lg2::GR(42, title);
   const AnsiString heading = item < int(Unit9::L.Items.size()) ? Unit9::L.Items[std::size_t(item)] : "";
-  if (!Form1->InputText(title, heading, Unit1::lastmdval, true)) return v;
+  if (!ui::input_text(title, heading, Unit1::lastmdval, true)) return v;
   AnsiString text = Form33->RichEdit1->Text;
   for (int i = 1; i <= text.Length(); ++i)
     if (text[i] == ',') text[i] = '.';

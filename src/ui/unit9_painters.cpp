@@ -1,7 +1,7 @@
 // src/ui/unit9_painters.cpp: the drawn UI kit of the list menu, the dialogs and the progress bars.
 #include "ui/unit9_painters.h"
 
-#include "canvas/form1.h"
+#include "ui/main_window_hooks.h"
 #include "platform/canvas.h"
 #include "platform/menus.h"
 #include "ui/lg_helpers.h"
@@ -30,7 +30,12 @@ void stroke_text(TCanvas* can, const AnsiString& s, int x, int y, int par, int r
 
 namespace ui {
 
-bool fast_repaint() { return Form1 && Form1->N160 && Form1->N160->Checked; }
+namespace main_window {
+std::function<bool()> fast_repaint;
+std::function<int()> uni_size_code;
+}  // namespace main_window
+
+bool fast_repaint() { return main_window::fast_repaint && main_window::fast_repaint(); }
 
 void draw_round_bar(TCanvas* can, int x1, int y1, int w, int h, int r, int g, int b, bool flat) {
   can->Brush->Style = bsSolid;

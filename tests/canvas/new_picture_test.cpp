@@ -9,8 +9,8 @@
 #include "canvas/picture/form2.h"
 #include "canvas/unit1_globals.h"
 #include "canvas/picture/unit2_globals.h"
-#include "imaging/builtin_palettes.h"
-#include "imaging/unit3_globals.h"
+#include "core/builtin_palettes.h"
+#include "canvas/palette/unit3_globals.h"
 #include "platform/bitmap.h"
 #include "platform/edits.h"
 #include "platform/image.h"
@@ -141,7 +141,7 @@ TEST(NewPicture, CreateFileInEightBitModeWithCga4) {
   EXPECT_EQ(Unit1::unipalcc, 5);
   EXPECT_TRUE(f->N811->Checked);
   EXPECT_FALSE(f->N2562->Checked);
-  const imaging::Rgb768& cga = *imaging::find_builtin_palette("palcga4")->data;
+  const core::Rgb768& cga = *core::find_builtin_palette("palcga4")->data;
   for (int i = 0; i < 768; ++i) ASSERT_EQ(Unit1::Palette[i], cga[i]) << i;
   EXPECT_EQ(Unit3::Palette, cga);
   EXPECT_EQ(Unit1::FC, 0);

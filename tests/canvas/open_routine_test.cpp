@@ -9,7 +9,7 @@
 
 #include "app/form4.h"
 #include "canvas/form1.h"
-#include "formats/open_routine.h"
+#include "canvas/picture/open_state.h"
 #include "canvas/unit1_globals.h"
 #include "platform/com_controls.h"
 #include "platform/bitmap.h"

@@ -3,7 +3,7 @@
 
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
-#include "imaging/unit3_globals.h"
+#include "canvas/palette/unit3_globals.h"
 #include "platform/image.h"
 #include "platform/menus.h"
 #include "platform/std_controls.h"

@@ -7,7 +7,7 @@
 #include "canvas/picture/index_planes.h"
 #include "canvas/unit1_globals.h"
 #include "imaging/form3.h"
-#include "imaging/unit3_globals.h"
+#include "canvas/palette/unit3_globals.h"
 #include "platform/bitmap.h"
 #include "platform/image.h"
 #include "platform/menus.h"

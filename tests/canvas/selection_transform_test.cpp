@@ -7,7 +7,7 @@
 #include "canvas/form1.h"
 #include "canvas/selection/rotation_kernel.h"
 #include "canvas/unit1_globals.h"
-#include "imaging/pixel_sampler_kernel.h"
+#include "core/pixel_sampler_kernel.h"
 #include "platform/bitmap.h"
 #include "platform/clipboard.h"
 #include "platform/image.h"
@@ -108,7 +108,7 @@ TBitmap* bitmap_of(int w, int h, F colour) {
 
 TEST(PixelSampler, BlendClampsAndNearestCorner) {
   TBitmap* b = bitmap_of(2, 2, [](int x, int) { return x == 0 ? 0x000000 : 0x6464FF; });
-  const imaging::PixelAt at = [b](int x, int y) { return std::int32_t(b->pixel_color(x, y)); };
+  const core::PixelAt at = [b](int x, int y) { return std::int32_t(b->pixel_color(x, y)); };
   struct Row {
     double x, y;
     bool nearest;
@@ -125,7 +125,7 @@ TEST(PixelSampler, BlendClampsAndNearestCorner) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::Message() << r.x << "," << r.y << (r.nearest ? " nearest" : ""));
-    EXPECT_EQ(imaging::sample_point(at, 2, 2, r.x, r.y, r.nearest).colour, r.colour);
+    EXPECT_EQ(core::sample_point(at, 2, 2, r.x, r.y, r.nearest).colour, r.colour);
   }
   Lg::fo(b);
 }

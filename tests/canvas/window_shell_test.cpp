@@ -11,7 +11,7 @@
 #include "canvas/display/form10.h"
 #include "canvas/shell/shell_icons.h"
 #include "imaging/form3.h"
-#include "imaging/unit3_globals.h"
+#include "canvas/palette/unit3_globals.h"
 #include "main_window_fixture.h"
 #include "platform/com_controls.h"
 #include "platform/icon.h"

@@ -15,7 +15,7 @@
 #include "formats/video/avi_codes.h"
 #include "formats/video/frames_to_avi.h"
 #include "formats/video/video_reader.h"
-#include "imaging/resample_kernel.h"
+#include "core/resample_kernel.h"
 #include "sound/files/sound_formats.h"
 
 using namespace codec_test;
@@ -159,7 +159,7 @@ TEST_F(VideoTest, MotionJpegAndAFrameOfAnotherSize) {
   EXPECT_EQ(probe(dir.file("mjpeg.avi"), "v", "codec_name"), "mjpeg");
 
   // The small frame comes out scaled to frame 1's size.
-  const core::Image32 scaled = imaging::resample_universal(jpeg_decoded(dir.file("2.jpg")), 64, 48);
+  const core::Image32 scaled = core::resample_universal(jpeg_decoded(dir.file("2.jpg")), 64, 48);
   const std::string want = rgb_of(jpeg_decoded(dir.file("1.jpg"))) + rgb_of(scaled);
   EXPECT_EQ(ffmpeg_rgb(dir.file("full.avi")), want);
   const std::string got = ffmpeg_rgb(dir.file("mjpeg.avi"));

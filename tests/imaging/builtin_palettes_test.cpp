@@ -1,5 +1,5 @@
 // Built-in palettes: spot values of each table and rule, black tails, lookup by name.
-#include "imaging/builtin_palettes.h"
+#include "core/builtin_palettes.h"
 
 #include <gtest/gtest.h>
 
@@ -25,9 +25,9 @@ TEST(BuiltinPalettes, SpotValues) {
       {"palempty256", 255, 0, 0, 0}};
   for (const Spot& s : spots) {
     SCOPED_TRACE(testing::Message() << s.name << " entry " << s.entry);
-    const imaging::BuiltinPalette* p = imaging::find_builtin_palette(s.name);
+    const core::BuiltinPalette* p = core::find_builtin_palette(s.name);
     ASSERT_NE(p, nullptr);
-    const imaging::Rgb768& d = *p->data;
+    const core::Rgb768& d = *p->data;
     EXPECT_EQ(int(d[3 * s.entry]), s.r);
     EXPECT_EQ(int(d[3 * s.entry + 1]), s.g);
     EXPECT_EQ(int(d[3 * s.entry + 2]), s.b);
@@ -35,8 +35,8 @@ TEST(BuiltinPalettes, SpotValues) {
 }
 
 TEST(BuiltinPalettes, EntriesPastTheColourCountAreBlack) {
-  ASSERT_EQ(imaging::builtin_palettes().size(), 14u);
-  for (const imaging::BuiltinPalette& p : imaging::builtin_palettes()) {
+  ASSERT_EQ(core::builtin_palettes().size(), 14u);
+  for (const core::BuiltinPalette& p : core::builtin_palettes()) {
     SCOPED_TRACE(std::string(p.name));
     for (int i = 3 * p.colours; i < 768; ++i) ASSERT_EQ(int((*p.data)[i]), 0) << i;
     if (p.colours > 0) {   // the last used entry is not black in any of them
@@ -47,12 +47,12 @@ TEST(BuiltinPalettes, EntriesPastTheColourCountAreBlack) {
 }
 
 TEST(BuiltinPalettes, LookupIgnoresCaseAndRefusesUnknownNames) {
-  const imaging::BuiltinPalette* p = imaging::find_builtin_palette("PALCGA16NTSC");
+  const core::BuiltinPalette* p = core::find_builtin_palette("PALCGA16NTSC");
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->name, "palcga16ntsc");
   EXPECT_EQ(p->uni_size_code, 4);
-  EXPECT_EQ(imaging::find_builtin_palette("PalCga4")->uni_size_code, 5);
-  EXPECT_EQ(imaging::find_builtin_palette("palvga256")->colours, 248);
-  EXPECT_EQ(imaging::find_builtin_palette("palcga"), nullptr);
-  EXPECT_EQ(imaging::find_builtin_palette(""), nullptr);
+  EXPECT_EQ(core::find_builtin_palette("PalCga4")->uni_size_code, 5);
+  EXPECT_EQ(core::find_builtin_palette("palvga256")->colours, 248);
+  EXPECT_EQ(core::find_builtin_palette("palcga"), nullptr);
+  EXPECT_EQ(core::find_builtin_palette(""), nullptr);
 }

@@ -15,7 +15,7 @@
 #include "formats/codec_test_support.h"
 #include "imaging/form3.h"
 #include "imaging/rainbow_tables.h"
-#include "imaging/unit3_globals.h"
+#include "canvas/palette/unit3_globals.h"
 #include "platform/bitmap.h"
 #include "platform/clipboard.h"
 #include "platform/com_controls.h"

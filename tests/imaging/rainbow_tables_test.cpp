@@ -5,7 +5,7 @@
 
 #include "canvas/unit1_globals.h"
 #include "core/uni_palette.h"
-#include "imaging/unit3_globals.h"
+#include "canvas/palette/unit3_globals.h"
 #include "platform/types.h"
 #include "text/unit11.h"
 

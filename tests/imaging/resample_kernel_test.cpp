@@ -1,5 +1,5 @@
 // The raster-resize kernels: Simple, Smart and Universal, on small pictures and against ImageMagick.
-#include "imaging/resample_kernel.h"
+#include "core/resample_kernel.h"
 
 #include <gtest/gtest.h>
 
@@ -33,9 +33,9 @@ struct Row {
 
 core::Image32 run(const Row& r) {
   switch (r.method) {
-    case 0: return imaging::resample_simple(r.src, r.tw, r.th);
-    case 1: return imaging::resample_smart(r.src, nullptr, r.tw, r.th);
-    default: return imaging::resample_universal(r.src, r.tw, r.th);
+    case 0: return core::resample_simple(r.src, r.tw, r.th);
+    case 1: return core::resample_smart(r.src, nullptr, r.tw, r.th);
+    default: return core::resample_universal(r.src, r.tw, r.th);
   }
 }
 
@@ -74,14 +74,14 @@ TEST(Resample, SmartWithPaletteComparesEntryColoursAndKeepsIndexes) {
   pal[3 * 9 + 2] = 250;     // 9: blue
   pal[3 * 4] = 200, pal[3 * 4 + 2] = 60;   // 4: red with some blue, nearest the mean below
   const core::Image32 src = picture(2, 2, {7, 7, 9, 4});
-  EXPECT_EQ(imaging::resample_smart(src, &pal, 1, 1).pixels, std::vector<std::uint32_t>{4});
+  EXPECT_EQ(core::resample_smart(src, &pal, 1, 1).pixels, std::vector<std::uint32_t>{4});
 }
 
 TEST(Resample, ProgressCountsEveryRowOfEachStage) {
   const core::Image32 src = picture(2, 2, {1, 2, 3, 4});
   std::vector<std::pair<std::int64_t, std::int64_t>> calls;
   const core::ProgressFn note = [&](std::int64_t d, std::int64_t t) { calls.push_back({d, t}); };
-  imaging::resample_universal(src, 4, 1, note);   // enlarge across to 4x2, then shrink to 4x1
+  core::resample_universal(src, 4, 1, note);   // enlarge across to 4x2, then shrink to 4x1
   ASSERT_EQ(calls.size(), 3u);
   EXPECT_EQ(calls.back(), (std::pair<std::int64_t, std::int64_t>{3, 3}));
 }
@@ -119,7 +119,7 @@ TEST(Resample, UniversalShrinkIsTheBlockMeanAndAgreesWithImageMagickScale) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.geometry);
     const int bx = w / c.tw, by = h / c.th;
-    const core::Image32 ours = imaging::resample_universal(src, c.tw, c.th);
+    const core::Image32 ours = core::resample_universal(src, c.tw, c.th);
     const std::string out = codec_test::run("/usr/bin/convert '" + in + "' -scale " + c.geometry + " -depth 8 rgb:-");
     ASSERT_EQ(out.size(), std::size_t(c.tw) * c.th * 3) << "ImageMagick is installed by scripts/deps";
     for (int y = 0; y < c.th; ++y)
@@ -154,13 +154,13 @@ TEST(Resample, SmartUsesOnlyTheInputColours) {
       random_picture(100, 100, 777, {core::rgb(255, 0, 0), core::rgb(0, 0, 255), core::rgb(250, 250, 250), core::rgb(20, 120, 20)});
   const std::set<std::string> input = unique_colours(dir, "in.ppm", src);
   ASSERT_EQ(input.size(), 4u) << "ImageMagick is installed by scripts/deps";
-  const core::Image32 smart = imaging::resample_smart(src, nullptr, 37, 53);
+  const core::Image32 smart = core::resample_smart(src, nullptr, 37, 53);
   ASSERT_EQ(smart.width, 37);
   ASSERT_EQ(smart.height, 53);
   const std::set<std::string> made = unique_colours(dir, "smart.ppm", smart);
   EXPECT_FALSE(made.empty());
   for (const std::string& c : made) EXPECT_EQ(input.count(c), 1u) << "new colour";
-  EXPECT_GT(unique_colours(dir, "universal.ppm", imaging::resample_universal(src, 37, 53)).size(), 4u);
+  EXPECT_GT(unique_colours(dir, "universal.ppm", core::resample_universal(src, 37, 53)).size(), 4u);
 }
 
 }  // namespace

@@ -11,8 +11,11 @@ there is one. The rules, first match wins:
 - pure computations (`*_kernel.h`, `*_kernel.cpp`, anywhere, and src/imaging/effects) and the codecs in
   src/formats/codecs: src/core, the Qt-free headers of src/platform, other kernels, the standard
   library; codecs also their own folder and the C libraries they wrap.
-- every other folder: any of our folders, the standard library and system headers, no Qt:
-  Qt stays in src/platform.
+- src/main.cpp, the process entry: anything of ours.
+- every other folder: src/platform, src/core and the folders its row in LAYERS names, the
+  standard library and system headers, no Qt: Qt stays in src/platform. The rows follow one
+  order of folders, low to high, and a row names only folders below its own, so no two folders
+  can ever include each other round a loop.
 
 A quoted include must name a file under src/ by its path from src/, so that the table sees
 what is really included.
@@ -21,29 +24,38 @@ import os
 import re
 import sys
 
-# Folders whose code may include any of ours. Each row says why it may reach the others.
-SUBSYSTEMS = {
-    "app": "the program's start, the options and the windows that launch the tools",
-    "canvas": "the main window, which reaches every tool",
-    "formats": "the file routines of the main window beside the codecs",
-    "imaging": "the picture operations of the main window",
-    "music": "the music generator",
-    "net": "the browser, chat and download windows",
-    "sound": "the sound editor",
-    "soundsrc": "the sound program language",
-    "text": "fonts and the text tool",
-    "tools": "the small tools",
-    "ui": "the shared dialogs and texts",
+# One order of folders, low to high: each row names the folders above platform and core that
+# the folder may include, all of them lower in the order, and why it stands where it does.
+LAYERS = {
+    "ui": ((), "the shared dialogs, the list menu and the texts of both languages: every window uses them"),
+    "canvas": (("ui",), "the picture (planes, palette, selection, undo, the Unit1 state) and the main "
+                        "window's class, which every tool works on"),
+    "text": (("ui", "canvas"), "fonts and the text tool, which place text on the picture"),
+    "formats": (("ui", "canvas", "text"), "the file routines, codecs and frame tools over the picture; "
+                                          "MLF fonts come from text"),
+    "imaging": (("ui", "canvas", "text", "formats"), "the picture operations and the palette window, "
+                                                     "which read and write files"),
+    "music": (("ui", "canvas"), "the music generator; it tells the sound editor through its hooks"),
+    "sound": (("ui", "canvas", "formats", "music"), "the sound editor over the wave codecs, with the "
+                                                    "generator's MIDI output"),
+    "soundsrc": (("ui", "canvas", "music", "sound"), "note input, source paths, banks and speech: the "
+                                                     "sound editor's sources"),
+    "tools": (("ui", "canvas", "sound"), "the small tools (scripted painting, Rondu, 3D, tiles)"),
+    "net": (("ui", "canvas"), "the browser, chat, downloads and the log analyser"),
+    "shell": (("ui", "canvas", "music", "sound", "tools", "net"),
+              "the main window's launchers of the tools and its services"),
+    "app": (("ui", "canvas", "text", "formats", "imaging", "music", "sound", "soundsrc", "tools", "net",
+             "shell"), "the program's start, the windows made and wired, the re-captioning of every "
+                       "window, the about and update commands"),
 }
+ORDER = ["platform", "core"] + list(LAYERS)
 
 # C libraries a codec wraps: the reason the codec exists.
 CODEC_LIBRARIES = {"png.h", "jpeglib.h", "jerror.h", "zlib.h", "gsm.h"}
 
 # Qt outside src/platform, with the reason it is still there. A file listed here that no longer
 # includes Qt is not an error: the entry is simply spent.
-QT_EXCEPTIONS = {
-    "net/form34.cpp": "the download window's own HTTP stack, until downloads use the platform's",
-}
+QT_EXCEPTIONS = {}
 
 STANDARD = set("""
 algorithm any array atomic barrier bit bitset cassert cctype cerrno cfenv cfloat charconv chrono
@@ -144,11 +156,24 @@ def check(files):
                     errors.append(f"{where}: {what} includes only src/core, Qt-free platform "
                                   f"headers and other kernels, not {reason}")
             else:
-                if top and top not in SUBSYSTEMS:
+                if top and top not in LAYERS:
                     errors.append(f"src/{rel}: folder src/{top} has no row in the layering table")
                     break
                 if kind == "<" and is_qt(name) and rel not in QT_EXCEPTIONS:
                     errors.append(f"{where}: Qt stays in src/platform")
+                elif kind == '"' and top and folder not in ("platform", "core", top) and folder not in LAYERS[top][0]:
+                    errors.append(f"{where}: src/{top} may include src/{folder} only if its row says so "
+                                  f"(and src/{folder} lies below it)")
+    return errors
+
+
+def check_order():
+    """Each row may name only folders below its own: the rows are one order."""
+    errors = []
+    for folder, (allowed, _) in LAYERS.items():
+        for lower in allowed:
+            if lower not in ORDER or ORDER.index(lower) >= ORDER.index(folder):
+                errors.append(f"layering table: src/{folder} names src/{lower}, which is not below it")
     return errors
 
 
@@ -161,7 +186,7 @@ def main():
     if not files:
         print(f"no sources under {src}")
         return 1
-    errors = check(files)
+    errors = check_order() + check(files)
     for e in errors:
         print(e)
     n = sum(len(v) for v in files.values())

@@ -10,7 +10,7 @@
 #include "canvas/form1.h"
 #include "music/engine.h"
 #include "music/form23.h"
-#include "music/front_end.h"
+#include "shell/front_end.h"
 #include "platform/com_controls.h"
 #include "platform/edits.h"
 #include "platform/image.h"

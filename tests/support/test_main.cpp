@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "app/restart.h"
+#include "app/wiring.h"
 #include "platform/forms.h"
 
 namespace {
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   platform::start_application(argc, argv);
+  app::install_hooks();
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new RefuseProgramStarts);
   const int result = RUN_ALL_TESTS();

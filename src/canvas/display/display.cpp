@@ -6,7 +6,7 @@
 #include <cstring>
 #include <numbers>
 
-#include "app/form4.h"
+#include "canvas/window_hooks.h"
 #include "canvas/display/draw_support.h"
 #include "canvas/form1.h"
 #include "platform/bitmap.h"
@@ -526,7 +526,7 @@ void TForm1::GetToComp(bool enab) {
 }
 
 void TForm1::ShowTitla() {
-  AnsiString title = AnsiString("Morlinta ") + Unit1::versa + (Form4 ? Form4->GetBeta() : AnsiString());
+  AnsiString title = AnsiString("Morlinta ") + Unit1::versa + (canvas::hooks::beta ? canvas::hooks::beta() : AnsiString());
   if (Unit1::curopndfile.Length() > 0) title = title + ": " + Unit1::curopndfile;
   Caption = title;
 }

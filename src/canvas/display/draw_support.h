@@ -7,6 +7,7 @@
 #include "platform/types.h"
 #include "ui/lg.h"
 
+class TBitmap;
 class TLabel;
 class TPanel;
 
@@ -23,6 +24,10 @@ bool switch_on(const TPanel* panel);
 
 // x, ":", y joined; the shared shape of the status texts.
 AnsiString point_text(int x, int y);
+
+// Copies the w by h block at (sx, sy) of src to (dx, dy) of dst, raw pixels, cut to both
+// bitmaps (a block partly off either side copies only what overlaps).
+void copy_block(const TBitmap& src, int sx, int sy, TBitmap& dst, int dx, int dy, int w, int h);
 
 using ui::ert_text;
 using ui::gr_text;

@@ -16,10 +16,7 @@
 #include "platform/std_controls.h"
 #include "platform/timer.h"
 #include "platform/rich_edit.h"
-#include "text/form11.h"
-#include "text/mlfont.h"
 #include "ui/form5.h"
-#include "text/unit11.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
 
@@ -337,48 +334,3 @@ void TForm1::show_canvas_popup(int X, int Y) {
   PopupMenu4->Popup(p.x, p.y);
 }
 
-void TForm1::use_text_tool() {
-  if (!Form11) return;
-  Unit11::pastemode = 0;
-  Unit11::EditMode = true;
-  Unit11::OldMode = Unit1::OldMode;
-  Unit11::r = nullptr;
-  Unit11::FC = Unit1::FC;
-  Unit11::RFC = Shape2->Brush->Color;
-  Unit11::RBC = Shape3->Brush->Color;
-  Form11->prepare_positioning(Unit1::bm, canvas::pixel_of_centre(Unit1::cx), canvas::pixel_of_centre(Unit1::cy));
-  Form11->Panel29->Color = Lg::flagon;
-  Form11->Panel30->Color = Lg::flagon;
-  // The entry field leaves room beside it for the preview of a loaded MLF font.
-  Form11->RichEdit1->Width = Form11->Width - (mlfont::FontLoaded ? 314 : 32);
-  Form11->Image22->Left = Form11->RichEdit1->Left + Form11->RichEdit1->Width + 9;
-  if (Form11->ShowModal() == 1 && Unit11::abmp) {
-    WriteUndo();
-    const TColor key = Shape2->Brush->Color == clWhite ? TColor(0x008000) : clWhite;
-    const int g = Unit1::z3d / 2, b = Unit1::z3d - g;
-    const bool in3d = N74->Checked;
-    if (Unit1::transopt > 0 && IsUniPal()) {
-      TBitmap* mask = new_mask(key);
-      mask->Canvas->Draw(Unit11::picx, Unit11::picy, Unit11::abmp);
-      UnSetBmClip(mask);
-      blend_mask(mask, key, true);
-      Lg::fo(mask);
-    } else if (in3d) {
-      Unit11::DrawTransparentBmp(Unit1::bm->Canvas, Unit11::picx + g, Unit11::picy, Unit11::abmp, key);
-      if (Unit1::wascb && Unit1::cbm) Unit11::DrawTransparentBmp(Unit1::cbm->Canvas, Unit11::picx - b, Unit11::picy, Unit11::abmp, key);
-      if (Unit1::OldMode && Unit11::abmp256) {
-        Unit11::DrawTransparentBmp(Unit1::bm256->Canvas, Unit11::picx + g, Unit11::picy, Unit11::abmp256, key);
-        if (Unit1::wascb && Unit1::cbm256)
-          Unit11::DrawTransparentBmp(Unit1::cbm256->Canvas, Unit11::picx - b, Unit11::picy, Unit11::abmp256, key);
-      }
-    } else {
-      Unit11::DrawTransparentBmp(Unit1::bm->Canvas, Unit11::picx, Unit11::picy, Unit11::abmp, key);
-      if (Unit1::OldMode && Unit11::abmp256)
-        Unit11::DrawTransparentBmp(Unit1::bm256->Canvas, Unit11::picx, Unit11::picy, Unit11::abmp256, key);
-    }
-  }
-  Lg::fo(Unit11::r);
-  Lg::fo(Unit11::abmp);
-  Lg::fo(Unit11::abmp256);
-  RepaintImg();
-}

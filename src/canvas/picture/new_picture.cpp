@@ -6,9 +6,8 @@
 #include "canvas/picture/picture_limits.h"
 #include "canvas/unit1_globals.h"
 #include "canvas/picture/unit2_globals.h"
-#include "imaging/builtin_palettes.h"
-#include "imaging/form3.h"
-#include "imaging/rainbow_tables.h"
+#include "core/builtin_palettes.h"
+#include "canvas/window_hooks.h"
 #include "platform/bitmap.h"
 #include "platform/com_controls.h"
 #include "platform/edits.h"
@@ -173,8 +172,7 @@ void TForm1::N2Click(TObject* Sender) {
     Unit1::curopndfile = AnsiString();
     ShowTitla();
     newmode = to_8bit;
-    Form3->PageControl1->ActivePageIndex = newmode ? 0 : 2;   // the palette window's page of the mode
-    Form3->PageControl1Change(Form3->PageControl1);
+    if (canvas::hooks::palette_mode_changed) canvas::hooks::palette_mode_changed(newmode);
     if (newmode && !Unit1::OldMode && Unit1::wascb) {
       Unit1::wascb = false;
       Lg::fo(Unit1::cbm);
@@ -208,7 +206,7 @@ void TForm1::N2Click(TObject* Sender) {
   // 8. The palette.
   if (resets_colours(v)) {
     if (v == Variant::CreateFile) {
-      if (const imaging::BuiltinPalette* p = imaging::find_builtin_palette(Unit2::palres.c_str())) {
+      if (const core::BuiltinPalette* p = core::find_builtin_palette(Unit2::palres.c_str())) {
         for (int i = 0; i < 768; ++i) Unit1::Palette[i] = (*p->data)[i];
         Unit1::unipalcc = p->uni_size_code;
         TMenuItem* const size_items[6] = {N2562, N1282, N642, N322, N169, N811};
@@ -218,7 +216,7 @@ void TForm1::N2Click(TObject* Sender) {
       }
     }
     ShowUniCC();
-    Unit1::Recre2();
+    if (canvas::hooks::palette_replaced) canvas::hooks::palette_replaced();
   }
 
   // 9. Colours and the index plane.

@@ -7,7 +7,7 @@
 #include "platform/edits.h"
 #include "platform/image.h"
 #include "platform/std_controls.h"
-#include "imaging/builtin_palettes.h"
+#include "core/builtin_palettes.h"
 #include "platform/bitmap.h"
 #include "platform/keyboard.h"
 #include "ui/digit_pad.h"
@@ -217,7 +217,7 @@ void TForm2::RadioButton3Click(TObject* Sender) {
     if (PaletteButton(i)->Checked) chosen = i;
   if (chosen < 0) return;
   Unit2::palres = kChoices[chosen].name;
-  const imaging::BuiltinPalette* pal = imaging::find_builtin_palette(kChoices[chosen].name);
+  const core::BuiltinPalette* pal = core::find_builtin_palette(kChoices[chosen].name);
   const int count = kChoices[chosen].preview_colours;
   TBitmap* preview = Lg::TBC();
   preview->SetSize(Image3->Width, Image3->Height);

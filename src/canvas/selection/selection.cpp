@@ -16,8 +16,6 @@
 #include "platform/scrolling.h"
 #include "platform/edits.h"
 #include "platform/std_controls.h"
-#include "text/form11.h"
-#include "text/unit11.h"
 #include "ui/form12.h"
 #include "ui/form5.h"
 #include "ui/lg.h"
@@ -28,20 +26,7 @@ namespace {
 
 using canvas::ert_text;
 using canvas::gr_text;
-
-// Copies the w by h block at (sx, sy) of src to (dx, dy) of dst, raw pixels, cut to both
-// bitmaps (a block partly off either side copies only what overlaps).
-void copy_block(const TBitmap& src, int sx, int sy, TBitmap& dst, int dx, int dy, int w, int h) {
-  std::int64_t x0 = 0, y0 = 0, x1 = w, y1 = h;   // block-relative, 64-bit against overflow
-  x0 = std::max({x0, -std::int64_t(sx), -std::int64_t(dx)});
-  y0 = std::max({y0, -std::int64_t(sy), -std::int64_t(dy)});
-  x1 = std::min({x1, std::int64_t(src.Width) - sx, std::int64_t(dst.Width) - dx});
-  y1 = std::min({y1, std::int64_t(src.Height) - sy, std::int64_t(dst.Height) - dy});
-  if (x0 >= x1 || y0 >= y1) return;
-  const std::size_t bytes = std::size_t(x1 - x0) * sizeof(std::uint32_t);
-  for (std::int64_t j = y0; j < y1; ++j)
-    std::memcpy(dst.row32(int(dy + j)) + (dx + x0), src.row32(int(sy + j)) + (sx + x0), bytes);
-}
+using canvas::copy_block;
 
 // Fills the selection rectangle of b (cut to b) with one raw pixel value.
 void fill_block(TBitmap& b, int x, int y, int w, int h, std::uint32_t value) {
@@ -121,33 +106,6 @@ void TForm1::InvertSelection(int x1, int y1, int w1, int h1) {
     }
     SetProgressBar(x - x1 + 1);
   }
-  RepaintImg();
-}
-
-bool TForm1::position_clipboard(int stax, int stay, int mode) {
-  Unit11::pastemode = mode;
-  Unit11::EditMode = false;
-  Unit11::OldMode = Unit1::OldMode;
-  Lg::fo(Unit11::r);
-  Unit11::r = Lg::TBC();
-  Unit11::r->Assign(Unit1::cbm);
-  Unit11::FC = Unit1::FC;
-  Unit11::RFC = GetPalCol(Unit1::FC);
-  Form11->prepare_positioning(Unit1::bm, stax, stay);
-  Form11->Panel29->Color = Lg::flagon;
-  Form11->Panel30->Color = Lg::flagon;
-  return Form11->ShowModal() == 1;
-}
-
-void TForm1::PasteFromCB(int stax, int stay) {
-  if (!Form11 || !Unit1::cbm) return;
-  if (position_clipboard(stax, stay, 1)) {
-    WriteUndo();
-    const int w = Unit1::cbm->Width, h = Unit1::cbm->Height;
-    copy_block(*Unit1::cbm, 0, 0, *Unit1::bm, Unit11::picx, Unit11::picy, w, h);
-    if (Unit1::OldMode && Unit1::bm256 && Unit1::cbm256) copy_block(*Unit1::cbm256, 0, 0, *Unit1::bm256, Unit11::picx, Unit11::picy, w, h);
-  }
-  Lg::fo(Unit11::r);
   RepaintImg();
 }
 
@@ -320,3 +278,39 @@ void TForm1::Image3Click(TObject*) {
   }
   if (!refused) Unit1::lastsel = chosen;
 }
+
+void TForm1::CheckSelBorders() {
+  if (!Unit1::bm) return;
+  const int w = Unit1::bm->Width, h = Unit1::bm->Height;
+  // A width or height below 1 is a corner taken leftwards or upwards: read it as the display
+  // does before cutting, or the display would widen what is left afterwards.
+  long long x = Unit1::SelX, y = Unit1::SelY, sw = Unit1::SelW, sh = Unit1::SelH;
+  if (sw < 1) x += sw - 1, sw = 2 - sw;
+  if (sh < 1) y += sh - 1, sh = 2 - sh;
+  int x1 = int(std::clamp<long long>(x, 0, w)), y1 = int(std::clamp<long long>(y, 0, h));
+  sw = std::clamp<long long>(sw, 0, w - x1), sh = std::clamp<long long>(sh, 0, h - y1);
+  // A selection that lay wholly beyond the right or bottom edge (undo to a smaller picture, a
+  // restored session) would be left empty, and the display would then widen the empty
+  // rectangle one pixel past the edge: it becomes the whole picture instead.
+  if (sw == 0 || sh == 0) x1 = 0, y1 = 0, sw = w, sh = h;
+  if (x1 == Unit1::SelX && y1 == Unit1::SelY && sw == Unit1::SelW && sh == Unit1::SelH) return;
+  Unit1::SelX = x1, Unit1::SelY = y1, Unit1::SelW = int(sw), Unit1::SelH = int(sh);
+  StatusBar1->Panels->Items[3]->Text = IntToStr(x1) + ":" + IntToStr(y1) + "-" + IntToStr(x1 + int(sw) - 1) + ":" +
+                                       IntToStr(y1 + int(sh) - 1) + " (" + IntToStr(int(sw)) + "x" + IntToStr(int(sh)) + ")";
+}
+
+namespace canvas {
+// Copies the w by h block at (sx, sy) of src to (dx, dy) of dst, raw pixels, cut to both
+// bitmaps (a block partly off either side copies only what overlaps).
+void copy_block(const TBitmap& src, int sx, int sy, TBitmap& dst, int dx, int dy, int w, int h) {
+  std::int64_t x0 = 0, y0 = 0, x1 = w, y1 = h;   // block-relative, 64-bit against overflow
+  x0 = std::max({x0, -std::int64_t(sx), -std::int64_t(dx)});
+  y0 = std::max({y0, -std::int64_t(sy), -std::int64_t(dy)});
+  x1 = std::min({x1, std::int64_t(src.Width) - sx, std::int64_t(dst.Width) - dx});
+  y1 = std::min({y1, std::int64_t(src.Height) - sy, std::int64_t(dst.Height) - dy});
+  if (x0 >= x1 || y0 >= y1) return;
+  const std::size_t bytes = std::size_t(x1 - x0) * sizeof(std::uint32_t);
+  for (std::int64_t j = y0; j < y1; ++j)
+    std::memcpy(dst.row32(int(dy + j)) + (dx + x0), src.row32(int(sy + j)) + (sx + x0), bytes);
+}
+}  // namespace canvas

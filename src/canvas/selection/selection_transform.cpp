@@ -8,16 +8,15 @@
 #include "canvas/display/draw_support.h"
 #include "canvas/form1.h"
 #include "canvas/shell/list_choice.h"
-#include "formats/open_routine.h"
+#include "canvas/picture/open_state.h"
 #include "canvas/selection/rotation_kernel.h"
 #include "canvas/unit1_globals.h"
-#include "formats/form21.h"
+#include "canvas/selection/multibuffer_state.h"
 #include "platform/bitmap.h"
 #include "platform/forms.h"
 #include "platform/image.h"
 #include "platform/menus.h"
 #include "platform/std_controls.h"
-#include "text/unit11.h"
 #include "ui/form12.h"
 #include "ui/form20.h"
 #include "ui/lg.h"
@@ -113,71 +112,6 @@ void TForm1::RotateSelection(int ugl, int rottyp, int twityp) {
 }
 
 // ---- special paste
-
-void TForm1::SuperPasteFromCB(int stax, int stay) {
-  if (!Unit1::bm || !Unit1::cbm || (Unit1::OldMode && !Unit1::cbm256)) return;
-  Unit1::istc = false;
-  Unit1::TCV = 0;
-  const bool alpha = Unit1::alphacomp && Unit1::alphacomp->Width == Unit1::cbm->Width && Unit1::alphacomp->Height == Unit1::cbm->Height;
-  int mode = 1;
-  if (!alpha) {
-    const int picked = GetColorFromCB();
-    if (picked < 0) return;
-    if (picked == 1) {
-      Unit1::istc = true;
-      Unit11::cltrans = TColor(GetPalCol(Unit1::TCV));
-      mode = 2;
-    }
-  }
-  const bool placed = position_clipboard(stax, stay, mode);
-  Lg::fo(Unit11::r);
-  if (!placed) return;
-  AttachSamplesShowBvl(31, 32);
-  const int loop = ShowBvl(gr_text(188), gr_text(189), gr_text(190), gr_text(191));
-  if (loop < 0) return;
-  int t = 0;
-  const bool uni = IsUniPal();
-  if (uni) {
-    PrepareForceEff(gr_text(73), gr_text(74), gr_text(75), 0, 100, 0, true);
-    t = GetForceEff();
-    if (t < 0) return;
-  }
-  WriteUndo();
-  Unit1::lockd = true;
-  const int w = Unit1::cbm->Width, h = Unit1::cbm->Height;
-  PrepareProgressBar(gr_text(188), 0, h, 0);
-  for (int j = 0; j < h; ++j) {
-    for (int i = 0; i < w; ++i) {
-      int x = Unit11::picx + i, y = Unit11::picy + j;
-      if (loop == 1) {
-        x = floored_mod(x, Unit1::bm->Width);
-        y = floored_mod(y, Unit1::bm->Height);
-      }
-      if (!IsInBitmap(Unit1::bm, x, y)) continue;
-      const int c = GetCB(i, j);
-      if (Unit1::istc && c == Unit1::TCV) continue;
-      if (!uni) {
-        SetPica(x, y, c);
-        continue;
-      }
-      const int p = GetPica(x, y);
-      const int src[3] = {R(c), G(c), B(c)}, dst[3] = {R(p), G(p), B(p)};
-      int out[3];
-      if (alpha) {
-        const TColor a = Unit1::alphacomp->pixel_color(i, j);
-        const int grey = (GetRValue(a) + GetGValue(a) + GetBValue(a)) / 3;
-        const int o = (100 - t) * grey / 100;
-        for (int k = 0; k < 3; ++k) out[k] = (src[k] * o + dst[k] * (255 - o)) / 255;
-      } else {
-        for (int k = 0; k < 3; ++k) out[k] = (src[k] * (100 - t) + t * dst[k]) / 100;
-      }
-      SetPica(x, y, GetUniCol(out[0], out[1], out[2]));
-    }
-    SetProgressBar(j + 1);
-  }
-  Unit1::lockd = false;
-  RepaintImg();
-}
 
 void TForm1::N47Click(TObject*) {
   if (!Unit1::bm || clipboard_empty_refused()) return;
@@ -323,26 +257,3 @@ bool TForm1::rotate_command() {
   RotateSelection(Unit20::curfang, Unit1::rotmet, Unit1::twimet);
   return true;
 }
-
-// ---- the multibuffer key
-
-void TForm1::Panel42Click(TObject*) {
-  if (Unit1::OldMode) {
-    Unit1::MsgBoxExcl(gr_text(242), "Morlinta");
-    return;
-  }
-  if (clipboard_refused_in_3d()) return;
-  Unit21::wascb = Unit1::wascb && Unit1::cbm;
-  Unit21::cbmh = Unit21::wascb ? Unit1::cbm : nullptr;
-  if (Form21->ShowModal() != mrOk) return;
-  const TBitmap* taken = Form21->Image1->Picture->Bitmap;
-  if (taken->Width < 1 || taken->Height < 1) return;   // nothing shown: the clipboard stays
-  if (!Unit1::cbm) Unit1::cbm = Lg::TBC();
-  Unit1::cbm->Assign(taken);
-  Unit1::cbm->PixelFormat = pf32bit;
-  Unit1::wascb = true;
-  ZeroBMpointers();
-  Unit1::oldtbi = nullptr;
-}
-
-void TForm1::multibuffer1Click(TObject* Sender) { Panel42Click(Sender); }

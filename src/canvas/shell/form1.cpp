@@ -1,7 +1,7 @@
 // TForm1: construction of the main window: picture, tools, menus.
 #include "canvas/form1.h"
 
-#include "imaging/effect_samples.h"
+#include "canvas/window_hooks.h"
 #include "platform/graphics.h"
 #include "platform/image_list.h"
 #include "platform/menus.h"
@@ -51,7 +51,7 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   effimg = new TImageList(this);
   effimg->Width = 50;
   effimg->Height = 50;
-  imaging::draw_effect_samples(effimg);
+  if (canvas::hooks::draw_effect_samples) canvas::hooks::draw_effect_samples(effimg);
   create_shell_controls();
   create_cursor_controls();   // placed in the shell's layout
   create_keypad_controls();

@@ -3,10 +3,9 @@
 // hints, relays from the tool strip and the painters of button faces.
 #include <cmath>
 
-#include "app/form4.h"
+#include "canvas/window_hooks.h"
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
-#include "imaging/unit3_globals.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/com_controls.h"
@@ -75,16 +74,6 @@ void TForm1::N52Click(TObject*) {
 
 void TForm1::InstrumentClick(TObject*) { Image2Click(nullptr); }
 
-// The palette window with a left click picking the foreground (FC) or the background (BC) colour.
-void TForm1::ForecolorClick(TObject*) {
-  Unit3::FCsel = true;
-  Panel1Click(Shape2);
-}
-
-void TForm1::BackcolorClick(TObject*) {
-  Unit3::FCsel = false;
-  Panel1Click(Shape3);
-}
 void TForm1::SelecttClick(TObject*) { Image3Click(nullptr); }
 void TForm1::PickColorClick(TObject*) { N20Click(Unit1::Form1); }
 void TForm1::Maximize1Click(TObject* Sender) { maximiz1Click(Sender); }
@@ -93,11 +82,9 @@ void TForm1::Prevu1Click(TObject* Sender) { PanelprevClick(Sender); }
 
 // ---- layouts
 
+
 void TForm1::retouch_windows() {
-  if (!Form4) return;
-  Form4->MassUTOU();
-  Form4->MassTOU();
-  Form4->MassDPH();
+  if (canvas::hooks::retouch_windows) canvas::hooks::retouch_windows();
 }
 
 void TForm1::laypanClick(TObject*) {

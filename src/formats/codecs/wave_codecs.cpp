@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <gsm.h>
 
 #include "platform/late_table.h"
@@ -300,6 +301,26 @@ void GsmCoder::encode(const std::int16_t* in, std::uint8_t* out) {
   std::copy(in, in + kGsmSamples, frame);
   api->gsm_encode(g, frame, out);
   api->gsm_encode(g, frame + 160, out + 32);
+}
+
+std::array<std::uint8_t, 44> pcm_wav_header(int chans, int rate, int bits, std::uint32_t data_size) {
+  std::array<std::uint8_t, 44> h{};
+  const auto le = [&h](std::size_t at, std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) h[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
+  };
+  std::memcpy(h.data(), "RIFF", 4);
+  le(4, data_size + 36, 4);
+  std::memcpy(h.data() + 8, "WAVEfmt ", 8);
+  le(16, 16, 4);
+  le(20, 1, 2);
+  le(22, std::uint32_t(chans), 2);
+  le(24, std::uint32_t(rate), 4);
+  le(28, std::uint32_t(rate) * std::uint32_t(chans) * std::uint32_t(bits / 8), 4);
+  le(32, std::uint32_t(bits / 8 * chans), 2);
+  le(34, std::uint32_t(bits), 2);
+  std::memcpy(h.data() + 36, "data", 4);
+  le(40, data_size, 4);
+  return h;
 }
 
 }  // namespace formats

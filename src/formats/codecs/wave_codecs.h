@@ -2,12 +2,17 @@
 // 16-bit samples: mu-law and A-law, IMA ADPCM, MS ADPCM, and GSM 6.10 in its WAV packing over
 // libgsm. Pure code: no windows, no globals; sizes are checked by the caller (codec_stream.h).
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 namespace formats {
+
+// The 44-byte header of a PCM WAV file holding data_size bytes.
+std::array<std::uint8_t, 44> pcm_wav_header(int chans, int rate, int bits, std::uint32_t data_size);
+
 
 // ---- G.711: one byte per sample
 std::int16_t ulaw_decode(std::uint8_t b);

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "imaging/resample_kernel.h"
+#include "core/resample_kernel.h"
 
 namespace DIBitmap {
 
@@ -134,18 +134,18 @@ Frame conform(const Frame& f, int width, int height, bool paletted, const core::
       idx.width = f.index.width;
       idx.height = f.index.height;
       idx.pixels.assign(f.index.pixels.begin(), f.index.pixels.end());
-      if (!same_size) idx = imaging::resample_simple(idx, width, height);
+      if (!same_size) idx = core::resample_simple(idx, width, height);
       for (std::size_t i = 0; i < out.index.pixels.size(); ++i) out.index.pixels[i] = std::uint8_t(idx.pixels[i]);
       return out;
     }
     core::Image32 c = colours_of(f);
-    if (!same_size) c = imaging::resample_universal(c, width, height);
+    if (!same_size) c = core::resample_universal(c, width, height);
     std::unordered_map<std::uint32_t, std::uint8_t> memo;
     for (std::size_t i = 0; i < out.index.pixels.size(); ++i) out.index.pixels[i] = nearest(palette, c.pixels[i], memo);
     return out;
   }
   out.rgb = colours_of(f);
-  if (!same_size) out.rgb = imaging::resample_universal(out.rgb, width, height);
+  if (!same_size) out.rgb = core::resample_universal(out.rgb, width, height);
   out.rgb.alpha.clear();
   return out;
 }

@@ -16,7 +16,7 @@ extern "C" {
 #include "formats/codecs/image.h"
 #include "formats/video/avi_codes.h"
 #include "platform/late_table.h"
-#include "sound/files/sound_formats.h"
+#include "formats/codecs/wave_codecs.h"
 
 namespace formats::avi {
 
@@ -424,7 +424,7 @@ std::int32_t save_pcm_wav(const Av& av, const std::string& path, Source& src) {
   }
   // Whole sample blocks only; a torn last block is cut off.
   const std::uint32_t data = std::uint32_t(size - size % block);
-  const auto head = sound::pcm_wav_header(chans, p->sample_rate, bits, data);
+  const auto head = formats::pcm_wav_header(chans, p->sample_rate, bits, data);
   ok = ok && std::fseek(f, 0, SEEK_SET) == 0 && std::fwrite(head.data(), 1, head.size(), f) == head.size();
   ok = (std::fclose(f) == 0) && ok;
   if (ok && data != size) {

@@ -2,10 +2,11 @@
 // the focus routine.
 #include "net/form28.h"
 
-#include "app/form4.h"
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
 #include "net/form30.h"
+#include "net/settings_files.h"
+#include "ui/program_state.h"
 #include "net/irc_client.h"
 #include "platform/edits.h"
 #include "platform/image.h"
@@ -212,7 +213,7 @@ void TForm28::FormClose(TObject*, TCloseAction&) {
   Unit28::mousmode = false;
   if (Unit28::mainmode == 1) DoDisconnect();
   try {
-    Form4->SaveChatIni();
+    net::save_chat_ini();
   } catch (...) {
   }
   end_of_tool_run();

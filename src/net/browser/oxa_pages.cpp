@@ -7,9 +7,10 @@
 #include <string>
 #include <utility>
 
-#include "app/form4.h"
 #include "net/addresses.h"
 #include "net/form28.h"
+#include "net/settings_files.h"
+#include "ui/program_state.h"
 #include "platform/edits.h"
 #include "platform/file_replace.h"
 #include "platform/program_folder.h"
@@ -84,7 +85,7 @@ bool read_line(std::ifstream& in, std::string& s) {
 }
 }  // namespace
 
-void TForm4::CheckOxaIni() {
+void net::check_oxa_ini() {
   const std::string path = in_folder("oxa.ini");
   if (FileExists(AnsiString::FromUtf8(path))) return;
   PageWriter w(path);
@@ -95,9 +96,9 @@ void TForm4::CheckOxaIni() {
   if (!w.save()) throw EFCreateError("Cannot create file \"" + AnsiString::FromUtf8(path) + "\"");
 }
 
-void TForm4::AppendToOxaIni(const AnsiString& nama, const AnsiString& adra) {
+void net::append_to_oxa_ini(const AnsiString& nama, const AnsiString& adra) {
   const std::string path = in_folder("oxa.ini");
-  if (!FileExists(AnsiString::FromUtf8(path))) CheckOxaIni();
+  if (!FileExists(AnsiString::FromUtf8(path))) check_oxa_ini();
   // The file grows as a whole: a failed save never leaves half a bookmark behind.
   std::ifstream in(path, std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -120,8 +121,8 @@ void TForm28::ShowBookmarks() {
 }
 
 void TForm28::AddBookmark() {
-  Form4->CheckOxaIni();
-  Form4->AppendToOxaIni(Unit28::wb->LocationName(), Unit28::wb->LocationURL());
+  net::check_oxa_ini();
+  net::append_to_oxa_ini(Unit28::wb->LocationName(), Unit28::wb->LocationURL());
   ShowBookmarks();
 }
 

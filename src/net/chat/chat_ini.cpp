@@ -3,8 +3,8 @@
 #include <fstream>
 #include <string>
 
-#include "app/form4.h"
 #include "net/form30.h"
+#include "net/settings_files.h"
 #include "platform/edits.h"
 #include "platform/file_replace.h"
 #include "platform/program_folder.h"
@@ -50,11 +50,11 @@ std::string protected_password(const std::string& password) {
 }
 }  // namespace
 
-void TForm4::CheckChatIni() {
-  if (!FileExists(AnsiString::FromUtf8(chat_ini_path()))) SaveChatIni();
+void net::check_chat_ini() {
+  if (!FileExists(AnsiString::FromUtf8(chat_ini_path()))) net::save_chat_ini();
 }
 
-void TForm4::SaveChatIni() {
+void net::save_chat_ini() {
   TForm30* f = Form30;
   const std::string line4 = protected_password(f->Edit8->Text.get().str());
   std::string out;
@@ -66,7 +66,7 @@ void TForm4::SaveChatIni() {
   if (!platform::replace_file(chat_ini_path(), out)) throw EWriteError("Cannot write file \"" + AnsiString::FromUtf8(chat_ini_path()) + "\"");
 }
 
-void TForm4::LoadChatIni() {
+void net::load_chat_ini() {
   std::ifstream in(chat_ini_path(), std::ios::binary);
   if (!in) throw EFOpenError("Cannot open file \"" + AnsiString::FromUtf8(chat_ini_path()) + "\"");
   TForm30* f = Form30;

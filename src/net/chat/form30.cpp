@@ -3,11 +3,12 @@
 
 #include <string_view>
 
-#include "app/form4.h"
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
 #include "net/form28.h"
 #include "net/irc_client.h"
+#include "net/settings_files.h"
+#include "ui/program_state.h"
 #include "platform/edits.h"
 #include "platform/image.h"
 #include "platform/keyboard.h"
@@ -236,7 +237,7 @@ void TForm30::FormKeyPress(TObject*, char& Key) {
 
 void TForm30::Panel1Click(TObject*) {
   try {
-    Form4->SaveChatIni();
+    net::save_chat_ini();
   } catch (...) {
   }
   Close();
@@ -310,7 +311,7 @@ void TForm30::nick1Click(TObject*) {
 
 void TForm30::Panel2Click(TObject*) {
   try {
-    Form4->SaveChatIni();
+    net::save_chat_ini();
   } catch (...) {
   }
   std::string joins = Edit5->Text.get().str();

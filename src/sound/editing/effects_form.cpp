@@ -12,7 +12,7 @@
 #include "sound/editing/working_stream.h"
 #include "sound/form31.h"
 #include "sound/store/work_files.h"
-#include "soundsrc/form40.h"
+#include "sound/window_hooks.h"
 #include "ui/form12.h"
 #include "ui/form13.h"
 #include "ui/lg.h"
@@ -124,19 +124,14 @@ void TForm31::source_movement(const sound::EffectRange& r) {
     Unit1::MsgBoxStop(G(1001), G(1000));
     return;
   }
-  Unit40::sellen = int(r.sf - r.ss + 1);
-  Unit40::discrfreq = Unit31::discrfreq;
-  if (Unit40::Form40->ShowModal() != mrOk) return;
+  if (!sound::hooks::choose_source_path || !sound::hooks::source_path_point) return;
+  if (!sound::hooks::choose_source_path(int(r.sf - r.ss + 1), Unit31::discrfreq)) return;
   sound::MovementRange m;
   m.ss = r.ss;
   m.sf = r.sf;
   m.rate = Unit31::discrfreq;
   m.bits = r.bits;
-  auto pos = [](std::int64_t k, double& x, double& y) {
-    Unit40::Form40->GetPoint(int(k));
-    x = Unit40::rx;
-    y = Unit40::ry;
-  };
+  auto pos = [](std::int64_t k, double& x, double& y) { sound::hooks::source_path_point(k, x, y); };
   run_effect(this, [&](auto& s, const sound::EditProgress& p) { sound::move_source(s, m, pos, p); });
 }
 

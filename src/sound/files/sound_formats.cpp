@@ -9,13 +9,6 @@ namespace sound {
 namespace {
 std::uint32_t le32(const std::uint8_t* p) { return std::uint32_t(p[0] | (p[1] << 8) | (p[2] << 16)) | (std::uint32_t(p[3]) << 24); }
 std::uint16_t le16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
-void put32(std::uint8_t* p, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = std::uint8_t(v >> (8 * i));
-}
-void put16(std::uint8_t* p, std::uint16_t v) {
-  p[0] = std::uint8_t(v);
-  p[1] = std::uint8_t(v >> 8);
-}
 int hex_digit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -90,23 +83,6 @@ WavStatus walk_wav(std::span<const std::uint8_t> file, WavLayout& out, std::vect
         return true;
       },
       file.size(), out, packed_fmt, packed_fmt_max);
-}
-
-std::array<std::uint8_t, 44> pcm_wav_header(int chans, int rate, int bits, std::uint32_t data_size) {
-  std::array<std::uint8_t, 44> h{};
-  std::memcpy(h.data(), "RIFF", 4);
-  put32(h.data() + 4, data_size + 36);
-  std::memcpy(h.data() + 8, "WAVEfmt ", 8);
-  put32(h.data() + 16, 16);
-  put16(h.data() + 20, 1);
-  put16(h.data() + 22, std::uint16_t(chans));
-  put32(h.data() + 24, std::uint32_t(rate));
-  put32(h.data() + 28, std::uint32_t(rate) * std::uint32_t(chans) * std::uint32_t(bits / 8));
-  put16(h.data() + 32, std::uint16_t(bits / 8 * chans));
-  put16(h.data() + 34, std::uint16_t(bits));
-  std::memcpy(h.data() + 36, "data", 4);
-  put32(h.data() + 40, data_size);
-  return h;
 }
 
 bool parse_int(std::string_view s, std::int64_t& out) {

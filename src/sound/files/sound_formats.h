@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/codecs/wave_codecs.h"
+
 namespace sound {
 
 // The data model of the store: 1 or 2 channels, 8 or 16 bits, a rate of at least 1.
@@ -52,8 +54,7 @@ WavStatus walk_wav(const ReadAt& read_at, std::uint64_t file_size, WavLayout& ou
 WavStatus walk_wav(std::span<const std::uint8_t> file, WavLayout& out, std::vector<std::uint8_t>* packed_fmt = nullptr,
                    std::size_t packed_fmt_max = 0);
 
-// The 44-byte header of a PCM WAV file holding data_size bytes.
-std::array<std::uint8_t, 44> pcm_wav_header(int chans, int rate, int bits, std::uint32_t data_size);
+using formats::pcm_wav_header;
 
 // ---- the sound array text
 struct SoundArray {

@@ -18,7 +18,7 @@
 #include "sound/store/work_files.h"
 #include "sound/wbr/instruments.h"
 #include "sound/wbr/interpreter.h"
-#include "soundsrc/form39.h"
+#include "sound/window_hooks.h"
 #include "ui/form12.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
@@ -28,9 +28,7 @@ namespace {
 // The note input window shows the line progress of its test play on its own bar while that
 // bar is visible.
 void mirror_note_input_bar(int position, int max) {
-  if (!Form39 || !Form39->ProgressBar1->Visible) return;
-  Form39->ProgressBar1->Max = max;
-  Form39->ProgressBar1->Position = position;
+  if (sound::hooks::note_input_progress) sound::hooks::note_input_progress(position, max);
 }
 
 class FormHost : public wbr::Host {

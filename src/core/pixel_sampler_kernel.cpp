@@ -1,10 +1,10 @@
 // src/imaging/pixel_sampler_kernel.cpp: the fractional-point sampler that rotation and resize share.
-#include "imaging/pixel_sampler_kernel.h"
+#include "core/pixel_sampler_kernel.h"
 
-namespace imaging {
+namespace core {
 
 Sample sample_point(const PixelAt& pixel, int w, int h, double x, double y, bool nearest) {
   return sample_point_of(pixel, w, h, x, y, nearest);
 }
 
-}  // namespace imaging
+}  // namespace core

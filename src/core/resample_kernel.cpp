@@ -1,5 +1,5 @@
 // src/imaging/resample_kernel.cpp: Simple, Smart and Universal raster resize.
-#include "imaging/resample_kernel.h"
+#include "core/resample_kernel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "imaging/pixel_sampler_kernel.h"
+#include "core/pixel_sampler_kernel.h"
 
-namespace imaging {
+namespace core {
 namespace {
 
 core::Image32 sized(int w, int h) {
@@ -167,4 +167,4 @@ core::Image32 resample_universal(const core::Image32& colours, int tw, int th, c
   return out;
 }
 
-}  // namespace imaging
+}  // namespace core

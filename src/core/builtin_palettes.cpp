@@ -1,9 +1,9 @@
-// src/imaging/builtin_palettes.cpp: the built-in palettes, built by the compiler from rules and tables.
-#include "imaging/builtin_palettes.h"
+// src/core/builtin_palettes.cpp: the built-in palettes, built by the compiler from rules and tables.
+#include "core/builtin_palettes.h"
 
 #include "core/uni_palette.h"
 
-namespace imaging {
+namespace core {
 namespace {
 
 using Rgb = std::array<std::uint8_t, 3>;
@@ -125,4 +125,4 @@ const BuiltinPalette* find_builtin_palette(std::string_view name) {
   return nullptr;
 }
 
-}  // namespace imaging
+}  // namespace core

@@ -2,9 +2,9 @@
 // window reads and shows that window modally.
 #include <string>
 
-#include "app/form4.h"
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
+#include "ui/program_state.h"
 #include "net/addresses.h"
 #include "net/form28.h"
 #include "net/form30.h"

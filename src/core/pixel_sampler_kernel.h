@@ -1,4 +1,4 @@
-// src/imaging/pixel_sampler_kernel.h: a picture sampled at a fractional point; no Qt, no forms.
+// src/core/pixel_sampler_kernel.h: a picture sampled at a fractional point; no Qt, no forms.
 #pragma once
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace imaging {
+namespace core {
 
 // Colour (0x00BBGGRR) of pixel (x, y), inside 0..w-1, 0..h-1.
 using PixelAt = std::function<std::int32_t(int x, int y)>;
@@ -60,4 +60,4 @@ Sample sample_point_of(const Pixel& pixel, int w, int h, double x, double y, boo
 
 Sample sample_point(const PixelAt& pixel, int w, int h, double x, double y, bool nearest);
 
-}  // namespace imaging
+}  // namespace core

@@ -1,4 +1,4 @@
-// src/imaging/builtin_palettes.h: the fourteen palettes compiled into the program, found by name.
+// src/core/builtin_palettes.h: the fourteen palettes compiled into the program, found by name.
 // Pure data: no Qt, no forms.
 #pragma once
 #include <array>
@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-namespace imaging {
+namespace core {
 
 // 256 entries of red, green, blue bytes: the layout of a .pal file.
 using Rgb768 = std::array<std::uint8_t, 768>;
@@ -24,4 +24,4 @@ std::span<const BuiltinPalette> builtin_palettes();
 // The palette of that name, matched without regard to ASCII case; nullptr when there is none.
 const BuiltinPalette* find_builtin_palette(std::string_view name);
 
-}  // namespace imaging
+}  // namespace core

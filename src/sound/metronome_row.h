@@ -1,4 +1,4 @@
-// src/soundsrc/metronome_row.h: the drawn metronome shared by the note input window and the
+// src/sound/metronome_row.h: the drawn metronome shared by the note input window and the
 // recording window: a row of A circles that fills up beat by beat.
 #pragma once
 

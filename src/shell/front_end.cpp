@@ -1,7 +1,7 @@
 // The music generator's items of the main menu: play or stop, the settings list, the batch
 // export of new songs, and saving (or handing to the sound editor) the song that plays. The
 // generator window stays hidden; these drive its controls as its own buttons would.
-#include "music/front_end.h"
+#include "shell/front_end.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-// src/music/front_end.h: the state of the music generator's main-menu items (the handlers are
+// src/shell/front_end.h: the state of the music generator's main-menu items (the handlers are
 // TForm1 members, see canvas/form1.h).
 #pragma once
 

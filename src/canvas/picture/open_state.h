@@ -1,4 +1,4 @@
-// src/formats/open_routine.h: state of the central open routine that its callers read and set.
+// src/canvas/picture/open_state.h: state of the central open routine that its callers read and set.
 #pragma once
 
 namespace Unit1 {

@@ -8,7 +8,7 @@
 #include "canvas/unit1_globals.h"
 #include "imaging/form3.h"
 #include "imaging/rainbow_tables.h"
-#include "imaging/unit3_globals.h"
+#include "canvas/palette/unit3_globals.h"
 #include "platform/bitmap.h"
 #include "platform/com_controls.h"
 #include "platform/image.h"

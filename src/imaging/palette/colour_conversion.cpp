@@ -9,7 +9,7 @@
 #include "canvas/shell/list_choice.h"
 #include "canvas/shell/progress_strip_kernel.h"
 #include "canvas/unit1_globals.h"
-#include "imaging/unit3_globals.h"
+#include "canvas/palette/unit3_globals.h"
 #include "platform/bitmap.h"
 #include "platform/menus.h"
 #include "platform/std_controls.h"

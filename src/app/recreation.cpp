@@ -9,7 +9,7 @@
 #include "formats/form21.h"
 #include "formats/form42.h"
 #include "imaging/form3.h"
-#include "imaging/unit3_globals.h"
+#include "canvas/palette/unit3_globals.h"
 #include "net/form30.h"
 #include "net/form34.h"
 #include "platform/com_controls.h"

@@ -1,10 +1,10 @@
-// src/imaging/resample_kernel.h: the three raster-resize methods over plain pictures; no Qt, no forms.
+// src/core/resample_kernel.h: the three raster-resize methods over plain pictures; no Qt, no forms.
 #pragma once
 #include "core/image.h"
 #include "core/palette.h"
 #include "core/progress.h"
 
-namespace imaging {
+namespace core {
 
 // Simple: each target pixel takes the source pixel at (i * sw / tw, j * sh / th), truncated.
 // Values are copied as they are (colours, or palette indexes in 8-bit mode).
@@ -20,4 +20,4 @@ core::Image32 resample_smart(const core::Image32& src, const core::Palette768* p
 // area averaging (channels truncated). Colours in, colours out; 8-bit callers snap the result.
 core::Image32 resample_universal(const core::Image32& colours, int tw, int th, const core::ProgressFn& progress = {});
 
-}  // namespace imaging
+}  // namespace core

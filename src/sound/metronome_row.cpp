@@ -1,11 +1,11 @@
 // The drawn metronome row of the note input and recording windows.
-#include "soundsrc/metronome_row.h"
+#include "sound/metronome_row.h"
 
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/forms.h"
 #include "platform/image.h"
-#include "soundsrc/note_input_kernel.h"
+#include "sound/metronome_kernel.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
 

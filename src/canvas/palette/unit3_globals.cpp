@@ -1,5 +1,5 @@
 // src/imaging/unit3_globals.cpp: the one definition of each palette-window global.
-#include "imaging/unit3_globals.h"
+#include "canvas/palette/unit3_globals.h"
 
 namespace Unit3 {
 

@@ -4,7 +4,7 @@
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
 #include "imaging/form3.h"
-#include "imaging/unit3_globals.h"
+#include "canvas/palette/unit3_globals.h"
 #include "platform/com_controls.h"
 #include "platform/image.h"
 #include "platform/menus.h"
@@ -147,3 +147,14 @@ void TForm1::toggle_minipalette(TShape* cell) {
 void TForm1::Shape2MouseDown(TObject*, TMouseButton Button, TShiftState, int, int) { colour_cell_down(Shape2, Button); }
 void TForm1::Shape3MouseDown(TObject*, TMouseButton Button, TShiftState, int, int) { colour_cell_down(Shape3, Button); }
 void TForm1::minipalette1Click(TObject*) { toggle_minipalette(Shape2); }
+
+// The palette window with a left click picking the foreground (FC) or the background (BC) colour.
+void TForm1::ForecolorClick(TObject*) {
+  Unit3::FCsel = true;
+  Panel1Click(Shape2);
+}
+
+void TForm1::BackcolorClick(TObject*) {
+  Unit3::FCsel = false;
+  Panel1Click(Shape3);
+}

@@ -1,7 +1,7 @@
 // src/canvas/palette/palette_colours.cpp: TForm1's colour functions over the palette and the UNI palettes.
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
-#include "imaging/unit3_globals.h"
+#include "canvas/palette/unit3_globals.h"
 #include "platform/menus.h"
 #include "platform/std_controls.h"
 

@@ -1,0 +1,65 @@
+// The composition of the program: each lower folder's hook answered by the window above it.
+#include "app/wiring.h"
+
+#include "app/form4.h"
+#include "canvas/form1.h"
+#include "canvas/unit1_globals.h"
+#include "canvas/window_hooks.h"
+#include "formats/form22.h"
+#include "imaging/effect_samples.h"
+#include "imaging/form3.h"
+#include "imaging/rainbow_tables.h"
+#include "music/window_hooks.h"
+#include "platform/com_controls.h"
+#include "platform/menus.h"
+#include "platform/rich_edit.h"
+#include "sound/form31.h"
+#include "sound/window_hooks.h"
+#include "soundsrc/editor_requests.h"
+#include "ui/main_window_hooks.h"
+
+namespace app {
+
+void install_hooks() {
+  // The shared dialogs ask the main window; the answers hold for whichever one is current.
+  ui::main_window::fast_repaint = [] {
+    return Unit1::Form1 && Unit1::Form1->N160 && Unit1::Form1->N160->Checked;
+  };
+  ui::main_window::uni_size_code = [] { return Unit1::unipalcc; };
+
+  canvas::hooks::beta = [] { return Form4 ? Form4->GetBeta() : AnsiString(); };
+  canvas::hooks::retouch_windows = [] {
+    if (!Form4) return;
+    Form4->MassUTOU();
+    Form4->MassTOU();
+    Form4->MassDPH();
+  };
+  canvas::hooks::progress_moved = [](const AnsiString& text, int max, int position) {
+    if (!Form22 || !Form22->Visible) return;
+    Unit22::spb = true;
+    Unit22::spbtext = text;
+    Unit22::spbmax = max;
+    Unit22::spbcur = position;
+    Form22->RepaintFrameinfo();
+  };
+  canvas::hooks::palette_mode_changed = [](bool eight_bit) {
+    if (!Form3) return;
+    Form3->PageControl1->ActivePageIndex = eight_bit ? 0 : 2;   // the palette window's page of the mode
+    Form3->PageControl1Change(Form3->PageControl1);
+  };
+  canvas::hooks::palette_replaced = [] { Unit1::Recre2(); };
+  music::hooks::wbr_exported = [](const AnsiString& program, bool to_pane) {
+    if (!Form31) return;
+    Form31->RichEdit2->Text = program;
+    if (to_pane) Form31->RichEdit1->Text = program;
+  };
+  canvas::hooks::draw_effect_samples = [](TImageList* list) { imaging::draw_effect_samples(list); };
+
+  sound::hooks::show_note_input = soundsrc::show_note_input;
+  sound::hooks::note_input_progress = soundsrc::note_input_progress;
+  sound::hooks::choose_source_path = soundsrc::choose_source_path;
+  sound::hooks::source_path_point = soundsrc::source_path_point;
+  sound::hooks::speak_to_work_file = soundsrc::speak_to_work_file;
+}
+
+}  // namespace app

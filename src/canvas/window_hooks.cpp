@@ -1,0 +1,11 @@
+// The main window's hooks to the windows above it; empty until the program installs them.
+#include "canvas/window_hooks.h"
+
+namespace canvas::hooks {
+std::function<AnsiString()> beta;
+std::function<void()> retouch_windows;
+std::function<void(const AnsiString&, int, int)> progress_moved;
+std::function<void(bool)> palette_mode_changed;
+std::function<void()> palette_replaced;
+std::function<void(TImageList*)> draw_effect_samples;
+}  // namespace canvas::hooks
