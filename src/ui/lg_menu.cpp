@@ -2,7 +2,7 @@
 #include "ui/lg_menu.h"
 
 #include "ui/lg.h"
-#include "ui/lg_menu_catalogue.h"
+#include "ui/texts/lg_menu_catalogue.h"
 #include "ui/main_window_hooks.h"
 
 #include <iterator>

@@ -12,7 +12,7 @@
 #include "sound/wbr/interpreter.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
-#include "ui/lg_wbr_help.h"
+#include "ui/texts/lg_wbr_help.h"
 #include "ui/syntax_colour.h"
 
 namespace {

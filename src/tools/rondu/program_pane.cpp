@@ -21,7 +21,7 @@
 #include "ui/form12.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
-#include "ui/lg_rondu_help.h"
+#include "ui/texts/lg_rondu_help.h"
 #include "ui/syntax_colour.h"
 #include "ui/unit9_painters.h"
 

@@ -1,4 +1,4 @@
-// src/ui/lg_main_rows_2.cpp: rows 800..1102 of the main text table: sound editor, metronome, note input, sound paths, speech, raw data.
+// src/ui/texts/lg_main_rows_2.cpp: rows 800..1102 of the main text table: sound editor, metronome, note input, sound paths, speech, raw data.
 #include "ui/text_table.h"
 
 namespace ui {

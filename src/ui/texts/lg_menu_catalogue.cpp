@@ -1,6 +1,6 @@
-// src/ui/lg_menu_catalogue.cpp: fixed texts of list menus 1..82 of the first table, items in
+// src/ui/texts/lg_menu_catalogue.cpp: fixed texts of list menus 1..82 of the first table, items in
 // index order (features act on item indexes, so the order is part of each feature's contract).
-#include "ui/lg_menu_catalogue.h"
+#include "ui/texts/lg_menu_catalogue.h"
 
 #include <iterator>
 

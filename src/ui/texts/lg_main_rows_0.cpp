@@ -1,4 +1,4 @@
-// src/ui/lg_main_rows_0.cpp: rows 0..399 of the main text table: main window, effects, utilities, fonts, GIF, ICO and 3D.
+// src/ui/texts/lg_main_rows_0.cpp: rows 0..399 of the main text table: main window, effects, utilities, fonts, GIF, ICO and 3D.
 #include "ui/text_table.h"
 
 namespace ui {

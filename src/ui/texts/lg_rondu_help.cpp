@@ -1,6 +1,6 @@
-// src/ui/lg_rondu_help.cpp: the syntax and title help lines of the 8 command words of the 3D
+// src/ui/texts/lg_rondu_help.cpp: the syntax and title help lines of the 8 command words of the 3D
 // program.
-#include "ui/lg_rondu_help.h"
+#include "ui/texts/lg_rondu_help.h"
 
 #include "ui/lg.h"
 #include "ui/text_table.h"

@@ -1,4 +1,4 @@
-// src/ui/lg2_rows.cpp: rows of the second text table: random drawing, templates, alpha paste, palette modes, minipalette.
+// src/ui/texts/lg2_rows.cpp: rows of the second text table: random drawing, templates, alpha paste, palette modes, minipalette.
 #include "ui/text_table.h"
 
 namespace ui {

@@ -1,4 +1,4 @@
-// src/ui/lg_menu_catalogue.h: the fixed texts of the list menus, as compiled-in tables (UTF-8
+// src/ui/texts/lg_menu_catalogue.h: the fixed texts of the list menus, as compiled-in tables (UTF-8
 // source text; the lookup converts to code page 1251). Internal to the list-menu texts.
 #pragma once
 

@@ -1,4 +1,4 @@
-// src/ui/lg_wbr_help.h: the help lines of the WBR command words (unit Lg), by the word's index
+// src/ui/texts/lg_wbr_help.h: the help lines of the WBR command words (unit Lg), by the word's index
 // in the command word table: the syntax line and the title. An index outside 0..24 leaves s as
 // it was.
 #pragma once

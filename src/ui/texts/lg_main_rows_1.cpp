@@ -1,4 +1,4 @@
-// src/ui/lg_main_rows_1.cpp: rows 400..799 of the main text table: 3D, frame sequences, tiles, music, downloads, palette window, scripts.
+// src/ui/texts/lg_main_rows_1.cpp: rows 400..799 of the main text table: 3D, frame sequences, tiles, music, downloads, palette window, scripts.
 #include "ui/text_table.h"
 
 namespace ui {

@@ -1,5 +1,5 @@
-// src/ui/lg_wbr_help.cpp: the syntax and title help lines of the 25 WBR command words.
-#include "ui/lg_wbr_help.h"
+// src/ui/texts/lg_wbr_help.cpp: the syntax and title help lines of the 25 WBR command words.
+#include "ui/texts/lg_wbr_help.h"
 
 #include "ui/lg.h"
 

@@ -1,4 +1,4 @@
-// src/ui/lg_short_tables.cpp: the eleven short text tables of units Lg and Lg2.
+// src/ui/texts/lg_short_tables.cpp: the eleven short text tables of units Lg and Lg2.
 #include "ui/lg.h"
 
 #include "ui/text_table.h"

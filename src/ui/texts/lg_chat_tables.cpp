@@ -1,4 +1,4 @@
-// src/ui/lg_chat_tables.cpp: the chat's two text tables, Lg::TVX (status, event and settings
+// src/ui/texts/lg_chat_tables.cpp: the chat's two text tables, Lg::TVX (status, event and settings
 // texts) and Lg::TVXC (the help lines written at the start of every chat).
 #include "ui/lg.h"
 

@@ -1,6 +1,6 @@
-// src/ui/lg2_menu_catalogue.cpp: fixed texts of list menus 1..18 of the second table, items in
+// src/ui/texts/lg2_menu_catalogue.cpp: fixed texts of list menus 1..18 of the second table, items in
 // index order.
-#include "ui/lg_menu_catalogue.h"
+#include "ui/texts/lg_menu_catalogue.h"
 
 #include <iterator>
 
