@@ -68,6 +68,7 @@ HttpHead parse_http_head(std::string_view head) {
   for (std::size_t i = 9; i < 12; ++i)
     if (status_line[i] < '0' || status_line[i] > '9') return h;
   h.status = (status_line[9] - '0') * 100 + (status_line[10] - '0') * 10 + (status_line[11] - '0');
+  if (h.status < 100) return h;
 
   bool any_coding = false;
   for (std::size_t from = at + 1; from < head.size();) {

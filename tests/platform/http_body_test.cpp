@@ -91,6 +91,7 @@ TEST(HttpHead, EndAndFields) {
       {"HTTP/1.1 200 OK\r\nContent-Length : 5\r\n\r\n", false, 200, false, -1, ""},
       {"HTTP/1.1 200 OK\r\n folded: line\r\n\r\n", false, 200, false, -1, ""},
       {"HTTP/1.1 2x0 OK\r\n\r\n", false, 0, false, -1, ""},
+      {"HTTP/1.1 099 Low\r\n\r\n", false, 0, false, -1, ""},
       {"ICY 200 OK\r\n\r\n", false, 0, false, -1, ""},
   };
   for (const auto& c : cases) {
