@@ -130,13 +130,12 @@ void TForm21::layout_controls() {
 }
 
 void TForm21::RefreshView() {
-  using namespace Unit21;
-  if (bufc > 0) {
-    curb = std::clamp(curb, 0, bufc - 1);
-    const TBitmap* shown = bufr[std::size_t(curb)];
+  if (Unit21::bufc > 0) {
+    Unit21::curb = std::clamp(Unit21::curb, 0, Unit21::bufc - 1);
+    const TBitmap* shown = Unit21::bufr[std::size_t(Unit21::curb)];
     Image1->Picture->Bitmap->Assign(shown);
     Image1->SetBounds(0, 0, shown->Width, shown->Height);
-    Label1->Caption = IntToStr(curb + 1) + "/" + IntToStr(bufc);
+    Label1->Caption = IntToStr(Unit21::curb + 1) + "/" + IntToStr(Unit21::bufc);
   } else {
     Image1->Picture->Bitmap->SetSize(0, 0);
     Image1->SetBounds(0, 0, 1, 1);
@@ -197,34 +196,31 @@ void TForm21::Panel3Click(TObject*) {
 }
 
 void TForm21::Panel4Click(TObject*) {
-  using namespace Unit21;
-  if (bufc == 0) return;
+  if (Unit21::bufc == 0) return;
   // The pictures after the shown one move one slot down; the freed slot is released.
-  TBitmap* gone = bufr[std::size_t(curb)];
-  for (int i = curb; i < bufc - 1; ++i) bufr[std::size_t(i)] = bufr[std::size_t(i) + 1];
-  bufr[std::size_t(bufc) - 1] = nullptr;
+  TBitmap* gone = Unit21::bufr[std::size_t(Unit21::curb)];
+  for (int i = Unit21::curb; i < Unit21::bufc - 1; ++i) Unit21::bufr[std::size_t(i)] = Unit21::bufr[std::size_t(i) + 1];
+  Unit21::bufr[std::size_t(Unit21::bufc) - 1] = nullptr;
   Lg::fo(gone);
-  --bufc;
-  curb = std::max(0, std::min(curb, bufc - 1));
+  --Unit21::bufc;
+  Unit21::curb = std::max(0, std::min(Unit21::curb, Unit21::bufc - 1));
   RefreshView();
 }
 
 void TForm21::Panel5Click(TObject*) {
-  using namespace Unit21;
-  if (bufc == 0) return;
-  for (int i = 0; i < bufc; ++i) Lg::fo(bufr[std::size_t(i)]);
-  bufc = 0;
+  if (Unit21::bufc == 0) return;
+  for (int i = 0; i < Unit21::bufc; ++i) Lg::fo(Unit21::bufr[std::size_t(i)]);
+  Unit21::bufc = 0;
   RefreshView();
 }
 
 void TForm21::Panel6Click(TObject*) { ModalResult = Unit21::bufc > 0 ? mrOk : mrCancel; }
 
 void TForm21::Panel7Click(TObject*) {
-  using namespace Unit21;
   Unit1::ld = true;
   if (!OpenDialog1->Execute()) return;
-  for (int i = 0; i < bufc; ++i) Lg::fo(bufr[std::size_t(i)]);
-  bufc = 0;
+  for (int i = 0; i < Unit21::bufc; ++i) Lg::fo(Unit21::bufr[std::size_t(i)]);
+  Unit21::bufc = 0;
   const std::vector<AnsiString> files = OpenDialog1->Files;
   ProgressBar1->Min = 0;
   ProgressBar1->Max = std::max(0, int(files.size()) - 1);
@@ -233,7 +229,7 @@ void TForm21::Panel7Click(TObject*) {
   for (std::size_t i = 0; i < files.size(); ++i) {
     const std::string ext = formats::upper_extension(files[i].str());
     if (ext == ".BMP" || ext == ".JPG" || ext == ".ICO") {
-      if (bufc >= kSlots) {
+      if (Unit21::bufc >= kSlots) {
         refused = true;
         break;
       }
@@ -245,31 +241,30 @@ void TForm21::Panel7Click(TObject*) {
         b = nullptr;   // a file that fails is skipped without a message
       }
       if (b) {
-        Lg::fo(bufr[std::size_t(bufc)]);
-        bufr[std::size_t(bufc)] = b;
-        ++bufc;
+        Lg::fo(Unit21::bufr[std::size_t(Unit21::bufc)]);
+        Unit21::bufr[std::size_t(Unit21::bufc)] = b;
+        ++Unit21::bufc;
       }
     }
     ProgressBar1->Position = int(i);
     Application->ProcessMessages();
   }
   ProgressBar1->Position = 0;
-  curb = 0;
+  Unit21::curb = 0;
   RefreshView();
   if (refused) refuse_full();
 }
 
 void TForm21::Panel8Click(TObject*) {
-  using namespace Unit21;
-  if (bufc == 0) return;
+  if (Unit21::bufc == 0) return;
   Unit1::ld = true;
   if (!SaveDialog1->Execute()) return;
   const AnsiString folder = ExtractFilePath(SaveDialog1->FileName);
   ProgressBar1->Min = 0;
-  ProgressBar1->Max = std::max(0, bufc - 1);
-  for (int i = 0; i < bufc; ++i) {
+  ProgressBar1->Max = std::max(0, Unit21::bufc - 1);
+  for (int i = 0; i < Unit21::bufc; ++i) {
     const AnsiString name = folder + IntToStr(i + 1) + ".bmp";
-    TBitmap* b = bufr[std::size_t(i)];
+    TBitmap* b = Unit21::bufr[std::size_t(i)];
     b->PixelFormat = pf32bit;
     try {
       b->SaveToFile(name);

@@ -72,10 +72,10 @@ int held_step() {
 
 // Frames shown as selected: the current one alone, the range being made, or the selection.
 void display_range(int& s, int& f) {
-  using namespace Unit22;
-  if (selstep == -1) s = f = curfram;
-  else if (selstep == 1) s = std::min(selstart, curfram), f = std::max(selstart, curfram);
-  else s = std::min(selstart, selfinish), f = std::max(selstart, selfinish);
+  if (Unit22::selstep == -1) s = f = Unit22::curfram;
+  else if (Unit22::selstep == 1)
+    s = std::min(Unit22::selstart, Unit22::curfram), f = std::max(Unit22::selstart, Unit22::curfram);
+  else s = std::min(Unit22::selstart, Unit22::selfinish), f = std::max(Unit22::selstart, Unit22::selfinish);
 }
 
 bool video_frame_present(long long n) { return Unit1::fr1 <= n - 1 && n - 1 < Unit1::fr2; }
@@ -294,8 +294,7 @@ void TForm22::RepaintAll() {
 }
 
 void TForm22::RepaintSequence() {
-  using namespace Unit22;
-  if (curfram < 1) curfram = 1;
+  if (Unit22::curfram < 1) Unit22::curfram = 1;
   const int w = simage->Width, h = simage->Height;
   TBitmap* sbm = Lg::TBC();
   sbm->SetSize(w, h);
@@ -311,14 +310,14 @@ void TForm22::RepaintSequence() {
   const formats::DiskFrameFolder folder = frames();
   const auto cell = [&](int i) {
     const int x = w / 2 + 100 * i;
-    const long long n = static_cast<long long>(curfram) + i;
+    const long long n = static_cast<long long>(Unit22::curfram) + i;
     if (n >= 1) {
       if (i == 0) {
         c->Brush->Style = bsSolid;
         c->Brush->Color = c->Pen->Color = RGB(100, 140, 100);
         c->Rectangle(x - 50, 0, x + 50, h);
       }
-      const bool present = avishow ? video_frame_present(n) : folder.exists(n, false);
+      const bool present = Unit22::avishow ? video_frame_present(n) : folder.exists(n, false);
       const bool inside = s <= n && n <= f;
       c->Brush->Style = bsSolid;
       c->Brush->Color = present ? (inside ? RGB(220, 160, 160) : RGB(160, 160, 220)) : (inside ? Lg::formsel : Lg::formback);
@@ -335,7 +334,7 @@ void TForm22::RepaintSequence() {
           delete t;
         }
       }
-      const AnsiString label = IntToStr(int(n)) + curext;
+      const AnsiString label = IntToStr(int(n)) + Unit22::curext;
       c->Brush->Style = bsClear;
       const int lw = c->TextWidth(label);
       if (i == 0) {
@@ -352,9 +351,9 @@ void TForm22::RepaintSequence() {
         c->TextOut(x - lw / 2, 3, label);
       }
       if (!shift) {
-        const bool known = avishow ? Unit1::openedavifps != "0" : Unit1::fsfps != "0";
+        const bool known = Unit22::avishow ? Unit1::openedavifps != "0" : Unit1::fsfps != "0";
         if (known) {
-          const double spf = avishow ? Unit1::openedavicfps : Unit1::fscfps;
+          const double spf = Unit22::avishow ? Unit1::openedavicfps : Unit1::fscfps;
           const AnsiString t = GetTim(static_cast<long long>(std::floor(spf * 1000 * double(n - 1))));
           c->TextOut(x - c->TextWidth(t) / 2, (h - 4) / 2, t);
         }
@@ -372,18 +371,17 @@ void TForm22::RepaintSequence() {
 }
 
 void TForm22::RepaintCurImage() {
-  using namespace Unit22;
-  TBitmap* picture = read_frame(curfram, 0, 0);
+  TBitmap* picture = read_frame(Unit22::curfram, 0, 0);
   const int w = Image8->Width, h = Image8->Height;
   TBitmap* sbm = Lg::TBC();
   sbm->SetSize(w, h);
   sbm->Canvas->Brush->Color = clBlack;
   sbm->Canvas->FillRect(Rect(0, 0, w, h));
-  curw = curh = 0;
+  Unit22::curw = Unit22::curh = 0;
   if (picture) {
-    curw = picture->Width;
-    curh = picture->Height;
-    sbm->Canvas->StretchDraw(Lg::GetDrawXY(w, h, curw, curh, 0, 0), picture);
+    Unit22::curw = picture->Width;
+    Unit22::curh = picture->Height;
+    sbm->Canvas->StretchDraw(Lg::GetDrawXY(w, h, Unit22::curw, Unit22::curh, 0, 0), picture);
   }
   Image8->Picture->Bitmap->Assign(sbm);
   delete sbm;
@@ -391,7 +389,6 @@ void TForm22::RepaintCurImage() {
 }
 
 void TForm22::RepaintFrameinfo() {
-  using namespace Unit22;
   const int w = finfo->Width, h = finfo->Height;
   TBitmap* sbm = Lg::TBC();
   sbm->SetSize(w, h);
@@ -407,37 +404,44 @@ void TForm22::RepaintFrameinfo() {
     c->Font->Style = bold ? TFontStyles() << fsBold : TFontStyles();
     c->TextOut(5, row * th, s);
   };
-  if (avishow) {
+  if (Unit22::avishow) {
     line(0, true, gr(614) + "(" + gr(581) + IntToStr(Unit1::fr2 - Unit1::fr1) + ")");
     line(1, false, Unit1::openedavifps + " " + gr(635));
   } else {
     line(0, true, gr(582));
-    line(1, false, IntToStr(curfram) + curext + " (" + Unit1::fsfps + " " + gr(635) + ")");
+    line(1, false, IntToStr(Unit22::curfram) + Unit22::curext + " (" + Unit1::fsfps + " " + gr(635) + ")");
   }
-  line(2, false, curw == 0 || curh == 0 ? gr(570) : IntToStr(curw) + " x " + IntToStr(curh));
+  line(2, false,
+       Unit22::curw == 0 || Unit22::curh == 0 ? gr(570) : IntToStr(Unit22::curw) + " x " + IntToStr(Unit22::curh));
   line(4, true, gr(571));
   int s = 0, f = 0;
   display_range(s, f);
-  line(5, false, IntToStr(s) + "-" + IntToStr(f) + " (" + gr(581) + IntToStr(f - s + 1) + ")" + (selstep == 1 ? gr(572) : AnsiString()));
-  if (!avishow) {
+  line(5, false,
+       IntToStr(s) + "-" + IntToStr(f) + " (" + gr(581) + IntToStr(f - s + 1) + ")" +
+           (Unit22::selstep == 1 ? gr(572) : AnsiString()));
+  if (!Unit22::avishow) {
     line(7, true, gr(573));
-    line(8, false, copstart == -1 || copfinish == -1 ? gr(570) : IntToStr(copstart) + "-" + IntToStr(copfinish));
+    line(8, false,
+         Unit22::copstart == -1 || Unit22::copfinish == -1
+             ? gr(570)
+             : IntToStr(Unit22::copstart) + "-" + IntToStr(Unit22::copfinish));
   }
-  if (spb) {
-    AnsiString s2 = spbtext;
-    if (spbcur != 0 && spbmax != 0) s2 += " (" + IntToStr(int(static_cast<long long>(spbcur) * 100 / spbmax)) + "%)";
+  if (Unit22::spb) {
+    AnsiString s2 = Unit22::spbtext;
+    if (Unit22::spbcur != 0 && Unit22::spbmax != 0)
+      s2 += " (" + IntToStr(int(static_cast<long long>(Unit22::spbcur) * 100 / Unit22::spbmax)) + "%)";
     line(11, false, s2);
     try {
       c->Brush->Style = bsSolid;
       c->Brush->Color = Lg::formback;
       c->FillRect(Rect(5, 10 * th, w - 5, 11 * th));
-      if (spbmax == 0) throw std::domain_error("no maximum");
-      const int bar = int(static_cast<long long>(w - 11) * spbcur / spbmax);
+      if (Unit22::spbmax == 0) throw std::domain_error("no maximum");
+      const int bar = int(static_cast<long long>(w - 11) * Unit22::spbcur / Unit22::spbmax);
       Unit9::DrRound2(c, 5, 10 * th, bar, th, false, 48, 111, 160, true);
     } catch (...) {
       // The bar is only a picture of the progress: the line above it still tells it.
     }
-    spb = false;
+    Unit22::spb = false;
   }
   finfo->Picture->Bitmap->Assign(sbm);
   delete sbm;
@@ -530,15 +534,14 @@ void TForm22::Panel3MouseDown(TObject*, TMouseButton, TShiftState, int, int) { s
 void TForm22::Panel1MouseDown(TObject*, TMouseButton, TShiftState, int, int) { step(1); }
 
 void TForm22::Panel5MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
-  using namespace Unit22;
-  if (selstep != 1) {
-    selstart = curfram;
-    selstep = 1;
+  if (Unit22::selstep != 1) {
+    Unit22::selstart = Unit22::curfram;
+    Unit22::selstep = 1;
   } else {
-    selfinish = curfram;
-    selstep = 0;
-    if (selfinish < selstart) std::swap(selstart, selfinish);
-    if (selstart == selfinish) selstep = -1;
+    Unit22::selfinish = Unit22::curfram;
+    Unit22::selstep = 0;
+    if (Unit22::selfinish < Unit22::selstart) std::swap(Unit22::selstart, Unit22::selfinish);
+    if (Unit22::selstart == Unit22::selfinish) Unit22::selstep = -1;
   }
   RepaintAll();
 }
@@ -553,8 +556,7 @@ void TForm22::Panel15Click(TObject*) {
 }
 
 void TForm22::Timer1Timer(TObject*) {
-  using namespace Unit22;
-  if (selstep == 0 && curfram >= selfinish) curfram = selstart - 1;
+  if (Unit22::selstep == 0 && Unit22::curfram >= Unit22::selfinish) Unit22::curfram = Unit22::selstart - 1;
   step(1);
 }
 
@@ -567,14 +569,13 @@ void TForm22::Panel11Click(TObject*) {
 }
 
 void TForm22::paste_or_move(int copy) {
-  using namespace Unit22;
-  if (avishow || copstart < 0 || copfinish < 0) return;
+  if (Unit22::avishow || Unit22::copstart < 0 || Unit22::copfinish < 0) return;
   Unit1::sh_prefile = true;
-  Unit1::sh_prefilename = curpath + IntToStr(copstart) + curext;
+  Unit1::sh_prefilename = Unit22::curpath + IntToStr(Unit22::copstart) + Unit22::curext;
   Unit1::sh_prevals = true;
-  Unit1::sh_preval1 = copstart;
-  Unit1::sh_preval2 = copfinish;
-  Unit1::sh_preval3 = curfram;
+  Unit1::sh_preval1 = Unit22::copstart;
+  Unit1::sh_preval2 = Unit22::copfinish;
+  Unit1::sh_preval3 = Unit22::curfram;
   Unit1::sh_preval4 = copy;
   run_shift_copy();
 }
@@ -615,7 +616,6 @@ void TForm22::Panel13Click(TObject*) {
 }
 
 void TForm22::Panel10Click(TObject*) {
-  using namespace Unit22;
   static int si = 0, sp = 0;   // the menu reopens where it was left, for the run
   const int choice = canvas::choose_from_list(26, si, sp);
   if (choice < 0) return;
@@ -623,21 +623,21 @@ void TForm22::Panel10Click(TObject*) {
   switch (choice) {
     case 0:
       Unit13::curpos = 6;
-      Form13->SpinEdit1->Value = curfram;
+      Form13->SpinEdit1->Value = Unit22::curfram;
       Unit1::ld = true;
-      if (Form13->ShowModal() == mrOk && Form13->SpinEdit1->Value >= 1) curfram = int(Form13->SpinEdit1->Value);
+      if (Form13->ShowModal() == mrOk && Form13->SpinEdit1->Value >= 1) Unit22::curfram = int(Form13->SpinEdit1->Value);
       break;
     case 1:
-      curfram = avishow ? Unit1::fr1 : int(formats::run_start(folder, curfram));
+      Unit22::curfram = Unit22::avishow ? Unit1::fr1 : int(formats::run_start(folder, Unit22::curfram));
       break;
     case 2:
-      curfram = avishow ? Unit1::fr2 : int(formats::run_end(folder, curfram));
+      Unit22::curfram = Unit22::avishow ? Unit1::fr2 : int(formats::run_end(folder, Unit22::curfram));
       break;
     case 3:
-      curfram = avishow ? Unit1::fr1 : int(formats::first_listed(folder, curfram));
+      Unit22::curfram = Unit22::avishow ? Unit1::fr1 : int(formats::first_listed(folder, Unit22::curfram));
       break;
     case 4:
-      curfram = avishow ? Unit1::fr2 : int(formats::last_listed(folder, curfram));
+      Unit22::curfram = Unit22::avishow ? Unit1::fr2 : int(formats::last_listed(folder, Unit22::curfram));
       break;
   }
   RepaintAll();

@@ -232,25 +232,25 @@ void TForm32::clamp_into_matrix() {
 }
 
 bool TForm32::RepaintTiles(bool drawnumcur) {
-  using namespace Unit32;
-  cx = std::clamp(cx, 0, mw - 1);
-  cy = std::clamp(cy, 0, mh - 1);
-  if (matri.w != mw || matri.h != mh) matri = formats::TileMatrix(mw, mh);
+  Unit32::cx = std::clamp(Unit32::cx, 0, Unit32::mw - 1);
+  Unit32::cy = std::clamp(Unit32::cy, 0, Unit32::mh - 1);
+  if (Unit32::matri.w != Unit32::mw || Unit32::matri.h != Unit32::mh)
+    Unit32::matri = formats::TileMatrix(Unit32::mw, Unit32::mh);
   const formats::TileRect sel = selection();
   const bool several = sel.x1 != sel.x2 || sel.y1 != sel.y2;
   if (const std::unique_ptr<TBitmap> first = load_tile(1)) {
-    tbw = first->Width;
-    tbh = first->Height;
+    Unit32::tbw = first->Width;
+    Unit32::tbh = first->Height;
   } else {
-    tbw = tbh = 50;
+    Unit32::tbw = Unit32::tbh = 50;
   }
   std::int64_t W = 0, H = 0;
   if (drawnumcur) {
     W = std::max(1, int(timage->Width));
     H = std::max(1, int(timage->Height));
   } else {
-    W = std::int64_t(tbw) * mw;
-    H = std::int64_t(tbh) * mh;
+    W = std::int64_t(Unit32::tbw) * Unit32::mw;
+    H = std::int64_t(Unit32::tbh) * Unit32::mh;
     // Mended: a mosaic larger than a picture may be is refused with a message, not a crash.
     if (formats::check_picture_size(W, H) != formats::CodecError::None) {
       Unit1::MsgBoxStop(own_text("Мозаика слишком велика для рисунка =(", "The mosaic is too large for a picture =("),
@@ -267,25 +267,25 @@ bool TForm32::RepaintTiles(bool drawnumcur) {
   tc->FillRect(TRect(0, 0, int(W), int(H)));
 
   // Only the cells whose tile meets the target; each tile file is read once per drawing.
-  int x0 = 0, x1 = mw - 1, y0 = 0, y1 = mh - 1;
-  const std::int64_t ox = W / 2 - tbw / 2, oy = H / 2 - tbh / 2;   // the cursor cell's corner
+  int x0 = 0, x1 = Unit32::mw - 1, y0 = 0, y1 = Unit32::mh - 1;
+  const std::int64_t ox = W / 2 - Unit32::tbw / 2, oy = H / 2 - Unit32::tbh / 2;   // the cursor cell's corner
   if (drawnumcur) {
-    x0 = int(std::max<std::int64_t>(0, cx - (ox + tbw) / tbw - 1));
-    x1 = int(std::min<std::int64_t>(mw - 1, cx + (W - ox) / tbw + 1));
-    y0 = int(std::max<std::int64_t>(0, cy - (oy + tbh) / tbh - 1));
-    y1 = int(std::min<std::int64_t>(mh - 1, cy + (H - oy) / tbh + 1));
+    x0 = int(std::max<std::int64_t>(0, Unit32::cx - (ox + Unit32::tbw) / Unit32::tbw - 1));
+    x1 = int(std::min<std::int64_t>(Unit32::mw - 1, Unit32::cx + (W - ox) / Unit32::tbw + 1));
+    y0 = int(std::max<std::int64_t>(0, Unit32::cy - (oy + Unit32::tbh) / Unit32::tbh - 1));
+    y1 = int(std::min<std::int64_t>(Unit32::mh - 1, Unit32::cy + (H - oy) / Unit32::tbh + 1));
   }
   std::map<int, std::unique_ptr<TBitmap>> files;
   std::unique_ptr<TBitmap> blank;
   for (int x = x0; x <= x1; ++x)
     for (int y = y0; y <= y1; ++y) {
-      std::int64_t X = std::int64_t(x) * tbw, Y = std::int64_t(y) * tbh;
+      std::int64_t X = std::int64_t(x) * Unit32::tbw, Y = std::int64_t(y) * Unit32::tbh;
       if (drawnumcur) {
-        X = ox - std::int64_t(cx - x) * tbw;
-        Y = oy - std::int64_t(cy - y) * tbh;
-        if (X > W || X + tbw < 0 || Y > H || Y + tbh < 0) continue;
+        X = ox - std::int64_t(Unit32::cx - x) * Unit32::tbw;
+        Y = oy - std::int64_t(Unit32::cy - y) * Unit32::tbh;
+        if (X > W || X + Unit32::tbw < 0 || Y > H || Y + Unit32::tbh < 0) continue;
       }
-      const int n = matri.at(x, y);
+      const int n = Unit32::matri.at(x, y);
       auto it = files.find(n);
       if (it == files.end()) it = files.emplace(n, load_tile(n)).first;
       const TBitmap* source = it->second.get();
@@ -300,9 +300,9 @@ bool TForm32::RepaintTiles(bool drawnumcur) {
       TBitmap cell;
       cell.Assign(source);
       const bool inside = x >= sel.x1 && x <= sel.x2 && y >= sel.y1 && y <= sel.y2;
-      if (drawdetails) {
+      if (Unit32::drawdetails) {
         TCanvas* c = cell.Canvas;
-        set_font(c, tbh > 20 ? 9 : std::max(5, tbh / 2));
+        set_font(c, Unit32::tbh > 20 ? 9 : std::max(5, Unit32::tbh / 2));
         const AnsiString s = IntToStr(n);
         const int tx = cell.Width / 2 - c->TextWidth(s) / 2, ty = cell.Height / 2 - c->TextHeight(s) / 2;
         outlined(c, tx, ty, s, inside ? RGB(0, 0, 64) : clBlack, inside ? RGB(180, 220, 255) : clWhite);
@@ -316,14 +316,15 @@ bool TForm32::RepaintTiles(bool drawnumcur) {
     Application->ProcessMessages();
     return true;
   }
-  double_frame(tc, int(W / 2 - tbw / 2 - 1), int(H / 2 - tbh / 2 - 1), int(W / 2 + tbw / 2 + 1),
-               int(H / 2 + tbh / 2 + 1), RGB(245, 20, 20), clWhite);
+  double_frame(tc, int(W / 2 - Unit32::tbw / 2 - 1), int(H / 2 - Unit32::tbh / 2 - 1), int(W / 2 + Unit32::tbw / 2 + 1),
+               int(H / 2 + Unit32::tbh / 2 + 1), RGB(245, 20, 20), clWhite);
   set_font(tc, 9);
   const int h = tc->TextHeight("A");
   const auto corner = [](int x, int y) { return IntToStr(x) + ":" + IntToStr(y); };
   AnsiString line2 = ui::gr_text(571) + " (" + corner(sel.x1, sel.y1) + ") - (" + corner(sel.x2, sel.y2);
-  line2 = selstep == 1 ? line2 + ") " + ui::gr_text(572) : line2 + ")";
-  const AnsiString lines[] = {ui::gr_text(27) + " " + corner(cx, cy), line2, lg2_text(103) + IntToStr(matri.at(cx, cy))};
+  line2 = Unit32::selstep == 1 ? line2 + ") " + ui::gr_text(572) : line2 + ")";
+  const AnsiString lines[] = {ui::gr_text(27) + " " + corner(Unit32::cx, Unit32::cy), line2,
+                              lg2_text(103) + IntToStr(Unit32::matri.at(Unit32::cx, Unit32::cy))};
   for (int i = 0; i < 3; ++i) {
     const int y = i * h + 2;
     tc->Font->Color = Lg::formback;
@@ -420,23 +421,21 @@ void TForm32::set_number(int value) {
 }
 
 void TForm32::select_key() {
-  using namespace Unit32;
-  if (selstep != 1) {
-    sx1 = cx;
-    sy1 = cy;
-    selstep = 1;
+  if (Unit32::selstep != 1) {
+    Unit32::sx1 = Unit32::cx;
+    Unit32::sy1 = Unit32::cy;
+    Unit32::selstep = 1;
   } else {
-    const formats::TileRect r = formats::normalised(sx1, sy1, cx, cy);
-    sx1 = r.x1, sy1 = r.y1, sx2 = r.x2, sy2 = r.y2;
-    selstep = sx1 == sx2 && sy1 == sy2 ? -1 : 0;
+    const formats::TileRect r = formats::normalised(Unit32::sx1, Unit32::sy1, Unit32::cx, Unit32::cy);
+    Unit32::sx1 = r.x1, Unit32::sy1 = r.y1, Unit32::sx2 = r.x2, Unit32::sy2 = r.y2;
+    Unit32::selstep = Unit32::sx1 == Unit32::sx2 && Unit32::sy1 == Unit32::sy2 ? -1 : 0;
   }
   RepaintTiles(true);
 }
 
 void TForm32::matrix_size() {
-  using namespace Unit32;
-  if (!Unit1::Form1->InputNumbers(mw, mh, ui::gr_text(648), ui::gr_text(649), ui::gr_text(650), ui::gr_text(651),
-                                  ui::gr_text(652)))
+  if (!Unit1::Form1->InputNumbers(Unit32::mw, Unit32::mh, ui::gr_text(648), ui::gr_text(649), ui::gr_text(650),
+                                  ui::gr_text(651), ui::gr_text(652)))
     return;
   int w = Form13->SpinEdit1->Value, h = Form13->SpinEdit2->Value;
   raise_to_one(w);
@@ -448,27 +447,26 @@ void TForm32::matrix_size() {
                       ui::ert_text(5));
     return;
   }
-  matri = formats::resized(matri, w, h);
-  mw = w;
-  mh = h;
-  sx1 = std::min(sx1, mw - 1), sx2 = std::min(sx2, mw - 1);
-  sy1 = std::min(sy1, mh - 1), sy2 = std::min(sy2, mh - 1);
-  selstep = sx1 == sx2 && sy1 == sy2 ? -1 : 0;
+  Unit32::matri = formats::resized(Unit32::matri, w, h);
+  Unit32::mw = w;
+  Unit32::mh = h;
+  Unit32::sx1 = std::min(Unit32::sx1, Unit32::mw - 1), Unit32::sx2 = std::min(Unit32::sx2, Unit32::mw - 1);
+  Unit32::sy1 = std::min(Unit32::sy1, Unit32::mh - 1), Unit32::sy2 = std::min(Unit32::sy2, Unit32::mh - 1);
+  Unit32::selstep = Unit32::sx1 == Unit32::sx2 && Unit32::sy1 == Unit32::sy2 ? -1 : 0;
   RepaintTiles(true);
 }
 
 void TForm32::tile_effects() {
-  using namespace Unit32;
-  int si = 0, sp = lasteffnum;
+  int si = 0, sp = Unit32::lasteffnum;
   const int item = canvas::choose_from_list(27, si, sp);
   if (item < 0) return;
-  lasteffnum = item;
+  Unit32::lasteffnum = item;
   const formats::TileRect r = selection();
   switch (item) {
     case 0: {
       opd1->Filter = "BMP|*.bmp";
       opd1->Title = "<= BMP";
-      opd1->FileName = pa + "1.bmp";
+      opd1->FileName = Unit32::pa + "1.bmp";
       if (!opd1->Execute()) return;
       const AnsiString name = ExtractFileName(opd1->FileName);
       const int dot = name.Pos(".");
@@ -480,27 +478,29 @@ void TForm32::tile_effects() {
         Unit1::MsgBoxStop(lg2_text(104), lg2_text(105));
         return;
       }
-      lastfilnum = n;
-      formats::fill_cells(matri, r, n);
+      Unit32::lastfilnum = n;
+      formats::fill_cells(Unit32::matri, r, n);
       break;
     }
     case 1:
-      if (!Unit1::Form1->InputNumber(lastfilnum, ui::gr_text(574), ui::gr_text(575), ui::gr_text(576), ui::gr_text(577)))
+      if (!Unit1::Form1->InputNumber(Unit32::lastfilnum, ui::gr_text(574), ui::gr_text(575), ui::gr_text(576),
+                                     ui::gr_text(577)))
         return;
-      lastfilnum = Form13->SpinEdit1->Value;
-      formats::fill_cells(matri, r, lastfilnum);
+      Unit32::lastfilnum = Form13->SpinEdit1->Value;
+      formats::fill_cells(Unit32::matri, r, Unit32::lastfilnum);
       break;
     case 2:
-      matric = formats::copy_cells(matri, r);
-      mcw = matric.w;
-      mch = matric.h;
+      Unit32::matric = formats::copy_cells(Unit32::matri, r);
+      Unit32::mcw = Unit32::matric.w;
+      Unit32::mch = Unit32::matric.h;
       break;
     case 3:
-      if (mcw > 0 && mch > 0) formats::paste_cells(matri, matric, cx, cy);
+      if (Unit32::mcw > 0 && Unit32::mch > 0)
+        formats::paste_cells(Unit32::matri, Unit32::matric, Unit32::cx, Unit32::cy);
       break;
-    case 4: formats::mirror_horizontal(matri, r); break;
-    case 5: formats::mirror_vertical(matri, r); break;
-    case 6: formats::fill_rising(matri, r); break;
+    case 4: formats::mirror_horizontal(Unit32::matri, r); break;
+    case 5: formats::mirror_vertical(Unit32::matri, r); break;
+    case 6: formats::fill_rising(Unit32::matri, r); break;
     default: break;
   }
   RepaintTiles(true);

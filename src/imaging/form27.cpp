@@ -115,35 +115,34 @@ TPanel* TForm27::answer_button(int k) const {
 }
 
 void TForm27::RepaintInter() {
-  using namespace Unit27;
   namespace st = imaging::stereo;
   using ui::gr_text;
   Caption = gr_text(403);
   const int w = Image1->Width, h = Image1->Height;
-  if (curstep == 1 || curstep == 2) {
+  if (Unit27::curstep == 1 || Unit27::curstep == 2) {
     const int bw = int(Width) / 10;
     for (int k = 1; k <= 10; ++k) {
       TPanel* p = answer_button(k);
-      if (curstep == 1) {
+      if (Unit27::curstep == 1) {
         p->Left = (k - 1) * bw;
         p->Width = bw - 3;
       }
       p->Visible = true;
     }
     Image1->Visible = true;
-    Label2->Caption = gr_text(curstep == 1 ? 397 : 404);
-    Label1->Caption = gr_text(curstep == 1 ? 398 : 405);
+    Label2->Caption = gr_text(Unit27::curstep == 1 ? 397 : 404);
+    Label1->Caption = gr_text(Unit27::curstep == 1 ? 398 : 405);
     Label3->Caption = gr_text(399);
     Label5->Caption = gr_text(400);
     Label4->Caption = gr_text(401);
     Label6->Caption = gr_text(402);
-    show(Image1, st::glasses_stripe(w, h, curstep == 1));
+    show(Image1, st::glasses_stripe(w, h, Unit27::curstep == 1));
     return;
   }
   for (int k = 1; k <= 10; ++k) answer_button(k)->Visible = false;
   Label2->Caption = gr_text(406);
-  Label1->Caption = gr_text(407) + verdict(redvalue);
-  Label3->Caption = gr_text(408) + verdict(bluevalue);
+  Label1->Caption = gr_text(407) + verdict(Unit27::redvalue);
+  Label3->Caption = gr_text(408) + verdict(Unit27::bluevalue);
   Label5->Caption = gr_text(416);
   Label4->Caption = gr_text(417);
   Label6->Caption = gr_text(415);
@@ -151,15 +150,14 @@ void TForm27::RepaintInter() {
 }
 
 void TForm27::PressedNum(int num) {
-  using namespace Unit27;
   if (num == 11) {
     ModalResult = mrCancel;
     return;
   }
-  if (num < 1 || num > 10 || curstep > 2) return;
-  if (curstep == 1) redvalue = num;
-  else bluevalue = num;
-  ++curstep;
+  if (num < 1 || num > 10 || Unit27::curstep > 2) return;
+  if (Unit27::curstep == 1) Unit27::redvalue = num;
+  else Unit27::bluevalue = num;
+  ++Unit27::curstep;
   RepaintInter();
 }
 

@@ -154,28 +154,27 @@ bool TForm3::IsUniPal() {
 }
 
 void TForm3::RepaintPalette() {
-  using namespace Unit3;
   Application->ProcessMessages();
-  senab = !OldMode || IsUniPal();
-  const int current = FCsel ? FC : BC;
-  if (SelStep == -1) {   // no range: "the range" is the current cell
-    sx1 = sx2 = current % 16;
-    sy1 = sy2 = current / 16;
+  Unit3::senab = !Unit3::OldMode || IsUniPal();
+  const int current = Unit3::FCsel ? Unit3::FC : Unit3::BC;
+  if (Unit3::SelStep == -1) {   // no range: "the range" is the current cell
+    Unit3::sx1 = Unit3::sx2 = current % 16;
+    Unit3::sy1 = Unit3::sy2 = current / 16;
   }
   const int page = PageControl1->ActivePageIndex;
-  if (page == 1 && senab) take_spectrum_colours();
+  if (page == 1 && Unit3::senab) take_spectrum_colours();
   if (page == 0) {
-    RFC = GetPalCol(true, FC);
-    RBC = GetPalCol(true, BC);
+    Unit3::RFC = Unit3::GetPalCol(true, Unit3::FC);
+    Unit3::RBC = Unit3::GetPalCol(true, Unit3::BC);
   }
-  Label5->Caption = entry_text(20, FC);
-  Label6->Caption = entry_text(21, BC);
+  Label5->Caption = entry_text(20, Unit3::FC);
+  Label6->Caption = entry_text(21, Unit3::BC);
   switch (page) {
     case 0: draw_grid(); break;
     case 1: draw_spectrum(); break;
     default: draw_rgb(); break;
   }
-  const AnsiString d = distance_text(RFC, RBC);
+  const AnsiString d = distance_text(Unit3::RFC, Unit3::RBC);
   Label7->Caption = d;
   Label8->Caption = d;
   Label9->Caption = d;

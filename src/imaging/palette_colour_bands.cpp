@@ -73,28 +73,26 @@ void TForm3::create_spectrum_page() {
 }
 
 void TForm3::take_spectrum_colours() {
-  using namespace Unit3;
-  const std::int32_t f = spectrum_colour(fcm == 1, fch, fcs, fcbw);
-  const std::int32_t b = spectrum_colour(bcm == 1, bch, bcs, bcbw);
-  if (OldMode) {
-    FC = GetUniCol(true, 0, GetRValue(f), GetGValue(f), GetBValue(f));
-    BC = GetUniCol(true, 0, GetRValue(b), GetGValue(b), GetBValue(b));
-    RFC = GetPalCol(true, FC);
-    RBC = GetPalCol(true, BC);
+  const std::int32_t f = spectrum_colour(Unit3::fcm == 1, Unit3::fch, Unit3::fcs, Unit3::fcbw);
+  const std::int32_t b = spectrum_colour(Unit3::bcm == 1, Unit3::bch, Unit3::bcs, Unit3::bcbw);
+  if (Unit3::OldMode) {
+    Unit3::FC = Unit3::GetUniCol(true, 0, GetRValue(f), GetGValue(f), GetBValue(f));
+    Unit3::BC = Unit3::GetUniCol(true, 0, GetRValue(b), GetGValue(b), GetBValue(b));
+    Unit3::RFC = Unit3::GetPalCol(true, Unit3::FC);
+    Unit3::RBC = Unit3::GetPalCol(true, Unit3::BC);
   } else {
-    RFC = f;
-    RBC = b;
-    FC = 0;
-    BC = core::last_uni_col(Unit1::unipalcc);
+    Unit3::RFC = f;
+    Unit3::RBC = b;
+    Unit3::FC = 0;
+    Unit3::BC = core::last_uni_col(Unit1::unipalcc);
   }
 }
 
 void TForm3::draw_spectrum() {
-  using namespace Unit3;
   const int w = Image4->Width, ht = Image4->Height, h = ht - 50;
   TCanvas* c = cleared_canvas(Image4);
-  Label8->Visible = senab;
-  if (!senab) {
+  Label8->Visible = Unit3::senab;
+  if (!Unit3::senab) {
     AnsiString s1, s2;
     Lg::ERT(1, s1);
     Lg::ERT(2, s2);
@@ -115,62 +113,61 @@ void TForm3::draw_spectrum() {
     };
     column(bars[0].top, bars[0].bottom, hue_table()[std::size_t(v)]);
     column(bars[2].top, bars[2].bottom, grey_table()[std::size_t(v)]);
-    column(bars[1].top, h / 2, tone_table()[std::size_t(fch * 256 + v)]);
-    column(h / 2, bars[1].bottom, tone_table()[std::size_t(bch * 256 + v)]);
+    column(bars[1].top, h / 2, tone_table()[std::size_t(Unit3::fch * 256 + v)]);
+    column(h / 2, bars[1].bottom, tone_table()[std::size_t(Unit3::bch * 256 + v)]);
   }
   c->Brush->Style = bsClear;
   c->Pen->Width = 2;
   for (int k = 0; k < 3; ++k) {
-    c->Pen->Color = k == specb ? RGB(48, 111, 160) : TColor(Lg::formback);
+    c->Pen->Color = k == Unit3::specb ? RGB(48, 111, 160) : TColor(Lg::formback);
     c->Rectangle(kX0 - 1, bars[k].top - 1, kX0 + 257, bars[k].bottom + 1);
   }
   c->Pen->Width = 1;
   c->Brush->Style = bsSolid;
 
   const int tx = kX0 + 285;
-  if (fcm == 1) {
-    shadowed_text(c, IntToStr(fcbw), tx, 5 * h / 7, 1 | 8, clRed);
-    marker(c, true, fcbw, bars[2].top, bars[2].bottom);
+  if (Unit3::fcm == 1) {
+    shadowed_text(c, IntToStr(Unit3::fcbw), tx, 5 * h / 7, 1 | 8, clRed);
+    marker(c, true, Unit3::fcbw, bars[2].top, bars[2].bottom);
   } else {
-    shadowed_text(c, IntToStr(fch), tx, h / 7, 1 | 8, clRed);
-    shadowed_text(c, IntToStr(fcs), tx, 3 * h / 7, 1 | 8, clRed);
-    marker(c, true, fch, bars[0].top, bars[0].bottom);
-    marker(c, true, fcs, bars[1].top, bars[1].bottom);
+    shadowed_text(c, IntToStr(Unit3::fch), tx, h / 7, 1 | 8, clRed);
+    shadowed_text(c, IntToStr(Unit3::fcs), tx, 3 * h / 7, 1 | 8, clRed);
+    marker(c, true, Unit3::fch, bars[0].top, bars[0].bottom);
+    marker(c, true, Unit3::fcs, bars[1].top, bars[1].bottom);
   }
-  if (bcm == 1) {
-    shadowed_text(c, IntToStr(bcbw), tx, 6 * h / 7, 1 | 8, clBlue);
-    marker(c, false, bcbw, bars[2].top, bars[2].bottom);
+  if (Unit3::bcm == 1) {
+    shadowed_text(c, IntToStr(Unit3::bcbw), tx, 6 * h / 7, 1 | 8, clBlue);
+    marker(c, false, Unit3::bcbw, bars[2].top, bars[2].bottom);
   } else {
-    shadowed_text(c, IntToStr(bch), tx, 2 * h / 7, 1 | 8, clBlue);
-    shadowed_text(c, IntToStr(bcs), tx, 4 * h / 7, 1 | 8, clBlue);
-    marker(c, false, bch, bars[0].top, bars[0].bottom);
-    marker(c, false, bcs, bars[1].top, bars[1].bottom);
+    shadowed_text(c, IntToStr(Unit3::bch), tx, 2 * h / 7, 1 | 8, clBlue);
+    shadowed_text(c, IntToStr(Unit3::bcs), tx, 4 * h / 7, 1 | 8, clBlue);
+    marker(c, false, Unit3::bch, bars[0].top, bars[0].bottom);
+    marker(c, false, Unit3::bcs, bars[1].top, bars[1].bottom);
   }
 
   c->Pen->Color = clBlack;
-  c->Brush->Color = RFC;
+  c->Brush->Color = Unit3::RFC;
   c->RoundRect(10, h + 10, w / 2 - 10, h + 40, 15, 15);
-  c->Brush->Color = RBC;
+  c->Brush->Color = Unit3::RBC;
   c->RoundRect(w / 2 + 10, h + 10, w - 10, h + 40, 15, 15);
-  const AnsiString fc_text = OldMode ? IntToStr(FC) : hex_rgb(RFC);
-  const AnsiString bc_text = OldMode ? IntToStr(BC) : hex_rgb(RBC);
+  const AnsiString fc_text = Unit3::OldMode ? IntToStr(Unit3::FC) : hex_rgb(Unit3::RFC);
+  const AnsiString bc_text = Unit3::OldMode ? IntToStr(Unit3::BC) : hex_rgb(Unit3::RBC);
   Unit9::DrLabelStrokeBd(c, fc_text, w / 4, ht - 25, 2 | 16, 255, 255, 255, 0, 0, 0, 10);
   Unit9::DrLabelStrokeBd(c, bc_text, 3 * w / 4, ht - 25, 2 | 16, 255, 255, 255, 0, 0, 0, 10);
   Image4->Repaint();
 }
 
 void TForm3::Image4MouseDown(TObject*, TMouseButton, TShiftState, int X, int Y) {
-  using namespace Unit3;
   if (X < 5 || X > 261) return;
   const int v = std::clamp(X - 5, 0, 255);
   const int row = imaging::spectrum_row(Y, Image4->Height - 50);
   if (row < 0) return;
   const bool fc = row % 2 == 0;
   const int bar = row / 2;
-  int* const positions[3][2] = {{&fch, &bch}, {&fcs, &bcs}, {&fcbw, &bcbw}};
+  int* const positions[3][2] = {{&Unit3::fch, &Unit3::bch}, {&Unit3::fcs, &Unit3::bcs}, {&Unit3::fcbw, &Unit3::bcbw}};
   *positions[bar][fc ? 0 : 1] = v;
-  specb = bar;
-  (fc ? fcm : bcm) = bar == 2 ? 1 : 0;
+  Unit3::specb = bar;
+  (fc ? Unit3::fcm : Unit3::bcm) = bar == 2 ? 1 : 0;
   RepaintPalette();
 }
 
@@ -192,17 +189,17 @@ void TForm3::Timer1Timer(TObject*) {
 }
 
 void TForm3::spectrum_step() {
-  using namespace Unit3;
-  switch (pkey) {
-    case VK_UP: specb = core::floored_mod(specb - 1, 3); break;
-    case VK_DOWN: specb = core::floored_mod(specb + 1, 3); break;
+  switch (Unit3::pkey) {
+    case VK_UP: Unit3::specb = core::floored_mod(Unit3::specb - 1, 3); break;
+    case VK_DOWN: Unit3::specb = core::floored_mod(Unit3::specb + 1, 3); break;
     case VK_LEFT:
     case VK_RIGHT: {
       const int s = Lg::IsPushed(VK_SHIFT) ? 10 : 1;
-      int* const positions[3][2] = {{&fch, &bch}, {&fcs, &bcs}, {&fcbw, &bcbw}};
-      int& pos = *positions[specb][FCsel ? 0 : 1];
-      pos = core::floored_mod(pos + (pkey == VK_LEFT ? -s : s), 256);
-      (FCsel ? fcm : bcm) = specb == 2 ? 1 : 0;
+      int* const positions[3][2] = {
+          {&Unit3::fch, &Unit3::bch}, {&Unit3::fcs, &Unit3::bcs}, {&Unit3::fcbw, &Unit3::bcbw}};
+      int& pos = *positions[Unit3::specb][Unit3::FCsel ? 0 : 1];
+      pos = core::floored_mod(pos + (Unit3::pkey == VK_LEFT ? -s : s), 256);
+      (Unit3::FCsel ? Unit3::fcm : Unit3::bcm) = Unit3::specb == 2 ? 1 : 0;
       break;
     }
     default: return;

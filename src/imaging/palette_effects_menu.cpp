@@ -54,36 +54,35 @@ void remap_plane(TBitmap* plane, const std::array<std::uint8_t, 256>& map) {
 }  // namespace
 
 void TForm3::Panel30MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
-  using namespace Unit3;
-  switch (canvas::choose_from_list(37, lasteffsi, lasteffsp)) {
+  switch (canvas::choose_from_list(37, Unit3::lasteffsi, Unit3::lasteffsp)) {
     case 0:
-      Palette.fill(0);
+      Unit3::Palette.fill(0);
       RepaintPalette();
       return;
     case 1: {
-      const int item = canvas::choose_from_list(-7, lastunipsi, lastunipsp);
+      const int item = canvas::choose_from_list(-7, Unit3::lastunipsi, Unit3::lastunipsp);
       if (item < 0) return;
-      imaging::set_uni_palette(Palette, item);
+      imaging::set_uni_palette(Unit3::Palette, item);
       RepaintPalette();
       return;
     }
     case 2: {
-      const int item = canvas::choose_from_list(-9, lastopsi, lastopsp);
+      const int item = canvas::choose_from_list(-9, Unit3::lastopsi, Unit3::lastopsp);
       if (item >= 0 && item < 7) LoadPalFromStream(kOtherPalettes[item]);
       return;
     }
     case 3:
-      if (PalCBW == 0 || PalCBH == 0) {
+      if (Unit3::PalCBW == 0 || Unit3::PalCBH == 0) {
         Unit1::MsgBoxStop(ui::gr_text(310), ui::gr_text(311));
         return;
       }
       end_started_range();
-      imaging::fill_block(Palette, range_block(), core::rgb(PalCB[0], PalCB[1], PalCB[2]));
+      imaging::fill_block(Unit3::Palette, range_block(), core::rgb(Unit3::PalCB[0], Unit3::PalCB[1], Unit3::PalCB[2]));
       RepaintPalette();
       return;
     case 4:
       end_started_range();
-      imaging::gradient_block(Palette, range_block(), std::uint32_t(RFC), std::uint32_t(RBC));
+      imaging::gradient_block(Unit3::Palette, range_block(), std::uint32_t(Unit3::RFC), std::uint32_t(Unit3::RBC));
       RepaintPalette();
       return;
     case 5: export_palette(); return;
@@ -123,41 +122,40 @@ void TForm3::request_injection() {
 }
 
 void TForm3::reorder_colours() {
-  using namespace Unit3;
   end_started_range();
-  const int how = canvas::choose_from_list(-12, sortsi, sortsp);
+  const int how = canvas::choose_from_list(-12, Unit3::sortsi, Unit3::sortsp);
   if (how < 0) return;
   imaging::GridBlock block = range_block();
   if (block.count() == 1) block = {0, 0, 15, 15};
   const int last = block.count() - 1;
   int shift = 0;
   if (how == int(imaging::ColourOrder::Rotation)) {
-    lastrot = std::clamp(lastrot, -last, last);
+    Unit3::lastrot = std::clamp(Unit3::lastrot, -last, last);
     const AnsiString line = gr2(86) + IntToStr(-last) + gr2(88) + IntToStr(last) + gr2(89);
-    Form1->PrepareForceEff(gr2(84), gr2(85), line, -last, last, lastrot, false);
+    Form1->PrepareForceEff(gr2(84), gr2(85), line, -last, last, Unit3::lastrot, false);
     const int a = Form1->GetForceEff();
     if (a < -last) return;
-    lastrot = a;
+    Unit3::lastrot = a;
     if (a == 0) return;
     shift = a;
   }
   int choice = 0;
-  if (OldMode) {
-    choice = canvas::choose_from_list(-11, rotsi, rotsp);
+  if (Unit3::OldMode) {
+    choice = canvas::choose_from_list(-11, Unit3::rotsi, Unit3::rotsp);
     if (choice < 0) return;
   }
   std::vector<std::uint32_t> colours;
-  for (int k = 0; k <= last; ++k) colours.push_back(std::uint32_t(GetPalCol(true, block.entry(k))));
+  for (int k = 0; k <= last; ++k) colours.push_back(std::uint32_t(Unit3::GetPalCol(true, block.entry(k))));
   const std::vector<int> order = imaging::colour_order(colours, imaging::ColourOrder(how), shift,
                                                        [] { return int(TForm1::NextInt() % 256); });
   for (int p = 0; p <= last; ++p) {
     const std::uint32_t c = colours[std::size_t(order[std::size_t(p)])];
     const int n = block.entry(p);
-    Palette[std::size_t(3 * n)] = core::red_of(c);
-    Palette[std::size_t(3 * n + 1)] = core::green_of(c);
-    Palette[std::size_t(3 * n + 2)] = core::blue_of(c);
+    Unit3::Palette[std::size_t(3 * n)] = core::red_of(c);
+    Unit3::Palette[std::size_t(3 * n + 1)] = core::green_of(c);
+    Unit3::Palette[std::size_t(3 * n + 2)] = core::blue_of(c);
   }
-  if (!OldMode || choice == 0) {
+  if (!Unit3::OldMode || choice == 0) {
     RepaintPalette();
     return;
   }
@@ -168,7 +166,7 @@ void TForm3::reorder_colours() {
   if ((choice == 1 || choice == 3) && Unit1::bm256) remap_plane(Unit1::bm256, map);
   if ((choice == 2 || choice == 3) && Unit1::wascb && Unit1::cbm256) remap_plane(Unit1::cbm256, map);
   Form1->ZeroBMpointers();
-  for (int i = 0; i < 768; ++i) Unit1::Palette[std::size_t(i)] = Palette[std::size_t(i)];
+  for (int i = 0; i < 768; ++i) Unit1::Palette[std::size_t(i)] = Unit3::Palette[std::size_t(i)];
   Form1->RecreateWithNewPal();
   Form1->RecreateCBWithNewPal();
   Unit1::needshowpal = true;

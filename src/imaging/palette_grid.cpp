@@ -37,12 +37,11 @@ struct GridRange {
 };
 
 GridRange range_to_show(int current) {
-  using namespace Unit3;
   GridRange r;
-  if (SelStep == -1) return r;
+  if (Unit3::SelStep == -1) return r;
   r.shown = true;
-  const int ex = SelStep == 1 ? current % 16 : sx2, ey = SelStep == 1 ? current / 16 : sy2;
-  r.block = {std::min(sx1, ex), std::min(sy1, ey), std::max(sx1, ex), std::max(sy1, ey)};
+  const int ex = Unit3::SelStep == 1 ? current % 16 : Unit3::sx2, ey = Unit3::SelStep == 1 ? current / 16 : Unit3::sy2;
+  r.block = {std::min(Unit3::sx1, ex), std::min(Unit3::sy1, ey), std::max(Unit3::sx1, ex), std::max(Unit3::sy1, ey)};
   return r;
 }
 
@@ -70,12 +69,12 @@ void show_empty_clipboard() { Unit1::MsgBoxStop(ui::gr_text(310), ui::gr_text(31
 // The block that copy, cut, clear and the fills work on: the range, or the current cell when none
 // is marked.
 imaging::GridBlock TForm3::range_block() const {
-  using namespace Unit3;
-  if (SelStep == -1) {
-    const int current = FCsel ? FC : BC;
+  if (Unit3::SelStep == -1) {
+    const int current = Unit3::FCsel ? Unit3::FC : Unit3::BC;
     return {current % 16, current / 16, current % 16, current / 16};
   }
-  return {std::min(sx1, sx2), std::min(sy1, sy2), std::max(sx1, sx2), std::max(sy1, sy2)};
+  return {std::min(Unit3::sx1, Unit3::sx2), std::min(Unit3::sy1, Unit3::sy2), std::max(Unit3::sx1, Unit3::sx2),
+          std::max(Unit3::sy1, Unit3::sy2)};
 }
 
 void TForm3::create_grid_page() {
@@ -110,13 +109,12 @@ void TForm3::create_grid_page() {
 }
 
 void TForm3::draw_grid() {
-  using namespace Unit3;
-  const GridRange range = range_to_show(FCsel ? FC : BC);
-  const bool marks = OldMode && used_marks_on(this);
+  const GridRange range = range_to_show(Unit3::FCsel ? Unit3::FC : Unit3::BC);
+  const bool marks = Unit3::OldMode && used_marks_on(this);
   if (marks) {
     AnsiString count;
     Lg2::GR(74, count);
-    Panel17->Caption = count + IntToStr(wasusc) + " (X)";
+    Panel17->Caption = count + IntToStr(Unit3::wasusc) + " (X)";
   } else {
     Panel17->Caption = ui::gr_text(362);
   }
@@ -128,7 +126,7 @@ void TForm3::draw_grid() {
       c->Brush->Color = kRangeGrey;
       c->FillRect(TRect(x, y, x + kCell, y + kCell));
     }
-    if (marks && wasus[std::size_t(n)]) {
+    if (marks && Unit3::wasus[std::size_t(n)]) {
       c->Brush->Color = clBlack;
       c->FillRect(TRect(x + 5, y + 5, x + 15, y + 15));
       c->Brush->Color = entry_colour(n);
@@ -140,12 +138,12 @@ void TForm3::draw_grid() {
   }
   const auto cell_x = [](int n) { return n % 16 * kCell; };
   const auto cell_y = [](int n) { return n / 16 * kCell; };
-  if (FC == BC) {
-    frame(c, clBlue, cell_x(BC), cell_y(BC), 20);
-    frame(c, clRed, cell_x(FC), cell_y(FC), 19);
+  if (Unit3::FC == Unit3::BC) {
+    frame(c, clBlue, cell_x(Unit3::BC), cell_y(Unit3::BC), 20);
+    frame(c, clRed, cell_x(Unit3::FC), cell_y(Unit3::FC), 19);
   } else {
-    frame(c, clRed, cell_x(FC), cell_y(FC), 20);
-    frame(c, clBlue, cell_x(BC), cell_y(BC), 20);
+    frame(c, clRed, cell_x(Unit3::FC), cell_y(Unit3::FC), 20);
+    frame(c, clBlue, cell_x(Unit3::BC), cell_y(Unit3::BC), 20);
   }
   c->Brush->Style = bsClear;
   c->Font->Name = "Tahoma";
@@ -159,19 +157,18 @@ void TForm3::draw_grid() {
 }
 
 void TForm3::Image1MouseDown(TObject*, TMouseButton Button, TShiftState Shift, int X, int Y) {
-  using namespace Unit3;
   if (X < 0 || Y < 0) return;   // left of or above the grid: no cell, as the other edges
   const int col = X / kCell, n = col + Y / kCell * 16;
   if (col > 15 || n > 255) return;
   if (Button == mbMiddle || Shift.Contains(ssMiddle)) {
     ColorDialog1->Color = entry_colour(n);
     if (ColorDialog1->Execute()) set_entry(n, ColorDialog1->Color);
-  } else if ((Button == mbLeft) == FCsel) {
-    FC = n;
-    RFC = GetPalCol(OldMode, n);
+  } else if ((Button == mbLeft) == Unit3::FCsel) {
+    Unit3::FC = n;
+    Unit3::RFC = Unit3::GetPalCol(Unit3::OldMode, n);
   } else {
-    BC = n;
-    RBC = GetPalCol(OldMode, n);
+    Unit3::BC = n;
+    Unit3::RBC = Unit3::GetPalCol(Unit3::OldMode, n);
   }
   RepaintPalette();
 }
@@ -184,32 +181,30 @@ void TForm3::Panel17MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
 }
 
 void TForm3::move_grid_cell(WORD key) {
-  using namespace Unit3;
-  int& cell = FCsel ? FC : BC;
+  int& cell = Unit3::FCsel ? Unit3::FC : Unit3::BC;
   int col = cell % 16, row = cell / 16;
   if (key == VK_LEFT) col = (col + 15) % 16;
   else if (key == VK_RIGHT) col = (col + 1) % 16;
   else if (key == VK_UP) row = (row + 15) % 16;
   else if (key == VK_DOWN) row = (row + 1) % 16;
   cell = row * 16 + col;
-  (FCsel ? RFC : RBC) = GetPalCol(OldMode, cell);
+  (Unit3::FCsel ? Unit3::RFC : Unit3::RBC) = Unit3::GetPalCol(Unit3::OldMode, cell);
   RepaintPalette();
 }
 
 void TForm3::Panel27MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
-  using namespace Unit3;
-  const int current = FCsel ? FC : BC;
-  if (SelStep != 1) {
-    sx1 = current % 16;
-    sy1 = current / 16;
-    SelStep = 1;
+  const int current = Unit3::FCsel ? Unit3::FC : Unit3::BC;
+  if (Unit3::SelStep != 1) {
+    Unit3::sx1 = current % 16;
+    Unit3::sy1 = current / 16;
+    Unit3::SelStep = 1;
     Panel27->Color = Lg::flagon;
   } else {
-    sx2 = current % 16;
-    sy2 = current / 16;
-    if (sx1 > sx2) std::swap(sx1, sx2);
-    if (sy1 > sy2) std::swap(sy1, sy2);
-    SelStep = sx1 == sx2 && sy1 == sy2 ? -1 : 0;
+    Unit3::sx2 = current % 16;
+    Unit3::sy2 = current / 16;
+    if (Unit3::sx1 > Unit3::sx2) std::swap(Unit3::sx1, Unit3::sx2);
+    if (Unit3::sy1 > Unit3::sy2) std::swap(Unit3::sy1, Unit3::sy2);
+    Unit3::SelStep = Unit3::sx1 == Unit3::sx2 && Unit3::sy1 == Unit3::sy2 ? -1 : 0;
     Panel27->Color = clWhite;
   }
   RepaintPalette();
@@ -221,13 +216,13 @@ void TForm3::end_started_range() {
 }
 
 void TForm3::Panel24MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
-  using namespace Unit3;
   end_started_range();
   const imaging::GridBlock b = range_block();
-  PalCBW = b.width();
-  PalCBH = b.y2 - b.y1 + 1;
+  Unit3::PalCBW = b.width();
+  Unit3::PalCBH = b.y2 - b.y1 + 1;
   for (int k = 0; k < b.count(); ++k)
-    for (int ch = 0; ch < 3; ++ch) PalCB[std::size_t(3 * k + ch)] = Palette[std::size_t(3 * b.entry(k) + ch)];
+    for (int ch = 0; ch < 3; ++ch)
+      Unit3::PalCB[std::size_t(3 * k + ch)] = Unit3::Palette[std::size_t(3 * b.entry(k) + ch)];
   RepaintPalette();
 }
 
@@ -244,17 +239,16 @@ void TForm3::Panel26MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
 }
 
 void TForm3::Panel25MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
-  using namespace Unit3;
-  if (PalCBW == 0 || PalCBH == 0) {
+  if (Unit3::PalCBW == 0 || Unit3::PalCBH == 0) {
     show_empty_clipboard();
     return;
   }
-  const int current = FCsel ? FC : BC, col = current % 16, row = current / 16;
-  for (int r = 0; r < PalCBH; ++r)
-    for (int c = 0; c < PalCBW; ++c) {
+  const int current = Unit3::FCsel ? Unit3::FC : Unit3::BC, col = current % 16, row = current / 16;
+  for (int r = 0; r < Unit3::PalCBH; ++r)
+    for (int c = 0; c < Unit3::PalCBW; ++c) {
       if (row + r > 15 || col + c > 15) continue;
-      const int n = (row + r) * 16 + col + c, k = r * PalCBW + c;
-      for (int ch = 0; ch < 3; ++ch) Palette[std::size_t(3 * n + ch)] = PalCB[std::size_t(3 * k + ch)];
+      const int n = (row + r) * 16 + col + c, k = r * Unit3::PalCBW + c;
+      for (int ch = 0; ch < 3; ++ch) Unit3::Palette[std::size_t(3 * n + ch)] = Unit3::PalCB[std::size_t(3 * k + ch)];
     }
   RepaintPalette();
 }

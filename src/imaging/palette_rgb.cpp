@@ -28,12 +28,11 @@ Rgb other() { return imaging::rgb_of(std::uint32_t(Unit3::FCsel ? Unit3::RBC : U
 
 // Sets FC's (fc) or BC's colour and, in 8-bit mode, the palette entry it points at.
 void set_colour(bool fc, const Rgb& c) {
-  using namespace Unit3;
   const int colour = int(imaging::colour_of(c));
-  (fc ? RFC : RBC) = colour;
-  if (!OldMode) return;
-  const int n = fc ? FC : BC;
-  for (int ch = 0; ch < 3; ++ch) Palette[std::size_t(3 * n + ch)] = std::uint8_t(c[std::size_t(ch)]);
+  (fc ? Unit3::RFC : Unit3::RBC) = colour;
+  if (!Unit3::OldMode) return;
+  const int n = fc ? Unit3::FC : Unit3::BC;
+  for (int ch = 0; ch < 3; ++ch) Unit3::Palette[std::size_t(3 * n + ch)] = std::uint8_t(c[std::size_t(ch)]);
 }
 
 void set_selected(const Rgb& c) { set_colour(Unit3::FCsel, c); }
@@ -51,8 +50,7 @@ void step_selected(const TForm3* f, int s, bool up) {
 int step_size(TShiftState shift) { return shift.Contains(ssAlt) ? 255 : shift.Contains(ssShift) ? 10 : 1; }
 
 void exchange_colours() {
-  using namespace Unit3;
-  const Rgb f = imaging::rgb_of(std::uint32_t(RFC)), b = imaging::rgb_of(std::uint32_t(RBC));
+  const Rgb f = imaging::rgb_of(std::uint32_t(Unit3::RFC)), b = imaging::rgb_of(std::uint32_t(Unit3::RBC));
   set_colour(true, b);
   set_colour(false, f);
 }
@@ -144,7 +142,6 @@ void TForm3::create_rgb_page() {
 }
 
 void TForm3::draw_rgb() {
-  using namespace Unit3;
   const auto swatch = [](TImage* img, TColor colour) {
     const int w = img->Width, h = img->Height;
     TCanvas* c = cleared_canvas(img);
@@ -160,11 +157,11 @@ void TForm3::draw_rgb() {
     c->Ellipse(14, 11, 24, 17);
     img->Repaint();
   };
-  swatch(Image2, RFC);
-  swatch(Image3, RBC);
-  Label3->Caption = OldMode ? ui::gr_text(55) + IntToStr(FC) : AnsiString();
-  Label4->Caption = OldMode ? ui::gr_text(56) + IntToStr(BC) : AnsiString();
-  const Rgb f = imaging::rgb_of(std::uint32_t(RFC)), b = imaging::rgb_of(std::uint32_t(RBC));
+  swatch(Image2, Unit3::RFC);
+  swatch(Image3, Unit3::RBC);
+  Label3->Caption = Unit3::OldMode ? ui::gr_text(55) + IntToStr(Unit3::FC) : AnsiString();
+  Label4->Caption = Unit3::OldMode ? ui::gr_text(56) + IntToStr(Unit3::BC) : AnsiString();
+  const Rgb f = imaging::rgb_of(std::uint32_t(Unit3::RFC)), b = imaging::rgb_of(std::uint32_t(Unit3::RBC));
   TPanel* const parts[6] = {fcr, fcg, fcb, bcr, bcg, bcb};
   TImage* const sliders[6] = {fcri, fcgi, fcbi, bcri, bcgi, bcbi};
   const bool hex = toggled(Panel18);
@@ -174,7 +171,7 @@ void TForm3::draw_rgb() {
     parts[k]->Color = RGB(ch == 0 ? v : 0, ch == 1 ? v : 0, ch == 2 ? v : 0);
     TImage* s = sliders[k];
     s->Picture->Bitmap->SetSize(s->Width, s->Height);
-    const bool sel = ch == selpb && (k < 3) == FCsel;
+    const bool sel = ch == Unit3::selpb && (k < 3) == Unit3::FCsel;
     if (hex) Unit9::DrProgressBarHex(s, 0, 0, s->Width, s->Height, 0, v, 255, false, sel);
     else Unit9::DrProgressBar(s, 0, 0, s->Width, s->Height, 0, v, 255, false, sel);
     s->Repaint();
@@ -212,19 +209,18 @@ void TForm3::Image2Click(TObject*) { pick_with_dialog(true); }
 void TForm3::Image3Click(TObject*) { pick_with_dialog(false); }
 
 bool TForm3::rgb_key_down(WORD key, TShiftState Shift) {
-  using namespace Unit3;
   const bool ctrl = Shift.Contains(ssCtrl);
   if (ctrl) {
     if (key == 'C') {
       const Rgb c = selected();
-      for (int ch = 0; ch < 3; ++ch) PalCB[std::size_t(ch)] = std::uint8_t(c[std::size_t(ch)]);
-      PalCBW = PalCBH = 1;
+      for (int ch = 0; ch < 3; ++ch) Unit3::PalCB[std::size_t(ch)] = std::uint8_t(c[std::size_t(ch)]);
+      Unit3::PalCBW = Unit3::PalCBH = 1;
     } else if (key == 'V') {
-      if (PalCBW == 0 || PalCBH == 0) {
+      if (Unit3::PalCBW == 0 || Unit3::PalCBH == 0) {
         Unit1::MsgBoxStop(ui::gr_text(310), ui::gr_text(311));
         return true;
       }
-      set_selected({PalCB[0], PalCB[1], PalCB[2]});
+      set_selected({Unit3::PalCB[0], Unit3::PalCB[1], Unit3::PalCB[2]});
     } else {
       return false;
     }
@@ -232,11 +228,14 @@ bool TForm3::rgb_key_down(WORD key, TShiftState Shift) {
     return true;
   }
   switch (key) {
-    case VK_UP: selpb = core::floored_mod(selpb - 1, 3); break;
-    case VK_DOWN: selpb = core::floored_mod(selpb + 1, 3); break;
+    case VK_UP: Unit3::selpb = core::floored_mod(Unit3::selpb - 1, 3); break;
+    case VK_DOWN: Unit3::selpb = core::floored_mod(Unit3::selpb + 1, 3); break;
     case VK_LEFT: step_selected(this, step_size(Shift), false); break;
     case VK_RIGHT: step_selected(this, step_size(Shift), true); break;
-    case 'M': set_selected(imaging::mix(imaging::rgb_of(std::uint32_t(RFC)), imaging::rgb_of(std::uint32_t(RBC)))); break;
+    case 'M':
+      set_selected(
+          imaging::mix(imaging::rgb_of(std::uint32_t(Unit3::RFC)), imaging::rgb_of(std::uint32_t(Unit3::RBC))));
+      break;
     case 'G': set_selected(imaging::grey_of(selected())); break;
     case 'I': set_selected(imaging::inverse(selected())); break;
     case 'E': exchange_colours(); break;

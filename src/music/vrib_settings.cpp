@@ -20,20 +20,19 @@ struct Setting {
 
 // The lines in file order with the range each is held to on reading.
 std::array<Setting, 13> settings() {
-  using namespace Unit23;
-  return {{{&Astyle, 0, 3},
-           {&Asize, 0, 15},
-           {&Atools, 0, 14},
-           {&Adrums, 0, 2},
-           {&Avstup, 0, 2},
-           {&Akuplet, 0, 20},
-           {&Bkuplet, 0, 20},
-           {&Apripev, 0, 2},
-           {&Azakl, 0, 2},
-           {&Agenre, 0, 4},
-           {&midiout, 0, 0},
-           {&varvol, 0, 2},
-           {&randacc, 0, 2}}};
+  return {{{&Unit23::Astyle, 0, 3},
+           {&Unit23::Asize, 0, 15},
+           {&Unit23::Atools, 0, 14},
+           {&Unit23::Adrums, 0, 2},
+           {&Unit23::Avstup, 0, 2},
+           {&Unit23::Akuplet, 0, 20},
+           {&Unit23::Bkuplet, 0, 20},
+           {&Unit23::Apripev, 0, 2},
+           {&Unit23::Azakl, 0, 2},
+           {&Unit23::Agenre, 0, 4},
+           {&Unit23::midiout, 0, 0},
+           {&Unit23::varvol, 0, 2},
+           {&Unit23::randacc, 0, 2}}};
 }
 }  // namespace
 

@@ -16,6 +16,8 @@ std::string name_from_utf8(std::string_view utf8);
 std::string to_utf8(std::string_view bytes);
 // Unicode code point of one 1251 byte.
 char32_t to_unicode(unsigned char byte);
+// Appends one code point as UTF-8 (one to four bytes).
+void append_utf8(std::string& out, char32_t cp);
 // 1251 byte of a code point, or -1 when the code page has none.
 int from_unicode(char32_t cp);
 }  // namespace cp1251

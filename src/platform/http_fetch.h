@@ -1,5 +1,6 @@
 // src/platform/http_fetch.h: the program's one HTTP service (Qt Network, only behind it): a
-// short blocking GET for the update check, and downloads read in blocks.
+// short blocking GET for the update check, and downloads read in blocks (over http and https
+// on a socket of their own, their answers read by http_body.h).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -29,7 +30,8 @@ public:
   virtual int status() const = 0;            // the HTTP status; 0 when there was none
   virtual std::int64_t length() const = 0;   // the announced length; -1 when none
   // Up to size bytes; 0 at the end of the data or once stop() holds; -1 when reading failed
-  // (the connection broke, or the body ended before its announced length).
+  // (the connection broke, the body ended before its announced length or its last chunk, or
+  // its chunks were framed wrongly).
   virtual std::int64_t read(char* buffer, std::int64_t size, const std::function<bool()>& stop) = 0;
 };
 

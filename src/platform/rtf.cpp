@@ -7,6 +7,7 @@
 #include <map>
 
 #include "platform/code_pages.h"
+#include "platform/cp1251.h"
 
 namespace rtf {
 namespace {
@@ -15,23 +16,7 @@ constexpr int kMaxDepth = 512;
 
 std::string utf8_of(const std::u32string& s) {
   std::string out;
-  for (char32_t c : s) {
-    if (c < 0x80) {
-      out += char(c);
-    } else if (c < 0x800) {
-      out += char(0xC0 | (c >> 6));
-      out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += char(0xE0 | (c >> 12));
-      out += char(0x80 | ((c >> 6) & 0x3F));
-      out += char(0x80 | (c & 0x3F));
-    } else {
-      out += char(0xF0 | (c >> 18));
-      out += char(0x80 | ((c >> 12) & 0x3F));
-      out += char(0x80 | ((c >> 6) & 0x3F));
-      out += char(0x80 | (c & 0x3F));
-    }
-  }
+  for (char32_t c : s) cp1251::append_utf8(out, c);
   return out;
 }
 

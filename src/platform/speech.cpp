@@ -12,9 +12,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "platform/cp1251.h"
+#include "platform/file_replace.h"
 #include "platform/late_table.h"
 #include "platform/tcp_connection.h"
 #include "platform/wave_out.h"
@@ -206,12 +208,13 @@ std::string run_speech(const std::string& text1251, const std::string& voice, co
   g.cancel = &cancel;
   int rate = 22050;
   const bool to_file = !wav_path.empty();
+  // The WAV goes to a file beside its target, which takes the name only when whole. It is made
+  // first to refuse an unwritable folder before any work, as the user will want to know at once.
+  std::optional<FileReplacement> file;
   if (to_file) {
     g.on_word = word;
-    // Refuse an unwritable file before any work, as the user will want to know at once.
-    FILE* probe = std::fopen(wav_path.c_str(), "wb");
-    if (!probe) return "Cannot open file";
-    std::fclose(probe);
+    file.emplace(wav_path);
+    if (!file->ok()) return "Cannot open file";
   }
   {
     std::lock_guard lock(g_engine);
@@ -236,10 +239,7 @@ std::string run_speech(const std::string& text1251, const std::string& voice, co
   }
   if (to_file) {
     const std::string bytes = wav_bytes(g.samples, rate);
-    FILE* f = std::fopen(wav_path.c_str(), "wb");
-    if (!f) return "Cannot open file";
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (std::fclose(f) != 0 || !ok) return "Cannot write file";
+    if (!file->write(bytes.data(), bytes.size()) || !file->commit()) return "Cannot write file";
     return {};
   }
   if (cancel.load() || g.samples.empty()) return {};

@@ -3,6 +3,7 @@
 #include "platform/wave_in.h"
 
 #include "platform/audio_in.h"
+#include "platform/file_replace.h"
 
 #include <algorithm>
 #include <atomic>
@@ -93,13 +94,9 @@ public:
     put16(h, unsigned(m_format.bits));
     h.insert(h.end(), {'d', 'a', 't', 'a'});
     put32(h, bytes);
-    FILE* f = std::fopen(wav_path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(h.data(), 1, h.size(), f) == h.size();
-    ok = ok && std::fwrite(m_data.data(), 1, m_data.size(), f) == m_data.size();
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) std::remove(wav_path.c_str());
-    return ok;
+    // Beside the target first: a failed save leaves an older file of that name whole.
+    FileReplacement out(wav_path);
+    return out.write(h.data(), h.size()) && out.write(m_data.data(), m_data.size()) && out.commit();
   }
 
   void close() override {

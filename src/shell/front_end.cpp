@@ -45,19 +45,18 @@ struct SettingRow {
 constexpr std::size_t kCoupletRow = 6, kDeviceRow = 11;
 
 std::array<SettingRow, 12> setting_rows() {
-  using namespace Unit23;
-  return {{{-15, &Agenre},
-           {28, &Astyle},
-           {33, &Asize},
-           {32, &Atools},
-           {34, &Adrums},
-           {29, &Avstup},
-           {0, &Akuplet},
-           {30, &Apripev},
-           {31, &Azakl},
-           {-18, &randacc},
-           {-17, &varvol},
-           {-16, &midiout}}};
+  return {{{-15, &Unit23::Agenre},
+           {28, &Unit23::Astyle},
+           {33, &Unit23::Asize},
+           {32, &Unit23::Atools},
+           {34, &Unit23::Adrums},
+           {29, &Unit23::Avstup},
+           {0, &Unit23::Akuplet},
+           {30, &Unit23::Apripev},
+           {31, &Unit23::Azakl},
+           {-18, &Unit23::randacc},
+           {-17, &Unit23::varvol},
+           {-16, &Unit23::midiout}}};
 }
 
 AnsiString menu_text(int menu, int num) { return menu >= 0 ? Lg::Menu(0, num, menu) : Lg2::Menu(0, num, -menu); }

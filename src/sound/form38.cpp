@@ -142,34 +142,16 @@ void TForm38::send(std::uint32_t m) {
   Unit23::midiOutShortMsg(Unit23::hmidi, m);
 }
 
-void TForm38::Timer1Timer(TObject*) {
-  auto ot = std::uint32_t(Unit38::otimer);
-  const bool beat = noteinput::metro_tick(ot, GetTickCount(), Unit38::tempo);
-  Unit38::otimer = int(ot);
-  if (!beat) return;
-  ClearVideoMetro();
-  if (Panel2->Color == Lg::flagon) {
-    for (const std::uint32_t m : noteinput::metro_beat_messages(Unit38::curstep, Unit38::size1, Unit38::size2))
-      send(m);
-    Application->ProcessMessages();
-  }
-  Unit38::curstep = noteinput::metro_next_step(Unit38::curstep, Unit38::size1);
+noteinput::Metronome TForm38::metronome() {
+  return {Unit38::otimer, Unit38::tempo, Unit38::curstep, Unit38::size1, Unit38::size2, Image1, Panel2, Panel3,
+          [this](std::uint32_t m) { send(m); }};
 }
 
-void TForm38::ClearVideoMetro() {
-  noteinput::show_metro_row(Image1, Unit38::size1, Unit38::size2, Unit38::curstep, Panel3->Color == Lg::flagon);
-}
+void TForm38::Timer1Timer(TObject*) { noteinput::metro_timer_tick(metronome()); }
 
-void TForm38::Panel2MouseDown(TObject*) {
-  Unit38::curstep = 1;
-  ClearVideoMetro();
-  if (Panel2->Color == clWhite) {
-    Panel2->Color = Lg::flagon;
-  } else {
-    Panel2->Color = clWhite;
-    send(noteinput::all_notes_off(noteinput::kMetroChannel));
-  }
-}
+void TForm38::ClearVideoMetro() { noteinput::metro_redraw(metronome()); }
+
+void TForm38::Panel2MouseDown(TObject*) { noteinput::metro_flip_midi(metronome()); }
 
 void TForm38::Panel3MouseDown(TObject*) {
   Unit38::curstep = 1;

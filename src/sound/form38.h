@@ -9,6 +9,9 @@ class TImage;
 class TLabel;
 class TPanel;
 class TTimer;
+namespace noteinput {
+struct Metronome;
+}
 
 class TForm38 : public TForm {
 public:
@@ -40,6 +43,7 @@ public:
 
 private:
   void send(std::uint32_t m);   // one short message on the music generator's MIDI output
+  noteinput::Metronome metronome();
 };
 
 namespace Unit38 {

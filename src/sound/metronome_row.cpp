@@ -5,6 +5,8 @@
 #include "platform/canvas.h"
 #include "platform/forms.h"
 #include "platform/image.h"
+#include "platform/std_controls.h"
+#include "platform/sysutils.h"
 #include "sound/metronome_kernel.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
@@ -47,6 +49,34 @@ void show_metro_row(TImage* image, int size_a, int size_b, int step, bool on) {
   }
   Lg::fo(bm);
   Application->ProcessMessages();
+}
+
+void metro_redraw(const Metronome& m) {
+  show_metro_row(m.row, m.size_a, m.size_b, m.step, m.video_switch->Color == Lg::flagon);
+}
+
+void metro_timer_tick(const Metronome& m) {
+  auto ot = std::uint32_t(m.otimer);
+  const bool beat = metro_tick(ot, GetTickCount(), m.tempo);
+  m.otimer = int(ot);
+  if (!beat) return;
+  metro_redraw(m);
+  if (m.midi_switch->Color == Lg::flagon) {
+    for (const std::uint32_t msg : metro_beat_messages(m.step, m.size_a, m.size_b)) m.send(msg);
+    Application->ProcessMessages();
+  }
+  m.step = metro_next_step(m.step, m.size_a);
+}
+
+void metro_flip_midi(const Metronome& m) {
+  m.step = 1;
+  metro_redraw(m);
+  if (m.midi_switch->Color == clWhite) {
+    m.midi_switch->Color = Lg::flagon;
+  } else {
+    m.midi_switch->Color = clWhite;
+    m.send(all_notes_off(kMetroChannel));
+  }
 }
 
 }  // namespace noteinput

@@ -18,6 +18,9 @@ class TProgressBar;
 class TRichEdit;
 class TSaveDialog;
 class TShape;
+namespace noteinput {
+struct Metronome;
+}
 class TTimer;
 
 class TForm39 : public TForm {
@@ -82,6 +85,7 @@ public:
   // ---- metronome.cpp: the beat clock, the strip, the switches and the rhythm settings
   void Timer2Timer(TObject* Sender);
   void ClearVideoMetro();
+  noteinput::Metronome metronome();
   void Panel21MouseDown(TObject* Sender);   // also Ctrl+M
   void Panel22MouseDown(TObject* Sender);   // also Ctrl+V
   void Panel23Click(TObject* Sender);       // tempo, also Ctrl+T

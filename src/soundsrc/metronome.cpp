@@ -17,34 +17,16 @@
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
 
-void TForm39::Timer2Timer(TObject*) {
-  auto ot = std::uint32_t(Unit39::otimer);
-  const bool beat = noteinput::metro_tick(ot, GetTickCount(), Unit39::tempoM);
-  Unit39::otimer = int(ot);
-  if (!beat) return;
-  ClearVideoMetro();
-  if (Panel21->Color == Lg::flagon) {
-    for (const std::uint32_t m : noteinput::metro_beat_messages(Unit39::curstepM, Unit39::size1M, Unit39::size2M))
-      send(m);
-    Application->ProcessMessages();
-  }
-  Unit39::curstepM = noteinput::metro_next_step(Unit39::curstepM, Unit39::size1M);
+noteinput::Metronome TForm39::metronome() {
+  return {Unit39::otimer, Unit39::tempoM, Unit39::curstepM, Unit39::size1M, Unit39::size2M, Image1, Panel21, Panel22,
+          [this](std::uint32_t m) { send(m); }};
 }
 
-void TForm39::ClearVideoMetro() {
-  noteinput::show_metro_row(Image1, Unit39::size1M, Unit39::size2M, Unit39::curstepM, Panel22->Color == Lg::flagon);
-}
+void TForm39::Timer2Timer(TObject*) { noteinput::metro_timer_tick(metronome()); }
 
-void TForm39::Panel21MouseDown(TObject*) {
-  Unit39::curstepM = 1;
-  ClearVideoMetro();
-  if (Panel21->Color == clWhite) {
-    Panel21->Color = Lg::flagon;
-  } else {
-    Panel21->Color = clWhite;
-    send(noteinput::all_notes_off(noteinput::kMetroChannel));
-  }
-}
+void TForm39::ClearVideoMetro() { noteinput::metro_redraw(metronome()); }
+
+void TForm39::Panel21MouseDown(TObject*) { noteinput::metro_flip_midi(metronome()); }
 
 void TForm39::Panel22MouseDown(TObject*) {
   Unit39::curstepM = 1;

@@ -23,10 +23,9 @@ struct Row {
   bool& perce;
 };
 Row row(int i) {
-  using namespace Unit14;
-  if (i == 1) return {min2, cur2, max2, perce2};
-  if (i == 2) return {min3, cur3, max3, perce3};
-  return {min1, cur1, max1, perce1};
+  if (i == 1) return {Unit14::min2, Unit14::cur2, Unit14::max2, Unit14::perce2};
+  if (i == 2) return {Unit14::min3, Unit14::cur3, Unit14::max3, Unit14::perce3};
+  return {Unit14::min1, Unit14::cur1, Unit14::max1, Unit14::perce1};
 }
 }  // namespace
 
@@ -76,28 +75,26 @@ TForm14::TForm14(TComponent* AOwner) : TForm(AOwner) {
 }
 
 void TForm14::FormKeyDown(TObject*, WORD& Key, TShiftState) {
-  using namespace Unit14;
-  lk = Key;
+  Unit14::lk = Key;
   if (Key == VK_UP || Key == VK_DOWN) {
-    selp = ui::cycle(selp, Key == VK_UP ? -1 : 1, 3);
+    Unit14::selp = ui::cycle(Unit14::selp, Key == VK_UP ? -1 : 1, 3);
   } else if (Key == VK_LEFT || Key == VK_RIGHT) {
     const int step = GetAsyncKeyState(VK_SHIFT) & 0x8000 ? 10 : 1;
-    const Row r = row(selp);
+    const Row r = row(Unit14::selp);
     r.cur = ui::slider_add(r.cur, Key == VK_LEFT ? -step : step, r.min, r.max);
   } else {
     return;
   }
-  RepaintPB2();
+  Unit14::RepaintPB2();
 }
 
 void TForm14::FormKeyUp(TObject*, WORD& Key, TShiftState) {
-  using namespace Unit14;
-  if (Key == VK_RETURN && lk == VK_RETURN) return Panel2Click(this);
-  if (Key == VK_ESCAPE && lk == VK_ESCAPE) return Panel1Click(this);
-  const Row r = row(selp);
+  if (Key == VK_RETURN && Unit14::lk == VK_RETURN) return Panel2Click(this);
+  if (Key == VK_ESCAPE && Unit14::lk == VK_ESCAPE) return Panel1Click(this);
+  const Row r = row(Unit14::selp);
   if (const auto v = ui::force_key_value(r.min, r.max, Key)) {
     r.cur = *v;
-    RepaintPB2();
+    Unit14::RepaintPB2();
   }
 }
 

@@ -18,8 +18,7 @@ std::uint16_t lk = 0;
 
 namespace {
 std::int32_t& source(int row) {
-  using namespace Unit16;
-  return row == 1 ? cur2 : row == 2 ? cur3 : cur1;
+  return row == 1 ? Unit16::cur2 : row == 2 ? Unit16::cur3 : Unit16::cur1;
 }
 int source_count() {
   AnsiString s;
@@ -67,14 +66,13 @@ TForm16::TForm16(TComponent* AOwner) : TForm(AOwner) {
 }
 
 void TForm16::FormKeyDown(TObject*, WORD& Key, TShiftState) {
-  using namespace Unit16;
-  lk = Key;
-  if (Key == VK_UP || Key == VK_DOWN) selp = ui::cycle(selp, Key == VK_UP ? -1 : 1, 3);
+  Unit16::lk = Key;
+  if (Key == VK_UP || Key == VK_DOWN) Unit16::selp = ui::cycle(Unit16::selp, Key == VK_UP ? -1 : 1, 3);
   else if (Key == VK_LEFT || Key == VK_RIGHT)
-    source(selp) = ui::cycle(source(selp), Key == VK_LEFT ? -1 : 1, source_count());
+    source(Unit16::selp) = ui::cycle(source(Unit16::selp), Key == VK_LEFT ? -1 : 1, source_count());
   else
     return;
-  RepaintPB3();
+  Unit16::RepaintPB3();
 }
 
 void TForm16::FormKeyUp(TObject*, WORD& Key, TShiftState) {

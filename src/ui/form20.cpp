@@ -47,14 +47,13 @@ TForm20::TForm20(TComponent* AOwner) : TForm(AOwner) {
 }
 
 void TForm20::RepaintPrev() {
-  using namespace Unit20;
   TCanvas* c = Image1->Canvas;
   c->Brush->Color = clWhite;
   c->Pen->Color = clWhite;
-  c->FillRect(TRect(0, 0, imw, imh));
-  const double xm = imw / 2, ym = imh / 2;
-  auto turned = [&](int x, int y) { return Lg::GetRotPoint(xm, ym, x, y, curang); };
-  const int l = int(xm) - rad, r = int(xm) + rad, t = int(ym) - rad, b = int(ym) + rad;
+  c->FillRect(TRect(0, 0, Unit20::imw, Unit20::imh));
+  const double xm = Unit20::imw / 2, ym = Unit20::imh / 2;
+  auto turned = [&](int x, int y) { return Lg::GetRotPoint(xm, ym, x, y, Unit20::curang); };
+  const int l = int(xm) - Unit20::rad, r = int(xm) + Unit20::rad, t = int(ym) - Unit20::rad, b = int(ym) + Unit20::rad;
   const TColor ground = RGB(0, 200, 0), sky = RGB(0, 128, 255);
   c->Brush->Color = ground;
   c->Pen->Color = ground;
@@ -67,7 +66,7 @@ void TForm20::RepaintPrev() {
   c->Pen->Color = RGB(255, 255, 0);
   c->Ellipse(sun.x - 10, sun.y - 10, sun.x + 10, sun.y + 10);
   Image1->Repaint();
-  Label1->Caption = ui::rotation_label(curfang);
+  Label1->Caption = ui::rotation_label(Unit20::curfang);
 }
 
 void TForm20::FormShow(TObject*) {
@@ -93,11 +92,10 @@ void TForm20::FormKeyUp(TObject*, WORD& Key, TShiftState) {
 }
 
 void TForm20::Panel3MouseDown(TObject* Sender, TMouseButton, TShiftState, int, int) {
-  using namespace Unit20;
   const int dir = (Sender == Panel3 || Sender == Panel5) ? -1 : 1;
   const int size = (Sender == Panel5 || Sender == Panel6) ? 100 : 10;
-  curfang = ui::rotate_step(curfang, dir, size, Lg::IsPushed(VK_MENU), Lg::IsPushed('Q'));
-  curang = ui::wrap_angle(curfang);
+  Unit20::curfang = ui::rotate_step(Unit20::curfang, dir, size, Lg::IsPushed(VK_MENU), Lg::IsPushed('Q'));
+  Unit20::curang = ui::wrap_angle(Unit20::curfang);
   RepaintPrev();
 }
 

@@ -77,19 +77,18 @@ TForm6::TForm6(TComponent* AOwner) : TForm(AOwner) {
 }
 
 void TForm6::RepaintItems() {
-  using namespace Unit6;
-  if (sela < 0) sela = selc - 1;
-  if (sela >= selc) sela = 0;
+  if (Unit6::sela < 0) Unit6::sela = Unit6::selc - 1;
+  if (Unit6::sela >= Unit6::selc) Unit6::sela = 0;
   TLabel* options[2] = {Label2, Label3};
   for (int i = 0; i < 2; ++i) {
-    options[i]->Font->Color = i == sela ? RGB(48, 111, 160) : clBlack;
-    options[i]->Font->Style = i == sela ? TFontStyles() << fsBold : TFontStyles();
+    options[i]->Font->Color = i == Unit6::sela ? RGB(48, 111, 160) : clBlack;
+    options[i]->Font->Style = i == Unit6::sela ? TFontStyles() << fsBold : TFontStyles();
     // A long option shrinks rather than run under the preview.
-    options[i]->Font->Height = ui::fitting_font_height(options[i]->Font, options[i]->Caption,
-                                                       showpreview ? kRoomBesidePreview : ClientWidth - 16, -16, -10);
+    options[i]->Font->Height = ui::fitting_font_height(
+        options[i]->Font, options[i]->Caption, Unit6::showpreview ? kRoomBesidePreview : ClientWidth - 16, -16, -10);
   }
   show_preview();
-  if (showpreview) Image2->Picture->Assign((sela == 0 ? Image3 : Image4)->Picture);
+  if (Unit6::showpreview) Image2->Picture->Assign((Unit6::sela == 0 ? Image3 : Image4)->Picture);
 }
 
 void TForm6::FormShow(TObject*) { show_preview(); }

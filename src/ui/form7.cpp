@@ -57,21 +57,19 @@ TForm7::TForm7(TComponent* AOwner) : TForm(AOwner) {
 bool TForm7::IsPushed(int Key) { return GetAsyncKeyState(Key) & 0x8000; }
 
 void TForm7::FormKeyDown(TObject*, WORD& Key, TShiftState) {
-  using namespace Unit7;
-  lk = Key;
+  Unit7::lk = Key;
   if (Key != VK_LEFT && Key != VK_RIGHT) return;
-  const int step = ui::force_step(min, max, IsPushed(VK_SHIFT), IsPushed(VK_CONTROL));
-  cur = ui::slider_add(cur, Key == VK_LEFT ? -step : step, min, max);
-  RepaintPB();
+  const int step = ui::force_step(Unit7::min, Unit7::max, IsPushed(VK_SHIFT), IsPushed(VK_CONTROL));
+  Unit7::cur = ui::slider_add(Unit7::cur, Key == VK_LEFT ? -step : step, Unit7::min, Unit7::max);
+  Unit7::RepaintPB();
 }
 
 void TForm7::FormKeyUp(TObject*, WORD& Key, TShiftState) {
-  using namespace Unit7;
-  if (Key == VK_RETURN && lk == VK_RETURN) return Panel2Click(this);
-  if (Key == VK_ESCAPE && lk == VK_ESCAPE) return Panel1Click(this);
-  if (const auto v = ui::force_key_value(min, max, Key)) {
-    cur = *v;
-    RepaintPB();
+  if (Key == VK_RETURN && Unit7::lk == VK_RETURN) return Panel2Click(this);
+  if (Key == VK_ESCAPE && Unit7::lk == VK_ESCAPE) return Panel1Click(this);
+  if (const auto v = ui::force_key_value(Unit7::min, Unit7::max, Key)) {
+    Unit7::cur = *v;
+    Unit7::RepaintPB();
   }
 }
 

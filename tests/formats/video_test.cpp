@@ -2,9 +2,11 @@
 // ffprobe and ffmpeg as the independent oracle.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -390,4 +392,66 @@ TEST(VideoFiles, MoveReplacingKeepsTheTargetOnFailure) {
   EXPECT_TRUE(avi::move_replacing(dir.file("new"), dir.file("target")));
   EXPECT_EQ(read_bytes(dir.file("target")), (std::vector<std::uint8_t>{9}));
   EXPECT_FALSE(std::filesystem::exists(dir.file("new")));
+}
+
+// The video and sound writers over an older file when the disk fills up half-way: each says
+// so and leaves the older file whole, with no part file beside it; once there is room, the new
+// file takes its place.
+TEST_F(VideoTest, AFullDiskLeavesTheOlderFileWhole) {
+  for (int k = 1; k <= 3; ++k) write_jpeg_file(dir.file(std::to_string(k) + ".jpg"), pattern(32, 24, k));
+  write_tone(dir.file("tone.wav"), 2, 22050, 44100);
+  avi::StreamResult a = avi::get_stream(dir.file("tone.wav"), 0);
+  ASSERT_TRUE(a.stream);
+  const std::array<const avi::MediaStream*, 1> one = {a.stream.get()};
+  avi::BuildOptions o;
+  o.folder = folder();
+  o.ext = ".jpg";
+  o.fps = 3;
+  ASSERT_EQ(avi::build_avi(dir.file("clip.avi"), o).status, avi::BuildStatus::Ok);
+  const avi::StreamResult v = avi::get_stream(dir.file("clip.avi"), avi::fourcc("vids"));
+  ASSERT_TRUE(v.stream);
+  avi::VideoFormat vf;
+  vf.width = 64;
+  vf.height = 48;
+  vf.image_size = 64 * 48 * 3;
+  const struct {
+    const char* name;
+    std::function<bool(const std::string& target)> save;
+  } cases[] = {
+      {"old.avi", [&](const std::string& t) {
+         avi::AviWriter w;
+         bool ok = w.open(t, vf);
+         const std::vector<std::uint8_t> frame(vf.image_size, 0x5a);
+         for (int k = 0; k < 20 && ok; ++k) ok = w.write_video(frame);
+         return w.close() && ok;
+       }},
+      {"old.wav", [&](const std::string& t) {   // plain PCM
+         const std::int32_t code = avi::save_streams(t, one);
+         EXPECT_TRUE(code == 0 || code == avi::kFileWrite) << code;
+         return code == 0;
+       }},
+      {"old2.avi", [&](const std::string& t) {   // through the muxer
+         const std::array<const avi::MediaStream*, 2> both = {v.stream.get(), a.stream.get()};
+         const std::int32_t code = avi::save_streams(t, both);
+         EXPECT_TRUE(code == 0 || code == avi::kFileWrite) << code;
+         return code == 0;
+       }},
+  };
+  const std::vector<std::uint8_t> old(3000, 0x11);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string target = dir.file(c.name);
+    write_bytes(target, old);
+    bool saved = true;
+    {
+      const support::FileSizeLimit limit(16384);
+      saved = c.save(target);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(read_bytes(target), old);
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+      EXPECT_NE(e.path().filename().string().front(), '.') << e.path();   // no temporary left
+    ASSERT_TRUE(c.save(target));
+    EXPECT_GT(read_bytes(target).size(), 16384u);
+  }
 }

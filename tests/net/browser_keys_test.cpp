@@ -86,9 +86,8 @@ protected:
   void hold(int vk, bool down) { platform::set_key_held_for_test(vk, down); }
   // The centre of the on-screen key at position p of row j.
   static TPoint key_centre(double p, int j) {
-    using namespace Unit28;
-    const double u = w / 14.0, r = h / 4.0;
-    return TPoint(int((p + 0.5) * u), int((j + 0.5) * r) + skd);
+    const double u = Unit28::w / 14.0, r = Unit28::h / 4.0;
+    return TPoint(int((p + 0.5) * u), int((j + 0.5) * r) + Unit28::skd);
   }
   void click(TPoint at) {
     Form28->kbMouseDown(Form28->kb, mbLeft, TShiftState(), at.x, at.y);

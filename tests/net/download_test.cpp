@@ -198,25 +198,63 @@ TEST_F(Download, EscapeMidwayHidesTheWindowSaysCancelledAndKeepsTheOlderFile) {
   expect_only_in_folder(folder.file("dl"), {"slow.bin"});
 }
 
-// Transfers that break are errors and never replace an older file: a chunked body cut before
-// its last chunk, a server that goes quiet mid-way, and one that never answers.
+// Transfers that break are errors and never replace an older file: chunked bodies framed
+// wrongly or cut before their last chunk, a server that goes quiet mid-way, and one that never
+// answers; the good answers beside them replace it.
 TEST_F(Download, BrokenTransfersAreErrorsAndKeepTheOlderFile) {
+  const std::string ok = "HTTP/1.1 200 OK\r\n", chunked = ok + "Transfer-Encoding: chunked\r\n\r\n";
+  const struct {
+    const char* path;
+    std::string answer;
+    bool hold_open;
+    const char* said;   // how the result line starts; an empty body means the older file stays
+    std::string body;
+  } cases[] = {
+      {"/badsize", chunked + "5\r\nhello\r\nzz\r\nworld\r\n0\r\n\r\n", false, "Downloading error (", ""},
+      {"/cut", chunked + "a\r\n01234", false, "Downloading error (", ""},
+      {"/nolast", chunked + "5\r\nhello\r\n", false, "Downloading error (", ""},
+      {"/quiet", ok + "Content-Length: 100\r\n\r\n0123456789", true, "Downloading error (", ""},
+      {"/silent", "", true, "Downloading error (", ""},
+      {"/short", ok + "Content-Length: 100\r\n\r\n0123456789", false, "Downloading error (", ""},
+      {"/chunks", chunked + "5;x=1\r\nhello\r\n6\r\n world\r\n0\r\nX-Sum: 1\r\n\r\n", true,
+       "Downloading complete (11 bytes)", "hello world"},
+      {"/length", ok + "Content-Length: 5\r\n\r\nhello", true, "Downloading complete (5 bytes)", "hello"},
+      {"/toclose", ok + "\r\nuntil the end", false, "Downloading complete (13 bytes)", "until the end"},
+  };
   support::HttpResponder server({});
-  // A chunked reply cut off mid-way is not here: Qt's HTTP layer takes it for complete now and
-  // then, as it does a chunk size that is no number, and nothing in its reply tells.
-  server.set_raw_answer("/quiet", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n0123456789", true);
-  server.set_raw_answer("/silent", "", true);
+  for (const auto& c : cases) server.set_raw_answer(c.path, c.answer, c.hold_open);
   platform::set_download_stall_limit_for_test(300);
   std::filesystem::create_directory(folder.file("dl"));
-  std::ofstream(folder.file("dl/out.bin")) << "older";
-  for (const char* path : {"quiet", "silent"}) {
-    SCOPED_TRACE(path);
-    Form34->StartDownload(AnsiString(server.root() + path), AnsiString(folder.file("dl/out.bin")));
-    EXPECT_EQ(AnsiString(Form34->Label2->Caption).Pos("Downloading error ("), 1) << AnsiString(Form34->Label2->Caption).str();
-    EXPECT_EQ(support::read_file(folder.file("dl/out.bin")), "older");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::ofstream(folder.file("dl/out.bin")) << "older";
+    Form34->StartDownload(AnsiString(server.root() + (c.path + 1)), AnsiString(folder.file("dl/out.bin")));
+    const AnsiString said = Form34->Label2->Caption;
+    EXPECT_EQ(said.Pos(c.said), 1) << said.str();
+    EXPECT_EQ(support::read_file(folder.file("dl/out.bin")), c.body.empty() ? "older" : c.body);
     expect_only_in_folder(folder.file("dl"), {"out.bin"});
   }
   platform::set_download_stall_limit_for_test(0);
+}
+
+// Redirects are followed, relative or whole, up to a bound; an error page at the end is no file.
+TEST_F(Download, RedirectsAreFollowedWithinABound) {
+  support::HttpResponder server(std::map<std::string, std::string>{{"/there.bin", "arrived"}});
+  const std::string found = "HTTP/1.1 302 Found\r\nContent-Length: 0\r\nLocation: ";
+  server.set_raw_answer("/rel", found + "there.bin\r\n\r\n");
+  server.set_raw_answer("/abs", "HTTP/1.1 301 Moved\r\nLocation: " + server.root() + "rel\r\n\r\n");
+  server.set_raw_answer("/loop", found + "/loop\r\n\r\n");
+  server.set_raw_answer("/gone", found + "/nothing-here\r\n\r\n");
+  Form34->StartDownload(AnsiString(server.root() + "abs"), AnsiString(folder.file("a.bin")));
+  EXPECT_EQ(AnsiString(Form34->Label2->Caption), "Downloading complete (7 bytes)");
+  EXPECT_EQ(support::read_file(folder.file("a.bin")), "arrived");
+  EXPECT_EQ(server.paths(), (std::vector<std::string>{"/abs", "/rel", "/there.bin"}));
+  for (const char* path : {"loop", "gone"}) {
+    Form34->StartDownload(AnsiString(server.root() + path), AnsiString(folder.file("b.bin")));
+    EXPECT_EQ(AnsiString(Form34->Label2->Caption), "Downloading error (0 bytes)") << path;
+    EXPECT_FALSE(std::filesystem::exists(folder.file("b.bin"))) << path;
+  }
+  EXPECT_EQ(server.requests_for("/loop"), 21);
 }
 
 TEST_F(Download, KeysActOnlyOnTheirOwnReleaseAndOkOnlyAtTheEnd) {

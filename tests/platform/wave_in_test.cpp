@@ -53,6 +53,12 @@ TEST(WaveIn, RecordsTheDeviceBytesInEachFormat) {
     EXPECT_TRUE(in.stop());
     EXPECT_EQ(in.overruns(), 0);
     const std::string wav = dir.file("out.wav");
+    std::ofstream(wav) << "older";
+    {   // on a full disk the save says so and the older file stays whole
+      const support::FileSizeLimit limit(1024);
+      EXPECT_FALSE(in.save(wav));
+    }
+    EXPECT_EQ(support::read_file(wav), "older");
     ASSERT_TRUE(in.save(wav));
     in.close();
     const std::string got = support::read_file(wav);

@@ -172,6 +172,20 @@ TEST(MSpeech, FailuresStillEndOnceAndStaleEndsAreDropped) {
   EXPECT_EQ(stops, 1);
   EXPECT_EQ(speech.LastError().str(), "Cannot open file");
 
+  // A full disk: the error is said and an older file of the name stays whole.
+  stops = 0;
+  const std::vector<std::uint8_t> older = {'o', 'l', 'd'};
+  support::write_file(dir.file("old.wav"), older);
+  speech.Filename = AnsiString(dir.file("old.wav"));
+  {
+    const support::FileSizeLimit limit(4096);
+    speech.Speak();
+    pump_until(stops, 1);
+  }
+  EXPECT_EQ(stops, 1);
+  EXPECT_EQ(speech.LastError().str(), "Cannot write file");
+  EXPECT_EQ(support::read_file(dir.file("old.wav")), older);
+
   // A second Speak supersedes the first: one end, for the second text.
   stops = 0;
   speech.Text()->Text = "a long first text that will not be finished before the second one starts";

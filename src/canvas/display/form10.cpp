@@ -28,8 +28,6 @@ bool fitted = false;
 WORD dcode = 0;
 }  // namespace Unit10
 
-using namespace Unit10;
-
 namespace {
 constexpr TColor kPadColour = RGB(17, 17, 17);
 constexpr TColor kAvailable = RGB(255, 255, 255);
@@ -240,10 +238,10 @@ void TForm10::centre(TImage* img) {
 
 void TForm10::FormKeyDown(TObject*, WORD& Key, TShiftState Shift) {
   const auto toggle_view = [](int type) {
-    tilemod = !tilemod;
-    if (tilemod) {
-      tiletype = type;
-      tilecreated = false;
+    Unit10::tilemod = !Unit10::tilemod;
+    if (Unit10::tilemod) {
+      Unit10::tiletype = type;
+      Unit10::tilecreated = false;
     }
   };
   bool relayout = Key == 0;
@@ -267,35 +265,35 @@ void TForm10::FormKeyDown(TObject*, WORD& Key, TShiftState Shift) {
     }
     case 'D':
       if (!available(Panel8)) return;
-      alpnum = alpnum >= 2 ? -1 : alpnum + 1;
-      if (alpnum == -1) {
-        tilemod = false;
+      Unit10::alpnum = Unit10::alpnum >= 2 ? -1 : Unit10::alpnum + 1;
+      if (Unit10::alpnum == -1) {
+        Unit10::tilemod = false;
       } else {
-        tilemod = true;
-        tiletype = 5;
-        tilecreated = false;
+        Unit10::tilemod = true;
+        Unit10::tiletype = 5;
+        Unit10::tilecreated = false;
       }
       relayout = true;
       break;
     case 'Z':
-      if (wascb) {
-        pictureshow = !pictureshow;
-        tilecreated = false;
+      if (Unit10::wascb) {
+        Unit10::pictureshow = !Unit10::pictureshow;
+        Unit10::tilecreated = false;
       }
-      Panel2->Caption = ui::gr_text(pictureshow ? 388 : 389);
+      Panel2->Caption = ui::gr_text(Unit10::pictureshow ? 388 : 389);
       relayout = true;
       break;
     default:
       break;
   }
   if (relayout) {
-    if (tilemod && !tilecreated) CreateTile();
+    if (Unit10::tilemod && !Unit10::tilecreated) CreateTile();
     centre(Image1);
     centre(Image2);
-    if (wascb) centre(Image3);
-    Image2->Visible = tilemod;
-    Image1->Visible = !tilemod && pictureshow;
-    Image3->Visible = !tilemod && !pictureshow;
+    if (Unit10::wascb) centre(Image3);
+    Image2->Visible = Unit10::tilemod;
+    Image1->Visible = !Unit10::tilemod && Unit10::pictureshow;
+    Image3->Visible = !Unit10::tilemod && !Unit10::pictureshow;
     return;
   }
   if (Key != VK_LEFT && Key != VK_RIGHT && Key != VK_UP && Key != VK_DOWN) return;
@@ -306,7 +304,7 @@ void TForm10::FormKeyDown(TObject*, WORD& Key, TShiftState Shift) {
     img->Left = img->Left + dx;
     img->Top = img->Top + dy;
   }
-  TImage* shown = tilemod ? Image2 : Image1;
+  TImage* shown = Unit10::tilemod ? Image2 : Image1;
   shown->Left = std::clamp<int>(shown->Left, -shown->Width, ClientWidth);
   shown->Top = std::clamp<int>(shown->Top, -shown->Height, ClientHeight);
 }
@@ -314,15 +312,15 @@ void TForm10::FormKeyDown(TObject*, WORD& Key, TShiftState Shift) {
 void TForm10::CreateTile() {
   TBitmap* result = Lg::TBC();
   TForm1* f = Form1;
-  if (tiletype == 0) {
-    const TBitmap* src = (!pictureshow && wascb) ? Image3->Picture->Bitmap : Image1->Picture->Bitmap;
+  if (Unit10::tiletype == 0) {
+    const TBitmap* src = (!Unit10::pictureshow && Unit10::wascb) ? Image3->Picture->Bitmap : Image1->Picture->Bitmap;
     const int w = src->Width, h = src->Height;
     result->SetSize(5 * w, 5 * h);
     for (int ty = 0; ty < 5; ++ty)
       for (int y = 0; y < h; ++y)
         for (int tx = 0; tx < 5; ++tx)
           std::copy(src->row32(y), src->row32(y) + w, result->row32(ty * h + y) + tx * w);
-  } else if (tiletype == 5) {
+  } else if (Unit10::tiletype == 5) {
     const TBitmap* pic = Image1->Picture->Bitmap;
     const TBitmap* mask = Image3->Picture->Bitmap;
     const int w = pic->Width, h = pic->Height;
@@ -333,8 +331,8 @@ void TForm10::CreateTile() {
           const TColor m = mask->pixel_color(x, y), c = pic->pixel_color(x, y);
           const int a = (GetRValue(m) + GetGValue(m) + GetBValue(m)) / 3;
           int g = 0;
-          if (alpnum == 1) g = 255;
-          if (alpnum == 2) g = ((x % 20 < 10) == (y % 20 < 10)) ? 200 : 255;
+          if (Unit10::alpnum == 1) g = 255;
+          if (Unit10::alpnum == 2) g = ((x % 20 < 10) == (y % 20 < 10)) ? 200 : 255;
           const auto mix = [a, g](int ch) { return ((255 - a) * g + a * ch) / 255; };
           const int v = f->GetUniCol(mix(GetRValue(c)), mix(GetGValue(c)), mix(GetBValue(c)));
           result->row32(y)[x] = platform::pixel_of(TColor(f->GetPalCol(v)));
@@ -344,12 +342,12 @@ void TForm10::CreateTile() {
     // The stereo views: the generator on the picture and the clipboard picture; the picture
     // model is left as it was.
     const int w = Unit1::bm->Width, h = Unit1::bm->Height;
-    const bool pair = tiletype == 3 || tiletype == 4;
+    const bool pair = Unit10::tiletype == 3 || Unit10::tiletype == 4;
     const int tw = pair ? 2 * w : w, th = pair && f->N85->Checked ? h + 30 : h;
     result->SetSize(tw, th);
     TBitmap* index = Lg::TBC();
     index->SetSize(tw, th);
-    if (tiletype == 2) {
+    if (Unit10::tiletype == 2) {
       TBitmap* const planes[4] = {Unit1::bm, Unit1::cbm, Unit1::bm256, Unit1::cbm256};
       TBitmap* kept[4] = {};
       for (int i = 0; i < 4; ++i)
@@ -366,23 +364,23 @@ void TForm10::CreateTile() {
         }
       TForm1::ZeroBMpointers();
     } else {
-      f->Get3DImage(result, index, tiletype == 1 ? 1 : tiletype == 3 ? 3 : 4, true);
+      f->Get3DImage(result, index, Unit10::tiletype == 1 ? 1 : Unit10::tiletype == 3 ? 3 : 4, true);
     }
     Lg::fo(index);
   }
   Image2->Picture->Bitmap->Assign(result);
   Lg::fo(result);
   centre(Image2);
-  tilecreated = true;
+  Unit10::tilecreated = true;
 }
 
 void TForm10::Panel9Click(TObject*) {
-  TImage* img = tilemod ? Image2 : pictureshow ? Image1 : Image3;
-  if (fitted) {
+  TImage* img = Unit10::tilemod ? Image2 : Unit10::pictureshow ? Image1 : Image3;
+  if (Unit10::fitted) {
     ResetFit();
     return;
   }
-  fitted = true;
+  Unit10::fitted = true;
   const TRect r = Lg::GetDrawXY(ClientWidth, ClientHeight, img->Picture->Width, img->Picture->Height, 0, 0);
   img->Stretch = true;
   img->AutoSize = false;
@@ -391,7 +389,7 @@ void TForm10::Panel9Click(TObject*) {
 }
 
 void TForm10::ResetFit() {
-  fitted = false;
+  Unit10::fitted = false;
   for (TImage* img : {Image1, Image2, Image3}) {
     img->Stretch = false;
     img->AutoSize = true;
@@ -449,14 +447,14 @@ void TForm10::Panel6MouseDown(TObject*, TMouseButton, TShiftState, int, int) { P
 void TForm10::Image15MouseDown(TObject*, TMouseButton, TShiftState, int, int) { Panel6Click(this); }
 
 void TForm10::Panel8Click(TObject* Sender) {
-  if (Sender == Panel8 || !wascb || Unit1::OldMode) return;
+  if (Sender == Panel8 || !Unit10::wascb || Unit1::OldMode) return;
   send(this, 'D');
 }
 void TForm10::Panel8MouseDown(TObject*, TMouseButton, TShiftState, int, int) { Panel8Click(this); }
 void TForm10::Image9MouseDown(TObject*, TMouseButton, TShiftState, int, int) { Panel8Click(this); }
 
 void TForm10::Panel3Click(TObject* Sender) {
-  if (!wascb || !Form1->IsUniPal()) return;
+  if (!Unit10::wascb || !Form1->IsUniPal()) return;
   const TBitmap* pic = Image1->Picture->Bitmap;
   const TBitmap* clip = Image3->Picture->Bitmap;
   if (pic->Width != clip->Width || pic->Height != clip->Height) return;
@@ -477,7 +475,7 @@ void TForm10::Image10MouseDown(TObject*, TMouseButton, TShiftState, int, int) { 
 
 void TForm10::arrow_pad(WORD key) {
   send(this, key);
-  dcode = key;
+  Unit10::dcode = key;
   Timer1->Enabled = true;
 }
 void TForm10::Panel10MouseDown(TObject*, TMouseButton, TShiftState, int, int) { arrow_pad(VK_LEFT); }
@@ -490,4 +488,4 @@ void TForm10::Panel13MouseDown(TObject*, TMouseButton, TShiftState, int, int) { 
 void TForm10::Image14MouseDown(TObject*, TMouseButton, TShiftState, int, int) { arrow_pad(VK_RIGHT); }
 void TForm10::Image13MouseUp(TObject*, TMouseButton, TShiftState, int, int) { Timer1->Enabled = false; }
 
-void TForm10::Timer1Timer(TObject*) { send(this, dcode); }
+void TForm10::Timer1Timer(TObject*) { send(this, Unit10::dcode); }

@@ -22,24 +22,6 @@ bool good_signature(std::span<const std::uint8_t> file) {
 
 std::size_t table_bytes(std::uint8_t packed) { return std::size_t(3) << ((packed & 7) + 1); }
 
-// Sub-blocks up to and with their zero terminator; false when one runs past the end of the file.
-bool pass_sub_blocks(platform::ByteReader& r) {
-  for (;;) {
-    if (!r.has(1)) return false;
-    const std::size_t len = r.u8();
-    if (len == 0) return true;
-    if (!r.skip(len)) return false;
-  }
-}
-
-// Skips sub-blocks up to a zero length; the end of the file ends them as well.
-void skip_sub_blocks(platform::ByteReader& r) {
-  while (r.has(1)) {
-    const std::size_t len = r.u8();
-    if (len == 0 || !r.skip(std::min(len, r.remaining()))) return;
-  }
-}
-
 // One image of a file as spans into it.
 struct ImageParts {
   std::span<const std::uint8_t> descriptor;  // the 9 bytes after 0x2C
@@ -60,7 +42,7 @@ std::optional<ImageParts> take_image(platform::ByteReader& r, std::span<const st
   const std::size_t start = r.pos();
   if (!r.has(1)) return std::nullopt;
   r.u8();  // minimum code size
-  if (!pass_sub_blocks(r)) return std::nullopt;
+  if (!gif_walk_sub_blocks(r)) return std::nullopt;
   p.data = file.subspan(start, r.pos() - start);
   return p;
 }
@@ -110,7 +92,7 @@ AnimError take_frame(std::span<const std::uint8_t> file, FrameParts& out) {
           continue;
         }
       }
-      if (!pass_sub_blocks(r)) return AnimError::Corrupt;
+      if (!gif_walk_sub_blocks(r)) return AnimError::Corrupt;
       continue;
     }
     if (introducer == 0x2C) {
@@ -121,7 +103,7 @@ AnimError take_frame(std::span<const std::uint8_t> file, FrameParts& out) {
     }
     // Stray bytes read as the length of sub-blocks, as the walk of the splitter does.
     r.skip(std::min<std::size_t>(introducer, r.remaining()));
-    skip_sub_blocks(r);
+    gif_walk_sub_blocks(r);
   }
   return AnimError::Corrupt;  // no image before the trailer or the end of the file
 }
@@ -159,7 +141,7 @@ GifTiming gif_frame_timing(std::span<const std::uint8_t> file) {
     const bool control = r.u8() == 0xF9;
     const auto c = control ? take_control(r) : std::nullopt;
     if (!c) {
-      skip_sub_blocks(r);
+      gif_walk_sub_blocks(r);
       continue;
     }
     {
@@ -260,12 +242,12 @@ SplitResult split_gif(std::span<const std::uint8_t> file, const ProgressFn& prog
       if (!r.has(1)) break;
       const std::uint8_t label = r.u8();
       if (label == 0xF9 && (held = take_control(r))) continue;
-      skip_sub_blocks(r);  // looping, comment and every other extension
+      gif_walk_sub_blocks(r);  // looping, comment and every other extension
       continue;
     }
     if (introducer != 0x2C) {  // a stray byte: the length of sub-blocks to pass over
       r.skip(std::min<std::size_t>(introducer, r.remaining()));
-      skip_sub_blocks(r);
+      gif_walk_sub_blocks(r);
       continue;
     }
     const auto img = take_image(r, file);

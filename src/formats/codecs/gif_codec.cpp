@@ -64,14 +64,6 @@ void place_image(const std::vector<std::uint8_t>& decoded, const GifFrameInfo& f
   }
 }
 
-// Skips data sub-blocks up to their zero terminator or the end of the file.
-void skip_sub_blocks(platform::ByteReader& r) {
-  for (;;) {
-    const std::size_t len = r.u8();  // 0 also at the end of the file
-    if (len == 0 || !r.skip(std::min(len, r.remaining()))) return;
-  }
-}
-
 // Pixels of the rectangle from the screen's corner to the farthest right and bottom edge of any
 // image in the file: the first one (whose descriptor and table r has just passed) and every later
 // one. A screen far larger than this holds nothing but background.
@@ -79,12 +71,12 @@ std::uint64_t images_extent(platform::ByteReader r, const GifFrameInfo& first) {
   std::uint64_t right = std::uint64_t(first.left) + std::uint64_t(first.width);
   std::uint64_t bottom = std::uint64_t(first.top) + std::uint64_t(first.height);
   r.u8();  // minimum code size of the first image
-  skip_sub_blocks(r);
+  gif_walk_sub_blocks(r);
   while (r.has(1)) {
     const std::uint8_t introducer = r.u8();
     if (introducer == 0x21) {
       r.u8();
-      skip_sub_blocks(r);
+      gif_walk_sub_blocks(r);
       continue;
     }
     if (introducer != 0x2C || !r.has(9)) break;
@@ -94,7 +86,7 @@ std::uint64_t images_extent(platform::ByteReader r, const GifFrameInfo& first) {
     right = std::max(right, left + width);
     bottom = std::max(bottom, top + height);
     r.u8();
-    skip_sub_blocks(r);
+    gif_walk_sub_blocks(r);
   }
   return right * bottom;
 }
@@ -104,6 +96,18 @@ constexpr std::uint64_t kPlainScreen = 2048 * 2048;
 constexpr std::uint64_t kScreenOverExtent = 16;
 
 }  // namespace
+
+bool gif_walk_sub_blocks(platform::ByteReader& r, const std::function<void(std::span<const std::uint8_t>)>& block) {
+  for (;;) {
+    if (!r.has(1)) return false;
+    const std::size_t len = r.u8();
+    if (len == 0) return true;
+    const std::size_t take = std::min(len, r.remaining());
+    const auto bytes = r.bytes(take);
+    if (block) block(bytes);
+    if (take < len) return false;
+  }
+}
 
 std::vector<int> gif_row_order(int height, bool interlaced) {
   std::vector<int> rows(std::size_t(std::max(height, 0)));
@@ -253,7 +257,7 @@ GifReadResult read_gif(std::span<const std::uint8_t> file, const GifReadOptions&
         f.transparent = (packed & 1) != 0;
         f.transparent_index = index;
       } else {
-        skip_sub_blocks(r);
+        gif_walk_sub_blocks(r);
       }
       continue;
     }
@@ -310,14 +314,7 @@ GifReadResult read_gif(std::span<const std::uint8_t> file, const GifReadOptions&
       const int data_size = r.u8();
       std::vector<std::uint8_t> codes;
       codes.reserve(r.remaining());
-      for (;;) {
-        const std::size_t len = r.u8();
-        if (len == 0) break;
-        const std::size_t take = std::min(len, r.remaining());
-        const auto block = r.bytes(take);
-        codes.insert(codes.end(), block.begin(), block.end());
-        if (take < len) break;
-      }
+      gif_walk_sub_blocks(r, [&codes](std::span<const std::uint8_t> block) { codes.insert(codes.end(), block.begin(), block.end()); });
       const std::uint64_t room = std::min(image_pixels, decodable_pixels(codes.size(), data_size));
       std::vector<std::uint8_t> decoded;
       try {

@@ -12,6 +12,10 @@
 #include "core/uni_palette.h"
 #include "formats/codecs/image.h"
 
+namespace platform {
+class ByteReader;
+}
+
 namespace formats {
 
 using GifProgressFn = core::ProgressFn;
@@ -93,6 +97,12 @@ void gif_lzw_encode(std::span<const std::uint8_t> pixels, int init_code_size, st
 // Decodes LZW data (sub-blocks after the minimum code size byte) into out, pixel by pixel, up to
 // out.size() pixels; returns how many were produced. The rest of out is left as it was.
 std::size_t gif_lzw_decode(int data_size, std::span<const std::uint8_t> codes, std::span<std::uint8_t> out);
+
+// Walks data sub-blocks from r's position up to and with their zero terminator, handing the
+// bytes of each to block (when given). True at the terminator; false when the file ends first,
+// the bytes of a cut block handed over as far as they go and r left at the end.
+bool gif_walk_sub_blocks(platform::ByteReader& r,
+                         const std::function<void(std::span<const std::uint8_t>)>& block = {});
 
 // Image row of each source row: identity, or the four passes of an interlaced image.
 std::vector<int> gif_row_order(int height, bool interlaced);

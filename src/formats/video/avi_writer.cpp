@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unistd.h>
 
 namespace formats::avi {
 
@@ -83,8 +84,13 @@ bool AviWriter::open(const std::string& path, const VideoFormat& video, const Au
   if (video.width <= 0 || video.height <= 0 || !depth_ok || video.rate == 0 || video.scale == 0) return false;
   if (video.bit_count == 8 && video.colour_table.size() != 1024) return false;
   if (audio && (audio->channels == 0 || audio->bits == 0 || audio->rate == 0)) return false;
-  m_file = std::fopen(path.c_str(), "wb");
-  if (!m_file) return false;
+  // The file is written beside the target and takes its name in close(), when complete.
+  m_target = std::make_unique<platform::FileReplacement>(path);
+  if (m_target->ok()) m_file = ::fdopen(::dup(m_target->fd()), "wb");
+  if (!m_file) {
+    m_target.reset();
+    return false;
+  }
   m_failed = false;
   m_video = video;
   m_has_audio = audio != nullptr;
@@ -202,6 +208,7 @@ bool AviWriter::open(const std::string& path, const VideoFormat& video, const Au
   if (m_failed) {
     std::fclose(m_file);
     m_file = nullptr;
+    m_target.reset();
     return false;
   }
   return true;
@@ -347,6 +354,8 @@ bool AviWriter::close() {
   if (std::fflush(m_file) != 0) m_failed = true;
   if (std::fclose(m_file) != 0) m_failed = true;
   m_file = nullptr;
+  if (!m_failed && !m_target->commit()) m_failed = true;
+  m_target.reset();   // a failed file goes, the older one stays
   return !m_failed;
 }
 

@@ -4,9 +4,12 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "platform/file_replace.h"
 
 namespace formats::avi {
 
@@ -50,8 +53,8 @@ public:
   AviWriter(const AviWriter&) = delete;
   AviWriter& operator=(const AviWriter&) = delete;
 
-  // Creates (or replaces) the file and writes the headers; false when the file cannot be made
-  // or the format is not one we write. riff_limit exists for tests of the OpenDML index.
+  // Creates the file beside path and writes the headers; false when the file cannot be made
+  // or the format is not one we write. It takes path's name in close(), once complete. riff_limit exists for tests of the OpenDML index.
   bool open(const std::string& path, const VideoFormat& video, const AudioFormat* audio = nullptr,
             std::uint64_t riff_limit = kRiffLimit);
   bool is_open() const { return m_file != nullptr; }
@@ -59,7 +62,8 @@ public:
   bool write_video(std::span<const std::uint8_t> frame);
   // Whole sample blocks of PCM in the audio format.
   bool write_audio(std::span<const std::uint8_t> pcm);
-  // Writes the indexes, fixes the headers and closes; false when any write failed.
+  // Writes the indexes, fixes the headers, closes and puts the file in place; false when any
+  // write failed (an older file of the name is then left as it was).
   bool close();
   std::uint32_t frames() const { return m_streams[0].chunks; }
 
@@ -86,6 +90,7 @@ private:
   void patch32(std::uint64_t pos, std::uint32_t v);
   void patch64(std::uint64_t pos, std::uint64_t v);
 
+  std::unique_ptr<platform::FileReplacement> m_target;
   std::FILE* m_file = nullptr;
   bool m_failed = false;
   VideoFormat m_video;

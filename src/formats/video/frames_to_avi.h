@@ -30,7 +30,7 @@ enum class BuildStatus {
   NoFrames,         // frame 1 is missing: nothing is written
   FrameUnreadable,  // frame `frame` could not be read; before frame 1 nothing is written
   CreateFailed,     // the video file could not be created
-  WriteFailed,      // writing frame `frame` failed; the frames before it stay in the file
+  WriteFailed,      // writing frame `frame` failed; no file is made and an older one stays whole
 };
 
 struct BuildResult {

@@ -6,6 +6,7 @@ extern "C" {
 #include <libavutil/imgutils.h>
 #include <libswscale/swscale.h>
 }
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -15,6 +16,7 @@ extern "C" {
 
 #include "formats/codecs/image.h"
 #include "formats/video/avi_codes.h"
+#include "platform/file_replace.h"
 #include "platform/late_table.h"
 #include "formats/codecs/wave_codecs.h"
 
@@ -412,7 +414,9 @@ std::int32_t save_pcm_wav(const Av& av, const std::string& path, Source& src) {
   const int bits = av.av_get_bits_per_sample(p->codec_id);
   if (chans <= 0 || bits <= 0 || p->sample_rate <= 0) return kBadFormat;
   const std::uint32_t block = std::uint32_t(chans * bits / 8);
-  std::FILE* f = std::fopen(path.c_str(), "wb");
+  // Beside the target first: a failed save leaves an older file of that name whole.
+  platform::FileReplacement out(path);
+  std::FILE* f = out.ok() ? ::fdopen(::dup(out.fd()), "wb") : nullptr;
   if (!f) return kFileOpen;
   std::uint64_t size = 0;
   bool ok = std::fseek(f, 44, SEEK_SET) == 0;
@@ -427,12 +431,8 @@ std::int32_t save_pcm_wav(const Av& av, const std::string& path, Source& src) {
   const auto head = formats::pcm_wav_header(chans, p->sample_rate, bits, data);
   ok = ok && std::fseek(f, 0, SEEK_SET) == 0 && std::fwrite(head.data(), 1, head.size(), f) == head.size();
   ok = (std::fclose(f) == 0) && ok;
-  if (ok && data != size) {
-    std::error_code ec;
-    std::filesystem::resize_file(path, 44 + data, ec);
-    ok = !ec;
-  }
-  if (!ok) return kFileWrite;
+  if (ok && data != size) ok = ::ftruncate(out.fd(), off_t(44 + data)) == 0;
+  if (!ok || !out.commit()) return kFileWrite;
   return src.error ? kFileRead : 0;
 }
 }  // namespace
@@ -485,7 +485,10 @@ std::int32_t save_streams(const std::string& path, std::span<const MediaStream* 
     os->avg_frame_rate = is->avg_frame_rate;
     os->r_frame_rate = is->r_frame_rate;
   }
-  const std::string url = "file:" + path;
+  // The muxer writes a file beside the target, which takes the name only when complete.
+  platform::FileReplacement target(path);
+  if (!target.ok()) return kFileOpen;
+  const std::string url = "file:" + target.temp_path();
   if (av.avio_open(&out->pb, url.c_str(), AVIO_FLAG_WRITE) < 0) return kFileOpen;
   if (av.avformat_write_header(out, nullptr) < 0) return kFileWrite;
   for (auto& src : srcs) src->pull();
@@ -520,6 +523,7 @@ std::int32_t save_streams(const std::string& path, std::span<const MediaStream* 
   if (av.avio_closep(&out->pb) < 0 && code == 0) code = kFileWrite;
   for (const auto& src : srcs)
     if (src->error && code == 0) code = kFileRead;
+  if (code == 0 && !target.commit()) code = kFileWrite;
   return code;
 }
 

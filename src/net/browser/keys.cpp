@@ -33,30 +33,29 @@ int pointer_step(int curspd) {
 }
 
 void keyboard_mouse_tick() {
-  using namespace Unit28;
   platform::VirtualPointer& p = keyboard_pointer();
-  if (!held(VK_LEFT) && !held(VK_RIGHT) && !held(VK_UP) && !held(VK_DOWN)) curspd = 0;
-  if (held(VK_SPACE) && ldown == 0) {
+  if (!held(VK_LEFT) && !held(VK_RIGHT) && !held(VK_UP) && !held(VK_DOWN)) Unit28::curspd = 0;
+  if (held(VK_SPACE) && Unit28::ldown == 0) {
     p.Press(mbLeft);
-    ldown = 1;
-  } else if (!held(VK_SPACE) && ldown == 1) {
+    Unit28::ldown = 1;
+  } else if (!held(VK_SPACE) && Unit28::ldown == 1) {
     p.Release(mbLeft);
-    ldown = 0;
+    Unit28::ldown = 0;
   }
-  if (held('Z') && rdown == 0) {
+  if (held('Z') && Unit28::rdown == 0) {
     p.Press(mbRight);
-    rdown = 1;
-  } else if (!held('Z') && rdown == 1) {
+    Unit28::rdown = 1;
+  } else if (!held('Z') && Unit28::rdown == 1) {
     p.Release(mbRight);
-    rdown = 0;
+    Unit28::rdown = 0;
   }
   struct Arrow {
     int vk, dx, dy;
   };
   for (const Arrow& a : {Arrow{VK_LEFT, -1, 0}, Arrow{VK_RIGHT, 1, 0}, Arrow{VK_UP, 0, -1}, Arrow{VK_DOWN, 0, 1}}) {
     if (!held(a.vk)) continue;
-    if (curspd < 20) ++curspd;
-    const int step = pointer_step(curspd);
+    if (Unit28::curspd < 20) ++Unit28::curspd;
+    const int step = pointer_step(Unit28::curspd);
     p.MoveBy(a.dx * step, a.dy * step);
   }
 }
@@ -71,22 +70,21 @@ void TForm28::FormActivate(TObject*) { Unit28::frmactive = true; }
 void TForm28::FormDeactivate(TObject*) { Unit28::frmactive = false; }
 
 void TForm28::Timer3Timer(TObject*) {
-  using namespace Unit28;
-  if (!frmactive || (wfk && held(wfkey))) return;
-  wfk = false;
+  if (!Unit28::frmactive || (Unit28::wfk && held(Unit28::wfkey))) return;
+  Unit28::wfk = false;
   if (held(VK_F10)) {
-    wfk = true;
-    wfkey = 121;
+    Unit28::wfk = true;
+    Unit28::wfkey = 121;
     Defocus();
   }
   const bool ctrl = held(VK_CONTROL);
-  if (ctrl && held('M')) wfr = true;
-  if (wfr && ctrl && held('M')) return;
-  if (wfr) {
-    wfr = false;
-    mousmode = !mousmode;
-    if (mousmode) {
-      curspd = 0;
+  if (ctrl && held('M')) Unit28::wfr = true;
+  if (Unit28::wfr && ctrl && held('M')) return;
+  if (Unit28::wfr) {
+    Unit28::wfr = false;
+    Unit28::mousmode = !Unit28::mousmode;
+    if (Unit28::mousmode) {
+      Unit28::curspd = 0;
       Defocus();
       keyboard_pointer().Show();
     } else if (pointer) {
@@ -108,31 +106,30 @@ void TForm28::Timer3Timer(TObject*) {
   };
   for (const Hotkey& k : hotkeys) {
     if (!k.fires) continue;
-    wfkey = k.code;
-    wfk = true;
+    Unit28::wfkey = k.code;
+    Unit28::wfk = true;
     (this->*k.routine)();
   }
-  if (mousmode) keyboard_mouse_tick();
+  if (Unit28::mousmode) keyboard_mouse_tick();
 }
 
 void TForm28::Timer2Timer(TObject*) {
-  using namespace Unit28;
-  if (!frmactive || !wb) return;
-  if (held(VK_SHIFT) || cshift != 0) {
-    curzoom = cspd >= 0 ? 100 - cspd : 100 - 5 * cspd;
-    if (curzoom == 0) curzoom = 100;
+  if (!Unit28::frmactive || !Unit28::wb) return;
+  if (held(VK_SHIFT) || Unit28::cshift != 0) {
+    Unit28::curzoom = Unit28::cspd >= 0 ? 100 - Unit28::cspd : 100 - 5 * Unit28::cspd;
+    if (Unit28::curzoom == 0) Unit28::curzoom = 100;
     try {
-      wb->ExecScript(zoom_script(curzoom));
+      Unit28::wb->ExecScript(zoom_script(Unit28::curzoom));
     } catch (...) {
     }
     return;
   }
-  if (cspd == 0) return;
-  const long long c = cspd;
+  if (Unit28::cspd == 0) return;
+  const long long c = Unit28::cspd;
   const long long d = (c == 100 || c == -100) ? c * c * c / 200 : c * c * c / 5000;
   const std::string by = held(VK_MENU) ? std::to_string(-d) + ", 0" : "0, " + std::to_string(d);
   try {
-    wb->ExecScript("window.scrollBy(" + by + ");");
+    Unit28::wb->ExecScript("window.scrollBy(" + by + ");");
   } catch (...) {
   }
 }
@@ -140,17 +137,16 @@ void TForm28::Timer2Timer(TObject*) {
 // Keys reach this preview while the focus is in the line; keys typed into the page are the
 // page's own.
 void TForm28::FormKeyDown(TObject*, WORD& Key, TShiftState Shift) {
-  using namespace Unit28;
-  if (wb && wb->Focused()) return;
+  if (Unit28::wb && Unit28::wb->Focused()) return;
   if (Shift.Contains(ssShift)) RepaintKeyboard();
   if (Shift.Contains(ssAlt)) {
-    altrep = 1;
+    Unit28::altrep = 1;
     RepaintKeyboard();
   }
-  if (mousmode) Key = 0;
+  if (Unit28::mousmode) Key = 0;
   if (Edit1->Focused() && (Key == VK_UP || Key == VK_DOWN)) {
     const int speed = Shift.Contains(ssCtrl) ? (Shift.Contains(ssShift) ? 100 : 80) : 40;
-    cspd = Key == VK_UP ? -speed : speed;
+    Unit28::cspd = Key == VK_UP ? -speed : speed;
     Timer2->Enabled = true;
     RepaintKeyboard();
   }
@@ -159,16 +155,15 @@ void TForm28::FormKeyDown(TObject*, WORD& Key, TShiftState Shift) {
 // The release side of the keys above; Enter and the chat's style keys come with the input
 // line's commands.
 void TForm28::FormKeyUp(TObject*, WORD& Key, TShiftState Shift) {
-  using namespace Unit28;
   if (!Visible) return;
-  altrep = 0;
-  if (mousmode) {
-    if (!held(VK_LEFT) && !held(VK_RIGHT) && !held(VK_UP) && !held(VK_DOWN)) curspd = 0;
+  Unit28::altrep = 0;
+  if (Unit28::mousmode) {
+    if (!held(VK_LEFT) && !held(VK_RIGHT) && !held(VK_UP) && !held(VK_DOWN)) Unit28::curspd = 0;
     Key = 0;
     return;
   }
   if ((Key == VK_UP || Key == VK_DOWN) && Edit1->Focused()) {
-    cspd = 0;
+    Unit28::cspd = 0;
     Timer2->Enabled = false;
   }
   ChatKeyUp(Key, Shift);

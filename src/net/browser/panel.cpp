@@ -33,10 +33,10 @@ struct Cell {
 };
 
 Cell cell(double p, int j) {
-  using namespace Unit28;
-  const double u = w / 14.0, r = h / 4.0;
-  return {floor_int(p * u + hs / 2.0), floor_int(j * r + vs / 2.0) + skd, floor_int((p + 1) * u + hs / 2.0 - hs),
-          floor_int((j + 1) * r + vs / 2.0 - vs) + skd};
+  const double u = Unit28::w / 14.0, r = Unit28::h / 4.0;
+  return {floor_int(p * u + Unit28::hs / 2.0), floor_int(j * r + Unit28::vs / 2.0) + Unit28::skd,
+          floor_int((p + 1) * u + Unit28::hs / 2.0 - Unit28::hs),
+          floor_int((j + 1) * r + Unit28::vs / 2.0 - Unit28::vs) + Unit28::skd};
 }
 
 int double_width(const Cell& c) { return 2 * c.width() + Unit28::hs; }
@@ -56,9 +56,8 @@ constexpr Act kActs[] = {
 };
 
 bool pressed(int x1, int y1, int x2, int y2) {
-  using namespace Unit28;
-  if (np && x1 < px && px < x2 && y1 < py && py < y2) {
-    lsta = true;
+  if (Unit28::np && x1 < Unit28::px && Unit28::px < x2 && y1 < Unit28::py && Unit28::py < y2) {
+    Unit28::lsta = true;
     return true;
   }
   return false;
@@ -129,29 +128,28 @@ void ribbon(TCanvas* v, const Button& b, int dx) {
 }
 
 void keyboard(TCanvas* v) {
-  using namespace Unit28;
-  const net::KeyTable& t = net::key_table(clang, cshift != 0);
+  const net::KeyTable& t = net::key_table(Unit28::clang, Unit28::cshift != 0);
   for (int k = 0; k <= 12; ++k) key(v, cell(k, 0), cell(k, 0).width(), t.rows[0].SubString(k + 1, 1));
   for (int k = 0; k <= 10; ++k) key(v, cell(k + 0.5, 1), cell(k + 0.5, 1).width(), t.rows[1].SubString(k + 1, 1));
   const Cell shift = cell(0, 2);
-  const int act = cshift;
+  const int act = Unit28::cshift;
   key(v, shift, shift.width(), "", act);
-  key_name(v, shift, shift.width(), cshift == 2 ? "Caps" : "Shift");
+  key_name(v, shift, shift.width(), Unit28::cshift == 2 ? "Caps" : "Shift");
   for (int k = 1; k <= 10; ++k) key(v, cell(k, 2), cell(k, 2).width(), t.rows[2].SubString(k + 1, 1));
   const Cell bsp = cell(13, 0);
   key(v, bsp, bsp.width(), "");
-  key_name(v, bsp, bsp.width(), net::special_key_name(net::SpecialKey::Backspace, Lg::CurLang, clang));
+  key_name(v, bsp, bsp.width(), net::special_key_name(net::SpecialKey::Backspace, Lg::CurLang, Unit28::clang));
   key(v, cell(11, 2), cell(11, 2).width(), t.rows[3]);
   const Cell lang = cell(12, 2);
   key(v, lang, double_width(lang), "");
-  key_name(v, lang, double_width(lang), net::special_key_name(net::SpecialKey::Language, Lg::CurLang, clang));
+  key_name(v, lang, double_width(lang), net::special_key_name(net::SpecialKey::Language, Lg::CurLang, Unit28::clang));
   for (int k = 0; k <= 4; ++k) key(v, cell(k, 3), cell(k, 3).width(), t.rows[4].SubString(k + 1, 1));
   const Cell space = cell(5, 3);
   key(v, space, double_width(space), "");
   for (int k = 7; k <= 13; ++k) key(v, cell(k, 3), cell(k, 3).width(), t.rows[4].SubString(k - 2 + 1, 1));
   const Cell enter = cell(11.5, 1);
   key(v, enter, enter_width(enter), "");
-  key_name(v, enter, enter_width(enter), net::special_key_name(net::SpecialKey::Enter, Lg::CurLang, clang));
+  key_name(v, enter, enter_width(enter), net::special_key_name(net::SpecialKey::Enter, Lg::CurLang, Unit28::clang));
 }
 
 void keyboard_toggle(TCanvas* v) {
@@ -172,22 +170,20 @@ void keyboard_toggle(TCanvas* v) {
 }
 
 void mouse_indicator(TCanvas* v) {
-  using namespace Unit28;
   const Cell c = cell(0, 1);
   const int half_left = cell(0.5, 1).x1;
-  const int bw = c.width() / 2 - hs / 2 - 4, bh = c.height() / 2;
+  const int bw = c.width() / 2 - Unit28::hs / 2 - 4, bh = c.height() / 2;
   const int x1 = half_left + 2, y1 = c.y1 + c.height() / 4;
-  v->Pen->Color = mousmode ? RGB(160, 0, 0) : RGB(128, 128, 128);
-  v->Pen->Width = mousmode ? 2 : 1;
+  v->Pen->Color = Unit28::mousmode ? RGB(160, 0, 0) : RGB(128, 128, 128);
+  v->Pen->Width = Unit28::mousmode ? 2 : 1;
   v->Brush->Style = bsSolid;
-  v->Brush->Color = mousmode ? RGB(80, 0, 0) : RGB(64, 64, 64);
+  v->Brush->Color = Unit28::mousmode ? RGB(80, 0, 0) : RGB(64, 64, 64);
   v->RoundRect(x1, y1, x1 + bw, y1 + bh, 5, 5);
   v->RoundRect(x1, y1, x1 + bw / 2, y1 + bh / 2, 5, 5);
   v->RoundRect(x1 + bw / 2, y1, x1 + bw, y1 + bh / 2, 5, 5);
 }
 
 void speed_strip(TCanvas* v) {
-  using namespace Unit28;
   const Cell top = cell(13, -4), bottom = cell(13, -1);
   const int x1 = top.x1, y1 = top.y1, x2 = top.x2, y2 = bottom.y2;
   Form28->DrawButton(v, "", x1, y1, x2, y2, x2 - x1, y2 - y1, 4);
@@ -197,10 +193,10 @@ void speed_strip(TCanvas* v) {
   v->Pen->Color = RGB(120, 120, 120);
   v->Brush->Style = bsClear;
   v->Rectangle(cx - 2, y1 + s, cx + 2, y2 - s);
-  pry = y1 + s;
-  prh = (y2 - y1) - 2 * s;
-  if (prh <= 0) prh = 1;
-  const int cy = ((y2 - y1) - 2 * s) * cspd / 200 + (y2 - y1) / 2 + y1;
+  Unit28::pry = y1 + s;
+  Unit28::prh = (y2 - y1) - 2 * s;
+  if (Unit28::prh <= 0) Unit28::prh = 1;
+  const int cy = ((y2 - y1) - 2 * s) * Unit28::cspd / 200 + (y2 - y1) / 2 + y1;
   v->Pen->Width = 3;
   v->Brush->Style = bsSolid;
   v->Brush->Color = clBlack;
@@ -209,19 +205,18 @@ void speed_strip(TCanvas* v) {
   v->Pen->Color = RGB(40, 40, 40);
   v->Brush->Color = RGB(80, 80, 80);
   v->Ellipse(cx - 2 * s / 3, cy - 2 * s / 3, cx, cy);
-  if (Lg::IsPushed(VK_SHIFT) || cshift == 1) {
+  if (Lg::IsPushed(VK_SHIFT) || Unit28::cshift == 1) {
     small_text(v, x1 + 2, y1 + 2, ui::gr_text(36));
-    small_text(v, x1 + 2, y1 + 2 + v->TextHeight("0"), IntToStr(curzoom) + "%");
+    small_text(v, x1 + 2, y1 + 2 + v->TextHeight("0"), IntToStr(Unit28::curzoom) + "%");
   }
 }
 
 void upper_buttons(TCanvas* v) {
-  using namespace Unit28;
-  const bool browser = mainmode == 0;
+  const bool browser = Unit28::mainmode == 0;
   // Back and forward.
   for (int j : {-2, -1}) {
     const bool back = j == -2;
-    const bool possible = back ? backenab : forwenab;
+    const bool possible = back ? Unit28::backenab : Unit28::forwenab;
     const Button b = panel_button(v, 0, j, browser ? "" : (back ? "P" : "I"), browser && possible ? 1 : 0);
     if (browser) {
       icon_pen(v, possible ? clWhite : RGB(160, 160, 160));
@@ -233,14 +228,17 @@ void upper_buttons(TCanvas* v) {
   }
   // Stop with the load progress.
   {
-    const bool loading = curstat == 1;
-    const AnsiString caption = browser ? AnsiString() : curchan < 0 ? AnsiString("-") : IntToStr(curchan + 1);
+    const bool loading = Unit28::curstat == 1;
+    const AnsiString caption = browser               ? AnsiString()
+                               : Unit28::curchan < 0 ? AnsiString("-")
+                                                     : IntToStr(Unit28::curchan + 1);
     const Button b = panel_button(v, 0, -4, caption, loading ? 2 : 0);
     if (browser) {
       const int side = b.bw() / 2;
       const int sx = b.cx() - side / 2, sy = b.cy() - side / 2;
       if (loading) {
-        const int filled = maxprog == 0 ? side : int(static_cast<long long>(side) * curprog / maxprog);
+        const int filled =
+            Unit28::maxprog == 0 ? side : int(static_cast<long long>(side) * Unit28::curprog / Unit28::maxprog);
         v->Pen->Width = 1;
         v->Pen->Color = clRed;
         v->Brush->Style = bsSolid;
@@ -269,8 +267,7 @@ void upper_buttons(TCanvas* v) {
 }
 
 void lower_buttons(TCanvas* v) {
-  using namespace Unit28;
-  const bool browser = mainmode == 0;
+  const bool browser = Unit28::mainmode == 0;
   auto fill_icon = [v] {
     v->Pen->Color = clWhite;
     v->Pen->Width = 3;
@@ -279,12 +276,12 @@ void lower_buttons(TCanvas* v) {
   };
   // Pictures, Flash, Java, scripts.
   {
-    const int act = browser ? (cimages == 1 ? 5 : 2) : 0;
+    const int act = browser ? (Unit28::cimages == 1 ? 5 : 2) : 0;
     const Button b = panel_button(v, 13, 0, "", act);
     const int side = b.bw() / 2, sx = b.cx() - side / 2, sy = b.cy() - side / 2;
     fill_icon();
     if (browser) {
-      v->Pen->Width = cimages == 1 ? 2 : 1;
+      v->Pen->Width = Unit28::cimages == 1 ? 2 : 1;
       v->Rectangle(sx, sy, sx + side, sy + side);
       v->MoveTo(sx, sy + side * 3 / 4);
       v->LineTo(sx + side, sy + side / 3);
@@ -307,9 +304,9 @@ void lower_buttons(TCanvas* v) {
     const int* chat_switch;
     const char* hint;
   };
-  const Lettered lettered[] = {{1, "F", &crunactivex, "*", nullptr, "F7"},
-                               {2, "J", &cjava, "+i", &cinvis, "F8"},
-                               {3, "S", &cscript, "C", &showchat, "F9"}};
+  const Lettered lettered[] = {{1, "F", &Unit28::crunactivex, "*", nullptr, "F7"},
+                               {2, "J", &Unit28::cjava, "+i", &Unit28::cinvis, "F8"},
+                               {3, "S", &Unit28::cscript, "C", &Unit28::showchat, "F9"}};
   for (const Lettered& l : lettered) {
     const int* sw = browser ? l.browser_switch : l.chat_switch;
     const int act = sw ? (*sw == 1 ? 5 : 2) : 0;
@@ -354,12 +351,11 @@ void lower_buttons(TCanvas* v) {
 }
 
 void load_time(TCanvas* v) {
-  using namespace Unit28;
-  if (mainmode != 0 || curstat == 1 || lstart == lfinish) return;
-  long long d = static_cast<std::int32_t>(lfinish - lstart);
+  if (Unit28::mainmode != 0 || Unit28::curstat == 1 || Unit28::lstart == Unit28::lfinish) return;
+  long long d = static_cast<std::int32_t>(Unit28::lfinish - Unit28::lstart);
   if (d < 0) {
     d = 0;
-    lstart = lfinish = GetTickCount();
+    Unit28::lstart = Unit28::lfinish = GetTickCount();
   }
   const Cell stop = cell(0, -4);
   small_text(v, 5, stop.y1 - 1 + (stop.y2 - stop.y1 + 1) - 12, net::load_time_text(d));
@@ -367,14 +363,13 @@ void load_time(TCanvas* v) {
 }  // namespace
 
 void TForm28::InitKeyboard() {
-  using namespace Unit28;
-  kbl = 14;
-  divf = 25;
-  w = kb->Width;
-  h = kb->Height / 2;
-  skd = kb->Height / 2;
-  hs = h > 0 && double(w) / h <= 2.7 ? 2 : 5;
-  vs = 5;
+  Unit28::kbl = 14;
+  Unit28::divf = 25;
+  Unit28::w = kb->Width;
+  Unit28::h = kb->Height / 2;
+  Unit28::skd = kb->Height / 2;
+  Unit28::hs = Unit28::h > 0 && double(Unit28::w) / Unit28::h <= 2.7 ? 2 : 5;
+  Unit28::vs = 5;
 }
 
 void TForm28::DrawButton(TCanvas* v, const AnsiString& txt, int x1, int y1, int x2, int y2, int w1, int h1, int act) {
@@ -395,7 +390,6 @@ void TForm28::DrawButton(TCanvas* v, const AnsiString& txt, int x1, int y1, int 
 }
 
 void TForm28::RepaintKeyboard() {
-  using namespace Unit28;
   if (kb->Width <= 0 || kb->Height <= 0) return;
   TBitmap* bmp = Lg::TBC();
   bmp->SetSize(kb->Width, kb->Height);
@@ -404,49 +398,48 @@ void TForm28::RepaintKeyboard() {
   v->Brush->Color = clBlack;
   v->FillRect(TRect(0, 0, kb->Width, kb->Height));
   InitKeyboard();
-  lsta = false;
+  Unit28::lsta = false;
   v->Font->Name = "Tahoma";
   v->Font->Color = clWhite;
   v->Font->Size = 8;
   v->Font->Style = TFontStyles() << fsBold;
   v->Brush->Style = bsClear;
-  const int title_top = mainmode == 0 ? Edit1->Height + 2 : (wb ? int(wb->Height) : 0) + 2;
+  const int title_top = Unit28::mainmode == 0 ? Edit1->Height + 2 : (Unit28::wb ? int(Unit28::wb->Height) : 0) + 2;
   v->TextOut(ClientWidth / 13, title_top, Label1->Caption);
-  const int big = floor_int(h / 8.0);
+  const int big = floor_int(Unit28::h / 8.0);
   v->Font->Size = big > 0 ? big : 1;
   v->Font->Style = TFontStyles();
-  if (ckeyb == 1) keyboard(v);
+  if (Unit28::ckeyb == 1) keyboard(v);
   keyboard_toggle(v);
-  if (ckeyb != 1) mouse_indicator(v);
+  if (Unit28::ckeyb != 1) mouse_indicator(v);
   speed_strip(v);
   upper_buttons(v);
-  if (ckeyb != 1) lower_buttons(v);
+  if (Unit28::ckeyb != 1) lower_buttons(v);
   load_time(v);
   kb->Picture->Bitmap = bmp;
   Lg::fo(bmp);
 }
 
 void TForm28::ControlKeyboard(int x, int y, bool) {
-  using namespace Unit28;
-  if (w <= 0 || h <= 0) return;
-  const double r = h / 4.0;
-  const int b = floor_int(w / 14.0);
-  const int j = floor_int((y - skd - vs / 2.0) / r);
-  const int k = floor_int((x - hs / 2.0) * 14 / w);
+  if (Unit28::w <= 0 || Unit28::h <= 0) return;
+  const double r = Unit28::h / 4.0;
+  const int b = floor_int(Unit28::w / 14.0);
+  const int j = floor_int((y - Unit28::skd - Unit28::vs / 2.0) / r);
+  const int k = floor_int((x - Unit28::hs / 2.0) * 14 / Unit28::w);
   auto press = [&] {
-    np = true;
-    px = x;
-    py = y;
+    Unit28::np = true;
+    Unit28::px = x;
+    Unit28::py = y;
     RepaintKeyboard();
   };
   auto toggle_keyboard = [&] {
-    ckeyb = 1 - ckeyb;
-    np = true;
-    px = x;
-    py = y;
+    Unit28::ckeyb = 1 - Unit28::ckeyb;
+    Unit28::np = true;
+    Unit28::px = x;
+    Unit28::py = y;
     FormResize(this);
   };
-  if (ckeyb != 1 && j >= 0) {
+  if (Unit28::ckeyb != 1 && j >= 0) {
     using Routine = void (TForm28::*)();
     Routine routine = nullptr;
     if (k == 0) {
@@ -471,60 +464,60 @@ void TForm28::ControlKeyboard(int x, int y, bool) {
         (this->*kUpper[j + 4])();
       }
     } else if (k == 13) {
-      int speed = floor_int((y - pry) * 200.0 / prh) - 100;
+      int speed = floor_int((y - Unit28::pry) * 200.0 / Unit28::prh) - 100;
       if (speed < -100) speed = -100;
       if (speed > 100) speed = 100;
-      cspd = speed;
+      Unit28::cspd = speed;
       Timer2->Enabled = true;
       RepaintKeyboard();
     }
     return;
   }
-  if (ckeyb == 1) {
+  if (Unit28::ckeyb == 1) {
     bool key_case = true;
     if (j == 0) {
       press();
-      if (lsta && k >= 0 && k <= 13) PressKey(net::kKeyCodes[0][k]);
+      if (Unit28::lsta && k >= 0 && k <= 13) PressKey(net::kKeyCodes[0][k]);
     } else if (j == 1) {
-      const int k1 = floor_int((x - hs / 2.0 - b / 2.0) * 14 / w);
+      const int k1 = floor_int((x - Unit28::hs / 2.0 - b / 2.0) * 14 / Unit28::w);
       if (k1 < 0) {
         toggle_keyboard();
         key_case = false;
       } else {
         press();
-        if (lsta && k1 <= 13) PressKey(net::kKeyCodes[1][k1]);
+        if (Unit28::lsta && k1 <= 13) PressKey(net::kKeyCodes[1][k1]);
       }
     } else if (j == 2) {
-      const int k2 = floor_int((x - hs / 2.0 - b) * 14 / w);
+      const int k2 = floor_int((x - Unit28::hs / 2.0 - b) * 14 / Unit28::w);
       if (k2 == -1) {
-        cshift = cshift + 1 > 2 ? 0 : cshift + 1;
+        Unit28::cshift = Unit28::cshift + 1 > 2 ? 0 : Unit28::cshift + 1;
         press();
         key_case = false;
       } else if (k2 > 10) {
         // The window's own keyboard language: the desktop's layout is left alone.
-        clang = 1 - clang;
+        Unit28::clang = 1 - Unit28::clang;
         press();
         key_case = false;
       } else if (k2 >= 0) {
         press();
-        if (lsta) PressKey(net::kKeyCodes[2][k2]);
+        if (Unit28::lsta) PressKey(net::kKeyCodes[2][k2]);
       } else {
         key_case = false;
       }
     } else if (j == 3) {
       press();
-      if (lsta && k >= 0 && k <= 13) PressKey(net::kKeyCodes[3][k]);
+      if (Unit28::lsta && k >= 0 && k <= 13) PressKey(net::kKeyCodes[3][k]);
     } else {
       key_case = false;
     }
-    if (key_case && cshift == 1) {
-      cshift = 0;
+    if (key_case && Unit28::cshift == 1) {
+      Unit28::cshift = 0;
       RepaintKeyboard();
     }
     return;
   }
   if (j == 1) {
-    const int k1 = floor_int((x - hs / 2.0 - b / 2.0) * 14 / w);
+    const int k1 = floor_int((x - Unit28::hs / 2.0 - b / 2.0) * 14 / Unit28::w);
     if (k1 == -1) toggle_keyboard();
   }
 }
@@ -556,10 +549,9 @@ void TForm28::kbMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
 }
 
 void TForm28::kbMouseMove(TObject*, TShiftState Shift, int X, int Y) {
-  using namespace Unit28;
-  if (!Shift.Contains(ssLeft) || w <= 0 || h <= 0) return;
-  const int j = floor_int((Y - skd - vs / 2.0) / (h / 4.0));
-  const int k = floor_int((X - hs / 2.0) * 14 / w);
+  if (!Shift.Contains(ssLeft) || Unit28::w <= 0 || Unit28::h <= 0) return;
+  const int j = floor_int((Y - Unit28::skd - Unit28::vs / 2.0) / (Unit28::h / 4.0));
+  const int k = floor_int((X - Unit28::hs / 2.0) * 14 / Unit28::w);
   if (j < 0 && k == 13) ControlKeyboard(X, Y, true);
 }
 
