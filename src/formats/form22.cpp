@@ -27,6 +27,7 @@
 #include "platform/sysutils.h"
 #include "platform/timer.h"
 #include "text/make_control.h"
+#include "ui/dialog_look.h"
 #include "ui/form13.h"
 #include "ui/form9.h"
 #include "ui/lg.h"
@@ -112,21 +113,6 @@ AnsiString file_url(const AnsiString& path) {
     }
   }
   return AnsiString(url);
-}
-
-// A caption that is wider than the panel beside its icon gets a smaller font (down to 6 points),
-// so that the longer Russian captions stay readable instead of running under the icon.
-void fit_caption(TPanel* p) {
-  TBitmap scratch;
-  scratch.SetSize(1, 1);
-  TCanvas* c = scratch.Canvas;
-  c->Font->Name = p->Font->Name;
-  int size = 8;
-  for (; size > 6; --size) {
-    c->Font->Size = size;
-    if (c->TextWidth(p->Caption) <= p->Width - 24) break;
-  }
-  p->Font->Size = size;
 }
 
 }  // namespace
@@ -479,7 +465,7 @@ void TForm22::FormShow(TObject*) {
   }
   for (TPanel* p : {Panel1, Panel2, Panel3, Panel4, Panel5, Panel6, Panel7, Panel8, Panel9, Panel10, Panel11, Panel12,
                     Panel13, Panel14, Panel15, Panel16})
-    fit_caption(p);
+    ui::fit_caption_beside_icon(p, 24);
   RepaintAll();
 }
 

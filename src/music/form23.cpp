@@ -17,6 +17,7 @@
 #include "platform/std_controls.h"
 #include "platform/sysutils.h"
 #include "platform/timer.h"
+#include "ui/dialog_look.h"
 #include "ui/lg.h"
 
 namespace {
@@ -222,6 +223,7 @@ TForm23::TForm23(TComponent* AOwner) : TForm(AOwner) {
   CheckBox10 = check(this, this, 8, 530, 240, "Слить одинаковые ноты (BEN)", false);
   CheckBox15 = check(this, this, 8, 550, 240, "Дублировать аккомпанемент на октаву вверх (DAU)", false);
   CheckBox15->SetBounds(8, 550, 240, 34);
+  CheckBox15->WordWrap = true;   // two lines: the column is narrower than the caption
 
   // Middle column: accompaniment styles and drums.
   GroupBox1 = new TGroupBox(this);
@@ -233,6 +235,8 @@ TForm23::TForm23(TComponent* AOwner) : TForm(AOwner) {
     r->Parent = GroupBox1;
     r->SetBounds(k <= 15 ? 8 : 132, 20 + ((k - 1) % 15) * 20, k <= 15 ? 124 : 204, 18);
     r->Caption = ru(music::kStyles[std::size_t(k - 1)].caption);
+    // The longest patterns take a smaller font rather than run past their column.
+    r->Font->Height = ui::fitting_font_height(r->Font, r->Caption, r->Width - 22, r->Font->Height, -8);
     RadioButton[std::size_t(k)] = r;
   }
   RadioButton[1]->Checked = true;

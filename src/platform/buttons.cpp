@@ -2,11 +2,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -78,10 +80,34 @@ TCheckBox::TCheckBox(TComponent* AOwner, bool radio) : TWinControl(AOwner) {
     w = c;
   }
   m_button = w;
-  Caption.on_set([this] { m_button->setText(platform::to_qstring(Caption)); });
+  Caption.on_set([this] { apply_caption(); });
+  WordWrap.on_set([this] { apply_caption(); });
   Checked.on_set([this] { apply_checked(); });
   QObject::connect(w, &QAbstractButton::clicked, [this](bool on) { set_from_user(on); });
   attach(w);
+}
+
+// With WordWrap the caption is broken between words where a line would pass the right edge.
+void TCheckBox::apply_caption() {
+  QString text = platform::to_qstring(Caption);
+  if (WordWrap) {
+    const QStyle* st = m_button->style();
+    const int room = Width - st->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, m_button) -
+                     st->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, m_button) - 2;
+    const QFontMetrics fm(m_button->font());
+    QString broken, line;
+    for (const QString& word : text.split(QLatin1Char(' '))) {
+      const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+      if (!line.isEmpty() && fm.horizontalAdvance(longer) > room) {
+        broken += line + QLatin1Char('\n');
+        line = word;
+      } else {
+        line = longer;
+      }
+    }
+    text = broken + line;
+  }
+  m_button->setText(text);
 }
 
 void TCheckBox::apply_checked() {

@@ -1,6 +1,9 @@
 // Scroll bars and scroll boxes over QScrollBar and QScrollArea.
 #include "platform/scrolling.h"
 
+#include <functional>
+
+#include <QEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -91,6 +94,7 @@ TControlScrollBar::TControlScrollBar(QScrollBar* bar) : m_bar(bar) {
 }
 
 int TControlScrollBar::ScrollPos() const { return m_bar->value(); }
+bool TControlScrollBar::IsScrollBarVisible() const { return m_bar->isVisible(); }
 void TControlScrollBar::sync_from_widget() { Position.set_quietly(m_bar->value()); }
 
 namespace {
@@ -102,6 +106,20 @@ QScrollArea* make_scroll_area() {
   return area;
 }
 }  // namespace
+
+namespace platform {
+// Runs a callback whenever the watched widget is resized.
+class ResizeWatch : public QObject {
+public:
+  explicit ResizeWatch(std::function<void()> on_resize) : m_on_resize(std::move(on_resize)) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Resize) m_on_resize();
+    return false;
+  }
+private:
+  std::function<void()> m_on_resize;
+};
+}  // namespace platform
 
 TScrollBox::TScrollBox(TComponent* AOwner)
     : TWinControl(AOwner),
@@ -123,6 +141,10 @@ TScrollBox::TScrollBox(TComponent* AOwner)
   VertScrollBar->Visible.on_set([this] {
     m_area->setVerticalScrollBarPolicy(VertScrollBar->Visible ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   });
+  // The content is never smaller than the viewport, so it follows the viewport: a content left at
+  // an earlier, larger viewport would show scroll bars over a picture that fits.
+  m_viewport_watch = new platform::ResizeWatch([this] { child_bounds_changed(); });
+  area->viewport()->installEventFilter(m_viewport_watch);
   QObject::connect(area->horizontalScrollBar(), &QScrollBar::valueChanged, [this] { HorzScrollBar->sync_from_widget(); });
   QObject::connect(area->verticalScrollBar(), &QScrollBar::valueChanged, [this] { VertScrollBar->sync_from_widget(); });
   Width.set_quietly(185);
@@ -131,6 +153,8 @@ TScrollBox::TScrollBox(TComponent* AOwner)
 }
 
 TScrollBox::~TScrollBox() {
+  m_area->viewport()->removeEventFilter(m_viewport_watch);
+  delete m_viewport_watch;
   delete HorzScrollBar;
   delete VertScrollBar;
 }

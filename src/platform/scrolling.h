@@ -5,6 +5,9 @@
 
 class QScrollBar;
 class QScrollArea;
+namespace platform {
+class ResizeWatch;
+}
 
 enum TScrollBarKind { sbHorizontal, sbVertical };
 enum TScrollCode { scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTrack, scTop, scBottom, scEndScroll };
@@ -34,6 +37,8 @@ public:
   platform::Field<int> Position{0}, Range{0}, Increment{8};
   platform::Field<bool> Visible{true};
   int ScrollPos() const;
+  // Whether the bar shows: only while the content is larger than the view.
+  bool IsScrollBarVisible() const;
   void sync_from_widget();
 private:
   QScrollBar* m_bar;
@@ -44,6 +49,7 @@ private:
 class TScrollBox : public TWinControl {
   QScrollArea* m_area;
   QWidget* m_content;
+  platform::ResizeWatch* m_viewport_watch = nullptr;
 
 public:
   explicit TScrollBox(TComponent* AOwner);

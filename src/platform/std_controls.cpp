@@ -45,6 +45,8 @@ TPanel::TPanel(TComponent* AOwner) : TWinControl(AOwner) {
   BevelOuter.on_set(repaint);
   BevelInner.on_set(repaint);
   BevelWidth.on_set(repaint);
+  WordWrap.on_set(repaint);
+  CaptionIndent.on_set(repaint);
   auto* w = new platform::Host<QWidget>();
   w->setFocusPolicy(Qt::NoFocus);
   attach(w);
@@ -58,7 +60,13 @@ void TPanel::paint(QPainter& p) {
   if (Caption->IsEmpty()) return;
   p.setFont(m_widget->font());
   p.setPen(platform::to_qcolor(Font->Color));
-  p.drawText(r, qt_alignment(Alignment) | Qt::AlignVCenter | Qt::TextSingleLine, platform::to_qstring(Caption));
+  if (WordWrap) {
+    const int inset = 2 * BevelWidth;
+    p.drawText(r.adjusted(std::max(inset, int(CaptionIndent)), inset, -inset, -inset),
+               qt_alignment(Alignment) | Qt::AlignVCenter | Qt::TextWordWrap, platform::to_qstring(Caption));
+  } else {
+    p.drawText(r, qt_alignment(Alignment) | Qt::AlignVCenter | Qt::TextSingleLine, platform::to_qstring(Caption));
+  }
 }
 
 // ---- TLabel
@@ -119,6 +127,10 @@ QSize text_extent(const QFont& font, const QString& text, int wrap_width) {
   return size;
 }
 }  // namespace
+
+int platform::caption_text_width(const TControl* c, const AnsiString& text) {
+  return text_extent(platform::to_qfont(*c->Font), platform::to_qstring(text, c->Font->Charset), 0).width();
+}
 
 void TLabel::fit() {
   if (updates_held()) {

@@ -21,6 +21,10 @@ public:
   platform::Field<TAlignment> Alignment{taCenter};
   platform::Field<TBevelCut> BevelOuter{bvRaised}, BevelInner{bvNone};
   platform::Field<int> BevelWidth{1};
+  // Breaks the caption between words within the bevels and right of CaptionIndent (one line
+  // when off).
+  platform::Field<bool> WordWrap{false};
+  platform::Field<int> CaptionIndent{0};
 protected:
   bool paints_itself() const override { return true; }
   void paint(QPainter& p) override;
@@ -44,6 +48,11 @@ private:
   void fit();
   bool m_fit_waits = false;
 };
+
+namespace platform {
+// The width of text on one line in the font control c draws its caption in (what it shows).
+int caption_text_width(const TControl* c, const AnsiString& text);
+}  // namespace platform
 
 enum TShapeType { stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, stCircle };
 
@@ -94,8 +103,11 @@ public:
   explicit TCheckBox(TComponent* AOwner);
   platform::Field<AnsiString> Caption;
   platform::Field<bool> Checked{false};
+  // Breaks the caption into lines between words at the width it has when the caption is set.
+  platform::Field<bool> WordWrap{false};
 protected:
   TCheckBox(TComponent* AOwner, bool radio);
+  void apply_caption();
   bool clicks_on_mouse_up() const override { return false; }
   void set_from_user(bool on);
   void apply_checked();

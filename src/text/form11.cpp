@@ -11,6 +11,7 @@
 #include "platform/rich_edit.h"
 #include "platform/scrolling.h"
 #include "platform/std_controls.h"
+#include "text/button_pictures.h"
 #include "text/mlfont.h"
 #include "text/paste_view.h"
 #include "ui/lg_helpers.h"
@@ -173,20 +174,27 @@ void TForm11::build_text_entry() {
   ListBox1 = make_control<TListBox>(Panel5, 70, 120, 260, 240);
   ListBox1->Visible = false;
 
-  Panel6 = button(Panel5, 346, 368, 60, "Ctrl+B");
-  Panel7 = button(Panel5, 410, 368, 60, "Ctrl+I");
-  Panel8 = button(Panel5, 474, 368, 60, "Ctrl+U");
-  Panel9 = button(Panel5, 538, 368, 60, "Ctrl+S");
-  Panel14 = button(Panel5, 346, 398, 60, "Ctrl+L");
-  Panel15 = button(Panel5, 410, 398, 60, "Ctrl+E");
-  Panel16 = button(Panel5, 474, 398, 60, "Ctrl+R");
-  Panel18 = button(Panel5, 346, 428, 60, "x^2");
-  Panel19 = button(Panel5, 410, 428, 60, "x_2");
-  Panel17 = button(Panel5, 538, 398, 60, "F2");
-  for (TPanel* p : {Panel14, Panel15, Panel16}) p->Hint = p->Caption;
+  // The style, alignment, script and window buttons: a picture of what they do beside their key.
+  const int col[4] = {346, 434, 522, 610};
+  Panel6 = button(Panel5, col[0], 368, 84, "Ctrl+B");
+  Panel7 = button(Panel5, col[1], 368, 84, "Ctrl+I");
+  Panel8 = button(Panel5, col[2], 368, 84, "Ctrl+U");
+  Panel9 = button(Panel5, col[3], 368, 84, "Ctrl+S");
+  Panel14 = button(Panel5, col[0], 398, 84, "Ctrl+L");
+  Panel15 = button(Panel5, col[1], 398, 84, "Ctrl+E");
+  Panel16 = button(Panel5, col[2], 398, 84, "Ctrl+R");
+  Panel18 = button(Panel5, col[0], 428, 84, "x^2");
+  Panel19 = button(Panel5, col[1], 428, 84, "x_2");
+  Panel17 = button(Panel5, col[3], 398, 84, "F2");
   Panel18->Hint = "Ctrl+Shift+=";
   Panel19->Hint = "Ctrl+=";
-  for (TPanel* p : {Panel14, Panel15, Panel16, Panel18, Panel19}) p->ShowHint = true;
+  for (TPanel* p : {Panel6, Panel7, Panel8, Panel9, Panel14, Panel15, Panel16, Panel17}) p->Hint = p->Caption;
+  const std::pair<TPanel*, text::ButtonPicture> pictures[10] = {
+      {Panel6, text::ButtonPicture::bold},        {Panel7, text::ButtonPicture::italic},
+      {Panel8, text::ButtonPicture::underline},   {Panel9, text::ButtonPicture::strike_out},
+      {Panel14, text::ButtonPicture::align_left}, {Panel15, text::ButtonPicture::align_centre},
+      {Panel16, text::ButtonPicture::align_right}, {Panel18, text::ButtonPicture::superscript},
+      {Panel19, text::ButtonPicture::subscript},  {Panel17, text::ButtonPicture::maximise}};
 
   size_group = make_control<TGroupBox>(Panel5, 8, 458, 200, 50);
   Panel10 = button(size_group, 8, 20, 56, "Ctrl+1");
@@ -233,6 +241,16 @@ void TForm11::build_text_entry() {
   Panel19->OnMouseDown = platform::method(this, &TForm11::Panel19MouseDown);
   Panel17->OnClick = platform::method(this, &TForm11::Panel17Click);
   menu_button->OnClick = platform::method(this, &TForm11::menu1Click);
+  for (const auto& [panel, picture] : pictures) {
+    panel->ShowHint = true;
+    TImage* image = make_control<TImage>(panel, 4, 4, 16, 16);
+    text::draw_button_picture(image->Canvas, picture);
+    image->Hint = panel->Hint;
+    image->ShowHint = true;
+    // The picture is part of the button: a press on it is a press on the button.
+    image->OnMouseDown = panel->OnMouseDown;
+    image->OnClick = panel->OnClick;
+  }
   RichEdit1->OnKeyPress = platform::method(this, &TForm11::RichEdit1KeyPress);
   RichEdit1->OnKeyUp = platform::method(this, &TForm11::RichEdit1KeyUp);
   RichEdit1->OnMouseDown = platform::method(this, &TForm11::RichEdit1MouseDown);

@@ -1,9 +1,13 @@
 // src/ui/dialog_look.cpp: the common look of the small dialogs.
 #include "ui/dialog_look.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/forms.h"
+#include "platform/icon.h"
 #include "platform/image.h"
 #include "platform/menus.h"
 #include "platform/std_controls.h"
@@ -108,6 +112,86 @@ void draw_pad_sign(TImage* img, const char* text) {
   img->Repaint();
 }
 
+namespace {
+constexpr TColor kIconInk = RGB(40, 40, 40), kIconBlue = RGB(48, 111, 160);
+
+TCanvas& fresh_picture(TImage* img) {
+  TBitmap* b = img->Picture->Bitmap;
+  b->SetSize(img->Width, img->Height);
+  TCanvas& c = *b->Canvas;
+  c.Brush->Style = bsSolid;
+  c.Brush->Color = Lg::formback;
+  c.FillRect(TRect(0, 0, img->Width, img->Height));
+  c.Pen->Color = kIconInk;
+  c.Pen->Width = 1;
+  return c;
+}
+}  // namespace
+
+void draw_dialog_icon(TImage* img, DialogIcon kind) {
+  TCanvas& c = fresh_picture(img);
+  switch (kind) {
+    case DialogIcon::number:   // a field holding digits, with its spin arrows
+      c.Brush->Color = clWhite;
+      c.Rectangle(2, 7, 30, 25);
+      c.Font->Name = "Tahoma";
+      c.Font->Height = -12;
+      c.Font->Style = TFontStyles() << fsBold;
+      c.Font->Color = kIconBlue;
+      c.Brush->Style = bsClear;
+      c.TextOut(4, 9, "12");
+      c.Brush->Style = bsSolid;
+      c.Brush->Color = kIconInk;
+      c.Pen->Color = kIconInk;
+      c.Polygon({TPoint(26, 10), TPoint(29, 14), TPoint(23, 14)});
+      c.Polygon({TPoint(23, 18), TPoint(29, 18), TPoint(26, 22)});
+      break;
+    case DialogIcon::slider:   // a bar filled to its knob
+      c.Brush->Color = clWhite;
+      c.Rectangle(2, 11, 30, 21);
+      c.Brush->Color = kIconBlue;
+      c.FillRect(TRect(3, 12, 19, 20));
+      c.Brush->Color = RGB(200, 80, 40);
+      c.Rectangle(17, 6, 23, 26);
+      break;
+    case DialogIcon::choice:   // two options, the upper one chosen
+      for (int k = 0; k < 2; ++k) {
+        const int top = 5 + 13 * k;
+        c.Brush->Color = clWhite;
+        c.Ellipse(2, top, 12, top + 10);
+        if (k == 0) {
+          c.Brush->Color = kIconBlue;
+          c.Ellipse(5, top + 3, 9, top + 7);
+        }
+        c.Brush->Color = k == 0 ? kIconBlue : RGB(160, 160, 160);
+        c.FillRect(TRect(15, top + 3, 30, top + 7));
+      }
+      break;
+  }
+  img->Repaint();
+}
+
+void draw_math_mark(TImage* img) {
+  TCanvas& c = fresh_picture(img);
+  c.Brush->Color = kIconBlue;
+  c.FillRect(TRect(2, 1, 14, 5));   // the display over three rows of keys
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col) c.FillRect(TRect(2 + 4 * col, 7 + 3 * row, 5 + 4 * col, 9 + 3 * row));
+  img->Repaint();
+}
+
+void icon_from_image(TForm* form, TImage* img) {
+  TBitmap* b = img->Picture->Bitmap;
+  const int w = b->Width, h = b->Height;
+  std::vector<std::uint32_t> argb(std::size_t(w) * std::size_t(h));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const std::uint32_t px = b->row32(y)[x];   // blue, green, red bytes: 0x00RRGGBB
+      argb[std::size_t(y) * std::size_t(w) + std::size_t(x)] = 0xFF000000u | (px & 0x00FFFFFFu);
+    }
+  form->Icon->SetPixels(w, h, std::move(argb));
+}
+
 TMenuItem* add_shortcut_item(TMenuItem* top, TMainMenu* menu, std::uint16_t sc) {
   auto* i = new TMenuItem(menu);
   i->ShortCut = sc;
@@ -124,6 +208,53 @@ int fitting_font_height(const TFont* font, const AnsiString& text, int room, int
   while (height < smallest && c->TextWidth(text) > room) c->Font->Height = ++height;
   Lg::fo(probe);
   return height;
+}
+
+namespace {
+// The widest line of p's caption broken between words, greedily, at room pixels, in p's font;
+// lines counts the lines.
+int widest_wrapped_line(const TPanel* p, int room, int& lines) {
+  const AnsiString text = p->Caption;
+  const auto width = [p](const AnsiString& s) { return platform::caption_text_width(p, s); };
+  int widest = 0;
+  lines = 1;
+  AnsiString line;
+  int start = 1;
+  const int n = text.Length();
+  while (start <= n) {
+    int end = start;
+    while (end <= n && text[end] != ' ') ++end;
+    const AnsiString word = text.SubString(start, end - start);
+    const AnsiString longer = line.IsEmpty() ? word : line + " " + word;
+    if (!line.IsEmpty() && width(longer) > room) {
+      widest = std::max(widest, width(line));
+      line = word;
+      ++lines;
+    } else {
+      line = longer;
+    }
+    start = end + 1;
+  }
+  return std::max(widest, width(line));
+}
+}  // namespace
+
+void fit_caption_beside_icon(TPanel* p, int icon_room) {
+  const int room = p->Width - icon_room;
+  p->CaptionIndent = icon_room;
+  for (bool wrap : {false, true}) {
+    for (int size = 8; size >= 6; --size) {
+      p->Font->Size = size;
+      int lines = 1;   // measured 4 pixels narrower: the panel's own line breaking may differ a little
+      const int width = wrap ? widest_wrapped_line(p, p->Width - icon_room - 2 * p->BevelWidth - 4, lines)
+                             : platform::caption_text_width(p, p->Caption);
+      if (width <= room && lines <= 2) {
+        p->WordWrap = wrap;
+        return;
+      }
+    }
+  }
+  p->WordWrap = true;   // at 6 points, the best there is
 }
 
 }  // namespace ui

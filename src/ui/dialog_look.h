@@ -50,8 +50,23 @@ TMenuItem* add_shortcut_item(TMenuItem* top, TMainMenu* menu, std::uint16_t sc);
 void draw_pad_arrow(TImage* img, int dir);
 void draw_pad_sign(TImage* img, const char* text);
 
+// The pictures the small dialogs show at their top left (32 by 32), drawn at img's size on
+// Lg::formback: a number field for the number dialog, a slider for the force dialog, two
+// options for the two-way choice.
+enum class DialogIcon { number, slider, choice };
+void draw_dialog_icon(TImage* img, DialogIcon kind);
+// The picture of a Math button: the keys of a small calculator, 16 by 16.
+void draw_math_mark(TImage* img);
+// The form's window icon becomes the picture of img.
+void icon_from_image(TForm* form, TImage* img);
+
 // The font height (negative, in pixels, as TFont::Height) from largest up towards smallest at
 // which text drawn in font (its other attributes kept) fits room pixels; smallest when none does.
 int fitting_font_height(const TFont* font, const AnsiString& text, int room, int largest, int smallest);
+
+// A right-aligned caption of a button panel whose icon takes icon_room pixels at its left: the
+// largest font size from 8 down to 6 points at which it fits beside the icon on one line, else
+// on two lines broken between words (the panel's WordWrap), never under the icon (CaptionIndent).
+void fit_caption_beside_icon(TPanel* p, int icon_room);
 
 }  // namespace ui

@@ -125,12 +125,7 @@ TPanel* math_button(TForm13* f, int left, TImage*& image, TLabel*& label, const 
   p->Cursor = crHandPoint;
   image = new TImage(p);
   image->SetBounds(9, 5, 16, 16);
-  TCanvas* c = image->Canvas;   // an abacus-like mark: the button calculates
-  c->Brush->Color = Lg::formback;
-  c->FillRect(TRect(0, 0, 16, 16));
-  c->Brush->Color = RGB(48, 111, 160);
-  for (int k = 0; k < 3; ++k) c->FillRect(TRect(2 + 5 * k, 3, 5 + 5 * k, 6));
-  for (int k = 0; k < 3; ++k) c->FillRect(TRect(2 + 5 * k, 10, 5 + 5 * k, 13));
+  ui::draw_math_mark(image);
   label = new TLabel(p);
   label->AutoSize = false;
   label->Alignment = taCenter;
@@ -149,6 +144,9 @@ TForm13::TForm13(TComponent* AOwner) : TForm(AOwner) {
   Image2 = new TImage(this);
   Image2->SetBounds(8, 8, 32, 32);
   Image2->Visible = false;
+  ui::draw_dialog_icon(Image1, ui::DialogIcon::number);
+  ui::draw_dialog_icon(Image2, ui::DialogIcon::number);
+  ui::icon_from_image(this, Image2);
   Label1 = new TLabel(this);
   Label1->SetBounds(56, 8, 400, 19);
   Label1->Font->Height = -19;

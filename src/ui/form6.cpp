@@ -32,6 +32,7 @@ TForm6::TForm6(TComponent* AOwner) : TForm(AOwner) {
   Caption = "BvlSetup";
   Image1 = new TImage(this);
   Image1->SetBounds(8, 8, 32, 32);
+  ui::draw_dialog_icon(Image1, ui::DialogIcon::choice);
   Label1 = new TLabel(this);
   Label1->AutoSize = false;
   Label1->WordWrap = true;

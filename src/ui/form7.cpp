@@ -26,6 +26,7 @@ TForm7::TForm7(TComponent* AOwner) : TForm(AOwner) {
   Caption = "Effect force";
   Image2 = new TImage(this);
   Image2->SetBounds(8, 8, 32, 32);
+  ui::draw_dialog_icon(Image2, ui::DialogIcon::slider);
   Label2 = new TLabel(this);
   Label2->AutoSize = false;
   Label2->WordWrap = true;

@@ -1,6 +1,8 @@
 // src/ui/picker_icons.cpp: the tool picker's icons.
 #include "ui/picker_icons.h"
 
+#include <array>
+
 #include "platform/canvas.h"
 
 namespace ui {
@@ -171,25 +173,145 @@ void selection_icon(TCanvas* c, int item) {
   }
 }
 
-void lettered_icon(TCanvas* c, TColor tile, const char* text) {
-  pen(c, kInk, 1);
-  brush(c, tile, true);
-  c->RoundRect(1, 1, 31, 31, 8, 8);
-  brush(c, tile, false);
-  c->Font->Height = -11;
-  c->Font->Style = TFontStyles() << fsBold;
-  c->Font->Color = clWhite;
-  const int w = c->TextWidth(text);
-  c->TextOut((32 - w) / 2, 9, text);
+// A disc of rings from the outer colour to the inner one (blur, glow).
+void rings(TCanvas* c, int cx, int cy, int outer, TColor from, TColor to) {
+  c->Pen->Style = psClear;
+  for (int r = outer, k = 0; r > 1; r -= 2, ++k) {
+    const int t = 255 * (outer - r) / outer;
+    const auto mix = [t](int a, int b) { return a + (b - a) * t / 255; };
+    brush(c, RGB(mix(GetRValue(from), GetRValue(to)), mix(GetGValue(from), GetGValue(to)),
+                 mix(GetBValue(from), GetBValue(to))), true);
+    c->Ellipse(cx - r, cy - r, cx + r, cy + r);
+  }
+  c->Pen->Style = psSolid;
+}
+
+void effect_icon(TCanvas* c, int item) {
+  switch (item) {
+    case 0:                                                                        // UNI palette: swatches
+      pen(c, kInk, 1);
+      for (int i = 0; i < 16; ++i) {
+        const int x = i % 4, y = i / 4;
+        brush(c, RGB(60 + 60 * x, 60 + 60 * y, 240 - 50 * ((x + y) % 4)), true);
+        c->Rectangle(3 + 7 * x, 3 + 7 * y, 10 + 7 * x, 10 + 7 * y);
+      }
+      break;
+    case 1: rings(c, 16, 16, 14, RGB(230, 236, 244), kPaint); break;               // blur: a soft disc
+    case 2:                                                                        // bevel: a raised block
+      brush(c, kPaint, true);
+      pen(c, kPaint, 1);
+      c->Rectangle(4, 4, 28, 28);
+      brush(c, RGB(150, 190, 225), true);
+      c->Polygon({TPoint(4, 4), TPoint(27, 4), TPoint(21, 10), TPoint(10, 10), TPoint(10, 21), TPoint(4, 27)});
+      brush(c, RGB(24, 56, 80), true);
+      pen(c, RGB(24, 56, 80), 1);
+      c->Polygon({TPoint(27, 27), TPoint(27, 4), TPoint(21, 10), TPoint(21, 21), TPoint(10, 21), TPoint(4, 27)});
+      break;
+    case 3:                                                                        // gradient
+      c->Pen->Style = psClear;
+      for (int x = 0; x < 24; x += 2) {
+        brush(c, RGB(255 - 9 * x, 220 - 5 * x, 60 + 8 * x), true);
+        c->Rectangle(4 + x, 4, 7 + x, 29);
+      }
+      c->Pen->Style = psSolid;
+      pen(c, kInk, 1);
+      brush(c, clWhite, false);
+      c->Rectangle(4, 4, 28, 28);
+      break;
+    case 4:                                                                        // colorizer: one picture, three tints
+      pen(c, kInk, 1);
+      for (int k = 0; k < 3; ++k) {
+        const TColor tints[3] = {RGB(200, 70, 60), RGB(80, 170, 70), RGB(60, 100, 210)};
+        brush(c, tints[k], true);
+        c->Rectangle(3 + 9 * k, 6, 12 + 9 * k, 26);
+      }
+      brush(c, clWhite, true);
+      c->Ellipse(9, 11, 23, 21);
+      break;
+    case 5:                                                                        // contrast: half black, half white
+      pen(c, kInk, 1);
+      brush(c, clWhite, true);
+      c->Ellipse(3, 3, 29, 29);
+      brush(c, kInk, true);
+      c->Pie(3, 3, 29, 29, 16, 3, 16, 29);
+      break;
+    case 6:                                                                        // brightness: a sun
+      pen(c, RGB(220, 150, 20), 2);
+      for (const auto& ray : {std::array{16, 1, 16, 6}, std::array{16, 26, 16, 31}, std::array{1, 16, 6, 16},
+                              std::array{26, 16, 31, 16}, std::array{5, 5, 9, 9}, std::array{23, 23, 27, 27},
+                              std::array{5, 27, 9, 23}, std::array{23, 9, 27, 5}}) {
+        c->MoveTo(ray[0], ray[1]);
+        c->LineTo(ray[2], ray[3]);
+      }
+      pen(c, RGB(220, 150, 20), 1);
+      brush(c, RGB(250, 210, 40), true);
+      c->Ellipse(9, 9, 24, 24);
+      break;
+    case 7:                                                                        // colour: red, green and blue
+      pen(c, kInk, 1);
+      brush(c, RGB(220, 50, 50), true);
+      c->Ellipse(3, 2, 19, 18);
+      brush(c, RGB(50, 180, 60), true);
+      c->Ellipse(13, 2, 29, 18);
+      brush(c, RGB(50, 90, 220), true);
+      c->Ellipse(8, 13, 24, 29);
+      break;
+    case 8:                                                                        // gamma: a curve over axes
+      pen(c, kInk, 1);
+      c->Polyline({TPoint(4, 3), TPoint(4, 28), TPoint(29, 28)});
+      pen(c, kSecond, 2);
+      c->Polyline({TPoint(5, 27), TPoint(7, 18), TPoint(10, 12), TPoint(14, 8), TPoint(20, 5), TPoint(28, 4)});
+      break;
+    case 9:                                                                        // additional effects: sparkles
+      pen(c, kSecond, 1);
+      brush(c, RGB(240, 200, 40), true);
+      c->Polygon({TPoint(12, 2), TPoint(15, 10), TPoint(23, 12), TPoint(15, 15), TPoint(12, 23), TPoint(9, 15),
+                  TPoint(1, 12), TPoint(9, 10)});
+      brush(c, kPaint, true);
+      pen(c, kPaint, 1);
+      c->Polygon({TPoint(24, 16), TPoint(26, 22), TPoint(31, 24), TPoint(26, 26), TPoint(24, 31), TPoint(22, 26),
+                  TPoint(17, 24), TPoint(22, 22)});
+      break;
+    case 10:                                                                       // extender: outward arrows
+      pen(c, kInk, 1);
+      brush(c, kPaint, true);
+      c->Rectangle(11, 11, 21, 21);
+      arrow(c, TPoint(10, 10), TPoint(3, 3));
+      arrow(c, TPoint(21, 10), TPoint(28, 3));
+      arrow(c, TPoint(10, 21), TPoint(3, 28));
+      arrow(c, TPoint(21, 21), TPoint(28, 28));
+      break;
+    case 11:                                                                       // 3D: a cube
+      pen(c, kInk, 1);
+      brush(c, RGB(150, 190, 225), true);
+      c->Polygon({TPoint(4, 10), TPoint(10, 4), TPoint(28, 4), TPoint(22, 10)});
+      brush(c, RGB(24, 56, 80), true);
+      c->Polygon({TPoint(22, 10), TPoint(28, 4), TPoint(28, 22), TPoint(22, 28)});
+      brush(c, kPaint, true);
+      c->Rectangle(4, 10, 23, 29);
+      break;
+    case 12:                                                                       // stroke: a shape with an outline
+      pen(c, kSecond, 3);
+      brush(c, kPaint, true);
+      c->Polygon({TPoint(6, 26), TPoint(9, 6), TPoint(18, 14), TPoint(26, 5), TPoint(27, 26)});
+      break;
+    case 13:                                                                       // shadow: a block over its shadow
+      pen(c, RGB(90, 90, 90), 1);
+      brush(c, RGB(90, 90, 90), true);
+      c->Rectangle(10, 10, 29, 29);
+      pen(c, kInk, 1);
+      brush(c, RGB(120, 170, 210), true);
+      c->Rectangle(3, 3, 22, 22);
+      break;
+    default: rings(c, 16, 16, 15, RGB(255, 250, 190), RGB(255, 190, 30)); break;    // glow: a bright halo
+  }
 }
 }  // namespace
 
 void draw_picker_icon(TCanvas* c, int mode, int item) {
-  static const char* const kEffects[15] = {"UNI", "Blr", "Bvl", "Grd", "Clz", "Con", "Bri", "Col",
-                                           "Gam", "+FX", "Ext", "3D",  "Str", "Shd", "Glw"};
   if (item < 0 || item > 14) return;
   if (mode == 0) tool_icon(c, item);
-  else if (mode == 1) lettered_icon(c, RGB(160, 96, 48), kEffects[item]);
+  else if (mode == 1) effect_icon(c, item);
   else selection_icon(c, item);
   c->Pen->Width = 1;
 }

@@ -1,5 +1,5 @@
 // src/ui/picker_icons.h: the tool picker's icons, drawn by code: pictograms for the drawing tools,
-// lettered tiles for the effects and selection commands.
+// the effects and the selection commands: pictures carry no words, so they serve both languages.
 #pragma once
 
 class TCanvas;

@@ -1,6 +1,8 @@
 // Check boxes, radio buttons, rich edits, status bars, page controls, alignment, dialogs.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QWindow>
@@ -143,6 +145,29 @@ TEST(ScrollBox, ContentGrowsWithChildrenAndScrolls) {
   box->HorzScrollBar->Position = 120;
   EXPECT_EQ(box->HorzScrollBar->Position, 120);
   EXPECT_EQ(big->Left, 0);   // children keep content coordinates
+}
+
+// A picture that fits shows no scroll bars, also after the box shrank towards it or grew back
+// from a size where the picture did not fit.
+TEST(ScrollBox, BarsShowOnlyWhileTheContentDoesNotFit) {
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 700, 600);
+  auto* box = new TScrollBox(&form);
+  box->SetBounds(0, 0, 600, 500);
+  auto* picture = new TPanel(box);
+  picture->SetBounds(0, 0, 400, 300);
+  form.Show();
+  const auto bars = [&] {
+    QCoreApplication::processEvents();
+    return std::pair(box->HorzScrollBar->IsScrollBarVisible(), box->VertScrollBar->IsScrollBarVisible());
+  };
+  EXPECT_EQ(bars(), std::pair(false, false));
+  box->SetBounds(0, 0, 420, 320);   // smaller, the picture still fits
+  EXPECT_EQ(bars(), std::pair(false, false));
+  box->SetBounds(0, 0, 300, 320);   // too narrow: the horizontal bar alone would do, and may take the height
+  EXPECT_TRUE(bars().first);
+  box->SetBounds(0, 0, 420, 320);
+  EXPECT_EQ(bars(), std::pair(false, false));
 }
 
 TEST(CommonDialogs, ScriptedAnswersFillTheDialogs) {

@@ -10,6 +10,7 @@
 #include "core/builtin_palettes.h"
 #include "platform/bitmap.h"
 #include "platform/keyboard.h"
+#include "ui/dialog_look.h"
 #include "ui/digit_pad.h"
 #include "ui/lg_helpers.h"
 #include "ui/math_menu.h"
@@ -94,6 +95,7 @@ void TForm2::CreateControls() {
     image = new TImage(this);
     image->Parent = p;
     image->SetBounds(9, 5, 16, 16);
+    ui::draw_math_mark(image);
     key = label(p, key_text, 0, 24);
     key->AutoSize = false;
     key->SetBounds(0, 24, 36, 13);

@@ -226,7 +226,8 @@ void TForm1::create_shell_controls() {
   Image29 = new_image(this, this, "Image29");
   place(Image29, this, 4, top, kButtonW, kButtonH);
   paint_button(this, Image29, nullptr);
-  place(Image4, this, 4 + (kButtonW - 32) / 2, top + (kButtonH - 32) / 2, 32, 32);
+  // The effects and selection icons stand at the top of their buttons: their names go below them.
+  place(Image4, this, 4 + (kButtonW - 32) / 2, top + 1, 32, 32);
   paint_icon(Image4, ShellIcon::Effects);
   Image4->BringToFront();
   hint(Image4, "Alt+,");
@@ -238,14 +239,14 @@ void TForm1::create_shell_controls() {
   paint_button(this, Image30, nullptr);
   Image30->OnClick = method(this, &TForm1::Image30Click);
   Image3 = new_image(this, this, "Image3");
-  place(Image3, this, 4 + (kButtonW - 32) / 2, top + (kButtonH - 32) / 2, 32, 32);
+  place(Image3, this, 4 + (kButtonW - 32) / 2, top + 1, 32, 32);
   paint_icon(Image3, ShellIcon::Selection);
   hint(Image3, "Alt+.");
   Image3->OnClick = method(this, &TForm1::Image3Click);
   for (TImage* i : {Image29, Image4, Image30, Image3}) i->Cursor = crHandPoint;
   // The effects and selection buttons carry their names small along their lower edge.
-  Label10 = heading(this, "Label10", 4, Image29->Top + kButtonH - 12, kButtonW, taCenter);
-  Label9 = heading(this, "Label9", 4, top + kButtonH - 12, kButtonW, taCenter);
+  Label10 = heading(this, "Label10", 4, Image29->Top + kButtonH - 11, kButtonW, taCenter);
+  Label9 = heading(this, "Label9", 4, top + kButtonH - 11, kButtonW, taCenter);
   for (TLabel* l : {Label10, Label9}) {
     l->Height = 11;
     l->Font->Height = -9;

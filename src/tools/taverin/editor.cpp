@@ -21,6 +21,7 @@
 #include "platform/web_view.h"
 #include "sound/ask.h"
 #include "tools/form37.h"
+#include "ui/dialog_look.h"
 #include "tools/taverin/templates.h"
 #include "ui/form12.h"
 #include "ui/form33.h"
@@ -99,7 +100,10 @@ void TForm37::FormShow(TObject*) {
     int id;
   } captions[] = {{Panel2, 152}, {Panel4, 778}, {Panel5, 779}, {Panel6, 780},  {Panel3, 781},  {Panel1, 782},
                   {Panel7, 783}, {Panel8, 784}, {Panel10, 789}, {Panel9, 788}, {Panel11, 797}, {Panel12, 787}};
-  for (const auto& c : captions) c.panel->Caption = ui::gr_text(c.id);
+  for (const auto& c : captions) {
+    c.panel->Caption = ui::gr_text(c.id);
+    ui::fit_caption_beside_icon(c.panel, 36);   // the key's tile takes the left 36 pixels
+  }
   focus_editor(this);
   if (Unit37::curfil.IsEmpty()) Unit37::curfil = default_script();
   Label1->Caption = Unit37::curfil;
