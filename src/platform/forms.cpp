@@ -633,7 +633,16 @@ void TApplication::Terminate() {
   QCoreApplication::exit(0);
 }
 
-void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+namespace {
+int g_input_holds = 0;
+}  // namespace
+
+TApplication::InputHold::InputHold() { ++g_input_holds; }
+TApplication::InputHold::~InputHold() { --g_input_holds; }
+
+void TApplication::ProcessMessages() {
+  QCoreApplication::processEvents(g_input_holds > 0 ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
+}
 
 void TApplication::HandleMessage() { QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); }
 
