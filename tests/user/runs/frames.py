@@ -14,30 +14,6 @@ from userlib import RunFailed, file_settled, need, wait_for
 W, H = 40, 30
 COLOURS = ["#ff0000", "#00ff00", "#0000ff", "#ffff00"]
 DELAYS_CS = [10, 20, 30, 40]   # hundredths of a second, as ImageMagick writes them into the frames
-ROW = 22               # height of a row of the pop-up menus
-MENU_ICON = (24, 24)   # the "Menu" picture at the main window's top left
-
-
-def opened(s, before, what):
-    """The window that shows after `before` was taken: the first new one taller than a tooltip."""
-    def look():
-        for wid in s.visible() - before:
-            try:
-                if s.geometry(int(wid))[3] >= 3 * ROW:
-                    return int(wid)
-            except (RunFailed, KeyError):
-                pass   # closed between the two looks
-        return None
-    return wait_for(what, look, 20, 0.1)
-
-
-def pick(s, wid, row, what=None):
-    """Clicks row `row` of the pop-up menu `wid`; the submenu it opens, when `what` names one."""
-    before = s.visible()
-    s.click(wid, 60, ROW // 2 + ROW * row)
-    return opened(s, before, what) if what else None
-
-
 def enter_and_next(s, wid, text=None):
     """Answers the window `wid` (typing `text` first, if any) and waits for the window that
     opens after it; that window's id."""
@@ -48,26 +24,8 @@ def enter_and_next(s, wid, text=None):
         s.type(text)
     s.key("Return")
     wait_for("the answered window to close", lambda: str(wid) not in s.visible(), 20, 0.1)
-    return opened(s, before, "the next question")
+    return s.opened(before, "the next question")
 
-
-def main_menu_pick(s, main, rows):
-    """Opens the main window's pop-up menu and clicks down the rows `rows` (the last one runs);
-    the pointer then leaves the window, so that no tooltip opens while the dialogs follow."""
-    before = s.visible()
-    s.click(main, *MENU_ICON)
-    menu = opened(s, before, "the main menu")
-    for row in rows[:-1]:
-        menu = pick(s, menu, row, "a submenu")
-    pick(s, menu, rows[-1])
-    s.tool("xdotool", "mousemove", "1590", "1190")
-
-
-def answer(s, title, *keys):
-    wid = s.window(title)
-    s.focus(wid)
-    s.key(*keys)
-    s.gone(wid)
 
 
 def frames_to_avi_and_back(s, main):
@@ -75,10 +33,10 @@ def frames_to_avi_and_back(s, main):
     os.makedirs(folder)
     for n, colour in enumerate(COLOURS, 1):
         s.tool("convert", "-size", f"{W}x{H}", f"xc:{colour}", "BMP3:" + os.path.join(folder, f"{n}.bmp"))
-    main_menu_pick(s, main, [5, 1, 0])             # Utilities, AVI-video processing, BMP/JPG to AVI
+    s.main_menu(main, [5, 1, 0])             # Utilities, AVI-video processing, BMP/JPG to AVI
     s.file_dialog("^BMPs/JPGs => AVI$", os.path.join(folder, "1.bmp"))
-    answer(s, "^Tuning$", "Return")                # 10 frames a second, as offered
-    answer(s, "^Video compression$", "Return")     # full frames
+    s.answer("^Tuning$", "Return")                # 10 frames a second, as offered
+    s.answer("^Video compression$", "Return")     # full frames
     avi = os.path.join(folder, "result.avi")
     wait_for("the AVI", file_settled(avi), 20)
 
@@ -98,14 +56,14 @@ def frames_to_avi_and_back(s, main):
     os.makedirs(split)
     moved = os.path.join(split, "video.avi")
     shutil.move(avi, moved)
-    main_menu_pick(s, main, [5, 1, 1])             # ..., Extract BMP/JPG-frames from AVI-video
+    s.main_menu(main, [5, 1, 1])             # ..., Extract BMP/JPG-frames from AVI-video
     s.file_dialog("^AVI => BMPs/JPGs$", moved)
     frames = s.window("^Extract frames video.avi$")
     s.focus(frames)
     s.key("space", *["Right"] * (len(COLOURS) - 1), "space")   # all frames selected
     s.key("s")
-    answer(s, "^Saving frames$", "Return")         # BMP
-    answer(s, "^Saving frames$", "Return")         # numbered from 1
+    s.answer("^Saving frames$", "Return")         # BMP
+    s.answer("^Saving frames$", "Return")         # numbered from 1
     last = os.path.join(split, f"{len(COLOURS)}.bmp")
     wait_for("the last frame file", file_settled(last), 20)
     s.focus(frames)
@@ -129,7 +87,7 @@ def run(s):
         s.tool("convert", "-delay", str(delay), "-size", f"{W}x{H}", f"xc:{colour}",
                os.path.join(folder, f"{n}.gif"))
     main = s.start_editor()
-    main_menu_pick(s, main, [5, 2, 0])             # Utilities, GIF-animations processing, Pack GIFs
+    s.main_menu(main, [5, 2, 0])             # Utilities, GIF-animations processing, Pack GIFs
 
     first = s.window("^Select one of GIF-frames$")
     save = enter_and_next(s, first, os.path.join(folder, "1.gif"))

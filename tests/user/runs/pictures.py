@@ -25,12 +25,6 @@ def save_as(s, path):
     s.gone(dlg)
 
 
-def answer(s, title, *keys):
-    wid = s.window(title)
-    s.focus(wid)
-    s.key(*keys)
-    s.gone(wid)
-
 
 def run(s):
     need("convert", "identify")
@@ -52,14 +46,14 @@ def run(s):
 
     bmp = os.path.join(s.work, "drawn.bmp")
     s.key("ctrl+s")
-    answer(s, "^24 bit$", "Return")          # "Picture to 24bpp BMP-file"
+    s.answer("^24 bit$", "Return")          # "Picture to 24bpp BMP-file"
     save_as(s, bmp)
     wait_for("the BMP", file_settled(bmp), 20)
 
     jpg = os.path.join(s.work, "drawn.jpg")
     s.key("ctrl+shift+s")
     save_as(s, jpg)
-    answer(s, "^Tuning$", "Return")           # the quality, as offered
+    s.answer("^Tuning$", "Return")           # the quality, as offered
     wait_for("the JPEG", file_settled(jpg), 20)
 
     # To 8 bits with the picture kept ("Change picture format", the adaptation as offered), and
@@ -67,7 +61,7 @@ def run(s):
     # chooser's title tells the mode it was opened in.
     s.focus(main)
     s.key("ctrl+alt+m")
-    answer(s, "^Danger$", "Return")
+    s.answer("^Danger$", "Return")
     adapt = s.window("^Adaptation & Interpolation$")
     s.focus(adapt)
     s.key("Return", "ctrl+s")
@@ -75,8 +69,8 @@ def run(s):
     if s.title(chooser) != "256 colors":
         raise RunFailed(f"the save chooser opened as '{s.title(chooser)}': the keys acted before the conversion's end")
     s.menu_pick("^256 colors$", 1)           # "Picture to GIF-file"
-    answer(s, "^Optimizer$", "Return")        # kept at 8 bits per pixel
-    answer(s, "^Define transparent color$", "Return")   # none
+    s.answer("^Optimizer$", "Return")        # kept at 8 bits per pixel
+    s.answer("^Define transparent color$", "Return")   # none
     gif = os.path.join(s.work, "drawn.gif")
     save_as(s, gif)
     wait_for("the GIF", file_settled(gif), 20)
