@@ -133,7 +133,7 @@ class Session:
         env = dict(os.environ)
         env.update({"DISPLAY": self.display, "QT_QPA_PLATFORM": "xcb",
                     "MORLINTA_HOME": self.home + "/", "LC_ALL": "C.UTF-8"})
-        for k in ("MORLINTA_SCRIPTED_MODALS", "MORLINTA_TEST_READY", "MORLINTA_TEST_PAINTED"):
+        for k in ("MORLINTA_SCRIPTED_MODALS", "MORLINTA_TEST_READY", "MORLINTA_TEST_PAINTED", "MORLINTA_TEST_CAPTIONS"):
             env.pop(k, None)
         env.update(extra)
         return env
