@@ -318,6 +318,19 @@ class Session:
                 "xdotool", "getwindowname", str(wid), check=False))
         wait_for(f"the menu '{title}' to close", closed, 20, 0.1)
 
+    def key_until(self, wid, keys, title, timeout=30, every=3):
+        """Sends `keys` to the window `wid` until a window titled `title` shows; its id. For a
+        window that may still hand its key focus to a child it is making (a web view)."""
+        end = time.monotonic() + timeout
+        while True:
+            self.focus(wid)
+            self.key(*keys)
+            try:
+                return self.window(title, min(every, max(0.1, end - time.monotonic())))
+            except RunFailed:
+                if time.monotonic() >= end:
+                    raise
+
     def answer(self, title, *keys):
         """Sends `keys` to the window titled `title` that opens next and waits for it to close."""
         wid = self.window(title)

@@ -38,8 +38,8 @@ def run(s):
     s.focus(main)
     s.key("ctrl+e")
     taverin = s.window("^Taverin")
-    s.focus(taverin)
-    s.key("ctrl+o")
+    # The web view, made when the window first shows, can take the key focus for a while.
+    s.key_until(taverin, ["ctrl+o"], "^<= HTM$")
     s.file_dialog("^<= HTM$", script)
     s.focus(taverin)
     s.key("F5")

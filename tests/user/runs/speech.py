@@ -28,9 +28,11 @@ def run(s):
     wait_for("the spoken WAV", file_settled(out), 30)
     # The window takes keys again once the export has ended: Escape then closes it.
     def closed():
+        if str(speech) not in s.visible():
+            return True
         s.focus(speech)
         s.key("Escape")
-        return str(speech) not in s.visible()
+        return False
     wait_for("the speech window to close", closed, 20, 0.5)
 
     rate, channels = (int(s.tool("soxi", flag, out)) for flag in ("-r", "-c"))
