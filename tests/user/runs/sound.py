@@ -53,13 +53,17 @@ def run(s):
     s.focus(editor)
     s.key("ctrl+k")
     s.menu_pick("^Commands$", 1)               # "Select all": both ends, the cursor's channel
+    # A closed menu leaves no window with the key focus: it goes back to the editor each time.
+    s.focus(editor)
     s.key("ctrl+k")
     s.menu_pick("^Commands$", 2)               # "Change selection channel"
     s.menu_pick("^Change selection channel$", 1)   # from the left to "Both channels"
+    s.focus(editor)
     s.key("ctrl+e")
     s.menu_pick("^Effects$", 6)                # "Reverse"
 
     out = os.path.join(s.work, "reversed.wav")
+    s.focus(editor)
     s.key("ctrl+s")
     s.menu_pick("^Save$", 0)                   # "PCM WAV file"
     s.file_dialog("^WAV =>$", out)
