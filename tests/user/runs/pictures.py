@@ -51,6 +51,7 @@ def run(s):
     wait_for("the BMP", file_settled(bmp), 20)
 
     jpg = os.path.join(s.work, "drawn.jpg")
+    s.focus(main)
     s.key("ctrl+shift+s")
     save_as(s, jpg)
     s.answer("^Tuning$", "Return")           # the quality, as offered
@@ -64,7 +65,10 @@ def run(s):
     s.answer("^Danger$", "Return")
     adapt = s.window("^Adaptation & Interpolation$")
     s.focus(adapt)
-    s.key("Return", "ctrl+s")
+    s.key("Return")
+    # The closed menu leaves the key focus nowhere: it is given back to the main window at once.
+    s.focus(main)
+    s.key("ctrl+s")
     chooser = s.window("^(256 colors|24 bit)$")
     if s.title(chooser) != "256 colors":
         raise RunFailed(f"the save chooser opened as '{s.title(chooser)}': the keys acted before the conversion's end")
