@@ -31,6 +31,7 @@
 
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
+#include "platform/com_controls.h"
 #include "platform/keyboard.h"
 #include "platform/menus.h"
 #include "platform/modal_script.h"
@@ -155,9 +156,58 @@ public:
 
 namespace {
 int g_signal_pipe[2] = {-1, -1};
-void on_signal(int) {
-  const char byte = 1;
+constexpr char kEndByte = 1, kCaptionsByte = 2;
+void on_signal(int sig) {
+  const char byte = sig == SIGUSR1 ? kCaptionsByte : kEndByte;
   [[maybe_unused]] const auto n = ::write(g_signal_pipe[1], &byte, 1);
+}
+
+// The caption of a control that shows one, if it is shown.
+bool shown_caption(TComponent* c, AnsiString& out) {
+  auto* control = dynamic_cast<TControl*>(c);
+  if (!control || !control->Showing()) return false;
+  if (auto* p = dynamic_cast<TPanel*>(c)) out = p->Caption;
+  else if (auto* l = dynamic_cast<TLabel*>(c)) out = l->Caption;
+  else if (auto* g = dynamic_cast<TGroupBox*>(c)) out = g->Caption;
+  else if (auto* b = dynamic_cast<TButton*>(c)) out = b->Caption;
+  else if (auto* k = dynamic_cast<TCheckBox*>(c)) out = k->Caption;
+  else if (auto* t = dynamic_cast<TTabSheet*>(c)) out = t->Caption;
+  else return false;
+  return true;
+}
+
+void add_captions(TComponent* owner, std::string& text) {
+  for (int i = 0; i < owner->ComponentCount(); ++i) {
+    TComponent* c = owner->Components(i);
+    AnsiString caption;
+    if (shown_caption(c, caption) && !caption.IsEmpty()) {
+      std::string line = caption.ToUtf8();
+      std::replace(line.begin(), line.end(), '\n', ' ');
+      std::replace(line.begin(), line.end(), '\r', ' ');
+      text += "\t" + line + "\n";
+    }
+    add_captions(c, text);
+  }
+}
+
+// For end-to-end runs, which read what the user reads: with MORLINTA_TEST_CAPTIONS naming a
+// file, SIGUSR1 writes there every shown window's caption ("window" and a tab before it) and
+// under it the captions of its shown controls (a tab before each), UTF-8.
+void write_captions() {
+  const QByteArray name = qgetenv("MORLINTA_TEST_CAPTIONS");
+  if (name.isEmpty()) return;
+  std::string text;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    auto* form = dynamic_cast<TForm*>(TControl::from_widget(top));
+    if (!form || !top->isVisible()) continue;
+    text += "window\t" + form->Caption->ToUtf8() + "\n";
+    add_captions(form, text);
+  }
+  QSaveFile f(QString::fromLocal8Bit(name));
+  if (f.open(QIODevice::WriteOnly)) {
+    f.write(text.data(), qint64(text.size()));
+    f.commit();
+  }
 }
 }  // namespace
 
@@ -168,8 +218,9 @@ void close_main_form_on_signals() {
   if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signal_pipe) != 0) return;
   auto* notifier = new QSocketNotifier(g_signal_pipe[0], QSocketNotifier::Read, qApp);
   QObject::connect(notifier, &QSocketNotifier::activated, [] {
-    char byte;
+    char byte = kEndByte;
     [[maybe_unused]] const auto n = ::read(g_signal_pipe[0], &byte, 1);
+    if (byte == kCaptionsByte) return write_captions();
     if (Application && Application->OnEndSignal) return Application->OnEndSignal();
     TForm* main = Application ? Application->MainForm() : nullptr;
     if (main && main->Visible) main->Close();
@@ -181,6 +232,7 @@ void close_main_form_on_signals() {
   sa.sa_flags = SA_RESTART;
   ::sigaction(SIGTERM, &sa, nullptr);
   ::sigaction(SIGINT, &sa, nullptr);
+  if (!qEnvironmentVariableIsEmpty("MORLINTA_TEST_CAPTIONS")) ::sigaction(SIGUSR1, &sa, nullptr);
 }
 
 TApplication* start_application(int argc, char** argv) {
@@ -633,7 +685,16 @@ void TApplication::Terminate() {
   QCoreApplication::exit(0);
 }
 
-void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+namespace {
+int g_input_holds = 0;
+}  // namespace
+
+TApplication::InputHold::InputHold() { ++g_input_holds; }
+TApplication::InputHold::~InputHold() { --g_input_holds; }
+
+void TApplication::ProcessMessages() {
+  QCoreApplication::processEvents(g_input_holds > 0 ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
+}
 
 void TApplication::HandleMessage() { QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); }
 

@@ -164,8 +164,19 @@ public:
   // (start-up measures).
   void Run();
   void Terminate();
+  // Handles the events now queued. While an InputHold lives, key and mouse input stays queued
+  // for the first pump after it.
   void ProcessMessages();
   void HandleMessage();   // waits for and handles at least one event
+  // Held around work that pumps only to repaint and show its progress: a key typed meanwhile
+  // runs its command after the work, not in the middle of it on half-made data.
+  class InputHold {
+  public:
+    InputHold();
+    ~InputHold();
+    InputHold(const InputHold&) = delete;
+    InputHold& operator=(const InputHold&) = delete;
+  };
   // Hands the exception being handled (call inside a catch) to OnException.
   void HandleException(TObject* Sender);
   void ShowException(Exception* E);

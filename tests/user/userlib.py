@@ -15,6 +15,8 @@ import sys
 import tempfile
 import time
 
+ROW = 22               # height of a row of the main window's pop-up menus
+MENU_ICON = (24, 24)   # the "Menu" picture at the main window's top left
 RUN_LIMIT = 55  # seconds; ctest's own limit for a run is a little longer
 PR_SET_PDEATHSIG = 1
 
@@ -131,7 +133,7 @@ class Session:
         env = dict(os.environ)
         env.update({"DISPLAY": self.display, "QT_QPA_PLATFORM": "xcb",
                     "MORLINTA_HOME": self.home + "/", "LC_ALL": "C.UTF-8"})
-        for k in ("MORLINTA_SCRIPTED_MODALS", "MORLINTA_TEST_READY", "MORLINTA_TEST_PAINTED"):
+        for k in ("MORLINTA_SCRIPTED_MODALS", "MORLINTA_TEST_READY", "MORLINTA_TEST_PAINTED", "MORLINTA_TEST_CAPTIONS"):
             env.pop(k, None)
         env.update(extra)
         return env
@@ -315,6 +317,52 @@ class Session:
             return str(wid) not in out.split() or not re.search(title, self.tool(
                 "xdotool", "getwindowname", str(wid), check=False))
         wait_for(f"the menu '{title}' to close", closed, 20, 0.1)
+
+    def key_until(self, wid, keys, title, timeout=30, every=3):
+        """Sends `keys` to the window `wid` until a window titled `title` shows; its id. For a
+        window that may still hand its key focus to a child it is making (a web view)."""
+        end = time.monotonic() + timeout
+        while True:
+            self.focus(wid)
+            self.key(*keys)
+            try:
+                return self.window(title, min(every, max(0.1, end - time.monotonic())))
+            except RunFailed:
+                if time.monotonic() >= end:
+                    raise
+
+    def answer(self, title, *keys):
+        """Sends `keys` to the window titled `title` that opens next and waits for it to close."""
+        wid = self.window(title)
+        self.focus(wid)
+        self.key(*keys)
+        self.gone(wid)
+
+    def opened(self, before, what):
+        """The window that shows after `before` was taken: the first new one taller than a tooltip."""
+        def look():
+            for wid in self.visible() - before:
+                try:
+                    if self.geometry(int(wid))[3] >= 3 * ROW:
+                        return int(wid)
+                except (RunFailed, KeyError):
+                    pass   # closed between the two looks
+            return None
+        return wait_for(what, look, 20, 0.1)
+
+    def main_menu(self, main, rows):
+        """Opens the main window's pop-up menu and clicks down the rows `rows` (the last one
+        runs its command); the pointer then leaves the window, so that no tooltip opens while
+        the dialogs follow."""
+        before = self.visible()
+        self.click(main, *MENU_ICON)
+        menu = self.opened(before, "the main menu")
+        for n, row in enumerate(rows):
+            before = self.visible()
+            self.click(menu, 60, ROW // 2 + ROW * row)
+            if n + 1 < len(rows):
+                menu = self.opened(before, f"the submenu at row {row}")
+        self.tool("xdotool", "mousemove", "1590", "1190")
 
     def file_dialog(self, title, path):
         """Types `path` into the file dialog titled `title` that opens next and confirms it."""

@@ -294,6 +294,8 @@ void TForm1::show_palette_page_of_mode() {
 }
 
 void TForm1::convert_picture_mode() {
+  // A key typed during the conversion (a save, say) would otherwise run on the half-made planes.
+  const TApplication::InputHold hold;
   // What the undo point gives back afterwards: the picture as it was, in its own mode.
   const bool mode_before = Unit1::OldMode;
   const int fc_before = Unit1::FC, bc_before = Unit1::BC;

@@ -9,30 +9,6 @@ from userlib import RunFailed, file_settled, need, wait_for
 W, H = 40, 30
 COLOURS = ["#ff0000", "#00ff00", "#0000ff", "#ffff00"]
 DELAYS_CS = [10, 20, 30, 40]   # hundredths of a second, as ImageMagick writes them into the frames
-ROW = 22               # height of a row of the pop-up menus
-MENU_ICON = (24, 24)   # the "Menu" picture at the main window's top left
-
-
-def opened(s, before, what):
-    """The window that shows after `before` was taken: the first new one taller than a tooltip."""
-    def look():
-        for wid in s.visible() - before:
-            try:
-                if s.geometry(int(wid))[3] >= 3 * ROW:
-                    return int(wid)
-            except (RunFailed, KeyError):
-                pass   # closed between the two looks
-        return None
-    return wait_for(what, look, 20, 0.1)
-
-
-def pick(s, wid, row, what=None):
-    """Clicks row `row` of the pop-up menu `wid`; the submenu it opens, when `what` names one."""
-    before = s.visible()
-    s.click(wid, 60, ROW // 2 + ROW * row)
-    return opened(s, before, what) if what else None
-
-
 def enter_and_next(s, wid, text=None):
     """Answers the window `wid` (typing `text` first, if any) and waits for the window that
     opens after it; that window's id."""
@@ -43,7 +19,7 @@ def enter_and_next(s, wid, text=None):
         s.type(text)
     s.key("Return")
     wait_for("the answered window to close", lambda: str(wid) not in s.visible(), 20, 0.1)
-    return opened(s, before, "the next question")
+    return s.opened(before, "the next question")
 
 
 def run(s):
@@ -54,16 +30,7 @@ def run(s):
         s.tool("convert", "-delay", str(delay), "-size", f"{W}x{H}", f"xc:{colour}",
                os.path.join(folder, f"{n}.gif"))
     main = s.start_editor()
-
-    # Menu, then Utilities (row 5), GIF-animations processing (row 2), Pack GIFs (row 0).
-    before = s.visible()
-    s.click(main, *MENU_ICON)
-    top = opened(s, before, "the main menu")
-    utilities = pick(s, top, 5, "the Utilities menu")
-    gifs = pick(s, utilities, 2, "the GIF-animations menu")
-    pick(s, gifs, 0)
-    # The pointer leaves the window, so that no tooltip opens while the dialogs follow.
-    s.tool("xdotool", "mousemove", "1590", "1190")
+    s.main_menu(main, [5, 2, 0])             # Utilities, GIF-animations processing, Pack GIFs
 
     first = s.window("^Select one of GIF-frames$")
     save = enter_and_next(s, first, os.path.join(folder, "1.gif"))

@@ -1,5 +1,6 @@
 """Pictures: a PNG made by ImageMagick opened from the command line, a line drawn with the
-keyboard cursor, saved through the menus as BMP and JPEG; ImageMagick reads both back."""
+keyboard cursor, saved through the menus as BMP and JPEG, then brought to 8 bits (the picture kept)
+and saved as GIF; ImageMagick reads all three back."""
 import os
 import time
 
@@ -24,12 +25,6 @@ def save_as(s, path):
     s.gone(dlg)
 
 
-def answer(s, title, *keys):
-    wid = s.window(title)
-    s.focus(wid)
-    s.key(*keys)
-    s.gone(wid)
-
 
 def run(s):
     need("convert", "identify")
@@ -51,15 +46,38 @@ def run(s):
 
     bmp = os.path.join(s.work, "drawn.bmp")
     s.key("ctrl+s")
-    answer(s, "^24 bit$", "Return")          # "Picture to 24bpp BMP-file"
+    s.answer("^24 bit$", "Return")          # "Picture to 24bpp BMP-file"
     save_as(s, bmp)
     wait_for("the BMP", file_settled(bmp), 20)
 
     jpg = os.path.join(s.work, "drawn.jpg")
+    s.focus(main)
     s.key("ctrl+shift+s")
     save_as(s, jpg)
-    answer(s, "^Tuning$", "Return")           # the quality, as offered
+    s.answer("^Tuning$", "Return")           # the quality, as offered
     wait_for("the JPEG", file_settled(jpg), 20)
+
+    # To 8 bits with the picture kept ("Change picture format", the adaptation as offered), and
+    # the save chooser asked for at once: the keys wait for the conversion's end, and the
+    # chooser's title tells the mode it was opened in.
+    s.focus(main)
+    s.key("ctrl+alt+m")
+    s.answer("^Danger$", "Return")
+    adapt = s.window("^Adaptation & Interpolation$")
+    s.focus(adapt)
+    s.key("Return")
+    # The closed menu leaves the key focus nowhere: it is given back to the main window at once.
+    s.focus(main)
+    s.key("ctrl+s")
+    chooser = s.window("^(256 colors|24 bit)$")
+    if s.title(chooser) != "256 colors":
+        raise RunFailed(f"the save chooser opened as '{s.title(chooser)}': the keys acted before the conversion's end")
+    s.menu_pick("^256 colors$", 1)           # "Picture to GIF-file"
+    s.answer("^Optimizer$", "Return")        # kept at 8 bits per pixel
+    s.answer("^Define transparent color$", "Return")   # none
+    gif = os.path.join(s.work, "drawn.gif")
+    save_as(s, gif)
+    wait_for("the GIF", file_settled(gif), 20)
 
     # The BMP: the start picture with one black run along the top row from the left edge.
     after = pixels(bmp, W, H)
@@ -79,3 +97,9 @@ def run(s):
     err = sum(abs(a - b) for p, q in zip(lossy, after) for a, b in zip(p, q)) / (W * H * 3)
     if err > 6:
         raise RunFailed(f"the JPEG differs from the picture by {err:.1f} per channel on average")
+
+    info = s.tool("identify", "-format", "%m %w %h\n", gif).split()
+    if info != ["GIF", str(W), str(H)]:
+        raise RunFailed(f"identify reads the GIF as {info}")
+    if pixels(gif, W, H) != after:
+        raise RunFailed("the GIF's pixels differ from the picture saved as BMP before the conversion")

@@ -1,6 +1,10 @@
 """Sound editor: "-wubra", a stereo WAV made by sox opened through the Open menu, the whole sound
 selected on both channels (Commands menu) and reversed (Effects menu), saved as PCM WAV through
-the Save menu; sox reverses the same file, and the two decode to the same samples."""
+the Save menu; sox reverses the same file, and the two decode to the same samples. Then saved as an
+IMA ADPCM packed WAV (the codec picked in the chooser): soxi names the encoding and sox decodes it
+to the reversed samples within what a 4-bit ADPCM keeps."""
+import array
+import math
 import os
 
 from userlib import RunFailed, file_settled, need, wait_for
@@ -13,6 +17,16 @@ def decoded(s, path):
     channels interleaved)."""
     fmt = tuple(s.tool("soxi", flag, path).strip() for flag in ("-r", "-c", "-b"))
     return fmt, s.raw("sox", path, "-t", "s16", "-")
+
+
+def adpcm_error(got, want):
+    """The decoded packed sound's difference from the reference, as a share of the reference's
+    level (root mean square over the reference's frames)."""
+    a, b = array.array("h", got), array.array("h", want)
+    n = len(b)
+    noise = math.sqrt(sum((a[i] - b[i]) ** 2 for i in range(n)) / n)
+    level = math.sqrt(sum(v * v for v in b) / n)
+    return noise / level
 
 
 def run(s):
@@ -39,13 +53,17 @@ def run(s):
     s.focus(editor)
     s.key("ctrl+k")
     s.menu_pick("^Commands$", 1)               # "Select all": both ends, the cursor's channel
+    # A closed menu leaves no window with the key focus: it goes back to the editor each time.
+    s.focus(editor)
     s.key("ctrl+k")
     s.menu_pick("^Commands$", 2)               # "Change selection channel"
     s.menu_pick("^Change selection channel$", 1)   # from the left to "Both channels"
+    s.focus(editor)
     s.key("ctrl+e")
     s.menu_pick("^Effects$", 6)                # "Reverse"
 
     out = os.path.join(s.work, "reversed.wav")
+    s.focus(editor)
     s.key("ctrl+s")
     s.menu_pick("^Save$", 0)                   # "PCM WAV file"
     s.file_dialog("^WAV =>$", out)
@@ -62,3 +80,33 @@ def run(s):
     if got != want:
         first = next(i for i in range(len(got)) if got[i] != want[i])
         raise RunFailed(f"the saved WAV differs from sox's reverse from frame {first // 4} on")
+
+    packed = os.path.join(s.work, "packed.wav")
+    s.focus(editor)
+    s.key("ctrl+s")
+    s.menu_pick("^Save$", 1)                   # "Packed WAV file"
+    s.file_dialog("^WAV =>$", packed)
+    chooser = s.window("^Select audiocodec$")
+    s.focus(chooser)
+    before = s.visible()
+    s.click(chooser, 220, 22)                  # the codec box opens its list
+    s.new_window(before, "the codec list")
+    s.key("Down", "Down", "Down", "Return")    # PCM, u-Law, A-Law, IMA ADPCM
+    s.click(chooser, 100, 72)                  # the formats: mono first, then stereo
+    s.key("Down", "Return")                    # stereo, OK
+    s.gone(chooser)
+    wait_for("the packed WAV", file_settled(packed), 20)
+
+    encoding = s.tool("soxi", "-e", packed).strip()
+    if "IMA" not in encoding.upper():
+        raise RunFailed(f"soxi reads the packed WAV's encoding as '{encoding}', not IMA ADPCM")
+    fmt = tuple(s.tool("soxi", flag, packed).strip() for flag in ("-r", "-c"))
+    if fmt != want_fmt[:2]:
+        raise RunFailed(f"soxi reads the packed WAV as rate, channels {fmt}, not {want_fmt[:2]}")
+    got = s.raw("sox", packed, "-t", "s16", "-")
+    # The last block is whole: a few hundred padding frames at most.
+    if not len(want) <= len(got) <= len(want) + 2048 * 4:
+        raise RunFailed(f"sox decodes {len(got) // 4} frames from the packed WAV, not {len(want) // 4}")
+    err = adpcm_error(got[:len(want)], want)
+    if err > 0.05:
+        raise RunFailed(f"the packed WAV decodes {err:.1%} away from sox's reverse (ADPCM keeps it within 5%)")
