@@ -49,18 +49,10 @@ void TForm31::copysnd1Click(TObject*) {
   {
     sound::ProgressStrip strip;
     TFileStream out(target, fmCreate);
-    std::unique_ptr<TMemoryStream> mem;
-    TStream* in = nullptr;
-    if (Unit31::usemem) {
-      sound::close_work_stream();
-      mem = std::make_unique<TMemoryStream>();
-      mem->LoadFromFile(sound::work_path("wavedata.tmp"));
-      sound::open_work_stream();
-      in = mem.get();
-    } else {
-      sound::open_work_stream();
-      in = Unit31::ftmpwav;
-    }
+    // Read straight from the work file in either mode: a copy changes nothing, so the memory
+    // copy of memory mode would only be one more pass over the sound.
+    sound::open_work_stream();
+    TStream* in = Unit31::ftmpwav;
     const std::int64_t frame_in = std::int64_t(bytes) * Unit31::numchan;
     // Mended: a selection past the last frame copies up to the end of the sound data, and the
     // clipboard records the frames actually copied.
@@ -68,7 +60,7 @@ void TForm31::copysnd1Click(TObject*) {
     std::int64_t written = 0;
     if (in) {
       in->Seek(ss * frame_in, soBeginning);
-      std::vector<std::uint8_t> buf(102400);
+      std::vector<std::uint8_t> buf(1 << 20);
       while (written < want) {
         int got = in->Read(buf.data(), int(buf.size()));
         got -= got % int(frame_in);
@@ -111,7 +103,8 @@ void TForm31::delsnd1Click(TObject*) {
   if (how < 0) return;
   Unit31::lastholi = si;
   Unit31::lastholp = sp;
-  WriteUndo();
+  const UndoSettle settle{this};
+  WriteUndoBeforeEdit();
   if (Unit31::cutactive) {
     copysnd1Click(this);
     Unit31::cutactive = false;
@@ -162,7 +155,8 @@ void TForm31::pastesnd1Click(TObject*) {
   }
   // Random and echo paste make their one undo point here, at their first paste, once its
   // questions are answered: a cancelled first paste leaves no undo point behind.
-  if (!Unit31::masspaste || m_mass_undo_pending) WriteUndo();
+  const UndoSettle settle{this};
+  if (!Unit31::masspaste || m_mass_undo_pending) WriteUndoBeforeEdit();
   m_mass_undo_pending = false;
   m_pasted = true;
   p.curchan = Unit31::curchan;
