@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "canvas/form1.h"
+#include "platform/file_mapping.h"
 #include "platform/forms.h"
 #include "platform/menus.h"
 #include "platform/streams.h"
@@ -172,18 +173,19 @@ void TForm31::pastesnd1Click(TObject*) {
   {
     sound::ProgressStrip strip;
     const sound::EditProgress progress = strip_progress(strip);
-    TMemoryStream clipmem;
+    // In memory the clipboard is read where it lies in the file cache, not copied first.
+    std::unique_ptr<platform::FileMapping> clipmem;
     std::unique_ptr<TFileStream> clipfile;
     ReadMemoryOptions();   // the clipboard's source follows the option as it is now
     try {
-      if (Unit31::usememinst) clipmem.LoadFromFile(sound::work_path("waveclip.tmp"));
+      if (Unit31::usememinst) clipmem = std::make_unique<platform::FileMapping>(sound::work_path("waveclip.tmp"));
       else clipfile = std::make_unique<TFileStream>(sound::work_path("waveclip.tmp"), fmOpenRead);
     } catch (const Exception&) {
       return;
     }
     on_working_stream(this, [&](auto& s) {
       if (!clipfile) {
-        const sound::BufferSamples clip(clipmem.Memory(), clipmem.GetSize(), c.numchan, c.bitspersample / 8);
+        const sound::BufferSamples clip(clipmem->data(), clipmem->size(), c.numchan, c.bitspersample / 8);
         sound::paste(s, Unit31::datamlen, clip, p, progress);
       } else {
         const sound::StreamSamples clip(*clipfile, c.numchan, c.bitspersample / 8);
