@@ -46,6 +46,13 @@ public:
     }
   }
   int chans() const { return m_chans; }
+  // Raw frames, for kernels that move whole frames as they are: frames first..last lie wholly in
+  // the buffer, and the bytes of frame n.
+  int frame_bytes() const { return m_chans * m_bytes; }
+  bool holds(std::int64_t first, std::int64_t last) const {
+    return first >= 0 && first <= last && (last + 1) * frame_bytes() <= m_size;
+  }
+  std::uint8_t* frame(std::int64_t n) { return m_data + n * frame_bytes(); }
 private:
   std::uint8_t* m_data;
   std::int64_t m_size;
