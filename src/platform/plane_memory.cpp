@@ -32,6 +32,13 @@ public:
     }
     return nullptr;
   }
+  // Gives every kept mapping back to the system.
+  void drain() {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    for (const auto& [p, len] : m_kept) munmap(p, len);
+    m_kept.clear();
+    m_bytes = 0;
+  }
   bool keep(void* p, std::size_t len) {
     const std::lock_guard<std::mutex> lock(m_mutex);
     if (m_kept.size() >= kCount || m_bytes + len > kBytes) return false;
@@ -131,6 +138,15 @@ void prepare_heap_for_start() {
   char* const after = static_cast<char*>(sbrk(0));
   while (n > 0) free(probes[--n]);
   if (after > before) advise_huge_pages(before, std::size_t(after - before));
+#endif
+}
+
+void release_start_heap() {
+  pool().drain();   // the planes the windows made and dropped while they were made
+#if defined(__linux__) && defined(__GLIBC__)
+  // Later growth in ordinary steps; the free part of the start's pad goes back to the system.
+  mallopt(M_TOP_PAD, 128 << 10);   // the library's own default
+  malloc_trim(0);
 #endif
 }
 

@@ -36,5 +36,9 @@ void advise_huge_pages(void* p, std::size_t bytes);
 // objects at once (its windows at start): each first touch of a 4 KiB page costs more than the
 // work done on it. Call once, early; harmless where unsupported.
 void prepare_heap_for_start();
+// The end of that: once the windows are made, the heap's unused pad and free pages and the
+// planes kept for reuse go back (on huge pages each touched one is 2 MiB resident). Call once,
+// when the start-up is done.
+void release_start_heap();
 
 }  // namespace platform
