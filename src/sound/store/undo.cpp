@@ -68,7 +68,7 @@ void TForm31::write_undo(bool data_later) {
   SettleUndo();
   const bool was = Unit31::wasloaded;
   sound::close_work_stream();
-  ReadMemoryOptions();
+  if (data_later) ReadMemoryOptions();   // the mode the edit will run in
   const AnsiString data_new = sound::work_path("undodata.new"), clip_new = sound::work_path("undoclip.new");
   m_undo.data_format = current_format();
   m_undo.file = Unit31::curfil;
