@@ -26,6 +26,7 @@
 #include "text/form26.h"
 #include "text/unit11.h"
 #include "canvas/unit1_globals.h"
+#include "platform/plane_memory.h"
 #include "platform/com_controls.h"
 #include "platform/edits.h"
 #include "platform/image.h"
@@ -143,6 +144,7 @@ void TForm4::Timer1Timer(TObject*) {
   Timer1->Enabled = false;
   RunStartupSequence();
   Form1->RunCommandLine();
+  platform::release_start_heap();
 }
 
 bool TForm4::RunStartupSequence() {

@@ -15,8 +15,6 @@ namespace platform {
 namespace {
 
 constexpr std::size_t kHuge = std::size_t{2} << 20;
-// Below this the heap serves faster than a mapping of our own.
-constexpr std::size_t kMapFrom = std::size_t{1} << 20;
 
 // Mappings of freed planes, kept for the next planes of their size: the program makes and drops
 // many planes of one size (a picture, its undo point, the copies its commands work in), and
@@ -33,6 +31,13 @@ public:
       return p;
     }
     return nullptr;
+  }
+  // Gives every kept mapping back to the system.
+  void drain() {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    for (const auto& [p, len] : m_kept) munmap(p, len);
+    m_kept.clear();
+    m_bytes = 0;
   }
   bool keep(void* p, std::size_t len) {
     const std::lock_guard<std::mutex> lock(m_mutex);
@@ -60,7 +65,7 @@ MappingPool& pool() {
 void PlaneFree::operator()(std::uint32_t* p) const {
   if (!p) return;
   if (!mapped) delete[] p;
-  else if (!pool().keep(p, mapped)) munmap(p, mapped);
+  else unmap_large(p, mapped);
 }
 
 void advise_huge_pages(void* p, std::size_t bytes) {
@@ -78,22 +83,39 @@ PlanePtr make_plane(std::size_t count, bool cleared) {
   if (count == 0) return PlanePtr(nullptr, PlaneFree{});
   if (count > (SIZE_MAX - 2 * kHuge) / 4) throw std::bad_alloc();
   const std::size_t bytes = count * 4;
-  if (bytes < kMapFrom) return PlanePtr(cleared ? new std::uint32_t[count]() : new std::uint32_t[count], PlaneFree{});
-  const std::size_t len = (bytes + kHuge - 1) & ~(kHuge - 1);
+  if (bytes < kLargeBufferFrom) return PlanePtr(cleared ? new std::uint32_t[count]() : new std::uint32_t[count], PlaneFree{});
+  bool fresh = false;
+  const std::size_t len = mapped_size(bytes);
+  auto* p = static_cast<std::uint32_t*>(map_large(len, &fresh));
+  if (cleared && !fresh) std::memset(p, 0, bytes);
+  return PlanePtr(p, PlaneFree{len});
+}
+
+std::size_t mapped_size(std::size_t bytes) {
+  if (bytes > SIZE_MAX - 2 * kHuge) throw std::bad_alloc();
+  return (bytes + kHuge - 1) & ~(kHuge - 1);
+}
+
+void* map_large(std::size_t len, bool* fresh) {
   if (void* kept = pool().take(len)) {
-    if (cleared) std::memset(kept, 0, bytes);
-    return PlanePtr(static_cast<std::uint32_t*>(kept), PlaneFree{len});
+    if (fresh) *fresh = false;
+    return kept;
   }
-  // Map a huge page more than needed and give back the ends, so the plane starts on a huge page.
+  if (fresh) *fresh = true;
+  // Map a huge page more than needed and give back the ends, so the buffer starts on a huge page.
   void* raw = mmap(nullptr, len + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (raw == MAP_FAILED) throw std::bad_alloc();
   const auto base = reinterpret_cast<std::uintptr_t>(raw);
   const auto aligned = (base + kHuge - 1) & ~(kHuge - 1);
   if (aligned > base) munmap(raw, aligned - base);
   if (const std::uintptr_t tail = base + len + kHuge - (aligned + len)) munmap(reinterpret_cast<void*>(aligned + len), tail);
-  auto* p = reinterpret_cast<std::uint32_t*>(aligned);
+  void* p = reinterpret_cast<void*>(aligned);
   advise_huge_pages(p, len);
-  return PlanePtr(p, PlaneFree{len});
+  return p;
+}
+
+void unmap_large(void* p, std::size_t len) {
+  if (p && !pool().keep(p, len)) munmap(p, len);
 }
 
 void prepare_heap_for_start() {
@@ -116,6 +138,15 @@ void prepare_heap_for_start() {
   char* const after = static_cast<char*>(sbrk(0));
   while (n > 0) free(probes[--n]);
   if (after > before) advise_huge_pages(before, std::size_t(after - before));
+#endif
+}
+
+void release_start_heap() {
+  pool().drain();   // the planes the windows made and dropped while they were made
+#if defined(__linux__) && defined(__GLIBC__)
+  // Later growth in ordinary steps; the free part of the start's pad goes back to the system.
+  mallopt(M_TOP_PAD, 128 << 10);   // the library's own default
+  malloc_trim(0);
 #endif
 }
 

@@ -19,6 +19,15 @@ using PlanePtr = std::unique_ptr<std::uint32_t[], PlaneFree>;
 // to 32 MiB) for the next planes of their size.
 PlanePtr make_plane(std::size_t count, bool cleared = true);
 
+// Large buffers of any kind (from kLargeBufferFrom on; below it the heap serves faster) mapped on huge pages. mapped_size rounds a byte
+// count up to whole huge pages (std::bad_alloc when it cannot); map_large(len) maps that many,
+// not cleared (fresh, when asked, tells whether the pages are new from the system, so zero);
+// unmap_large gives them back or keeps them for the next buffer of that size.
+constexpr std::size_t kLargeBufferFrom = std::size_t{1} << 20;
+std::size_t mapped_size(std::size_t bytes);
+void* map_large(std::size_t len, bool* fresh = nullptr);
+void unmap_large(void* p, std::size_t len);
+
 // Asks for huge pages over the whole 2 MiB pages inside [p, p + bytes) before they are first
 // touched (for buffers from elsewhere, such as a vector's reserve); harmless where unsupported.
 void advise_huge_pages(void* p, std::size_t bytes);
@@ -27,5 +36,9 @@ void advise_huge_pages(void* p, std::size_t bytes);
 // objects at once (its windows at start): each first touch of a 4 KiB page costs more than the
 // work done on it. Call once, early; harmless where unsupported.
 void prepare_heap_for_start();
+// The end of that: once the windows are made, the heap's unused pad and free pages and the
+// planes kept for reuse go back (on huge pages each touched one is 2 MiB resident). Call once,
+// when the start-up is done.
+void release_start_heap();
 
 }  // namespace platform

@@ -126,6 +126,17 @@ public:
 
   // ---- store/undo.cpp: the one undo point and the working stream of bulk edits
   void WriteUndo();
+  // WriteUndo for a bulk edit that runs through PrepareUsemem / DoneUsemem next. In memory mode
+  // the point's sound data is not copied: DoneUsemem moves the sound's data file itself to the
+  // undo point as it puts the result in its place. SettleUndo copies it after all when the edit
+  // did not get so far (DoneUsemem failed, the command ended early, file mode edits in place).
+  void WriteUndoBeforeEdit();
+  void SettleUndo();
+  // Settles a pending undo point however the command ends (an early return, an exception).
+  struct UndoSettle {
+    TForm31* form;
+    ~UndoSettle() { form->SettleUndo(); }
+  };
   void DoUndo();
   // mems: the memory copy (memory mode, else nullptr); cmns: the stream to work on.
   // usemem and usememinst from the main window's two HDD options, as every bulk operation starts.
@@ -238,6 +249,15 @@ private:
   bool m_stop_run = false;            // Escape asked the running program to stop
   bool m_mass_undo_pending = false;   // the next paste of a repeating paste makes the undo point
   bool m_pasted = false;              // the last paste ran (its questions were answered)
+  // An undo point written but not yet in place (WriteUndoBeforeEdit): its fields, and whether
+  // "undoclip.new" holds its clipboard.
+  struct PendingUndo {
+    bool active = false, clip = false;
+    musins data_format, clip_format;
+    AnsiString file;
+  } m_undo;
+  void write_undo(bool data_later);
+  bool commit_undo(const AnsiString& data_file);
   void repeat_paste(bool echo);
   void source_movement(const sound::EffectRange& r);   // Effects item 7, over the path editor
   bool crop_to(std::int64_t a, std::int64_t b, int chan);

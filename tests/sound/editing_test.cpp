@@ -135,6 +135,26 @@ TEST(EditKernels, ShiftPasteMovesTheRestRightAndStopsAtTheEnd) {
   EXPECT_EQ(mid[29], 19 + 78);
 }
 
+// Progress skips the division on frames inside the current twentieth: it still reports at
+// exactly the frames where done * 20 / total changes.
+TEST(EditKernels, ProgressReportsWhereTheTwentiethChanges) {
+  for (const std::int64_t total : {1, 7, 19, 20, 21, 39, 1000, 12347}) {
+    SCOPED_TRACE(total);
+    std::vector<std::int64_t> got, want;
+    const sound::EditProgress p = [&](std::int64_t done, std::int64_t) { got.push_back(done); };
+    sound::Twentieths t(p, total);
+    int last = -1;
+    for (std::int64_t done = 0; done <= total; ++done) {
+      t.at(done);
+      if (int(done * 20 / total) != last) {
+        last = int(done * 20 / total);
+        want.push_back(done);
+      }
+    }
+    EXPECT_EQ(got, want);
+  }
+}
+
 TEST(EditKernels, SoundCutsAreFullScaleOnly) {
   Bytes b(10, 128 + 126);
   sound::BufferSamples s(b.data(), 10, 1, 1);

@@ -138,6 +138,24 @@ TEST(Effects, ReverseOfTheWholeSoundMatchesSox) {
   EXPECT_EQ(part, (Bytes{1, 5, 4, 3, 2, 6}));
 }
 
+// In memory, reverse exchanges whole frames when it may; both_ways holds it to the per-sample
+// form on a stream: mono and stereo, 8 and 16 bit, one channel or both, ranges past the end.
+TEST(Effects, ReverseInMemoryEqualsReverseSampleBySample) {
+  struct Row {
+    int chans, bytes, selchan;
+    std::int64_t ss, sf;
+  };
+  std::mt19937 rng(4);
+  Bytes data(4 * 9);
+  for (auto& b : data) b = std::uint8_t(rng());
+  for (const Row& w : {Row{1, 1, 0, 0, 35}, Row{1, 2, 0, 2, 14}, Row{2, 2, 1, 0, 8}, Row{2, 2, 0, 1, 7}, Row{2, 2, 2, 0, 8},
+                       Row{2, 1, 1, 3, 17}, Row{2, 2, 1, 5, 12}, Row{1, 1, 0, 30, 40}}) {
+    SCOPED_TRACE(testing::Message() << w.chans << " " << w.bytes << " " << w.selchan << " " << w.ss << ".." << w.sf);
+    const Bytes out = both_ways(data, w.chans, w.bytes, [&](auto& s) { sound::reverse(s, range(w.ss, w.sf, w.selchan, w.bytes * 8), {}); });
+    EXPECT_NE(out, data);
+  }
+}
+
 class SoundEffects : public SoundWindow {};
 
 TEST_F(SoundEffects, EachEffectMakesOneUndoPoint) {

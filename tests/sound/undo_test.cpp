@@ -107,4 +107,55 @@ TEST_F(SoundWindow, MemoryAndFileModeEditTheSameBytes) {
   }
   Unit1::Form1->WubraHDDRAM1->Checked = false;
 }
+// An edit's undo point (WriteUndoBeforeEdit: in memory mode the sound's own file becomes it as
+// the result replaces it) holds the sound and clipboard from before the edit however the edit
+// ends: written, its result not writable, or the command ended before it ran; the clipboard
+// changed between the point and the edit (a cut) is restored too.
+TEST_F(SoundWindow, AnEditsUndoPointHoldsTheStateBeforeItHoweverTheEditEnds) {
+  enum class End { Written, ResultNotWritable, NoEdit };
+  struct Case {
+    bool memory;
+    End end;
+  };
+  for (const Case c : {Case{true, End::Written}, Case{false, End::Written}, Case{true, End::ResultNotWritable},
+                       Case{true, End::NoEdit}, Case{false, End::NoEdit}}) {
+    SCOPED_TRACE(testing::Message() << c.memory << " " << int(c.end));
+    make_sound({1, 2, 3}, 1, 8, 8000);
+    Unit31::curfil = "before.wav";
+    write_clip({9}, 8000);
+    Unit1::Form1->WubraHDDRAM1->Checked = !c.memory;
+    {
+      const TForm31::UndoSettle settle{Form31};
+      Form31->WriteUndoBeforeEdit();
+      write_clip({7, 7}, 11025);
+      Unit31::curfil = "after.wav";
+      if (c.end != End::NoEdit) {
+        if (c.end == End::ResultNotWritable) std::filesystem::create_directory(folder.file("wavedata.new"));
+        TMemoryStream* mems = nullptr;
+        TStream* cmns = nullptr;
+        Form31->PrepareUsemem(mems, cmns);
+        ASSERT_NE(cmns, nullptr);
+        Form31->SetSndByte(cmns, 1, 1, 1, 0, 1, 5);
+        bool thrown = false;
+        try {
+          Form31->DoneUsemem(mems, cmns);
+        } catch (const Exception&) {
+          thrown = true;
+        }
+        EXPECT_EQ(thrown, c.end == End::ResultNotWritable);
+        std::filesystem::remove(folder.file("wavedata.new"));
+      }
+    }
+    EXPECT_TRUE(Unit31::wasloaded);
+    EXPECT_EQ(work_file("wavedata.tmp"), std::string(c.end == End::Written ? "\x01\x85\x03" : "\x01\x02\x03"));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("undodata.new")));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("undoclip.new")));
+    Form31->DoUndo();
+    EXPECT_EQ(work_file("wavedata.tmp"), std::string("\x01\x02\x03"));
+    EXPECT_EQ(work_file("waveclip.tmp"), std::string("\x09"));
+    EXPECT_EQ(Unit31::waveclip.discrfreq, 8000);
+    EXPECT_EQ(AnsiString(Unit31::curfil), "before.wav");
+  }
+  Unit1::Form1->WubraHDDRAM1->Checked = false;
+}
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "canvas/form1.h"
+#include "platform/file_mapping.h"
 #include "platform/forms.h"
 #include "platform/menus.h"
 #include "platform/streams.h"
@@ -49,18 +50,10 @@ void TForm31::copysnd1Click(TObject*) {
   {
     sound::ProgressStrip strip;
     TFileStream out(target, fmCreate);
-    std::unique_ptr<TMemoryStream> mem;
-    TStream* in = nullptr;
-    if (Unit31::usemem) {
-      sound::close_work_stream();
-      mem = std::make_unique<TMemoryStream>();
-      mem->LoadFromFile(sound::work_path("wavedata.tmp"));
-      sound::open_work_stream();
-      in = mem.get();
-    } else {
-      sound::open_work_stream();
-      in = Unit31::ftmpwav;
-    }
+    // Read straight from the work file in either mode: a copy changes nothing, so the memory
+    // copy of memory mode would only be one more pass over the sound.
+    sound::open_work_stream();
+    TStream* in = Unit31::ftmpwav;
     const std::int64_t frame_in = std::int64_t(bytes) * Unit31::numchan;
     // Mended: a selection past the last frame copies up to the end of the sound data, and the
     // clipboard records the frames actually copied.
@@ -68,7 +61,7 @@ void TForm31::copysnd1Click(TObject*) {
     std::int64_t written = 0;
     if (in) {
       in->Seek(ss * frame_in, soBeginning);
-      std::vector<std::uint8_t> buf(102400);
+      std::vector<std::uint8_t> buf(1 << 20);
       while (written < want) {
         int got = in->Read(buf.data(), int(buf.size()));
         got -= got % int(frame_in);
@@ -111,7 +104,8 @@ void TForm31::delsnd1Click(TObject*) {
   if (how < 0) return;
   Unit31::lastholi = si;
   Unit31::lastholp = sp;
-  WriteUndo();
+  const UndoSettle settle{this};
+  WriteUndoBeforeEdit();
   if (Unit31::cutactive) {
     copysnd1Click(this);
     Unit31::cutactive = false;
@@ -162,7 +156,8 @@ void TForm31::pastesnd1Click(TObject*) {
   }
   // Random and echo paste make their one undo point here, at their first paste, once its
   // questions are answered: a cancelled first paste leaves no undo point behind.
-  if (!Unit31::masspaste || m_mass_undo_pending) WriteUndo();
+  const UndoSettle settle{this};
+  if (!Unit31::masspaste || m_mass_undo_pending) WriteUndoBeforeEdit();
   m_mass_undo_pending = false;
   m_pasted = true;
   p.curchan = Unit31::curchan;
@@ -178,18 +173,19 @@ void TForm31::pastesnd1Click(TObject*) {
   {
     sound::ProgressStrip strip;
     const sound::EditProgress progress = strip_progress(strip);
-    TMemoryStream clipmem;
+    // In memory the clipboard is read where it lies in the file cache, not copied first.
+    std::unique_ptr<platform::FileMapping> clipmem;
     std::unique_ptr<TFileStream> clipfile;
     ReadMemoryOptions();   // the clipboard's source follows the option as it is now
     try {
-      if (Unit31::usememinst) clipmem.LoadFromFile(sound::work_path("waveclip.tmp"));
+      if (Unit31::usememinst) clipmem = std::make_unique<platform::FileMapping>(sound::work_path("waveclip.tmp"));
       else clipfile = std::make_unique<TFileStream>(sound::work_path("waveclip.tmp"), fmOpenRead);
     } catch (const Exception&) {
       return;
     }
     on_working_stream(this, [&](auto& s) {
       if (!clipfile) {
-        const sound::BufferSamples clip(clipmem.Memory(), clipmem.GetSize(), c.numchan, c.bitspersample / 8);
+        const sound::BufferSamples clip(clipmem->data(), clipmem->size(), c.numchan, c.bitspersample / 8);
         sound::paste(s, Unit31::datamlen, clip, p, progress);
       } else {
         const sound::StreamSamples clip(*clipfile, c.numchan, c.bitspersample / 8);

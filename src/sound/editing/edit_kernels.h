@@ -46,6 +46,13 @@ public:
     }
   }
   int chans() const { return m_chans; }
+  // Raw frames, for kernels that move whole frames as they are: frames first..last lie wholly in
+  // the buffer, and the bytes of frame n.
+  int frame_bytes() const { return m_chans * m_bytes; }
+  bool holds(std::int64_t first, std::int64_t last) const {
+    return first >= 0 && first <= last && (last + 1) * frame_bytes() <= m_size;
+  }
+  std::uint8_t* frame(std::int64_t n) { return m_data + n * frame_bytes(); }
 private:
   std::uint8_t* m_data;
   std::int64_t m_size;
@@ -103,8 +110,14 @@ class Twentieths {
 public:
   Twentieths(const EditProgress& p, std::int64_t total) : m_p(p), m_total(total) {}
   void at(std::int64_t done) {
+    // Within [m_lo, m_hi) the twentieth is m_last's: no division per frame.
+    if (done >= m_lo && done < m_hi) return;
     if (!m_p || m_total <= 0) return;
     const int t = int(done * 20 / m_total);
+    if (done >= 0) {
+      m_lo = (std::int64_t(t) * m_total + 19) / 20;
+      m_hi = ((std::int64_t(t) + 1) * m_total + 19) / 20;
+    }
     if (t != m_last) {
       m_last = t;
       m_p(done, m_total);
@@ -114,6 +127,7 @@ private:
   const EditProgress& m_p;
   std::int64_t m_total;
   int m_last = -1;
+  std::int64_t m_lo = 1, m_hi = 0;
 };
 
 // ---- delete
@@ -268,7 +282,7 @@ void paste(S& s, std::int64_t datamlen, const C& clip, const PasteParams& p, con
   Twentieths t(progress, L - 1);
   for (std::int64_t j = 0; j < L && p.curpos + j <= datamlen - 1; ++j) {
     const std::int64_t xn = j * rnum;
-    auto at = [&](int ch) { return clip_at_ratio(clip, ch, xn, rden); };
+    auto at = [&](int ch) { return rden == 1 ? clip.get(ch, xn) : clip_at_ratio(clip, ch, xn, rden); };
     const std::int64_t n = p.curpos + j;
     auto put = [&](int ch, int b) {
       if (p.masspaste) b = int(std::int64_t(b) * p.gridfade / 100);

@@ -3,6 +3,7 @@
 // component, noise cut, the Math mappings and reverse. Frames ss..sf, the channels of the
 // channel rule for selchan, every written value clamped to the sound's range. No window.
 #pragma once
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -123,6 +124,19 @@ template <class S>
 void reverse(S& s, const EffectRange& r, const EditProgress& progress) {
   const std::int64_t len = r.sf - r.ss + 1;
   Twentieths t(progress, len / 2);
+  // Every channel of frames wholly in memory: whole frames exchange their bytes, which is what
+  // reading and writing each sample gives.
+  if constexpr (requires { s.frame(0); }) {
+    if (uses_first(s.chans(), r.selchan) && (s.chans() == 1 || uses_second(s.chans(), r.selchan)) && s.holds(r.ss, r.sf)) {
+      const int fb = s.frame_bytes();
+      for (std::int64_t k = 0; k < len / 2; ++k) {
+        std::uint8_t* a = s.frame(r.ss + k);
+        std::swap_ranges(a, a + fb, s.frame(r.sf - k));
+        t.at(k);
+      }
+      return;
+    }
+  }
   for (std::int64_t k = 0; k < len / 2; ++k) {
     for_channels(s, r, [&](int ch) {
       const int a = s.get(ch, r.ss + k), b = s.get(ch, r.sf - k);

@@ -31,7 +31,8 @@ void pass_caption(int k, int n) { Form31->Caption = G(473) + " (" + IntToStr(k) 
 
 template <class Kernel>
 void run_effect(TForm31* f, Kernel kernel) {
-  f->WriteUndo();
+  const TForm31::UndoSettle settle{f};
+  f->WriteUndoBeforeEdit();
   {
     sound::ProgressStrip strip;
     const sound::EditProgress progress = sound::strip_progress(strip);

@@ -1,5 +1,8 @@
 // src/sound/store/undo.cpp: the one-level undo of the sound and the clipboard, and the working
 // stream of bulk edits.
+#include <algorithm>
+#include <cstdint>
+
 #include "canvas/form1.h"
 #include "platform/menus.h"
 #include "platform/std_controls.h"
@@ -56,33 +59,65 @@ bool swap_files(const char* a, const char* b, const char* transient) {
 }
 }  // namespace
 
-void TForm31::WriteUndo() {
+void TForm31::WriteUndo() { write_undo(false); }
+void TForm31::WriteUndoBeforeEdit() { write_undo(true); }
+
+// The new point is made beside the old one and replaces it only when every copy succeeded: a
+// failed copy keeps the old point whole, files and format fields together.
+void TForm31::write_undo(bool data_later) {
+  SettleUndo();
   const bool was = Unit31::wasloaded;
   sound::close_work_stream();
-  // The new point is copied beside the old one and replaces it only when every copy
-  // succeeded: a failed copy keeps the old point whole, files and format fields together.
+  if (data_later) ReadMemoryOptions();   // the mode the edit will run in
   const AnsiString data_new = sound::work_path("undodata.new"), clip_new = sound::work_path("undoclip.new");
-  bool ok = sound::copy_file(sound::work_path("wavedata.tmp"), data_new);
-  if (ok && Unit31::wasclip) ok = sound::copy_file(sound::work_path("waveclip.tmp"), clip_new);
-  if (ok) {
-    DeleteFile(sound::work_path("undodata.tmp"));
-    ok = RenameFile(data_new, sound::work_path("undodata.tmp"));
+  m_undo.data_format = current_format();
+  m_undo.file = Unit31::curfil;
+  m_undo.clip = Unit31::wasclip;
+  if (m_undo.clip) take_format(m_undo.clip_format, Unit31::waveclip);
+  m_undo.active = !m_undo.clip || sound::copy_scratch(sound::work_path("waveclip.tmp"), clip_new);
+  if (m_undo.active && !(data_later && Unit31::usemem)) {
+    if (sound::copy_scratch(sound::work_path("wavedata.tmp"), data_new)) commit_undo(data_new);
+    m_undo.active = false;
   }
-  if (ok) {
-    Unit31::waveundo = current_format();
-    DeleteFile(sound::work_path("undoclip.tmp"));
-    if (Unit31::wasclip) {
-      RenameFile(clip_new, sound::work_path("undoclip.tmp"));
-      take_format(Unit31::waveclipundo, Unit31::waveclip);
-    }
-    Unit31::curfilundo = Unit31::curfil;
-  }
+  if (!m_undo.active) DeleteFile(clip_new);
   DeleteFile(data_new);
+  if (was) sound::open_work_stream();
+}
+
+// Puts the pending point in place with data_file (moved) as its sound data; false (the old
+// point kept, the pending one dropped) when the move failed.
+bool TForm31::commit_undo(const AnsiString& data_file) {
+  const AnsiString clip_new = sound::work_path("undoclip.new");
+  DeleteFile(sound::work_path("undodata.tmp"));
+  const bool ok = RenameFile(data_file, sound::work_path("undodata.tmp"));
+  if (ok) {
+    Unit31::waveundo = m_undo.data_format;
+    DeleteFile(sound::work_path("undoclip.tmp"));
+    if (m_undo.clip) {
+      RenameFile(clip_new, sound::work_path("undoclip.tmp"));
+      take_format(Unit31::waveclipundo, m_undo.clip_format);
+    }
+    Unit31::curfilundo = m_undo.file;
+  }
   DeleteFile(clip_new);
+  m_undo.active = false;
+  return ok;
+}
+
+void TForm31::SettleUndo() {
+  if (!m_undo.active) return;
+  const bool was = Unit31::wasloaded;
+  sound::close_work_stream();
+  const AnsiString data_new = sound::work_path("undodata.new");
+  if (sound::copy_scratch(sound::work_path("wavedata.tmp"), data_new)) commit_undo(data_new);
+  m_undo.active = false;
+  DeleteFile(sound::work_path("undoclip.new"));
+  DeleteFile(data_new);
   if (was) sound::open_work_stream();
 }
 
 void TForm31::DoUndo() {
+  SettleUndo();
   const bool was = Unit31::wasloaded;
   sound::close_work_stream();
   if (swap_files("wavedata.tmp", "undodata.tmp", "wavedato.tmp")) {
@@ -111,6 +146,7 @@ void TForm31::PrepareUsemem(TMemoryStream*& mems, TStream*& cmns) {
   sound::close_work_stream();
   mems = nullptr;
   cmns = nullptr;
+  if (!Unit31::usemem) SettleUndo();   // the edit writes in place
   if (Unit31::usemem) {
     // The memory copy is the working stream; ftmpwav stays closed (and wasloaded false) until
     // DoneUsemem, so nothing reads a stream that is not there.
@@ -120,6 +156,7 @@ void TForm31::PrepareUsemem(TMemoryStream*& mems, TStream*& cmns) {
     } catch (...) {
       delete mems;
       mems = nullptr;
+      SettleUndo();
       throw;
     }
     cmns = mems;
@@ -134,15 +171,31 @@ void TForm31::DoneUsemem(TMemoryStream*& mems, TStream*& cmns) {
     sound::close_work_stream();   // a redraw may have opened it meanwhile
     // Written beside the sound and put in its place only when whole: a full disk keeps the
     // sound from before the edit instead of a cut-off one.
+    // The work files do not outlive the session, so nothing waits for the disk here. A pending
+    // undo point takes the sound's file itself as the result replaces it.
+    const AnsiString data = sound::work_path("wavedata.tmp"), fresh = sound::work_path("wavedata.new");
     try {
-      mems->SaveToFile(sound::work_path("wavedata.new"));
-      if (!sound::replace_file(sound::work_path("wavedata.new"), sound::work_path("wavedata.tmp")))
+      {
+        TFileStream out(fresh, fmCreate);
+        const std::uint8_t* p = mems->Memory();
+        for (std::int64_t left = mems->GetSize(); left > 0;) {
+          const int n = int(std::min<std::int64_t>(left, 1 << 30));
+          out.WriteBuffer(p, n);
+          p += n;
+          left -= n;
+        }
+      }
+      const bool moved = m_undo.active && commit_undo(data);
+      if (!sound::replace_file(fresh, data)) {
+        if (moved) sound::copy_scratch(sound::work_path("undodata.tmp"), data);
         throw EWriteError("Cannot replace the work file");
+      }
     } catch (...) {
-      DeleteFile(sound::work_path("wavedata.new"));
+      DeleteFile(fresh);
       delete mems;
       mems = nullptr;
       cmns = nullptr;
+      SettleUndo();
       sound::open_work_stream();
       throw;
     }

@@ -31,6 +31,37 @@ AnsiString work_path(const char* name) { return AnsiString::FromUtf8(platform::p
 
 bool work_exists(const char* name) { return FileExists(work_path(name)); }
 
+namespace {
+// Copies the open file in to the open file out; false on a failed read or write.
+bool copy_fd(int in, int out) {
+  // The kernel copies without a trip through our memory where it can; plain reads otherwise.
+  for (;;) {
+    const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+    if (n > 0) continue;
+    if (n == 0) return true;
+    if (errno == EINTR) continue;
+    break;
+  }
+  std::vector<char> buf(1 << 20);
+  for (;;) {
+    const ssize_t r = ::read(in, buf.data(), buf.size());
+    if (r == 0) return true;
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    for (ssize_t done = 0; done < r;) {
+      const ssize_t w = ::write(out, buf.data() + done, std::size_t(r - done));
+      if (w < 0) {
+        if (errno == EINTR) continue;
+        return false;
+      }
+      done += w;
+    }
+  }
+}
+}  // namespace
+
 bool copy_file(const AnsiString& from, const AnsiString& to) {
   const std::string src = cp1251::to_utf8(from.str()), dst = cp1251::to_utf8(to.str());
   const int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
@@ -42,41 +73,19 @@ bool copy_file(const AnsiString& from, const AnsiString& to) {
     ::close(in);
     return false;
   }
-  bool ok = true;
-  // The kernel copies without a trip through our memory where it can; plain reads otherwise.
-  bool plain = false;
-  for (;;) {
-    const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
-    if (n > 0) continue;
-    if (n == 0) break;
-    if (errno == EINTR) continue;
-    plain = true;
-    break;
-  }
-  if (plain) {
-    std::vector<char> buf(1 << 20);
-    for (;;) {
-      const ssize_t r = ::read(in, buf.data(), buf.size());
-      if (r == 0) break;
-      if (r < 0) {
-        if (errno == EINTR) continue;
-        ok = false;
-        break;
-      }
-      for (ssize_t done = 0; done < r;) {
-        const ssize_t w = ::write(out, buf.data() + done, std::size_t(r - done));
-        if (w < 0) {
-          if (errno == EINTR) continue;
-          ok = false;
-          break;
-        }
-        done += w;
-      }
-      if (!ok) break;
-    }
-  }
+  const bool ok = copy_fd(in, out);
   ::close(in);
   return ok && target.commit();
+}
+
+bool copy_scratch(const AnsiString& from, const AnsiString& to) {
+  const int in = ::open(cp1251::to_utf8(from.str()).c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  const int out = ::open(cp1251::to_utf8(to.str()).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  bool ok = out >= 0 && copy_fd(in, out);
+  if (out >= 0 && ::close(out) != 0) ok = false;
+  ::close(in);
+  return ok;
 }
 
 bool replace_file(const AnsiString& from, const AnsiString& to) {

@@ -15,6 +15,10 @@ bool work_exists(const char* name);
 // Copies a file as a whole, replacing the target only when complete; false (the target as it
 // was) when it failed.
 bool copy_file(const AnsiString& from, const AnsiString& to);
+// Copies a file as a whole straight into to (a side name of the work files, put in place by
+// the caller once this succeeded), without waiting for the disk: the work files do not outlive
+// the session. false when it failed.
+bool copy_scratch(const AnsiString& from, const AnsiString& to);
 // Puts from in the place of to (replacing it in one step); false when it failed.
 bool replace_file(const AnsiString& from, const AnsiString& to);
 
