@@ -13,7 +13,7 @@
 #include "platform/streams.h"
 #include "platform/sysutils.h"
 #include "sound/ask.h"
-#include "sound/files/codec_chooser.h"
+#include "sound/files/format_chooser.h"
 #include "sound/files/packed_wav.h"
 #include "sound/files/sound_formats.h"
 #include "sound/form31.h"

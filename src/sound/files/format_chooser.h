@@ -1,4 +1,4 @@
-// src/sound/files/codec_chooser.h: the format chooser of packed WAV files: a codec, then its
+// src/sound/files/format_chooser.h: the format chooser of packed WAV files: a codec, then its
 // channels and rate, over the codec service's lists.
 #pragma once
 #include <cstdint>

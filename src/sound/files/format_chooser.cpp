@@ -1,5 +1,5 @@
 // The packed WAV format chooser.
-#include "sound/files/codec_chooser.h"
+#include "sound/files/format_chooser.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-// TForm1: the effect kernels as the dispatcher calls them. Each reads the selection once, runs
+// TForm1: the effects run on the selection, as the dispatcher calls them. Each reads the selection once, runs
 // its pure kernel (src/imaging/effects) with the progress strip, and writes the selection back.
 #include <utility>
 
