@@ -11,15 +11,24 @@ if(MORLINTA_PCH)
   # The same usage requirements as every target of ours, or the compiler refuses to reuse it.
   target_link_libraries(morlinta_pch PRIVATE mv_platform)
   target_precompile_headers(morlinta_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/common.h)
+  # The same standard headers without Qt's flags, for the Qt-free libraries (platform/base, core,
+  # the pure code) and their tests.
+  add_library(morlinta_pure_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  target_include_directories(morlinta_pure_pch PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(morlinta_pure_pch PRIVATE Threads::Threads)
+  target_precompile_headers(morlinta_pure_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/common.h)
 endif()
 
-# morlinta_use_pch(<target> [TESTS]): the target reuses the shared precompiled header.
+# morlinta_use_pch(<target> [TESTS|PURE]): the target reuses the shared precompiled header
+# (PURE: the Qt-free one).
 function(morlinta_use_pch target)
   if(NOT MORLINTA_PCH)
     return()
   endif()
   if(ARGV1 STREQUAL "TESTS")
     target_precompile_headers(${target} REUSE_FROM morlinta_support)
+  elseif(ARGV1 STREQUAL "PURE")
+    target_precompile_headers(${target} REUSE_FROM morlinta_pure_pch)
   else()
     target_precompile_headers(${target} REUSE_FROM morlinta_pch)
   endif()
@@ -27,6 +36,7 @@ endfunction()
 
 # morlinta_subsystem(<folder>): a static library mv_<folder> of every .cpp in the folder
 # (sub-folders included). A folder with no sources yet still gets a library so links stay valid.
+# src/core is Qt-free: it links only platform/base.
 function(morlinta_subsystem folder)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   set(lib mv_${folder})
@@ -35,8 +45,13 @@ function(morlinta_subsystem folder)
   endif()
   add_library(${lib} STATIC ${srcs})
   target_include_directories(${lib} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${lib} PUBLIC mv_platform)
-  morlinta_use_pch(${lib})
+  if(folder STREQUAL "core")
+    target_link_libraries(${lib} PUBLIC mv_base)
+    morlinta_use_pch(${lib} PURE)
+  else()
+    target_link_libraries(${lib} PUBLIC mv_platform)
+    morlinta_use_pch(${lib})
+  endif()
   if(NOT folder STREQUAL "platform")
     set(MORLINTA_SUBSYSTEM_LIBS "${MORLINTA_SUBSYSTEM_LIBS};${lib}" CACHE INTERNAL "")
   endif()

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ansistring.h"
+#include "platform/base/ansistring.h"
 #include "platform/property.h"
 #include "platform/types.h"
 

@@ -10,7 +10,7 @@
 
 #include "canvas/cursor/cursor_step_kernel.h"
 #include "main_window_fixture.h"
-#include "platform/ansistring.h"
+#include "platform/base/ansistring.h"
 #include "platform/com_controls.h"
 #include "platform/locale_numbers.h"
 

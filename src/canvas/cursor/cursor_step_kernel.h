@@ -2,7 +2,7 @@
 // tick, the value steppers, the captions of the cursor settings and the on-screen keypad's
 // geometry. Pure: no forms, no globals.
 #pragma once
-#include "platform/ansistring.h"
+#include "platform/base/ansistring.h"
 
 namespace canvas {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "canvas/unit1_globals.h"
-#include "platform/ansistring.h"
+#include "platform/base/ansistring.h"
 #include "platform/types.h"
 #include "ui/lg.h"
 
