@@ -14,7 +14,8 @@ there is one. The rules, first match wins:
   codecs in src/formats/codecs, and the files cmake/morlinta.cmake names in
   MORLINTA_PURE_SOURCES): src/core, src/platform/base, other pure headers, the standard library;
   codecs also the C libraries they wrap. A pure header is the header of a pure .cpp, or a header
-  without a .cpp of its own that includes only what pure code may.
+  without a .cpp of its own that includes only what pure code may. Pure code keeps its folder's
+  row below as well.
 - src/main.cpp, the process entry: anything of ours.
 - every other folder: src/platform, src/core and the folders its row in LAYERS names, the
   standard library and system headers, no Qt: Qt stays in src/platform. The rows follow one
@@ -175,6 +176,9 @@ def check(files, listed=frozenset()):
                     reason = "src/platform outside its base" if folder == "platform" else f"src/{folder}"
                     errors.append(f"{where}: {what} includes only src/core, src/platform/base "
                                   f"and other pure headers, not {reason}")
+                elif top in LAYERS and folder not in ("platform", "core", top) and folder not in LAYERS[top][0]:
+                    errors.append(f"{where}: src/{top} may include src/{folder} only if its row says so "
+                                  f"(and src/{folder} lies below it), pure code too")
             else:
                 if top and top not in LAYERS:
                     errors.append(f"src/{rel}: folder src/{top} has no row in the layering table")
