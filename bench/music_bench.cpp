@@ -7,7 +7,7 @@
 #include <random>
 
 #include "music/engine.h"
-#include "platform/midi_out.h"
+#include "platform/devices/midi_out.h"
 
 namespace {
 

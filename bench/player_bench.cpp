@@ -13,7 +13,7 @@
 #include "app_bench.h"
 #include "app/create_forms.h"
 #include "platform/forms.h"
-#include "platform/program_folder.h"
+#include "platform/base/program_folder.h"
 #include "platform/streams.h"
 #include "sound/files/sound_formats.h"
 #include "sound/form31.h"

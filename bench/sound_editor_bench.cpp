@@ -21,7 +21,7 @@
 #include "app_bench.h"
 #include "platform/edits.h"
 #include "platform/modal_script.h"
-#include "platform/program_folder.h"
+#include "platform/base/program_folder.h"
 #include "platform/sysutils.h"
 #include "sound/files/sound_formats.h"
 #include "sound/form31.h"

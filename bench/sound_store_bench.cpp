@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/program_folder.h"
+#include "platform/base/program_folder.h"
 #include "platform/streams.h"
 #include "sound/store/samples.h"
 #include "sound/store/work_files.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/wave_in.h"
+#include "platform/devices/wave_in.h"
 
 namespace {
 constexpr int kRate = 22050, kSeconds = 600;

@@ -16,7 +16,7 @@
 #include "app_bench.h"
 #include "platform/forms.h"
 #include "platform/rich_edit.h"
-#include "platform/program_folder.h"
+#include "platform/base/program_folder.h"
 #include "sound/wbr/instruments.h"
 #include "sound/wbr/interpreter.h"
 #include "ui/syntax_colour.h"

@@ -14,7 +14,7 @@
 #include "formats/codecs/image.h"
 #include "formats/codecs/jpeg_codec.h"
 #include "platform/bitmap.h"
-#include "platform/camera_frames.h"
+#include "platform/devices/camera_frames.h"
 
 namespace {
 

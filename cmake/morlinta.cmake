@@ -11,41 +11,83 @@ if(MORLINTA_PCH)
   # The same usage requirements as every target of ours, or the compiler refuses to reuse it.
   target_link_libraries(morlinta_pch PRIVATE mv_platform)
   target_precompile_headers(morlinta_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/common.h)
+  # The same standard headers without Qt's flags, for the Qt-free libraries (platform/base, core,
+  # the pure code) and their tests.
+  add_library(morlinta_pure_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  target_include_directories(morlinta_pure_pch PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(morlinta_pure_pch PRIVATE Threads::Threads)
+  target_precompile_headers(morlinta_pure_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/common.h)
 endif()
 
-# morlinta_use_pch(<target> [TESTS]): the target reuses the shared precompiled header.
+# morlinta_use_pch(<target> [TESTS|PURE]): the target reuses the shared precompiled header
+# (PURE: the Qt-free one).
 function(morlinta_use_pch target)
   if(NOT MORLINTA_PCH)
     return()
   endif()
   if(ARGV1 STREQUAL "TESTS")
     target_precompile_headers(${target} REUSE_FROM morlinta_support)
+  elseif(ARGV1 STREQUAL "PURE")
+    target_precompile_headers(${target} REUSE_FROM morlinta_pure_pch)
   else()
     target_precompile_headers(${target} REUSE_FROM morlinta_pch)
   endif()
 endfunction()
 
+# The pure code: computations that include only src/core, src/platform/base, each other and the
+# standard or codec C libraries. They stay in their folders but build into one library, mv_pure,
+# linked only against mv_core and mv_base (no Qt), which their tests link alone (pure_tests).
+# Every *_kernel.cpp (those of src/core are mv_core's own), the codecs, the effects, the readers
+# the sanitized fuzz replays drive, and the song composer of the music generator.
+set(_src ${PROJECT_SOURCE_DIR}/src)
+file(GLOB_RECURSE MORLINTA_PURE_SOURCES CONFIGURE_DEPENDS ${_src}/*_kernel.cpp)
+list(FILTER MORLINTA_PURE_SOURCES EXCLUDE REGEX "^${_src}/(core|platform)/")
+file(GLOB _pure_folders CONFIGURE_DEPENDS ${_src}/formats/codecs/*.cpp ${_src}/imaging/effects/*.cpp)
+list(APPEND MORLINTA_PURE_SOURCES ${_pure_folders}
+  ${_src}/sound/files/sound_formats.cpp ${_src}/sound/files/packed_wav.cpp
+  ${_src}/text/mlf_format.cpp ${_src}/text/mlf_render.cpp
+  ${_src}/app/crash_map.cpp ${_src}/ui/update_versions.cpp
+  ${_src}/music/composer.cpp ${_src}/music/accompaniment.cpp ${_src}/music/drums.cpp
+  ${_src}/music/expansion.cpp ${_src}/music/router.cpp ${_src}/music/sequencer.cpp
+  ${_src}/music/tables.cpp ${_src}/music/commands.cpp ${_src}/music/exports.cpp)
+unset(_src)
+unset(_pure_folders)
+
 # morlinta_subsystem(<folder>): a static library mv_<folder> of every .cpp in the folder
-# (sub-folders included). A folder with no sources yet still gets a library so links stay valid.
+# (sub-folders included) but the pure ones. A folder with no sources yet still gets a library so
+# links stay valid. src/core is Qt-free: it links only platform/base.
 function(morlinta_subsystem folder)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(srcs)
+    list(REMOVE_ITEM srcs ${MORLINTA_PURE_SOURCES})
+  endif()
   set(lib mv_${folder})
   if(NOT srcs)
     set(srcs ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   endif()
   add_library(${lib} STATIC ${srcs})
   target_include_directories(${lib} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${lib} PUBLIC mv_platform)
-  morlinta_use_pch(${lib})
-  if(NOT folder STREQUAL "platform")
+  if(folder STREQUAL "core")
+    target_link_libraries(${lib} PUBLIC mv_base)
+    morlinta_use_pch(${lib} PURE)
+  else()
+    target_link_libraries(${lib} PUBLIC mv_pure mv_platform)
+    morlinta_use_pch(${lib})
+  endif()
+  # core lies below the pure library and calls nothing above it: it stays out of the link group.
+  if(NOT folder STREQUAL "core")
     set(MORLINTA_SUBSYSTEM_LIBS "${MORLINTA_SUBSYSTEM_LIBS};${lib}" CACHE INTERNAL "")
   endif()
 endfunction()
 
 # morlinta_test_folder(<folder>): one GoogleTest executable <folder>_tests from every
-# *_test.cpp in tests/<folder>, plus the shared support files, registered with ctest.
+# *_test.cpp in tests/<folder> but the pure ones (MORLINTA_PURE_TESTS), plus the shared support
+# files, registered with ctest.
 function(morlinta_test_folder folder)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*_test.cpp)
+  if(srcs AND MORLINTA_PURE_TESTS)
+    list(REMOVE_ITEM srcs ${MORLINTA_PURE_TESTS})   # they run in pure_tests
+  endif()
   if(NOT srcs)
     return()
   endif()
@@ -78,7 +120,7 @@ endfunction()
 
 # morlinta_late_module(<name> [SOURCES <files>] LIBS <libraries>): modules/<name>.so beside the
 # program, linking libraries that only some commands need; the program loads it on first use
-# (platform/late_library.h), so they cost nothing at start-up. Without sources of its own the
+# (platform/base/late_library.h), so they cost nothing at start-up. Without sources of its own the
 # module is only the libraries' door: their functions are looked up through it.
 function(morlinta_late_module name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LIBS")

@@ -8,7 +8,7 @@
 
 #include "app/create_forms.h"
 #include "platform/forms.h"
-#include "platform/program_folder.h"
+#include "platform/base/program_folder.h"
 
 namespace fuzz_program {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/http_body.h"
+#include "platform/base/http_body.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view in(reinterpret_cast<const char*>(data), size);

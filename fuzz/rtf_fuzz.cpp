@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/rtf.h"
+#include "platform/base/rtf.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string in(reinterpret_cast<const char*>(data), size);

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/ansistring.h"
+#include "platform/base/ansistring.h"
 #include "ui/update_versions.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

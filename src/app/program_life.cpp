@@ -14,7 +14,7 @@
 #include "platform/bitmap.h"
 #include "platform/image.h"
 #include "platform/menus.h"
-#include "platform/program_folder.h"
+#include "platform/base/program_folder.h"
 #include "platform/std_controls.h"
 #include "platform/timer.h"
 #include "sound/store/work_files.h"

@@ -14,9 +14,9 @@
 #include "canvas/unit1_globals.h"
 #include "imaging/rainbow_tables.h"
 #include "net/form28.h"
-#include "platform/file_replace.h"
+#include "platform/base/file_replace.h"
 #include "platform/menus.h"
-#include "platform/program_folder.h"
+#include "platform/base/program_folder.h"
 #include "ui/lg.h"
 
 namespace {

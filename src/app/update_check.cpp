@@ -4,9 +4,9 @@
 
 #include "canvas/form1.h"
 #include "platform/forms.h"
-#include "platform/http_fetch.h"
+#include "platform/net/http_fetch.h"
 #include "platform/image.h"
-#include "platform/program_folder.h"
+#include "platform/base/program_folder.h"
 #include "platform/rich_edit.h"
 #include "ui/form12.h"
 #include "ui/form18.h"

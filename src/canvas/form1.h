@@ -586,7 +586,7 @@ public:
   void resample(TBitmap* src);        // our own: by Unit1::resmet into the new picture
   void resize_both_eyes(bool raster); // our own: Commands rows canvas and raster size
 
-  // ---- imaging/effect_kernels.cpp: the effect kernels on the selection (pure code in
+  // ---- imaging/effects_on_selection.cpp: the effect kernels on the selection (pure code in
   //      imaging/effects) and the channel and blend routines they share
   static int Inten(int valu);   // clamped to 0..255
   static int Roten(int valu);   // valu mod 256, for valu >= 0

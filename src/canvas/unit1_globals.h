@@ -5,7 +5,7 @@
 
 #include "canvas/commands/marks_kernel.h"
 #include "core/uni_palette.h"
-#include "platform/ansistring.h"
+#include "platform/base/ansistring.h"
 
 class TBitmap;
 class TControl;

@@ -5,7 +5,7 @@
 #pragma once
 #include <functional>
 
-#include "platform/ansistring.h"
+#include "platform/base/ansistring.h"
 
 class TImageList;
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/ansistring.h"
+#include "platform/base/ansistring.h"
 
 namespace formats::avi { class VideoReader; }
 

@@ -10,7 +10,7 @@
 #include "formats/codecs/jpeg_codec.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
-#include "platform/capture_window.h"
+#include "platform/devices/capture_window.h"
 #include "platform/edits.h"
 #include "platform/image.h"
 #include "platform/keyboard.h"

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/camera.h"
+#include "platform/devices/camera.h"
 #include "platform/forms.h"
 
 class TImage;

@@ -1,7 +1,7 @@
 // src/formats/frame_files.h: frame files as they lie on disk: the naming rule of frame_sequence.h
 // with the case-insensitive lookup, for the main window's frame commands.
 #pragma once
-#include "platform/ansistring.h"
+#include "platform/base/ansistring.h"
 
 namespace formats {
 // Frame n as it lies on disk: the built name, or the file whose name differs only in case.

@@ -1,7 +1,7 @@
 // src/formats/frame_globals.h: the presets of shift/copy and freeze frame, through which the
 // frame sequence window hands its choices to the main window's commands. A menu use clears them.
 #pragma once
-#include "platform/ansistring.h"
+#include "platform/base/ansistring.h"
 
 namespace Unit1 {
 extern bool sh_prefile;             // shift/copy takes sh_prefilename instead of asking for a file

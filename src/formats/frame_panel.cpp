@@ -17,7 +17,7 @@
 #include "platform/forms.h"
 #include "platform/image.h"
 #include "platform/menus.h"
-#include "platform/program_folder.h"
+#include "platform/base/program_folder.h"
 #include "platform/std_controls.h"
 #include "platform/sysutils.h"
 #include "ui/form12.h"

@@ -3,7 +3,7 @@
 #pragma once
 #include "core/uni_palette.h"
 #include "formats/codecs/gif_codec.h"
-#include "platform/ansistring.h"
+#include "platform/base/ansistring.h"
 
 class TBitmap;
 

@@ -26,7 +26,7 @@
 #include "platform/dialogs.h"
 #include "platform/image.h"
 #include "platform/menus.h"
-#include "platform/program_folder.h"
+#include "platform/base/program_folder.h"
 #include "platform/scrolling.h"
 #include "platform/std_controls.h"
 #include "platform/sysutils.h"

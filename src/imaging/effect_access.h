@@ -7,7 +7,7 @@
 #include "core/image.h"
 #include "core/progress.h"
 #include "imaging/effects/effect_plane.h"
-#include "platform/ansistring.h"
+#include "platform/base/ansistring.h"
 
 class TBitmap;
 

@@ -6,7 +6,7 @@
 #include "core/pascal.h"
 #include "music/engine.h"
 #include "music/tables.h"
-#include "platform/cp1251.h"
+#include "platform/base/cp1251.h"
 
 namespace music {
 namespace {

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "core/pascal.h"
-#include "platform/file_replace.h"
+#include "platform/base/file_replace.h"
 #include "music/engine.h"
 
 namespace music {

@@ -12,7 +12,7 @@
 #include "platform/edits.h"
 #include "platform/image.h"
 #include "platform/image_list.h"
-#include "platform/midi_out.h"
+#include "platform/devices/midi_out.h"
 #include "platform/rich_edit.h"
 #include "platform/std_controls.h"
 #include "platform/sysutils.h"

@@ -2,7 +2,7 @@
 // window that other windows use.
 #include "music/engine.h"
 #include "music/form23.h"
-#include "platform/midi_out.h"
+#include "platform/devices/midi_out.h"
 #include "platform/std_controls.h"
 #include "ui/lg_menu.h"
 

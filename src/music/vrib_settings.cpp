@@ -5,8 +5,8 @@
 
 #include "music/form23.h"
 #include "music/vrib_settings.h"
-#include "platform/file_replace.h"
-#include "platform/program_folder.h"
+#include "platform/base/file_replace.h"
+#include "platform/base/program_folder.h"
 #include "platform/sysutils.h"
 #include "ui/lg_menu.h"
 

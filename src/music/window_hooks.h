@@ -3,7 +3,7 @@
 #pragma once
 #include <functional>
 
-#include "platform/ansistring.h"
+#include "platform/base/ansistring.h"
 
 namespace music::hooks {
 // A song's WBR program was made: the sound editor keeps it, and shows it when to_pane is set.

@@ -5,8 +5,8 @@
 #include <istream>
 #include <ostream>
 
-#include "platform/ansistring.h"
-#include "platform/cp1251.h"
+#include "platform/base/ansistring.h"
+#include "platform/base/cp1251.h"
 
 namespace net {
 namespace {

@@ -7,7 +7,7 @@
 #include "canvas/unit1_globals.h"
 #include "net/access_log.h"
 #include "platform/dialogs.h"
-#include "platform/program_folder.h"
+#include "platform/base/program_folder.h"
 #include "platform/rich_edit.h"
 #include "platform/sysutils.h"
 #include "ui/form33.h"

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "net/irc_line.h"
-#include "platform/tcp_connection.h"
+#include "platform/net/tcp_connection.h"
 
 namespace net {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ansistring.h"
+#include "platform/base/ansistring.h"
 
 namespace platform {
 class TcpConnection;

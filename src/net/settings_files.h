@@ -1,7 +1,7 @@
 // src/net/settings_files.h: the browser's bookmark file (oxa.ini) and the chat's settings file
 // (chat.ini) in the program folder. The start-up window's routines of the same names call these.
 #pragma once
-#include "platform/ansistring.h"
+#include "platform/base/ansistring.h"
 
 namespace net {
 void check_oxa_ini();   // writes the two default bookmarks when there is no file

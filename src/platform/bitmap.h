@@ -4,8 +4,8 @@
 #include <functional>
 #include <memory>
 
-#include "platform/ansistring.h"
-#include "platform/plane_memory.h"
+#include "platform/base/ansistring.h"
+#include "platform/base/plane_memory.h"
 #include "platform/canvas.h"   // so that Bitmap->Canvas->Pen->Color needs one include
 #include "platform/property.h"
 #include "platform/types.h"

@@ -7,8 +7,8 @@
 
 #include "platform/bitmap.h"
 #include "platform/bmp_file.h"
-#include "platform/cp1251.h"
-#include "platform/file_replace.h"
+#include "platform/base/cp1251.h"
+#include "platform/base/file_replace.h"
 
 namespace {
 

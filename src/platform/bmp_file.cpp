@@ -6,7 +6,7 @@
 #include <bit>
 
 #include "platform/bitmap.h"
-#include "platform/byte_reader.h"
+#include "platform/base/byte_reader.h"
 
 namespace platform {
 namespace {

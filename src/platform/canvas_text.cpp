@@ -12,8 +12,8 @@
 
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
-#include "platform/code_pages.h"
-#include "platform/cp1251.h"
+#include "platform/base/code_pages.h"
+#include "platform/base/cp1251.h"
 #include "platform/qt_bridge.h"
 
 

@@ -1,6 +1,6 @@
 // TClipboard: the system clipboard's text (code page 1251) and pictures.
 #pragma once
-#include "platform/ansistring.h"
+#include "platform/base/ansistring.h"
 #include "platform/property.h"
 
 class TBitmap;

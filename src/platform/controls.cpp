@@ -7,8 +7,8 @@
 
 #include <cstdio>
 
-#include "platform/cp1251.h"
-#include "platform/cp866.h"
+#include "platform/base/cp1251.h"
+#include "platform/base/cp866.h"
 #include "platform/forms.h"
 #include "platform/keyboard.h"
 #include "platform/qt_bridge.h"

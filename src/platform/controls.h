@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/ansistring.h"
+#include "platform/base/ansistring.h"
 #include "platform/graphics.h"
 #include "platform/property.h"
 #include "platform/types.h"

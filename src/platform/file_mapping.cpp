@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/cp1251.h"
+#include "platform/base/cp1251.h"
 
 namespace platform {
 

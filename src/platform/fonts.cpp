@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <mutex>
 
-#include "platform/cp1251.h"
+#include "platform/base/cp1251.h"
 #include "platform/qt_bridge.h"
 
 namespace {

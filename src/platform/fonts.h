@@ -2,7 +2,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/ansistring.h"
+#include "platform/base/ansistring.h"
 
 namespace platform {
 // Installed families and the names of the free stand-in table, sorted without regard to case,

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/ansistring.h"
+#include "platform/base/ansistring.h"
 #include "platform/canvas.h"
 #include "platform/property.h"
 #include "platform/types.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "platform/ansistring.h"
+#include "platform/base/ansistring.h"
 #include "platform/types.h"
 
 using WORD = std::uint16_t;

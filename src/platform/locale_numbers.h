@@ -2,7 +2,7 @@
 // the program's code page. For what the user reads only: files and settings keep "." through
 // FloatToStr, whatever the locale.
 #pragma once
-#include "platform/ansistring.h"
+#include "platform/base/ansistring.h"
 
 namespace platform {
 // v with the given number of decimals, grouped and separated by the system locale; a separator

@@ -13,9 +13,9 @@
 #include <cmath>
 
 #include "platform/bitmap.h"
-#include "platform/cp1251.h"
+#include "platform/base/cp1251.h"
 #include "platform/qt_bridge.h"
-#include "platform/rtf.h"
+#include "platform/base/rtf.h"
 
 namespace {
 AnsiString with_crlf(const QString& s) {

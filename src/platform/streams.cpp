@@ -12,8 +12,8 @@
 #include <limits>
 #include <new>
 
-#include "platform/cp1251.h"
-#include "platform/file_replace.h"
+#include "platform/base/cp1251.h"
+#include "platform/base/file_replace.h"
 
 namespace {
 std::string native(const AnsiString& name) { return cp1251::to_utf8(name.str()); }

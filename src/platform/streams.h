@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ansistring.h"
-#include "platform/plane_memory.h"
+#include "platform/base/ansistring.h"
+#include "platform/base/plane_memory.h"
 #include "platform/property.h"
 #include "platform/types.h"
 

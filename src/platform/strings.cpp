@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/cp1251.h"
-#include "platform/file_replace.h"
+#include "platform/base/cp1251.h"
+#include "platform/base/file_replace.h"
 
 namespace platform {
 std::vector<AnsiString> split_lines(const AnsiString& text) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ansistring.h"
+#include "platform/base/ansistring.h"
 #include "platform/property.h"
 #include "platform/types.h"
 

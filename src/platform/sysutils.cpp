@@ -17,7 +17,7 @@
 #include <memory>
 #include <random>
 
-#include "platform/cp1251.h"
+#include "platform/base/cp1251.h"
 
 namespace fs = std::filesystem;
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/ansistring.h"
+#include "platform/base/ansistring.h"
 
 bool FileExists(const AnsiString& name);        // a file, not a folder
 bool DirectoryExists(const AnsiString& name);

@@ -15,7 +15,7 @@
 #include "platform/std_controls.h"
 #include "platform/sysutils.h"
 #include "platform/timer.h"
-#include "platform/web_view.h"
+#include "platform/net/web_view.h"
 #include "sound/form31.h"
 #include "tools/form37.h"
 #include "tools/form41.h"

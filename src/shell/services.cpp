@@ -11,7 +11,7 @@
 #include "platform/dialogs.h"
 #include "platform/canvas.h"
 #include "platform/image.h"
-#include "platform/power_supply.h"
+#include "platform/devices/power_supply.h"
 #include "platform/rich_edit.h"
 #include "platform/std_controls.h"
 #include "ui/form12.h"

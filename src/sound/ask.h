@@ -5,7 +5,7 @@
 #include <chrono>
 #include <cstdint>
 
-#include "platform/ansistring.h"
+#include "platform/base/ansistring.h"
 
 class TStream;
 

@@ -8,7 +8,7 @@
 #include "platform/forms.h"
 #include "platform/streams.h"
 #include "platform/sysutils.h"
-#include "platform/wave_out.h"
+#include "platform/devices/wave_out.h"
 #include "sound/ask.h"
 #include "sound/form31.h"
 #include "sound/player_plan.h"

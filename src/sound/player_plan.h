@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/wave_out.h"
+#include "platform/devices/wave_out.h"
 
 namespace sound {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/camera.h"
+#include "platform/devices/camera.h"
 #include "platform/sysutils.h"
-#include "platform/wave_in.h"
+#include "platform/devices/wave_in.h"
 #include "sound/ask.h"
 #include "sound/form31.h"
 #include "sound/form38.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/dialogs.h"
-#include "platform/file_replace.h"
+#include "platform/base/file_replace.h"
 #include "platform/forms.h"
 #include "platform/image.h"
 #include "platform/std_controls.h"

@@ -5,7 +5,7 @@
 
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
-#include "platform/cp1251.h"
+#include "platform/base/cp1251.h"
 #include "platform/image.h"
 #include "platform/std_controls.h"
 #include "platform/sysutils.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/cp1251.h"
-#include "platform/speech.h"
+#include "platform/base/cp1251.h"
+#include "platform/devices/speech.h"
 
 const char* const TMSpeech::kVersion = "Quorrel Speech 1.1.0";
 

@@ -1,6 +1,6 @@
 // Lg2::FastSR: string replacement in one pass, for large texts.
 #pragma once
-#include "platform/ansistring.h"
+#include "platform/base/ansistring.h"
 
 enum TReplaceFlag { rfReplaceAll = 1, rfIgnoreCase = 2 };
 using TReplaceFlags = int;   // rfReplaceAll | rfIgnoreCase

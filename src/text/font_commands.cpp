@@ -13,7 +13,7 @@
 #include "platform/bitmap.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
-#include "platform/file_replace.h"
+#include "platform/base/file_replace.h"
 #include "platform/fonts.h"
 #include "platform/image.h"
 #include "platform/rich_edit.h"

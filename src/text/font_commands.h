@@ -2,7 +2,7 @@
 #pragma once
 #include <optional>
 
-#include "platform/ansistring.h"
+#include "platform/base/ansistring.h"
 
 namespace Unit1 {
 extern AnsiString mlfloaded;   // path of the loaded MLF font

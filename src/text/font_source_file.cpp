@@ -7,7 +7,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/file_replace.h"
+#include "platform/base/file_replace.h"
 #include "text/mlf_format.h"
 
 namespace text {

@@ -1,6 +1,6 @@
 // The font text source on disk: converting "~~~~~.tmp" beside a target into the MLF font file.
 #pragma once
-#include "platform/ansistring.h"
+#include "platform/base/ansistring.h"
 
 namespace text {
 // Name of the font text source, in the folder of the font file to be written.

@@ -7,11 +7,11 @@
 
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
-#include "platform/code_pages.h"
+#include "platform/base/code_pages.h"
 #include "platform/com_controls.h"
 #include "platform/dialogs.h"
 #include "platform/edits.h"
-#include "platform/file_replace.h"
+#include "platform/base/file_replace.h"
 #include "platform/fonts.h"
 #include "platform/menus.h"
 #include "platform/std_controls.h"

@@ -3,7 +3,7 @@
 
 #include <charconv>
 
-#include "platform/byte_reader.h"
+#include "platform/base/byte_reader.h"
 
 namespace text {
 

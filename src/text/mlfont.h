@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/ansistring.h"
+#include "platform/base/ansistring.h"
 #include "platform/types.h"
 #include "text/mlf_render.h"
 

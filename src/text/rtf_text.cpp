@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdio>
 
-#include "platform/cp1251.h"
-#include "platform/cp866.h"
+#include "platform/base/cp1251.h"
+#include "platform/base/cp866.h"
 #include "text/fast_sr.h"
 
 namespace text {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "text/font_commands.h"
-#include "platform/code_pages.h"
+#include "platform/base/code_pages.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
 #include "platform/image.h"

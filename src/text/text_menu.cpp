@@ -8,7 +8,7 @@
 #include "canvas/unit1_globals.h"
 #include "platform/bitmap.h"
 #include "platform/dialogs.h"
-#include "platform/file_replace.h"
+#include "platform/base/file_replace.h"
 #include "platform/image.h"
 #include "platform/menus.h"
 #include "platform/rich_edit.h"

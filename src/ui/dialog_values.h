@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/ansistring.h"
+#include "platform/base/ansistring.h"
 
 namespace ui {
 

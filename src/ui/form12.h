@@ -1,6 +1,6 @@
 // src/ui/form12.h: TForm12, the message box, and the routines every window uses to show it.
 #pragma once
-#include "platform/ansistring.h"
+#include "platform/base/ansistring.h"
 #include "platform/forms.h"
 #include "platform/keyboard.h"
 

@@ -5,7 +5,7 @@
 // row it returns at once and leaves s exactly as it was. Texts are code page 1251, blanks at
 // either end included. No table ever fails, allocates for the caller or caches a language.
 #pragma once
-#include "platform/ansistring.h"
+#include "platform/base/ansistring.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // src/ui/lg_menu.h: texts of the list menus (titles, item counts, items) in both languages, and
 // the run-time lists that the features fill just before they open such a menu.
 #pragma once
-#include "platform/ansistring.h"
+#include "platform/base/ansistring.h"
 
 #include <array>
 #include <cstdint>

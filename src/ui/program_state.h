@@ -3,7 +3,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/ansistring.h"
+#include "platform/base/ansistring.h"
 
 // Process arguments after the program name, as the command line gave them.
 extern std::vector<AnsiString> program_args;

@@ -1,6 +1,6 @@
 // src/ui/text_table.h: storage and lookup shared by every bilingual text table.
 #pragma once
-#include "platform/ansistring.h"
+#include "platform/base/ansistring.h"
 
 #include <cstdint>
 #include <initializer_list>

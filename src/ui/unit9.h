@@ -1,7 +1,7 @@
 // src/ui/unit9.h: state of the list menu (menu number, page, key-up guard, the list, slots and
 // the frame list's delays and effects), shared by the list window and its callers.
 #pragma once
-#include "platform/ansistring.h"
+#include "platform/base/ansistring.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // src/ui/unit9_painters.h: the drawn UI kit: glossy rounded bars, value bars, the title switch
 // box and transparent, shadowed and outlined labels. Colours are red, green, blue 0..255.
 #pragma once
-#include "platform/ansistring.h"
+#include "platform/base/ansistring.h"
 
 class TCanvas;
 class TImage;

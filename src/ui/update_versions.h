@@ -1,7 +1,7 @@
 // src/ui/update_versions.h: the arithmetic of the update check: build numbers and the choice
 // between the release and the beta. No Qt, no windows.
 #pragma once
-#include "platform/ansistring.h"
+#include "platform/base/ansistring.h"
 
 namespace ui {
 

@@ -1,6 +1,6 @@
 // src/ui/version_history.h: the program's own release notes, compiled in, in both languages.
 #pragma once
-#include "platform/ansistring.h"
+#include "platform/base/ansistring.h"
 
 namespace ui {
 // The history named "HISTRU" (Russian) or "HISTEN" (English), any letter case: code page 1251,

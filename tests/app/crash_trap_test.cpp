@@ -16,7 +16,7 @@
 #include "canvas/unit1_globals.h"
 #include "net/form28.h"
 #include "platform/bitmap.h"
-#include "platform/program_folder.h"
+#include "platform/base/program_folder.h"
 #include "platform/edits.h"
 #include "platform/menus.h"
 #include "platform/modal_script.h"

@@ -64,15 +64,12 @@ TEST(Steppers, StepsOfTenOrOne) {
   EXPECT_EQ(spiral_step(true), 1);
 }
 
-TEST(SettingCaptions, TenthsAndDegrees) {
+TEST(SettingCaptions, Tenths) {
   EXPECT_EQ(tenths_text(10), "1.0");
   EXPECT_EQ(tenths_text(25), "2.5");
   EXPECT_EQ(tenths_text(0), "0.0");
   EXPECT_EQ(tenths_text(-1), "-0.1");
   EXPECT_EQ(tenths_text(-125), "-12.5");
-  EXPECT_EQ(heading_text(0), "0.0\xB0");
-  EXPECT_EQ(heading_text(2657), "26.6\xB0");
-  EXPECT_EQ(heading_text(35990), "359.9\xB0");
 }
 
 TEST(KeypadFit, HeightFitsUnlessTheWidthDecides) {

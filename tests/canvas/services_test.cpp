@@ -11,7 +11,7 @@
 #include "net/sntp.h"
 #include "platform/menus.h"
 #include "platform/modal_script.h"
-#include "platform/power_supply.h"
+#include "platform/devices/power_supply.h"
 #include "platform/rich_edit.h"
 #include "platform/std_controls.h"
 #include "support/program_folder_guard.h"

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "canvas/cursor/cursor_step_kernel.h"
+#include "canvas/display/draw_support.h"
 #include "main_window_fixture.h"
-#include "platform/ansistring.h"
+#include "platform/base/ansistring.h"
 #include "platform/com_controls.h"
 #include "platform/locale_numbers.h"
 
@@ -39,7 +39,9 @@ TEST(SystemNumbers, GroupsAndDecimalsInTheProgramsCodePage) {
   } else {
     EXPECT_EQ(platform::system_number(1234567.25, 1), "1234567.3");
     EXPECT_EQ(platform::system_number(-0.5, 2), "-0.50");
+    EXPECT_EQ(canvas::heading_text(0), "0.0\xB0");
     EXPECT_EQ(canvas::heading_text(2657), "26.6\xB0");
+    EXPECT_EQ(canvas::heading_text(35990), "359.9\xB0");
   }
 }
 

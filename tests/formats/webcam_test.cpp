@@ -19,7 +19,7 @@
 #include "formats/form42.h"
 #include "formats/video/av_capture.h"
 #include "platform/bitmap.h"
-#include "platform/capture_window.h"
+#include "platform/devices/capture_window.h"
 #include "platform/image.h"
 #include "platform/keyboard.h"
 #include "platform/menus.h"

@@ -6,11 +6,16 @@ usage: check_layering.py <source root>
 Prints each include that the table does not allow, with the rule it breaks, and exits 1 if
 there is one. The rules, first match wins:
 
+- src/platform/base, the Qt-free base of the platform (library mv_base): itself, the standard
+  library and system C headers; no Qt, nothing of src/platform outside it.
 - src/platform: nothing of ours outside src/platform; any system or Qt header.
 - src/core: nothing but the standard library.
-- pure computations (`*_kernel.h`, `*_kernel.cpp`, anywhere, and src/imaging/effects) and the codecs in
-  src/formats/codecs: src/core, the Qt-free headers of src/platform, other kernels, the standard
-  library; codecs also their own folder and the C libraries they wrap.
+- the pure code (library mv_pure: `*_kernel.h`, `*_kernel.cpp` anywhere, src/imaging/effects, the
+  codecs in src/formats/codecs, and the files cmake/morlinta.cmake names in
+  MORLINTA_PURE_SOURCES): src/core, src/platform/base, other pure headers, the standard library;
+  codecs also the C libraries they wrap. A pure header is the header of a pure .cpp, or a header
+  without a .cpp of its own that includes only what pure code may. Pure code keeps its folder's
+  row below as well.
 - src/main.cpp, the process entry: anything of ours.
 - every other folder: src/platform, src/core and the folders its row in LAYERS names, the
   standard library and system headers, no Qt: Qt stays in src/platform. The rows follow one
@@ -96,35 +101,47 @@ def scan(src):
     return files
 
 
-def qt_free_platform_headers(files):
-    """Headers of src/platform that include no Qt header, directly or through others."""
-    memo = {}
-
-    def qt_free(rel, seen=()):
-        if rel in memo:
-            return memo[rel]
-        if rel in seen or rel not in files:
-            return True
-        ok = True
-        for _, kind, name in files[rel]:
-            if kind == "<" and is_qt(name):
-                ok = False
-            elif kind == '"' and not qt_free(name, seen + (rel,)):
-                ok = False
-        memo[rel] = ok
-        return ok
-
-    return {rel for rel in files if rel.startswith("platform/") and rel.endswith(".h") and qt_free(rel)}
-
-
 def is_kernel(rel):
     stem = os.path.splitext(os.path.basename(rel))[0]
     # src/imaging/effects holds nothing but effect kernels (its README says so).
     return stem.endswith("_kernel") or rel.startswith("imaging/effects/")
 
 
-def check(files):
-    qt_free = qt_free_platform_headers(files)
+def listed_pure_sources(root):
+    """The .cpp files cmake/morlinta.cmake names one by one in MORLINTA_PURE_SOURCES."""
+    path = os.path.join(root, "cmake", "morlinta.cmake")
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    m = re.search(r"list\(APPEND MORLINTA_PURE_SOURCES(.*?)\)", text, re.S)
+    return set(re.findall(r"\$\{_src\}/([\w/]+\.cpp)", m.group(1))) if m else set()
+
+
+def pure_sets(files, listed):
+    """(pure files, pure headers): the files of the pure library and the headers they may include."""
+    def pure_source(rel):
+        return (is_kernel(rel) or rel.startswith("formats/codecs/") or rel in listed) \
+            and not rel.startswith(("core/", "platform/"))
+    pure = {rel for rel in files if rel.endswith(".cpp") and pure_source(rel)}
+    headers = {rel for rel in files if rel.endswith(".h") and
+               (pure_source(rel) or os.path.splitext(rel)[0] + ".cpp" in pure)}
+    # A header of no .cpp of its own (shared types, templates) is pure when it includes only what
+    # pure code may; such headers are added until none is left to add.
+    loose = [rel for rel in files if rel.endswith(".h") and rel not in headers
+             and os.path.splitext(rel)[0] + ".cpp" not in files]
+    while True:
+        added = [rel for rel in loose if rel not in headers and all(
+            (kind == "<" and not is_qt(name)) or
+            (kind == '"' and (name.startswith(("core/", "platform/base/")) or name in headers))
+            for _, kind, name in files[rel])]
+        if not added:
+            break
+        headers.update(added)
+    pure |= {h for h in headers if pure_source(h) or os.path.splitext(h)[0] + ".cpp" in pure}
+    return pure, headers
+
+
+def check(files, listed=frozenset()):
+    pure, pure_headers = pure_sets(files, listed)
     errors = []
     for rel, incs in sorted(files.items()):
         top = rel.split("/")[0] if "/" in rel else ""
@@ -136,7 +153,12 @@ def check(files):
                     errors.append(f"{where}: not a file under src/ named from src/")
                     continue
                 folder = name.split("/")[0]
-            if top == "platform":
+            if rel.startswith("platform/base/"):
+                if kind == "<" and is_qt(name):
+                    errors.append(f"{where}: src/platform/base includes no Qt")
+                elif kind == '"' and not name.startswith("platform/base/"):
+                    errors.append(f"{where}: src/platform/base includes only itself")
+            elif top == "platform":
                 if kind == '"' and folder != "platform":
                     errors.append(f"{where}: src/platform includes nothing of ours")
             elif top == "core":
@@ -144,17 +166,19 @@ def check(files):
                     errors.append(f"{where}: src/core includes only the standard library")
                 elif kind == '"' and folder != "core":
                     errors.append(f"{where}: src/core includes only the standard library and itself")
-            elif is_kernel(rel) or codec:
-                what = "a codec" if codec else "a kernel"
+            elif rel in pure:
+                what = "a codec" if codec else "a kernel" if is_kernel(rel) else "pure code"
                 if kind == "<":
                     if name not in STANDARD and not (codec and name in CODEC_LIBRARIES):
                         errors.append(f"{where}: {what} includes only the standard library"
                                       + (" and the C library it wraps" if codec else ""))
-                elif not (folder == "core" or name in qt_free or is_kernel(name)
-                          or (codec and name.startswith("formats/codecs/"))):
-                    reason = "a Qt-using platform header" if folder == "platform" else f"src/{folder}"
-                    errors.append(f"{where}: {what} includes only src/core, Qt-free platform "
-                                  f"headers and other kernels, not {reason}")
+                elif not (folder == "core" or name.startswith("platform/base/") or name in pure_headers):
+                    reason = "src/platform outside its base" if folder == "platform" else f"src/{folder}"
+                    errors.append(f"{where}: {what} includes only src/core, src/platform/base "
+                                  f"and other pure headers, not {reason}")
+                elif top in LAYERS and folder not in ("platform", "core", top) and folder not in LAYERS[top][0]:
+                    errors.append(f"{where}: src/{top} may include src/{folder} only if its row says so "
+                                  f"(and src/{folder} lies below it), pure code too")
             else:
                 if top and top not in LAYERS:
                     errors.append(f"src/{rel}: folder src/{top} has no row in the layering table")
@@ -186,7 +210,7 @@ def main():
     if not files:
         print(f"no sources under {src}")
         return 1
-    errors = check_order() + check(files)
+    errors = check_order() + check(files, listed_pure_sources(sys.argv[1]))
     for e in errors:
         print(e)
     n = sum(len(v) for v in files.values())

@@ -6,7 +6,7 @@
 
 #include "music/engine.h"
 #include "music_fixture.h"
-#include "platform/cp1251.h"
+#include "platform/base/cp1251.h"
 
 namespace {
 using music_test::Bench;

@@ -15,7 +15,7 @@
 #include "platform/std_controls.h"
 #include "platform/timer.h"
 #include "platform/virtual_pointer.h"
-#include "platform/web_view.h"
+#include "platform/net/web_view.h"
 #include "support/http_responder.h"
 #include "support/main_form.h"
 #include "support/program_folder_guard.h"

@@ -20,7 +20,7 @@
 #include "platform/edits.h"
 #include "platform/std_controls.h"
 #include "platform/timer.h"
-#include "platform/web_view.h"
+#include "platform/net/web_view.h"
 #include "support/http_responder.h"
 #include "support/irc_peers.h"
 #include "support/main_form.h"

@@ -8,7 +8,7 @@
 #include "app/create_forms.h"
 #include "app/form4.h"
 #include "net/form28.h"
-#include "platform/program_folder.h"
+#include "platform/base/program_folder.h"
 #include "support/program_folder_guard.h"
 #include "ui/lg.h"
 

@@ -1,6 +1,6 @@
 // AnsiString: code page 1251 round trips and the class library's 1-based string rules.
-#include "platform/ansistring.h"
-#include "platform/cp1251.h"
+#include "platform/base/ansistring.h"
+#include "platform/base/cp1251.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/bitmap.h"
-#include "platform/byte_reader.h"
+#include "platform/base/byte_reader.h"
 #include "support/temp_files.h"
 
 namespace fs = std::filesystem;

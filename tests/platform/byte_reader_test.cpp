@@ -1,5 +1,5 @@
 // ByteReader: reads stay inside the span and report failure instead of running past it.
-#include "platform/byte_reader.h"
+#include "platform/base/byte_reader.h"
 
 #include <gtest/gtest.h>
 

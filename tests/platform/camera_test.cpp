@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/camera.h"
-#include "platform/camera_frames.h"
+#include "platform/devices/camera.h"
+#include "platform/devices/camera_frames.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/bitmap.h"
-#include "platform/file_replace.h"
+#include "platform/base/file_replace.h"
 #include "platform/streams.h"
 #include "platform/strings.h"
 #include "support/temp_files.h"

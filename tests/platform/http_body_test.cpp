@@ -1,7 +1,7 @@
 // The HTTP answer head and the chunked body decoder, fed whole and byte by byte.
 #include <gtest/gtest.h>
 
-#include "platform/http_body.h"
+#include "platform/base/http_body.h"
 
 namespace {
 using platform::ChunkedDecoder;

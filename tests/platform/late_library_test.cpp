@@ -1,10 +1,10 @@
 // Libraries loaded on first use: found beside the program or in the build, and a missing module
 // or function is an answer with its reason, never a crash.
-#include "platform/late_library.h"
+#include "platform/base/late_library.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/web_engine.h"
+#include "platform/net/web_engine.h"
 
 TEST(LateLibrary, AMissingModuleOrFunctionGivesTheReason) {
   std::string error;

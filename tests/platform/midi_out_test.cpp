@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "platform/midi_out.h"
+#include "platform/devices/midi_out.h"
 
 namespace {
 

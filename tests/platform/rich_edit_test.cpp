@@ -6,7 +6,7 @@
 #include <set>
 
 #include "platform/bitmap.h"
-#include "platform/code_pages.h"
+#include "platform/base/code_pages.h"
 #include "platform/rich_edit.h"
 
 namespace {

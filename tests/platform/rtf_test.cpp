@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/rtf.h"
+#include "platform/base/rtf.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The keyring service without its library: unavailable even where a keyring runs.
 #include <gtest/gtest.h>
 
-#include "platform/secret_store.h"
+#include "platform/devices/secret_store.h"
 #include "support/keyring_session.h"
 
 namespace {

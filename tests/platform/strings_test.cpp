@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/program_folder.h"
+#include "platform/base/program_folder.h"
 #include "platform/strings.h"
 #include "support/program_folder_guard.h"
 

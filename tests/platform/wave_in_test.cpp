@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/wave_in.h"
+#include "platform/devices/wave_in.h"
 #include "support/program_folder_guard.h"
 #include "support/temp_files.h"
 

@@ -7,7 +7,7 @@
 #include "formats/codecs/codec_stream.h"
 #include "formats/codecs/wave_codecs.h"
 #include "platform/menus.h"
-#include "sound/files/codec_chooser.h"
+#include "sound/files/format_chooser.h"
 #include "sound/files/sound_formats.h"
 #include "sound/files/packed_wav.h"
 #include "sound_fixture.h"

@@ -7,10 +7,10 @@
 #include <memory>
 #include <sstream>
 
-#include "platform/camera.h"
+#include "platform/devices/camera.h"
 #include "platform/forms.h"
 #include "platform/rich_edit.h"
-#include "platform/wave_in.h"
+#include "platform/devices/wave_in.h"
 #include "sound/form38.h"
 #include "sound_fixture.h"
 #include "soundsrc/form43.h"

@@ -15,7 +15,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/sysutils.h"
-#include "platform/wave_out.h"
+#include "platform/devices/wave_out.h"
 #include "sound/sound_fixture.h"
 #include "soundsrc/unit31_banks.h"
 #include "support/bank_builder.h"

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "platform/forms.h"
-#include "platform/speech.h"
-#include "platform/wave_out.h"
+#include "platform/devices/speech.h"
+#include "platform/devices/wave_out.h"
 #include "soundsrc/mspeech.h"
 #include "support/fake_wave_out.h"
 #include "support/temp_files.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/com_controls.h"
-#include "platform/wave_out.h"
+#include "platform/devices/wave_out.h"
 #include "sound/sound_fixture.h"
 #include "soundsrc/form39.h"
 #include "support/dialog_answers.h"

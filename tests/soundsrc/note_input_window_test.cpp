@@ -34,7 +34,7 @@
 #include "soundsrc/form39.h"
 #include "support/test_clock.h"
 #include "support/fake_midi_out.h"
-#include "platform/cp1251.h"
+#include "platform/base/cp1251.h"
 #include "platform/edits.h"
 #include "platform/menus.h"
 #include "platform/sysutils.h"

@@ -15,7 +15,7 @@
 #include "platform/scrolling.h"
 #include "platform/std_controls.h"
 #include "platform/timer.h"
-#include "platform/wave_out.h"
+#include "platform/devices/wave_out.h"
 #include "soundsrc/form43.h"
 #include "soundsrc/mspeech.h"
 #include "support/dialog_answers.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/audio_in.h"
+#include "platform/devices/audio_in.h"
 
 namespace support {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/bitmap.h"
-#include "platform/camera.h"
+#include "platform/devices/camera.h"
 
 namespace support {
 

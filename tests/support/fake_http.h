@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/http_fetch.h"
+#include "platform/net/http_fetch.h"
 
 namespace support {
 struct FakeDownloadScript {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/midi_out.h"
+#include "platform/devices/midi_out.h"
 
 namespace support {
 class FakeMidiOut : public platform::MidiOut {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/wave_in.h"
+#include "platform/devices/wave_in.h"
 #include "sound/files/sound_formats.h"
 
 namespace support {

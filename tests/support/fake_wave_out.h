@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/wave_out.h"
+#include "platform/devices/wave_out.h"
 
 namespace support {
 class FakeWaveOut : public platform::WaveOut {

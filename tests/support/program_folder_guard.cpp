@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/modal_script.h"
-#include "platform/program_folder.h"
+#include "platform/base/program_folder.h"
 
 namespace support {
 TempProgramFolder::TempProgramFolder() {

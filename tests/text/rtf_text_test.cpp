@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/rtf.h"
+#include "platform/base/rtf.h"
 #include "text/fast_sr.h"
 #include "text/rtf_text.h"
 

@@ -15,7 +15,7 @@
 #include "app/create_forms.h"
 #include "platform/com_controls.h"
 #include "platform/keyboard.h"
-#include "platform/program_folder.h"
+#include "platform/base/program_folder.h"
 #include "platform/rich_edit.h"
 #include "platform/scrolling.h"
 #include "platform/std_controls.h"

@@ -19,7 +19,7 @@
 #include "platform/std_controls.h"
 #include "platform/streams.h"
 #include "platform/sysutils.h"
-#include "platform/web_view.h"
+#include "platform/net/web_view.h"
 #include "sound/form31.h"
 #include "sound/store/unit31.h"
 #include "support/dialog_answers.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/ansistring.h"
+#include "platform/base/ansistring.h"
 
 // The stored forms of marks and areas; the main window keeps its lists of them in Unit1.
 namespace Unit1 {

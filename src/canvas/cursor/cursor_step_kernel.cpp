@@ -6,8 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/locale_numbers.h"
-
 namespace canvas {
 
 namespace {
@@ -79,10 +77,6 @@ int spiral_step(bool fine) { return fine ? 1 : 10; }
 AnsiString tenths_text(int v) {
   const int a = std::abs(v);
   return (v < 0 ? AnsiString("-") : AnsiString()) + IntToStr(a / 10) + "." + IntToStr(a % 10);
-}
-
-AnsiString heading_text(int heading) {
-  return platform::system_number(heading / 100.0, 1) + "\xB0";   // the degree sign of code page 1251
 }
 
 KeypadFit fit_keypad(int w, int h, int scroll_left, const Box& design_frame, double kforce, KeypadAnchor anchor) {

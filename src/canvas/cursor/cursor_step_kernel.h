@@ -2,7 +2,7 @@
 // tick, the value steppers, the captions of the cursor settings and the on-screen keypad's
 // geometry. Pure: no forms, no globals.
 #pragma once
-#include "platform/ansistring.h"
+#include "platform/base/ansistring.h"
 
 namespace canvas {
 
@@ -41,8 +41,6 @@ int spiral_step(bool fine);
 
 // A setting in tenths as shown: "a.b" with a = |v| div 10, b = |v| mod 10, "-" first when negative.
 AnsiString tenths_text(int v);
-// A heading as shown: degrees with one decimal in the system's number format and the degree sign.
-AnsiString heading_text(int heading);
 
 // ---- the on-screen keypad
 

@@ -4,6 +4,7 @@
 #include "platform/com_controls.h"
 #include "platform/dialogs.h"
 #include "platform/image.h"
+#include "platform/locale_numbers.h"
 #include "platform/menus.h"
 #include "platform/scrolling.h"
 #include "platform/std_controls.h"
@@ -15,6 +16,10 @@
 namespace canvas {
 
 int caption_int(const TLabel* label, int fallback) { return StrToIntDef(label->Caption.get(), fallback); }
+
+AnsiString heading_text(int heading) {
+  return platform::system_number(heading / 100.0, 1) + "\xB0";   // the degree sign of code page 1251
+}
 
 bool switch_on(const TPanel* panel) { return panel->Color == Lg::flagon; }
 

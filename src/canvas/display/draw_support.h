@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "canvas/unit1_globals.h"
-#include "platform/ansistring.h"
+#include "platform/base/ansistring.h"
 #include "platform/types.h"
 #include "ui/lg.h"
 
@@ -18,6 +18,8 @@ inline int pixel_of_centre(long double c) { return int(std::floor(c)); }
 
 // Integer shown in a label caption; fallback when it is not a number.
 int caption_int(const TLabel* label, int fallback);
+// A heading as shown: degrees with one decimal in the system's number format and the degree sign.
+AnsiString heading_text(int heading);
 
 // A toggle panel is on while it has the "on" colour.
 bool switch_on(const TPanel* panel);

@@ -8,8 +8,8 @@
 #include "canvas/picture/session_strip_kernel.h"
 #include "canvas/unit1_globals.h"
 #include "platform/bitmap.h"
-#include "platform/cp1251.h"
-#include "platform/program_folder.h"
+#include "platform/base/cp1251.h"
+#include "platform/base/program_folder.h"
 #include "platform/std_controls.h"
 #include "ui/lg_helpers.h"
 

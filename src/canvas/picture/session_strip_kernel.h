@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/uni_palette.h"
-#include "platform/ansistring.h"
+#include "platform/base/ansistring.h"
 
 namespace canvas {
 

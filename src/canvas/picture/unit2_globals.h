@@ -1,6 +1,6 @@
 // src/canvas/picture/unit2_globals.h: state of the new-picture dialog's unit, declared once.
 #pragma once
-#include "platform/ansistring.h"
+#include "platform/base/ansistring.h"
 
 namespace Unit2 {
 extern bool saveprop;      // keep proportions is on

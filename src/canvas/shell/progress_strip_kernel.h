@@ -2,7 +2,7 @@
 // that long colour passes show. Pure code: no Qt, no forms, no Unit1 globals.
 #pragma once
 #include "canvas/palette/colour_match_kernel.h"
-#include "platform/ansistring.h"
+#include "platform/base/ansistring.h"
 
 namespace canvas {
 

@@ -1,7 +1,7 @@
 // 8-bit BMP reader and writer of the palette mode.
 #include "formats/codecs/bmp8.h"
 
-#include "platform/byte_reader.h"
+#include "platform/base/byte_reader.h"
 
 #include <cstdlib>
 

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "formats/codecs/gif_codec.h"
-#include "platform/byte_reader.h"
+#include "platform/base/byte_reader.h"
 
 namespace formats {
 

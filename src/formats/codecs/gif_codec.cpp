@@ -7,7 +7,7 @@
 #include <memory>
 #include <new>
 
-#include "platform/byte_reader.h"
+#include "platform/base/byte_reader.h"
 
 namespace formats {
 

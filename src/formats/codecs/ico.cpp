@@ -2,7 +2,7 @@
 #include "formats/codecs/ico.h"
 
 #include "formats/codecs/png_codec.h"
-#include "platform/byte_reader.h"
+#include "platform/base/byte_reader.h"
 
 namespace formats {
 

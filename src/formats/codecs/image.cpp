@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <new>
 
-#include "platform/file_replace.h"
-#include "platform/plane_memory.h"
+#include "platform/base/file_replace.h"
+#include "platform/base/plane_memory.h"
 
 namespace formats {
 

@@ -11,7 +11,7 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
-#include "platform/plane_memory.h"
+#include "platform/base/plane_memory.h"
 
 namespace formats {
 

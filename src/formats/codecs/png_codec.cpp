@@ -2,7 +2,7 @@
 // lives in a job struct owned by the caller of the guarded function.
 #include "formats/codecs/png_codec.h"
 
-#include "platform/byte_reader.h"
+#include "platform/base/byte_reader.h"
 
 #include <png.h>
 

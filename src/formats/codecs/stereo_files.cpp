@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "formats/codecs/jpeg_codec.h"
-#include "platform/byte_reader.h"
+#include "platform/base/byte_reader.h"
 
 namespace formats {
 

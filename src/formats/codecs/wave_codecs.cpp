@@ -6,7 +6,7 @@
 #include <cstring>
 #include <gsm.h>
 
-#include "platform/late_table.h"
+#include "platform/base/late_table.h"
 
 namespace formats {
 namespace {

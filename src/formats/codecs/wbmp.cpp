@@ -1,7 +1,7 @@
 // WBMP type 0 writer and reader.
 #include "formats/codecs/wbmp.h"
 
-#include "platform/byte_reader.h"
+#include "platform/base/byte_reader.h"
 
 namespace formats {
 

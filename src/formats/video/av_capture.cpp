@@ -6,7 +6,7 @@
 #include "formats/codecs/jpeg_codec.h"
 #include "formats/video/avi_writer.h"
 #include "platform/bitmap.h"
-#include "platform/camera.h"
+#include "platform/devices/camera.h"
 
 namespace formats {
 

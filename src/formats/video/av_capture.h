@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/audio_in.h"
+#include "platform/devices/audio_in.h"
 
 class TBitmap;
 namespace platform {

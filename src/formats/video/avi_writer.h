@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_replace.h"
+#include "platform/base/file_replace.h"
 
 namespace formats::avi {
 

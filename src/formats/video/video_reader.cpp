@@ -16,8 +16,8 @@ extern "C" {
 
 #include "formats/codecs/image.h"
 #include "formats/video/avi_codes.h"
-#include "platform/file_replace.h"
-#include "platform/late_table.h"
+#include "platform/base/file_replace.h"
+#include "platform/base/late_table.h"
 #include "formats/codecs/wave_codecs.h"
 
 namespace formats::avi {

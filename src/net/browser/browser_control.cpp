@@ -6,11 +6,11 @@
 #include "net/form28.h"
 #include "platform/edits.h"
 #include "platform/forms.h"
-#include "platform/program_folder.h"
+#include "platform/base/program_folder.h"
 #include "platform/std_controls.h"
 #include "platform/sysutils.h"
 #include "platform/timer.h"
-#include "platform/web_view.h"
+#include "platform/net/web_view.h"
 
 void TForm28::FormCreate(TObject*) { CreateBrowser(); }
 

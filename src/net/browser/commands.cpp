@@ -6,7 +6,7 @@
 #include "platform/edits.h"
 #include "platform/sysutils.h"
 #include "platform/timer.h"
-#include "platform/web_view.h"
+#include "platform/net/web_view.h"
 
 namespace {
 bool browsing() { return Unit28::mainmode == 0; }

@@ -16,7 +16,7 @@
 #include "platform/std_controls.h"
 #include "platform/timer.h"
 #include "platform/virtual_pointer.h"
-#include "platform/web_view.h"
+#include "platform/net/web_view.h"
 
 namespace Unit28 {
 TForm28* Form28 = nullptr;

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/ansistring.h"
+#include "platform/base/ansistring.h"
 
 namespace net {
 // Five string rows: 0 grid row 0, 1 grid row 1, 2 grid row 2 (its first character, a blank,

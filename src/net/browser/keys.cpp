@@ -9,7 +9,7 @@
 #include "platform/keyboard.h"
 #include "platform/timer.h"
 #include "platform/virtual_pointer.h"
-#include "platform/web_view.h"
+#include "platform/net/web_view.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
 

@@ -12,10 +12,10 @@
 #include "net/settings_files.h"
 #include "ui/program_state.h"
 #include "platform/edits.h"
-#include "platform/file_replace.h"
-#include "platform/program_folder.h"
+#include "platform/base/file_replace.h"
+#include "platform/base/program_folder.h"
 #include "platform/sysutils.h"
-#include "platform/web_view.h"
+#include "platform/net/web_view.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
 

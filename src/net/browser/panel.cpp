@@ -12,7 +12,7 @@
 #include "platform/std_controls.h"
 #include "platform/sysutils.h"
 #include "platform/timer.h"
-#include "platform/web_view.h"
+#include "platform/net/web_view.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
 

@@ -8,10 +8,10 @@
 #include "net/irc_client.h"
 #include "platform/edits.h"
 #include "platform/keyboard.h"
-#include "platform/program_folder.h"
+#include "platform/base/program_folder.h"
 #include "platform/std_controls.h"
 #include "platform/sysutils.h"
-#include "platform/web_view.h"
+#include "platform/net/web_view.h"
 #include "ui/lg.h"
 
 namespace Unit28 {

@@ -10,12 +10,12 @@
 #include "net/chat/chat_markup.h"
 #include "net/form28.h"
 #include "net/form30.h"
-#include "platform/file_replace.h"
-#include "platform/program_folder.h"
+#include "platform/base/file_replace.h"
+#include "platform/base/program_folder.h"
 #include "platform/std_controls.h"
 #include "platform/sysutils.h"
 #include "platform/timer.h"
-#include "platform/web_view.h"
+#include "platform/net/web_view.h"
 
 namespace {
 std::string log_path() { return platform::program_folder() + "chat.htm"; }

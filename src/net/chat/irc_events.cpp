@@ -10,7 +10,7 @@
 #include "net/form30.h"
 #include "net/irc_client.h"
 #include "platform/edits.h"
-#include "platform/program_folder.h"
+#include "platform/base/program_folder.h"
 #include "platform/std_controls.h"
 #include "platform/sysutils.h"
 #include "platform/timer.h"

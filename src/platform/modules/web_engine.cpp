@@ -16,7 +16,7 @@
 
 #include <cstdlib>
 
-#include "platform/web_engine.h"
+#include "platform/net/web_engine.h"
 
 namespace platform {
 namespace {

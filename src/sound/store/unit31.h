@@ -15,7 +15,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/ansistring.h"
+#include "platform/base/ansistring.h"
 
 class TFileStream;
 class TForm31;

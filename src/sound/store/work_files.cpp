@@ -10,9 +10,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/cp1251.h"
-#include "platform/file_replace.h"
-#include "platform/program_folder.h"
+#include "platform/base/cp1251.h"
+#include "platform/base/file_replace.h"
+#include "platform/base/program_folder.h"
 #include "platform/streams.h"
 #include "platform/sysutils.h"
 #include "sound/store/unit31.h"

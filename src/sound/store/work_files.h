@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "platform/ansistring.h"
+#include "platform/base/ansistring.h"
 
 namespace sound {
 

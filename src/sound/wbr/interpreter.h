@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/progress.h"
-#include "platform/ansistring.h"
+#include "platform/base/ansistring.h"
 #include "sound/store/unit31.h"
 
 class TStream;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ansistring.h"
+#include "platform/base/ansistring.h"
 
 namespace sound {
 

@@ -10,7 +10,7 @@
 #include "platform/scrolling.h"
 #include "platform/std_controls.h"
 #include "platform/timer.h"
-#include "platform/web_view.h"
+#include "platform/net/web_view.h"
 #include "tools/form37.h"
 #include "tools/tool_buttons.h"
 #include "ui/form12.h"

@@ -13,7 +13,7 @@
 #include "platform/scrolling.h"
 #include "platform/std_controls.h"
 #include "platform/sysutils.h"
-#include "platform/web_view.h"
+#include "platform/net/web_view.h"
 #include "tools/form37.h"
 #include "ui/form12.h"
 #include "ui/lg.h"

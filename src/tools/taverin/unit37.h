@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/ansistring.h"
+#include "platform/base/ansistring.h"
 #include "ui/syntax_colour.h"
 
 class TForm37;

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/ansistring.h"
+#include "platform/base/ansistring.h"
 
 namespace Lg2 {
 void RNH(std::int32_t num, AnsiString& s);

@@ -1,0 +1,312 @@
+// TWebView: the control and its events here; the engine itself in modules/webengine.so.
+#include "platform/net/web_view.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QOpenGLContext>
+#include <QShowEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "platform/base/late_library.h"
+#include "platform/base/program_folder.h"
+#include "platform/qt_bridge.h"
+#include "platform/net/web_engine.h"
+
+// Qt's own (exported by Qt GUI), set by whoever makes the application-wide context.
+void qt_gl_set_global_share_context(QOpenGLContext* context);
+
+namespace platform {
+namespace {
+QUrl url_of(const std::string& text) { return QUrl::fromUserInput(QString::fromStdString(text)); }
+
+// The engine applies changed settings a moment later, from the event loop: a load asked for
+// before that waits for it, so that it runs with the new settings.
+void after_settings(WebEngineParts& e, const std::function<void()>& load) {
+  if (!e.settings_pending) return load();
+  e.settings_pending = false;
+  QTimer::singleShot(0, e.view(), load);
+}
+
+// The engine shares its textures with the windows' OpenGL through one application-wide context,
+// which must exist before the engine loads. Linked into the program, the engine made it while
+// the application started, loading the OpenGL driver on every start; asked for before the
+// application exists, Qt does the same. Made here instead, on the engine's first use.
+void prepare_shared_context() {
+  if (QOpenGLContext::globalShareContext()) return;
+  auto* context = new QOpenGLContext(qApp);
+  context->setFormat(QSurfaceFormat::defaultFormat());
+  context->create();
+  qt_gl_set_global_share_context(context);
+  // Views made from now on share with it. Qt warns that this is late; the only views that need
+  // to share, the engine's, all come after.
+  static QtMessageHandler previous = nullptr;
+  previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& where, const QString& text) {
+    if (!text.contains(QLatin1String("AA_ShareOpenGLContexts")) && previous) previous(type, where, text);
+  });
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  qInstallMessageHandler(previous);
+}
+
+// The module's entry point, loaded once; throws when the module is missing or broken.
+MakeWebEngine engine_maker() {
+  static MakeWebEngine make = nullptr;
+  if (make) return make;
+  std::string error;
+  prepare_shared_context();
+  void* module = late_module("webengine", &error);
+  if (module) late_bind(module, kMakeWebEngine, make, &error);
+  if (!make) throw Exception(AnsiString::FromUtf8("The web engine cannot be loaded: " + error));
+  return make;
+}
+
+// The container starts the engine the first time it shows.
+class ViewHost : public Host<QWidget> {
+public:
+  using Host<QWidget>::Host;
+  TWebView* owner = nullptr;
+
+protected:
+  void showEvent(QShowEvent* e) override {
+    Host<QWidget>::showEvent(e);
+    if (owner) guarded([&] { owner->engine(); }, owner);
+  }
+};
+}  // namespace
+
+// The page's notices become the view's events.
+class ViewEvents : public WebPageEvents {
+public:
+  explicit ViewEvents(TWebView* view) : m_view(view) {}
+  void before_navigate(const QUrl& url) override {
+    const AnsiString address = from_qstring(url.toString());
+    guarded([&] {
+      if (m_view->OnBeforeNavigate) m_view->OnBeforeNavigate(m_view, address);
+    }, m_view);
+  }
+  void new_window(const QUrl& url) override {
+    const AnsiString address = from_qstring(url.toString());
+    guarded([&] {
+      if (m_view->OnNewWindow) m_view->OnNewWindow(m_view, address);
+    }, m_view);
+    m_view->Navigate(address);
+  }
+  bool alert(const QString& text) override {
+    if (!m_view->OnAlert) return false;
+    const AnsiString t = from_qstring(text);
+    guarded([&] { m_view->OnAlert(m_view, t); }, m_view);
+    return true;
+  }
+  void clipboard_text(const QString& text) override {
+    if (m_view->clipboard_bridge()) QGuiApplication::clipboard()->setText(text);
+  }
+  void script_title(const QString& text) override {
+    if (!m_view->script_titles()) return;
+    // From the event loop, in order: a handler may wait for the page, which the engine does
+    // not serve while it is inside this call.
+    const AnsiString title = from_qstring(text);
+    TWebView* view = m_view;
+    QTimer::singleShot(0, view->engine().view(), [view, title] { fire(view->OnTitleChange, view, title); });
+  }
+  void load_started() override {
+    m_view->engine().busy = true;
+    fire(m_view->OnCommandStateChange, m_view, -1, true);
+  }
+  void title_changed(const QString& title) override {
+    if (m_view->script_titles()) return;   // told by the page's setter instead
+    const AnsiString t = from_qstring(title);
+    fire(m_view->OnTitleChange, m_view, t);
+  }
+  void load_progress(int percent) override { fire(m_view->OnProgressChange, m_view, percent, 100); }
+  void load_finished() override {
+    WebEngineParts& e = m_view->engine();
+    e.busy = false;
+    if (e.can_go_forward() != e.forward) {
+      e.forward = e.can_go_forward();
+      fire(m_view->OnCommandStateChange, m_view, 1, e.forward);
+    }
+    if (e.can_go_back() != e.back) {
+      e.back = e.can_go_back();
+      fire(m_view->OnCommandStateChange, m_view, 2, e.back);
+    }
+    fire(m_view->OnDocumentComplete, m_view);
+    fire(m_view->OnCommandStateChange, m_view, -1, false);
+  }
+  void renderer_ended(bool killed, int code) override {
+    m_view->engine().busy = false;
+    const char* how = killed ? "was killed" : "crashed";
+    const AnsiString message = "The page renderer " + AnsiString(how) + " (code " + IntToStr(code) + ")";
+    // Reported from the event loop, not from inside the engine's signal: the handler may free
+    // and rebuild this very view.
+    QTimer::singleShot(0, qApp, [message] { guarded([&] { throw Exception(message); }); });
+  }
+
+private:
+  TWebView* m_view;
+};
+}  // namespace platform
+
+TWebView::TWebView(TComponent* AOwner) : TWinControl(AOwner) {
+  auto* host = new platform::ViewHost();
+  host->owner = this;
+  auto* layout = new QVBoxLayout(host);
+  layout->setContentsMargins(0, 0, 0, 0);
+  host->pass_mouse_to_qt = true;
+  host->setFocusPolicy(Qt::StrongFocus);
+  TabStop.set_quietly(true);
+  attach(host);
+}
+
+TWebView::~TWebView() {
+  if (m_engine) {
+    // The page goes before its profile's users are torn down; the view owns it through Qt.
+    delete m_engine->view();
+    delete m_engine;
+  }
+  delete m_events;
+}
+
+platform::WebEngineParts& TWebView::engine() {
+  if (m_engine) return *m_engine;
+  using namespace platform;
+  const MakeWebEngine make = engine_maker();
+  if (!m_events) m_events = new ViewEvents(this);
+  const QString data = QString::fromStdString(program_folder()) + QStringLiteral("oxa_data");
+  m_engine = make(m_widget, m_events, &data);
+  QWidget* view = m_engine->view();
+  m_widget->layout()->addWidget(view);
+  m_widget->setFocusProxy(view);
+  if (!m_agent.empty()) m_engine->set_user_agent(QString::fromStdString(m_agent));
+  SetSwitches(m_images, m_scripts, m_silent);
+  install_page_scripts();
+  m_engine->settings_pending = false;   // the page has loaded nothing yet
+  if (!m_pending.empty()) {
+    const QUrl url = QUrl(QString::fromStdString(m_pending));
+    m_pending.clear();
+    m_engine->load(url);
+  }
+  return *m_engine;
+}
+
+void TWebView::SetSwitches(bool images, bool scripts, bool silent) {
+  m_images = images;
+  m_scripts = scripts;
+  m_silent = silent;
+  if (!m_engine) return;
+  m_engine->settings_pending = true;
+  m_engine->set_switches(images, scripts, silent);
+}
+
+void TWebView::SetUserAgent(const std::string& agent) {
+  m_agent = agent;
+  if (m_engine && !agent.empty()) m_engine->set_user_agent(QString::fromStdString(agent));
+}
+
+void TWebView::load_url(const std::string& encoded) {
+  if (!m_engine) {
+    m_pending = encoded;
+    if (m_widget->isVisible()) engine();
+    return;
+  }
+  const QUrl url(QString::fromStdString(encoded));
+  platform::after_settings(*m_engine, [e = m_engine, url] { e->load(url); });
+}
+
+void TWebView::Navigate(const AnsiString& address) {
+  load_url(platform::url_of(platform::to_qstring(address).toStdString()).toString(QUrl::FullyEncoded).toStdString());
+}
+
+void TWebView::NavigateFile(const std::string& path) { load_url(platform::file_url(path)); }
+
+void TWebView::Stop() {
+  if (m_engine) m_engine->act(platform::WebEngineParts::Stop);
+}
+
+void TWebView::Reload() {
+  if (m_engine) platform::after_settings(*m_engine, [e = m_engine] { e->act(platform::WebEngineParts::Reload); });
+}
+
+void TWebView::GoBack() {
+  if (m_engine) m_engine->act(platform::WebEngineParts::Back);
+}
+
+void TWebView::GoForward() {
+  if (m_engine) m_engine->act(platform::WebEngineParts::Forward);
+}
+
+bool TWebView::Busy() const { return m_engine && m_engine->busy; }
+
+AnsiString TWebView::LocationURL() const {
+  if (!m_engine) return AnsiString::FromUtf8(m_pending);
+  return platform::from_qstring(m_engine->url().toString());
+}
+
+AnsiString TWebView::LocationName() const {
+  if (!m_engine) return AnsiString::FromUtf8(m_pending);
+  const QString title = m_engine->title();
+  return platform::from_qstring(title.isEmpty() ? m_engine->url().toString() : title);
+}
+
+void TWebView::ExecScript(const std::string& script) { engine().run_script(QString::fromStdString(script)); }
+
+void TWebView::CaptureTo(TBitmap* bmp) { platform::assign_qimage(*bmp, engine().view()->grab().toImage()); }
+
+void TWebView::SetClipboardBridge(bool on) {
+  m_clipboard = on;
+  install_page_scripts();
+}
+
+void TWebView::SetScriptTitles(bool on) {
+  m_script_titles = on;
+  install_page_scripts();
+}
+
+void TWebView::install_page_scripts() {
+  if (m_engine) m_engine->set_page_scripts(m_clipboard, m_script_titles);
+}
+
+// Two animation frames after a request the page's changes so far have been painted; a view
+// just resized reaches the renderer some frames later, and a frame reaches the view a moment
+// after it was drawn: three times in a row at the view's size.
+bool TWebView::WaitForPaint(int max_ms) {
+  platform::WebEngineParts& e = engine();
+  QWidget* view = e.view();
+  const QSize want = view->size();
+  QElapsedTimer clock;
+  clock.start();
+  // One frame of the page: false when none came in time.
+  const auto frame = [&] {
+    const int before = e.painted();
+    e.request_paint_notice();
+    while (e.painted() == before && clock.elapsed() < max_ms)
+      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    return e.painted() != before;
+  };
+  int good = 0;
+  while (good < 3 && clock.elapsed() < max_ms) {
+    if (!frame()) break;
+    good = e.painted_size() == want ? good + 1 : 0;
+  }
+  if (good < 3) return false;
+  // The page has drawn, but its frames reach the view later when the machine is busy: wait a
+  // little until what the view shows stays the same from one page frame to the next. Briefly,
+  // since the page's own timers go on meanwhile (an animation draws its next frame).
+  const qint64 settle_until = clock.elapsed() + 300;
+  QImage shown = view->grab().toImage();
+  while (clock.elapsed() < std::min<qint64>(settle_until, max_ms)) {
+    if (!frame()) break;
+    QImage now = view->grab().toImage();
+    if (now == shown) return true;
+    shown = std::move(now);
+  }
+  return true;
+}
+
+long long TWebView::RendererProcessId() const { return m_engine ? m_engine->renderer_pid() : 0; }
+
+std::string platform::file_url(const std::string& path) {
+  return QUrl::fromLocalFile(QString::fromStdString(path)).toString(QUrl::FullyEncoded).toStdString();
+}
