@@ -15,7 +15,7 @@ PAIR = re.compile(r'\{\s*(?:\d+,\s*)?"((?:[^"\\]|\\.)*)",\s*"((?:[^"\\]|\\.)*)"\
 def table_pairs():
     """(Russian, English) of every table row whose two texts differ."""
     pairs = set()
-    for path in glob.glob(os.path.join(SOURCES, "lg_*.cpp")):
+    for path in glob.glob(os.path.join(SOURCES, "**", "lg_*.cpp"), recursive=True):
         with open(path, encoding="utf-8") as f:
             for ru, en in PAIR.findall(f.read()):
                 ru, en = ru.replace('\\"', '"').strip(), en.replace('\\"', '"').strip()
