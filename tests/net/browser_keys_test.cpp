@@ -201,6 +201,15 @@ TEST_F(BrowserKeys, KeyboardMouseMovesItsOwnPointerAndClicksInsideThePage) {
   Application->ProcessMessages();
   EXPECT_EQ(AnsiString(Form28->Edit1->Text), "");
 
+  // The button is laid out and the page has drawn a frame before the click: on a busy machine a
+  // click that reaches the engine earlier can land nowhere.
+  Unit28::wb->ExecScript("requestAnimationFrame(() => requestAnimationFrame(() => { window.drawnForTest = 1; }));");
+  ASSERT_TRUE(support::pump_until(
+      [&] {
+        return ask_page("window.drawnForTest === 1 && "
+                        "document.querySelector('input[type=submit]').getBoundingClientRect().width === 300") == "true";
+      },
+      20000));
   // Space over the page's button presses and releases the left button there: one submission.
   Form28->pointer->SetPosition(Unit28::wb->Left + 50, Unit28::wb->Top + 50);
   hold(VK_SPACE, true);
