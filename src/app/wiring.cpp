@@ -53,7 +53,7 @@ void install_hooks() {
     Form31->RichEdit2->Text = program;
     if (to_pane) Form31->RichEdit1->Text = program;
   };
-  canvas::hooks::draw_effect_samples = [](TImageList* list) { imaging::draw_effect_samples(list); };
+  canvas::hooks::draw_effect_samples = imaging::draw_effect_samples;
 
   sound::hooks::show_note_input = soundsrc::show_note_input;
   sound::hooks::note_input_progress = soundsrc::note_input_progress;

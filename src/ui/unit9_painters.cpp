@@ -30,11 +30,6 @@ void stroke_text(TCanvas* can, const AnsiString& s, int x, int y, int par, int r
 
 namespace ui {
 
-namespace main_window {
-std::function<bool()> fast_repaint;
-std::function<int()> uni_size_code;
-}  // namespace main_window
-
 bool fast_repaint() { return main_window::fast_repaint && main_window::fast_repaint(); }
 
 void draw_round_bar(TCanvas* can, int x1, int y1, int w, int h, int r, int g, int b, bool flat) {

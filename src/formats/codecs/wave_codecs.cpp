@@ -20,6 +20,10 @@ void put16(std::uint8_t* p, int v) {
   p[0] = std::uint8_t(v & 0xFF);
   p[1] = std::uint8_t((v >> 8) & 0xFF);
 }
+void put32(std::uint8_t* p, std::uint32_t v) {
+  put16(p, int(v & 0xFFFF));
+  put16(p + 2, int(v >> 16));
+}
 
 // First segment whose end is not below v; 8 past the last.
 int segment(int v, const int* ends) {
@@ -305,21 +309,19 @@ void GsmCoder::encode(const std::int16_t* in, std::uint8_t* out) {
 
 std::array<std::uint8_t, 44> pcm_wav_header(int chans, int rate, int bits, std::uint32_t data_size) {
   std::array<std::uint8_t, 44> h{};
-  const auto le = [&h](std::size_t at, std::uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) h[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
-  };
-  std::memcpy(h.data(), "RIFF", 4);
-  le(4, data_size + 36, 4);
-  std::memcpy(h.data() + 8, "WAVEfmt ", 8);
-  le(16, 16, 4);
-  le(20, 1, 2);
-  le(22, std::uint32_t(chans), 2);
-  le(24, std::uint32_t(rate), 4);
-  le(28, std::uint32_t(rate) * std::uint32_t(chans) * std::uint32_t(bits / 8), 4);
-  le(32, std::uint32_t(bits / 8 * chans), 2);
-  le(34, std::uint32_t(bits), 2);
-  std::memcpy(h.data() + 36, "data", 4);
-  le(40, data_size, 4);
+  std::uint8_t* p = h.data();
+  std::memcpy(p, "RIFF", 4);
+  put32(p + 4, data_size + 36);
+  std::memcpy(p + 8, "WAVEfmt ", 8);
+  put32(p + 16, 16);
+  put16(p + 20, 1);
+  put16(p + 22, chans);
+  put32(p + 24, std::uint32_t(rate));
+  put32(p + 28, std::uint32_t(rate) * std::uint32_t(chans) * std::uint32_t(bits / 8));
+  put16(p + 32, bits / 8 * chans);
+  put16(p + 34, bits);
+  std::memcpy(p + 36, "data", 4);
+  put32(p + 40, data_size);
   return h;
 }
 
