@@ -26,6 +26,14 @@ std::string played(const sound::PlayPlan& p, const std::string& data, int frame)
   return out;
 }
 
+// The desktop opener replaced by a list of the files it is given.
+void record_opens(std::vector<std::string>& opened) {
+  platform::set_shell_open_for_test([&opened](const AnsiString& f) {
+    opened.push_back(f.str());
+    return true;
+  });
+}
+
 std::string times(const std::string& s, int n) {
   std::string out;
   for (int k = 0; k < n; ++k) out += s;
@@ -200,10 +208,7 @@ TEST_F(Player, CurrentSoundGoesToTheDesktopOnlyWhenWritten) {
   const Bytes b = ramp(300);
   make_sound(b, 1, 8, 11025);
   std::vector<std::string> opened;
-  platform::set_shell_open_for_test([&opened](const AnsiString& f) {
-    opened.push_back(f.str());
-    return true;
-  });
+  record_opens(opened);
   answer_row(0);
   Form31->toplayer1Click(Form31);
   ASSERT_EQ(opened.size(), 1u);
@@ -232,6 +237,24 @@ TEST_F(Player, CurrentSoundGoesToTheDesktopOnlyWhenWritten) {
   Form31->toplayer1Click(Form31);
   EXPECT_EQ(opened.size(), 2u);
   EXPECT_EQ(box, ui::gr_text(825));
+}
+
+// A running operation (a program run that plays its sound, a long effect) does not stop the
+// hand-over: the save it asks for is a preset one, which goes on.
+TEST_F(Player, CurrentSoundGoesToTheDesktopWhileAnOperationRuns) {
+  const Bytes b = ramp(120);
+  make_sound(b, 1, 8, 8000);
+  std::vector<std::string> opened;
+  record_opens(opened);
+  {
+    const sound::OperationGuard running;
+    answer_row(0);
+    Form31->toplayer1Click(Form31);
+  }
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], folder.file("~tst.wav"));
+  EXPECT_TRUE(work_file("~tst.wav").substr(44) == str(b));
+  EXPECT_FALSE(Unit31::presav);
 }
 
 // The real desktop opener: xdg-open found on PATH gets the file, and sox reads it as the sound.
