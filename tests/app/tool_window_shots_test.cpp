@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/create_forms.h"
@@ -25,6 +26,7 @@
 #include "soundsrc/form39.h"
 #include "soundsrc/form40.h"
 #include "soundsrc/form43.h"
+#include "soundsrc/mspeech.h"
 #include "support/program_folder_guard.h"
 #include "tools/form35.h"
 #include "tools/form36.h"
@@ -70,6 +72,9 @@ TEST(ToolWindowShots, DISABLED_EveryToolWindowInBothLanguages) {
   Form31->PrepareProgramPane();
   Form37->PrepareEditor();
   Form41->PrepareProgramPane();
+  const auto speech = std::make_unique<TMSpeech>(nullptr);   // as the Record command makes it
+  Unit43::Speech = speech.get();
+  Unit43::curengine = 0;
   for (int lang : {0, 1}) {
     Lg::CurLang = Lg2::CurLang = lang;
     Unit1::Recreation();
@@ -84,6 +89,7 @@ TEST(ToolWindowShots, DISABLED_EveryToolWindowInBothLanguages) {
                [&] { Form31->CodecChooser->Choose("WAV", nullptr, nullptr, chosen); });
     shot(Form39, "note_input" + suffix);
     shot(Form40, "sound_path" + suffix);
+    Unit43::flaunch = true;
     shot(Form43, "speech" + suffix);
     shot(Form28, "browser" + suffix);
     shot(Form30, "irc_settings" + suffix);
@@ -94,5 +100,6 @@ TEST(ToolWindowShots, DISABLED_EveryToolWindowInBothLanguages) {
     shot(Form41, "rondu" + suffix);
     pane_shot(Form41, Form41->RichEdit1, "rondu_program" + suffix, [] { Form41->Panel15Click(Form41); });
   }
+  Unit43::Speech = nullptr;
 }
 }  // namespace
