@@ -9,6 +9,7 @@
 #include "platform/std_controls.h"
 #include "platform/timer.h"
 #include "sound/form31.h"
+#include "sound/store/unit31.h"
 #include "ui/dialog_look.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
@@ -293,4 +294,10 @@ void TForm31::Recaption() {
   Panel7->ShowHint = true;
   Panel13->Caption = "";
   Panel17->Caption = "";
+  // A sound shown before the switch keeps its format line, zoom, sample counts and time grid
+  // in the old language until the next redraw: redraw them now.
+  if (Unit31::wasloaded) {
+    Label1->Caption = SoundCaption();
+    LoadAndShowTempWAV();
+  }
 }

@@ -42,6 +42,18 @@ TEST_F(SoundWindow, FirstShowMakesOneSecondOfSilenceItsCaptionAndTheFirstUndoPoi
   EXPECT_EQ(AnsiString(Form31->Label4->Caption), "0 smp");
 }
 
+TEST_F(SoundWindow, ALanguageSwitchAfterAShowRedrawsTheViewTextsInTheNewLanguage) {
+  Lg::CurLang = Lg2::CurLang = 0;
+  Form31->FormShow(Form31);
+  ASSERT_EQ(Form31->Label3->Caption, AnsiString::FromUtf8("Масштаб: 1/1"));
+  Lg::CurLang = Lg2::CurLang = 1;
+  Form31->Recaption();
+  EXPECT_EQ(AnsiString(Form31->Label1->Caption), " (Mono 11025 Hz 8 bit)");
+  EXPECT_EQ(AnsiString(Form31->Label3->Caption), "Zoom: 1/1");
+  EXPECT_EQ(AnsiString(Form31->Label4->Caption), "0 smp");
+  EXPECT_EQ(AnsiString(Form31->Label6->Caption), "0 (1 smp)");
+}
+
 TEST_F(SoundWindow, ASecondProgramFindsTheWorkFilesLockedAndSaysSo) {
   platform::WorkFolderLock other;
   ASSERT_TRUE(other.try_lock(folder.file("wubra.lock")));
