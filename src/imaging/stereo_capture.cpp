@@ -20,6 +20,7 @@
 #include "platform/sysutils.h"
 #include "ui/form12.h"
 #include "ui/lg.h"
+#include "ui/own_texts.h"
 
 namespace {
 
@@ -143,10 +144,7 @@ int frames_from_one(const std::function<bool(int)>& exists, const std::function<
 bool may_replace_sources(const AnsiString& ext, bool jpeg, int n) {
   if (ext != (jpeg ? ".JPG" : ".BMP")) return true;
   const AnsiString range = "1" + AnsiString(jpeg ? ".jpg" : ".bmp") + " ... " + IntToStr(n) + (jpeg ? ".jpg" : ".bmp");
-  const AnsiString q = Lg::CurLang == 0
-                           ? "Результаты будут записаны поверх исходных кадров "_a + range + ". Заменить их?"_a
-                           : "The results would be written over the source frames " + range + ". Replace them?";
-  return Unit1::MsgBoxYesNo(q, ui::gr_text(352)) == 6;
+  return Unit1::MsgBoxYesNo(ui::own_text(ui::OwnText::ReplaceSourceFrames, range), ui::gr_text(352)) == 6;
 }
 
 void batch_progress(TForm1& f, int i, int n) {

@@ -13,6 +13,7 @@
 #include "platform/sysutils.h"
 #include "ui/form12.h"
 #include "ui/lg.h"
+#include "ui/own_texts.h"
 
 bool TForm23::export_target(const char* filter, const char* title, const char* extension, AnsiString& target) {
   if (Unit23::premidsave) {
@@ -30,9 +31,7 @@ bool TForm23::export_target(const char* filter, const char* title, const char* e
 // Before the first "Генерация" there is no song: an export would write an empty file.
 bool TForm23::song_to_export(const char* caption) {
   if (!Unit23::engine().c.melody.empty()) return true;
-  Unit1::MsgBoxExcl(Lg::CurLang == 0 ? "Мелодии еще нет: сначала нажмите \"Генерация\". Ничего не записано."_a
-                                     : "There is no song yet: press \"Генерация\" first. Nothing was written."_a,
-                    caption);
+  Unit1::MsgBoxExcl(ui::own_text(ui::OwnText::NoSongYet), caption);
   m_export_failed = true;
   return false;
 }

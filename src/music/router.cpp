@@ -137,14 +137,18 @@ void Engine::PlayNote(int chan, int note, int vol) {
     case 0:
       ShortMessage(message(0x90 | chan, note, vol));
       break;
-    case 1:
+    case 1: {
       if (!track_channel(chan)) break;
-      struck[std::size_t(chan)][std::size_t(note)] = true;
+      bool& down = struck[std::size_t(chan)][std::size_t(note)];
+      // Velocity 0 is a release to every player: it is written only where the key is down.
+      if (vol == 0 && !down) break;
+      down = vol > 0;
       SaveCurTime(chan);
       m_sinks->track(chan, std::uint8_t(0x90 | chan));
       m_sinks->track(chan, std::uint8_t(note));
       m_sinks->track(chan, std::uint8_t(vol));
       break;
+    }
     case 2: {
       const std::string v = number_text(vol / 127.0);
       if (chan == 0 || chan == 1) {

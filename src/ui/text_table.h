@@ -42,4 +42,7 @@ std::span<const TextRow> main_rows_1();     // Lg::GR 400..799
 std::span<const TextRow> main_rows_2();     // Lg::GR 800..1102
 std::span<const TextRow> second_rows();     // Lg2::GR 0..105
 
+// Rows of the program's own added texts (own_texts.h).
+std::span<const TextRow> own_rows();
+
 }  // namespace ui

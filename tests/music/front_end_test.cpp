@@ -1,10 +1,12 @@
 // The generator's items, clicked on the real main menu and answered through scripted modal
 // answers: the settings rows and their loop, play and stop, the batch export, and saving the
 // playing song (to files, or into the sound editor where it runs and saves as a WAV for sox).
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <sstream>
 
 #include "../sound/sound_fixture.h"
 #include "canvas/form1.h"
@@ -18,6 +20,8 @@
 #include "support/dialog_answers.h"
 #include "support/fake_midi_out.h"
 #include "support/list_answers.h"
+#include "support/temp_files.h"
+#include "ui/lg.h"
 #include "ui/lg_menu.h"
 #include "music_fixture.h"
 
@@ -180,6 +184,59 @@ TEST_F(FrontEnd, SavingBeforeGeneratingWritesNothing) {
   }
   for (const std::string& name : files_in(folder.path()))
     EXPECT_TRUE(name.find(".mid") == std::string::npos && name.find(".wbr") == std::string::npos) << name;
+}
+
+// What python3-mido reads of a saved song: the first program change of channels 0 and 1 as
+// "channel:tick:program", the channels with notes, and every release of a key its track never struck.
+std::string mido_programs_and_releases(const std::string& path) {
+  const char* script =
+      "import sys, mido\n"
+      "f = mido.MidiFile(sys.argv[1])\n"
+      "first, notes, stray = {}, set(), []\n"
+      "for t in f.tracks:\n"
+      "  tick, down = 0, set()\n"
+      "  for m in t:\n"
+      "    tick += m.time\n"
+      "    if m.type == 'program_change': first.setdefault(m.channel, '%d:%d:%d' % (m.channel, tick, m.program))\n"
+      "    elif m.type == 'note_on' and m.velocity > 0: down.add(m.note); notes.add(m.channel)\n"
+      "    elif m.type in ('note_on', 'note_off'):\n"
+      "      if m.note in down: down.discard(m.note)\n"
+      "      else: stray.append('%d@%d' % (m.note, tick))\n"
+      "print(first.get(0), first.get(1), '|', sorted(notes), '|', ' '.join(stray))\n";
+  std::string out = support::run("/usr/bin/python3 -c \"" + std::string(script) + "\" '" + path + "' 2>&1");
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
+}
+
+// "Панк-рок" chooses programs 29 and 30: both exports name them before the first note, and the
+// MIDI file releases no key it never struck (a player would otherwise take a piano).
+TEST_F(FrontEnd, AThemesInstrumentsOpenBothExports) {
+  Form23->CheckBox11->Checked = false;
+  Form23->drumCheckBox->Checked = true;
+  Form23->ComboBox3->ItemIndex = 4;
+  Form23->ComboBox3Change(Form23->ComboBox3);
+  Form23->Button1Click(Form23->Button1);
+  ASSERT_FALSE(Unit23::engine().c.melody.empty());
+  EXPECT_EQ(Form23->ComboBox1->ItemIndex, 29);
+  EXPECT_EQ(Form23->ComboBox2->ItemIndex, 30);
+  support::answer_file(folder.file("punk.mid"));
+  Form23->Button5Click(Form23->Button5);
+  support::answer_file(folder.file("punk.wbr"));
+  Form23->Button6Click(Form23->Button6);
+  EXPECT_EQ(answers.remaining(), 0);
+
+  EXPECT_EQ(mido_programs_and_releases(folder.file("punk.mid")), "0:0:29 1:0:30 | [0, 1, 9] | ");
+
+  std::vector<std::string> lines;
+  std::istringstream wbr(support::read_file(folder.file("punk.wbr")));
+  for (std::string l; std::getline(wbr, l);) lines.push_back(l.substr(0, l.find('\r')));
+  const auto start = std::find(lines.begin(), lines.end(), ui::gr_text(1050).str());
+  for (const auto& [change, program] : {std::pair{1059, 29}, std::pair{1061, 30}}) {
+    SCOPED_TRACE(change);
+    const auto at = std::find(lines.begin(), start, ui::gr_text(change).str());
+    ASSERT_NE(at, start);
+    EXPECT_EQ(*(at + 1), ui::gr_text(1060).str() + music::instrument_item(program));
+  }
 }
 
 TEST_F(FrontEnd, SavingBothFilesResumesAndForgetsTheTarget) {

@@ -81,6 +81,21 @@ TEST(Router, TheSecondEventOfAPairHasDeltaZero) {
   EXPECT_EQ(tail, (std::vector<std::uint8_t>{12, 0x99, 42, 80, 0, 0x89, 42, 0}));
 }
 
+// In a file a key is released only while it is down: a release of a key never struck, or a
+// silent strike (velocity 0, a release to every player), is not written.
+TEST(Router, AFileReleasesOnlyKeysThatAreDown) {
+  Bench b;
+  b.engine.saving = 1;
+  b.engine.StopNote(9, 36);      // never struck
+  b.engine.PlayNote(9, 38, 0);   // silent, not down
+  b.engine.StopNote(9, 38);
+  EXPECT_TRUE(b.sinks.tracks[9].empty());
+  b.engine.PlayNote(9, 42, 80);
+  b.engine.PlayNote(9, 42, 0);   // releases the sounding key
+  b.engine.StopNote(9, 42);      // already up
+  EXPECT_EQ(b.sinks.tracks[9], (std::vector<std::uint8_t>{0, 0x99, 42, 80, 0, 0x99, 42, 0}));
+}
+
 TEST(Router, SaveVal7WritesVariableLengthQuantities) {
   struct Row {
     std::uint32_t value;

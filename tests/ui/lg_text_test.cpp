@@ -1,5 +1,7 @@
-// The bilingual text tables: lookup rule, language flags, row coverage and spot checks.
+// The bilingual text tables: lookup rule, language flags, row coverage and spot checks; the
+// program's own added texts.
 #include "ui/lg.h"
+#include "ui/own_texts.h"
 #include "ui/text_table.h"
 
 #include <gtest/gtest.h>
@@ -227,4 +229,23 @@ TEST(TextTable, RejectsRowsOutOfRangeOrTwice) {
   const ui::TextRow outside[] = {{5, "a", "b"}};
   EXPECT_THROW(ui::TextTable(0, 3, {twice}), std::logic_error);
   EXPECT_THROW(ui::TextTable(0, 3, {outside}), std::logic_error);
+}
+
+// The program's own texts: each in both languages, an argument put where the text holds %1.
+TEST(OwnText, BothLanguagesWithTheArgumentInPlace) {
+  struct Row { ui::OwnText id; const char* arg; const char* ru; const char* en; };
+  const Row rows[] = {
+      {ui::OwnText::NoSongYet, "", "Мелодии еще нет: сначала нажмите \"Генерация\". Ничего не записано.",
+       "There is no song yet: press \"Генерация\" first. Nothing was written."},
+      {ui::OwnText::ReplaceSourceFrames, "1.jpg ... 5.jpg",
+       "Результаты будут записаны поверх исходных кадров 1.jpg ... 5.jpg. Заменить их?",
+       "The results would be written over the source frames 1.jpg ... 5.jpg. Replace them?"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.en);
+    for (int lang : {0, 1}) {
+      LangGuard g(lang, lang);
+      EXPECT_EQ(ui::own_text(r.id, r.arg), AnsiString::FromUtf8(lang == 0 ? r.ru : r.en));
+    }
+  }
 }
