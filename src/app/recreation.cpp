@@ -188,6 +188,10 @@ void recaption_cursor_panel() {
   put(f->Label25, G(65));
   put(f->Label13, G(34));
   put(f->Label15, G(35));
+  // The switches' names stand 56 pixels apart: a longer one is drawn smaller.
+  for (TLabel* l : {f->Label7, f->Label8, f->Label11, f->Label25, f->Label28, f->Label29, f->Label30, f->Label31,
+                    f->Label35, f->Label34})
+    l->Font->Height = ui::fitting_font_height(l->Font, l->Caption, 54, -11, -8);
 }
 
 void recaption_quick_course() {

@@ -66,6 +66,9 @@ struct Known {
 constexpr const char* kMendedApart = "known fault, mended with its window";
 const Known kKnown[] = {
     {"TForm23", nullptr, "Russian in English", "the music generator window's own captions are fixed"},
+    {"TForm18", nullptr, "runs into another caption", "outlined titles: copies of each a pixel apart"},
+    {"TForm10", nullptr, "runs into another caption",
+     "the preview lays its pads out when made full screen, which the offscreen window is not"},
     {"TForm25", "ABCАБВ123", "Russian in English", "the font creator's sample shows both alphabets"},
     {"TForm31", " (Моно 11025 Гц 8 бит)", "Russian in English", kMendedApart},
     {"TForm31", "0 (1 отс)", "Russian in English", kMendedApart},

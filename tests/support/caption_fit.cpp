@@ -147,6 +147,15 @@ void check(const TControl* c, const std::string& form, bool english, std::vector
       break;
     }
   }
+  for (int i = 0; i < parent->ControlCount(); ++i) {
+    const TControl* s = parent->Controls(i);
+    Measured other;
+    if (s != c && shown_in_window(s) && measure(s, other) &&
+        other.text_rect.translated(s->Left, s->Top).intersects(in_parent)) {
+      fault("runs into another caption");
+      break;
+    }
+  }
   if (auto* own = dynamic_cast<const TWinControl*>(c))
     for (int i = 0; i < own->ControlCount(); ++i)
       if (is_icon(own->Controls(i)) && bounds(own->Controls(i)).intersects(m.text_rect)) {

@@ -10,12 +10,13 @@ namespace support {
 struct CaptionFault {
   std::string form;      // the window's class, "TForm13"
   std::string caption;   // UTF-8, as shown
-  std::string what;      // "cut", "covered by a picture", "outside its parent", "Russian in English"
+  std::string what;      // "cut", "covered by a picture", "runs into another caption"...
   std::string where;     // the control's bounds, the caption's rectangle and the room it has
 };
 
-// Every visible control of form whose caption is cut by its own bounds or its parent's, or
-// shares its room with a small picture (an icon) beside or inside it; with english, also every
+// Every visible control of form whose caption is cut by its own bounds or its parent's, runs
+// into the caption of a control beside it, or shares its room with a small picture (an icon)
+// beside or inside it; with english, also every
 // caption that holds Cyrillic letters.
 std::vector<CaptionFault> caption_faults(TForm* form, bool english = false);
 
