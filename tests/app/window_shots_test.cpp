@@ -21,6 +21,7 @@
 #include "formats/form42.h"
 #include "imaging/form27.h"
 #include "imaging/form3.h"
+#include "tools/form37.h"
 #include "platform/forms.h"
 #include "platform/menus.h"
 #include "support/all_windows.h"
@@ -49,7 +50,7 @@ TEST(WindowShots, DISABLED_EditorFilesAndSharedDialogsInBothLanguages) {
   support::all_windows_in_russian();
   TForm* const windows[] = {Form2,  Form3,  Form10, Form12, Form13, Form14, Form15, Form16, Form17,
                             Form18, Form19, Form20, Form21, Form22, Form24, Form27, Form29, Form32, Form33,
-                            Form42};
+                            Form42, Form37};   // the scripted painting window: its key captions beside icons
   for (const char* suffix : {"_ru", "_en"}) {
     if (std::string(suffix) == "_en") Form1->N10Click(Form1->N10);
     grab(Form1, std::string("TForm1") + suffix);
