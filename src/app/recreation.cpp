@@ -9,6 +9,7 @@
 #include "formats/form21.h"
 #include "formats/form42.h"
 #include "imaging/form3.h"
+#include "imaging/form8.h"
 #include "canvas/palette/unit3_globals.h"
 #include "net/form30.h"
 #include "net/form34.h"
@@ -26,6 +27,7 @@
 #include "text/form26.h"
 #include "text/unit11.h"
 #include "tools/form37.h"
+#include "ui/dialog_look.h"
 #include "ui/form13.h"
 #include "ui/form14.h"
 #include "ui/form15.h"
@@ -153,6 +155,18 @@ void recaption_preview_window() {
   put(f->Panel5, G(393));
   put(f->Panel4, G(394));
   put(f->Panel7, G(395));
+  f->caption_pads();   // the view switches, the clipboard and fit pads as well
+}
+
+void recaption_colour_picker() {
+  TForm8* f = Form8;
+  if (!f) return;
+  put(f->Label20, G(44));
+  put(f->Label1, G(52));
+  if (AnsiString(f->Label2->Caption).Pos(":") == 0) put(f->Label2, G(53));   // no colour pointed at yet
+  put(f->Panel3, G(51));
+  put(f->Panel1, G(16));
+  put(f->Panel2, G(18));
 }
 
 void recaption_cursor_panel() {
@@ -161,6 +175,8 @@ void recaption_cursor_panel() {
   put(f->Label34, G(216));
   put(f->Label35, G(217));
   put(f->Panel36, G(236));
+  // The Q-mode caption is one word, wider in Russian than the square button at the usual size.
+  f->Panel36->Font->Height = ui::fitting_font_height(f->Panel36->Font, f->Panel36->Caption, f->Panel36->Width - 4, -11, -8);
   put(f->Label30, G(211));
   put(f->Label31, G(212));
   put(f->Label28, G(187));
@@ -172,6 +188,10 @@ void recaption_cursor_panel() {
   put(f->Label25, G(65));
   put(f->Label13, G(34));
   put(f->Label15, G(35));
+  // The switches' names stand 56 pixels apart: a longer one is drawn smaller.
+  for (TLabel* l : {f->Label7, f->Label8, f->Label11, f->Label25, f->Label28, f->Label29, f->Label30, f->Label31,
+                    f->Label35, f->Label34})
+    l->Font->Height = ui::fitting_font_height(l->Font, l->Caption, 54, -11, -8);
 }
 
 void recaption_quick_course() {
@@ -238,6 +258,7 @@ void Recreation() {
   recaption_new_picture_dialog();
   recaption_dialogs();
   recaption_preview_window();
+  recaption_colour_picker();
   recaption_cursor_panel();
   recaption_quick_course();
   recaption_palette_window();

@@ -19,6 +19,7 @@
 #include "platform/modal_script.h"
 #include "platform/std_controls.h"
 #include "sound/form31.h"
+#include "support/all_windows.h"
 #include "support/program_folder_guard.h"
 #include "text/unit11.h"
 #include "ui/form29.h"
@@ -56,11 +57,7 @@ std::vector<std::string> dump_all() {
 class LanguageSwitch : public testing::Test {
 protected:
   void SetUp() override {
-    if (!Form1) app::create_forms();
-    Lg::CurLang = Lg2::CurLang = 0;
-    Form1->N10->Checked = true;
-    Form1->English1->Checked = false;
-    Unit1::Recreation();   // as the start-up does in Russian
+    support::all_windows_in_russian();
   }
   void TearDown() override {
     Lg::CurLang = Lg2::CurLang = 0;

@@ -498,4 +498,25 @@ TEST_F(CursorEngine, CursorPanelActsThroughTheMainWindow) {
   EXPECT_EQ(p->Label26->Caption, "2.0");
 }
 
+// Enter closes the panel with OK, as its icon does, but only a press that began in the panel.
+TEST_F(CursorEngine, CursorPanelClosesWithEnter) {
+  form();
+  if (!Unit24::Form24) Application->CreateForm(Unit24::Form24);
+  TForm24* p = Unit24::Form24;
+  const struct {
+    WORD down, up;
+    TModalResult result;
+  } cases[] = {{VK_RETURN, VK_RETURN, mrOk}, {0, VK_RETURN, mrNone}, {VK_ESCAPE, VK_RETURN, mrNone},
+               {VK_SPACE, VK_SPACE, mrNone}};
+  for (const auto& c : cases) {
+    p->ModalResult = mrNone;
+    Unit24::lk = 0;
+    WORD down = c.down, up = c.up;
+    if (down) p->FormKeyDown(p, down, TShiftState());
+    p->FormKeyUp(p, up, TShiftState());
+    EXPECT_EQ(p->ModalResult, c.result) << c.down << " " << c.up;
+  }
+  p->ModalResult = mrNone;
+}
+
 }  // namespace

@@ -5,12 +5,14 @@
 #include "canvas/form1.h"
 #include "platform/graphics.h"
 #include "platform/image.h"
+#include "platform/keyboard.h"
 #include "platform/std_controls.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
 
 namespace Unit24 {
 TForm24* Form24 = nullptr;
+WORD lk = 0;
 }
 
 namespace {
@@ -130,6 +132,9 @@ TForm24::TForm24(TComponent* AOwner) : TForm(AOwner) {
   Image23->Cursor = crHandPoint;
   Image23->OnClick = platform::method(this, &TForm24::Image23Click);
   Label17 = make_label(this, 360, 96, -1);
+  KeyPreview = true;
+  OnKeyDown = platform::method(this, &TForm24::FormKeyDown);
+  OnKeyUp = platform::method(this, &TForm24::FormKeyUp);
 
   for (const SwitchPair& s : kSwitches) {
     (this->*s.mine)->OnClick = [this, s](TObject*) {
@@ -161,3 +166,11 @@ void TForm24::CopyFromForm1() {
 void TForm24::Image23Click(TObject*) { ModalResult = mrOk; }
 
 void TForm24::Shape17MouseUp(TObject*, TMouseButton, TShiftState, int, int) { ModalResult = mrOk; }
+
+void TForm24::FormKeyDown(TObject*, WORD& Key, TShiftState) { Unit24::lk = Key; }
+
+void TForm24::FormKeyUp(TObject*, WORD& Key, TShiftState) {
+  const bool ours = Key == Unit24::lk;
+  Unit24::lk = 0;
+  if (Key == VK_RETURN && ours) ModalResult = mrOk;
+}

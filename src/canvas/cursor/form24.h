@@ -31,9 +31,13 @@ public:
   void CopyFromForm1();
   void Image23Click(TObject* Sender);
   void Shape17MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  // Enter closes the panel as its icon does, at key-up when it went down in this window.
+  void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+  void FormKeyUp(TObject* Sender, WORD& Key, TShiftState Shift);
 };
 
 namespace Unit24 {
 extern TForm24* Form24;   // the one instance, created at start-up, alive until exit
+extern WORD lk;           // the key that last went down in the panel
 }
 using Unit24::Form24;

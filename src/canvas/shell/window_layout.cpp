@@ -379,6 +379,7 @@ void TForm1::place_cursor_controls() {
   place(Panel35, this, 4, top, kButtonW, kButtonH);   // the keypad switch: lowered while it shows
   place(Image16, Panel35, (kButtonW - 32) / 2, (kButtonH - 32) / 2, 32, 32);
   paint_icon(Image16, ShellIcon::Keypad);
+  Panel35->Caption = "";   // the keypad's picture stands for its "1 2 3": drawn on it, the text covered it
   Image16->Cursor = crHandPoint;
   // ---- under it, the help button
   Panel1 = icon_button(this, Image14, "Image14", top + kButtonH + 6, ShellIcon::Help);

@@ -1,0 +1,25 @@
+// Whether the captions of a window fit their controls: labels, panels, check boxes, radio
+// buttons and push buttons, each measured in the font it is drawn in.
+#pragma once
+#include <string>
+#include <vector>
+
+class TForm;
+
+namespace support {
+struct CaptionFault {
+  std::string form;      // the window's class, "TForm13"
+  std::string caption;   // UTF-8, as shown
+  std::string what;      // "cut", "covered by a picture", "runs into another caption"...
+  std::string where;     // the control's bounds, the caption's rectangle and the room it has
+};
+
+// Every visible control of form whose caption is cut by its own bounds or its parent's, runs
+// into the caption of a control beside it, or shares its room with a small picture (an icon)
+// beside or inside it; with english, also every
+// caption that holds Cyrillic letters.
+std::vector<CaptionFault> caption_faults(TForm* form, bool english = false);
+
+// The window's class name as written in the code.
+std::string form_class(const TForm* form);
+}  // namespace support
