@@ -1,6 +1,7 @@
 // The text tool's heavy paths, each beside an outside program doing the same job: rich text
-// rendered into a bitmap (pango-view), a 12-size MLF font set (otf2bdf) and the ASCII-art
-// generator on a 4000 x 3000 photo (jp2a). The outside programs run once per iteration.
+// rendered into a bitmap (pango-view), a 12-size MLF font set (otf2bdf), the ASCII-art
+// generator on a 4000 x 3000 photo (jp2a) and an RTF file of 20,000 paragraphs opened (unrtf
+// --html). The outside programs run once per iteration.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -11,6 +12,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -126,6 +128,39 @@ static void BM_Jp2aSamePhoto(benchmark::State& state) {
       state.SkipWithError("jp2a did not run");
 }
 BENCHMARK(BM_Jp2aSamePhoto)->Unit(benchmark::kMillisecond);
+
+// An RTF file of 20,000 paragraphs, each a plain, a bold and a coloured run, opened as the text
+// tool opens one (the file's bytes into its rich edit), beside unrtf turning the same file into
+// HTML (its time includes starting the process).
+const QString& rtf_of_20000_paragraphs() {
+  static QTemporaryDir dir;
+  static const QString path = [] {
+    const QString f = dir.filePath("paragraphs.rtf");
+    std::ofstream out(f.toStdString(), std::ios::binary);
+    out << "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red200\\green0\\blue0;}\\f0\\fs24 ";
+    for (int i = 0; i < 20000; ++i)
+      out << "Paragraph " << i << " of the quick brown fox, {\\b jumps over} {\\cf1 the lazy dog.}\\par\n";
+    out << "}";
+    return f;
+  }();
+  return path;
+}
+
+static void BM_RtfOf20000ParagraphsIntoTheTextTool(benchmark::State& state) {
+  TRichEdit edit(nullptr);
+  for (auto _ : state) {
+    std::ifstream in(rtf_of_20000_paragraphs().toStdString(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!edit.LoadRichText(bytes)) state.SkipWithError("the RTF did not load");
+  }
+}
+BENCHMARK(BM_RtfOf20000ParagraphsIntoTheTextTool)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+static void BM_UnrtfHtmlSameFile(benchmark::State& state) {
+  for (auto _ : state)
+    if (!run("unrtf", {"--html", rtf_of_20000_paragraphs()})) state.SkipWithError("unrtf did not run");
+}
+BENCHMARK(BM_UnrtfHtmlSameFile)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 int main(int argc, char** argv) {
   bench::run_with_application(argc, argv);

@@ -26,6 +26,11 @@ Bytes s16(std::initializer_list<int> values) {
   return b;
 }
 
+// The converted bytes, appended to out as they come.
+auto append_to(Bytes& out) {
+  return [&out](const std::uint8_t* bytes, std::size_t n) { out.insert(out.end(), bytes, bytes + n); };
+}
+
 // A stream is converted a block of frames at a time, a buffer frame by frame: the same bytes,
 // across the blocks' edges, at ratios up and down, to mono and between sizes.
 TEST(ConvertKernel, StreamInBlocksGivesTheBytesOfTheBufferFrameByFrame) {
@@ -51,11 +56,11 @@ TEST(ConvertKernel, StreamInBlocksGivesTheBytesOfTheBufferFrameByFrame) {
     const std::int64_t frames = sound::converted_frames(std::int64_t(in.size()) / frame, r.old_rate, r.new_rate);
     Bytes from_buffer, from_stream;
     const sound::BufferSamples buf(in.data(), std::int64_t(in.size()), r.old_chans, r.old_bits / 8);
-    sound::convert_format(buf, frames, p, [&](std::uint8_t b) { from_buffer.push_back(b); }, {});
+    sound::convert_format(buf, frames, p, append_to(from_buffer), {});
     TMemoryStream m;
     m.WriteBuffer(in.data(), int(in.size()));
     const sound::StreamSamples stream(m, r.old_chans, r.old_bits / 8);
-    sound::convert_format(stream, frames, p, [&](std::uint8_t b) { from_stream.push_back(b); }, {});
+    sound::convert_format(stream, frames, p, append_to(from_stream), {});
     EXPECT_EQ(from_buffer.size(), std::size_t(frames) * std::size_t(r.new_chans * r.new_bits / 8));
     EXPECT_EQ(from_stream, from_buffer);
   }
@@ -167,7 +172,7 @@ TEST(LengthKernels, ConvertedFramesReadAtTheRateQuotientTimesN) {
   p.old_bits = p.new_bits = 16;
   const std::int64_t m = sound::converted_frames(kFrames, 8000, 11025);
   Bytes out;
-  sound::convert_format(src, m, p, [&](std::uint8_t v) { out.push_back(v); }, {});
+  sound::convert_format(src, m, p, append_to(out), {});
   ASSERT_EQ(out.size(), std::size_t(2 * m));
   int differing = 0;
   for (std::int64_t n = 0; n < m; ++n) {
@@ -177,6 +182,39 @@ TEST(LengthKernels, ConvertedFramesReadAtTheRateQuotientTimesN) {
     ASSERT_EQ(got, sound::clip_at(src, 1, 8000.0 / 11025.0 * double(n))) << n;
   }
   EXPECT_GT(differing, 0);   // the two positions do part somewhere in this sound
+}
+
+// Every converted sample, 8 and 16 bits, mono and stereo, at ratios up, down and whole, from a
+// buffer and from a stream: the interpolation at the position in doubles, floored as clip_at
+// floors it (negative values too).
+TEST(LengthKernels, EverySampleIsTheInterpolationAtThePositionInDoubles) {
+  struct Row { int old_rate, new_rate, chans, bits; };
+  const Row rows[] = {{44100, 48000, 2, 16}, {22050, 44100, 1, 8}, {44100, 22050, 2, 16}, {48000, 44100, 2, 8}, {8000, 22050, 1, 16}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.old_rate << " -> " << r.new_rate << ", " << r.bits << " bits");
+    const int bytes = r.bits / 8;
+    Bytes in(std::size_t(70001) * std::size_t(r.chans * bytes));
+    std::uint32_t x = 99;
+    for (auto& b : in) b = std::uint8_t((x = x * 1103515245u + 12345u) >> 24);
+    const sound::BufferSamples buf(in.data(), std::int64_t(in.size()), r.chans, bytes);
+    sound::ConvertParams p;
+    p.old_rate = r.old_rate;
+    p.new_rate = r.new_rate;
+    p.old_chans = p.new_chans = r.chans;
+    p.old_bits = p.new_bits = r.bits;
+    const std::int64_t m = sound::converted_frames(70001, r.old_rate, r.new_rate);
+    Bytes from_buffer, from_stream;
+    sound::convert_format(buf, m, p, append_to(from_buffer), {});
+    TMemoryStream ms;
+    ms.WriteBuffer(in.data(), int(in.size()));
+    sound::convert_format(sound::StreamSamples(ms, r.chans, bytes), m, p, append_to(from_stream), {});
+    ASSERT_EQ(from_buffer.size(), std::size_t(m) * std::size_t(r.chans * bytes));
+    ASSERT_EQ(from_stream, from_buffer);
+    const sound::BufferSamples out(from_buffer.data(), std::int64_t(from_buffer.size()), r.chans, bytes);
+    const double quotient = double(r.old_rate) / double(r.new_rate);
+    for (std::int64_t n = 0; n < m; ++n)
+      for (int ch = 1; ch <= r.chans; ++ch) ASSERT_EQ(out.get(ch, n), sound::clip_at(buf, ch, quotient * double(n))) << n;
+  }
 }
 
 TEST_F(SoundCommands, CropKeepsTheSelectionAndTheClipboard) {

@@ -242,17 +242,9 @@ void TForm31::convert_format() {
     try {
       if (!Unit31::wasloaded) sound::open_work_stream();
       TFileStream out(sound::work_path("wavez.tmp"), fmCreate);
-      std::vector<std::uint8_t> block;
-      auto put = [&](std::uint8_t byte) {
-        block.push_back(byte);
-        if (block.size() >= 65536) {
-          out.WriteBuffer(block.data(), int(block.size()));
-          block.clear();
-        }
-      };
       const sound::StreamSamples src(*Unit31::ftmpwav, p.old_chans, p.old_bits / 8);
-      sound::convert_format(src, frames, p, put, progress);
-      out.WriteBuffer(block.data(), int(block.size()));
+      sound::convert_format(src, frames, p, [&](const std::uint8_t* bytes, std::size_t n) { out.WriteBuffer(bytes, int(n)); },
+                            progress);
       out.FlushBuffers();
     } catch (const Exception&) {
       ok = false;

@@ -24,19 +24,37 @@ inline std::int64_t converted_frames(std::int64_t frames, int old_rate, int new_
   return old_rate < 1 ? 0 : frames * new_rate / old_rate;
 }
 
-// Writes the converted sound as raw frames into out (appended through put(byte)): each new
-// frame n reads the old sound at old_rate / new_rate * n with interpolation.
-template <class S, class Put>
-void convert_format(const S& src, std::int64_t frames_out, const ConvertParams& p, Put put, const EditProgress& progress) {
+// The value clip_at(in, ch, x) gives at a position x >= 0 whose whole part is a: a whole
+// position reads one sample, any other interpolates in the same long double steps (the step
+// to the next frame is 1, the fraction x - a exact), floored without a call.
+template <class C>
+int sample_at(const C& in, int ch, std::int64_t a, bool whole, long double frac) {
+  const int y1 = in.get(ch, a);
+  if (whole) return y1;
+  const long double s = (long double)y1 + (long double)(in.get(ch, a + 1) - y1) * frac;
+  const std::int64_t f = std::int64_t(s);
+  return int(f - ((long double)f > s ? 1 : 0));
+}
+
+// Writes the converted sound as raw frames through write(const std::uint8_t*, std::size_t), a
+// block of bytes at a time: each new frame n reads the old sound at old_rate / new_rate * n
+// with interpolation.
+template <class S, class Write>
+void convert_format(const S& src, std::int64_t frames_out, const ConvertParams& p, Write write, const EditProgress& progress) {
   const int lo = p.new_bits == 16 ? -32768 : -128, hi = p.new_bits == 16 ? 32767 : 127;
+  const bool wide = p.new_bits == 16;
+  const bool scale = p.normalize && p.old_bits != p.new_bits;
+  std::vector<std::uint8_t> block(std::size_t(1) << 16);
+  std::size_t used = 0;
   auto emit = [&](int v) {
-    if (p.normalize && p.old_bits != p.new_bits) v = p.new_bits == 16 ? v * 256 : v / 256;
+    if (scale) v = wide ? v * 256 : v / 256;
     v = v < lo ? lo : (v > hi ? hi : v);
-    if (p.new_bits == 8) {
-      put(std::uint8_t((v + 128) & 0xFF));
+    if (wide) {
+      block[used] = std::uint8_t(v & 0xFF);
+      block[used + 1] = std::uint8_t((v >> 8) & 0xFF);
+      used += 2;
     } else {
-      put(std::uint8_t(v & 0xFF));
-      put(std::uint8_t((v >> 8) & 0xFF));
+      block[used++] = std::uint8_t((v + 128) & 0xFF);
     }
   };
   Twentieths t(progress, frames_out - 1);
@@ -46,9 +64,16 @@ void convert_format(const S& src, std::int64_t frames_out, const ConvertParams& 
   const double quotient = double(p.old_rate) / double(p.new_rate);
   auto frames = [&](const auto& in, std::int64_t from, std::int64_t to) {
     for (std::int64_t n = from; n < to; ++n) {
+      if (used + 4 > block.size()) {
+        write(block.data(), used);
+        used = 0;
+      }
       const double x = quotient * double(n);
-      const int c1 = clip_at(in, 1, x);
-      const int c2 = p.old_chans == 2 ? clip_at(in, 2, x) : 0;
+      const std::int64_t a = std::int64_t(x);   // x >= 0: the floor
+      const bool whole = double(a) == x;
+      const long double frac = (long double)x - (long double)a;
+      const int c1 = sample_at(in, 1, a, whole, frac);
+      const int c2 = p.old_chans == 2 ? sample_at(in, 2, a, whole, frac) : 0;
       if (p.new_chans == 1) {
         if (p.old_chans == 1) emit(c1);
         else emit(p.to_mono == StereoToMono::Second ? c2 : (p.to_mono == StereoToMono::Mix ? (c1 + c2) / 2 : c1));
@@ -73,6 +98,7 @@ void convert_format(const S& src, std::int64_t frames_out, const ConvertParams& 
   } else {
     frames(src, 0, frames_out);
   }
+  if (used > 0) write(block.data(), used);
 }
 
 // Resamples the first frames of s from old_len to new_len frames in place: frame i takes the
