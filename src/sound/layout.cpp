@@ -288,6 +288,9 @@ void TForm31::Recaption() {
       {Panel14, 921}, {Panel27, 922}, {Panel29, 923}, {Panel18, 924}, {Panel19, 925}, {Panel16, 926},
       {Panel20, 927}, {Panel30, 931}};
   for (const auto& [panel, id] : captions) panel->Caption = G(id);
+  // Text buttons carry their 28 px picture at the left: the caption is fitted beside it.
+  for (TPanel* p : {Panel4, Panel5, Panel6, Panel21, Panel22, Panel15, Panel14, Panel27, Panel29})
+    ui::fit_caption_beside_icon(p, 34);
   Panel3->Hint = G(916);
   Panel3->ShowHint = true;
   Panel7->Hint = G(917);

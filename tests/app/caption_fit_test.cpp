@@ -60,26 +60,15 @@ struct Known {
   const char* reason;
 };
 
-// Faults in the windows of the text tool, the music generator, the sound editor and its
-// sources, the browser, the chat and the tools, being mended with those windows: drop an entry
-// once its window is mended (the test names the entries no fault needs any more).
-constexpr const char* kMendedApart = "known fault, mended with its window";
+// Captions that break a rule on purpose: fixed texts, or a layout the offscreen window cannot
+// have. The test names the entries no fault needs any more.
 const Known kKnown[] = {
     {"TForm23", nullptr, "Russian in English", "the music generator window's own captions are fixed"},
     {"TForm18", nullptr, "runs into another caption", "outlined titles: copies of each a pixel apart"},
     {"TForm10", nullptr, "runs into another caption",
      "the preview lays its pads out when made full screen, which the offscreen window is not"},
     {"TForm25", "ABCАБВ123", "Russian in English", "the font creator's sample shows both alphabets"},
-    {"TForm31", " (Моно 11025 Гц 8 бит)", "Russian in English", kMendedApart},
-    {"TForm31", "0 (1 отс)", "Russian in English", kMendedApart},
-    {"TForm31", "0 отс", "Russian in English", kMendedApart},
-    {"TForm31", "Масштаб: 1/1", "Russian in English", kMendedApart},
-    {"TForm31", "Выделить (ПРОБЕЛ) ", "covered by a picture", kMendedApart},
-    {"TForm31", "Открыть (Ctrl+O) ", "covered by a picture", kMendedApart},
-    {"TForm31", "Перейти (Ctrl+G) ", "covered by a picture", kMendedApart},
-    {"TForm31", "Сохранить (Ctrl+S) ", "covered by a picture", kMendedApart},
-    {"TForm41", "Программа (F3) ", "Russian in English", kMendedApart},
-    {"TForm41", "Создать (Ctrl+N) ", "Russian in English", kMendedApart},
+    {"TForm41", nullptr, "Russian in English", "the 3D editor's panel captions are fixed Russian"},
 };
 
 bool matches(const Known& k, const support::CaptionFault& f) {
