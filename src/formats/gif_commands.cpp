@@ -8,6 +8,7 @@
 #include "formats/byte_routines.h"
 #include "formats/gif_globals.h"
 #include "formats/gif_picture.h"
+#include "formats/picture_read.h"
 #include "canvas/palette/unit3_globals.h"
 #include "platform/bitmap.h"
 #include "platform/dialogs.h"
@@ -22,29 +23,14 @@
 
 namespace {
 
-// The progress strip follows a codec between two whole steps.
+// The main window's progress strip follows a codec between two whole steps.
 formats::GifProgressFn strip_progress(TForm1* form, std::int32_t caption) {
-  AnsiString title;
-  Lg::GR(caption, title);
-  return [form, title, started = false](std::int64_t done, std::int64_t total) mutable {
-    const int top = int(std::min<std::int64_t>(total, 0x7FFFFFFF));
-    if (!started) {
-      form->PrepareProgressBar(title, 0, top, 0);
-      started = true;
-    }
-    form->SetProgressBar(int(std::min<std::int64_t>(done, top)));
-  };
+  return formats::strip_progress(formats::window_strip(*form), caption);
 }
 
 // The option that paints a file's transparent entry with the foreground colour stored before the read.
 void fill_transparent_option(TForm1* form, formats::GifReadOptions& opt) {
   if (form->GIF5 && form->GIF5->Checked) opt.transparent_colour = Unit1::lastfc;
-}
-
-// A read that failed on the way raises, as a stream error would; the picture is as it was.
-void raise_read_failure(const formats::GifFileRead& r, const AnsiString& fnaa) {
-  if (r.unreadable) throw EFOpenError("Cannot open file \"" + fnaa + "\"");
-  throw EInOutError("Cannot read the GIF file \"" + fnaa + "\"");
 }
 
 }  // namespace
@@ -93,7 +79,7 @@ void TForm1::OpenGIF(const AnsiString& fnaa, bool repbm, bool oldtrans, int oldt
   if (!Unit1::bm256) Unit1::bm256 = Lg::TBC();
   const formats::GifFileRead r = formats::open_gif_file(fnaa, opt, *Unit1::bm256, Unit1::Palette);
   // A file without the signature is passed over silently; the caller sees nothing changed.
-  if (!r.ok() && r.read.error != formats::CodecError::BadSignature) raise_read_failure(r, fnaa);
+  if (!r.ok() && r.read.error != formats::CodecError::BadSignature) formats::raise_gif_read_failure(r, fnaa);
 }
 
 void TForm1::SaveGIF(const AnsiString& fnaa, bool transpa, int transcolor, bool userelpos, int bmx, int bmy,
@@ -121,12 +107,7 @@ void TForm1::LoadGIFto24BMP(TBitmap* tmpbmp, const AnsiString& fnaa) {
   opt.progress = strip_progress(this, 319);
   Unit1::lastfc = GetPalCol(Unit1::FC);
   fill_transparent_option(this, opt);
-  const formats::GifFileRead r = formats::load_gif_to_bitmap(fnaa, opt, *tmpbmp);
-  // Unlike a silent pass, a file that is not a GIF or holds no image is an open error here: the
-  // caller would otherwise show the previous picture as if it were the file's.
-  if (r.ok() && !r.read.image_read) throw EInvalidGraphic("The GIF file holds no image");
-  if (r.read.error == formats::CodecError::BadSignature) throw EInvalidGraphic("Not a GIF file");
-  if (!r.ok()) raise_read_failure(r, fnaa);
+  formats::read_gif_picture(*tmpbmp, fnaa, opt);
 }
 
 int TForm1::Readb(formats::ByteStream& f) { return formats::Readb(f); }

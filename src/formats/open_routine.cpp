@@ -13,13 +13,10 @@
 #include "canvas/shell/list_choice.h"
 #include "canvas/picture/session_strip_kernel.h"
 #include "canvas/unit1_globals.h"
-#include "formats/bitmap_image.h"
 #include "formats/form17.h"
-#include "formats/codecs/ico.h"
+#include "formats/gif_globals.h"
+#include "formats/picture_read.h"
 #include "formats/codecs/image.h"
-#include "formats/codecs/jpeg_codec.h"
-#include "formats/codecs/png_codec.h"
-#include "formats/codecs/wbmp.h"
 #include "platform/bitmap.h"
 #include "platform/clipboard.h"
 #include "platform/com_controls.h"
@@ -42,48 +39,6 @@ const char* const kOpenFilter = "BMP,JPG,GIF,PNG,ICO,WBMP|*.ICO;*.BMP;*.JPG;*.GI
 
 std::filesystem::path in_program_folder(const char* name) {
   return std::filesystem::path(platform::program_folder()) / name;
-}
-
-[[noreturn]] void refuse(const char* why, const AnsiString& fnaa) {
-  throw EInvalidGraphic(AnsiString(why) + " \"" + fnaa + "\"");
-}
-
-// A codec's picture as a new 32-bit work bitmap; a failed read raises.
-TBitmap* bitmap_of(const formats::Image32& img) {
-  TBitmap* b = Lg::TBC();
-  try {
-    formats::assign_image(*b, img);
-  } catch (...) {
-    Lg::fo(b);
-    throw;
-  }
-  return b;
-}
-
-std::vector<std::uint8_t> file_bytes(const AnsiString& fnaa) {
-  std::vector<std::uint8_t> bytes;
-  if (!formats::read_file(fnaa.ToUtf8(), bytes)) throw EFOpenError("Cannot open file \"" + fnaa + "\"");
-  return bytes;
-}
-
-TBitmap* decoded(const formats::Decoded<formats::Image32>& d, const AnsiString& fnaa) {
-  if (!d.ok()) refuse("Cannot read the picture file", fnaa);
-  return bitmap_of(d.image);
-}
-
-// A JPEG decoded straight into a new work bitmap, with no picture in between; a failed read raises.
-TBitmap* jpeg_bitmap(const std::vector<std::uint8_t>& bytes, const AnsiString& fnaa) {
-  TBitmap* b = Lg::TBC();
-  const formats::RowTarget target{[b](int w, int h) {
-                                    b->SetSize(w, h);
-                                    return true;
-                                  },
-                                  [b](int y) { return b->row32(y); }};
-  if (formats::read_jpeg_bgr(bytes, target) != formats::CodecError::None) {
-    Lg::fo(b);
-    refuse("Cannot read the picture file", fnaa);
-  }
-  return b;
 }
 
 // A session file, read whole into a new bitmap; nullptr when it is missing, unreadable or empty.
@@ -212,52 +167,21 @@ void TForm1::RecreateandPaintTempBM(TBitmap* tbm) {
   ZeroBMpointers();
 }
 
+formats::StripFeed formats::window_strip(TForm1& form) {
+  return {[&form](const AnsiString& caption, int min, int max, int cur) { form.PrepareProgressBar(caption, min, max, cur); },
+          [&form](int max) { form.pb->Max = max; },
+          [&form](int position) { form.SetProgressBar(position); }};
+}
+
 TBitmap* TForm1::LoadAnyFile(const AnsiString& fnaa) {
-  const std::string path = fnaa.ToUtf8();
-  TBitmap* b = nullptr;
-  switch (formats::open_kind(path)) {
-    case formats::OpenKind::Png: {
-      const auto bytes = file_bytes(fnaa);
-      PrepareProgressBar(ui::gr_text(527), 0, 1, 0);
-      formats::PngRead r = formats::read_png(bytes, [this](std::int64_t done, std::int64_t total) {
-        pb->Max = int(std::min<std::int64_t>(total, 0x7FFFFFFF));
-        SetProgressBar(int(std::min<std::int64_t>(done, 0x7FFFFFFF)));
-      });
-      if (!r.ok()) refuse("Cannot read the PNG file", fnaa);
-      Unit1::IsPNGmasked = r.masked;
-      // Each branch its own call: a conditional between a new picture and r.image would copy it.
-      b = Unit1::LoadPNGmask && r.masked ? bitmap_of(formats::png_alpha_picture(r.image)) : bitmap_of(r.image);
-      SetProgressBar(r.image.height);
-      break;
-    }
-    case formats::OpenKind::Gif:
-      b = Lg::TBC();
-      try {
-        LoadGIFto24BMP(b, fnaa);
-      } catch (...) {
-        Lg::fo(b);
-        throw;
-      }
-      break;
-    case formats::OpenKind::Wbmp: b = decoded(formats::read_wbmp(file_bytes(fnaa)), fnaa); break;
-    case formats::OpenKind::Jpg: b = jpeg_bitmap(file_bytes(fnaa), fnaa); break;
-    case formats::OpenKind::Ico:
-      b = decoded(formats::read_ico(file_bytes(fnaa)), fnaa);
-      b->TransparentColor = TColor(formats::kIcoBackground);
-      break;
-    case formats::OpenKind::Bmp:
-      b = Lg::TBC();
-      try {
-        b->LoadFromFile(fnaa);
-        if (b->Width < 1 || b->Height < 1) refuse("Cannot read the picture file", fnaa);
-      } catch (...) {
-        Lg::fo(b);
-        throw;
-      }
-      break;
+  formats::PictureReadOptions opt;
+  opt.strip = formats::window_strip(*this);
+  if (formats::open_kind(fnaa.ToUtf8()) == formats::OpenKind::Gif) {
+    // A GIF's transparent entry may take the foreground colour, stored before the read.
+    Unit1::lastfc = GetPalCol(Unit1::FC);
+    if (GIF5 && GIF5->Checked) opt.gif_transparent_colour = Unit1::lastfc;
   }
-  if (b->PixelFormat != pf32bit) b->PixelFormat = pf32bit;
-  return b;
+  return formats::read_picture_file(fnaa, opt);
 }
 
 void TForm1::N6Click(TObject* Sender) {

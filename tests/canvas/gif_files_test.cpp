@@ -12,41 +12,29 @@
 #include "platform/bitmap.h"
 #include "platform/menus.h"
 #include "platform/std_controls.h"
+#include "support/main_form.h"
 #include "ui/lg.h"
+#include "ui/lg_helpers.h"
 
 namespace {
 
-TForm1* main_window() {
-  if (!Form1) Application->CreateForm(Form1);
-  return Form1;
-}
-
-// A 3 x 2 index plane and a palette of its own as the picture, given back afterwards.
-class GifCommands : public testing::Test {
+// A fresh main window with a 3 x 2 index plane and a palette of its own as the picture.
+class GifCommands : public support::MainWindowFixture {
 protected:
   void SetUp() override {
+    support::MainWindowFixture::SetUp();
     std::string tmpl = (std::filesystem::temp_directory_path() / "gifformXXXXXX").string();
     m_dir = mkdtemp(tmpl.data());
     m_plane.SetSize(3, 2);
     for (int y = 0; y < 2; ++y)
       for (int x = 0; x < 3; ++x) m_plane.row32(y)[x] = platform::pixel_of(RGB(x + 3 * y, 0, 0));
+    Lg::fo(Unit1::bm256);
     Unit1::bm256 = &m_plane;
     for (int i = 0; i < 768; ++i) Unit1::Palette[std::size_t(i)] = (i * 3) & 255;
     m_palette = Unit1::Palette;
   }
   void TearDown() override {
-    Unit1::bm256 = m_saved_plane;
-    Unit1::Palette = m_saved_palette;
-    Unit1::bppx = m_bppx;
-    Unit1::curgifdelay = m_delay;
-    Unit1::curgifclr = m_clr;
-    Unit1::curgiftrans = m_trans;
-    Unit1::curgiftranscol = m_transcol;
-    Unit1::lbgindex = m_lbgindex;
-    Unit1::interlace = m_interlace;
-    Unit1::lastgifclrpos = m_clrpos;
-    Unit1::lastgifclrbyt = m_clrbyt;
-    Unit1::lastfc = m_lastfc;
+    Unit1::bm256 = nullptr;   // the plane is the fixture's own, not the window's to free
     std::filesystem::remove_all(m_dir);
   }
 
@@ -61,14 +49,6 @@ protected:
   }
   int plane_index(int x, int y) const { return platform::color_of(Unit1::bm256->row32(y)[x]) & 255; }
 
-  TBitmap* m_saved_plane = Unit1::bm256;
-  core::Palette768 m_saved_palette = Unit1::Palette;
-  int m_bppx = Unit1::bppx, m_delay = Unit1::curgifdelay, m_clr = Unit1::curgifclr;
-  bool m_trans = Unit1::curgiftrans;
-  int m_transcol = Unit1::curgiftranscol, m_lbgindex = Unit1::lbgindex, m_clrbyt = Unit1::lastgifclrbyt;
-  bool m_interlace = Unit1::interlace;
-  std::int32_t m_lastfc = Unit1::lastfc;
-  std::int64_t m_clrpos = Unit1::lastgifclrpos;
   std::filesystem::path m_dir;
   TBitmap m_plane;
   core::Palette768 m_palette{};
@@ -86,7 +66,7 @@ std::vector<std::uint8_t> gif_of(int w, int h, std::uint8_t first, bool keyed) {
 }
 
 TEST_F(GifCommands, OpenGifReplacesThePictureStateAndShowsProgress) {
-  TForm1* f = main_window();
+  TForm1* f = Unit1::Form1;
   put("a.gif", gif_of(4, 5, 9, true));
   f->OpenGIF(path("a.gif"), true, false, 0, false, false);
   EXPECT_EQ(Unit1::bm256->Width, 4);
@@ -102,7 +82,7 @@ TEST_F(GifCommands, OpenGifReplacesThePictureStateAndShowsProgress) {
 }
 
 TEST_F(GifCommands, FailedOpensKeepPaletteAndPlane) {
-  TForm1* f = main_window();
+  TForm1* f = Unit1::Form1;
   auto cut = gif_of(4, 5, 9, false);
   cut.resize(200);  // inside the colour table
   put("cut.gif", cut);
@@ -122,7 +102,7 @@ TEST_F(GifCommands, FailedOpensKeepPaletteAndPlane) {
 }
 
 TEST_F(GifCommands, LoadGifTo24BmpRendersTheFileAndKeepsThePicture) {
-  TForm1* f = main_window();
+  TForm1* f = Unit1::Form1;
   const bool mode = Unit1::OldMode;
   Unit1::OldMode = true;
   put("b.gif", gif_of(2, 3, 4, false));
@@ -137,7 +117,7 @@ TEST_F(GifCommands, LoadGifTo24BmpRendersTheFileAndKeepsThePicture) {
 }
 
 TEST_F(GifCommands, TransparentPixelsTakeTheForegroundColourWhenTheOptionIsOn) {
-  TForm1* f = main_window();
+  TForm1* f = Unit1::Form1;
   TMenuItem option(nullptr);
   option.Checked = true;
   f->GIF5 = &option;
@@ -164,7 +144,7 @@ TEST_F(GifCommands, TransparentPixelsTakeTheForegroundColourWhenTheOptionIsOn) {
 }
 
 TEST_F(GifCommands, SaveGifWritesThePlaneWithTheFrameGlobals) {
-  TForm1* f = main_window();
+  TForm1* f = Unit1::Form1;
   Unit1::bppx = 3;
   Unit1::curgifdelay = 70;
   Unit1::curgifclr = 1;
@@ -186,7 +166,7 @@ TEST_F(GifCommands, SaveGifWritesThePlaneWithTheFrameGlobals) {
 }
 
 TEST_F(GifCommands, ByteRoutinesOfTheMainWindow) {
-  TForm1* f = main_window();
+  TForm1* f = Unit1::Form1;
   formats::MemoryStream s;
   f->Writeb(s, 0x141);
   EXPECT_EQ(f->WriteInt4(s, 0x0A0B0C0D, 1), 5);

@@ -18,7 +18,7 @@
 namespace {
 
 TForm1* with_list_window() {
-  TForm1* f = support::main_form();
+  TForm1* f = Unit1::Form1;
   if (!Unit9::Form9) Application->CreateForm(Unit9::Form9);
   platform::clear_modal_answers();
   return f;
@@ -29,7 +29,10 @@ void answer_row(int row, int result = mrOk) { support::answer_list_row(row, resu
 
 }  // namespace
 
-TEST(MethodChoice, RowsCheckTheirItems) {
+class MethodChoice : public support::MainWindowFixture {};
+using ModeQuestions = MethodChoice;
+
+TEST_F(MethodChoice, RowsCheckTheirItems) {
   TForm1* f = with_list_window();
   struct Row { int row; int code; };
   const Row rows[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {9, 9}, {11, 11}, {1, 1}};
@@ -43,7 +46,7 @@ TEST(MethodChoice, RowsCheckTheirItems) {
   EXPECT_EQ(platform::queued_modal_answers(), 0);
 }
 
-TEST(MethodChoice, CancelChangesNothing) {
+TEST_F(MethodChoice, CancelChangesNothing) {
   TForm1* f = with_list_window();
   answer_row(10);
   ASSERT_TRUE(f->CallAdaptInterp());
@@ -53,7 +56,7 @@ TEST(MethodChoice, CancelChangesNothing) {
   f->UNI1Click(nullptr);
 }
 
-TEST(MethodChoice, SkipFlagsAskTheShortMenuOrNothing) {
+TEST_F(MethodChoice, SkipFlagsAskTheShortMenuOrNothing) {
   TForm1* f = with_list_window();
   f->UNI1Click(nullptr);
   f->UNI21Click(nullptr);
@@ -83,7 +86,7 @@ TForm1* with_dialogs() {
 }
 }  // namespace
 
-TEST(ModeQuestions, ConvertOnlyAfterYesAndAChosenMethod) {
+TEST_F(ModeQuestions, ConvertOnlyAfterYesAndAChosenMethod) {
   TForm1* f = with_dialogs();
   f->N2Click(f->Image4);
   platform::queue_modal_result(mrCancel);   // "no"
@@ -113,7 +116,7 @@ TEST(ModeQuestions, ConvertOnlyAfterYesAndAChosenMethod) {
   f->UNI1Click(nullptr);
 }
 
-TEST(ModeQuestions, ExcludingColoursFromAOneColourPictureStopsWithAMessage) {
+TEST_F(ModeQuestions, ExcludingColoursFromAOneColourPictureStopsWithAMessage) {
   TForm1* f = with_dialogs();
   f->N2Click(f->Image4);
   platform::queue_modal_result(mrOk);

@@ -34,7 +34,7 @@ core::Palette768 marked_palette() {
 // An 8-bit picture of 10 x 6 with colours 5 and 9, a marked palette, a small selection and an
 // undo point of that picture.
 TForm1* known_state() {
-  TForm1* f = support::main_form();
+  TForm1* f = Unit1::Form1;
   Lg::fo(Unit1::cbm);
   Lg::fo(Unit1::cbm256);
   Unit1::wascb = false;
@@ -76,7 +76,10 @@ void answer_dialog(int w, int h, TRadioButton* mode, TRadioButton* palette) {
 
 }  // namespace
 
-TEST(NewPicture, VariantsWithoutDialog) {
+class NewPicture : public support::MainWindowFixture {};
+using NewPictureDialog = NewPicture;
+
+TEST_F(NewPicture, VariantsWithoutDialog) {
   struct Row {
     const char* sender;
     bool eight_bit_before;   // OldMode as the caller leaves it
@@ -126,7 +129,7 @@ TEST(NewPicture, VariantsWithoutDialog) {
   }
 }
 
-TEST(NewPicture, CreateFileInEightBitModeWithCga4) {
+TEST_F(NewPicture, CreateFileInEightBitModeWithCga4) {
   support::ModalAnswersGuard answers;
   TForm1* f = known_state();
   Unit1::curopndfile = "old.bmp";
@@ -160,7 +163,7 @@ TEST(NewPicture, CreateFileInEightBitModeWithCga4) {
   EXPECT_EQ(Unit1::Palette[3 * 1 + 1], 0xFF);
 }
 
-TEST(NewPicture, CreateFileInTwentyFourBitModeStillTakesThePalette) {
+TEST_F(NewPicture, CreateFileInTwentyFourBitModeStillTakesThePalette) {
   support::ModalAnswersGuard answers;
   TForm1* f = known_state();
   f->CreateCB(2, 2);
@@ -174,7 +177,7 @@ TEST(NewPicture, CreateFileInTwentyFourBitModeStillTakesThePalette) {
   EXPECT_TRUE(Unit1::wascb);   // only a change to 8 bits drops the clipboard
 }
 
-TEST(NewPicture, CreateFileFromTwentyFourToEightBitsDropsTheClipboard) {
+TEST_F(NewPicture, CreateFileFromTwentyFourToEightBitsDropsTheClipboard) {
   support::ModalAnswersGuard answers;
   TForm1* f = known_state();
   Unit1::OldMode = false;
@@ -189,7 +192,7 @@ TEST(NewPicture, CreateFileFromTwentyFourToEightBitsDropsTheClipboard) {
   EXPECT_EQ(Unit1::BC, 15);
 }
 
-TEST(NewPicture, CancelChangesNothingButTheFlag) {
+TEST_F(NewPicture, CancelChangesNothingButTheFlag) {
   support::ModalAnswersGuard answers;
   TForm1* f = known_state();
   platform::queue_modal_result(mrCancel);
@@ -202,7 +205,7 @@ TEST(NewPicture, CancelChangesNothingButTheFlag) {
   EXPECT_EQ(Unit1::SelW, 2);
 }
 
-TEST(NewPicture, CanvasAndRasterDialogsKeepModeColoursAndPalette) {
+TEST_F(NewPicture, CanvasAndRasterDialogsKeepModeColoursAndPalette) {
   support::ModalAnswersGuard answers;
   for (const char* sender : {"Image10", "Image11"}) {
     SCOPED_TRACE(sender);
@@ -231,7 +234,7 @@ TEST(NewPicture, CanvasAndRasterDialogsKeepModeColoursAndPalette) {
   }
 }
 
-TEST(NewPicture, SizesBelowOneOrTooLargeAreRefused) {
+TEST_F(NewPicture, SizesBelowOneOrTooLargeAreRefused) {
   support::ModalAnswersGuard answers;
   const int sizes[][2] = {{0, 5}, {5, -1}, {200000, 200000}};
   for (const auto& s : sizes) {
@@ -257,8 +260,7 @@ TEST(NewPicture, SizesBelowOneOrTooLargeAreRefused) {
   EXPECT_EQ(width(), 10);
 }
 
-TEST(NewPictureDialog, KeepProportions) {
-  support::main_form();
+TEST_F(NewPictureDialog, KeepProportions) {
   Form2->Show();
   Unit2::saveprop = false;
   Form2->SpinEdit1->Value = 400;
@@ -281,9 +283,8 @@ TEST(NewPictureDialog, KeepProportions) {
   Form2->Hide();
 }
 
-TEST(NewPictureDialog, EnterConfirmsAndEscapeCancels) {
+TEST_F(NewPictureDialog, EnterConfirmsAndEscapeCancels) {
   support::ModalAnswersGuard answers;
-  support::main_form();
   for (const auto& [key, result] : {std::pair{char(13), int(mrOk)}, std::pair{char(27), int(mrCancel)}}) {
     platform::queue_modal_answer({0, [k = key] {
                                     char c = k;
@@ -294,8 +295,7 @@ TEST(NewPictureDialog, EnterConfirmsAndEscapeCancels) {
   }
 }
 
-TEST(NewPictureDialog, PreviewShowsTheChosenPaletteInEqualColumns) {
-  support::main_form();
+TEST_F(NewPictureDialog, PreviewShowsTheChosenPaletteInEqualColumns) {
   Form2->RadioButton9->Checked = true;   // CGA 4: four columns of 128
   EXPECT_EQ(Unit2::palres, "palcga4");
   TBitmap* strip = Form2->Image3->Picture->Bitmap;

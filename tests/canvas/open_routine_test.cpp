@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 namespace {
 
 TForm1* form() {
-  TForm1* f = support::main_form();
+  TForm1* f = Unit1::Form1;
   if (!Unit12::Form12) Unit12::Form12 = new TForm12(Application);
   if (!Unit9::Form9) Application->CreateForm(Unit9::Form9);
   return f;
@@ -70,7 +70,11 @@ const std::string kRgbRow = "-size 1x1 xc:'#FF0000' xc:'#00FF00' xc:'#0000FF' +a
 
 }  // namespace
 
-TEST(OpenRoutine, PictureFilesOpenWithTheirPixels) {
+class OpenRoutine : public support::MainWindowFixture {};
+using SelectionBorders = OpenRoutine;
+using SessionRestore = OpenRoutine;
+
+TEST_F(OpenRoutine, PictureFilesOpenWithTheirPixels) {
   support::TempProgramFolder home;
   support::ModalAnswersGuard answers;
   TForm1* f = fresh_picture();
@@ -112,7 +116,7 @@ TEST(OpenRoutine, PictureFilesOpenWithTheirPixels) {
   (void)f;
 }
 
-TEST(OpenRoutine, IconTransparencyBecomesTheKeyColour) {
+TEST_F(OpenRoutine, IconTransparencyBecomesTheKeyColour) {
   support::TempProgramFolder home;
   fresh_picture();
   const std::string file = home.file("i.ico");
@@ -124,7 +128,7 @@ TEST(OpenRoutine, IconTransparencyBecomesTheKeyColour) {
   EXPECT_EQ(px(Unit1::bm, 1, 0), kGreen);
 }
 
-TEST(OpenRoutine, BadFilesAreAnOpenErrorAndChangeNothing) {
+TEST_F(OpenRoutine, BadFilesAreAnOpenErrorAndChangeNothing) {
   support::TempProgramFolder home;
   TForm1* f = fresh_picture();
   convert(kRgbRow + " JPG:" + home.file("photo.jpeg"));
@@ -161,7 +165,7 @@ TEST(OpenRoutine, BadFilesAreAnOpenErrorAndChangeNothing) {
   }
 }
 
-TEST(OpenRoutine, NumericFileNameSetsTheFrameNumberAndItsLetter) {
+TEST_F(OpenRoutine, NumericFileNameSetsTheFrameNumberAndItsLetter) {
   support::TempProgramFolder home;
   TForm1* f = fresh_picture();
   struct Row { const char* name; bool dialog; const char* number; int letter; int charset; };
@@ -196,7 +200,7 @@ TEST(OpenRoutine, NumericFileNameSetsTheFrameNumberAndItsLetter) {
   Unit1::ld = false;
 }
 
-TEST(OpenRoutine, FileIntoTheBufferKeepsThePicture) {
+TEST_F(OpenRoutine, FileIntoTheBufferKeepsThePicture) {
   support::TempProgramFolder home;
   TForm1* f = fresh_picture();
   convert(kRgbRow + " PNG24:" + home.file("b.png"));
@@ -212,7 +216,7 @@ TEST(OpenRoutine, FileIntoTheBufferKeepsThePicture) {
   EXPECT_EQ(Unit1::cx, 7.5L);
 }
 
-TEST(OpenRoutine, EightBitOpenMatchesColoursIntoTheIndexPlane) {
+TEST_F(OpenRoutine, EightBitOpenMatchesColoursIntoTheIndexPlane) {
   support::TempProgramFolder home;
   TForm1* f = fresh_picture();
   Unit1::OldMode = true;
@@ -229,7 +233,7 @@ TEST(OpenRoutine, EightBitOpenMatchesColoursIntoTheIndexPlane) {
   Unit1::OldMode = false;
 }
 
-TEST(OpenRoutine, TransparentPngAsksWhatToLoad) {
+TEST_F(OpenRoutine, TransparentPngAsksWhatToLoad) {
   support::TempProgramFolder home;
   support::ModalAnswersGuard answers;
   TForm1* f = fresh_picture();
@@ -260,7 +264,7 @@ TEST(OpenRoutine, TransparentPngAsksWhatToLoad) {
   (void)pick;
 }
 
-TEST(SelectionBorders, AreKeptInsideThePicture) {
+TEST_F(SelectionBorders, AreKeptInsideThePicture) {
   TForm1* f = fresh_picture();
   f->N2Click(f->Image4);
   Unit1::bm->SetSize(20, 10);
@@ -289,7 +293,7 @@ TEST(SelectionBorders, AreKeptInsideThePicture) {
 
 // ---- session files
 
-TEST(SessionRestore, RoundTripsInBothModes) {
+TEST_F(SessionRestore, RoundTripsInBothModes) {
   for (bool eight : {false, true}) {
     for (const char* key : {"/rs", "/r"}) {
       SCOPED_TRACE(std::string(eight ? "8-bit " : "24-bit ") + key);
@@ -340,7 +344,7 @@ TEST(SessionRestore, RoundTripsInBothModes) {
   Unit1::OldMode = false;
 }
 
-TEST(SessionRestore, BrokenOrForeignFilesKeepPlanesAndModeConsistent) {
+TEST_F(SessionRestore, BrokenOrForeignFilesKeepPlanesAndModeConsistent) {
   support::TempProgramFolder home;
   TForm1* f = fresh_picture();
   auto write = [&home](const char* name, int w, int h, int colour) {
@@ -400,7 +404,7 @@ TEST(SessionRestore, BrokenOrForeignFilesKeepPlanesAndModeConsistent) {
   Unit1::FC = 0;
 }
 
-TEST(SessionRestore, CommandLineOpensTheJoinedRequest) {
+TEST_F(SessionRestore, CommandLineOpensTheJoinedRequest) {
   support::TempProgramFolder home;
   TForm1* f = fresh_picture();
   convert(kRgbRow + " BMP3:'" + home.file("two words.bmp") + "'");

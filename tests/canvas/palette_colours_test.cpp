@@ -9,24 +9,10 @@
 #include "platform/std_controls.h"
 #include "support/main_form.h"
 
-namespace {
-// Leaves the mode, size code and adaptation items as they were.
-struct ModeGuard {
-  bool mode = Unit1::OldMode;
-  int code = Unit1::unipalcc;
-  bool simple = Unit1::Form1 ? bool(Unit1::Form1->UNI11->Checked) : false;
-  ~ModeGuard() {
-    Unit1::OldMode = mode;
-    Unit1::unipalcc = code;
-    Unit1::Form1->UNI11->Checked = simple;
-    Unit1::Form1->UNI21->Checked = !simple;
-  }
-};
-}  // namespace
+class PaletteColours : public support::MainWindowFixture {};
 
-TEST(PaletteColours, TwentyFourBitModeTakesColoursAsTheyAre) {
-  TForm1* f = support::main_form();
-  ModeGuard guard;
+TEST_F(PaletteColours, TwentyFourBitModeTakesColoursAsTheyAre) {
+  TForm1* f = Unit1::Form1;
   Unit1::OldMode = false;
   EXPECT_EQ(f->GetUniCol(0x112, 0x34, 0x56), 0x00563412);   // low bytes
   EXPECT_EQ(f->GetUniCol24(0x00563412), 0x00563412);
@@ -35,9 +21,8 @@ TEST(PaletteColours, TwentyFourBitModeTakesColoursAsTheyAre) {
   EXPECT_TRUE(f->IsUniPal());
 }
 
-TEST(PaletteColours, EightBitModeSnapsOntoTheUniPalette) {
-  TForm1* f = support::main_form();
-  ModeGuard guard;
+TEST_F(PaletteColours, EightBitModeSnapsOntoTheUniPalette) {
+  TForm1* f = Unit1::Form1;
   Unit1::OldMode = true;
   Unit1::unipalcc = 0;
   f->UNI11->Checked = true;

@@ -22,7 +22,7 @@ namespace {
 
 // A new 24-bit picture of 640 by 480 with a drawn pattern: bands of UNI colours and a ramp.
 TForm1* drawn_24bit_picture() {
-  TForm1* f = support::main_form();
+  TForm1* f = Unit1::Form1;
   f->N2Click(f->Image4);
   f->UNI11Click(nullptr);
   f->UNI1Click(nullptr);
@@ -46,7 +46,12 @@ AnsiString gr(int id) {
 
 }  // namespace
 
-TEST(PictureModes, ConversionBothWaysKeepsPixelsAndUndoGivesBackThePictureBefore) {
+class PictureModes : public support::MainWindowFixture {};
+using PicturePasses = PictureModes;
+using PaletteExchange = PictureModes;
+using Minipalette = PictureModes;
+
+TEST_F(PictureModes, ConversionBothWaysKeepsPixelsAndUndoGivesBackThePictureBefore) {
   TForm1* f = drawn_24bit_picture();
   const std::vector<std::int32_t> drawn = picture();
 
@@ -89,7 +94,7 @@ TEST(PictureModes, ConversionBothWaysKeepsPixelsAndUndoGivesBackThePictureBefore
   EXPECT_EQ(picture(), eight);
 }
 
-TEST(PictureModes, CurrentPaletteMethodKeepsThePalette) {
+TEST_F(PictureModes, CurrentPaletteMethodKeepsThePalette) {
   TForm1* f = drawn_24bit_picture();
   core::Palette768 pal{};
   for (int i = 0; i < 256; ++i) pal[3 * i] = i, pal[3 * i + 1] = 255 - i, pal[3 * i + 2] = (i * 7) & 255;
@@ -106,7 +111,7 @@ TEST(PictureModes, CurrentPaletteMethodKeepsThePalette) {
   f->UNI1Click(nullptr);
 }
 
-TEST(PictureModes, RecreateWithNewPalRedrawsFromTheIndexPlane) {
+TEST_F(PictureModes, RecreateWithNewPalRedrawsFromTheIndexPlane) {
   TForm1* f = drawn_24bit_picture();
   f->convert_picture_mode();
   for (int i = 0; i < 768; ++i) Unit1::Palette[i] = 255 - Unit1::Palette[i];
@@ -117,8 +122,8 @@ TEST(PictureModes, RecreateWithNewPalRedrawsFromTheIndexPlane) {
     ASSERT_EQ(now[k], core::palette_colour(Unit1::Palette, plane[k]));
 }
 
-TEST(PictureModes, CompactionMovesEveryHolderOfAnIndex) {
-  TForm1* f = support::main_form();
+TEST_F(PictureModes, CompactionMovesEveryHolderOfAnIndex) {
+  TForm1* f = Unit1::Form1;
   f->N2Click(f->Image4);
   f->convert_picture_mode();   // an 8-bit picture
   for (int i = 0; i < 768; ++i) Unit1::Palette[i] = (i * 5) % 256;
@@ -146,8 +151,8 @@ TEST(PictureModes, CompactionMovesEveryHolderOfAnIndex) {
   Unit1::wascb = false;
 }
 
-TEST(PictureModes, MenuItemsOfAdaptationSizeAndMethod) {
-  TForm1* f = support::main_form();
+TEST_F(PictureModes, MenuItemsOfAdaptationSizeAndMethod) {
+  TForm1* f = Unit1::Form1;
   f->UNI21Click(nullptr);
   f->UNI21Click(nullptr);   // the checked one stays checked
   EXPECT_TRUE(f->UNI21->Checked);
@@ -177,8 +182,8 @@ TEST(PictureModes, MenuItemsOfAdaptationSizeAndMethod) {
   EXPECT_EQ(f->checked_match_code(), canvas::kUniSimple);
 }
 
-TEST(PictureModes, ModeChangeClearsPictureAndClipboard) {
-  TForm1* f = support::main_form();
+TEST_F(PictureModes, ModeChangeClearsPictureAndClipboard) {
+  TForm1* f = Unit1::Form1;
   f->N2Click(f->Image4);
   f->SetPica(5, 5, RGB(1, 2, 3));
   f->CreateCB(3, 3);
@@ -201,8 +206,8 @@ TEST(PictureModes, ModeChangeClearsPictureAndClipboard) {
   EXPECT_EQ(AnsiString(f->Label18->Caption), gr(43));
 }
 
-TEST(PicturePasses, InjectionAndToneMergingWorkOnTheSelection) {
-  TForm1* f = support::main_form();
+TEST_F(PicturePasses, InjectionAndToneMergingWorkOnTheSelection) {
+  TForm1* f = Unit1::Form1;
   f->N2Click(f->Image4);   // white, 24-bit
   f->SetPica(1, 1, RGB(240, 10, 10));
   f->SetPica(2, 1, RGB(3, 1, 255));
@@ -227,7 +232,7 @@ TEST(PicturePasses, InjectionAndToneMergingWorkOnTheSelection) {
   EXPECT_EQ(f->GetPica(5, 5), RGB(240, 10, 10));
 }
 
-TEST(PaletteExchange, PrepareHandsOverAndCheckTakesBackWithAnUndoPoint) {
+TEST_F(PaletteExchange, PrepareHandsOverAndCheckTakesBackWithAnUndoPoint) {
   TForm1* f = drawn_24bit_picture();
   f->convert_picture_mode();   // 8-bit, UNI 256
   Unit1::FC = 3, Unit1::BC = 200;
@@ -259,8 +264,8 @@ TEST(PaletteExchange, PrepareHandsOverAndCheckTakesBackWithAnUndoPoint) {
   EXPECT_NE(Unit1::Palette[9], 1);
 }
 
-TEST(Minipalette, AnchorCycleAndToggles) {
-  TForm1* f = support::main_form();
+TEST_F(Minipalette, AnchorCycleAndToggles) {
+  TForm1* f = Unit1::Form1;
   f->N177Click(nullptr);
   EXPECT_EQ(int(f->Panel49->Left), f->Shape2->Left + 59);
   EXPECT_EQ(int(f->Panel49->Top), 2);
@@ -285,7 +290,7 @@ TEST(Minipalette, AnchorCycleAndToggles) {
   EXPECT_FALSE(f->Panel49->Visible);
 }
 
-TEST(PaletteExchange, OkTakesTheWindowsPaletteBackCancelDoesNot) {
+TEST_F(PaletteExchange, OkTakesTheWindowsPaletteBackCancelDoesNot) {
   support::ModalAnswersGuard answers;
   TForm1* f = drawn_24bit_picture();
   f->convert_picture_mode();
@@ -325,7 +330,7 @@ TEST(PaletteExchange, OkTakesTheWindowsPaletteBackCancelDoesNot) {
   EXPECT_EQ(answers.remaining(), 0);
 }
 
-TEST(Minipalette, ShowsThePaletteGridAndForwardsItsClicks) {
+TEST_F(Minipalette, ShowsThePaletteGridAndForwardsItsClicks) {
   support::ModalAnswersGuard answers;
   TForm1* f = drawn_24bit_picture();
   f->convert_picture_mode();
@@ -380,7 +385,7 @@ TEST(Minipalette, ShowsThePaletteGridAndForwardsItsClicks) {
 }
 
 // A 24-bit colour set elsewhere (the eyedropper) survives the refresh of the shown minipalette.
-TEST(Minipalette, RefreshKeepsAColourPickedElsewhereIn24BitMode) {
+TEST_F(Minipalette, RefreshKeepsAColourPickedElsewhereIn24BitMode) {
   TForm1* f = drawn_24bit_picture();
   f->N173->Checked = false;
   f->Panel49->Visible = false;

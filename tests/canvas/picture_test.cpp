@@ -18,7 +18,7 @@ const std::uint8_t* raw_pixel(TBitmap* b, int x, int y) {
 
 // A fresh picture of the given mode and size, colours reset, undo point taken.
 TForm1* fresh_picture(bool eight_bit, int w = 16, int h = 8) {
-  TForm1* f = support::main_form();
+  TForm1* f = Unit1::Form1;
   Lg::fo(Unit1::cbm);
   Lg::fo(Unit1::cbm256);
   Unit1::wascb = false;
@@ -34,7 +34,10 @@ TForm1* fresh_picture(bool eight_bit, int w = 16, int h = 8) {
 
 }  // namespace
 
-TEST(PictureModel, SetPicaInEightBitModeWritesBothPlanes) {
+class PictureModel : public support::MainWindowFixture {};
+using Undo = PictureModel;
+
+TEST_F(PictureModel, SetPicaInEightBitModeWritesBothPlanes) {
   TForm1* f = fresh_picture(true);
   f->SetPica(3, 2, 7);
   const std::uint8_t* idx = raw_pixel(Unit1::bm256, 3, 2);
@@ -45,7 +48,7 @@ TEST(PictureModel, SetPicaInEightBitModeWritesBothPlanes) {
   EXPECT_EQ(f->GetPica(4, 2), Unit1::BC);   // neighbours keep the background index
 }
 
-TEST(PictureModel, TwentyFourBitValuesAndComponents) {
+TEST_F(PictureModel, TwentyFourBitValuesAndComponents) {
   TForm1* f = fresh_picture(false);
   f->SetPica(0, 0, 0x00123456);
   EXPECT_EQ(f->GetPica(0, 0), 0x00123456);
@@ -60,7 +63,7 @@ TEST(PictureModel, TwentyFourBitValuesAndComponents) {
   EXPECT_FALSE(f->IsInBitmap(Unit1::bm, 0, -1));
 }
 
-TEST(PictureModel, OneRowPictureStepsByMinusFourTimesWidth) {
+TEST_F(PictureModel, OneRowPictureStepsByMinusFourTimesWidth) {
   TForm1* f = fresh_picture(true, 5, 1);
   f->SetPica(4, 0, 9);
   EXPECT_EQ(f->GetPica(4, 0), 9);
@@ -69,7 +72,7 @@ TEST(PictureModel, OneRowPictureStepsByMinusFourTimesWidth) {
   EXPECT_EQ(f->GetPixelz(Unit1::bm, 4, 0), f->GetUniPalCol(9));
 }
 
-TEST(PictureModel, CachesFollowANewPictureOfAnotherSize) {
+TEST_F(PictureModel, CachesFollowANewPictureOfAnotherSize) {
   TForm1* f = fresh_picture(false, 8, 8);
   f->SetPica(2, 2, 0x0000FF);
   EXPECT_EQ(f->GetPixelz(Unit1::bm, 2, 2), 0x0000FF);
@@ -82,7 +85,7 @@ TEST(PictureModel, CachesFollowANewPictureOfAnotherSize) {
 
 // Undo planes start blank with a new bitmap's settings, whatever they held before: pixels of
 // the same size (a plane kept for reuse) or another size, and transparency.
-TEST(PictureModel, InitUndoGivesBlankPlanesWithNewBitmapSettings) {
+TEST_F(PictureModel, InitUndoGivesBlankPlanesWithNewBitmapSettings) {
   for (const auto& [w, h] : {std::pair{16, 8}, std::pair{24, 5}}) {
     TForm1* f = fresh_picture(true);
     for (TImage* img : {f->Uimg, f->U256}) {
@@ -105,7 +108,7 @@ TEST(PictureModel, InitUndoGivesBlankPlanesWithNewBitmapSettings) {
   }
 }
 
-TEST(PictureModel, NextIntStaysBelowTheLimit) {
+TEST_F(PictureModel, NextIntStaysBelowTheLimit) {
   for (int i = 0; i < 1000; ++i) {
     const int n = TForm1::NextInt();
     ASSERT_GE(n, 0);
@@ -113,7 +116,7 @@ TEST(PictureModel, NextIntStaysBelowTheLimit) {
   }
 }
 
-TEST(Undo, SecondUndoRedoesAndBlockUndoKeepsTheEarlierPoint) {
+TEST_F(Undo, SecondUndoRedoesAndBlockUndoKeepsTheEarlierPoint) {
   TForm1* f = fresh_picture(true);
   const core::Palette768 before = Unit1::Palette;
   f->WriteUndo();
@@ -137,7 +140,7 @@ TEST(Undo, SecondUndoRedoesAndBlockUndoKeepsTheEarlierPoint) {
   EXPECT_EQ(f->GetPica(1, 1), 3);
 }
 
-TEST(Undo, ClipboardSwappedOnlyWhenBothSidesHoldOne) {
+TEST_F(Undo, ClipboardSwappedOnlyWhenBothSidesHoldOne) {
   TForm1* f = fresh_picture(true);
   Unit1::wascb = false;
   f->WriteUndo();               // point without a clipboard

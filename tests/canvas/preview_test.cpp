@@ -22,26 +22,18 @@ namespace {
 
 constexpr TColor kWhite = RGB(255, 255, 255), kGrey = RGB(128, 128, 128);
 
-class PreviewTest : public testing::Test {
+class PreviewTest : public support::MainWindowFixture {
 protected:
   TForm1* f = nullptr;
   TForm10* p = nullptr;
   support::ModalAnswersGuard answers;
 
   void SetUp() override {
-    f = support::main_form();
+    support::MainWindowFixture::SetUp();
+    f = Unit1::Form1;
     if (!Form10) Application->CreateForm(Unit10::Form10);
     p = Form10;
-    Lg::fo(Unit1::cbm);
-    Lg::fo(Unit1::cbm256);
-    Unit1::wascb = false;
-    f->N74->Checked = false;
-    Unit1::OldMode = false;
     picture(40, 30);
-  }
-  void TearDown() override {
-    Lg::fo(Unit1::cbm);
-    Unit1::wascb = false;
   }
 
   // A w by h true-colour picture, pixel (x, y) of colour RGB(x, y, 7).

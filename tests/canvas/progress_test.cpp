@@ -11,13 +11,9 @@
 #include "platform/scrolling.h"
 #include "platform/std_controls.h"
 #include "platform/timer.h"
+#include "support/main_form.h"
 
 namespace {
-
-TForm1* main_window() {
-  if (!Form1) Application->CreateForm(Form1);
-  return Form1;
-}
 
 // True once a message posted now has been handled, i.e. the queue was pumped.
 struct PumpProbe {
@@ -36,8 +32,10 @@ std::vector<std::uint32_t> strip_pixels(TForm1* f) {
 
 }  // namespace
 
-TEST(ProgressBar, PrepareClampsAndCaptions) {
-  TForm1* f = main_window();
+class ProgressBar : public support::MainWindowFixture {};
+
+TEST_F(ProgressBar, PrepareClampsAndCaptions) {
+  TForm1* f = Unit1::Form1;
   Unit1::addst = " (2/5)";
   f->PrepareProgressBar("Work", 0, 100, 250);
   EXPECT_EQ(f->pb->Position, 100);
@@ -50,8 +48,8 @@ TEST(ProgressBar, PrepareClampsAndCaptions) {
   EXPECT_TRUE(Unit1::pbperc);
 }
 
-TEST(ProgressBar, SamePositionPumpsOnlyRightAfterPrepare) {
-  TForm1* f = main_window();
+TEST_F(ProgressBar, SamePositionPumpsOnlyRightAfterPrepare) {
+  TForm1* f = Unit1::Form1;
   f->PrepareProgressBar("Work", 0, 50, 7);
   {
     PumpProbe probe;
@@ -66,8 +64,8 @@ TEST(ProgressBar, SamePositionPumpsOnlyRightAfterPrepare) {
   EXPECT_TRUE(probe.pumped);
 }
 
-TEST(ProgressBar, StripRedrawsOnlyWhenTheWholePercentChanges) {
-  TForm1* f = main_window();
+TEST_F(ProgressBar, StripRedrawsOnlyWhenTheWholePercentChanges) {
+  TForm1* f = Unit1::Form1;
   f->PrepareProgressBar("Work", 0, 1000, 0);
   f->SetProgressBar(500);
   f->SetProgressBar(0);
@@ -84,8 +82,8 @@ TEST(ProgressBar, StripRedrawsOnlyWhenTheWholePercentChanges) {
   EXPECT_EQ(strip_pixels(f), before);
 }
 
-TEST(ProgressBar, LongLoopKeepsTimersTicking) {
-  TForm1* f = main_window();
+TEST_F(ProgressBar, LongLoopKeepsTimersTicking) {
+  TForm1* f = Unit1::Form1;
   TTimer timer(nullptr);
   int ticks = 0;
   timer.Interval = 1;

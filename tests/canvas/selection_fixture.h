@@ -25,16 +25,19 @@ protected:
   TForm1* f = nullptr;
   support::ModalAnswersGuard answers;
 
-  void SetUp() override {
+  void SetUp() override { start(16, 8); }
+
+  // A fresh main window with the picture of make_picture: the SetUp of every suite built on this.
+  void start(int w, int h, bool uni = false) {
     support::FreshMainWindow<testing::TestWithParam<bool>>::SetUp();
-    make_picture(16, 8);
+    make_picture(w, h, uni);
   }
 
   // A w by h picture in the mode asked, each pixel its own value, background 0, foreground 1;
   // no clipboard picture, 3D drawing off, the selection the whole picture. With uni the 8-bit
   // palette is the UNI palette of 256 colours.
   void make_picture(int w, int h, bool uni = false) {
-    f = support::main_form();
+    f = Unit1::Form1;
     if (!Form11) Unit11::Form11 = new TForm11(nullptr);
     if (!Unit6::Form6) Application->CreateForm(Unit6::Form6);
     if (!Unit5::Form5) Application->CreateForm(Unit5::Form5);

@@ -123,9 +123,11 @@ TEST_P(SelectionTest, FillAndMirrorKeepBothPlanes) {
   expect_pixel(2, 0, value(2, 0));
 }
 
-TEST(SelectionInvert, TrueColourComponentsAreInverted) {
-  TForm1* f = support::main_form();
-  Unit1::OldMode = false;
+class SelectionInvert : public support::MainWindowFixture {};
+using SystemClipboard = SelectionInvert;
+
+TEST_F(SelectionInvert, TrueColourComponentsAreInverted) {
+  TForm1* f = Unit1::Form1;
   f->N2Click(f->Image4);
   f->SetPica(3, 3, RGB(10, 20, 30));
   f->InvertSelection(3, 3, 1, 1);
@@ -194,10 +196,8 @@ TEST_P(SelectionTest, EmptyClipboardAndThreeDRefuseWithTheirStopTexts) {
 INSTANTIATE_TEST_SUITE_P(BothModes, SelectionTest, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& i) { return i.param ? "EightBit" : "TrueColour"; });
 
-TEST(SystemClipboard, CopyPutsTheClipboardPictureThere) {
-  TForm1* f = support::main_form();
-  f->N74->Checked = false;
-  Unit1::OldMode = false;
+TEST_F(SystemClipboard, CopyPutsTheClipboardPictureThere) {
+  TForm1* f = Unit1::Form1;
   f->N2Click(f->Image4);
   Unit1::nfwi = 4, Unit1::nfhi = 4;
   f->N2Click(f->Image9);
@@ -210,8 +210,6 @@ TEST(SystemClipboard, CopyPutsTheClipboardPictureThere) {
   EXPECT_EQ(got.Width, 1);
   EXPECT_EQ(got.Height, 1);
   EXPECT_EQ(got.pixel_color(0, 0), TColor(0x112233));
-  Lg::fo(Unit1::cbm);
-  Unit1::wascb = false;
 }
 
 }  // namespace

@@ -134,7 +134,7 @@ TEST(PixelSampler, BlendClampsAndNearestCorner) {
 class RotationTest : public SelectionFixture {
 protected:
   void SetUp() override {
-    make_picture(8, 6, true);
+    start(8, 6, true);
     Unit1::istc = false;
   }
   void TearDown() override {
@@ -225,7 +225,7 @@ class ClipboardTransformTest : public SelectionFixture {
 protected:
   bool uni_simple = false;
   void SetUp() override {
-    make_picture(16, 8, true);
+    start(16, 8, true);
     if (!Unit7::Form7) Application->CreateForm(Unit7::Form7);
     if (!Unit8::Form8) Application->CreateForm(Unit8::Form8);
     if (!Unit9::Form9) Application->CreateForm(Unit9::Form9);

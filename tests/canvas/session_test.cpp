@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 
 TForm1* eight_bit_picture_with_clipboard() {
-  TForm1* f = support::main_form();
+  TForm1* f = Unit1::Form1;
   Lg::fo(Unit1::cbm);
   Lg::fo(Unit1::cbm256);
   Unit1::wascb = false;
@@ -43,7 +43,9 @@ std::unique_ptr<TBitmap> load(const support::TempProgramFolder& home, const char
 
 }  // namespace
 
-TEST(Session, WritesFiveFilesInEightBitModeWithTheStripLayout) {
+class Session : public support::MainWindowFixture {};
+
+TEST_F(Session, WritesFiveFilesInEightBitModeWithTheStripLayout) {
   support::TempProgramFolder home;
   TForm1* f = eight_bit_picture_with_clipboard();
   Unit1::Palette[5] = 0x1234;   // a component above a byte keeps its low 24 bits
@@ -69,14 +71,12 @@ TEST(Session, WritesFiveFilesInEightBitModeWithTheStripLayout) {
   const auto clip = load(home, "cbm256.bmp");
   EXPECT_EQ(clip->Width, 4);
   EXPECT_EQ(clip->pixel_color(0, 0), 5);
-  Unit1::FC = 0;
-  f->Label5->Caption = "1";
 }
 
-TEST(Session, TwentyFourBitModeWithoutClipboardRemovesStaleFiles) {
+TEST_F(Session, TwentyFourBitModeWithoutClipboardRemovesStaleFiles) {
   support::TempProgramFolder home;
   eight_bit_picture_with_clipboard()->SaveSession();
-  TForm1* f = support::main_form();
+  TForm1* f = Unit1::Form1;
   Lg::fo(Unit1::cbm);
   Lg::fo(Unit1::cbm256);
   Unit1::wascb = false;
@@ -92,7 +92,7 @@ TEST(Session, TwentyFourBitModeWithoutClipboardRemovesStaleFiles) {
 }
 
 // A save that fails half-way (here: the disk fills up) keeps the last session's files whole.
-TEST(Session, AFailedSaveKeepsTheOldFilesWholeAndSaysSo) {
+TEST_F(Session, AFailedSaveKeepsTheOldFilesWholeAndSaysSo) {
   support::TempProgramFolder home;
   TForm1* f = eight_bit_picture_with_clipboard();
   f->SaveSession();
@@ -112,7 +112,7 @@ TEST(Session, AFailedSaveKeepsTheOldFilesWholeAndSaysSo) {
   EXPECT_EQ(std::distance(fs::directory_iterator(home.path()), fs::directory_iterator()), 5);
 }
 
-TEST(Session, AFolderInTheWayLosesOnlyThatFile) {
+TEST_F(Session, AFolderInTheWayLosesOnlyThatFile) {
   support::TempProgramFolder home;
   fs::create_directory(home.file("cbm.bmp"));
   fs::create_directory(home.file("bm256.bmp"));

@@ -70,16 +70,16 @@ void bmp_frame(const std::string& path, int w, int h, std::uint32_t colour) {
   b.SaveToFile(AnsiString::FromUtf8(path));
 }
 
-class AnimGifCommands : public ::testing::Test {
+class AnimGifCommands : public support::MainWindowFixture {
 protected:
   void SetUp() override {
-    f = support::main_form();
+    support::MainWindowFixture::SetUp();
+    f = Unit1::Form1;
     if (!Unit9::Form9) Application->CreateForm(Unit9::Form9);
     if (!Unit6::Form6) Application->CreateForm(Unit6::Form6);
     if (!Unit13::Form13) Application->CreateForm(Unit13::Form13);
     if (!Unit8::Form8) Application->CreateForm(Unit8::Form8);
     Lg::CurLang = Lg2::CurLang = 1;
-    Unit1::OldMode = false;
     // The user's own picture, to be found again after every conversion.
     Unit1::bm->SetSize(7, 4);
     for (int y = 0; y < 4; ++y)

@@ -89,11 +89,12 @@ std::vector<std::uint8_t> tone_wav(const std::string& path) {
   return data;
 }
 
-class AviCommands : public ::testing::Test {
+class AviCommands : public support::MainWindowFixture {
 protected:
   void SetUp() override {
     ASSERT_TRUE(support::tool_installed("ffprobe")); ASSERT_TRUE(support::tool_installed("ffmpeg"));
-    f = support::main_form();
+    support::MainWindowFixture::SetUp();
+    f = Unit1::Form1;
     if (!Unit22::Form22) Application->CreateForm(Unit22::Form22);
     if (!Unit7::Form7) Application->CreateForm(Unit7::Form7);
     Lg::CurLang = Lg2::CurLang = 1;

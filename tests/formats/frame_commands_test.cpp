@@ -88,17 +88,17 @@ void bmp_frame(const std::string& path, int w, int h) {
   b.SaveToFile(AnsiString::FromUtf8(path));
 }
 
-class FrameCommands : public ::testing::Test {
+class FrameCommands : public support::MainWindowFixture {
 protected:
   void SetUp() override {
-    f = support::main_form();
+    support::MainWindowFixture::SetUp();
+    f = Unit1::Form1;
     if (!Unit5::Form5) Application->CreateForm(Unit5::Form5);
     if (!Unit6::Form6) Application->CreateForm(Unit6::Form6);
     if (!Unit7::Form7) Application->CreateForm(Unit7::Form7);
     if (!Unit9::Form9) Application->CreateForm(Unit9::Form9);
     if (!Unit13::Form13) Application->CreateForm(Unit13::Form13);
     Lg::CurLang = Lg2::CurLang = 1;
-    Unit1::OldMode = false;
   }
   void TearDown() override {
     EXPECT_FALSE(Unit1::preopn);

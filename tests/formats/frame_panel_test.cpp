@@ -40,20 +40,18 @@ void bmp_frame(const std::string& path, int w, int h, std::uint32_t seed) {
   b.SaveToFile(AnsiString::FromUtf8(path));
 }
 
-class FramePanel : public ::testing::Test {
+class FramePanel : public support::MainWindowFixture {
 protected:
   void SetUp() override {
-    f = support::main_form();
+    support::MainWindowFixture::SetUp();
+    f = Unit1::Form1;
     Lg::CurLang = Lg2::CurLang = 1;
-    Unit1::OldMode = false;
-    Unit1::curopndfile = "";
     f->Panel41->Caption = "1";
     if (f->animation_mode()) f->Panel41Click(nullptr);
   }
   void TearDown() override {
     EXPECT_FALSE(Unit1::pan40wait);
     if (f->animation_mode()) f->Panel41Click(nullptr);
-    Unit1::curopndfile = "";
   }
   std::string frame(int k, const char* ext) const { return dir.file(std::to_string(k) + ext); }
   int number() const { return f->Panel41->Caption.get().ToInt(); }

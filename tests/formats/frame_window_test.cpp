@@ -67,10 +67,11 @@ void bmp_frame(const std::string& path, int k) {
   b.SaveToFile(AnsiString::FromUtf8(path));
 }
 
-class FrameWindow : public ::testing::Test {
+class FrameWindow : public support::MainWindowFixture {
 protected:
   void SetUp() override {
-    f = support::main_form();
+    support::MainWindowFixture::SetUp();
+    f = Unit1::Form1;
     for (auto make : {+[] { if (!Unit22::Form22) Application->CreateForm(Unit22::Form22); },
                       +[] { if (!Unit6::Form6) Application->CreateForm(Unit6::Form6); },
                       +[] { if (!Unit7::Form7) Application->CreateForm(Unit7::Form7); },

@@ -35,27 +35,21 @@ using support::answer_numbers;
 using support::answer_window;
 using support::answer_picker;
 
-class HtmlRaw : public testing::Test {
+class HtmlRaw : public support::MainWindowFixture {
 protected:
   support::TempProgramFolder folder;
   support::ModalAnswersGuard answers;
   TForm1* f = nullptr;
 
   void SetUp() override {
-    f = support::main_form();
+    support::MainWindowFixture::SetUp();
+    f = Unit1::Form1;
     if (!Unit9::Form9) Application->CreateForm(Unit9::Form9);
     if (!Unit7::Form7) Application->CreateForm(Unit7::Form7);
     if (!Unit12::Form12) Unit12::Form12 = new TForm12(Application);
     if (!Unit13::Form13) Application->CreateForm(Unit13::Form13);
     if (!Unit8::Form8) Application->CreateForm(Unit8::Form8);
     Lg::CurLang = 1;
-    Unit1::OldMode = false;
-    Unit1::preopn = false;
-    Unit1::BC = 0xFFFFFF;
-  }
-  void TearDown() override {
-    Unit1::OldMode = false;
-    Unit1::preopn = false;
   }
   void picture(const std::vector<std::uint32_t>& colours, int w, int h) {
     core::Image32 p;

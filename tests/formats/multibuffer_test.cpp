@@ -27,7 +27,7 @@ namespace {
 using support::answer_file;
 using support::answer_message;
 
-class Multibuffer : public testing::Test {
+class Multibuffer : public support::MainWindowFixture {
 protected:
   support::TempProgramFolder folder;
   support::ModalAnswersGuard answers;
@@ -35,7 +35,8 @@ protected:
   TBitmap clip;
 
   void SetUp() override {
-    f = support::main_form();
+    support::MainWindowFixture::SetUp();
+    f = Unit1::Form1;
     if (!Unit12::Form12) Unit12::Form12 = new TForm12(Application);
     if (!Unit21::Form21) Application->CreateForm(Unit21::Form21);
     Lg::CurLang = 1;

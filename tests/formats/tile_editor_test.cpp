@@ -46,7 +46,7 @@ core::Image32 picture(int w, int h, int seed) {
   return p;
 }
 
-class TileEditor : public testing::Test {
+class TileEditor : public support::MainWindowFixture {
 protected:
   support::TempProgramFolder folder;
   support::ModalAnswersGuard answers;
@@ -54,7 +54,8 @@ protected:
   std::string tiles;   // a folder of tiles, with '/'
 
   void SetUp() override {
-    f = support::main_form();
+    support::MainWindowFixture::SetUp();
+    f = Unit1::Form1;
     if (!Unit9::Form9) Application->CreateForm(Unit9::Form9);
     if (!Unit7::Form7) Application->CreateForm(Unit7::Form7);
     if (!Unit12::Form12) Unit12::Form12 = new TForm12(Application);
@@ -63,8 +64,6 @@ protected:
     if (!Unit32::Form32) Application->CreateForm(Unit32::Form32);
     Lg::CurLang = 1;
     Lg2::CurLang = 1;
-    Unit1::OldMode = false;
-    Unit1::preopn = false;
     tiles = folder.file("tiles/");
     std::filesystem::create_directory(tiles);
     Unit32::pa = AnsiString::FromUtf8(tiles);

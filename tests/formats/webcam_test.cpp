@@ -44,7 +44,6 @@ using namespace codec_test;
 namespace {
 
 void make_forms() {
-  support::main_form();
   if (!Unit17::Form17) Application->CreateForm(Unit17::Form17);
   if (!Unit42::Form42) Application->CreateForm(Unit42::Form42);
   if (!Unit31::Form31) Application->CreateForm(Unit31::Form31);
@@ -71,9 +70,10 @@ std::string trimmed(std::string s) {
 }
 
 // Settings of the capture window put back after each test.
-class Webcam : public ::testing::Test {
+class Webcam : public support::MainWindowFixture {
 protected:
   void SetUp() override {
+    support::MainWindowFixture::SetUp();
     make_forms();
     f = Unit1::Form1;
     Lg::CurLang = Lg2::CurLang = 1;

@@ -52,7 +52,7 @@ TEST(EffectWindowShots, DISABLED_PickerChoicesAndListsInBothLanguages) {
   const char* wanted = std::getenv("MORLINTA_SHOTS_LANG");
   const int lang = wanted && std::string(wanted) == "ru" ? 0 : 1;
   Lg::CurLang = Lg2::CurLang = lang;
-  TForm1* f = support::main_form();
+  TForm1* f = support::fresh_main_form();
   if (!Unit5::Form5) Application->CreateForm(Unit5::Form5);
   if (!Unit6::Form6) Application->CreateForm(Unit6::Form6);
   if (!Unit7::Form7) Application->CreateForm(Unit7::Form7);

@@ -33,29 +33,24 @@
 
 namespace {
 
-class PaletteExchange : public testing::Test {
+class PaletteExchange : public support::MainWindowFixture {
 protected:
   support::TempProgramFolder folder;
   support::ModalAnswersGuard answers;
   TForm1* f = nullptr;
 
   void SetUp() override {
-    f = support::main_form();
+    support::MainWindowFixture::SetUp();
+    f = Unit1::Form1;
     if (!Unit9::Form9) Application->CreateForm(Unit9::Form9);
     if (!Unit7::Form7) Application->CreateForm(Unit7::Form7);
     Lg::CurLang = 1;
-    Unit1::preopn = false;
     Unit3::SelStep = -1;
     Unit3::PalCBW = Unit3::PalCBH = 0;
     f->N2Click(f->Image4);   // white 24-bit picture, UNI 256
     f->UNI11Click(nullptr);
     f->UNI1Click(nullptr);
     f->N2562Click(nullptr);
-  }
-  void TearDown() override {
-    if (Unit1::OldMode) f->change_mode_clearing();
-    Unit1::needshowpal = false;
-    Unit1::needinject = Unit1::needinject2 = Unit1::needinject3 = Unit1::needinject4 = false;
   }
 
   // An 8-bit picture whose pixel (x, y) holds UNI index (x + 16 y) mod 256, 64 by 16.

@@ -81,7 +81,7 @@ TEST(RngFile, ReadingStopsAtTheFirstLineThatIsNoNumberAndClamps) {
 class RandomDrawing : public SelectionFixture {
 protected:
   void SetUp() override {
-    make_picture(24, 16, true);
+    start(24, 16, true);
     if (!Unit9::Form9) Application->CreateForm(Unit9::Form9);
     if (!Unit13::Form13) Application->CreateForm(Unit13::Form13);
     Lg::CurLang = Lg2::CurLang = 1;

@@ -55,14 +55,14 @@ std::vector<std::string> files_in(const support::TempDir& dir, const char* ext) 
   return out;
 }
 
-class StereoBatches : public ::testing::Test {
+class StereoBatches : public support::MainWindowFixture {
 protected:
   void SetUp() override {
     ASSERT_TRUE(support::tool_installed("identify"));
-    f = support::main_form();
+    support::MainWindowFixture::SetUp();
+    f = Unit1::Form1;
     if (!Unit17::Form17) Application->CreateForm(Unit17::Form17);
     Lg::CurLang = Lg2::CurLang = 1;
-    Unit1::OldMode = false;
     f->N3D8->Checked = false;
   }
   support::TempProgramFolder home;

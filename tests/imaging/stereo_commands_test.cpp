@@ -333,14 +333,14 @@ TEST_P(StereoCommands, BufferToComparator) {
 
 // ---- the glasses test window
 
-class GlassesWindow : public testing::Test {
+class GlassesWindow : public support::MainWindowFixture {
 protected:
   support::ModalAnswersGuard answers;
   void SetUp() override {
-    support::main_form();
+    support::MainWindowFixture::SetUp();
     if (!Form27) Unit27::Form27 = new TForm27(nullptr);
   }
-  static void open() { support::main_form()->N77Click(nullptr); }
+  static void open() { Unit1::Form1->N77Click(nullptr); }
   static void key_up(int qt_key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     QKeyEvent e(QEvent::KeyRelease, qt_key, mods, qt_key < 128 ? QString(QChar(qt_key)) : QString());
     QCoreApplication::sendEvent(Form27->widget()->window()->windowHandle(), &e);

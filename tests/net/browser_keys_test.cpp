@@ -22,10 +22,10 @@
 #include "ui/lg.h"
 
 namespace {
-class BrowserKeys : public testing::Test {
+class BrowserKeys : public support::MainWindowFixture {
 protected:
   void SetUp() override {
-    support::main_form();
+    support::MainWindowFixture::SetUp();
     app::create_forms();
     Lg::CurLang = Lg2::CurLang = 1;
     Unit28::mainmode = 0;

@@ -40,10 +40,10 @@ std::vector<std::string> crlf_lines(const std::string& text) {
   return out;
 }
 
-class Browser : public testing::Test {
+class Browser : public support::MainWindowFixture {
 protected:
   void SetUp() override {
-    support::main_form();
+    support::MainWindowFixture::SetUp();
     app::create_forms();
     Lg::CurLang = Lg2::CurLang = 1;
     Unit28::cimages = Unit28::cscript = 0;
@@ -213,14 +213,15 @@ TEST_F(Browser, CaptureShowsTheBookmarksPageAndSwitchesChangeThePanel) {
 }  // namespace
 
 namespace {
+using BrowserRun = support::MainWindowFixture;
+
 // The exit button of a "-oxa" run ends the program through the exit routine, without its
 // question: run in a child process of its own, since the routine ends the application.
-TEST(BrowserRun, ExitButtonOfAnOxaRunEndsTheProgramWithoutAQuestion) {
+TEST_F(BrowserRun, ExitButtonOfAnOxaRunEndsTheProgramWithoutAQuestion) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   support::TempProgramFolder folder;
   EXPECT_EXIT(
       {
-        support::main_form();
         app::create_forms();
         program_args = {"-oxa"};
         platform::ModalAnswer run;
@@ -234,8 +235,7 @@ TEST(BrowserRun, ExitButtonOfAnOxaRunEndsTheProgramWithoutAQuestion) {
       testing::ExitedWithCode(0), "");
 }
 
-TEST(BrowserRun, ClosingTheBrowserOfAChatRunBringsTheSettingsBack) {
-  support::main_form();
+TEST_F(BrowserRun, ClosingTheBrowserOfAChatRunBringsTheSettingsBack) {
   app::create_forms();
   support::ModalAnswersGuard answers;
   program_args = {"-tavik"};

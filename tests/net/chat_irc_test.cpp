@@ -40,10 +40,10 @@ std::string count_of(const std::string& text, const std::string& what) {
   return std::to_string(n);
 }
 
-class ChatIrc : public testing::Test {
+class ChatIrc : public support::MainWindowFixture {
 protected:
   void SetUp() override {
-    support::main_form();
+    support::MainWindowFixture::SetUp();
     app::create_forms();
     Lg::CurLang = Lg2::CurLang = 1;
     Unit28::mainmode = 1;
@@ -336,10 +336,10 @@ TEST_F(ChatIrc, AFailedConnectionSaysWhy) {
   EXPECT_FALSE(c.Connected());
 }
 
-class AddressLine : public testing::Test {
+class AddressLine : public support::MainWindowFixture {
 protected:
   void SetUp() override {
-    support::main_form();
+    support::MainWindowFixture::SetUp();
     app::create_forms();
     Unit28::mainmode = 0;
     Unit28::cimages = Unit28::cscript = 0;

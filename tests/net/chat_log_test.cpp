@@ -66,10 +66,10 @@ TEST(ChatMarkup, HeadAndEntries) {
   EXPECT_EQ(net::chat_entry("hi", 1, "1"), "");
 }
 
-class ChatLogPage : public testing::Test {
+class ChatLogPage : public support::MainWindowFixture {
 protected:
   void SetUp() override {
-    support::main_form();
+    support::MainWindowFixture::SetUp();
     app::create_forms();
     Unit28::ircfont = "Courier New";
     Unit28::ircsize = "16";

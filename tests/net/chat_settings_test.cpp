@@ -67,10 +67,10 @@ std::string nick_fault(const std::string& nick) {
   return "";
 }
 
-class ChatSettings : public testing::Test {
+class ChatSettings : public support::MainWindowFixture {
 protected:
   void SetUp() override {
-    support::main_form();
+    support::MainWindowFixture::SetUp();
     app::create_forms();
     unsetenv("DBUS_SESSION_BUS_ADDRESS");   // no keyring unless a test starts one
     Form30->Edit8->Text = "";

@@ -89,10 +89,10 @@ TEST(LetterFiles, PackPadsShortLettersAndCutsTallOnes) {
 }
 
 // The creator window's one instance and the file it makes.
-class Creator : public testing::Test {
+class Creator : public support::MainWindowFixture {
 protected:
   void SetUp() override {
-    support::main_form();
+    support::MainWindowFixture::SetUp();
     if (!Unit25::Form25) Application->CreateForm(Unit25::Form25);
     f = Unit25::Form25;
     f->ComboBox1->ItemIndex = f->ComboBox1->Items->IndexOf("DejaVu Sans Mono");

@@ -33,7 +33,7 @@ void shot(TForm* f, const std::string& name) {
 
 TEST(TextWindowShots, DISABLED_AllWindowsInBothLanguages) {
   ASSERT_NE(std::getenv("MORLINTA_SHOTS"), nullptr);
-  support::main_form();
+  support::fresh_main_form();
   QTemporaryDir dir;
   const std::string font = dir.filePath("a.mlf").toStdString();
   std::ofstream(font, std::ios::binary).write(reinterpret_cast<const char*>(mlf_test::kFont.data()),

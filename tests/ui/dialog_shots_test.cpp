@@ -25,7 +25,7 @@ void save_shot(TForm* f, const std::string& name) {
 
 TEST(DialogShots, DISABLED_NumberIrcAndMusicWindowsInBothLanguages) {
   ASSERT_NE(std::getenv("MORLINTA_SHOTS"), nullptr);
-  support::main_form();
+  support::fresh_main_form();
   if (!Unit13::Form13) Application->CreateForm(Unit13::Form13);
   if (!Unit30::Form30) Application->CreateForm(Unit30::Form30);
   if (!Unit23::Form23) Application->CreateForm(Unit23::Form23);

@@ -30,10 +30,10 @@ using namespace dialogs_test;
 namespace {
 constexpr int kLo = -2147483645, kHi = 2147483645;   // the limits set at start-up
 
-class NumberDialog : public testing::Test {
+class NumberDialog : public support::MainWindowFixture {
 protected:
   void SetUp() override {
-    support::main_form();
+    support::MainWindowFixture::SetUp();
     made(Unit13::Form13);
     made(Unit33::Form33);
     made(Unit9::Form9);

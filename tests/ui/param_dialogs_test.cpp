@@ -29,10 +29,10 @@
 using namespace dialogs_test;
 
 namespace {
-class ParamDialogs : public testing::Test {
+class ParamDialogs : public support::MainWindowFixture {
 protected:
   void SetUp() override {
-    support::main_form();
+    support::MainWindowFixture::SetUp();
     made(Unit7::Form7);
     made(Unit14::Form14);
     made(Unit15::Form15);

@@ -24,10 +24,10 @@ std::unique_ptr<TBitmap> white_bitmap(int w, int h) {
 
 TColor px(TBitmap* b, int x, int y) { return b->Canvas->Pixels[x][y]; }
 
-// Checks the main window's "Fast UI repaint" item for one test.
+// Checks the main window's "Fast UI repaint" item for one block.
 class FastRepaint {
 public:
-  explicit FastRepaint(bool on) : m_item(support::main_form()->N160), m_was(m_item->Checked) {
+  explicit FastRepaint(bool on) : m_item(Unit1::Form1->N160), m_was(m_item->Checked) {
     m_item->Checked = on;
   }
   ~FastRepaint() { m_item->Checked = m_was; }
@@ -77,6 +77,7 @@ TEST(Painters, GlossyBarLightensTowardTheTop) {
 }
 
 TEST(Painters, FastRepaintDrawsOneFlatBarAndInputModeNothing) {
+  support::fresh_main_form();
   FastRepaint fast(true);
   EXPECT_TRUE(ui::fast_repaint());
   auto bmp = white_bitmap(60, 40);

@@ -47,10 +47,10 @@ struct Shown {
   bool stop = false;
 };
 
-class UpdateCheck : public testing::Test {
+class UpdateCheck : public support::MainWindowFixture {
 protected:
   void SetUp() override {
-    support::main_form();   // the download command the offer leads to
+    support::MainWindowFixture::SetUp();   // the download command the offer leads to
     if (!Form12) Application->CreateForm(Unit12::Form12);
     if (!Form18) Application->CreateForm(Unit18::Form18);
     if (!Form33) Application->CreateForm(Unit33::Form33);
