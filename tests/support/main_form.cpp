@@ -1,4 +1,4 @@
-// Creating the main window once per test program, or anew for each test.
+// Creating the main window anew for each test.
 #include "support/main_form.h"
 
 #include <type_traits>
@@ -29,12 +29,6 @@ void reset_unit1() {
 #undef RESET_BITMAP
 }
 }  // namespace
-
-TForm1* main_form() {
-  if (!Unit1::Form1) Application->CreateForm(Unit1::Form1);
-  make_companions();
-  return Unit1::Form1;
-}
 
 TForm1* fresh_main_form() {
   delete Unit1::Form1;

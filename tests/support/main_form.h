@@ -5,14 +5,11 @@
 class TForm1;
 
 namespace support {
-// Form1 (with the palette window Form3, Form2 and the message box Form12, which it shows),
-// created on first use and kept for the rest of the test program.
-TForm1* main_form();
-
 // The main window made anew, with every Unit1 global back at the start value its definition
 // gives (the unit's own table, so a new global is covered without touching the tests): what a
 // fresh process has, except that showing the window does not run the start-up sequence again.
-// Form3, Form2 and Form12 are made once.
+// Its companions (the palette window Form3, Form2 and the message box Form12, which it
+// shows) are made once.
 TForm1* fresh_main_form();
 
 // The fixture of the suites that drive the main window: each test starts from a fresh one.
