@@ -1,7 +1,8 @@
 // TGLView: a view drawn with OpenGL (a compatibility context: double-buffered RGBA, 24-bit
 // colour, 32-bit depth; Mesa's software renderer where there is no GPU). It keeps the last
 // frame it was given and draws it again whenever the desktop asks. The viewport follows the
-// view's size: the largest centred square, so -1..1 shows whole and undistorted at any size.
+// view's size: -1..1 spans the whole view in both directions, as the scene's coordinates are
+// device coordinates.
 // Where the display gives no OpenGL at all, the view is a black area that keeps the frames.
 #pragma once
 #include <vector>
@@ -32,6 +33,7 @@ private:
 
 namespace platform {
 // The frame of DrawWireframe into the current OpenGL context of a width x height view (the
-// viewport its largest centred square); leaves the matrix stacks as it found them. Tests call it in an offscreen context of their own.
+// viewport the whole view); leaves the matrix stacks as it found them. Tests call it in an
+// offscreen context of their own.
 void render_wireframe(const std::vector<double>& corners, TColor colour, int width, int height);
 }  // namespace platform

@@ -14,6 +14,7 @@
 #include "imaging/form8.h"
 #include "platform/bitmap.h"
 #include "platform/edits.h"
+#include "platform/menus.h"
 #include "platform/modal_script.h"
 #include "platform/scrolling.h"
 #include "platform/std_controls.h"
@@ -186,6 +187,59 @@ TEST_F(AnimGifCommands, BmpFramesBecomeGifsAndThePictureComesBack) {
     EXPECT_NE(d.control.TransparentColor, NO_TRANSPARENT_COLOR);
   }
   expect_picture_back(before, w, h);
+
+  // The transparency menu reopens on the row chosen last.
+  int shown_at = -1;
+  answer_file(frame(1, ".bmp"));
+  list_row(0);
+  answer(mrCancel, [&shown_at] { shown_at = Unit9::L.sp; });
+  f->GIF4Click(nullptr);
+  EXPECT_EQ(shown_at, 1);
+  expect_picture_back(before, w, h);
+}
+
+// With "GIF loading: fill transparent pixels with FC" ticked the menu's rewrites read the frames
+// as Open does: frames whose colours differ only in their transparent entry are not asked about
+// and come out with FC there. Unticked, the differing colours are asked about; No keeps the frames.
+TEST_F(AnimGifCommands, FrameRewritesFollowTheTransparentFillOption) {
+  for (const bool ticked : {false, true}) {
+    for (int k = 1; k <= 2; ++k) {
+      formats::IndexImage img(5, 4);
+      for (int i = 0; i < 20; ++i) img.pixels[std::size_t(i)] = std::uint8_t(i % 5);
+      core::Palette768 pal{};
+      for (int i = 0; i < 768; ++i) pal[std::size_t(i)] = (i * 37) & 255;
+      pal[9] = std::uint8_t(40 * k);   // the transparent entry's red
+      formats::GifWriteOptions o;
+      o.transparent = true;
+      o.transparent_index = 3;
+      write_bytes(frame(k, ".gif"), formats::write_gif(img, pal, o).bytes);
+    }
+    const Bytes second = read_bytes(frame(2, ".gif"));
+    f->GIF5->Checked = ticked;
+    Unit1::FC = 0x00336699;
+    std::vector<std::string> asked;
+    answer_file(frame(2, ".gif"));
+    answer(1, [&asked] {   // a question, if one comes, is answered No
+      asked.push_back(Form12->Label1->Caption.get().ToUtf8());
+      Form12->Panel1Click(Form12);
+    });
+    f->N69Click(nullptr);
+    f->GIF5->Checked = false;
+    EXPECT_EQ(answers.remaining(), ticked ? 1 : 0);
+    platform::clear_modal_answers();
+    if (!ticked) {
+      EXPECT_EQ(asked, std::vector<std::string>{ui::gr_text(368).ToUtf8()});
+      EXPECT_EQ(read_bytes(frame(2, ".gif")), second);
+      continue;
+    }
+    EXPECT_TRUE(asked.empty());
+    for (int k = 1; k <= 2; ++k) {
+      const giflib_oracle::Decoded d = giflib_oracle::decode(read_bytes(frame(k, ".gif")));
+      ASSERT_TRUE(d.ok) << k;
+      ASSERT_GT(d.colours.size(), 3u);
+      EXPECT_EQ(d.colours[3], (std::array<std::uint8_t, 3>{0x99, 0x66, 0x33})) << k;
+    }
+  }
 }
 
 TEST_F(AnimGifCommands, ConversionGivesThePictureBackAfterCancelAndAfterABrokenFrame) {

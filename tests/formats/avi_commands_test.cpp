@@ -2,6 +2,11 @@
 // with ffprobe and ffmpeg.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
+#include <QWindow>
+
 #include <cmath>
 #include <filesystem>
 
@@ -152,6 +157,27 @@ TEST_F(AviCommands, BuildFromTheMenu) {
   f->AVIJPG1Click(f->AVIJPG1);
   EXPECT_EQ(proposed, 12);
   EXPECT_EQ(probe_v(out, "codec_name"), "mjpeg");
+}
+
+// A keyboard user gets through the compression choice: Enter takes it and Escape cancels it,
+// wherever the focus is in the window.
+TEST_F(AviCommands, CompressionChoiceAnswersEnterAndEscape) {
+  TCompressorChooser chooser(f);
+  int row = 0;
+  for (TWinControl* focus : std::initializer_list<TWinControl*>{chooser.FullFrames, chooser.MotionJpeg, chooser.Quality})
+    for (const auto& [qt_key, want] : {std::pair{Qt::Key_Return, mrOk}, std::pair{Qt::Key_Escape, mrCancel}}) {
+      const Qt::Key key = qt_key;
+      chooser.Reset();
+      platform::ModalAnswer a;
+      a.result = mrAbort;   // what ShowModal gives when the key did nothing
+      a.action = [&chooser, focus, key] {
+        focus->SetFocus();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(chooser.widget()->window()->windowHandle(), &press);
+      };
+      platform::queue_modal_answer(a);
+      EXPECT_EQ(chooser.ShowModal(), want) << "row " << row++;
+    }
 }
 
 TEST_F(AviCommands, BuildStopsOrReports) {

@@ -301,16 +301,22 @@ TEST_F(GifAnim, RewritesSkipUnreadableFramesAndStopAtAFailedWrite) {
 }
 
 // With "fill transparent pixels with FC" a rewrite reads its frames as Open does: the
-// transparent entry takes the foreground colour in the frames it writes.
+// transparent entry takes the foreground colour, so frames whose colours differ only there
+// agree for the palette check, and the frames it writes carry that colour.
 TEST_F(GifAnim, RewritesApplyTheTransparentFillOption) {
-  const core::Palette768 pal = grey_palette();
   formats::GifWriteOptions o;
   o.transparent = true;
   o.transparent_index = 3;
-  for (const char* name : {"1.gif", "2.gif"})
+  int k = 0;
+  for (const char* name : {"1.gif", "2.gif"}) {
+    core::Palette768 pal = grey_palette();
+    pal[9] = std::uint8_t(40 * ++k);   // the transparent entry's red differs
     write_bytes(dir.file(name), formats::write_gif(plane(6, 5, [](int x, int) { return std::uint8_t(x); }), pal, o).bytes);
+  }
   formats::FrameFiles files = disk_frames(dir, 2);
+  EXPECT_FALSE(formats::gif_frames_share_palette(files));
   files.transparent_colour = 0x00336699;   // red 0x99, green 0x66, blue 0x33
+  EXPECT_TRUE(formats::gif_frames_share_palette(files));
   const formats::FrameRunResult r = formats::restore_gif_frames(files);
   EXPECT_TRUE(r.unread.empty());
   for (const char* name : {"1.gif", "2.gif"}) {

@@ -159,6 +159,19 @@ TEST(MpoFile, FillBytesBeforeAMarkerBelongToIt) {
   const formats::MpoSplit s = formats::locate_mpo_second(file);
   EXPECT_EQ(s.error, formats::CodecError::None);
   EXPECT_EQ(s.second, 26u);
+
+  // Two real streams with fill bytes before their first segment and before the second image's
+  // start read as the pair.
+  const formats::Image32 l = left_view(24, 16), r = right_view(24, 16);
+  std::vector<std::uint8_t> pair = jpeg(l), second = jpeg(r);
+  pair.insert(pair.begin() + 2, {0xFF, 0xFF});
+  second.insert(second.begin() + 2, {0xFF, 0xFF, 0xFF});
+  pair.insert(pair.end(), {0xFF, 0xFF});
+  pair.insert(pair.end(), second.begin(), second.end());
+  const formats::StereoPair p = formats::read_mpo(pair);
+  ASSERT_TRUE(p.ok());
+  EXPECT_LE(max_difference(p.left, l), 12);
+  EXPECT_LE(max_difference(p.right, r), 12);
 }
 
 TEST(MpoFile, DamagedFilesAreRefused) {
