@@ -1,4 +1,8 @@
 // src/sound/layout.cpp: TForm31's controls, their places, events and captions.
+#include <utility>
+
+#include "canvas/shell/shell_icons.h"
+#include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/image.h"
@@ -23,6 +27,18 @@ TPanel* button(TForm31* f, int left, int top, int width, TImage*& picture, const
   p->ShowHint = *hint != 0;
   picture = ui::place<TImage>(p, 4, 4, 28, 28);
   return p;
+}
+
+// A text button's picture: one of the program's own icons, its key colour showing the panel.
+void put_icon(TImage* img, canvas::ShellIcon which) {
+  img->SetBounds(2, 2, 32, 32);
+  TBitmap* b = img->Picture->Bitmap;
+  b->SetSize(32, 32);
+  b->Canvas->Brush->Color = canvas::kIconKey;
+  b->Canvas->FillRect(TRect(0, 0, 32, 32));
+  canvas::draw_shell_icon(b->Canvas, 0, 0, which);
+  b->TransparentColor = canvas::kIconKey;
+  img->Transparent = true;
 }
 
 }  // namespace
@@ -96,6 +112,13 @@ void TForm31::build_controls() {
   Panel29 = button(this, 463, 462, 134, Image29);
   Panel3 = button(this, 548, 422, 60, Image1, "F5");
   Panel7 = button(this, 568, 372, 40, Image6, "Ctrl+F5");
+  using canvas::ShellIcon;
+  for (const auto& [img, which] : {std::pair{Image3, ShellIcon::NewFile}, {Image4, ShellIcon::OpenFile},
+                                   {Image5, ShellIcon::SaveFile}, {Image21, ShellIcon::Find},
+                                   {Image22, ShellIcon::Record}, {Image16, ShellIcon::Script},
+                                   {Image15, ShellIcon::Selection}, {Image27, ShellIcon::Effects},
+                                   {Image29, ShellIcon::CommandList}})
+    put_icon(img, which);
   for (TPanel* p : {Panel4, Panel5, Panel6, Panel21, Panel22, Panel15, Panel14, Panel27, Panel29, Panel3, Panel7}) {
     p->Alignment = taRightJustify;
   }
@@ -288,9 +311,9 @@ void TForm31::Recaption() {
       {Panel14, 921}, {Panel27, 922}, {Panel29, 923}, {Panel18, 924}, {Panel19, 925}, {Panel16, 926},
       {Panel20, 927}, {Panel30, 931}};
   for (const auto& [panel, id] : captions) panel->Caption = G(id);
-  // Text buttons carry their 28 px picture at the left: the caption is fitted beside it.
+  // Text buttons carry their 32 px picture at the left: the caption is fitted beside it.
   for (TPanel* p : {Panel4, Panel5, Panel6, Panel21, Panel22, Panel15, Panel14, Panel27, Panel29})
-    ui::fit_caption_beside_icon(p, 34);
+    ui::fit_caption_beside_icon(p, 36);
   Panel3->Hint = G(916);
   Panel3->ShowHint = true;
   Panel7->Hint = G(917);

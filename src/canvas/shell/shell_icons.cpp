@@ -201,6 +201,18 @@ void draw(TCanvas* c, ShellIcon which) {
         block(c, 12, y + 1, 29, y + 5, kInk);
       }
       break;
+    case ShellIcon::Record:
+      pen(c, kInk, 2);
+      brush(c, kPaper);
+      c->Ellipse(2, 2, 30, 30);
+      pen(c, kInk, 1);
+      brush(c, kRed);
+      c->Ellipse(8, 8, 24, 24);
+      break;
+    case ShellIcon::Script:
+      sheet(c, 5, 2, 22, 27);
+      for (int y : {12, 16, 20, 24}) block(c, 9, y, y == 24 ? 17 : 23, y + 2, kInk);
+      break;
     case ShellIcon::NewFile:
       sheet(c, 6, 2, 21, 28);
       pen(c, kInk, 1);

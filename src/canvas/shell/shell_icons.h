@@ -43,6 +43,8 @@ enum class ShellIcon {
   PrevFrame,   // a film frame with an arrow to the left
   NextFrame,   // a film frame with an arrow to the right
   NextClear,   // a blank film frame with an arrow to the right
+  Record,      // a red disc in a ring
+  Script,      // a sheet with lines of text
 };
 
 constexpr TColor kIconKey = RGB(255, 0, 255);   // transparent pixels of every icon
