@@ -4,8 +4,6 @@
 // (QT_QPA_PLATFORM=xcb).
 #include <gtest/gtest.h>
 
-#include <QWidget>
-
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -28,6 +26,7 @@
 #include "soundsrc/form43.h"
 #include "soundsrc/mspeech.h"
 #include "support/program_folder_guard.h"
+#include "support/shots.h"
 #include "tools/form35.h"
 #include "tools/form36.h"
 #include "tools/form37.h"
@@ -35,15 +34,10 @@
 #include "ui/lg.h"
 
 namespace {
-void save_shot(TForm* f, const std::string& name) {
-  for (int i = 0; i < 20; ++i) Application->ProcessMessages();
-  f->widget()->grab().save(QString::fromStdString(std::string(std::getenv("MORLINTA_SHOTS")) + "/" + name + ".png"));
-}
-
 // Shows the window without its nested loop, grabs it and hides it again.
 void shot(TForm* f, const std::string& name) {
   f->Show();
-  save_shot(f, name);
+  support::save_shot(f, name);
   f->Hide();
 }
 
@@ -51,7 +45,7 @@ void shot(TForm* f, const std::string& name) {
 void pane_shot(TForm* f, TRichEdit* pane, const std::string& name, const std::function<void()>& toggle) {
   f->Show();
   if (!pane->Visible) toggle();
-  save_shot(f, name);
+  support::save_shot(f, name);
   toggle();
   f->Hide();
 }
@@ -60,7 +54,7 @@ void pane_shot(TForm* f, TRichEdit* pane, const std::string& name, const std::fu
 void modal_shot(TForm* f, const std::string& name, const std::function<void()>& open) {
   platform::ModalAnswer a;
   a.result = mrCancel;
-  a.action = [f, name] { save_shot(f, name); };
+  a.action = [f, name] { support::save_shot(f, name); };
   platform::queue_modal_answer(a);
   open();
 }

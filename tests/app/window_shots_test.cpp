@@ -3,8 +3,6 @@
 // by hand with MORLINTA_SHOTS=<folder> and --gtest_also_run_disabled_tests.
 #include <gtest/gtest.h>
 
-#include <QWidget>
-
 #include <cstdlib>
 #include <string>
 
@@ -21,6 +19,7 @@
 #include "formats/form42.h"
 #include "imaging/form27.h"
 #include "imaging/form3.h"
+#include "support/shots.h"
 #include "tools/form37.h"
 #include "platform/forms.h"
 #include "platform/menus.h"
@@ -39,11 +38,6 @@
 #include "ui/lg.h"
 
 namespace {
-void grab(TForm* f, const std::string& name) {
-  for (int i = 0; i < 20; ++i) Application->ProcessMessages();
-  f->widget()->grab().save(QString::fromStdString(std::string(std::getenv("MORLINTA_SHOTS")) + "/" + name + ".png"));
-}
-
 TEST(WindowShots, DISABLED_EditorFilesAndSharedDialogsInBothLanguages) {
   ASSERT_NE(std::getenv("MORLINTA_SHOTS"), nullptr);
   support::TempProgramFolder folder;
@@ -53,8 +47,8 @@ TEST(WindowShots, DISABLED_EditorFilesAndSharedDialogsInBothLanguages) {
                             Form42, Form37};   // the scripted painting window: its key captions beside icons
   for (const char* suffix : {"_ru", "_en"}) {
     if (std::string(suffix) == "_en") Form1->N10Click(Form1->N10);
-    grab(Form1, std::string("TForm1") + suffix);
-    for (TForm* f : windows) support::while_shown(f, [f, suffix] { grab(f, support::form_class(f) + suffix); });
+    support::save_shot(Form1, std::string("TForm1") + suffix);
+    for (TForm* f : windows) support::while_shown(f, [f, suffix] { support::save_shot(f, support::form_class(f) + suffix); });
   }
   Form1->English1Click(Form1->English1);
 }

@@ -3,8 +3,6 @@
 // and once with ru: the windows take their captions when they are made.
 #include <gtest/gtest.h>
 
-#include <QWidget>
-
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -20,6 +18,7 @@
 #include "platform/modal_script.h"
 #include "support/main_form.h"
 #include "support/program_folder_guard.h"
+#include "support/shots.h"
 #include "ui/form5.h"
 #include "ui/form6.h"
 #include "ui/form7.h"
@@ -29,16 +28,11 @@
 
 namespace {
 
-void grab(TForm* f, const std::string& name) {
-  for (int i = 0; i < 20; ++i) Application->ProcessMessages();
-  f->widget()->grab().save(QString::fromStdString(std::string(std::getenv("MORLINTA_SHOTS")) + "/" + name + ".png"));
-}
-
 // The next modal window is photographed, then steps run and it ends with result.
 void shoot_next(TForm* f, const std::string& name, int result = mrCancel, std::function<void()> steps = {}) {
   platform::queue_modal_answer({result, [f, name, steps, result] {
                                   if (steps) steps();
-                                  grab(f, name);
+                                  support::save_shot(f, name);
                                   f->ModalResult = result;
                                 },
                                 "", 0});

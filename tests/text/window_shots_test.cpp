@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
-#include <QWidget>
 
 #include <cstdlib>
 #include <fstream>
@@ -13,6 +12,7 @@
 #include "platform/image.h"
 #include "platform/rich_edit.h"
 #include "support/main_form.h"
+#include "support/shots.h"
 #include "text/font_commands.h"
 #include "text/form11.h"
 #include "text/form25.h"
@@ -26,8 +26,7 @@
 namespace {
 void shot(TForm* f, const std::string& name) {
   f->Show();
-  for (int i = 0; i < 20; ++i) Application->ProcessMessages();
-  f->widget()->grab().save(QString::fromStdString(std::string(std::getenv("MORLINTA_SHOTS")) + "/" + name + ".png"));
+  support::save_shot(f, name);
   f->Hide();
 }
 

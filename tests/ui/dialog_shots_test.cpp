@@ -3,8 +3,6 @@
 // Xvfb (QT_QPA_PLATFORM=xcb).
 #include <gtest/gtest.h>
 
-#include <QWidget>
-
 #include <cstdlib>
 #include <string>
 
@@ -14,15 +12,11 @@
 #include "platform/edits.h"
 #include "platform/modal_script.h"
 #include "support/main_form.h"
+#include "support/shots.h"
 #include "ui/form13.h"
 #include "ui/lg.h"
 
 namespace {
-void save_shot(TForm* f, const std::string& name) {
-  for (int i = 0; i < 20; ++i) Application->ProcessMessages();
-  f->widget()->grab().save(QString::fromStdString(std::string(std::getenv("MORLINTA_SHOTS")) + "/" + name + ".png"));
-}
-
 TEST(DialogShots, DISABLED_NumberIrcAndMusicWindowsInBothLanguages) {
   ASSERT_NE(std::getenv("MORLINTA_SHOTS"), nullptr);
   support::fresh_main_form();
@@ -39,19 +33,19 @@ TEST(DialogShots, DISABLED_NumberIrcAndMusicWindowsInBothLanguages) {
     };
     platform::ModalAnswer a;
     a.result = mrCancel;
-    a.action = [&] { save_shot(Unit13::Form13, "number_two" + suffix); };
+    a.action = [&] { support::save_shot(Unit13::Form13, "number_two" + suffix); };
     platform::queue_modal_answer(a);
     Unit1::Form1->InputNumbers(1, 2, text(878), text(879), text(880), text(889), text(882));
-    a.action = [&] { save_shot(Unit13::Form13, "number_one" + suffix); };
+    a.action = [&] { support::save_shot(Unit13::Form13, "number_one" + suffix); };
     platform::queue_modal_answer(a);
     Unit1::Form1->InputNumber(1, text(25), text(1073), text(1074), text(889));
     Unit30::Form30->Recaption();
-    a.action = [&] { save_shot(Unit30::Form30, "irc_settings" + suffix); };
+    a.action = [&] { support::save_shot(Unit30::Form30, "irc_settings" + suffix); };
     platform::queue_modal_answer(a);
     Unit30::Form30->ShowModal();
   }
   Unit23::Form23->Show();
-  save_shot(Unit23::Form23, "music_generator");
+  support::save_shot(Unit23::Form23, "music_generator");
   Unit23::Form23->Hide();
 }
 }  // namespace

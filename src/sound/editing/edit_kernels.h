@@ -215,14 +215,23 @@ inline std::int64_t paste_span(const PasteParams& p) {
   return p.clip_rate < 1 ? 0 : p.clip_frames * p.sound_rate / p.clip_rate;
 }
 
+// The interpolated sample at a position whose whole part is a and fraction frac (exact): a
+// whole position reads one sample, any other the floor of y1 + (y2 - y1) * frac in long
+// double, floored without a call.
+template <class C>
+int sample_at(const C& in, int ch, std::int64_t a, bool whole, long double frac) {
+  const int y1 = in.get(ch, a);
+  if (whole) return y1;
+  const long double s = (long double)y1 + (long double)(in.get(ch, a + 1) - y1) * frac;
+  const std::int64_t f = std::int64_t(s);
+  return int(f - ((long double)f > s ? 1 : 0));
+}
+
 // Clipboard sample at a fractional frame: floor of the linear interpolation, 0 outside.
 template <class C>
 int clip_at(const C& c, int ch, long double x) {
-  const std::int64_t a = std::int64_t(std::floor(x)), b = std::int64_t(std::ceil(x));
-  const int y1 = c.get(ch, a);
-  if (a == b) return y1;
-  const int y2 = c.get(ch, b);
-  return int(std::floor((long double)y1 + (long double)(y2 - y1) / (long double)(b - a) * (x - (long double)a)));
+  const std::int64_t a = std::int64_t(std::floor(x));
+  return sample_at(c, ch, a, (long double)a == x, x - (long double)a);
 }
 
 // The same value at the frame num / den (den > 0), as clip_at(c, ch, (long double)num / den)

@@ -24,18 +24,6 @@ inline std::int64_t converted_frames(std::int64_t frames, int old_rate, int new_
   return old_rate < 1 ? 0 : frames * new_rate / old_rate;
 }
 
-// The value clip_at(in, ch, x) gives at a position x >= 0 whose whole part is a: a whole
-// position reads one sample, any other interpolates in the same long double steps (the step
-// to the next frame is 1, the fraction x - a exact), floored without a call.
-template <class C>
-int sample_at(const C& in, int ch, std::int64_t a, bool whole, long double frac) {
-  const int y1 = in.get(ch, a);
-  if (whole) return y1;
-  const long double s = (long double)y1 + (long double)(in.get(ch, a + 1) - y1) * frac;
-  const std::int64_t f = std::int64_t(s);
-  return int(f - ((long double)f > s ? 1 : 0));
-}
-
 // Writes the converted sound as raw frames through write(const std::uint8_t*, std::size_t), a
 // block of bytes at a time: each new frame n reads the old sound at old_rate / new_rate * n
 // with interpolation.
