@@ -103,6 +103,7 @@ TEST(Jpeg, ImageMagickFilesOpenWithItsPixels) {
     EXPECT_EQ(img.image.width, 23);
     EXPECT_EQ(img.image.height, 17);
     EXPECT_EQ(codec_test::to_rgba(img.image), codec_test::magick_rgba(path));
+    for (const std::uint32_t p : img.image.pixels) ASSERT_EQ(p >> 24, 0u);   // 23: groups of eight and the rest
     formats::CodecError error;
     EXPECT_EQ(read_as_bgr(codec_test::read_bytes(path), &error).pixels, img.image.pixels);   // fourth byte 0 too
     EXPECT_EQ(error, formats::CodecError::None);

@@ -92,6 +92,15 @@ bool grow_rows(Image32& img, std::size_t rows) {
   return true;
 }
 
+// libjpeg writes 0xFF into the fourth byte of each pixel; the picture keeps it 0. In groups of
+// eight, which the compiler turns into vector steps (the plain loop stays one pixel at a time).
+void clear_fourth_bytes(std::uint32_t* pixels, int count) {
+  int x = 0;
+  for (; x + 8 <= count; x += 8)
+    for (int k = 0; k < 8; ++k) pixels[x + k] &= 0x00FFFFFFu;
+  for (; x < count; ++x) pixels[x] &= 0x00FFFFFFu;
+}
+
 bool decode(jpeg_decompress_struct& cinfo, ErrorManager& err, std::span<const std::uint8_t> data, ReadJob& job) {
   job.result.error = CodecError::Corrupt;
   if (setjmp(err.jump)) {
@@ -159,7 +168,7 @@ bool decode(jpeg_decompress_struct& cinfo, ErrorManager& err, std::span<const st
     }
     JSAMPROW row = reinterpret_cast<JSAMPROW>(pixels);
     if (jpeg_read_scanlines(&cinfo, &row, 1) == 1)
-      for (int x = 0; x < width; ++x) pixels[x] &= 0x00FFFFFFu;   // while the row is in the cache
+      clear_fourth_bytes(pixels, width);   // while the row is in the cache
   }
   // The scan data end before the frame's last block, at the end of the file or at a marker.
   if (err.missed_data) {
