@@ -8,6 +8,7 @@
 #include "app/create_forms.h"
 #include "net/browser/key_tables.h"
 #include "net/form28.h"
+#include "platform/bitmap.h"
 #include "platform/edits.h"
 #include "platform/forms.h"
 #include "platform/image.h"
@@ -300,5 +301,36 @@ TEST(KeyTables, CharactersNamesAndLoadTimes) {
   EXPECT_EQ(net::load_time_text(999), "0.99 s");
   EXPECT_EQ(net::load_time_text(2345), "2.34 s");
   EXPECT_EQ(net::load_time_text(0), "0.00 s");
+}
+}  // namespace
+
+namespace {
+using BrowserPanel = support::MainWindowFixture;
+
+// A hidden window's panel is not painted (at start it would be a whole-screen picture nobody
+// sees); the window paints it, at the panel's size, as it shows.
+TEST_F(BrowserPanel, PaintedWhenTheWindowShowsNotWhileHidden) {
+  app::create_forms();
+  Unit28::mainmode = 0;
+  Form28->Hide();
+  Form28->kb->Picture->Bitmap = nullptr;
+  Form28->SetBounds(0, 0, 640, 480);
+  Form28->FormResize(Form28);
+  Form28->RepaintKeyboard();
+  EXPECT_TRUE(Form28->kb->Picture->Empty());
+  EXPECT_EQ(Unit28::w, int(Form28->kb->Width));   // the panel's layout follows all the same
+
+  Form28->Show();
+  ASSERT_FALSE(Form28->kb->Picture->Empty());
+  EXPECT_EQ(int(Form28->kb->Picture->Width), int(Form28->kb->Width));
+  EXPECT_EQ(int(Form28->kb->Picture->Height), int(Form28->kb->Height));
+  TBitmap* b = Form28->kb->Picture->Bitmap;
+  bool drawn = false;   // the buttons' frames and captions on black
+  for (int y = 0; y < b->Height && !drawn; ++y) {
+    const auto* row = static_cast<const std::uint32_t*>(b->ScanLine[y]);
+    for (int x = 0; x < b->Width && !drawn; ++x) drawn = (row[x] & 0xFFFFFFu) != 0;
+  }
+  EXPECT_TRUE(drawn);
+  Form28->Hide();
 }
 }  // namespace

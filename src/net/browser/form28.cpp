@@ -192,7 +192,7 @@ void TForm28::FormSh() {
   FormResize(this);
 }
 
-void TForm28::FormShow(TObject*) {}
+void TForm28::FormShow(TObject*) { RepaintKeyboard(); }
 
 namespace {
 // No button of the keyboard mouse stays down once the window is gone.

@@ -391,14 +391,17 @@ void TForm28::DrawButton(TCanvas* v, const AnsiString& txt, int x1, int y1, int 
 
 void TForm28::RepaintKeyboard() {
   if (kb->Width <= 0 || kb->Height <= 0) return;
+  InitKeyboard();
+  Unit28::lsta = false;
+  // Nobody sees a hidden window's panel: it is painted when the window shows (FormShow), which
+  // keeps a whole-screen picture out of the program's start.
+  if (!Visible) return;
   TBitmap* bmp = Lg::TBC();
   bmp->SetSize(kb->Width, kb->Height);
   TCanvas* v = bmp->Canvas;
   v->Brush->Style = bsSolid;
   v->Brush->Color = clBlack;
   v->FillRect(TRect(0, 0, kb->Width, kb->Height));
-  InitKeyboard();
-  Unit28::lsta = false;
   v->Font->Name = "Tahoma";
   v->Font->Color = clWhite;
   v->Font->Size = 8;
