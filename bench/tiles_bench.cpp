@@ -1,11 +1,14 @@
 // Tile files: deleting equal tiles among 2000 (half of them repeats) beside fdupes finding the
-// same repeats, and rebuilding a 100 x 100 matrix beside montage assembling the same mosaic.
+// same repeats and beside removing those repeats alone, and rebuilding a 100 x 100 matrix
+// beside montage assembling the same mosaic.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include <unistd.h>
 
 #include "core/image.h"
 #include "formats/tile_files.h"
@@ -38,12 +41,28 @@ void BM_DeleteEqualTiles(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     write_tile_set(folder);
+    ::sync();   // the set at rest, as a user's folder is: no journal work of its writing left
     state.ResumeTiming();
     benchmark::DoNotOptimize(formats::delete_equal_tiles(folder, nullptr));
   }
   fs::remove_all(folder);
 }
-BENCHMARK(BM_DeleteEqualTiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteEqualTiles)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The floor of the deletion itself: the same 1000 repeats removed by name, nothing read. On a
+// journalled disk each removal waits for the file system, which fdupes, finding only, never does.
+void BM_RemovingTheRepeatsAlone(benchmark::State& state) {
+  const std::string folder = fresh_folder("tilesremove");
+  for (auto _ : state) {
+    state.PauseTiming();
+    write_tile_set(folder);
+    ::sync();
+    state.ResumeTiming();
+    for (int n = 1001; n <= 2000; ++n) std::remove(formats::tile_path(folder, n).c_str());
+  }
+  fs::remove_all(folder);
+}
+BENCHMARK(BM_RemovingTheRepeatsAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_FdupesFindsTheSameRepeats(benchmark::State& state) {
   const std::string folder = fresh_folder("tilesfdupes");
