@@ -60,11 +60,12 @@ void create_forms() {
 }
 
 void create_first_forms() {
-  // The main window first, then the IRC settings and start-up windows, then (in the second
-  // step) the palette and new-picture windows and the rest in ascending number: later windows'
-  // creation handlers rely on earlier ones.
+  // The main window first, then the start-up window, then (in the second step) the IRC
+  // settings, the palette and new-picture windows and the rest in ascending number: later
+  // windows' creation handlers rely on earlier ones. The IRC settings window comes after the
+  // start-up window only here: neither reads the other, and its making (the first use of many
+  // fonts) then overlaps the start-up timer's wait instead of coming before it.
   make(Unit1::Form1);
-  make(Unit30::Form30);
   make(Unit4::Form4);
 }
 
@@ -80,6 +81,7 @@ void create_other_forms() {
     Making() { making_others = true; }
     ~Making() { making_others = false; }
   } making;
+  make(Unit30::Form30);
   make(Unit3::Form3);
   make(Unit2::Form2);
   make(Unit5::Form5);

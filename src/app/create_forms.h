@@ -5,9 +5,9 @@ namespace app {
 // Creates Form1 .. Form43 (each through Application->CreateForm) in the fixed order; a window
 // that exists already is kept.
 void create_forms();
-// The same order in two steps. The first makes the windows before the start-up window (main,
-// IRC settings, start-up); the second the rest, which the start-up window makes while its timer
-// runs, so that their making and the timer's wait overlap. The main window's first show draws
+// The same order in two steps. The first makes the main and start-up windows. The second makes
+// the rest, the IRC settings window first; the start-up window runs it while its timer runs,
+// so that their making and the timer's wait overlap. The main window's first show draws
 // the tool button without its icon when the icon window is not there yet; its show at the end
 // of the start-up draws it again, with the icon.
 // Whatever may need a window before then (an error report, an end signal) calls
