@@ -394,7 +394,7 @@ void TForm28::RepaintKeyboard() {
   InitKeyboard();
   Unit28::lsta = false;
   // Nobody sees a hidden window's panel: it is painted when the window shows (FormShow), which
-  // keeps a whole-screen picture out of the program's start.
+  // keeps a picture of the whole window out of the program's start.
   if (!Visible) return;
   TBitmap* bmp = Lg::TBC();
   bmp->SetSize(kb->Width, kb->Height);
