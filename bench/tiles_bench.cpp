@@ -36,13 +36,19 @@ void write_tile_set(const std::string& folder) {
   for (int n = 1; n <= 2000; ++n) formats::write_tile(formats::tile_path(folder, n), tile(n % 1000));
 }
 
+// The set written again outside the timing and at rest, as a user's folder is: no journal work
+// of its writing left for the timed part.
+void write_set_at_rest(benchmark::State& state, const std::string& folder) {
+  state.PauseTiming();
+  write_tile_set(folder);
+  ::sync();
+  state.ResumeTiming();
+}
+
 void BM_DeleteEqualTiles(benchmark::State& state) {
   const std::string folder = fresh_folder("tilesdedupe");
   for (auto _ : state) {
-    state.PauseTiming();
-    write_tile_set(folder);
-    ::sync();   // the set at rest, as a user's folder is: no journal work of its writing left
-    state.ResumeTiming();
+    write_set_at_rest(state, folder);
     benchmark::DoNotOptimize(formats::delete_equal_tiles(folder, nullptr));
   }
   fs::remove_all(folder);
@@ -54,10 +60,7 @@ BENCHMARK(BM_DeleteEqualTiles)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_RemovingTheRepeatsAlone(benchmark::State& state) {
   const std::string folder = fresh_folder("tilesremove");
   for (auto _ : state) {
-    state.PauseTiming();
-    write_tile_set(folder);
-    ::sync();
-    state.ResumeTiming();
+    write_set_at_rest(state, folder);
     for (int n = 1001; n <= 2000; ++n) std::remove(formats::tile_path(folder, n).c_str());
   }
   fs::remove_all(folder);

@@ -30,6 +30,15 @@ struct IndexImage {
   std::uint8_t at(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
 };
 
+// Sets the fourth byte of each colour integer to 0 (decoders write 0xFF there). In groups of
+// eight, which the compiler turns into vector steps; a plain loop stays one pixel at a time.
+inline void clear_fourth_bytes(std::uint32_t* pixels, std::size_t count) {
+  std::size_t x = 0;
+  for (; x + 8 <= count; x += 8)
+    for (std::size_t k = 0; k < 8; ++k) pixels[x + k] &= 0x00FFFFFFu;
+  for (; x < count; ++x) pixels[x] &= 0x00FFFFFFu;
+}
+
 constexpr std::uint8_t red_of(std::uint32_t c) { return std::uint8_t(c & 0xFF); }
 constexpr std::uint8_t green_of(std::uint32_t c) { return std::uint8_t((c >> 8) & 0xFF); }
 constexpr std::uint8_t blue_of(std::uint32_t c) { return std::uint8_t((c >> 16) & 0xFF); }

@@ -92,15 +92,6 @@ bool grow_rows(Image32& img, std::size_t rows) {
   return true;
 }
 
-// libjpeg writes 0xFF into the fourth byte of each pixel; the picture keeps it 0. In groups of
-// eight, which the compiler turns into vector steps (the plain loop stays one pixel at a time).
-void clear_fourth_bytes(std::uint32_t* pixels, int count) {
-  int x = 0;
-  for (; x + 8 <= count; x += 8)
-    for (int k = 0; k < 8; ++k) pixels[x + k] &= 0x00FFFFFFu;
-  for (; x < count; ++x) pixels[x] &= 0x00FFFFFFu;
-}
-
 bool decode(jpeg_decompress_struct& cinfo, ErrorManager& err, std::span<const std::uint8_t> data, ReadJob& job) {
   job.result.error = CodecError::Corrupt;
   if (setjmp(err.jump)) {
@@ -167,8 +158,8 @@ bool decode(jpeg_decompress_struct& cinfo, ErrorManager& err, std::span<const st
       pixels = img.pixels.data() + std::size_t(cinfo.output_scanline) * img.width;
     }
     JSAMPROW row = reinterpret_cast<JSAMPROW>(pixels);
-    if (jpeg_read_scanlines(&cinfo, &row, 1) == 1)
-      clear_fourth_bytes(pixels, width);   // while the row is in the cache
+    // libjpeg writes 0xFF into the fourth bytes: cleared while the row is in the cache.
+    if (jpeg_read_scanlines(&cinfo, &row, 1) == 1) core::clear_fourth_bytes(pixels, std::size_t(width));
   }
   // The scan data end before the frame's last block, at the end of the file or at a marker.
   if (err.missed_data) {

@@ -212,7 +212,7 @@ struct VideoReader::Impl {
     std::uint8_t* dst[4] = {reinterpret_cast<std::uint8_t*>(img.pixels.data()), nullptr, nullptr, nullptr};
     int stride[4] = {4 * w, 0, 0, 0};
     if (av.sws_scale(sws, frame->data, frame->linesize, 0, h, dst, stride) != h) return std::nullopt;
-    for (std::uint32_t& p : img.pixels) p &= 0x00FFFFFFu;
+    core::clear_fourth_bytes(img.pixels.data(), img.pixels.size());
     return img;
   }
 };
