@@ -1,5 +1,5 @@
-// The main window's part in the program's life: first show, command line, tool keys, exit,
-// the menu bar switch and the option toggles kept in the main settings file.
+// The main window's part in the program's life: first show, command line, tool keys, exit and
+// the option toggles kept in the main settings file.
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -111,18 +111,6 @@ void TForm1::FormCloseQuery(TObject*, bool& CanClose) {
   // Closing always goes through the exit routine, which ends the application itself.
   CanClose = false;
   N5Click(nullptr);
-}
-
-void TForm1::RedrawMenu() {
-  const bool show = PanelM->Color != Lg::flagoff;
-  TMenuItem* root = MainMenu1->Items;
-  for (int i = 0; i < root->Count() - 1; ++i) root->Items[i]->Visible = show;
-  MainMenu1->Rebuild();
-}
-
-void TForm1::PanelMClick(TObject*) {
-  PanelM->Color = PanelM->Color == Lg::flagoff ? Lg::flagon : Lg::flagoff;
-  RedrawMenu();
 }
 
 void TForm1::N10Click(TObject*) {

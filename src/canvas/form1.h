@@ -71,18 +71,20 @@ public:
   // Re-applies every main-menu caption in the current language.
   void RecaptionMainMenu();
 
-  // ---- app/program_life.cpp: first show, command line, tool keys, exit, menu bar, option toggles
-  TTimer* Timer5 = nullptr;    // 200 ms, one shot: the tool keys of the command line
+  // ---- shell/menu_switch.cpp: the menu bar switch
   TPanel* PanelM = nullptr;    // menu-bar switch: Lg::flagon shows the menu bar
   TLabel* Label24 = nullptr;   // its caption, text 132 "Menu"
+  void RedrawMenu();
+  void PanelMClick(TObject* Sender);
+
+  // ---- app/program_life.cpp: first show, command line, tool keys, exit, menu bar, option toggles
+  TTimer* Timer5 = nullptr;    // 200 ms, one shot: the tool keys of the command line
   void FormCreate(TObject* Sender);
   void FormShow(TObject* Sender);
   void FormCloseQuery(TObject* Sender, bool& CanClose);
   void N5Click(TObject* Sender);        // the exit routine; Sender Image1 skips the question
   void RunCommandLine();       // after the start-up sequence: show, arm Timer5, open arguments
   void Timer5Timer(TObject* Sender);
-  void RedrawMenu();
-  void PanelMClick(TObject* Sender);
   bool GetFontSmoothing();
   void N10Click(TObject* Sender);       // language toggle
   void English1Click(TObject* Sender);
@@ -971,8 +973,7 @@ public:
   bool FindPrevPixel(bool skip);
 
   // ---- shell/window_shell.cpp: the main menu as a pop-up, the canvas pop-up's commands, the three
-  //      layouts, maximise, the status bar's geometry, hover hints, relays from the tool strip
-  //      and the painters of button faces
+  //      layouts, maximise, the status bar's geometry, hover hints and relays from the tool strip
   TPopupMenu* PopupMenu5 = nullptr;   // the main menu copied on demand (Image9Click)
   TImage* Image3 = nullptr;      // selection icon, Image30 the area over it
   TImage* Image12 = nullptr;     // layout icon inside laypan
@@ -1022,6 +1023,8 @@ public:
   void Image8MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
   void Image27MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void Image30Click(TObject* Sender);
+
+  // ---- shell/button_faces.cpp: the painters of button faces
   void DrawBut(TBitmap* b);
   void DrawButback(TImage* ti);
   void DrawButWB(TBitmap* b, bool nback, bool stp);

@@ -9,10 +9,6 @@
 #include "platform/timer.h"
 #include "ui/lg_helpers.h"
 
-namespace Unit1 {
-TForm1* Form1 = nullptr;
-}
-
 TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   Caption = "Morlinta Vestrel";
   BuildMainMenu();
