@@ -40,7 +40,7 @@ class TForm1 : public TForm {
 public:
   explicit TForm1(TComponent* AOwner);
 
-  // ---- shell/main_menu.cpp: the main menu tree, its items under their names
+  // ---- src/shell/main_menu.cpp: the main menu tree, its items under their names
   TMainMenu* MainMenu1 = nullptr;
   TMenuItem *N52, *N1, *N2, *N3, *N65, *N6Real, *Clipboard1, *Comparator1, *WindowsClipboard1,
       *WindowsClipboardClipboard1, *BMP1, *GIF1, *PAL1, *Binary1, *N7, *N66, *BMP2, *BMP241,
@@ -70,6 +70,8 @@ public:
   void BuildMainMenu();
   // Re-applies every main-menu caption in the current language.
   void RecaptionMainMenu();
+  // The item of that name, or nullptr (items without a name of their own have none).
+  TMenuItem* FindMenuItem(const AnsiString& name) const;
 
   // ---- shell/menu_switch.cpp: the menu bar switch
   TPanel* PanelM = nullptr;    // menu-bar switch: Lg::flagon shows the menu bar
@@ -85,7 +87,6 @@ public:
   void N5Click(TObject* Sender);        // the exit routine; Sender Image1 skips the question
   void RunCommandLine();       // after the start-up sequence: show, arm Timer5, open arguments
   void Timer5Timer(TObject* Sender);
-  bool GetFontSmoothing();
   void N10Click(TObject* Sender);       // language toggle
   void English1Click(TObject* Sender);
   void N113Click(TObject* Sender);
@@ -97,8 +98,6 @@ public:
   void HDDRAM1Click(TObject* Sender);
   void WubraAllCodecs1Click(TObject* Sender);
   void WubraComments1Click(TObject* Sender);
-  // The item of that name, or nullptr (items without a name of their own have none).
-  TMenuItem* FindMenuItem(const AnsiString& name) const;
 
   // ---- app/crash_commands.cpp: the test failure, the address-lookup test and the safe restart
   TTimer* Timer3 = nullptr;   // 1000 ms, off at start: raises the address-lookup test
@@ -653,6 +652,7 @@ public:
   void BMP6Click(TObject* Sender);   // process letter files
   void BMP3Click(TObject* Sender);   // delete letter files
   void TFMLF1Click(TObject* Sender); // the font creator
+  bool GetFontSmoothing();
   bool GetFontSmoothingOld();        // the smoothing answer stored at start-up
 
   // ---- src/shell/front_end.cpp: the music generator's items of the Extra menu
@@ -972,8 +972,7 @@ public:
   bool FindNextPixel(bool skip);
   bool FindPrevPixel(bool skip);
 
-  // ---- shell/window_shell.cpp: the main menu as a pop-up, the canvas pop-up's commands, the three
-  //      layouts, maximise, the status bar's geometry, hover hints and relays from the tool strip
+  // ---- src/shell/window_layout.cpp: the visible layout of the normal frame and its icons
   TPopupMenu* PopupMenu5 = nullptr;   // the main menu copied on demand (Image9Click)
   TImage* Image3 = nullptr;      // selection icon, Image30 the area over it
   TImage* Image12 = nullptr;     // layout icon inside laypan
@@ -994,6 +993,9 @@ public:
   TShape* Shape6 = nullptr;      // bottom strip under the canvas: the progress strip lies on it
   void create_shell_controls();
   void place_cursor_controls();   // the cursor block and the keypad, once they exist
+
+  // ---- src/shell/window_shell.cpp: the main menu as a pop-up, the canvas pop-up's commands, the three
+  //      layouts, maximise, the status bar's geometry, hover hints and relays from the tool strip
   void Image9Click(TObject* Sender);
   void Image28Click(TObject* Sender);
   void CopyMenuItems(TMenuItem* FromItem, TMenuItem* ToItem);

@@ -47,8 +47,9 @@ LAYERS = {
                                                      "sound editor's sources"),
     "tools": (("ui", "canvas", "sound"), "the small tools (scripted painting, Rondu, 3D, tiles)"),
     "net": (("ui", "canvas"), "the browser, chat, downloads and the log analyser"),
-    "shell": (("ui", "canvas", "music", "sound", "tools", "net"),
-              "the main window's launchers of the tools and its services"),
+    "shell": (("ui", "canvas", "text", "formats", "imaging", "music", "sound", "soundsrc", "tools", "net"),
+              "the main window's frame (its making, main menu, layouts) and its launchers and services: "
+              "the menu binds the commands of every tool folder"),
     "app": (("ui", "canvas", "text", "formats", "imaging", "music", "sound", "soundsrc", "tools", "net",
              "shell"), "the program's start, the windows made and wired, the re-captioning of every "
                        "window, the about and update commands"),

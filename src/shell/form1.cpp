@@ -1,4 +1,5 @@
-// TForm1: construction of the main window: picture, tools, menus.
+// TForm1: construction of the main window: its frame, the picture, the tools and the menus, each
+// folder's controls made in the order the window relies on.
 #include "canvas/form1.h"
 
 #include "canvas/window_hooks.h"

@@ -1,4 +1,4 @@
-// src/canvas/shell/window_shell.cpp: what the main window's frame does: the main menu as a pop-up,
+// src/shell/window_shell.cpp: what the main window's frame does: the main menu as a pop-up,
 // the canvas pop-up's commands, the three layouts, maximise, the status bar's geometry, hover
 // hints and relays from the tool strip.
 #include <cmath>

@@ -1,4 +1,4 @@
-// src/canvas/shell/window_layout.cpp: the main window's visible layout in the normal layout: the tool
+// src/shell/window_layout.cpp: the main window's visible layout in the normal layout: the tool
 // strip along the top and the left, the cursor block and the lens at the top right, the canvas
 // in its scroll box, the progress strip with the camera button and the status bar at the bottom;
 // and its icons.
