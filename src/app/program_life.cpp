@@ -1,5 +1,5 @@
-// The main window's part in the program's life: first show, command line, tool keys, exit and
-// the option toggles kept in the main settings file.
+// The main window's part in the program's life: first show, the command line, exit and the
+// language switch.
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -21,17 +21,6 @@
 #include "ui/form12.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
-
-namespace {
-void flip(TMenuItem* item) { item->Checked = !item->Checked; }
-}  // namespace
-
-void TForm1::FormCreate(TObject*) {
-  Unit1::ocx = -1;
-  Unit1::ocy = -1;
-  N2Click(Image4);   // the first picture: white, 640 x 480, 24-bit, with its undo point
-  GetVKSizes();
-}
 
 void TForm1::FormShow(TObject*) {
   RedrawMenu();
@@ -58,22 +47,6 @@ void TForm1::RunCommandLine() {
   Unit1::preopnfil = request;
   Application->ProcessMessages();
   N6Click(Unit1::Form1);
-}
-
-void TForm1::Timer5Timer(TObject*) {
-  Timer5->Enabled = false;
-  if (program_args.empty()) return;
-  const AnsiString& key = program_args[0];
-  if (key == "-oxa" || key == "-tavik") {
-    Left = -Width - 10;
-    if (key == "-oxa") N73Click(Form1);
-    else IRC1Click(Form1);
-  } else if (key == "-wubra") {
-    Wubra1Click(Form1);
-  } else {
-    return;
-  }
-  Timer1->Enabled = false;
 }
 
 void TForm1::N5Click(TObject* Sender) {
@@ -123,16 +96,3 @@ void TForm1::N10Click(TObject*) {
 }
 
 void TForm1::English1Click(TObject*) { N10Click(Form1); }
-
-void TForm1::N113Click(TObject*) {
-  flip(N113);
-  Unit1::ninvmark = !N113->Checked;
-}
-void TForm1::N147Click(TObject*) { flip(N147); }
-void TForm1::GIF5Click(TObject*) { flip(GIF5); }
-void TForm1::N160Click(TObject*) { flip(N160); }
-void TForm1::ASCIIWin9x1Click(TObject*) { flip(ASCIIWin9x1); }
-void TForm1::WubraHDDRAM1Click(TObject*) { flip(WubraHDDRAM1); }
-void TForm1::HDDRAM1Click(TObject*) { flip(HDDRAM1); }
-void TForm1::WubraAllCodecs1Click(TObject*) { flip(WubraAllCodecs1); }
-void TForm1::WubraComments1Click(TObject*) { flip(WubraComments1); }

@@ -38,9 +38,11 @@ namespace platform { class ZoomView; }
 
 class TForm1 : public TForm {
 public:
+  // ---- src/shell/form1.cpp: the window's making, its controls in order, and its creation event
   explicit TForm1(TComponent* AOwner);
+  void FormCreate(TObject* Sender);
 
-  // ---- src/shell/main_menu.cpp: the main menu tree, its items under their names
+  // ---- src/shell/main_menu.cpp: the main menu tree, its items under their names, the option toggles
   TMainMenu* MainMenu1 = nullptr;
   TMenuItem *N52, *N1, *N2, *N3, *N65, *N6Real, *Clipboard1, *Comparator1, *WindowsClipboard1,
       *WindowsClipboardClipboard1, *BMP1, *GIF1, *PAL1, *Binary1, *N7, *N66, *BMP2, *BMP241,
@@ -72,23 +74,6 @@ public:
   void RecaptionMainMenu();
   // The item of that name, or nullptr (items without a name of their own have none).
   TMenuItem* FindMenuItem(const AnsiString& name) const;
-
-  // ---- shell/menu_switch.cpp: the menu bar switch
-  TPanel* PanelM = nullptr;    // menu-bar switch: Lg::flagon shows the menu bar
-  TLabel* Label24 = nullptr;   // its caption, text 132 "Menu"
-  void RedrawMenu();
-  void PanelMClick(TObject* Sender);
-
-  // ---- app/program_life.cpp: first show, command line, tool keys, exit, menu bar, option toggles
-  TTimer* Timer5 = nullptr;    // 200 ms, one shot: the tool keys of the command line
-  void FormCreate(TObject* Sender);
-  void FormShow(TObject* Sender);
-  void FormCloseQuery(TObject* Sender, bool& CanClose);
-  void N5Click(TObject* Sender);        // the exit routine; Sender Image1 skips the question
-  void RunCommandLine();       // after the start-up sequence: show, arm Timer5, open arguments
-  void Timer5Timer(TObject* Sender);
-  void N10Click(TObject* Sender);       // language toggle
-  void English1Click(TObject* Sender);
   void N113Click(TObject* Sender);
   void N147Click(TObject* Sender);
   void GIF5Click(TObject* Sender);
@@ -98,6 +83,20 @@ public:
   void HDDRAM1Click(TObject* Sender);
   void WubraAllCodecs1Click(TObject* Sender);
   void WubraComments1Click(TObject* Sender);
+
+  // ---- shell/menu_switch.cpp: the menu bar switch
+  TPanel* PanelM = nullptr;    // menu-bar switch: Lg::flagon shows the menu bar
+  TLabel* Label24 = nullptr;   // its caption, text 132 "Menu"
+  void RedrawMenu();
+  void PanelMClick(TObject* Sender);
+
+  // ---- app/program_life.cpp: first show, the command line, exit and the language switch
+  void FormShow(TObject* Sender);
+  void FormCloseQuery(TObject* Sender, bool& CanClose);
+  void N5Click(TObject* Sender);        // the exit routine; Sender Image1 skips the question
+  void RunCommandLine();       // after the start-up sequence: show, arm Timer5, open arguments
+  void N10Click(TObject* Sender);       // language toggle
+  void English1Click(TObject* Sender);
 
   // ---- app/crash_commands.cpp: the test failure, the address-lookup test and the safe restart
   TTimer* Timer3 = nullptr;   // 1000 ms, off at start: raises the address-lookup test
@@ -140,6 +139,8 @@ public:
   void OxaTavik1Click(TObject* Sender);    // browser and chat in full screen
   void Useragent1Click(TObject* Sender);
   void loginIEOxa1Click(TObject* Sender);
+  TTimer* Timer5 = nullptr;    // 200 ms, one shot: the tool keys of the command line
+  void Timer5Timer(TObject* Sender);
   // ---- net/browser/browser_control.cpp: the browser's page control rebuilt after a failure
   void ReinitOxa();
   // ---- app/about_commands.cpp: the About box, and the update check of the Help menu

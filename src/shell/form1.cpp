@@ -1,9 +1,12 @@
 // TForm1: construction of the main window: its frame, the picture, the tools and the menus, each
-// folder's controls made in the order the window relies on.
+// folder's controls made in the order the window relies on; and its creation event, the first
+// picture.
 #include "canvas/form1.h"
+#include "canvas/unit1_globals.h"
 
 #include "canvas/window_hooks.h"
 #include "platform/graphics.h"
+#include "platform/image.h"
 #include "platform/image_list.h"
 #include "platform/menus.h"
 #include "platform/std_controls.h"
@@ -54,4 +57,11 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   create_keypad_controls();
   create_multibuffer_button();
   place_cursor_controls();
+}
+
+void TForm1::FormCreate(TObject*) {
+  Unit1::ocx = -1;
+  Unit1::ocy = -1;
+  N2Click(Image4);   // the first picture: white, 640 x 480, 24-bit, with its undo point
+  GetVKSizes();
 }

@@ -1,5 +1,5 @@
 // The Help menu's pages and the Extra menu's launchers: each launcher prepares what its tool's
-// window reads and shows that window modally.
+// window reads and shows that window modally; and the command line's tool keys that start them.
 #include <string>
 
 #include "canvas/form1.h"
@@ -142,4 +142,22 @@ void TForm1::Useragent1Click(TObject*) { Useragent1->Checked = !Useragent1->Chec
 void TForm1::loginIEOxa1Click(TObject*) {
   loginIEOxa1->Checked = !loginIEOxa1->Checked;
   Unit28::csilent = loginIEOxa1->Checked;
+}
+
+// The tool keys of the command line, 200 ms after the window shows: the browser or the chat with
+// the main window out of sight, or the sound editor.
+void TForm1::Timer5Timer(TObject*) {
+  Timer5->Enabled = false;
+  if (program_args.empty()) return;
+  const AnsiString& key = program_args[0];
+  if (key == "-oxa" || key == "-tavik") {
+    Left = -Width - 10;
+    if (key == "-oxa") N73Click(Form1);
+    else IRC1Click(Form1);
+  } else if (key == "-wubra") {
+    Wubra1Click(Form1);
+  } else {
+    return;
+  }
+  Timer1->Enabled = false;
 }

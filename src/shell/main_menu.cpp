@@ -1,8 +1,10 @@
-// The main menu tree: every item with its caption text, shortcut, marks and click handler.
+// The main menu tree: every item with its caption text, shortcut, marks and click handler; and the
+// option toggles of the Options menu.
 #include <map>
 #include <string>
 
 #include "canvas/form1.h"
+#include "canvas/unit1_globals.h"
 #include "platform/keyboard.h"
 #include "platform/menus.h"
 #include "ui/lg.h"
@@ -589,6 +591,8 @@ const std::map<std::string, Handler>& handlers() {
   return table;
 }
 
+void flip(TMenuItem* item) { item->Checked = !item->Checked; }
+
 std::map<std::string, TMenuItem*>& items_by_name() {
   static std::map<std::string, TMenuItem*> items;
   return items;
@@ -927,3 +931,18 @@ TMenuItem* TForm1::FindMenuItem(const AnsiString& name) const {
   const auto it = by_name.find(name.str());
   return it == by_name.end() ? nullptr : it->second;
 }
+
+// ---- the option toggles: each item keeps its own mark, which the settings file stores
+
+void TForm1::N113Click(TObject*) {
+  flip(N113);
+  Unit1::ninvmark = !N113->Checked;
+}
+void TForm1::N147Click(TObject*) { flip(N147); }
+void TForm1::GIF5Click(TObject*) { flip(GIF5); }
+void TForm1::N160Click(TObject*) { flip(N160); }
+void TForm1::ASCIIWin9x1Click(TObject*) { flip(ASCIIWin9x1); }
+void TForm1::WubraHDDRAM1Click(TObject*) { flip(WubraHDDRAM1); }
+void TForm1::HDDRAM1Click(TObject*) { flip(HDDRAM1); }
+void TForm1::WubraAllCodecs1Click(TObject*) { flip(WubraAllCodecs1); }
+void TForm1::WubraComments1Click(TObject*) { flip(WubraComments1); }
