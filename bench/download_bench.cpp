@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/create_forms.h"
+#include "app/wiring.h"
 #include "net/form34.h"
 #include "platform/forms.h"
 #include "support/http_responder.h"
@@ -47,6 +48,7 @@ BENCHMARK(BM_CurlOneGiB)->Iterations(1)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   platform::start_application(argc, argv);
+  app::install_hooks();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   std::filesystem::remove(target());

@@ -1,5 +1,6 @@
 // Shared start of the fuzz targets that drive the program's own windows: an offscreen
-// application whose settings folder is a fresh temporary one, with every form created.
+// application whose settings folder is a fresh temporary one, with the program's hooks and every
+// form created.
 #pragma once
 #include <cstdlib>
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "app/create_forms.h"
+#include "app/wiring.h"
 #include "platform/forms.h"
 #include "platform/base/program_folder.h"
 
@@ -18,6 +20,7 @@ inline void start(int* argc, char*** argv) {
   if (!mkdtemp(pattern)) std::abort();
   setenv("MORLINTA_HOME", pattern, 1);
   platform::start_application(*argc, *argv);
+  app::install_hooks();
   app::create_forms();
 }
 

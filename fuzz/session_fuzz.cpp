@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/wiring.h"
 #include "canvas/form1.h"
 #include "canvas/picture/form2.h"
 #include "canvas/unit1_globals.h"
@@ -42,6 +43,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   g_home = pattern;
   setenv("MORLINTA_HOME", pattern, 1);
   platform::start_application(*argc, *argv);
+  app::install_hooks();
   Application->CreateForm(Unit1::Form1);
   Application->CreateForm(Unit2::Form2);
   Application->CreateForm(Unit12::Form12);

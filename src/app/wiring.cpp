@@ -13,6 +13,7 @@
 #include "platform/com_controls.h"
 #include "platform/menus.h"
 #include "platform/rich_edit.h"
+#include "shell/window_hooks.h"
 #include "sound/form31.h"
 #include "sound/window_hooks.h"
 #include "soundsrc/editor_requests.h"
@@ -54,6 +55,13 @@ void install_hooks() {
     if (to_pane) Form31->RichEdit1->Text = program;
   };
   canvas::hooks::draw_effect_samples = imaging::draw_effect_samples;
+
+  // The main window's first show and closing are the program's start-up and exit.
+  shell::hooks::bind_program_events.run = [](TForm1* f) {
+    f->OnShow = platform::method(f, &TForm1::FormShow);
+    f->OnCloseQuery = platform::method(f, &TForm1::FormCloseQuery);
+  };
+  shell::hooks::create_crash_controls.run = [](TForm1* f) { f->create_crash_controls(); };
 
   sound::hooks::show_note_input = soundsrc::show_note_input;
   sound::hooks::note_input_progress = soundsrc::note_input_progress;

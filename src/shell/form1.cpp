@@ -11,6 +11,7 @@
 #include "platform/menus.h"
 #include "platform/std_controls.h"
 #include "platform/timer.h"
+#include "shell/window_hooks.h"
 #include "ui/lg_helpers.h"
 
 TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
@@ -35,13 +36,12 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   Timer5->Interval = 200;
   Timer5->OnTimer = platform::method(this, &TForm1::Timer5Timer);
   OnCreate = platform::method(this, &TForm1::FormCreate);
-  OnShow = platform::method(this, &TForm1::FormShow);
-  OnCloseQuery = platform::method(this, &TForm1::FormCloseQuery);
+  shell::hooks::bind_program_events(this);   // OnShow, OnCloseQuery
   CreatePictureControls();
   create_palette_model_controls();
   create_display_controls();
   create_minipalette_controls();
-  create_crash_controls();
+  shell::hooks::create_crash_controls(this);
   create_service_controls();
   create_open_controls();
   create_frame_panel();

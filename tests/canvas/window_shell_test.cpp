@@ -1,10 +1,13 @@
 // The main window's frame: layouts, the menu bar and its pop-up copy, the canvas pop-up, the
-// status bar, the button painters and the icons.
+// status bar, the button painters and the icons, and the program's hooks it is made with.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -20,6 +23,8 @@
 #include "platform/menus.h"
 #include "platform/modal_script.h"
 #include "platform/scrolling.h"
+#include "platform/timer.h"
+#include "shell/window_hooks.h"
 #include "support/program_folder_guard.h"
 #include "ui/lg.h"
 
@@ -310,5 +315,37 @@ TEST_F(ShellTest, MainCommandsShowTheirPictures) {
   }
   EXPECT_EQ(f->PopupMenu5->Images, f->ImageList1);
   EXPECT_EQ(f->MainMenu1->Images, f->ImageList1);
+}
+
+// The window's show and closing are the program's (bound through its hooks): a show after the
+// first arms the command line's tool keys; closing asks the exit question, and No keeps it open.
+TEST_F(ShellTest, ShowArmsTheToolKeysAndClosingAsksTheExitQuestion) {
+  TForm1* f = form();
+  support::ModalAnswersGuard answers;
+  f->Timer5->Enabled = false;
+  f->Show();
+  EXPECT_TRUE(f->Timer5->Enabled);
+  f->Timer5->Enabled = false;
+  platform::queue_modal_result(mrCancel);   // the exit question: No
+  f->Close();
+  EXPECT_EQ(answers.remaining(), 0);
+  EXPECT_TRUE(f->Visible);
+  EXPECT_FALSE(Unit1::quitting);
+  EXPECT_FALSE(Application->Terminated());
+}
+
+// Without one of the program's hooks the main window is not made, and the error names the hook.
+TEST_F(ShellTest, MainWindowWithoutAProgramHookIsNotMade) {
+  for (shell::hooks::FormHook* hook : {&shell::hooks::bind_program_events, &shell::hooks::create_crash_controls}) {
+    SCOPED_TRACE(hook->name);
+    const auto installed = std::exchange(hook->run, nullptr);
+    try {
+      std::unique_ptr<TForm1> made(new TForm1(nullptr));
+      ADD_FAILURE() << "made without the hook";
+    } catch (const std::logic_error& e) {
+      EXPECT_NE(std::string(e.what()).find(hook->name), std::string::npos) << e.what();
+    }
+    hook->run = installed;
+  }
 }
 }  // namespace
