@@ -1,6 +1,8 @@
 // The composition of the program: each lower folder's hook answered by the window above it.
 #include "app/wiring.h"
 
+#include <utility>
+
 #include "app/form4.h"
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
@@ -13,6 +15,7 @@
 #include "platform/com_controls.h"
 #include "platform/menus.h"
 #include "platform/rich_edit.h"
+#include "shell/main_menu.h"
 #include "shell/window_hooks.h"
 #include "sound/form31.h"
 #include "sound/window_hooks.h"
@@ -62,6 +65,12 @@ void install_hooks() {
     f->OnCloseQuery = platform::method(f, &TForm1::FormCloseQuery);
   };
   shell::hooks::create_crash_controls.run = [](TForm1* f) { f->create_crash_controls(); };
+  // The main menu's items whose commands are the program's own.
+  for (const auto& [name, handler] : {std::pair{"N5Click", &TForm1::N5Click}, {"N10Click", &TForm1::N10Click},
+                                      {"English1Click", &TForm1::English1Click}, {"N53Click", &TForm1::N53Click},
+                                      {"N114Click", &TForm1::N114Click}, {"Morlinta1Click", &TForm1::Morlinta1Click},
+                                      {"N39Click", &TForm1::N39Click}})
+    shell::main_menu::add_handler(name, handler);
 
   sound::hooks::show_note_input = soundsrc::show_note_input;
   sound::hooks::note_input_progress = soundsrc::note_input_progress;

@@ -1,7 +1,11 @@
 // The main menu tree: every item with its caption text, shortcut, marks and click handler; and the
 // option toggles of the Options menu.
+#include "shell/main_menu.h"
+
 #include <map>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
@@ -136,7 +140,8 @@ constexpr MenuRow kMenu[] = {
     {1, "N62", "Browse MLF font", 'G', 288, "Ctrl+Shift+F", true, true, "N62Click"},
     {1, "N63", "Unpack MLF to BMPs", 'G', 289, "", true, true, "N63Click"},
     {1, "N64", "Pack BMPs to MLF", 'G', 290, "", true, true, "N64Click"},
-    {1, "TFBMP1", "Сбор TTF шрифта из BMP букв", 0, 0, "", false, false, "TFBMP1Click"},
+    // Hidden and disabled as designed; no command of its own is built behind it.
+    {1, "TFBMP1", "Сбор TTF шрифта из BMP букв", 0, 0, "", false, false, nullptr},
     {1, "N99", "Copy BMP chars", 'G', 486, "", true, true, "N99Click"},
     {1, "BMP6", "Processing BMP chars", 'G', 492, "", true, true, "BMP6Click"},
     {1, "BMP3", "Delete BMPs", 'G', 312, "", true, true, "BMP3Click"},
@@ -376,12 +381,10 @@ AnsiString caption_of(const MenuRow& r) {
   return s;
 }
 
-// Click handlers of the items whose commands are built; an item whose command is not built
-// yet stays in the menu and does nothing.
-using Handler = void (TForm1::*)(TObject*);
-const std::map<std::string, Handler>& handlers() {
-  static const std::map<std::string, Handler> table = {
-      {"N5Click", &TForm1::N5Click},
+// The click handlers the table names, but the program's own, which app::install_hooks adds.
+using shell::main_menu::Handler;
+std::map<std::string, Handler>& handlers() {
+  static std::map<std::string, Handler> table = {
       {"N30Click", &TForm1::N30Click},
       {"N32Click", &TForm1::N32Click},
       {"N33Click", &TForm1::N33Click},
@@ -439,8 +442,6 @@ const std::map<std::string, Handler>& handlers() {
       {"WindowsClipboard1Click", &TForm1::WindowsClipboard1Click},
       {"WindowsClipboardClipboard1Click", &TForm1::WindowsClipboardClipboard1Click},
       {"N50Click", &TForm1::N50Click},
-      {"N10Click", &TForm1::N10Click},
-      {"English1Click", &TForm1::English1Click},
       {"N113Click", &TForm1::N113Click},
       {"N147Click", &TForm1::N147Click},
       {"GIF5Click", &TForm1::GIF5Click},
@@ -452,8 +453,6 @@ const std::map<std::string, Handler>& handlers() {
       {"WubraComments1Click", &TForm1::WubraComments1Click},
       {"N100Click", &TForm1::N100Click},
       {"compr1Click", &TForm1::compr1Click},
-      {"N53Click", &TForm1::N53Click},
-      {"N114Click", &TForm1::N114Click},
       {"C1Click", &TForm1::C1Click},
       {"N146Click", &TForm1::N146Click},
       {"N148Click", &TForm1::N148Click},
@@ -475,8 +474,6 @@ const std::map<std::string, Handler>& handlers() {
       {"OxaTavik1Click", &TForm1::OxaTavik1Click},
       {"Useragent1Click", &TForm1::Useragent1Click},
       {"loginIEOxa1Click", &TForm1::loginIEOxa1Click},
-      {"Morlinta1Click", &TForm1::Morlinta1Click},
-      {"N39Click", &TForm1::N39Click},
       {"N66Click", &TForm1::N66Click},
       {"BMP2Click", &TForm1::BMP2Click},
       {"BMP241Click", &TForm1::BMP241Click},
@@ -587,6 +584,42 @@ const std::map<std::string, Handler>& handlers() {
       {"nextframe1Click", &TForm1::nextframe1Click},
       {"nextclearframe1Click", &TForm1::nextclearframe1Click},
       {"animenab1Click", &TForm1::animenab1Click},
+      // new picture, session save, the canvas pop-up at the cursor and the frame's keys
+      {"N2Click", &TForm1::N2Click},
+      {"N49Click", &TForm1::N49Click},
+      {"N52Click", &TForm1::N52Click},
+      {"maximiz1Click", &TForm1::maximiz1Click},
+      {"layout1Click", &TForm1::layout1Click},
+      // the picture's mode, the UNI palette's size, the colour interpolation, the adaptation
+      {"N24bpp8bpp1Click", &TForm1::N24bpp8bpp1Click},
+      {"N24bpp8bpp2Click", &TForm1::N24bpp8bpp2Click},
+      {"N2562Click", &TForm1::N2562Click},
+      {"N1282Click", &TForm1::N1282Click},
+      {"N642Click", &TForm1::N642Click},
+      {"N322Click", &TForm1::N322Click},
+      {"N169Click", &TForm1::N169Click},
+      {"N811Click", &TForm1::N811Click},
+      {"N172Click", &TForm1::N172Click},
+      {"UNI1Click", &TForm1::UNI1Click},
+      {"Hyper1Click", &TForm1::Hyper1Click},
+      {"N170Click", &TForm1::N170Click},
+      {"N171Click", &TForm1::N171Click},
+      {"N210Click", &TForm1::N210Click},
+      {"N211Click", &TForm1::N211Click},
+      {"N310Click", &TForm1::N310Click},
+      {"N311Click", &TForm1::N311Click},
+      {"N411Click", &TForm1::N411Click},
+      {"N412Click", &TForm1::N412Click},
+      {"UNI11Click", &TForm1::UNI11Click},
+      {"UNI21Click", &TForm1::UNI21Click},
+      {"N68Click", &TForm1::N68Click},
+      // the minipalette's options
+      {"N177Click", &TForm1::N177Click},
+      {"N178Click", &TForm1::N178Click},
+      {"N179Click", &TForm1::N179Click},
+      {"N180Click", &TForm1::N180Click},
+      {"N173Click", &TForm1::N173Click},
+      {"N176Click", &TForm1::N176Click},
   };
   return table;
 }
@@ -616,10 +649,7 @@ void TForm1::BuildMainMenu() {
       item->Enabled = r.enabled;
       item->Visible = r.visible;
       by_name[r.name] = item;
-      if (r.handler) {
-        const auto h = handlers().find(r.handler);
-        if (h != handlers().end()) item->OnClick = platform::method(this, h->second);
-      }
+      if (r.handler) item->OnClick = platform::method(this, shell::main_menu::handler(r.handler));
     }
     parents.back()->Add(item);
     parents.push_back(item);
@@ -931,6 +961,23 @@ TMenuItem* TForm1::FindMenuItem(const AnsiString& name) const {
   const auto it = by_name.find(name.str());
   return it == by_name.end() ? nullptr : it->second;
 }
+
+namespace shell::main_menu {
+void add_handler(const std::string& name, Handler h) { handlers()[name] = h; }
+
+Handler handler(const std::string& name) {
+  const auto it = handlers().find(name);
+  if (it == handlers().end()) throw std::logic_error("main menu: no handler named " + name);
+  return it->second;
+}
+
+std::vector<HandledItem> handled_items() {
+  std::vector<HandledItem> items;
+  for (const MenuRow& r : kMenu)
+    if (r.handler) items.push_back({r.name, r.handler});
+  return items;
+}
+}  // namespace shell::main_menu
 
 // ---- the option toggles: each item keeps its own mark, which the settings file stores
 

@@ -345,9 +345,6 @@ void TForm1::create_shell_controls() {
 
   OnActivate = [this](TObject*) { WMNCACTIVATE(true); };
   OnDeactivate = [this](TObject*) { WMNCACTIVATE(false); };
-  N52->OnClick = method(this, &TForm1::N52Click);
-  maximiz1->OnClick = method(this, &TForm1::maximiz1Click);
-  layout1->OnClick = method(this, &TForm1::layout1Click);
 
   // The canvas pop-up, in the order the canvas handler captions it.
   struct PopupRow {

@@ -24,6 +24,7 @@
 #include "platform/modal_script.h"
 #include "platform/scrolling.h"
 #include "platform/timer.h"
+#include "shell/main_menu.h"
 #include "shell/window_hooks.h"
 #include "support/program_folder_guard.h"
 #include "ui/lg.h"
@@ -332,6 +333,23 @@ TEST_F(ShellTest, ShowArmsTheToolKeysAndClosingAsksTheExitQuestion) {
   EXPECT_TRUE(f->Visible);
   EXPECT_FALSE(Unit1::quitting);
   EXPECT_FALSE(Application->Terminated());
+}
+
+// Every handler the menu table names resolves once the program's hooks are in (every test program
+// installs them at its start, as the program does), and its item is bound; a name that resolves
+// to nothing is an error, not a dead item.
+TEST_F(ShellTest, EveryMenuHandlerNameResolves) {
+  TForm1* f = form();
+  const std::vector<shell::main_menu::HandledItem> items = shell::main_menu::handled_items();
+  EXPECT_GT(items.size(), 200u);
+  for (const auto& [item, handler] : items) {
+    SCOPED_TRACE(handler);
+    EXPECT_NO_THROW(shell::main_menu::handler(handler));
+    TMenuItem* bound = f->FindMenuItem(AnsiString(item));
+    ASSERT_NE(bound, nullptr);
+    EXPECT_TRUE(bool(bound->OnClick));
+  }
+  EXPECT_THROW(shell::main_menu::handler("NoSuchItemClick"), std::logic_error);
 }
 
 // Without one of the program's hooks the main window is not made, and the error names the hook.

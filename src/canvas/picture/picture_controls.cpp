@@ -37,8 +37,6 @@ void TForm1::CreatePictureControls() {
   Panel49 = new TPanel(this);
   Panel49->Visible = false;
 
-  N2->OnClick = platform::method(this, &TForm1::N2Click);
-  N49->OnClick = platform::method(this, &TForm1::N49Click);
   UNI11->RadioItem = true, UNI21->RadioItem = true;
   UNI21->Checked = true;
   TMenuItem** sizes[] = {&N2562, &N1282, &N642, &N322, &N169, &N811};
