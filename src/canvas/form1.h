@@ -84,7 +84,7 @@ public:
   void WubraAllCodecs1Click(TObject* Sender);
   void WubraComments1Click(TObject* Sender);
 
-  // ---- shell/menu_switch.cpp: the menu bar switch
+  // ---- controls/menu_switch.cpp: the menu bar switch
   TPanel* PanelM = nullptr;    // menu-bar switch: Lg::flagon shows the menu bar
   TLabel* Label24 = nullptr;   // its caption, text 132 "Menu"
   void RedrawMenu();
@@ -147,7 +147,7 @@ public:
   void Morlinta1Click(TObject* Sender);
   void N39Click(TObject* Sender);
 
-  // ---- shell/progress_strip.cpp: the progress strip
+  // ---- controls/progress_strip.cpp: the progress strip
   TScrollBar* pb = nullptr;    // invisible: the strip's minimum, maximum and position
   TImage* Image10 = nullptr;   // the strip
   TLabel* Label23 = nullptr;   // message line under the strip
@@ -810,7 +810,7 @@ public:
   void cursset1Click(TObject* Sender);
   void Cke1Click(TObject* Sender);
 
-  // ---- canvas/shell/input_drivers.cpp (over ui/input_dialogs.h): the text and number input dialogs; true on OK, then the caller
+  // ---- controls/input_drivers.cpp (over ui/input_dialogs.h): the text and number input dialogs; true on OK, then the caller
   // reads Form33->RichEdit1 or Form13->SpinEdit1 and SpinEdit2
   bool InputText(const AnsiString& tit, const AnsiString& s1, const AnsiString& pretext, bool setpretext);
   bool InputNumber(int startval, const AnsiString& tit, const AnsiString& s1, const AnsiString& s2,
@@ -818,7 +818,7 @@ public:
   bool InputNumbers(int startval1, int startval2, const AnsiString& tit, const AnsiString& s1,
                     const AnsiString& s2, const AnsiString& pretext1, const AnsiString& pretext2);
 
-  // ---- canvas/shell/param_drivers.cpp: the parameter dialogs of tools and effects
+  // ---- controls/param_drivers.cpp: the parameter dialogs of tools and effects
   void PrepareForceEff(const AnsiString& Topp, const AnsiString& s1, const AnsiString& s2, int min,
                        int max, int cur, bool perc);
   int GetForceEff();   // the value, or the minimum minus one on cancel
@@ -1027,7 +1027,7 @@ public:
   void Image27MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void Image30Click(TObject* Sender);
 
-  // ---- shell/button_faces.cpp: the painters of button faces
+  // ---- controls/button_faces.cpp: the painters of button faces
   void DrawBut(TBitmap* b);
   void DrawButback(TImage* ti);
   void DrawButWB(TBitmap* b, bool nback, bool stp);

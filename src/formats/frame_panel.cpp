@@ -4,7 +4,7 @@
 
 #include "canvas/form1.h"
 #include "canvas/palette/colour_match_kernel.h"
-#include "canvas/shell/shell_icons.h"
+#include "canvas/controls/shell_icons.h"
 #include "canvas/unit1_globals.h"
 #include "formats/frame_globals.h"
 #include "formats/frame_sequence.h"

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "canvas/form1.h"
-#include "canvas/shell/shell_icons.h"
+#include "canvas/controls/shell_icons.h"
 #include "canvas/unit1_globals.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"

@@ -1,7 +1,7 @@
 // src/sound/layout.cpp: TForm31's controls, their places, events and captions.
 #include <utility>
 
-#include "canvas/shell/shell_icons.h"
+#include "canvas/controls/shell_icons.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"

@@ -1,5 +1,5 @@
 // Progress strip arithmetic and the adaptive pass line.
-#include "canvas/shell/progress_strip_kernel.h"
+#include "canvas/controls/progress_strip_kernel.h"
 
 #include <gtest/gtest.h>
 

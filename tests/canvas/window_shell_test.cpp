@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "canvas/display/form10.h"
-#include "canvas/shell/shell_icons.h"
+#include "canvas/controls/shell_icons.h"
 #include "imaging/form3.h"
 #include "canvas/palette/unit3_globals.h"
 #include "main_window_fixture.h"

@@ -7,7 +7,7 @@
 #include "canvas/cursor/cursor_step_kernel.h"
 #include "canvas/display/draw_support.h"
 #include "canvas/form1.h"
-#include "canvas/shell/shell_icons.h"
+#include "canvas/controls/shell_icons.h"
 #include "canvas/shell/list_choice.h"
 #include "platform/bitmap.h"
 #include "platform/edits.h"

@@ -6,7 +6,7 @@
 
 #include "canvas/display/draw_support.h"
 #include "canvas/form1.h"
-#include "canvas/shell/shell_icons.h"
+#include "canvas/controls/shell_icons.h"
 #include "platform/bitmap.h"
 #include "platform/com_controls.h"
 #include "platform/image.h"

@@ -7,7 +7,7 @@
 #include "canvas/form1.h"
 #include "canvas/picture/index_planes.h"
 #include "canvas/shell/list_choice.h"
-#include "canvas/shell/progress_strip_kernel.h"
+#include "canvas/controls/progress_strip_kernel.h"
 #include "canvas/unit1_globals.h"
 #include "canvas/palette/unit3_globals.h"
 #include "platform/bitmap.h"

@@ -1,4 +1,4 @@
-// src/canvas/shell/progress_strip_kernel.h: the arithmetic of the main window's progress strip and the lines
+// src/canvas/controls/progress_strip_kernel.h: the arithmetic of the main window's progress strip and the lines
 // that long colour passes show. Pure code: no Qt, no forms, no Unit1 globals.
 #pragma once
 #include "canvas/palette/colour_match_kernel.h"

@@ -1,4 +1,4 @@
-// src/canvas/shell/button_faces.cpp: the painters of button faces: the tool strip's rounded face,
+// src/canvas/controls/button_faces.cpp: the painters of button faces: the tool strip's rounded face,
 // which the tool settings paint too, and the striped emblem of the About box.
 #include <utility>
 

@@ -1,4 +1,4 @@
-// src/canvas/shell/shell_icons.h: the main window's own icons, drawn in code in one look (dark
+// src/canvas/controls/shell_icons.h: the main window's own icons, drawn in code in one look (dark
 // outlines, flat colours) so that every picture on the tool strip is ours.
 #pragma once
 #include "platform/types.h"

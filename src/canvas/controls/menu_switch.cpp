@@ -1,4 +1,4 @@
-// src/canvas/shell/menu_switch.cpp: the menu bar switch (PanelM): key 0, the keypad's menu key and
+// src/canvas/controls/menu_switch.cpp: the menu bar switch (PanelM): key 0, the keypad's menu key and
 // the switch itself show or hide the fourteen menus of the menu bar.
 #include "canvas/form1.h"
 #include "platform/menus.h"

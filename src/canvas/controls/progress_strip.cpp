@@ -1,9 +1,9 @@
-// src/canvas/shell/progress_strip.cpp: the progress strip of the main window, which lets the interface breathe
+// src/canvas/controls/progress_strip.cpp: the progress strip of the main window, which lets the interface breathe
 // during long loops.
 #include <cmath>
 
 #include "canvas/form1.h"
-#include "canvas/shell/progress_strip_kernel.h"
+#include "canvas/controls/progress_strip_kernel.h"
 #include "canvas/unit1_globals.h"
 #include "canvas/window_hooks.h"
 #include "platform/bitmap.h"

@@ -1,5 +1,5 @@
-// src/canvas/shell/shell_icons.cpp: the main window's icons, drawn with the program's own rasteriser.
-#include "canvas/shell/shell_icons.h"
+// src/canvas/controls/shell_icons.cpp: the main window's icons, drawn with the program's own rasteriser.
+#include "canvas/controls/shell_icons.h"
 
 #include <tuple>
 #include <utility>

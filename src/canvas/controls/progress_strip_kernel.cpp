@@ -1,5 +1,5 @@
-// src/canvas/shell/progress_strip_kernel.cpp: progress strip arithmetic and the adaptive pass line.
-#include "canvas/shell/progress_strip_kernel.h"
+// src/canvas/controls/progress_strip_kernel.cpp: progress strip arithmetic and the adaptive pass line.
+#include "canvas/controls/progress_strip_kernel.h"
 
 #include <algorithm>
 #include <cstdio>
