@@ -206,7 +206,7 @@ public:
   void WriteUndo();
   void DoUndo();
 
-  // ---- imaging/palette/palette_colours.cpp: colours of mode values, UNI palettes
+  // ---- palette/palette_colours.cpp: colours of mode values, UNI palettes
   int GetUniCol(int r, int g, int b);
   int GetUniCol24(int col);
   int GetPalCol(int c);
@@ -330,7 +330,7 @@ public:
   void Panel1Click(TObject* Sender);
   void N9Click(TObject* Sender);
 
-  // ---- imaging/palette/colour_conversion.cpp: the method and the passes built on colour matching
+  // ---- palette/colour_conversion.cpp: the method and the passes built on colour matching
   bool CallAdaptInterp();
   bool CallAdaptInterp2();
   void GetPalPicFrom24(TBitmap* b24, TBitmap* b256);
@@ -343,6 +343,10 @@ public:
   void InjectPalSel3(int x1, int y1, int w1, int h1, int met);
   void InjectPalSel4(int x1, int y1, int w1, int h1, int met);
   int checked_match_code();   // our own: the method code of the checked items
+private:
+  void check_method_row(int row);   // checks the items of a row of the method menu
+  void inject_window_palette(int x1, int y1, int w1, int h1, int code);
+public:
 
   // ---- formats/gif_commands.cpp: GIF open and save, and the byte routines other file formats share
   void OpenGIF(const AnsiString& fnaa, bool repbm, bool oldtrans, int oldtranscol, bool nodecode, bool usetransrepbm);
@@ -1046,12 +1050,10 @@ private:
   void anchor_minipalette(TMenuItem* item);   // checks one anchor item and re-places
   std::array<TMenuItem*, 10> method_items();
   void check_method(TMenuItem* item);
-  void check_method_row(int row);   // checks the items of a row of the method menu
   void set_new_picture_mode_buttons();
   void render_plane_by_rows(TBitmap*& picture, TBitmap* plane);
   void write_undo_point_of(const TBitmap* picture, const TBitmap* plane, const core::Palette768& pal,
                            bool mode, int fc, int bc);
-  void inject_window_palette(int x1, int y1, int w1, int h1, int code);
   void CreatePictureControls();
   std::uint8_t* PixelRow(TBitmap* b, int y);
   void create_display_controls();
