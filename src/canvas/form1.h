@@ -248,7 +248,7 @@ public:
   // ---- picture/new_picture.cpp: new pictures and their variants
   void N2Click(TObject* Sender);
 
-  // ---- imaging/palette/palette_model.cpp: the two picture modes and their switch, re-rendering from the index
+  // ---- palette/palette_model.cpp: the two picture modes and their switch, re-rendering from the index
   //      planes, the colour cells and the menu items that follow the mode and the UNI palette
   TPanel* PanColExchange = nullptr;   // swaps the two colour cells
   TImage* Image25 = nullptr;          // adaptation icon
@@ -298,6 +298,15 @@ public:
   void set_uni_size(int code);
   void step_uni_size();        // middle button on the mode icon: Ctrl up, otherwise down
   void show_mode();            // mode text, mode icon and the menu items that follow the mode
+private:
+  void create_palette_model_controls();
+  std::array<TMenuItem*, 10> method_items();
+  void check_method(TMenuItem* item);
+  void set_new_picture_mode_buttons();
+  void render_plane_by_rows(TBitmap*& picture, TBitmap* plane);
+  void write_undo_point_of(const TBitmap* picture, const TBitmap* plane, const core::Palette768& pal,
+                           bool mode, int fc, int bc);
+public:
 
   // ---- imaging/palette/minipalette.cpp: the minipalette's parts, place and options
   TImage* Image31 = nullptr;   // copy of the palette window's grid
@@ -1045,15 +1054,8 @@ private:
   void create_progress_controls();
   void create_open_controls();
   void restore_session(bool keep);
-  void create_palette_model_controls();
   void create_minipalette_controls();
   void anchor_minipalette(TMenuItem* item);   // checks one anchor item and re-places
-  std::array<TMenuItem*, 10> method_items();
-  void check_method(TMenuItem* item);
-  void set_new_picture_mode_buttons();
-  void render_plane_by_rows(TBitmap*& picture, TBitmap* plane);
-  void write_undo_point_of(const TBitmap* picture, const TBitmap* plane, const core::Palette768& pal,
-                           bool mode, int fc, int bc);
   void CreatePictureControls();
   std::uint8_t* PixelRow(TBitmap* b, int y);
   void create_display_controls();

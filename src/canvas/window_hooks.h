@@ -1,9 +1,13 @@
 // src/canvas/window_hooks.h: what the main window tells the windows that lie above it (the
 // palette and frame windows, the effect pictures, the start-up window). The program installs
-// the listeners at start (app::install_hooks); an empty hook is a listener not there, as in a
-// test without that window.
+// the listeners at start (app::install_hooks, which every test program runs too). A hook called
+// with `if (hook)` may be empty: a listener not there. One called through call() is one the
+// picture cannot do without; empty, it is a fault of the wiring and throws.
 #pragma once
 #include <functional>
+#include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "platform/base/ansistring.h"
 
@@ -21,4 +25,11 @@ extern std::function<void(bool eight_bit)> palette_mode_changed;
 extern std::function<void()> palette_replaced;
 // The main window's effect pictures, drawn into its image list when it is made.
 extern std::function<void(TImageList* list)> draw_effect_samples;
+
+// Calls a hook the program always installs; `name` names it when it is missing.
+template <class R, class... Params, class... Args>
+R call(const std::function<R(Params...)>& hook, const char* name, Args&&... args) {
+  if (!hook) throw std::logic_error(std::string("canvas::hooks::") + name + " is not installed");
+  return hook(std::forward<Args>(args)...);
+}
 }  // namespace canvas::hooks

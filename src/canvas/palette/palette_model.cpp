@@ -1,14 +1,13 @@
-// src/canvas/palette/palette_model.cpp: the two picture modes and their switch, re-rendering from the index
-// planes, the colour cells and the menu items that follow the mode and the UNI palette.
+// src/canvas/palette/palette_model.cpp: the two picture modes and their switch, re-rendering from
+// the index planes, the colour cells and the menu items that follow the mode and the UNI palette.
 #include <algorithm>
 
 #include "canvas/form1.h"
 #include "canvas/picture/form2.h"
 #include "canvas/picture/index_planes.h"
 #include "canvas/unit1_globals.h"
-#include "imaging/form3.h"
-#include "imaging/rainbow_tables.h"
 #include "canvas/palette/unit3_globals.h"
+#include "canvas/window_hooks.h"
 #include "platform/bitmap.h"
 #include "platform/com_controls.h"
 #include "platform/image.h"
@@ -251,7 +250,7 @@ void TForm1::set_uni_size(int code) {
   TMenuItem* const sizes[6] = {N2562, N1282, N642, N322, N169, N811};
   for (int i = 0; i < 6; ++i) sizes[i]->Checked = i == code;
   ShowUniCC();
-  Unit1::Recre2();
+  canvas::hooks::call(canvas::hooks::palette_replaced, "palette_replaced");
 }
 
 void TForm1::N2562Click(TObject*) { set_uni_size(0); }
@@ -288,9 +287,7 @@ void TForm1::change_mode_clearing() {
 }
 
 void TForm1::show_palette_page_of_mode() {
-  if (!Form3) return;   // a test that builds the main window alone
-  Form3->PageControl1->ActivePageIndex = Unit1::OldMode ? 0 : 2;
-  Form3->PageControl1Change(Form3->PageControl1);
+  canvas::hooks::call(canvas::hooks::palette_mode_changed, "palette_mode_changed", Unit1::OldMode);
 }
 
 void TForm1::convert_picture_mode() {
