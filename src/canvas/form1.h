@@ -308,7 +308,7 @@ private:
                            bool mode, int fc, int bc);
 public:
 
-  // ---- imaging/palette/minipalette.cpp: the minipalette's parts, place and options
+  // ---- palette/minipalette.cpp: the minipalette's parts, place and options
   TImage* Image31 = nullptr;   // copy of the palette window's grid
   TLabel* Label61 = nullptr;   // copy of the palette window's info line
   TPanel* Panel50 = nullptr;   // "X": hides the minipalette
@@ -332,8 +332,14 @@ public:
   void minipalette1Click(TObject* Sender);
   void colour_cell_down(TShape* cell, TMouseButton Button);   // our own: both cells' click
   void toggle_minipalette(TShape* cell);                      // our own: show for cell, or hide
+  void ForecolorClick(TObject* Sender);
+  void BackcolorClick(TObject* Sender);
+private:
+  void create_minipalette_controls();
+  void anchor_minipalette(TMenuItem* item);   // checks one anchor item and re-places
+public:
 
-  // ---- imaging/palette/palette_exchange.cpp: the palette window's copy of the palette and colours, opening it
+  // ---- palette/palette_exchange.cpp: the palette window's copy of the palette and colours, opening it
   void PreparePalette(TObject* Sender, bool fast);
   void CheckPaletteChanges();
   void Panel1Click(TObject* Sender);
@@ -1011,8 +1017,6 @@ public:
   void CopyMenuItems(TMenuItem* FromItem, TMenuItem* ToItem);
   void N52Click(TObject* Sender);
   void InstrumentClick(TObject* Sender);
-  void ForecolorClick(TObject* Sender);
-  void BackcolorClick(TObject* Sender);
   void SelecttClick(TObject* Sender);
   void PickColorClick(TObject* Sender);
   void Maximize1Click(TObject* Sender);
@@ -1054,8 +1058,6 @@ private:
   void create_progress_controls();
   void create_open_controls();
   void restore_session(bool keep);
-  void create_minipalette_controls();
-  void anchor_minipalette(TMenuItem* item);   // checks one anchor item and re-places
   void CreatePictureControls();
   std::uint8_t* PixelRow(TBitmap* b, int y);
   void create_display_controls();

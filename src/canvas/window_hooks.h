@@ -10,8 +10,10 @@
 #include <utility>
 
 #include "platform/base/ansistring.h"
+#include "platform/types.h"
 
 class TImageList;
+class TPicture;
 
 namespace canvas::hooks {
 // From the start-up window.
@@ -25,6 +27,18 @@ extern std::function<void(bool eight_bit)> palette_mode_changed;
 extern std::function<void()> palette_replaced;
 // The main window's effect pictures, drawn into its image list when it is made.
 extern std::function<void(TImageList* list)> draw_effect_samples;
+
+// The palette window, which the palette exchange and the minipalette drive (through call()).
+extern std::function<int()> palette_page;                 // the page it shows
+extern std::function<void(int page)> turn_palette_page;   // turns to a page as code does: no page work
+extern std::function<void()> repaint_palette;             // its derived colours, page and labels anew
+extern std::function<void()> palette_change_fc;           // Unit3::ChangeFC: the other colour's turn, shown
+extern std::function<bool()> show_palette_window;         // modal; true when it closed with OK
+// The minipalette mirrors the grid page: the window turns to it and repaints it, its picture is
+// copied into `picture`; gives the line under the grid (the distance of the two colours).
+extern std::function<AnsiString(TPicture* picture)> mirror_palette_grid;
+// A press on the minipalette, as one on the grid at the same point; gives the line under the grid.
+extern std::function<AnsiString(TMouseButton button, TShiftState shift, int x, int y)> press_palette_grid;
 
 // Calls a hook the program always installs; `name` names it when it is missing.
 template <class R, class... Params, class... Args>
