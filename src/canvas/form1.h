@@ -590,10 +590,10 @@ public:
   // ---- display/preview.cpp: the preview window on the picture and the clipboard picture
   void N23Click(TObject* Sender);
 
-  // ---- imaging/crop_resize.cpp: the colour at a fractional point (bilinear or nearest corner)
+  // ---- picture/crop_resize.cpp: the colour at a fractional point (bilinear or nearest corner)
   int GetPixVal(TBitmap* b, double x, double y, bool nea);
 
-  // ---- imaging/crop_resize.cpp: crop to the selection, canvas size, raster size
+  // ---- picture/crop_resize.cpp: crop to the selection, canvas size, raster size
   void CreateCrop();
   void CreateResizeCanvas();
   void CreateResizeCanvasInt();
