@@ -8,12 +8,14 @@
 #include "formats/form22.h"
 #include "imaging/effect_samples.h"
 #include "imaging/form3.h"
+#include "imaging/form8.h"
 #include "imaging/rainbow_tables.h"
 #include "music/window_hooks.h"
 #include "platform/com_controls.h"
 #include "platform/image.h"
 #include "platform/menus.h"
 #include "platform/rich_edit.h"
+#include "platform/scrolling.h"
 #include "platform/std_controls.h"
 #include "sound/form31.h"
 #include "sound/window_hooks.h"
@@ -64,6 +66,11 @@ void install_hooks() {
   canvas::hooks::press_palette_grid = [](TMouseButton button, TShiftState shift, int x, int y) {
     Form3->Image1MouseDown(Form3->Image1, button, shift, x, y);
     return AnsiString(Form3->Label9->Caption);
+  };
+  canvas::hooks::pick_colour = imaging::pick_colour;
+  canvas::hooks::picked_point = [](int& x, int& y) {
+    x = Unit8::Form8->ScrollBarH->Position;
+    y = Unit8::Form8->ScrollBarV->Position;
   };
   music::hooks::wbr_exported = [](const AnsiString& program, bool to_pane) {
     if (!Form31) return;

@@ -153,7 +153,7 @@ public:
   void SetProgressBar(int cur);
   void pbChange(TObject* Sender);
 
-  // ---- imaging/colour_pick.cpp: the colour-pick drivers
+  // ---- picture/colour_pick.cpp: the colour-pick drivers
   // The colour picker on the picture at (x, y) (tr non-zero: titled as a transparent colour),
   // at the cursor, or on the internal clipboard at (0, 0): -1 cancelled, 0 confirmed without a
   // pick, 1 picked, the mode value of the pointed pixel then in Unit1::TCV.
@@ -603,7 +603,6 @@ public:
   void ResizeRaster3(TBitmap* src);   // universal: bilinear up, box filter down
   void resize_canvas(bool dialog);    // our own: the two canvas forms
   void resample(TBitmap* src);        // our own: by Unit1::resmet into the new picture
-  void resize_both_eyes(bool raster); // our own: Commands rows canvas and raster size
 
   // ---- imaging/effects_on_selection.cpp: the effect kernels on the selection (pure code in
   //      imaging/effects) and the channel and blend routines they share
@@ -886,6 +885,7 @@ public:
   void run_command(int row);
   void swap_picture_and_clipboard(bool whole_selection);
   void step_canvas(TPanel* panel, TObject* Sender, int dw, int dh);
+  void resize_both_eyes(bool raster); // our own: Commands rows canvas and raster size
 
   // ---- imaging/stereo.cpp: the stereo generator over the picture and the internal clipboard
   int GetDivider();   // 32, 16, 8, 4, 2 or 1 for the maximum depth "4" .. "128"

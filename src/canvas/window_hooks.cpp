@@ -15,4 +15,6 @@ std::function<void()> palette_change_fc;
 std::function<bool()> show_palette_window;
 std::function<AnsiString(TPicture*)> mirror_palette_grid;
 std::function<AnsiString(TMouseButton, TShiftState, int, int)> press_palette_grid;
+std::function<int(const TBitmap*, const TBitmap*, int, int, bool, int&)> pick_colour;
+std::function<void(int&, int&)> picked_point;
 }  // namespace canvas::hooks

@@ -12,6 +12,7 @@
 #include "platform/base/ansistring.h"
 #include "platform/types.h"
 
+class TBitmap;
 class TImageList;
 class TPicture;
 
@@ -39,6 +40,13 @@ extern std::function<bool()> show_palette_window;         // modal; true when it
 extern std::function<AnsiString(TPicture* picture)> mirror_palette_grid;
 // A press on the minipalette, as one on the grid at the same point; gives the line under the grid.
 extern std::function<AnsiString(TMouseButton button, TShiftState shift, int x, int y)> press_palette_grid;
+
+// The colour picker window, which the colour-pick drivers drive (through call()). Shown on source
+// (its index plane `plane` read in 8-bit mode) pointed at (x, y), titled for a transparent colour
+// when asked: -1 cancelled, 0 confirmed without a pick, 1 picked, the pixel's mode value in `value`.
+extern std::function<int(const TBitmap* source, const TBitmap* plane, int x, int y, bool transparent, int& value)>
+    pick_colour;
+extern std::function<void(int& x, int& y)> picked_point;   // where it pointed when it last closed
 
 // Calls a hook the program always installs; `name` names it when it is missing.
 template <class R, class... Params, class... Args>

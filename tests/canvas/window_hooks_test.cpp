@@ -41,6 +41,8 @@ TEST(WindowHooks, EveryHookThePictureCallsThroughCallIsInstalled) {
       {"show_palette_window", bool(h::show_palette_window)},
       {"mirror_palette_grid", bool(h::mirror_palette_grid)},
       {"press_palette_grid", bool(h::press_palette_grid)},
+      {"pick_colour", bool(h::pick_colour)},
+      {"picked_point", bool(h::picked_point)},
   };
   for (const auto& [name, set] : installed) EXPECT_TRUE(set) << name;
 }
