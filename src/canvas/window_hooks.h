@@ -1,8 +1,9 @@
 // src/canvas/window_hooks.h: what the main window tells the windows that lie above it (the
-// palette and frame windows, the effect pictures, the start-up window). The program installs
-// the listeners at start (app::install_hooks, which every test program runs too). A hook called
-// with `if (hook)` may be empty: a listener not there. One called through call() is one the
-// picture cannot do without; empty, it is a fault of the wiring and throws.
+// palette window, the colour picker, the frame windows, the effect pictures, the start-up
+// window). The program installs the listeners at start (app::install_hooks, which every test
+// program runs too). A hook called with `if (hook)` may be empty: a listener not there. One
+// called through call() is one the picture cannot do without; empty, it is a fault of the wiring
+// and throws.
 #pragma once
 #include <functional>
 #include <stdexcept>
