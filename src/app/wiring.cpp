@@ -10,11 +10,15 @@
 #include "formats/form22.h"
 #include "imaging/effect_samples.h"
 #include "imaging/form3.h"
+#include "imaging/form8.h"
 #include "imaging/rainbow_tables.h"
 #include "music/window_hooks.h"
 #include "platform/com_controls.h"
+#include "platform/image.h"
 #include "platform/menus.h"
 #include "platform/rich_edit.h"
+#include "platform/scrolling.h"
+#include "platform/std_controls.h"
 #include "shell/main_menu.h"
 #include "shell/window_hooks.h"
 #include "sound/form31.h"
@@ -52,6 +56,26 @@ void install_hooks() {
     Form3->PageControl1Change(Form3->PageControl1);
   };
   canvas::hooks::palette_replaced = [] { Unit1::Recre2(); };
+  canvas::hooks::palette_page = [] { return int(Form3->PageControl1->ActivePageIndex); };
+  canvas::hooks::turn_palette_page = [](int page) { Form3->PageControl1->ActivePageIndex = page; };
+  canvas::hooks::repaint_palette = [] { Form3->RepaintPalette(); };
+  canvas::hooks::palette_change_fc = Unit3::ChangeFC;
+  canvas::hooks::show_palette_window = [] { return Form3->ShowModal() == mrOk; };
+  canvas::hooks::mirror_palette_grid = [](TPicture* picture) {
+    Form3->PageControl1->ActivePageIndex = 0;
+    Form3->PageControl1Change(Form3->PageControl1);
+    picture->Assign(Form3->Image1->Picture);
+    return AnsiString(Form3->Label9->Caption);
+  };
+  canvas::hooks::press_palette_grid = [](TMouseButton button, TShiftState shift, int x, int y) {
+    Form3->Image1MouseDown(Form3->Image1, button, shift, x, y);
+    return AnsiString(Form3->Label9->Caption);
+  };
+  canvas::hooks::pick_colour = imaging::pick_colour;
+  canvas::hooks::picked_point = [](int& x, int& y) {
+    x = Unit8::Form8->ScrollBarH->Position;
+    y = Unit8::Form8->ScrollBarV->Position;
+  };
   music::hooks::wbr_exported = [](const AnsiString& program, bool to_pane) {
     if (!Form31) return;
     Form31->RichEdit2->Text = program;

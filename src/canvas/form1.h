@@ -155,7 +155,7 @@ public:
   void SetProgressBar(int cur);
   void pbChange(TObject* Sender);
 
-  // ---- imaging/colour_pick.cpp: the colour-pick drivers
+  // ---- picture/colour_pick.cpp: the colour-pick drivers
   // The colour picker on the picture at (x, y) (tr non-zero: titled as a transparent colour),
   // at the cursor, or on the internal clipboard at (0, 0): -1 cancelled, 0 confirmed without a
   // pick, 1 picked, the mode value of the pointed pixel then in Unit1::TCV.
@@ -208,7 +208,7 @@ public:
   void WriteUndo();
   void DoUndo();
 
-  // ---- imaging/palette/palette_colours.cpp: colours of mode values, UNI palettes
+  // ---- palette/palette_colours.cpp: colours of mode values, UNI palettes
   int GetUniCol(int r, int g, int b);
   int GetUniCol24(int col);
   int GetPalCol(int c);
@@ -250,7 +250,7 @@ public:
   // ---- picture/new_picture.cpp: new pictures and their variants
   void N2Click(TObject* Sender);
 
-  // ---- imaging/palette/palette_model.cpp: the two picture modes and their switch, re-rendering from the index
+  // ---- palette/palette_model.cpp: the two picture modes and their switch, re-rendering from the index
   //      planes, the colour cells and the menu items that follow the mode and the UNI palette
   TPanel* PanColExchange = nullptr;   // swaps the two colour cells
   TImage* Image25 = nullptr;          // adaptation icon
@@ -300,8 +300,17 @@ public:
   void set_uni_size(int code);
   void step_uni_size();        // middle button on the mode icon: Ctrl up, otherwise down
   void show_mode();            // mode text, mode icon and the menu items that follow the mode
+private:
+  void create_palette_model_controls();
+  std::array<TMenuItem*, 10> method_items();
+  void check_method(TMenuItem* item);
+  void set_new_picture_mode_buttons();
+  void render_plane_by_rows(TBitmap*& picture, TBitmap* plane);
+  void write_undo_point_of(const TBitmap* picture, const TBitmap* plane, const core::Palette768& pal,
+                           bool mode, int fc, int bc);
+public:
 
-  // ---- imaging/palette/minipalette.cpp: the minipalette's parts, place and options
+  // ---- palette/minipalette.cpp: the minipalette's parts, place and options
   TImage* Image31 = nullptr;   // copy of the palette window's grid
   TLabel* Label61 = nullptr;   // copy of the palette window's info line
   TPanel* Panel50 = nullptr;   // "X": hides the minipalette
@@ -325,14 +334,20 @@ public:
   void minipalette1Click(TObject* Sender);
   void colour_cell_down(TShape* cell, TMouseButton Button);   // our own: both cells' click
   void toggle_minipalette(TShape* cell);                      // our own: show for cell, or hide
+  void ForecolorClick(TObject* Sender);
+  void BackcolorClick(TObject* Sender);
+private:
+  void create_minipalette_controls();
+  void anchor_minipalette(TMenuItem* item);   // checks one anchor item and re-places
+public:
 
-  // ---- imaging/palette/palette_exchange.cpp: the palette window's copy of the palette and colours, opening it
+  // ---- palette/palette_exchange.cpp: the palette window's copy of the palette and colours, opening it
   void PreparePalette(TObject* Sender, bool fast);
   void CheckPaletteChanges();
   void Panel1Click(TObject* Sender);
   void N9Click(TObject* Sender);
 
-  // ---- imaging/palette/colour_conversion.cpp: the method and the passes built on colour matching
+  // ---- palette/colour_conversion.cpp: the method and the passes built on colour matching
   bool CallAdaptInterp();
   bool CallAdaptInterp2();
   void GetPalPicFrom24(TBitmap* b24, TBitmap* b256);
@@ -345,6 +360,10 @@ public:
   void InjectPalSel3(int x1, int y1, int w1, int h1, int met);
   void InjectPalSel4(int x1, int y1, int w1, int h1, int met);
   int checked_match_code();   // our own: the method code of the checked items
+private:
+  void check_method_row(int row);   // checks the items of a row of the method menu
+  void inject_window_palette(int x1, int y1, int w1, int h1, int code);
+public:
 
   // ---- formats/gif_commands.cpp: GIF open and save, and the byte routines other file formats share
   void OpenGIF(const AnsiString& fnaa, bool repbm, bool oldtrans, int oldtranscol, bool nodecode, bool usetransrepbm);
@@ -573,10 +592,10 @@ public:
   // ---- display/preview.cpp: the preview window on the picture and the clipboard picture
   void N23Click(TObject* Sender);
 
-  // ---- imaging/crop_resize.cpp: the colour at a fractional point (bilinear or nearest corner)
+  // ---- picture/crop_resize.cpp: the colour at a fractional point (bilinear or nearest corner)
   int GetPixVal(TBitmap* b, double x, double y, bool nea);
 
-  // ---- imaging/crop_resize.cpp: crop to the selection, canvas size, raster size
+  // ---- picture/crop_resize.cpp: crop to the selection, canvas size, raster size
   void CreateCrop();
   void CreateResizeCanvas();
   void CreateResizeCanvasInt();
@@ -586,7 +605,6 @@ public:
   void ResizeRaster3(TBitmap* src);   // universal: bilinear up, box filter down
   void resize_canvas(bool dialog);    // our own: the two canvas forms
   void resample(TBitmap* src);        // our own: by Unit1::resmet into the new picture
-  void resize_both_eyes(bool raster); // our own: Commands rows canvas and raster size
 
   // ---- imaging/effects_on_selection.cpp: the effect kernels on the selection (pure code in
   //      imaging/effects) and the channel and blend routines they share
@@ -870,6 +888,7 @@ public:
   void run_command(int row);
   void swap_picture_and_clipboard(bool whole_selection);
   void step_canvas(TPanel* panel, TObject* Sender, int dw, int dh);
+  void resize_both_eyes(bool raster); // our own: Commands rows canvas and raster size
 
   // ---- imaging/stereo.cpp: the stereo generator over the picture and the internal clipboard
   int GetDivider();   // 32, 16, 8, 4, 2 or 1 for the maximum depth "4" .. "128"
@@ -1002,8 +1021,6 @@ public:
   void CopyMenuItems(TMenuItem* FromItem, TMenuItem* ToItem);
   void N52Click(TObject* Sender);
   void InstrumentClick(TObject* Sender);
-  void ForecolorClick(TObject* Sender);
-  void BackcolorClick(TObject* Sender);
   void SelecttClick(TObject* Sender);
   void PickColorClick(TObject* Sender);
   void Maximize1Click(TObject* Sender);
@@ -1047,17 +1064,6 @@ private:
   void create_progress_controls();
   void create_open_controls();
   void restore_session(bool keep);
-  void create_palette_model_controls();
-  void create_minipalette_controls();
-  void anchor_minipalette(TMenuItem* item);   // checks one anchor item and re-places
-  std::array<TMenuItem*, 10> method_items();
-  void check_method(TMenuItem* item);
-  void check_method_row(int row);   // checks the items of a row of the method menu
-  void set_new_picture_mode_buttons();
-  void render_plane_by_rows(TBitmap*& picture, TBitmap* plane);
-  void write_undo_point_of(const TBitmap* picture, const TBitmap* plane, const core::Palette768& pal,
-                           bool mode, int fc, int bc);
-  void inject_window_palette(int x1, int y1, int w1, int h1, int code);
   void CreatePictureControls();
   std::uint8_t* PixelRow(TBitmap* b, int y);
   void create_display_controls();

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "canvas/form1.h"
-#include "canvas/shell/list_choice.h"
+#include "canvas/controls/list_choice.h"
 #include "canvas/unit1_globals.h"
 #include "formats/avi_globals.h"
 #include "formats/bitmap_image.h"

@@ -1,7 +1,7 @@
 // TForm22: the sequence operations of the Effects menu: shift/copy and freeze frame through the
 // main window's commands, and the others over the frame files with their number questions.
 #include "canvas/form1.h"
-#include "canvas/shell/list_choice.h"
+#include "canvas/controls/list_choice.h"
 #include "canvas/unit1_globals.h"
 #include "formats/form22.h"
 #include "formats/frame_globals.h"

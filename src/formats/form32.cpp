@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "canvas/form1.h"
-#include "canvas/shell/list_choice.h"
+#include "canvas/controls/list_choice.h"
 #include "canvas/unit1_globals.h"
 #include "core/pascal.h"
 #include "formats/codecs/image.h"

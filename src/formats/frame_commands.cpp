@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "canvas/form1.h"
-#include "canvas/shell/list_choice.h"
+#include "canvas/controls/list_choice.h"
 #include "canvas/unit1_globals.h"
 #include "formats/codecs/image.h"
 #include "formats/form22.h"

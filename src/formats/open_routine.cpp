@@ -10,7 +10,7 @@
 
 #include "canvas/form1.h"
 #include "canvas/picture/index_planes.h"
-#include "canvas/shell/list_choice.h"
+#include "canvas/controls/list_choice.h"
 #include "canvas/picture/session_strip_kernel.h"
 #include "canvas/unit1_globals.h"
 #include "formats/form17.h"

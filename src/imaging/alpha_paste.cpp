@@ -6,7 +6,7 @@
 
 #include "canvas/display/draw_support.h"
 #include "canvas/form1.h"
-#include "canvas/shell/list_choice.h"
+#include "canvas/controls/list_choice.h"
 #include "canvas/unit1_globals.h"
 #include "core/image.h"
 #include "formats/bitmap_image.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "canvas/form1.h"
-#include "canvas/shell/list_choice.h"
+#include "canvas/controls/list_choice.h"
 #include "canvas/unit1_globals.h"
 #include "imaging/effect_access.h"
 #include "imaging/effects/tone.h"

@@ -1,6 +1,8 @@
-// TForm8: the colour picker: the viewport with its marker, the magnifier, keys, mouse and pick.
+// TForm8: the colour picker: the viewport with its marker, the magnifier, keys, mouse and pick,
+// and the pick the main window asks for.
 #include "imaging/form8.h"
 
+#include "canvas/unit1_globals.h"
 #include "imaging/colour_picker.h"
 #include "platform/bitmap.h"
 #include "platform/image.h"
@@ -228,3 +230,36 @@ void TForm8::Panel3Click(TObject*) {
   picked_y = y;
   Unit8::setted = true;
 }
+
+namespace imaging {
+int pick_colour(const TBitmap* source, const TBitmap* plane, int x, int y, bool transparent, int& value) {
+  // The key that opened the picker must not close it.
+  platform::wait_keys_released({VK_RETURN, VK_ESCAPE});
+  TForm8* f = Unit8::Form8;
+  f->load_source(source, x, y);
+  f->Caption = ui::gr_text(transparent ? 76 : 50);
+  f->Panel1->Caption = ui::gr_text(16);
+  f->Panel2->Caption = ui::gr_text(18);
+  f->Panel3->Caption = ui::gr_text(51);
+  f->Label20->Caption = ui::gr_text(44);
+  f->Label1->Caption = ui::gr_text(52);
+  f->Label2->Caption = ui::gr_text(53);
+  f->Label3->Caption = "";
+  for (TLabel* l : {f->Label4, f->Label5, f->Label6}) l->Caption = "";
+  for (TPanel* p : {f->Panel5, f->Panel6, f->Panel7, f->Panel8}) p->Color = Lg::formback;
+  Unit8::setted = false;
+  Unit8::OldMode = Unit1::OldMode;
+  Unit8::Palette = Unit1::Palette;
+  if (f->ShowModal() != mrOk) return -1;
+  if (!Unit8::setted) return 0;
+  // The user may move on after a pick; OK confirms the colour the window shows, and callers that
+  // read the pointer after the window get the picked pixel too.
+  f->ScrollBarH->Position = f->picked_x;
+  f->ScrollBarV->Position = f->picked_y;
+  const TBitmap* from = Unit1::OldMode ? plane : source;
+  const int px = f->ScrollBarH->Position, py = f->ScrollBarV->Position;
+  if (!from || px >= from->Width || py >= from->Height) return 0;
+  value = from->pixel_color(px, py);
+  return 1;
+}
+}  // namespace imaging

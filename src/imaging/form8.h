@@ -66,3 +66,10 @@ extern bool setted;     // a colour was picked since the driver cleared it
 extern int st;          // keyboard step in pixels, 0..10; key-up resets it
 }
 using Unit8::Form8;
+
+namespace imaging {
+// The pick the main window asks for (canvas::hooks::pick_colour): the window filled and shown on
+// source (its index plane `plane` read in 8-bit mode) pointed at (x, y). -1 cancelled, 0
+// confirmed without a pick, 1 picked, the pointed pixel's mode value then in `value`.
+int pick_colour(const TBitmap* source, const TBitmap* plane, int x, int y, bool transparent, int& value);
+}  // namespace imaging

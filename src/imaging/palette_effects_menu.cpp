@@ -5,7 +5,7 @@
 
 #include "canvas/form1.h"
 #include "canvas/picture/index_planes.h"
-#include "canvas/shell/list_choice.h"
+#include "canvas/controls/list_choice.h"
 #include "canvas/unit1_globals.h"
 #include "formats/bitmap_image.h"
 #include "imaging/form3.h"

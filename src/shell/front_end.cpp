@@ -8,7 +8,7 @@
 #include <exception>
 
 #include "canvas/form1.h"
-#include "canvas/shell/list_choice.h"
+#include "canvas/controls/list_choice.h"
 #include "canvas/unit1_globals.h"
 #include "music/engine.h"
 #include "music/form23.h"

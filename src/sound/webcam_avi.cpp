@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "canvas/form1.h"
-#include "canvas/shell/list_choice.h"
+#include "canvas/controls/list_choice.h"
 #include "formats/codecs/image.h"
 #include "formats/form17.h"
 #include "formats/form42.h"

@@ -15,7 +15,7 @@
 #include "platform/sysutils.h"
 #include "text/fast_sr.h"
 #include "text/form11.h"
-#include "canvas/shell/list_choice.h"
+#include "canvas/controls/list_choice.h"
 #include "text/rtf_text.h"
 #include "text/unit11.h"
 #include "ui/form12.h"

@@ -8,7 +8,7 @@
 #include "canvas/display/draw_support.h"
 #include "canvas/form1.h"
 #include "canvas/controls/shell_icons.h"
-#include "canvas/shell/list_choice.h"
+#include "canvas/controls/list_choice.h"
 #include "platform/bitmap.h"
 #include "platform/edits.h"
 #include "platform/forms.h"

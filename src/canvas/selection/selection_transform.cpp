@@ -7,7 +7,7 @@
 
 #include "canvas/display/draw_support.h"
 #include "canvas/form1.h"
-#include "canvas/shell/list_choice.h"
+#include "canvas/controls/list_choice.h"
 #include "canvas/picture/open_state.h"
 #include "canvas/selection/rotation_kernel.h"
 #include "canvas/unit1_globals.h"

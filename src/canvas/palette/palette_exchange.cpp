@@ -1,12 +1,11 @@
-// src/canvas/palette/palette_exchange.cpp: handing the palette and the two colours to the palette window
-// before it shows and taking them back after it closes with OK.
+// src/canvas/palette/palette_exchange.cpp: handing the palette and the two colours to the palette
+// window before it shows and taking them back after it closes with OK.
 #include "canvas/form1.h"
 #include "canvas/picture/index_planes.h"
 #include "canvas/unit1_globals.h"
-#include "imaging/form3.h"
 #include "canvas/palette/unit3_globals.h"
+#include "canvas/window_hooks.h"
 #include "platform/bitmap.h"
-#include "platform/com_controls.h"
 #include "platform/std_controls.h"
 
 void TForm1::PreparePalette(TObject* Sender, bool fast) {
@@ -28,18 +27,17 @@ void TForm1::PreparePalette(TObject* Sender, bool fast) {
   } else {
     // The grid page keeps its picks while they are still the main window's colours; other
     // colours go to the RGB page, where the grid cannot overwrite them.
-    TPageControl* pages = Form3->PageControl1;
-    const bool grid = pages->ActivePageIndex == 0;
+    const bool grid = canvas::hooks::call(canvas::hooks::palette_page, "palette_page") == 0;
     if (!grid || Unit3::RFC != Unit1::FC || Unit3::RBC != Unit1::BC) {
-      if (grid) pages->ActivePageIndex = 2;
+      if (grid) canvas::hooks::call(canvas::hooks::turn_palette_page, "turn_palette_page", 2);
       Unit3::RFC = Unit3::RFC2 = Unit1::FC;
       Unit3::RBC = Unit3::RBC2 = Unit1::BC;
     }
   }
   Unit3::FCsel = Sender == Shape2;
-  Unit3::ChangeFC();
-  Unit3::ChangeFC();
-  Form3->RepaintPalette();
+  canvas::hooks::call(canvas::hooks::palette_change_fc, "palette_change_fc");
+  canvas::hooks::call(canvas::hooks::palette_change_fc, "palette_change_fc");
+  canvas::hooks::call(canvas::hooks::repaint_palette, "repaint_palette");
 }
 
 void TForm1::CheckPaletteChanges() {
@@ -63,7 +61,7 @@ void TForm1::CheckPaletteChanges() {
 void TForm1::Panel1Click(TObject* Sender) {
   Panel49->Visible = false;
   PreparePalette(Sender, false);
-  if (Form3->ShowModal() == mrOk) {
+  if (canvas::hooks::call(canvas::hooks::show_palette_window, "show_palette_window")) {
     CheckPaletteChanges();
     const int met = Unit1::needinjectmet != 0 ? 1 : 0;
     struct Request {

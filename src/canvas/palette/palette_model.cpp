@@ -1,14 +1,13 @@
-// src/canvas/palette/palette_model.cpp: the two picture modes and their switch, re-rendering from the index
-// planes, the colour cells and the menu items that follow the mode and the UNI palette.
+// src/canvas/palette/palette_model.cpp: the two picture modes and their switch, re-rendering from
+// the index planes, the colour cells and the menu items that follow the mode and the UNI palette.
 #include <algorithm>
 
 #include "canvas/form1.h"
 #include "canvas/picture/form2.h"
 #include "canvas/picture/index_planes.h"
 #include "canvas/unit1_globals.h"
-#include "imaging/form3.h"
-#include "imaging/rainbow_tables.h"
 #include "canvas/palette/unit3_globals.h"
+#include "canvas/window_hooks.h"
 #include "platform/bitmap.h"
 #include "platform/com_controls.h"
 #include "platform/image.h"
@@ -84,33 +83,11 @@ void TForm1::create_palette_model_controls() {
   add_icon(ImageList2, 2);
   add_icon(ImageList2, 3);
 
-  N68->OnClick = platform::method(this, &TForm1::N68Click);
-  UNI11->OnClick = platform::method(this, &TForm1::UNI11Click);
-  UNI21->OnClick = platform::method(this, &TForm1::UNI21Click);
-  UNI1->OnClick = platform::method(this, &TForm1::UNI1Click);
-  Hyper1->OnClick = platform::method(this, &TForm1::Hyper1Click);
-  N170->OnClick = platform::method(this, &TForm1::N170Click);
-  N171->OnClick = platform::method(this, &TForm1::N171Click);
-  N210->OnClick = platform::method(this, &TForm1::N210Click);
-  N211->OnClick = platform::method(this, &TForm1::N211Click);
-  N310->OnClick = platform::method(this, &TForm1::N310Click);
-  N311->OnClick = platform::method(this, &TForm1::N311Click);
-  N411->OnClick = platform::method(this, &TForm1::N411Click);
-  N412->OnClick = platform::method(this, &TForm1::N412Click);
   for (TMenuItem* m : method_items()) {
     m->RadioItem = true;
     m->GroupIndex = 2;
   }
   UNI1->Checked = true;
-  N2562->OnClick = platform::method(this, &TForm1::N2562Click);
-  N1282->OnClick = platform::method(this, &TForm1::N1282Click);
-  N642->OnClick = platform::method(this, &TForm1::N642Click);
-  N322->OnClick = platform::method(this, &TForm1::N322Click);
-  N169->OnClick = platform::method(this, &TForm1::N169Click);
-  N811->OnClick = platform::method(this, &TForm1::N811Click);
-  N172->OnClick = platform::method(this, &TForm1::N172Click);
-  N24bpp8bpp1->OnClick = platform::method(this, &TForm1::N24bpp8bpp1Click);
-  N24bpp8bpp2->OnClick = platform::method(this, &TForm1::N24bpp8bpp2Click);
   Image6->OnClick = platform::method(this, &TForm1::Image6Click);
   Image6->OnMouseUp = platform::method(this, &TForm1::Image6MouseUp);
   Label60->OnClick = platform::method(this, &TForm1::Label60Click);
@@ -251,7 +228,7 @@ void TForm1::set_uni_size(int code) {
   TMenuItem* const sizes[6] = {N2562, N1282, N642, N322, N169, N811};
   for (int i = 0; i < 6; ++i) sizes[i]->Checked = i == code;
   ShowUniCC();
-  Unit1::Recre2();
+  canvas::hooks::call(canvas::hooks::palette_replaced, "palette_replaced");
 }
 
 void TForm1::N2562Click(TObject*) { set_uni_size(0); }
@@ -288,9 +265,7 @@ void TForm1::change_mode_clearing() {
 }
 
 void TForm1::show_palette_page_of_mode() {
-  if (!Form3) return;   // a test that builds the main window alone
-  Form3->PageControl1->ActivePageIndex = Unit1::OldMode ? 0 : 2;
-  Form3->PageControl1Change(Form3->PageControl1);
+  canvas::hooks::call(canvas::hooks::palette_mode_changed, "palette_mode_changed", Unit1::OldMode);
 }
 
 void TForm1::convert_picture_mode() {

@@ -1,11 +1,10 @@
-// src/canvas/palette/minipalette.cpp: the minipalette panel beside the colour cells: its parts, where it
-// sits, the menu items that choose that place and its behaviour, and the colour-cell clicks that
+// src/canvas/palette/minipalette.cpp: the minipalette panel beside the colour cells: its parts,
+// where it sits, the menu items that choose that place and its behaviour, and the colour-cell clicks that
 // open it or the palette window.
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
-#include "imaging/form3.h"
 #include "canvas/palette/unit3_globals.h"
-#include "platform/com_controls.h"
+#include "canvas/window_hooks.h"
 #include "platform/image.h"
 #include "platform/menus.h"
 #include "platform/scrolling.h"
@@ -37,12 +36,6 @@ void TForm1::create_minipalette_controls() {
   Image32->Parent = Panel51;
   Image32->SetBounds(3, 3, 20, 18);
   Image32->OnMouseUp = platform::method(this, &TForm1::Image32MouseUp);
-  N173->OnClick = platform::method(this, &TForm1::N173Click);
-  N176->OnClick = platform::method(this, &TForm1::N176Click);
-  N177->OnClick = platform::method(this, &TForm1::N177Click);
-  N178->OnClick = platform::method(this, &TForm1::N178Click);
-  N179->OnClick = platform::method(this, &TForm1::N179Click);
-  N180->OnClick = platform::method(this, &TForm1::N180Click);
   ScrollBox1->OnResize = platform::method(this, &TForm1::ScrollBox1Resize);
 }
 
@@ -101,10 +94,7 @@ void TForm1::N176Click(TObject*) { N176->Checked = !N176->Checked; }
 void TForm1::PrepareMP(TObject* Sender) {
   Unit1::lastshape = dynamic_cast<TShape*>(Sender);
   PreparePalette(Sender, true);
-  Form3->PageControl1->ActivePageIndex = 0;
-  Form3->PageControl1Change(Form3->PageControl1);
-  Image31->Picture->Assign(Form3->Image1->Picture);
-  Label61->Caption = AnsiString(Form3->Label9->Caption);
+  Label61->Caption = canvas::hooks::call(canvas::hooks::mirror_palette_grid, "mirror_palette_grid", Image31->Picture);
   // In 24-bit mode the grid page has just put its cells' colours into RFC and RBC; taking them
   // back would replace a colour picked elsewhere (eyedropper, colour picker) merely because the
   // minipalette is shown. Only a click on the minipalette takes a 24-bit colour from it.
@@ -116,8 +106,7 @@ void TForm1::PrepareMP(TObject* Sender) {
 }
 
 void TForm1::Image31MouseDown(TObject*, TMouseButton Button, TShiftState Shift, int X, int Y) {
-  Form3->Image1MouseDown(Form3->Image1, Button, Shift, X, Y);
-  Label61->Caption = AnsiString(Form3->Label9->Caption);
+  Label61->Caption = canvas::hooks::call(canvas::hooks::press_palette_grid, "press_palette_grid", Button, Shift, X, Y);
   CheckPaletteChanges();
 }
 

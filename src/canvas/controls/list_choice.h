@@ -1,4 +1,4 @@
-// src/canvas/shell/list_choice.h: a question of the main window put as a list menu.
+// src/canvas/controls/list_choice.h: a question of the main window put as a list menu.
 #pragma once
 
 namespace canvas {

@@ -9,7 +9,7 @@
 
 #include "canvas/form1.h"
 #include "canvas/picture/index_planes.h"
-#include "canvas/shell/list_choice.h"
+#include "canvas/controls/list_choice.h"
 #include "canvas/unit1_globals.h"
 #include "core/image.h"
 #include "core/pixel_sampler_kernel.h"

@@ -6,7 +6,7 @@
 #include "canvas/palette/colour_match_kernel.h"
 #include "canvas/form1.h"
 #include "canvas/picture/index_planes.h"
-#include "canvas/shell/list_choice.h"
+#include "canvas/controls/list_choice.h"
 #include "canvas/controls/progress_strip_kernel.h"
 #include "canvas/unit1_globals.h"
 #include "canvas/palette/unit3_globals.h"
@@ -15,11 +15,8 @@
 #include "platform/std_controls.h"
 #include "platform/keyboard.h"
 #include "ui/form12.h"
-#include "ui/form9.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
-#include "ui/lg_menu.h"
-#include "ui/unit9.h"
 
 namespace {
 
@@ -32,29 +29,7 @@ void wait_for_enter_and_escape_up() {
 
 }  // namespace
 
-namespace canvas {
-int choose_from_list(int menu, int& si, int& sp) {
-  Unit9::cursub = 0;
-  Unit9::pushedlast = -1;
-  Form9->Caption = menu >= 0 ? Lg::Menu(0, -2, menu) : Lg2::Menu(0, -2, -menu);
-  Unit9::numer = menu;
-  Form9->MenuInit();
-  Unit9::L.si = si;
-  Unit9::L.sp = sp;
-  Form9->MenuRepaint(Form9->Image1, Form9->Image2);
-  if (Form9->ShowModal() != mrOk) return -1;
-  const int chosen = Unit9::GetIndex();
-  if (chosen < 0) return -1;
-  si = Unit9::L.si;
-  sp = Unit9::L.sp;
-  return chosen;
-}
-}  // namespace canvas
-
-namespace {
 using canvas::choose_from_list;
-
-}  // namespace
 
 int TForm1::checked_match_code() {
   TMenuItem* const current[8] = {N170, N171, N210, N211, N310, N311, N411, N412};
