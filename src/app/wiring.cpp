@@ -11,6 +11,7 @@
 #include "imaging/rainbow_tables.h"
 #include "music/window_hooks.h"
 #include "platform/com_controls.h"
+#include "platform/image.h"
 #include "platform/menus.h"
 #include "platform/rich_edit.h"
 #include "sound/form31.h"
@@ -26,6 +27,7 @@ void install_hooks() {
     return Unit1::Form1 && Unit1::Form1->N160 && Unit1::Form1->N160->Checked;
   };
   ui::main_window::uni_size_code = [] { return Unit1::unipalcc; };
+  ui::main_window::download_address = [] { Unit1::Form1->N148Click(Unit1::Form1->Image1); };
 
   canvas::hooks::beta = [] { return Form4 ? Form4->GetBeta() : AnsiString(); };
   canvas::hooks::retouch_windows = [] {

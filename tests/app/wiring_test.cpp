@@ -1,0 +1,17 @@
+// The composition: every command a lower folder asks of a higher one through a hook without a
+// default is installed by app::install_hooks (which every test program runs before its tests).
+#include <gtest/gtest.h>
+
+#include "ui/main_window_hooks.h"
+
+namespace {
+TEST(Wiring, EveryCommandHookIsInstalled) {
+  const struct {
+    const char* name;
+    bool installed;
+  } rows[] = {
+      {"ui::main_window::download_address", bool(ui::main_window::download_address)},
+  };
+  for (const auto& r : rows) EXPECT_TRUE(r.installed) << r.name;
+}
+}  // namespace
