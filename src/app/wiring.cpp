@@ -10,6 +10,7 @@
 #include "imaging/form3.h"
 #include "imaging/rainbow_tables.h"
 #include "music/window_hooks.h"
+#include "net/window_hooks.h"
 #include "platform/com_controls.h"
 #include "platform/image.h"
 #include "platform/menus.h"
@@ -56,6 +57,7 @@ void install_hooks() {
     if (to_pane) Form31->RichEdit1->Text = program;
   };
   canvas::hooks::draw_effect_samples = imaging::draw_effect_samples;
+  net::hooks::exit_program = [] { Unit1::Form1->N5Click(Unit1::Form1->Image1); };
 
   sound::hooks::show_note_input = soundsrc::show_note_input;
   sound::hooks::note_input_progress = soundsrc::note_input_progress;

@@ -2,6 +2,7 @@
 // default is installed by app::install_hooks (which every test program runs before its tests).
 #include <gtest/gtest.h>
 
+#include "net/window_hooks.h"
 #include "ui/main_window_hooks.h"
 
 namespace {
@@ -11,6 +12,7 @@ TEST(Wiring, EveryCommandHookIsInstalled) {
     bool installed;
   } rows[] = {
       {"ui::main_window::download_address", bool(ui::main_window::download_address)},
+      {"net::hooks::exit_program", bool(net::hooks::exit_program)},
   };
   for (const auto& r : rows) EXPECT_TRUE(r.installed) << r.name;
 }
