@@ -1108,7 +1108,7 @@ using Unit1::Form1;
 namespace Unit1 {
 // Writes the texts of the current language into every caption that is not rebuilt on show.
 void Recreation();
-// Opens the help page s (a path below the help folder, "/en/index.htm") with the desktop's
-// handler; the result is not checked.
+// help_pages.cpp: opens the help page s (a path below the help folder, "/en/index.htm") with the
+// desktop's handler; where no handler shows it, a message names the page.
 void CallForHelp(const AnsiString& s);
 }  // namespace Unit1
