@@ -376,9 +376,6 @@ public:
 
   // ---- formats/save_commands.cpp: the save chooser and the save commands of the File menu. A write
   // that fails shows the program's message and leaves the title and the open file as they were.
-  TSaveDialog* SaveDialog1 = nullptr;   // created on first use
-  // The main save dialog with this filter and title.
-  TSaveDialog* save_dialog(const AnsiString& filter, const AnsiString& title);
   void N66Click(TObject* Sender);
   void BMP2Click(TObject* Sender);
   void BMP241Click(TObject* Sender);
@@ -395,8 +392,6 @@ public:
   bool SaveWBMP(const AnsiString& s);   // true when written; refuses sides above 16383
   // Our own: the icon writer after the transparency choice (a mode value, or none).
   bool save_icon(int bits, std::optional<int> transparent);
-  // The program's message for a file that could not be written.
-  static void report_write_failure(const AnsiString& name);
   // Size check, the transparent colour from the picker, then save_icon.
   void save_icon_asking(int bits);
   // The transparent colour of a file from the picker on the picture: none when cancelled, an
@@ -814,6 +809,13 @@ public:
                    const AnsiString& pretext);
   bool InputNumbers(int startval1, int startval2, const AnsiString& tit, const AnsiString& s1,
                     const AnsiString& s2, const AnsiString& pretext1, const AnsiString& pretext2);
+
+  // ---- canvas/shell/save_dialog.cpp: the main save dialog and the message of a failed write
+  TSaveDialog* SaveDialog1 = nullptr;   // created on first use
+  // The main save dialog with this filter and title.
+  TSaveDialog* save_dialog(const AnsiString& filter, const AnsiString& title);
+  // The program's message for a file that could not be written.
+  static void report_write_failure(const AnsiString& name);
 
   // ---- canvas/shell/param_drivers.cpp: the parameter dialogs of tools and effects
   void PrepareForceEff(const AnsiString& Topp, const AnsiString& s1, const AnsiString& s2, int min,

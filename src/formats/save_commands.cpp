@@ -58,17 +58,6 @@ formats::ProgressFn rows_progress(TForm1* form, int caption, int top) {
 
 }  // namespace
 
-void TForm1::report_write_failure(const AnsiString& name) {
-  Unit1::MsgBoxStop(own_text("Не удалось записать файл "_a, "Cannot write the file "_a) + name, ui::ert_text(5));
-}
-
-TSaveDialog* TForm1::save_dialog(const AnsiString& filter, const AnsiString& title) {
-  if (!SaveDialog1) SaveDialog1 = new TSaveDialog(this);
-  SaveDialog1->Filter = filter;
-  SaveDialog1->Title = title;
-  return SaveDialog1;
-}
-
 bool TForm1::ask_save_name(const AnsiString& filter, const AnsiString& title, const char* ext, bool preset,
                            AnsiString& name) {
   TSaveDialog* d = save_dialog(filter, title);
