@@ -927,7 +927,7 @@ public:
   void N89Click(TObject* Sender);
   void N77Click(TObject* Sender);
 
-  // ---- imaging/stereo_files.cpp: MPO, JPS and L/R pairs into and out of the two frames
+  // ---- formats/stereo_files.cpp: MPO, JPS and L/R pairs into and out of the two frames
   void MPO2Click(TObject* Sender);
   void JPS1Click(TObject* Sender);
   void LR3Click(TObject* Sender);      // with Unit1::notopen: the open dialog's file name, no dialog
