@@ -836,7 +836,7 @@ public:
   int ShowBvlBR(const AnsiString& s1, const AnsiString& s2, const AnsiString& s3, const AnsiString& s4);
 
   // ---- commands/commands.cpp: the Commands menu, swapping picture and internal clipboard, the canvas
-  //      steppers and size fields under the canvas
+  //      steppers and size fields under the canvas, the 3D drawing switch
   TImage* Image21 = nullptr;   // the Commands box's picture: opens the Commands menu
   TImage* Image22 = nullptr;   // pictures above the size fields: canvas size
   TImage* Image24 = nullptr;
@@ -864,6 +864,10 @@ public:
   void Label43Click(TObject* Sender);
   void Image22Click(TObject* Sender);
   void Image24Click(TObject* Sender);
+  void N74Click(TObject* Sender);   // 3D drawing on or off
+  void N83Click(TObject* Sender);   // the picture copied into the internal clipboard
+  // Our own: the buffer exists with the picture's size (and both index planes in 8-bit mode).
+  static bool stereo_frames_match();
   // Our own: one row of the Commands menu; the swap (row 15 also selects the whole picture);
   // a stepper's action: the size change dw, dh, or while 3D drawing the parallax step dw.
   void run_command(int row);
@@ -876,8 +880,6 @@ public:
   // turn the picture and the internal clipboard into the left and right frames.
   void Get3DImage(TBitmap* tbm, TBitmap* tbm256, int typ, bool for256);
   void Do3Daction(TObject* Sender);
-  // Our own: the buffer exists with the picture's size (and both index planes in 8-bit mode).
-  static bool stereo_frames_match();
 
   // ---- imaging/stereo_capture.cpp: 3D photo and video from the webcam, the stereo frame batches
   void N3D7Click(TObject* Sender);   // two shots with one camera
@@ -897,12 +899,11 @@ public:
   void lr_batch(bool jpeg, bool pair);
   void depth_batch(bool jpeg, bool pair);
 
-  // ---- imaging/stereo_commands.cpp: the 3D menu: 3D drawing, generation, options, glasses test
+  // ---- imaging/stereo_commands.cpp: the 3D menu: 3D drawing controls, generation, options, glasses test
   TLabel* Label55 = nullptr;   // "Ctrl+F9" and "Ctrl+F10" under the height steppers
   TLabel* Label56 = nullptr;
   TImage* Image26 = nullptr;   // in place of Image22 while 3D drawing is on
   void create_stereo_controls();
-  void N74Click(TObject* Sender);
   void N96Click(TObject* Sender);
   void Z1Click(TObject* Sender);
   void N97Click(TObject* Sender);
@@ -923,7 +924,6 @@ public:
   void N161Click(TObject* Sender);
   void N810Click(TObject* Sender);
   void N410Click(TObject* Sender);
-  void N83Click(TObject* Sender);
   void N89Click(TObject* Sender);
   void N77Click(TObject* Sender);
 
