@@ -6,6 +6,7 @@
 #include "canvas/unit1_globals.h"
 #include "canvas/window_hooks.h"
 #include "formats/form22.h"
+#include "formats/tool_hooks.h"
 #include "imaging/effect_samples.h"
 #include "imaging/form3.h"
 #include "imaging/rainbow_tables.h"
@@ -58,6 +59,8 @@ void install_hooks() {
   };
   canvas::hooks::draw_effect_samples = imaging::draw_effect_samples;
   net::hooks::exit_program = [] { Unit1::Form1->N5Click(Unit1::Form1->Image1); };
+  formats::tool_hooks::pick_effect = [](TForm1& f, TObject* sender) { f.Image4Click(sender); };
+  formats::tool_hooks::random_drawing = [](TForm1& f, TObject* sender) { f.N154Click(sender); };
 
   sound::hooks::show_note_input = soundsrc::show_note_input;
   sound::hooks::note_input_progress = soundsrc::note_input_progress;

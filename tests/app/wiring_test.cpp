@@ -2,6 +2,7 @@
 // default is installed by app::install_hooks (which every test program runs before its tests).
 #include <gtest/gtest.h>
 
+#include "formats/tool_hooks.h"
 #include "net/window_hooks.h"
 #include "ui/main_window_hooks.h"
 
@@ -13,6 +14,8 @@ TEST(Wiring, EveryCommandHookIsInstalled) {
   } rows[] = {
       {"ui::main_window::download_address", bool(ui::main_window::download_address)},
       {"net::hooks::exit_program", bool(net::hooks::exit_program)},
+      {"formats::tool_hooks::pick_effect", bool(formats::tool_hooks::pick_effect)},
+      {"formats::tool_hooks::random_drawing", bool(formats::tool_hooks::random_drawing)},
   };
   for (const auto& r : rows) EXPECT_TRUE(r.installed) << r.name;
 }
