@@ -224,6 +224,7 @@ public:
   void Clipboard1Click(TObject* Sender);
   void WindowsClipboard1Click(TObject* Sender);
   void WindowsClipboardClipboard1Click(TObject* Sender);
+  void N46Click(TObject* Sender);
   void Comparator1Click(TObject* Sender);
   void N50Click(TObject* Sender);
   // A new 32-bit bitmap of the file, chosen by the upper-cased extension; the caller owns it.
@@ -554,7 +555,6 @@ public:
   void SuperPasteFromCB(int stax, int stay);
   void Mosaic();
   void RotateSelection(int ugl, int rottyp, int twityp);
-  void N46Click(TObject* Sender);
   void N47Click(TObject* Sender);
   TPanel* Panel42 = nullptr;   // the multibuffer button
   TImage* Image19 = nullptr;   //   its picture

@@ -118,14 +118,6 @@ void TForm1::N47Click(TObject*) {
   SuperPasteFromCB(canvas::pixel_of_centre(Unit1::cx), canvas::pixel_of_centre(Unit1::cy));
 }
 
-void TForm1::N46Click(TObject*) {
-  if (!Unit1::bm) return;
-  N6Click(Shape3);
-  CheckSelBorders();
-  // A load that gave no clipboard picture (also a declined colour matching) pastes nothing.
-  if (!Unit1::opnerr && Unit1::wascb && Unit1::cbm) SuperPasteFromCB(0, 0);
-}
-
 // ---- tile
 
 void TForm1::Mosaic() {
