@@ -3,6 +3,7 @@
 
 #include "app/form4.h"
 #include "canvas/form1.h"
+#include "canvas/tool_hooks.h"
 #include "canvas/unit1_globals.h"
 #include "canvas/window_hooks.h"
 #include "formats/form22.h"
@@ -59,6 +60,13 @@ void install_hooks() {
   };
   canvas::hooks::draw_effect_samples = imaging::draw_effect_samples;
   net::hooks::exit_program = [] { Unit1::Form1->N5Click(Unit1::Form1->Image1); };
+  canvas::tool_hooks::paste_from_cb = [](TForm1& f, int x, int y) { f.PasteFromCB(x, y); };
+  canvas::tool_hooks::super_paste_from_cb = [](TForm1& f, int x, int y) { f.SuperPasteFromCB(x, y); };
+  canvas::tool_hooks::use_text_tool = [](TForm1& f) { f.use_text_tool(); };
+  canvas::tool_hooks::stereo_image = [](TForm1& f, TBitmap* tbm, TBitmap* tbm256, int typ, bool for256) {
+    f.Get3DImage(tbm, tbm256, typ, for256);
+  };
+  canvas::tool_hooks::load_comparator = [](TForm1& f, TObject* sender) { f.Comparator1Click(sender); };
   formats::tool_hooks::pick_effect = [](TForm1& f, TObject* sender) { f.Image4Click(sender); };
   formats::tool_hooks::random_drawing = [](TForm1& f, TObject* sender) { f.N154Click(sender); };
 

@@ -536,7 +536,6 @@ public:
   void ClearSelection();
   void FillSelection();
   void InvertSelection(int x1, int y1, int w1, int h1);
-  void PasteFromCB(int stax, int stay);
   void Mirror();
   void N43Click(TObject* Sender);
   void N44Click(TObject* Sender);
@@ -544,15 +543,11 @@ public:
   void Image3Click(TObject* Sender);   // the selection commands through the picker
   void N15Click(TObject* Sender);
   void fill_selection(int value, int done_text);   // mode value (index in 8-bit mode), message
-  // Our own: the paste-position window on the clipboard picture in paste mode 1 or 2, starting
-  // at (stax, stay); true on OK with the place in Unit11::picx, picy. The caller frees Unit11::r.
-  bool position_clipboard(int stax, int stay, int mode);
   // Our own: the stop messages of 3D drawing and of an empty clipboard; true when shown.
   bool clipboard_refused_in_3d();
   bool clipboard_empty_refused();
 
   // ---- selection/selection_transform.cpp: special paste, tile, rotation and twist, the multibuffer key
-  void SuperPasteFromCB(int stax, int stay);
   void Mosaic();
   void RotateSelection(int ugl, int rottyp, int twityp);
   void N47Click(TObject* Sender);
@@ -647,6 +642,14 @@ public:
   void BMP3Click(TObject* Sender);   // delete letter files
   void TFMLF1Click(TObject* Sender); // the font creator
   bool GetFontSmoothingOld();        // the smoothing answer stored at start-up
+
+  // ---- text/canvas_paste.cpp: typed text and the clipboard picture placed through the positioning window
+  void use_text_tool();
+  // Our own: the paste-position window on the clipboard picture in paste mode 1 or 2, starting
+  // at (stax, stay); true on OK with the place in Unit11::picx, picy. The caller frees Unit11::r.
+  bool position_clipboard(int stax, int stay, int mode);
+  void PasteFromCB(int stax, int stay);
+  void SuperPasteFromCB(int stax, int stay);
 
   // ---- src/shell/front_end.cpp: the music generator's items of the Extra menu
   void N142Click(TObject* Sender);   // play or stop
@@ -1083,7 +1086,6 @@ private:
   // clipboard, shifted) at every mask pixel equal to marked (or, with inverted, not equal).
   void blend_mask(TBitmap* mask, TColor marked, bool inverted);
   void render_changed_indexes(const std::vector<std::uint32_t>& before, const TRect& r);
-  void use_text_tool();
   void freehand_step(bool stroke, int w, int dot_w, TColor colour, int index);
   void fill_region(int x, int y, int v, bool border);
   // A mask of the picture's size in background, clipped to the selection; the caller frees it.

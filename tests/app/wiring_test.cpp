@@ -2,6 +2,7 @@
 // default is installed by app::install_hooks (which every test program runs before its tests).
 #include <gtest/gtest.h>
 
+#include "canvas/tool_hooks.h"
 #include "formats/tool_hooks.h"
 #include "net/window_hooks.h"
 #include "ui/main_window_hooks.h"
@@ -14,6 +15,11 @@ TEST(Wiring, EveryCommandHookIsInstalled) {
   } rows[] = {
       {"ui::main_window::download_address", bool(ui::main_window::download_address)},
       {"net::hooks::exit_program", bool(net::hooks::exit_program)},
+      {"canvas::tool_hooks::paste_from_cb", bool(canvas::tool_hooks::paste_from_cb)},
+      {"canvas::tool_hooks::super_paste_from_cb", bool(canvas::tool_hooks::super_paste_from_cb)},
+      {"canvas::tool_hooks::use_text_tool", bool(canvas::tool_hooks::use_text_tool)},
+      {"canvas::tool_hooks::stereo_image", bool(canvas::tool_hooks::stereo_image)},
+      {"canvas::tool_hooks::load_comparator", bool(canvas::tool_hooks::load_comparator)},
       {"formats::tool_hooks::pick_effect", bool(formats::tool_hooks::pick_effect)},
       {"formats::tool_hooks::random_drawing", bool(formats::tool_hooks::random_drawing)},
   };

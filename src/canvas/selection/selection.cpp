@@ -7,6 +7,7 @@
 
 #include "canvas/display/draw_support.h"
 #include "canvas/form1.h"
+#include "canvas/tool_hooks.h"
 #include "platform/bitmap.h"
 #include "platform/clipboard.h"
 #include "platform/com_controls.h"
@@ -163,7 +164,7 @@ void TForm1::N44Click(TObject*) {
 
 void TForm1::N45Click(TObject*) {
   if (!Unit1::bm || clipboard_empty_refused()) return;
-  PasteFromCB(canvas::pixel_of_centre(Unit1::cx), canvas::pixel_of_centre(Unit1::cy));
+  canvas::tool_hooks::paste_from_cb(*this, canvas::pixel_of_centre(Unit1::cx), canvas::pixel_of_centre(Unit1::cy));
 }
 
 // ---- the selection commands of the tool picker
@@ -252,11 +253,11 @@ void TForm1::Image3Click(TObject*) {
       WriteUndo();
       ClearSelection();
       Label23->Caption = gr_text(72);
-      PasteFromCB(Unit1::SelX, Unit1::SelY);
+      canvas::tool_hooks::paste_from_cb(*this, Unit1::SelX, Unit1::SelY);
       break;
     case 11:
       CopyToCB();
-      PasteFromCB(Unit1::SelX, Unit1::SelY);
+      canvas::tool_hooks::paste_from_cb(*this, Unit1::SelX, Unit1::SelY);
       break;
     case 9:
       refused = !Unit1::wascb || !Unit1::cbm || (Unit1::OldMode && !Unit1::cbm256);

@@ -10,8 +10,9 @@
 #include "canvas/shell/list_choice.h"
 #include "canvas/picture/open_state.h"
 #include "canvas/selection/rotation_kernel.h"
-#include "canvas/unit1_globals.h"
 #include "canvas/selection/multibuffer_state.h"
+#include "canvas/tool_hooks.h"
+#include "canvas/unit1_globals.h"
 #include "platform/bitmap.h"
 #include "platform/forms.h"
 #include "platform/image.h"
@@ -115,7 +116,7 @@ void TForm1::RotateSelection(int ugl, int rottyp, int twityp) {
 
 void TForm1::N47Click(TObject*) {
   if (!Unit1::bm || clipboard_empty_refused()) return;
-  SuperPasteFromCB(canvas::pixel_of_centre(Unit1::cx), canvas::pixel_of_centre(Unit1::cy));
+  canvas::tool_hooks::super_paste_from_cb(*this, canvas::pixel_of_centre(Unit1::cx), canvas::pixel_of_centre(Unit1::cy));
 }
 
 // ---- tile
