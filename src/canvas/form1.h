@@ -238,6 +238,13 @@ public:
   void take_frame_number(const AnsiString& path);   // a file named "<digits>.<ext>" sets the number
   void CheckSelBorders();   // in canvas/selection/selection.cpp
 
+  // ---- formats/form21.cpp: the main window's multibuffer button and key
+  TPanel* Panel42 = nullptr;   // the multibuffer button
+  TImage* Image19 = nullptr;   //   its picture
+  void create_multibuffer_button();   // after the shell's tool strip
+  void Panel42Click(TObject* Sender);
+  void multibuffer1Click(TObject* Sender);
+
   // ---- formats/open_commands.cpp: the open chooser and the 8-bit BMP open
   void N65Click(TObject* Sender);
   void BMP1Click(TObject* Sender);
@@ -547,15 +554,10 @@ public:
   bool clipboard_refused_in_3d();
   bool clipboard_empty_refused();
 
-  // ---- selection/selection_transform.cpp: special paste, tile, rotation and twist, the multibuffer key
+  // ---- selection/selection_transform.cpp: special paste, tile, rotation and twist
   void Mosaic();
   void RotateSelection(int ugl, int rottyp, int twityp);
   void N47Click(TObject* Sender);
-  TPanel* Panel42 = nullptr;   // the multibuffer button
-  TImage* Image19 = nullptr;   //   its picture
-  void create_multibuffer_button();   // after the shell's tool strip
-  void Panel42Click(TObject* Sender);
-  void multibuffer1Click(TObject* Sender);
   bool rotate_command();   // our own: selection command 14; false when refused or abandoned
 
   // ---- display/preview.cpp: the preview window on the picture and the clipboard picture

@@ -1,5 +1,5 @@
 // TForm1: the selection transforms that work pixel by pixel: rotation with its twists, special
-// paste, tile, and the multibuffer key.
+// paste, and tile (also from the multibuffer's pictures).
 #include <algorithm>
 #include <cmath>
 #include <numbers>
