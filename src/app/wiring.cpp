@@ -69,6 +69,8 @@ void install_hooks() {
   canvas::tool_hooks::load_comparator = [](TForm1& f, TObject* sender) { f.Comparator1Click(sender); };
   formats::tool_hooks::pick_effect = [](TForm1& f, TObject* sender) { f.Image4Click(sender); };
   formats::tool_hooks::random_drawing = [](TForm1& f, TObject* sender) { f.N154Click(sender); };
+  formats::tool_hooks::open_palette = [](TForm1& f, TObject* sender) { f.PAL1Click(sender); };
+  formats::tool_hooks::save_palette = [](TForm1& f, TObject* sender) { f.PAL2Click(sender); };
 
   sound::hooks::show_note_input = soundsrc::show_note_input;
   sound::hooks::note_input_progress = soundsrc::note_input_progress;

@@ -12,6 +12,7 @@
 #include "formats/codecs/jpeg_codec.h"
 #include "formats/codecs/png_codec.h"
 #include "formats/codecs/wbmp.h"
+#include "formats/tool_hooks.h"
 #include "platform/bitmap.h"
 #include "platform/dialogs.h"
 #include "platform/keyboard.h"
@@ -91,7 +92,7 @@ void run_row(TForm1* f, int row) {
       case 5: f->JPS2Click(f); return;
       case 6: f->BMP4Click(f); return;
       case 7: f->JPGLR1Click(f); return;
-      case 8: f->PAL2Click(f); return;
+      case 8: formats::tool_hooks::save_palette(*f, f); return;
       case 9: f->HTM1Click(f); return;
       case 10: f->WBMP2Click(f); return;
       case 11: f->PNG1Click(f); return;
@@ -110,7 +111,7 @@ void run_row(TForm1* f, int row) {
     case 8: f->JPS2Click(f); return;
     case 9: f->BMP4Click(f); return;
     case 10: f->JPGLR1Click(f); return;
-    case 11: f->PAL2Click(f); return;
+    case 11: formats::tool_hooks::save_palette(*f, f); return;
     case 12: f->HTM1Click(f); return;
     case 13: f->WBMP2Click(f); return;
     case 14: f->PNG1Click(f); return;

@@ -22,6 +22,8 @@ TEST(Wiring, EveryCommandHookIsInstalled) {
       {"canvas::tool_hooks::load_comparator", bool(canvas::tool_hooks::load_comparator)},
       {"formats::tool_hooks::pick_effect", bool(formats::tool_hooks::pick_effect)},
       {"formats::tool_hooks::random_drawing", bool(formats::tool_hooks::random_drawing)},
+      {"formats::tool_hooks::open_palette", bool(formats::tool_hooks::open_palette)},
+      {"formats::tool_hooks::save_palette", bool(formats::tool_hooks::save_palette)},
   };
   for (const auto& r : rows) EXPECT_TRUE(r.installed) << r.name;
 }
