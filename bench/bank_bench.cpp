@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/streams.h"
-#include "soundsrc/bank_kernel.h"
+#include "sound/files/bank_kernel.h"
 
 namespace {
 const char* const kBank = "/usr/share/sounds/sf2/FluidR3_GM.sf2";

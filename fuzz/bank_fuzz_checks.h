@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "soundsrc/bank_kernel.h"
+#include "sound/files/bank_kernel.h"
 
 namespace bank_fuzz {
 inline void run(banks::BankKind kind, const std::uint8_t* data, std::size_t size) {

@@ -1,6 +1,6 @@
 // libFuzzer target: the DLS wave-pool and instrument walk on any bytes, then the browser's texts
 // and the WAV file of each wave, which must lie inside the file.
-#include "soundsrc/bank_kernel.h"
+#include "sound/files/bank_kernel.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // libFuzzer target: the SoundFont 2 sample-header walk on any bytes, then the browser's texts
 // and the WAV file of each sample, which must be as long as its header says.
-#include "soundsrc/bank_kernel.h"
+#include "sound/files/bank_kernel.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,14 +5,17 @@
 
 #include "app/form4.h"
 #include "canvas/form1.h"
+#include "canvas/tool_hooks.h"
 #include "canvas/unit1_globals.h"
 #include "canvas/window_hooks.h"
 #include "formats/form22.h"
+#include "formats/tool_hooks.h"
 #include "imaging/effect_samples.h"
 #include "imaging/form3.h"
 #include "imaging/form8.h"
 #include "imaging/rainbow_tables.h"
 #include "music/window_hooks.h"
+#include "net/window_hooks.h"
 #include "platform/com_controls.h"
 #include "platform/image.h"
 #include "platform/menus.h"
@@ -34,6 +37,7 @@ void install_hooks() {
     return Unit1::Form1 && Unit1::Form1->N160 && Unit1::Form1->N160->Checked;
   };
   ui::main_window::uni_size_code = [] { return Unit1::unipalcc; };
+  ui::main_window::download_address = [] { Unit1::Form1->N148Click(Unit1::Form1->Image1); };
 
   canvas::hooks::beta = [] { return Form4 ? Form4->GetBeta() : AnsiString(); };
   canvas::hooks::retouch_windows = [] {
@@ -82,6 +86,18 @@ void install_hooks() {
     if (to_pane) Form31->RichEdit1->Text = program;
   };
   canvas::hooks::draw_effect_samples = imaging::draw_effect_samples;
+  net::hooks::exit_program = [] { Unit1::Form1->N5Click(Unit1::Form1->Image1); };
+  canvas::tool_hooks::paste_from_cb = [](TForm1& f, int x, int y) { f.PasteFromCB(x, y); };
+  canvas::tool_hooks::super_paste_from_cb = [](TForm1& f, int x, int y) { f.SuperPasteFromCB(x, y); };
+  canvas::tool_hooks::use_text_tool = [](TForm1& f) { f.use_text_tool(); };
+  canvas::tool_hooks::stereo_image = [](TForm1& f, TBitmap* tbm, TBitmap* tbm256, int typ, bool for256) {
+    f.Get3DImage(tbm, tbm256, typ, for256);
+  };
+  canvas::tool_hooks::load_comparator = [](TForm1& f, TObject* sender) { f.Comparator1Click(sender); };
+  formats::tool_hooks::pick_effect = [](TForm1& f, TObject* sender) { f.Image4Click(sender); };
+  formats::tool_hooks::random_drawing = [](TForm1& f, TObject* sender) { f.N154Click(sender); };
+  formats::tool_hooks::open_palette = [](TForm1& f, TObject* sender) { f.PAL1Click(sender); };
+  formats::tool_hooks::save_palette = [](TForm1& f, TObject* sender) { f.PAL2Click(sender); };
 
   // The main window's first show and closing are the program's start-up and exit.
   shell::hooks::bind_program_events.run = [](TForm1* f) {

@@ -226,6 +226,7 @@ public:
   void Clipboard1Click(TObject* Sender);
   void WindowsClipboard1Click(TObject* Sender);
   void WindowsClipboardClipboard1Click(TObject* Sender);
+  void N46Click(TObject* Sender);
   void Comparator1Click(TObject* Sender);
   void N50Click(TObject* Sender);
   // A new 32-bit bitmap of the file, chosen by the upper-cased extension; the caller owns it.
@@ -238,6 +239,13 @@ public:
   void show_frame_letter(int n);                    // the letter label for code n
   void take_frame_number(const AnsiString& path);   // a file named "<digits>.<ext>" sets the number
   void CheckSelBorders();   // in canvas/selection/selection.cpp
+
+  // ---- formats/form21.cpp: the main window's multibuffer button and key
+  TPanel* Panel42 = nullptr;   // the multibuffer button
+  TImage* Image19 = nullptr;   //   its picture
+  void create_multibuffer_button();   // after the shell's tool strip
+  void Panel42Click(TObject* Sender);
+  void multibuffer1Click(TObject* Sender);
 
   // ---- formats/open_commands.cpp: the open chooser and the 8-bit BMP open
   void N65Click(TObject* Sender);
@@ -397,9 +405,6 @@ public:
 
   // ---- formats/save_commands.cpp: the save chooser and the save commands of the File menu. A write
   // that fails shows the program's message and leaves the title and the open file as they were.
-  TSaveDialog* SaveDialog1 = nullptr;   // created on first use
-  // The main save dialog with this filter and title.
-  TSaveDialog* save_dialog(const AnsiString& filter, const AnsiString& title);
   void N66Click(TObject* Sender);
   void BMP2Click(TObject* Sender);
   void BMP241Click(TObject* Sender);
@@ -416,8 +421,6 @@ public:
   bool SaveWBMP(const AnsiString& s);   // true when written; refuses sides above 16383
   // Our own: the icon writer after the transparency choice (a mode value, or none).
   bool save_icon(int bits, std::optional<int> transparent);
-  // The program's message for a file that could not be written.
-  static void report_write_failure(const AnsiString& name);
   // Size check, the transparent colour from the picker, then save_icon.
   void save_icon_asking(int bits);
   // The transparent colour of a file from the picker on the picture: none when cancelled, an
@@ -561,7 +564,6 @@ public:
   void ClearSelection();
   void FillSelection();
   void InvertSelection(int x1, int y1, int w1, int h1);
-  void PasteFromCB(int stax, int stay);
   void Mirror();
   void N43Click(TObject* Sender);
   void N44Click(TObject* Sender);
@@ -569,24 +571,14 @@ public:
   void Image3Click(TObject* Sender);   // the selection commands through the picker
   void N15Click(TObject* Sender);
   void fill_selection(int value, int done_text);   // mode value (index in 8-bit mode), message
-  // Our own: the paste-position window on the clipboard picture in paste mode 1 or 2, starting
-  // at (stax, stay); true on OK with the place in Unit11::picx, picy. The caller frees Unit11::r.
-  bool position_clipboard(int stax, int stay, int mode);
   // Our own: the stop messages of 3D drawing and of an empty clipboard; true when shown.
   bool clipboard_refused_in_3d();
   bool clipboard_empty_refused();
 
-  // ---- selection/selection_transform.cpp: special paste, tile, rotation and twist, the multibuffer key
-  void SuperPasteFromCB(int stax, int stay);
+  // ---- selection/selection_transform.cpp: special paste, tile, rotation and twist
   void Mosaic();
   void RotateSelection(int ugl, int rottyp, int twityp);
-  void N46Click(TObject* Sender);
   void N47Click(TObject* Sender);
-  TPanel* Panel42 = nullptr;   // the multibuffer button
-  TImage* Image19 = nullptr;   //   its picture
-  void create_multibuffer_button();   // after the shell's tool strip
-  void Panel42Click(TObject* Sender);
-  void multibuffer1Click(TObject* Sender);
   bool rotate_command();   // our own: selection command 14; false when refused or abandoned
 
   // ---- display/preview.cpp: the preview window on the picture and the clipboard picture
@@ -673,6 +665,14 @@ public:
   void TFMLF1Click(TObject* Sender); // the font creator
   bool GetFontSmoothing();
   bool GetFontSmoothingOld();        // the smoothing answer stored at start-up
+
+  // ---- text/canvas_paste.cpp: typed text and the clipboard picture placed through the positioning window
+  void use_text_tool();
+  // Our own: the paste-position window on the clipboard picture in paste mode 1 or 2, starting
+  // at (stax, stay); true on OK with the place in Unit11::picx, picy. The caller frees Unit11::r.
+  bool position_clipboard(int stax, int stay, int mode);
+  void PasteFromCB(int stax, int stay);
+  void SuperPasteFromCB(int stax, int stay);
 
   // ---- src/shell/front_end.cpp: the music generator's items of the Extra menu
   void N142Click(TObject* Sender);   // play or stop
@@ -836,6 +836,13 @@ public:
   bool InputNumbers(int startval1, int startval2, const AnsiString& tit, const AnsiString& s1,
                     const AnsiString& s2, const AnsiString& pretext1, const AnsiString& pretext2);
 
+  // ---- controls/save_dialog.cpp: the main save dialog and the message of a failed write
+  TSaveDialog* SaveDialog1 = nullptr;   // created on first use
+  // The main save dialog with this filter and title.
+  TSaveDialog* save_dialog(const AnsiString& filter, const AnsiString& title);
+  // The program's message for a file that could not be written.
+  static void report_write_failure(const AnsiString& name);
+
   // ---- controls/param_drivers.cpp: the parameter dialogs of tools and effects
   void PrepareForceEff(const AnsiString& Topp, const AnsiString& s1, const AnsiString& s2, int min,
                        int max, int cur, bool perc);
@@ -855,7 +862,7 @@ public:
   int ShowBvlBR(const AnsiString& s1, const AnsiString& s2, const AnsiString& s3, const AnsiString& s4);
 
   // ---- commands/commands.cpp: the Commands menu, swapping picture and internal clipboard, the canvas
-  //      steppers and size fields under the canvas
+  //      steppers and size fields under the canvas, the 3D drawing switch
   TImage* Image21 = nullptr;   // the Commands box's picture: opens the Commands menu
   TImage* Image22 = nullptr;   // pictures above the size fields: canvas size
   TImage* Image24 = nullptr;
@@ -883,6 +890,10 @@ public:
   void Label43Click(TObject* Sender);
   void Image22Click(TObject* Sender);
   void Image24Click(TObject* Sender);
+  void N74Click(TObject* Sender);   // 3D drawing on or off
+  void N83Click(TObject* Sender);   // the picture copied into the internal clipboard
+  // Our own: the buffer exists with the picture's size (and both index planes in 8-bit mode).
+  static bool stereo_frames_match();
   // Our own: one row of the Commands menu; the swap (row 15 also selects the whole picture);
   // a stepper's action: the size change dw, dh, or while 3D drawing the parallax step dw.
   void run_command(int row);
@@ -896,8 +907,6 @@ public:
   // turn the picture and the internal clipboard into the left and right frames.
   void Get3DImage(TBitmap* tbm, TBitmap* tbm256, int typ, bool for256);
   void Do3Daction(TObject* Sender);
-  // Our own: the buffer exists with the picture's size (and both index planes in 8-bit mode).
-  static bool stereo_frames_match();
 
   // ---- imaging/stereo_capture.cpp: 3D photo and video from the webcam, the stereo frame batches
   void N3D7Click(TObject* Sender);   // two shots with one camera
@@ -917,12 +926,11 @@ public:
   void lr_batch(bool jpeg, bool pair);
   void depth_batch(bool jpeg, bool pair);
 
-  // ---- imaging/stereo_commands.cpp: the 3D menu: 3D drawing, generation, options, glasses test
+  // ---- imaging/stereo_commands.cpp: the 3D menu: 3D drawing controls, generation, options, glasses test
   TLabel* Label55 = nullptr;   // "Ctrl+F9" and "Ctrl+F10" under the height steppers
   TLabel* Label56 = nullptr;
   TImage* Image26 = nullptr;   // in place of Image22 while 3D drawing is on
   void create_stereo_controls();
-  void N74Click(TObject* Sender);
   void N96Click(TObject* Sender);
   void Z1Click(TObject* Sender);
   void N97Click(TObject* Sender);
@@ -943,11 +951,10 @@ public:
   void N161Click(TObject* Sender);
   void N810Click(TObject* Sender);
   void N410Click(TObject* Sender);
-  void N83Click(TObject* Sender);
   void N89Click(TObject* Sender);
   void N77Click(TObject* Sender);
 
-  // ---- imaging/stereo_files.cpp: MPO, JPS and L/R pairs into and out of the two frames
+  // ---- formats/stereo_files.cpp: MPO, JPS and L/R pairs into and out of the two frames
   void MPO2Click(TObject* Sender);
   void JPS1Click(TObject* Sender);
   void LR3Click(TObject* Sender);      // with Unit1::notopen: the open dialog's file name, no dialog
@@ -1093,7 +1100,6 @@ private:
   // clipboard, shifted) at every mask pixel equal to marked (or, with inverted, not equal).
   void blend_mask(TBitmap* mask, TColor marked, bool inverted);
   void render_changed_indexes(const std::vector<std::uint32_t>& before, const TRect& r);
-  void use_text_tool();
   void freehand_step(bool stroke, int w, int dot_w, TColor colour, int index);
   void fill_region(int x, int y, int v, bool border);
   // A mask of the picture's size in background, clipped to the selection; the caller frees it.
@@ -1120,7 +1126,7 @@ using Unit1::Form1;
 namespace Unit1 {
 // Writes the texts of the current language into every caption that is not rebuilt on show.
 void Recreation();
-// Opens the help page s (a path below the help folder, "/en/index.htm") with the desktop's
-// handler; the result is not checked.
+// help_pages.cpp: opens the help page s (a path below the help folder, "/en/index.htm") with the
+// desktop's handler; where no handler shows it, a message names the page.
 void CallForHelp(const AnsiString& s);
 }  // namespace Unit1

@@ -1,4 +1,5 @@
-// TForm21: the multibuffer window: its list of pictures, browsing, ordering, load and save.
+// TForm21: the multibuffer window: its list of pictures, browsing, ordering, load and save; and
+// the main window's multibuffer button and key, which open it on the internal clipboard.
 #include "formats/form21.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include "canvas/unit1_globals.h"
 #include "formats/codecs/image.h"
 #include "platform/bitmap.h"
+#include "platform/canvas.h"
 #include "platform/com_controls.h"
 #include "platform/dialogs.h"
 #include "platform/image.h"
@@ -302,7 +304,31 @@ void TForm21::Panel17Click(TObject*) { WindowState = WindowState == wsMaximized 
 void TForm21::Image11Click(TObject* Sender) { Panel17Click(Sender); }
 void TForm21::maximiz1Click(TObject* Sender) { Panel17Click(Sender); }
 
-// ---- the multibuffer key
+// ---- the multibuffer button and key of the main window
+
+// The multibuffer button, placed under the last button of the tool strip.
+void TForm1::create_multibuffer_button() {
+  Panel42 = new TPanel(this);
+  Panel42->Parent = this;
+  const TPanel* above = laypan;
+  Panel42->SetBounds(above->Left, above->Top + above->Height + 6, above->Width, above->Height);
+  Panel42->Cursor = crHandPoint;
+  Panel42->Hint = "F11";
+  Panel42->ShowHint = true;
+  Panel42->OnClick = platform::method(this, &TForm1::Panel42Click);
+  Image19 = new TImage(Panel42);   // a stack of three frames
+  Image19->Parent = Panel42;
+  Image19->SetBounds((Panel42->Width - 24) / 2, (Panel42->Height - 24) / 2, 24, 24);
+  Image19->OnClick = platform::method(this, &TForm1::Panel42Click);
+  TCanvas* c = Image19->Canvas;
+  c->Brush->Color = Lg::formback;
+  c->FillRect(TRect(0, 0, 24, 24));
+  c->Pen->Color = clNavy;
+  for (int k = 0; k < 3; ++k) {
+    c->Brush->Color = k == 2 ? clWhite : clSilver;
+    c->Rectangle(k * 4, 8 - k * 4, k * 4 + 16, 24 - k * 4);
+  }
+}
 
 void TForm1::Panel42Click(TObject*) {
   if (Unit1::OldMode) {

@@ -12,6 +12,7 @@
 #include "formats/frame_globals.h"
 #include "formats/frame_operations.h"
 #include "formats/frame_sequence.h"
+#include "formats/tool_hooks.h"
 #include "canvas/picture/open_state.h"
 #include "platform/bitmap.h"
 #include "platform/dialogs.h"
@@ -209,7 +210,7 @@ void TForm1::N30Click(TObject* Sender) {
   for (;;) {
     Unit1::press = false;
     Form5->ClickOn(effect);
-    Image4Click(Unit1::Form1);
+    formats::tool_hooks::pick_effect(*this, Unit1::Form1);
     pump();
     Unit1::preopn = false, Unit5::clicko = false, Unit1::press = false;
     if (trial_cancelled(effect)) return;
@@ -229,7 +230,7 @@ void TForm1::N30Click(TObject* Sender) {
     Unit5::clicko = true;
     Unit1::press = true;
     Form5->ClickOn(effect);
-    Image4Click(Unit1::Form1);
+    formats::tool_hooks::pick_effect(*this, Unit1::Form1);
     pump();
     Unit1::press = false, Unit5::clicko = false;
     return true;
@@ -246,7 +247,7 @@ void TForm1::N132Click(TObject* Sender) {
   open_frame(*this, frame_name(seq.folder, 1, seq.ext), false);
   walk_frames(*this, seq, false, [&] {
     if (Sender == Image1) {
-      N154Click(Image1);
+      formats::tool_hooks::random_drawing(*this, Image1);
     } else {
       Unit1::SelX = x, Unit1::SelY = y, Unit1::SelW = w, Unit1::SelH = h;
       CreateCrop();

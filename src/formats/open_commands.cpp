@@ -6,6 +6,7 @@
 #include "formats/bitmap_image.h"
 #include "formats/codecs/bmp8.h"
 #include "formats/codecs/image.h"
+#include "formats/tool_hooks.h"
 #include "canvas/palette/unit3_globals.h"
 #include "platform/bitmap.h"
 #include "platform/dialogs.h"
@@ -30,7 +31,7 @@ void run_open_row(TForm1* f, int row) {
       case 5: f->MPO2Click(f); return;
       case 6: f->JPS1Click(f); return;
       case 7: f->LR3Click(f); return;
-      case 8: f->PAL1Click(f); return;
+      case 8: formats::tool_hooks::open_palette(*f, f); return;
       case 9: f->AVIBMPJPG1Click(f); return;
       case 10: f->Binary1Click(f); return;
       default: return;
@@ -47,7 +48,7 @@ void run_open_row(TForm1* f, int row) {
     case 7: f->MPO2Click(f); return;
     case 8: f->JPS1Click(f); return;
     case 9: f->LR3Click(f); return;
-    case 10: f->PAL1Click(f); return;
+    case 10: formats::tool_hooks::open_palette(*f, f); return;
     case 11: f->AVIBMPJPG1Click(f); return;
     default: return;
   }

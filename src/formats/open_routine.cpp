@@ -451,6 +451,15 @@ void TForm1::WindowsClipboardClipboard1Click(TObject*) {
   CheckSelBorders();
 }
 
+// The system clipboard into the internal clipboard, then the special paste of it.
+void TForm1::N46Click(TObject*) {
+  if (!Unit1::bm) return;
+  N6Click(Shape3);
+  CheckSelBorders();
+  // A load that gave no clipboard picture (also a declined colour matching) pastes nothing.
+  if (!Unit1::opnerr && Unit1::wascb && Unit1::cbm) SuperPasteFromCB(0, 0);
+}
+
 void TForm1::Comparator1Click(TObject*) {
   OpenDialog1->Filter = kOpenFilter;
   OpenDialog1->Title = "COMP <= ???";

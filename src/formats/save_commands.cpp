@@ -12,6 +12,7 @@
 #include "formats/codecs/jpeg_codec.h"
 #include "formats/codecs/png_codec.h"
 #include "formats/codecs/wbmp.h"
+#include "formats/tool_hooks.h"
 #include "platform/bitmap.h"
 #include "platform/dialogs.h"
 #include "platform/keyboard.h"
@@ -58,17 +59,6 @@ formats::ProgressFn rows_progress(TForm1* form, int caption, int top) {
 
 }  // namespace
 
-void TForm1::report_write_failure(const AnsiString& name) {
-  Unit1::MsgBoxStop(own_text("Не удалось записать файл "_a, "Cannot write the file "_a) + name, ui::ert_text(5));
-}
-
-TSaveDialog* TForm1::save_dialog(const AnsiString& filter, const AnsiString& title) {
-  if (!SaveDialog1) SaveDialog1 = new TSaveDialog(this);
-  SaveDialog1->Filter = filter;
-  SaveDialog1->Title = title;
-  return SaveDialog1;
-}
-
 bool TForm1::ask_save_name(const AnsiString& filter, const AnsiString& title, const char* ext, bool preset,
                            AnsiString& name) {
   TSaveDialog* d = save_dialog(filter, title);
@@ -102,7 +92,7 @@ void run_row(TForm1* f, int row) {
       case 5: f->JPS2Click(f); return;
       case 6: f->BMP4Click(f); return;
       case 7: f->JPGLR1Click(f); return;
-      case 8: f->PAL2Click(f); return;
+      case 8: formats::tool_hooks::save_palette(*f, f); return;
       case 9: f->HTM1Click(f); return;
       case 10: f->WBMP2Click(f); return;
       case 11: f->PNG1Click(f); return;
@@ -121,7 +111,7 @@ void run_row(TForm1* f, int row) {
     case 8: f->JPS2Click(f); return;
     case 9: f->BMP4Click(f); return;
     case 10: f->JPGLR1Click(f); return;
-    case 11: f->PAL2Click(f); return;
+    case 11: formats::tool_hooks::save_palette(*f, f); return;
     case 12: f->HTM1Click(f); return;
     case 13: f->WBMP2Click(f); return;
     case 14: f->PNG1Click(f); return;

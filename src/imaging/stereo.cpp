@@ -38,12 +38,6 @@ void draw_eye_dots(TBitmap* b, TColor c) {
 
 }  // namespace
 
-bool TForm1::stereo_frames_match() {
-  const TBitmap *pic = Unit1::bm, *buf = Unit1::cbm;
-  if (!Unit1::wascb || !buf || !pic || buf->Width != pic->Width || buf->Height != pic->Height) return false;
-  return !Unit1::OldMode || (Unit1::bm256 && Unit1::cbm256);
-}
-
 int TForm1::GetDivider() {
   TMenuItem* const order[] = {N1281, N641, N321, N161, N810, N410};
   for (int i = 0; i < 6; ++i)

@@ -1,6 +1,6 @@
-// TForm1: the 3D menu: the 3D drawing switch with its size-field relabelling, aligning the two
-// frames, Z-maps (empty, from brightness), the generation commands, the stereo options and the
-// maximum depth, copying into the buffer and the comparator, and the glasses test.
+// TForm1: the 3D menu: the controls of 3D drawing (its switch is in canvas/commands), aligning
+// the two frames, Z-maps (empty, from brightness), the generation commands, the stereo options
+// and the maximum depth, the comparator, and the glasses test.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -86,40 +86,6 @@ void TForm1::create_stereo_controls() {
   Image26->SetBounds(Image22->Left, Image22->Top, 16, 16);
   draw_stereo_icon(Image26);
   Image26->Visible = false;
-}
-
-// ---- 3D drawing
-
-void TForm1::N74Click(TObject*) {
-  // Switching on needs the second eye's frame: the picture itself when there is none that fits.
-  if (!N74->Checked && !stereo_frames_match()) N83Click(this);
-  N74->Checked = !N74->Checked;
-  if (N74->Checked) {
-    Label42->Caption = IntToStr(Unit1::z3d);
-    Panel47->Visible = true;
-    Panel47->Caption = "0";
-    Panel47->Color = Lg::flagon;
-    Panel48->Visible = true;
-    Panel48->Caption = "<>";
-    Panel48->Color = Lg::flagoff;
-    Label43->Visible = false;
-    Image24->Visible = false;
-    Label55->Visible = true;
-    Label56->Visible = true;
-    Image26->Visible = true;
-    Image22->Visible = false;
-  } else {
-    Label42->Caption = IntToStr(Unit1::bm ? int(Unit1::bm->Width) : 0);
-    Label43->Caption = IntToStr(Unit1::bm ? int(Unit1::bm->Height) : 0);
-    Label42->Visible = true;
-    Label43->Visible = true;
-    Panel47->Caption = "-";
-    Panel47->Color = Lg::flagmin;
-    Panel48->Caption = "+";
-    Panel48->Color = Lg::flagoff;
-    for (TControl* c : {(TControl*)Image24, (TControl*)Label55, (TControl*)Label56, (TControl*)Image22}) c->Visible = true;
-    Image26->Visible = false;
-  }
 }
 
 // ---- Generate
@@ -297,21 +263,7 @@ void TForm1::N161Click(TObject*) { choose_depth(this, N161); }
 void TForm1::N810Click(TObject*) { choose_depth(this, N810); }
 void TForm1::N410Click(TObject*) { choose_depth(this, N410); }
 
-// ---- Service: buffer and comparator
-
-void TForm1::N83Click(TObject*) {
-  ZeroBMpointers();
-  Lg::fo(Unit1::cbm);
-  Unit1::cbm = Lg::TBC();
-  Unit1::cbm->Assign(Unit1::bm);
-  if (Unit1::OldMode && Unit1::bm256) {
-    Lg::fo(Unit1::cbm256);
-    Unit1::cbm256 = Lg::TBC();
-    Unit1::cbm256->Assign(Unit1::bm256);
-  }
-  Unit1::wascb = true;
-  RepaintImg();
-}
+// ---- Service: the comparator
 
 void TForm1::N89Click(TObject*) {
   if (!Unit1::wascb || !Unit1::cbm) {

@@ -63,18 +63,6 @@ void run_browser() {
 }
 }  // namespace
 
-namespace Unit1 {
-void CallForHelp(const AnsiString& s) {
-  const AnsiString page = Unit1::helppath + "help" + s;
-  // Without a desktop opener nothing would show and the user would not know why.
-  platform::shell_open_or(page, [page] {
-    const AnsiString text = Lg::CurLang == 0 ? "Не найдена программа, которая показала бы страницу справки. Страница: "_a
-                                             : AnsiString("No program was found to show the help page. The page is: ");
-    Unit1::MsgBoxExcl(text + page, "Morlinta");
-  });
-}
-}  // namespace Unit1
-
 void TForm1::N40Click(TObject*) { Unit1::CallForHelp(help_page(0)); }
 
 void TForm1::N37Click(TObject*) { Unit1::CallForHelp(help_page(1)); }

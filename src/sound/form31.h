@@ -186,7 +186,7 @@ public:
   void RecordFromMic(int typ);         // typ 0: ended by a message box, 1: by the recording window
   void RecordFromWebcam(int typ);
   void RecordFromSpeech();
-  // ---- soundsrc/bank_browser.cpp: SF2 and DLS banks (Open items 7 and 6) and the bank browser
+  // ---- files/bank_browser.cpp: SF2 and DLS banks (Open items 7 and 6) and the bank browser
   void OpenSF2();
   void OpenDLS();
   AnsiString GetNormFilename(const AnsiString& s);

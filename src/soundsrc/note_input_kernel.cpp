@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "soundsrc/bank_kernel.h"
+#include "sound/files/bank_kernel.h"
 
 namespace noteinput {
 

@@ -76,7 +76,7 @@ public:
   void Image9Click(TObject* Sender);
   void Image11Click(TObject* Sender);
   void Image12Click(TObject* Sender);
-  // ---- app/update_check.cpp: asks the update site for the release and beta versions
+  // ---- update_check.cpp: asks the update site for the release and beta versions
   void Panel3Click(TObject* Sender);
 };
 

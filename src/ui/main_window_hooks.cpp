@@ -4,4 +4,5 @@
 namespace ui::main_window {
 std::function<bool()> fast_repaint;
 std::function<int()> uni_size_code;
+std::function<void()> download_address;
 }  // namespace ui::main_window

@@ -471,7 +471,7 @@ TEST_F(SaveCommands, ChooserRowsCallTheirCommands) {
   struct Row { bool eight; int row; const char* file; bool written; };
   const Row rows[] = {{false, 0, "r0.bmp", true}, {false, 11, "r11.png", true}, {false, 10, "r10.wbmp", true},
                       {true, 0, "e0.bmp", true},  {true, 13, "e13.wbmp", true}, {false, 4, "r4.mpo", true},
-                      {true, 8, "e8.jps", true}};
+                      {true, 8, "e8.jps", true},  {false, 8, "r8.pal", true},   {true, 11, "e11.pal", true}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.file);
     if (r.eight) picture8(4, 4); else picture24(4, 4);

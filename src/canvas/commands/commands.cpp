@@ -1,5 +1,6 @@
-// TForm1: the Commands menu and its rows, swapping picture and internal clipboard, and the
-// canvas steppers and size fields under the canvas.
+// TForm1: the Commands menu and its rows, swapping picture and internal clipboard, the canvas
+// steppers and size fields under the canvas, and the 3D drawing switch that turns them into the
+// parallax and eye controls.
 #include <algorithm>
 #include <cstdint>
 #include <utility>
@@ -222,6 +223,60 @@ void TForm1::resize_both_eyes(bool raster) {
   // The new picture switched 3D drawing off: back on, the resized clipboard kept as the second eye.
   if (!N74->Checked) N74Click(this);
   Panel48->Color = eye;
+}
+
+// ---- 3D drawing: the second eye waits in the internal clipboard, the size fields show the parallax
+
+bool TForm1::stereo_frames_match() {
+  const TBitmap *pic = Unit1::bm, *buf = Unit1::cbm;
+  if (!Unit1::wascb || !buf || !pic || buf->Width != pic->Width || buf->Height != pic->Height) return false;
+  return !Unit1::OldMode || (Unit1::bm256 && Unit1::cbm256);
+}
+
+void TForm1::N83Click(TObject*) {
+  ZeroBMpointers();
+  Lg::fo(Unit1::cbm);
+  Unit1::cbm = Lg::TBC();
+  Unit1::cbm->Assign(Unit1::bm);
+  if (Unit1::OldMode && Unit1::bm256) {
+    Lg::fo(Unit1::cbm256);
+    Unit1::cbm256 = Lg::TBC();
+    Unit1::cbm256->Assign(Unit1::bm256);
+  }
+  Unit1::wascb = true;
+  RepaintImg();
+}
+
+void TForm1::N74Click(TObject*) {
+  // Switching on needs the second eye's frame: the picture itself when there is none that fits.
+  if (!N74->Checked && !stereo_frames_match()) N83Click(this);
+  N74->Checked = !N74->Checked;
+  if (N74->Checked) {
+    Label42->Caption = IntToStr(Unit1::z3d);
+    Panel47->Visible = true;
+    Panel47->Caption = "0";
+    Panel47->Color = Lg::flagon;
+    Panel48->Visible = true;
+    Panel48->Caption = "<>";
+    Panel48->Color = Lg::flagoff;
+    Label43->Visible = false;
+    Image24->Visible = false;
+    Label55->Visible = true;
+    Label56->Visible = true;
+    Image26->Visible = true;
+    Image22->Visible = false;
+  } else {
+    Label42->Caption = IntToStr(Unit1::bm ? int(Unit1::bm->Width) : 0);
+    Label43->Caption = IntToStr(Unit1::bm ? int(Unit1::bm->Height) : 0);
+    Label42->Visible = true;
+    Label43->Visible = true;
+    Panel47->Caption = "-";
+    Panel47->Color = Lg::flagmin;
+    Panel48->Caption = "+";
+    Panel48->Color = Lg::flagoff;
+    for (TControl* c : {(TControl*)Image24, (TControl*)Label55, (TControl*)Label56, (TControl*)Image22}) c->Visible = true;
+    Image26->Visible = false;
+  }
 }
 
 // ---- picture <-> internal clipboard

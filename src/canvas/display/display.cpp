@@ -9,6 +9,7 @@
 #include "canvas/window_hooks.h"
 #include "canvas/display/draw_support.h"
 #include "canvas/form1.h"
+#include "canvas/tool_hooks.h"
 #include "platform/bitmap.h"
 #include "platform/com_controls.h"
 #include "platform/keyboard.h"
@@ -538,4 +539,4 @@ void TForm1::Panel37Click(TObject*) {
 
 void TForm1::compr1Click(TObject* Sender) { Panel37Click(Sender); }
 
-void TForm1::Panel38Click(TObject* Sender) { Comparator1Click(Sender); }
+void TForm1::Panel38Click(TObject* Sender) { canvas::tool_hooks::load_comparator(*this, Sender); }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "canvas/form1.h"
+#include "canvas/tool_hooks.h"
 #include "canvas/unit1_globals.h"
 #include "platform/bitmap.h"
 #include "platform/image.h"
@@ -355,8 +356,8 @@ void TForm10::CreateTile() {
           kept[i] = Lg::TBC();
           kept[i]->Assign(planes[i]);
         }
-      f->Get3DImage(nullptr, nullptr, 5, true);
-      f->Get3DImage(result, index, 1, true);
+      canvas::tool_hooks::stereo_image(*f, nullptr, nullptr, 5, true);
+      canvas::tool_hooks::stereo_image(*f, result, index, 1, true);
       for (int i = 0; i < 4; ++i)
         if (kept[i]) {
           planes[i]->Assign(kept[i]);
@@ -364,7 +365,7 @@ void TForm10::CreateTile() {
         }
       TForm1::ZeroBMpointers();
     } else {
-      f->Get3DImage(result, index, Unit10::tiletype == 1 ? 1 : Unit10::tiletype == 3 ? 3 : 4, true);
+      canvas::tool_hooks::stereo_image(*f, result, index, Unit10::tiletype == 1 ? 1 : Unit10::tiletype == 3 ? 3 : 4, true);
     }
     Lg::fo(index);
   }

@@ -7,6 +7,7 @@
 #include "canvas/display/draw_support.h"
 #include "canvas/form1.h"
 #include "canvas/controls/shell_icons.h"
+#include "canvas/tool_hooks.h"
 #include "platform/bitmap.h"
 #include "platform/com_controls.h"
 #include "platform/image.h"
@@ -140,7 +141,7 @@ void TForm1::Image1MM(TObject* Sender, TShiftState Shift, long double X, long do
       Unit1::cx = X;
       Unit1::cy = Y;
       RepaintImg();
-      use_text_tool();
+      canvas::tool_hooks::use_text_tool(*this);
       break;
     default: break;
   }

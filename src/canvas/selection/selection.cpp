@@ -7,6 +7,7 @@
 
 #include "canvas/display/draw_support.h"
 #include "canvas/form1.h"
+#include "canvas/tool_hooks.h"
 #include "platform/bitmap.h"
 #include "platform/clipboard.h"
 #include "platform/com_controls.h"
@@ -163,34 +164,10 @@ void TForm1::N44Click(TObject*) {
 
 void TForm1::N45Click(TObject*) {
   if (!Unit1::bm || clipboard_empty_refused()) return;
-  PasteFromCB(canvas::pixel_of_centre(Unit1::cx), canvas::pixel_of_centre(Unit1::cy));
+  canvas::tool_hooks::paste_from_cb(*this, canvas::pixel_of_centre(Unit1::cx), canvas::pixel_of_centre(Unit1::cy));
 }
 
 // ---- the selection commands of the tool picker
-
-// The multibuffer button, placed under the last button of the tool strip.
-void TForm1::create_multibuffer_button() {
-  Panel42 = new TPanel(this);
-  Panel42->Parent = this;
-  const TPanel* above = laypan;
-  Panel42->SetBounds(above->Left, above->Top + above->Height + 6, above->Width, above->Height);
-  Panel42->Cursor = crHandPoint;
-  Panel42->Hint = "F11";
-  Panel42->ShowHint = true;
-  Panel42->OnClick = platform::method(this, &TForm1::Panel42Click);
-  Image19 = new TImage(Panel42);   // a stack of three frames
-  Image19->Parent = Panel42;
-  Image19->SetBounds((Panel42->Width - 24) / 2, (Panel42->Height - 24) / 2, 24, 24);
-  Image19->OnClick = platform::method(this, &TForm1::Panel42Click);
-  TCanvas* c = Image19->Canvas;
-  c->Brush->Color = Lg::formback;
-  c->FillRect(TRect(0, 0, 24, 24));
-  c->Pen->Color = clNavy;
-  for (int k = 0; k < 3; ++k) {
-    c->Brush->Color = k == 2 ? clWhite : clSilver;
-    c->Rectangle(k * 4, 8 - k * 4, k * 4 + 16, 24 - k * 4);
-  }
-}
 
 void TForm1::N15Click(TObject* Sender) { Image3Click(Sender); }
 
@@ -252,11 +229,11 @@ void TForm1::Image3Click(TObject*) {
       WriteUndo();
       ClearSelection();
       Label23->Caption = gr_text(72);
-      PasteFromCB(Unit1::SelX, Unit1::SelY);
+      canvas::tool_hooks::paste_from_cb(*this, Unit1::SelX, Unit1::SelY);
       break;
     case 11:
       CopyToCB();
-      PasteFromCB(Unit1::SelX, Unit1::SelY);
+      canvas::tool_hooks::paste_from_cb(*this, Unit1::SelX, Unit1::SelY);
       break;
     case 9:
       refused = !Unit1::wascb || !Unit1::cbm || (Unit1::OldMode && !Unit1::cbm256);

@@ -1,5 +1,5 @@
 // TForm1: the selection transforms that work pixel by pixel: rotation with its twists, special
-// paste, tile, and the multibuffer key.
+// paste, and tile (also from the multibuffer's pictures).
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -10,8 +10,9 @@
 #include "canvas/controls/list_choice.h"
 #include "canvas/picture/open_state.h"
 #include "canvas/selection/rotation_kernel.h"
-#include "canvas/unit1_globals.h"
 #include "canvas/selection/multibuffer_state.h"
+#include "canvas/tool_hooks.h"
+#include "canvas/unit1_globals.h"
 #include "platform/bitmap.h"
 #include "platform/forms.h"
 #include "platform/image.h"
@@ -115,15 +116,7 @@ void TForm1::RotateSelection(int ugl, int rottyp, int twityp) {
 
 void TForm1::N47Click(TObject*) {
   if (!Unit1::bm || clipboard_empty_refused()) return;
-  SuperPasteFromCB(canvas::pixel_of_centre(Unit1::cx), canvas::pixel_of_centre(Unit1::cy));
-}
-
-void TForm1::N46Click(TObject*) {
-  if (!Unit1::bm) return;
-  N6Click(Shape3);
-  CheckSelBorders();
-  // A load that gave no clipboard picture (also a declined colour matching) pastes nothing.
-  if (!Unit1::opnerr && Unit1::wascb && Unit1::cbm) SuperPasteFromCB(0, 0);
+  canvas::tool_hooks::super_paste_from_cb(*this, canvas::pixel_of_centre(Unit1::cx), canvas::pixel_of_centre(Unit1::cy));
 }
 
 // ---- tile

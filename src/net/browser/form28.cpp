@@ -2,10 +2,10 @@
 // the focus routine.
 #include "net/form28.h"
 
-#include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
 #include "net/form30.h"
 #include "net/settings_files.h"
+#include "net/window_hooks.h"
 #include "ui/program_state.h"
 #include "net/irc_client.h"
 #include "platform/edits.h"
@@ -70,7 +70,7 @@ TTimer* stopped_timer(TComponent* owner, int interval) {
 void end_of_tool_run() {
   if (program_args.empty()) return;
   if (program_args[0] == "-oxa") {
-    if (!Unit1::quitting) Form1->N5Click(Form1->Image1);
+    if (!Unit1::quitting) net::hooks::exit_program();
   } else if (program_args[0] == "-tavik") {
     Form30->Left = (Screen->Width - Form30->Width) / 2;
     Form30->Top = (Screen->Height - Form30->Height) / 2;

@@ -8,6 +8,7 @@
 #include "net/form28.h"
 #include "net/irc_client.h"
 #include "net/settings_files.h"
+#include "net/window_hooks.h"
 #include "ui/program_state.h"
 #include "platform/edits.h"
 #include "platform/image.h"
@@ -244,7 +245,7 @@ void TForm30::Panel1Click(TObject*) {
 }
 
 void TForm30::FormClose(TObject*, TCloseAction&) {
-  if (!program_args.empty() && program_args[0] == "-tavik") Form1->N5Click(Form1->Image1);
+  if (!program_args.empty() && program_args[0] == "-tavik") net::hooks::exit_program();
 }
 
 void TForm30::PresetClick(TObject* Sender) {

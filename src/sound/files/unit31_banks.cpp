@@ -1,5 +1,5 @@
-// src/soundsrc/unit31_banks.cpp: the one definition of the sound bank browser's globals.
-#include "soundsrc/unit31_banks.h"
+// src/sound/files/unit31_banks.cpp: the one definition of the sound bank browser's globals.
+#include "sound/files/unit31_banks.h"
 
 namespace Unit31 {
 std::vector<dlsinst> dlsinsts;

@@ -1,11 +1,11 @@
-// src/soundsrc/unit31_banks.h: the sound editor's globals of the sound bank browser: the sample
+// src/sound/files/unit31_banks.h: the sound editor's globals of the sound bank browser: the sample
 // table of the open bank and the remembered rows of its three list menus (for the life of the
 // process, never stored). Defined once in unit31_banks.cpp.
 #pragma once
 #include <cstdint>
 #include <vector>
 
-#include "soundsrc/bank_kernel.h"
+#include "sound/files/bank_kernel.h"
 
 namespace Unit31 {
 extern std::vector<dlsinst> dlsinsts;   // samples of the last bank opened, in list order

@@ -2,16 +2,15 @@
 // download; nothing it fetches is ever opened or run.
 #include <string>
 
-#include "canvas/form1.h"
+#include "platform/base/program_folder.h"
 #include "platform/forms.h"
 #include "platform/net/http_fetch.h"
-#include "platform/image.h"
-#include "platform/base/program_folder.h"
 #include "platform/rich_edit.h"
 #include "ui/form12.h"
 #include "ui/form18.h"
 #include "ui/form33.h"
 #include "ui/lg.h"
+#include "ui/main_window_hooks.h"
 #include "ui/update_versions.h"
 
 namespace {
@@ -27,11 +26,11 @@ AnsiString fetch(const char* file) {
   return AnsiString(platform::http_get_head((Unit18::updsite + file).str(), kVersionBytes, platform::executable_name()));
 }
 
-// The package's address goes into the text field that carries it to the download command, which
-// asks where to save it and only writes the file.
+// The package's address goes into the text field that carries it to the main window's download
+// command, which asks where to save it and only writes the file.
 void offer_download(const char* file) {
   Form33->RichEdit1->Text = Unit18::updsite + file;
-  Form1->N148Click(Form1->Image1);
+  ui::main_window::download_address();
 }
 }  // namespace
 

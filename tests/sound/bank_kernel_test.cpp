@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "soundsrc/bank_kernel.h"
+#include "sound/files/bank_kernel.h"
 #include "support/bank_builder.h"
 
 namespace {

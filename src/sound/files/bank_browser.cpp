@@ -1,4 +1,4 @@
-// src/soundsrc/bank_browser.cpp: TForm31's SF2 and DLS bank Open and the sound bank browser:
+// src/sound/files/bank_browser.cpp: TForm31's SF2 and DLS bank Open and the sound bank browser:
 // the sample list, Play and Load through "~empinst.wav", the WAV and INS extractions.
 #include <functional>
 #include <limits>
@@ -17,8 +17,8 @@
 #include "sound/files/sound_formats.h"
 #include "sound/form31.h"
 #include "sound/store/work_files.h"
-#include "soundsrc/bank_kernel.h"
-#include "soundsrc/unit31_banks.h"
+#include "sound/files/bank_kernel.h"
+#include "sound/files/unit31_banks.h"
 #include "ui/form12.h"
 #include "ui/lg.h"
 #include "ui/lg_menu.h"

@@ -1,4 +1,4 @@
-// src/soundsrc/bank_kernel.h: the sample tables of SoundFont 2 and DLS banks, as pure code over
+// src/sound/files/bank_kernel.h: the sample tables of SoundFont 2 and DLS banks, as pure code over
 // a random-access reader: the two header walks, the WAV file of one sample, and the names, list
 // texts, file names and loop ranges of the bank browser. No window, no globals.
 //

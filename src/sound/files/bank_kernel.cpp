@@ -1,5 +1,5 @@
-// src/soundsrc/bank_kernel.cpp: SoundFont 2 and DLS sample tables, sample WAV files, browser texts.
-#include "soundsrc/bank_kernel.h"
+// src/sound/files/bank_kernel.cpp: SoundFont 2 and DLS sample tables, sample WAV files, browser texts.
+#include "sound/files/bank_kernel.h"
 
 #include <algorithm>
 #include <cmath>

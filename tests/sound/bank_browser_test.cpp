@@ -17,7 +17,7 @@
 #include "platform/sysutils.h"
 #include "platform/devices/wave_out.h"
 #include "sound/sound_fixture.h"
-#include "soundsrc/unit31_banks.h"
+#include "sound/files/unit31_banks.h"
 #include "support/bank_builder.h"
 #include "support/dialog_answers.h"
 #include "support/fake_wave_out.h"
