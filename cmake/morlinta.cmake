@@ -1,9 +1,7 @@
 # Helpers shared by the folder CMakeLists files.
 
-set(MORLINTA_SUBSYSTEM_LIBS "" CACHE INTERNAL "")
-
 # Precompiled headers, shared: one for the libraries and programs (morlinta_pch), one for the
-# test programs (morlinta_support). Every target of ours compiles with the same flags (Qt's
+# test programs (morlinta_test_base). Every target of ours compiles with the same flags (Qt's
 # definitions and -fPIC come with mv_platform), which is what lets the compiler reuse them.
 option(MORLINTA_PCH "Share precompiled standard headers across targets" ON)
 if(MORLINTA_PCH)
@@ -26,7 +24,7 @@ function(morlinta_use_pch target)
     return()
   endif()
   if(ARGV1 STREQUAL "TESTS")
-    target_precompile_headers(${target} REUSE_FROM morlinta_support)
+    target_precompile_headers(${target} REUSE_FROM morlinta_test_base)
   elseif(ARGV1 STREQUAL "PURE")
     target_precompile_headers(${target} REUSE_FROM morlinta_pure_pch)
   else()
@@ -53,10 +51,14 @@ list(APPEND MORLINTA_PURE_SOURCES ${_pure_folders}
 unset(_src)
 unset(_pure_folders)
 
-# morlinta_subsystem(<folder>): a static library mv_<folder> of every .cpp in the folder
-# (sub-folders included) but the pure ones. A folder with no sources yet still gets a library so
-# links stay valid. src/core is Qt-free: it links only platform/base.
+# morlinta_subsystem(<folder> [BELOW <folders>...]): a static library mv_<folder> of every .cpp
+# in the folder (sub-folders included) but the pure ones. BELOW names the folders of its row in
+# the layering table (tests/layering/check_layering.py, which holds the two the same), low to
+# high: the library links exactly those, then the pure code and the platform, so the linker holds
+# the order of folders and not only the include check. A folder with no sources yet still gets a
+# library so links stay valid. src/core is Qt-free: it links only platform/base.
 function(morlinta_subsystem folder)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "BELOW")
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(srcs)
     list(REMOVE_ITEM srcs ${MORLINTA_PURE_SOURCES})
@@ -70,20 +72,29 @@ function(morlinta_subsystem folder)
   if(folder STREQUAL "core")
     target_link_libraries(${lib} PUBLIC mv_base)
     morlinta_use_pch(${lib} PURE)
-  else()
-    target_link_libraries(${lib} PUBLIC mv_pure mv_platform)
-    morlinta_use_pch(${lib})
+    return()
   endif()
-  # core lies below the pure library and calls nothing above it: it stays out of the link group.
-  if(NOT folder STREQUAL "core")
-    set(MORLINTA_SUBSYSTEM_LIBS "${MORLINTA_SUBSYSTEM_LIBS};${lib}" CACHE INTERNAL "")
-  endif()
+  list(TRANSFORM arg_BELOW PREPEND mv_)
+  target_link_libraries(${lib} PUBLIC ${arg_BELOW} mv_pure mv_platform)
+  morlinta_use_pch(${lib})
+  morlinta_link_check(${lib})
 endfunction()
 
-# morlinta_test_folder(<folder>): one GoogleTest executable <folder>_tests from every
-# *_test.cpp in tests/<folder> but the pure ones (MORLINTA_PURE_TESTS), plus the shared support
-# files, registered with ctest.
+# morlinta_link_check(<library>): a program of every object of the library over what the library
+# links, and nothing else, built with the rest: the build fails as soon as one of its objects
+# needs a symbol that only a library above it defines.
+function(morlinta_link_check lib)
+  add_executable(${lib}_link_check ${PROJECT_SOURCE_DIR}/cmake/link_check.cpp)
+  target_link_libraries(${lib}_link_check PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+endfunction()
+
+# morlinta_test_folder(<folder> [LOWER <library>]): one GoogleTest executable <folder>_tests from
+# every *_test.cpp in tests/<folder> but the pure ones (MORLINTA_PURE_TESTS), registered with
+# ctest. It links the whole program and its test support (support/test_main.cpp installs the
+# program's hooks), or with LOWER only that library of a folder below the program and the base
+# of the test support.
 function(morlinta_test_folder folder)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "LOWER" "")
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*_test.cpp)
   if(srcs AND MORLINTA_PURE_TESTS)
     list(REMOVE_ITEM srcs ${MORLINTA_PURE_TESTS})   # they run in pure_tests
@@ -92,11 +103,16 @@ function(morlinta_test_folder folder)
     return()
   endif()
   set(exe ${folder}_tests)
-  add_executable(${exe} ${srcs})
-  target_link_libraries(${exe} PRIVATE morlinta_support morlinta_all GTest::gtest GTest::gmock)
+  if(arg_LOWER)
+    add_executable(${exe} ${srcs} ${CMAKE_CURRENT_SOURCE_DIR}/support/test_main_lower.cpp)
+    target_link_libraries(${exe} PRIVATE morlinta_test_base ${arg_LOWER})
+  else()
+    add_executable(${exe} ${srcs})
+    target_link_libraries(${exe} PRIVATE morlinta_support)
+    add_dependencies(${exe} morlinta)   # end-to-end tests start the program binary
+  endif()
   target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   morlinta_use_pch(${exe} TESTS)
-  add_dependencies(${exe} morlinta)   # end-to-end tests start the program binary
   gtest_discover_tests(${exe}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"

@@ -24,6 +24,10 @@ there is one. The rules, first match wins:
 
 A quoted include must name a file under src/ by its path from src/, so that the table sees
 what is really included.
+
+Each folder's library links the same row (morlinta_subsystem(<folder> BELOW ...) in its
+CMakeLists.txt), checked here too, so that the linker holds the order as well: a build check links
+every object of each library over its row alone (cmake/morlinta.cmake, morlinta_link_check).
 """
 import os
 import re
@@ -202,6 +206,30 @@ def check_order():
     return errors
 
 
+def check_link_rows(root):
+    """Each folder's library links the folders of its row, in order: its CMakeLists.txt names them
+    after BELOW in morlinta_subsystem(), the same as the table."""
+    errors = []
+    for folder, (allowed, _) in LAYERS.items():
+        path = os.path.join(root, "src", folder, "CMakeLists.txt")
+        try:
+            with open(path, encoding="utf-8") as f:
+                text = f.read()
+        except OSError:
+            errors.append(f"src/{folder}/CMakeLists.txt: missing")
+            continue
+        m = re.search(r"morlinta_subsystem\(\s*(\w+)((?:\s+[^)]*)?)\)", text)
+        if not m or m.group(1) != folder:
+            errors.append(f"src/{folder}/CMakeLists.txt: no morlinta_subsystem({folder} ...)")
+            continue
+        words = m.group(2).split()
+        linked = tuple(words[1:]) if words[:1] == ["BELOW"] else tuple(words)
+        if linked != tuple(allowed):
+            errors.append(f"src/{folder}/CMakeLists.txt: links {' '.join(linked) or 'no folder'}, "
+                          f"its row says {' '.join(allowed) or 'no folder'}")
+    return errors
+
+
 def main():
     if len(sys.argv) != 2:
         print(__doc__)
@@ -211,7 +239,7 @@ def main():
     if not files:
         print(f"no sources under {src}")
         return 1
-    errors = check_order() + check(files, listed_pure_sources(sys.argv[1]))
+    errors = check_order() + check_link_rows(sys.argv[1]) + check(files, listed_pure_sources(sys.argv[1]))
     for e in errors:
         print(e)
     n = sum(len(v) for v in files.values())

@@ -1,28 +1,16 @@
-// Test entry for every suite: one application (offscreen in ctest) for the whole run.
+// Test entry of the suites over the whole program: its hooks installed as the program installs
+// them, and no program started by a test.
 #include <gtest/gtest.h>
 
-#include <QString>
-#include <QtGlobal>
-
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "app/restart.h"
 #include "app/wiring.h"
-#include "platform/forms.h"
+#include "support/test_run.h"
 
 namespace {
-// The offscreen platform cannot raise windows and says so for every shown form: not news.
-void quiet_messages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (message.contains(QLatin1String("does not support raise()"))) return;
-  qt_message_output(type, context, message);
-}
-
 // No test may start a program that outlives it (the restart after a crash starts the program
 // detached, and here the program is the test executable): before every test, starting a
 // program is a failure of that test and starts nothing. A test of the restart puts in its own
@@ -40,31 +28,11 @@ class RefuseProgramStarts : public testing::EmptyTestEventListener {
     app::set_process_starter_for_test(std::make_unique<NoProgramStarts>());
   }
 };
+
+void set_up_program() {
+  app::install_hooks();
+  testing::UnitTest::GetInstance()->listeners().Append(new RefuseProgramStarts);
+}
 }  // namespace
 
-int main(int argc, char** argv) {
-  qInstallMessageHandler(quiet_messages);
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  // A pinned locale, whatever the machine's: numbers shown follow it (the application sets the
-  // C library's from it too). MORLINTA_TEST_LOCALE picks another one for a run.
-  // Qt reads the system locale once, possibly from a static initialiser before main, so a
-  // changed LC_ALL takes effect only in a fresh image of the process: start it again.
-  const char* asked = std::getenv("MORLINTA_TEST_LOCALE");
-  const std::string locale = asked && *asked ? asked : "C.UTF-8";
-  const char* now = std::getenv("LC_ALL");
-  if (!now || locale != now) {
-    setenv("LC_ALL", locale.c_str(), 1);
-    execv("/proc/self/exe", argv);
-    std::perror("test_main: cannot start again under the pinned locale");
-    return 1;
-  }
-  platform::start_application(argc, argv);
-  app::install_hooks();
-  testing::InitGoogleTest(&argc, argv);
-  testing::UnitTest::GetInstance()->listeners().Append(new RefuseProgramStarts);
-  const int result = RUN_ALL_TESTS();
-  // The results are out; the libraries' own teardown at exit is not under test, and the web
-  // engine's can crash there when its threads are still winding down (seen on two cores).
-  std::fflush(nullptr);
-  std::_Exit(result);
-}
+int main(int argc, char** argv) { support::run_tests(argc, argv, set_up_program); }

@@ -1,11 +1,12 @@
 // List-menu texts: catalogue in both languages, run-time parts, requests left unanswered.
 #include "ui/lg_menu.h"
 
-#include "canvas/unit1_globals.h"
+#include "ui/main_window_hooks.h"
 #include "ui/lg.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <utility>
 
 namespace {
@@ -191,15 +192,16 @@ TEST(LgMenu, ExistingFileTitleCarriesTheName) {
 }
 
 TEST(LgMenu, UniSizeSuffixFollowsTheFirstTwoAdaptationItems) {
-  Restore<std::int32_t> keep(Unit1::unipalcc);
-  Unit1::unipalcc = 2;
+  Restore<std::function<int()>> keep(ui::main_window::uni_size_code);
+  int size_code = 2;   // the main window's UNI palette size, as the menus ask it
+  ui::main_window::uni_size_code = [&size_code] { return size_code; };
   LangGuard g(1);
   EXPECT_EQ(Lg::Menu(0, 0, 3), "UNI-palette:Simple (64 colors)");
   EXPECT_EQ(Lg::Menu(0, 1, 3), "UNI-palette:Super (64 colors)");
   EXPECT_EQ(Lg::Menu(0, 0, 2), "UNI-palette: Simple (64 colors)");
   EXPECT_EQ(Lg::Menu(0, 2, 2), "Hyperpalette: Simple (250 colors)");
   Lg::CurLang = Lg2::CurLang = 0;
-  Unit1::unipalcc = 0;
+  size_code = 0;
   EXPECT_EQ(Lg::Menu(0, 1, 2), u("UNI-палитра: Точная (256 цветов)"));
 }
 

@@ -2,15 +2,15 @@
 #include "ui/unit9_painters.h"
 
 #include "platform/bitmap.h"
-#include "canvas/form1.h"
 #include "platform/canvas.h"
-#include "platform/menus.h"
-#include "support/main_form.h"
 #include "ui/lg_helpers.h"
+#include "ui/main_window_hooks.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -24,16 +24,15 @@ std::unique_ptr<TBitmap> white_bitmap(int w, int h) {
 
 TColor px(TBitmap* b, int x, int y) { return b->Canvas->Pixels[x][y]; }
 
-// Checks the main window's "Fast UI repaint" item for one block.
+// The main window's answer to "Fast UI repaint" for one block.
 class FastRepaint {
 public:
-  explicit FastRepaint(bool on) : m_item(Unit1::Form1->N160), m_was(m_item->Checked) {
-    m_item->Checked = on;
+  explicit FastRepaint(bool on) : m_was(std::move(ui::main_window::fast_repaint)) {
+    ui::main_window::fast_repaint = [on] { return on; };
   }
-  ~FastRepaint() { m_item->Checked = m_was; }
+  ~FastRepaint() { ui::main_window::fast_repaint = std::move(m_was); }
 private:
-  TMenuItem* m_item;
-  bool m_was;
+  std::function<bool()> m_was;
 };
 
 int count_colour(TBitmap* b, TColor c, TRect r) {
@@ -77,7 +76,6 @@ TEST(Painters, GlossyBarLightensTowardTheTop) {
 }
 
 TEST(Painters, FastRepaintDrawsOneFlatBarAndInputModeNothing) {
-  support::fresh_main_form();
   FastRepaint fast(true);
   EXPECT_TRUE(ui::fast_repaint());
   auto bmp = white_bitmap(60, 40);

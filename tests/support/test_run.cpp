@@ -1,0 +1,53 @@
+// The run of a test program: the locale, the application, the tests, the end of the process.
+#include "support/test_run.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QtGlobal>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <unistd.h>
+
+#include "platform/forms.h"
+
+namespace {
+// The offscreen platform cannot raise windows and says so for every shown form: not news.
+void quiet_messages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (message.contains(QLatin1String("does not support raise()"))) return;
+  qt_message_output(type, context, message);
+}
+}  // namespace
+
+namespace support {
+
+void run_tests(int argc, char** argv, void (*set_up)()) {
+  qInstallMessageHandler(quiet_messages);
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // A pinned locale, whatever the machine's: numbers shown follow it (the application sets the
+  // C library's from it too). MORLINTA_TEST_LOCALE picks another one for a run.
+  // Qt reads the system locale once, possibly from a static initialiser before main, so a
+  // changed LC_ALL takes effect only in a fresh image of the process: start it again.
+  const char* asked = std::getenv("MORLINTA_TEST_LOCALE");
+  const std::string locale = asked && *asked ? asked : "C.UTF-8";
+  const char* now = std::getenv("LC_ALL");
+  if (!now || locale != now) {
+    setenv("LC_ALL", locale.c_str(), 1);
+    execv("/proc/self/exe", argv);
+    std::perror("test_main: cannot start again under the pinned locale");
+    std::_Exit(1);
+  }
+  platform::start_application(argc, argv);
+  testing::InitGoogleTest(&argc, argv);
+  if (set_up) set_up();
+  const int result = RUN_ALL_TESTS();
+  // The results are out; the libraries' own teardown at exit is not under test, and the web
+  // engine's can crash there when its threads are still winding down (seen on two cores).
+  std::fflush(nullptr);
+  std::_Exit(result);
+}
+
+}  // namespace support
