@@ -126,6 +126,8 @@ public:
   AnsiString Deweb(const AnsiString& s);
 
   // ---- src/shell/launchers.cpp: help pages, the maker's page and the launchers of the other tools
+  void Image14Click(TObject* Sender);
+  void Panel1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void N40Click(TObject* Sender);          // help index
   void N37Click(TObject* Sender);          // help welcome page
   void N98Click(TObject* Sender);          // quick course
@@ -154,6 +156,9 @@ public:
   void PrepareProgressBar(const AnsiString& s, int min, int max, int cur);
   void SetProgressBar(int cur);
   void pbChange(TObject* Sender);
+private:
+  void create_progress_controls();
+public:
 
   // ---- picture/colour_pick.cpp: the colour-pick drivers
   // The colour picker on the picture at (x, y) (tr non-zero: titled as a transparent colour),
@@ -186,6 +191,9 @@ public:
   TShape* Shape2 = nullptr;    // foreground colour cell
   TShape* Shape3 = nullptr;    // background colour cell
   TPanel* Panel49 = nullptr;   // the minipalette
+private:
+  void CreatePictureControls();
+public:
 
   // ---- picture/picture.cpp: pixel access, caches, clipboard planes, undo
   int GetPixelz(TBitmap* b, int x, int y);
@@ -207,6 +215,9 @@ public:
   void InitUndo(int wi, int hi);
   void WriteUndo();
   void DoUndo();
+private:
+  std::uint8_t* PixelRow(TBitmap* b, int y);
+public:
 
   // ---- palette/palette_colours.cpp: colours of mode values, UNI palettes
   int GetUniCol(int r, int g, int b);
@@ -238,7 +249,10 @@ public:
   TLabel* Label41 = nullptr;   // the character whose code is the frame number; hidden until first used
   void show_frame_letter(int n);                    // the letter label for code n
   void take_frame_number(const AnsiString& path);   // a file named "<digits>.<ext>" sets the number
-  void CheckSelBorders();   // in canvas/selection/selection.cpp
+private:
+  void create_open_controls();
+  void restore_session(bool keep);
+public:
 
   // ---- formats/form21.cpp: the main window's multibuffer button and key
   TPanel* Panel42 = nullptr;   // the multibuffer button
@@ -250,6 +264,10 @@ public:
   // ---- formats/open_commands.cpp: the open chooser and the 8-bit BMP open
   void N65Click(TObject* Sender);
   void BMP1Click(TObject* Sender);
+private:
+  // The open or save chooser: list menu `menu` at the rows remembered in `slot`; the row or -1.
+  int choose_format(int menu, int slot);
+public:
 
   // ---- picture/session.cpp: the session files
   void SaveSession();
@@ -405,6 +423,8 @@ public:
 
   // ---- formats/save_commands.cpp: the save chooser and the save commands of the File menu. A write
   // that fails shows the program's message and leaves the title and the open file as they were.
+  // Our own: the JPEG quality dialog (0..100, start 100); -1 on cancel.
+  int ask_jpeg_quality();
   void N66Click(TObject* Sender);
   void BMP2Click(TObject* Sender);
   void BMP241Click(TObject* Sender);
@@ -426,6 +446,13 @@ public:
   // The transparent colour of a file from the picker on the picture: none when cancelled, an
   // empty value when confirmed without a pick, else the mode value.
   std::optional<std::optional<int>> ask_transparent_value();
+private:
+  // The file to write: the preset name (when preset and Unit1::preopn) or the save dialog's;
+  // ext is appended unless the name has it in any case. False when the dialog was cancelled.
+  bool ask_save_name(const AnsiString& filter, const AnsiString& title, const char* ext, bool preset,
+                     AnsiString& name);
+  void name_saved_file(const AnsiString& name);   // open file := name, title renewed
+public:
 
   // ---- formats/frame_commands.cpp: frame sequences: the batches (effect, crop, raster size and
   //      random drawing on every frame), rename to numbers and back, shift/copy, freeze frame
@@ -499,10 +526,12 @@ public:
   // ---- formats/webcam_commands.cpp: photo, frame-by-frame video, AVI video with sound
   void Webcam1Click(TObject* Sender);   // the capture window's photo becomes the picture
   void N28Click(TObject* Sender);
-  void AVI4Click(TObject* Sender);   // in sound/webcam_avi.cpp
   bool webcam_refused();                // without the camera service: text 476, true
   bool ask_recorder_folder();           // the recorder's folder and interval; false on cancel
   void show_recorder(bool two_cameras); // the capture window as the frame recorder
+
+  // ---- sound/webcam_avi.cpp: AVI video with sound from the webcam
+  void AVI4Click(TObject* Sender);
 
   // ---- formats/tile_commands.cpp: the tile editor and the tile commands of the Utilities menu
   void N116Click(TObject* Sender);   // the tile editor, then its result
@@ -534,6 +563,9 @@ public:
   TPopupMenu* PopupMenu4 = nullptr;     // canvas pop-up, twelve items
   TImageList* ImageList4 = nullptr;     // its icons: 1 the foreground, 2 the background colour
   TOpenDialog* OpenDialog1 = nullptr;
+private:
+  void create_display_controls();
+public:
 
   // ---- display/display.cpp: composition, zoom, lens, comparator
   void RepaintImg();
@@ -549,6 +581,29 @@ public:
   void compr1Click(TObject* Sender);
   AnsiString LineAngle(int x, int y);
   void ShowTitla();
+private:
+  int zoom_factor() const;
+  void set_zoom(int z);
+  void follow_cursor();
+  void draw_lens();
+  void draw_vector(TBitmap* b, int cursor_colour);
+  // Steps 3 to 5 of the composition (picture, comparator, marks) inside part of the display.
+  void compose_base(const TRect& part, bool whole);
+  // A freehand step names the picture rectangle it changed here before it repaints; the fast
+  // path then composes and shows only that part (until any other repaint).
+  TRect m_stroke_dirty;
+  bool m_has_stroke_dirty = false;
+  const TBitmap* m_fast_shown_of = nullptr;   // the picture the display last showed by the fast path
+  // The display is composed only where it is seen: m_composed is the part of the picture that
+  // the shown bitmap holds composed since the last repaint.
+  TRect m_composed;
+  TRect visible_picture_rect();
+  // Steps 3 to 11 inside want (clipped to the picture) unless that part is composed already;
+  // with notify the view repaints it.
+  void compose_view_part(const TRect& want, bool notify);
+  void draw_overlays();   // steps 8 to 11, inside the canvas's clip
+  void show_shape_measures(int x1, int y1, int x2, int y2);
+public:
 
   // ---- selection/selection_clip.cpp: clipping to the selection and its frame
   void SetClipToSel();
@@ -559,6 +614,7 @@ public:
 
   // ---- selection/selection.cpp: the selection and the internal clipboard (cut, copy, paste, clear, fill,
   //      invert, mirror)
+  void CheckSelBorders();
   void ResetSelBorders();
   void CopyToCB();
   void ClearSelection();
@@ -688,10 +744,24 @@ public:
   void Image1MM(TObject* Sender, TShiftState Shift, long double X, long double Y);
   void FloodFill(int x, int y);
   void FloodFill2(int x, int y);
-  void SwapInt(int& a, int& b);
+private:
+  void render_changed_indexes(const std::vector<std::uint32_t>& before, const TRect& r);
+  void freehand_step(bool stroke, int w, int dot_w, TColor colour, int index);
+  void fill_region(int x, int y, int v, bool border);
+  void show_canvas_popup(int X, int Y);
+public:
 
   // ---- drawing/shapes.cpp: shapes and their completion
+  void SwapInt(int& a, int& b);
   void DrawShape(TCanvas* can, int x1, int y1, int x2, int y2, int x3, int y3, int c);
+private:
+  void complete_shape();
+  // Blends the foreground colour into the picture (or, in 3D drawing, the picture and the
+  // clipboard, shifted) at every mask pixel equal to marked (or, with inverted, not equal).
+  void blend_mask(TBitmap* mask, TColor marked, bool inverted);
+  // A mask of the picture's size in background, clipped to the selection; the caller frees it.
+  TBitmap* new_mask(TColor background);
+public:
 
   // ---- drawing/tool_settings.cpp: tool choice, line weight, line type, beam length, eyedropper, undo
   TImage* Image2 = nullptr;    // the tool button
@@ -766,6 +836,15 @@ public:
   void Panel12Click(TObject* Sender);
   void Shape17MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void Image23Click(TObject* Sender);
+private:
+  bool holds_keyboard() const;      // the main window itself has the keyboard (or random drawing presses its pad)
+  bool m_rng_keys = false;          // random drawing is pressing the keypad's action key
+  void draw_at_cursor();            // one drawing step of the current tool at the cursor
+  void move_cursor(int key, int d, int h0);   // one arrow's share of a tick
+  bool wrap_cursor(int W, int H);   // the edges after a move: wrap round or stop; true when wrapped
+  void show_setting(TLabel* value, TLabel* shown, int v);
+  void step_setting(TLabel* value, TLabel* shown, int v, int lo, int hi, bool repaint);
+public:
 
   // ---- cursor/keypad.cpp: the on-screen keypad, the cursor-position commands
   TShape* Shape15 = nullptr;        // the keypad's frame
@@ -780,8 +859,6 @@ public:
   TImage* Image16 = nullptr;        //   its picture
   TPanel* Panel1 = nullptr;         // help button at the bottom of the left strip
   TImage* Image14 = nullptr;        //   its help icon
-  void Image14Click(TObject* Sender);
-  void Panel1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void create_keypad_controls();
   void Panel35Click(TObject* Sender);
   void virtkey1Click(TObject* Sender);
@@ -827,6 +904,11 @@ public:
   void N25Click(TObject* Sender);
   void cursset1Click(TObject* Sender);
   void Cke1Click(TObject* Sender);
+private:
+  void direction_pad_down(TObject* Sender, bool up, bool down, bool left, bool right);
+  void function_pad_down(TObject* Sender);
+  void put_cursor(int item);        // an item of the cursor-position menu
+public:
 
   // ---- controls/input_drivers.cpp (over ui/input_dialogs.h): the text and number input dialogs; true on OK, then the caller
   // reads Form33->RichEdit1 or Form13->SpinEdit1 and SpinEdit2
@@ -970,8 +1052,6 @@ public:
   // Our own: left into the picture, right into the buffer through the system clipboard and
   // N6Click (SkipAdapt 1, then 2); the caller keeps ownership. False when one was not taken.
   bool hand_over_frames(TBitmap* left, TBitmap* right);
-  // Our own: the JPEG quality dialog (0..100, start 100); -1 on cancel.
-  int ask_jpeg_quality();
 
   // ---- imaging/alpha_paste.cpp: the Alpha menu, alpha pastes from files and the mask
   void LR4Click(TObject* Sender);      // Sender picks the variant (see the file)
@@ -1050,72 +1130,17 @@ public:
   void Image8MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
   void Image27MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void Image30Click(TObject* Sender);
-
-  // ---- controls/button_faces.cpp: the painters of button faces
-  void DrawBut(TBitmap* b);
-  void DrawButback(TImage* ti);
-  void DrawButWB(TBitmap* b, bool nback, bool stp);
-
 private:
   void retouch_windows();   // re-registers every window for touch input after a frame change
   // The client area when the normal layout was left: without a frame of its own (a window
   // manager that draws none) the window would otherwise come back smaller by the menu bar.
   int m_l0_client_w = 0, m_l0_client_h = 0;
-  // The file to write: the preset name (when preset and Unit1::preopn) or the save dialog's;
-  // ext is appended unless the name has it in any case. False when the dialog was cancelled.
-  bool ask_save_name(const AnsiString& filter, const AnsiString& title, const char* ext, bool preset,
-                     AnsiString& name);
-  void name_saved_file(const AnsiString& name);   // open file := name, title renewed
-  // The open or save chooser: list menu `menu` at the rows remembered in `slot`; the row or -1.
-  int choose_format(int menu, int slot);
-  void create_progress_controls();
-  void create_open_controls();
-  void restore_session(bool keep);
-  void CreatePictureControls();
-  std::uint8_t* PixelRow(TBitmap* b, int y);
-  void create_display_controls();
-  int zoom_factor() const;
-  void set_zoom(int z);
-  void follow_cursor();
-  void draw_lens();
-  void draw_vector(TBitmap* b, int cursor_colour);
-  // Steps 3 to 5 of the composition (picture, comparator, marks) inside part of the display.
-  void compose_base(const TRect& part, bool whole);
-  // A freehand step names the picture rectangle it changed here before it repaints; the fast
-  // path then composes and shows only that part (until any other repaint).
-  TRect m_stroke_dirty;
-  bool m_has_stroke_dirty = false;
-  const TBitmap* m_fast_shown_of = nullptr;   // the picture the display last showed by the fast path
-  // The display is composed only where it is seen: m_composed is the part of the picture that
-  // the shown bitmap holds composed since the last repaint.
-  TRect m_composed;
-  TRect visible_picture_rect();
-  // Steps 3 to 11 inside want (clipped to the picture) unless that part is composed already;
-  // with notify the view repaints it.
-  void compose_view_part(const TRect& want, bool notify);
-  void draw_overlays();   // steps 8 to 11, inside the canvas's clip
-  void show_shape_measures(int x1, int y1, int x2, int y2);
-  void complete_shape();
-  // Blends the foreground colour into the picture (or, in 3D drawing, the picture and the
-  // clipboard, shifted) at every mask pixel equal to marked (or, with inverted, not equal).
-  void blend_mask(TBitmap* mask, TColor marked, bool inverted);
-  void render_changed_indexes(const std::vector<std::uint32_t>& before, const TRect& r);
-  void freehand_step(bool stroke, int w, int dot_w, TColor colour, int index);
-  void fill_region(int x, int y, int v, bool border);
-  // A mask of the picture's size in background, clipped to the selection; the caller frees it.
-  TBitmap* new_mask(TColor background);
-  void show_canvas_popup(int X, int Y);
-  bool holds_keyboard() const;      // the main window itself has the keyboard (or random drawing presses its pad)
-  bool m_rng_keys = false;          // random drawing is pressing the keypad's action key
-  void draw_at_cursor();            // one drawing step of the current tool at the cursor
-  void move_cursor(int key, int d, int h0);   // one arrow's share of a tick
-  bool wrap_cursor(int W, int H);   // the edges after a move: wrap round or stop; true when wrapped
-  void show_setting(TLabel* value, TLabel* shown, int v);
-  void step_setting(TLabel* value, TLabel* shown, int v, int lo, int hi, bool repaint);
-  void direction_pad_down(TObject* Sender, bool up, bool down, bool left, bool right);
-  void function_pad_down(TObject* Sender);
-  void put_cursor(int item);        // an item of the cursor-position menu
+public:
 
+  // ---- controls/button_faces.cpp: the painters of button faces
+  void DrawBut(TBitmap* b);
+  void DrawButback(TImage* ti);
+  void DrawButWB(TBitmap* b, bool nback, bool stp);
 };
 
 namespace Unit1 {

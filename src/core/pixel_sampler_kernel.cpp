@@ -1,4 +1,4 @@
-// src/imaging/pixel_sampler_kernel.cpp: the fractional-point sampler that rotation and resize share.
+// src/core/pixel_sampler_kernel.cpp: the fractional-point sampler that rotation and resize share.
 #include "core/pixel_sampler_kernel.h"
 
 namespace core {

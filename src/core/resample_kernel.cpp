@@ -1,4 +1,4 @@
-// src/imaging/resample_kernel.cpp: Simple, Smart and Universal raster resize.
+// src/core/resample_kernel.cpp: Simple, Smart and Universal raster resize.
 #include "core/resample_kernel.h"
 
 #include <algorithm>

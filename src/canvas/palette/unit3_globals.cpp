@@ -1,4 +1,4 @@
-// src/imaging/unit3_globals.cpp: the one definition of each palette-window global.
+// src/canvas/palette/unit3_globals.cpp: the one definition of each palette-window global.
 #include "canvas/palette/unit3_globals.h"
 
 namespace Unit3 {

@@ -1,4 +1,4 @@
-// src/imaging/unit3_globals.h: state of the palette window's unit that the main window prepares
+// src/canvas/palette/unit3_globals.h: state of the palette window's unit that the main window prepares
 // before the window shows and reads back after it closes. Each is declared here once.
 #pragma once
 #include <array>
