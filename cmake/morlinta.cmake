@@ -2,6 +2,15 @@
 
 set(MORLINTA_SUBSYSTEM_LIBS "" CACHE INTERNAL "")
 
+# The install layout (desktop/CMakeLists.txt): the GNU folders under the prefix, the program's
+# own below share/ and (what depends on the architecture) lib/. The program finds them from its
+# own folder through these relative paths, so the prefix may still change at install time.
+include(GNUInstallDirs)
+set(MORLINTA_INSTALL_SHARE ${CMAKE_INSTALL_DATADIR}/morlinta)
+set(MORLINTA_INSTALL_LIB ${CMAKE_INSTALL_LIBDIR}/morlinta)
+file(RELATIVE_PATH MORLINTA_SHARE_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_PREFIX}/${MORLINTA_INSTALL_SHARE})
+file(RELATIVE_PATH MORLINTA_LIB_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_PREFIX}/${MORLINTA_INSTALL_LIB})
+
 # Precompiled headers, shared: one for the libraries and programs (morlinta_pch), one for the
 # test programs (morlinta_support). Every target of ours compiles with the same flags (Qt's
 # definitions and -fPIC come with mv_platform), which is what lets the compiler reuse them.
