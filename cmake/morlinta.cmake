@@ -128,9 +128,10 @@ function(morlinta_write_map target map_name)
 endfunction()
 
 # morlinta_late_module(<name> [SOURCES <files>] LIBS <libraries>): modules/<name>.so beside the
-# program, linking libraries that only some commands need; the program loads it on first use
-# (platform/base/late_library.h), so they cost nothing at start-up. Without sources of its own the
-# module is only the libraries' door: their functions are looked up through it.
+# program (installed in lib/morlinta/modules/), linking libraries that only some commands need;
+# the program loads it on first use (platform/base/late_library.h), so they cost nothing at
+# start-up. Without sources of its own the module is only the libraries' door: their functions
+# are looked up through it.
 function(morlinta_late_module name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LIBS")
   if(NOT arg_SOURCES)
@@ -143,4 +144,5 @@ function(morlinta_late_module name)
                         LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/modules)
   # Built before anything of ours links, so every program and test finds it.
   add_dependencies(mv_platform ${target})
+  install(TARGETS ${target} LIBRARY DESTINATION ${MORLINTA_INSTALL_LIB}/modules)
 endfunction()
