@@ -1,5 +1,14 @@
 # Helpers shared by the folder CMakeLists files.
 
+# The install layout (desktop/CMakeLists.txt): the GNU folders under the prefix, the program's
+# own below share/ and (what depends on the architecture) lib/. The program finds them from its
+# own folder through these relative paths, so the prefix may still change at install time.
+include(GNUInstallDirs)
+set(MORLINTA_INSTALL_SHARE ${CMAKE_INSTALL_DATADIR}/morlinta)
+set(MORLINTA_INSTALL_LIB ${CMAKE_INSTALL_LIBDIR}/morlinta)
+file(RELATIVE_PATH MORLINTA_SHARE_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_PREFIX}/${MORLINTA_INSTALL_SHARE})
+file(RELATIVE_PATH MORLINTA_LIB_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_PREFIX}/${MORLINTA_INSTALL_LIB})
+
 # Precompiled headers, shared: one for the libraries and programs (morlinta_pch), one for the
 # test programs (morlinta_test_base). Every target of ours compiles with the same flags (Qt's
 # definitions and -fPIC come with mv_platform), which is what lets the compiler reuse them.
@@ -135,9 +144,10 @@ function(morlinta_write_map target map_name)
 endfunction()
 
 # morlinta_late_module(<name> [SOURCES <files>] LIBS <libraries>): modules/<name>.so beside the
-# program, linking libraries that only some commands need; the program loads it on first use
-# (platform/base/late_library.h), so they cost nothing at start-up. Without sources of its own the
-# module is only the libraries' door: their functions are looked up through it.
+# program (installed in lib/morlinta/modules/), linking libraries that only some commands need;
+# the program loads it on first use (platform/base/late_library.h), so they cost nothing at
+# start-up. Without sources of its own the module is only the libraries' door: their functions
+# are looked up through it.
 function(morlinta_late_module name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LIBS")
   if(NOT arg_SOURCES)
@@ -150,4 +160,5 @@ function(morlinta_late_module name)
                         LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/modules)
   # Built before anything of ours links, so every program and test finds it.
   add_dependencies(mv_platform ${target})
+  install(TARGETS ${target} LIBRARY DESTINATION ${MORLINTA_INSTALL_LIB}/modules)
 endfunction()

@@ -14,11 +14,19 @@
 #include "platform/image.h"
 #include "platform/modal_script.h"
 #include "platform/base/plane_memory.h"
+#include "platform/base/program_folder.h"
 #include "platform/sysutils.h"
 #include "platform/timer.h"
 #include "ui/program_state.h"
 
 namespace app {
+namespace {
+// What earlier versions kept beside the executable, taken over by the first start of this one:
+// the settings files, the session files and the painting tool's unnamed script.
+constexpr const char* kUserFiles[] = {"mln.ini", "vrib.ini", "chat.ini", "oxa.ini", "bm.bmp", "bm256.bmp",
+                                      "cbm.bmp", "cbm256.bmp", "pal256.bmp", "tempscr.htm"};
+}  // namespace
+
 int run(int argc, char** argv) {
   platform::prepare_heap_for_start();
   platform::start_application(argc, argv);
@@ -39,6 +47,7 @@ int run(int argc, char** argv) {
     Form23->ShowModal();
     return 0;
   }
+  platform::prepare_program_folder(kUserFiles);
   // Ended from outside (a desktop logging out): save the session and the settings as the exit
   // routine does, without its question, which nobody is there to answer.
   // The other windows are made by the start-up window (see create_forms.h).

@@ -54,11 +54,11 @@ void add_lookup(TRichEdit* report, const AnsiString& address) {
     report->Lines->Add(ui::gr_text(210));
     return;
   }
-  // The build writes the map beside the executable and names it after it (morlinta.map);
-  // a map in the program folder serves when there is none.
+  // The build writes the map beside the executable and names it after it (morlinta.map); an
+  // installed program has it in its library folder.
   std::ifstream map;
   if (const std::string exe = platform::executable_path(); !exe.empty()) map.open(exe + ".map", std::ios::binary);
-  if (!map) map.open(platform::program_folder() + "morlinta.map", std::ios::binary);
+  if (!map) map.open(platform::shipped_library_folder() + "morlinta.map", std::ios::binary);
   if (!map) {
     report->Lines->Add(ui::gr_text(210));
     return;

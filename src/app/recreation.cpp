@@ -252,7 +252,7 @@ void recaption_tool_windows() {
 
 namespace Unit1 {
 void Recreation() {
-  helppath = AnsiString(cp1251::name_from_utf8(platform::executable_folder()));
+  helppath = AnsiString(cp1251::name_from_utf8(platform::shipped_folder()));
   platform::set_qt_language(Lg::CurLang);   // the file dialogs speak the interface's language
   recaption_main_window();
   recaption_new_picture_dialog();

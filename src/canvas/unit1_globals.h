@@ -68,7 +68,7 @@ extern int TCV;              // value of the last colour pick: colour integer or
 extern AnsiString lastntp;   // time servers last entered, separated by "|"; for the process only
 extern AnsiString lasturl;   // download address last entered; for the process only
 extern AnsiString lastfilt;  // access-log filter last confirmed; for the process only
-extern AnsiString helppath;  // folder of the executable, ending in "/": the help pages lie below it
+extern AnsiString helppath;  // the shipped files' folder, ending in "/": the help pages lie below it
 extern bool userexcept;      // the address-lookup test raised the exception: report the typed address
 extern bool lockd;           // a long operation runs: the picture ignores mouse and keys
 extern bool undo_mode;       // mode of the undo point; another mode than now after a conversion

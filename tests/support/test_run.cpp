@@ -8,7 +8,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include <unistd.h>
 
@@ -40,6 +42,18 @@ void run_tests(int argc, char** argv, void (*set_up)()) {
     std::perror("test_main: cannot start again under the pinned locale");
     std::_Exit(1);
   }
+  // A test that reaches the program folder without a folder of its own writes into one made for
+  // this process and removed at its end, never into the user's own (platform/base/program_folder.h).
+  std::string own_folder;
+  if (const char* home = std::getenv("MORLINTA_HOME"); !home || !*home) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "morlinta-tests-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+      std::perror("test_main: cannot make the process's program folder");
+      std::_Exit(1);
+    }
+    own_folder = pattern;
+    setenv("MORLINTA_HOME", own_folder.c_str(), 1);
+  }
   platform::start_application(argc, argv);
   testing::InitGoogleTest(&argc, argv);
   if (set_up) set_up();
@@ -47,6 +61,8 @@ void run_tests(int argc, char** argv, void (*set_up)()) {
   // The results are out; the libraries' own teardown at exit is not under test, and the web
   // engine's can crash there when its threads are still winding down (seen on two cores).
   std::fflush(nullptr);
+  std::error_code ec;
+  if (!own_folder.empty()) std::filesystem::remove_all(own_folder, ec);
   std::_Exit(result);
 }
 

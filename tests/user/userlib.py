@@ -136,13 +136,25 @@ class Session:
         for k in ("MORLINTA_SCRIPTED_MODALS", "MORLINTA_TEST_READY", "MORLINTA_TEST_PAINTED", "MORLINTA_TEST_CAPTIONS"):
             env.pop(k, None)
         env.update(extra)
-        return env
+        # A value of None takes the variable away (a run as a user without MORLINTA_HOME).
+        return {k: v for k, v in env.items() if v is not None}
 
     def start_program(self, *args, **env):
         log = open(os.path.join(self.home, "program.log"), "wb")
         self.program = self._spawn([self.binary, *args], env=self.env(**env), cwd=self.work,
                                    stdout=log, stderr=subprocess.STDOUT)
         return self.program
+
+    def stand_in_opener(self):
+        """A stand-in xdg-open that notes every argument it is given, a line each: the PATH
+        that finds it first, and the file of its notes."""
+        folder = os.path.join(self.work, "bin")
+        os.makedirs(folder, exist_ok=True)
+        noted = os.path.join(self.work, "opened.txt")
+        with open(os.path.join(folder, "xdg-open"), "w") as f:
+            f.write(f'#!/bin/sh\nprintf "%s\\n" "$1" >> "{noted}"\n')
+        os.chmod(os.path.join(folder, "xdg-open"), 0o755)
+        return folder + os.pathsep + os.environ.get("PATH", ""), noted
 
     def alive(self):
         return self.program is not None and self.program.poll() is None

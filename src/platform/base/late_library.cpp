@@ -27,10 +27,11 @@ void* late_module(const char* name, std::string* error) {
   auto [it, fresh] = modules.try_emplace(name);
   Loaded& m = it->second;
   if (fresh) {
-    // Beside the program first; test programs live elsewhere in the build and take the build's.
+    // The program's own first (installed, or beside it in the build tree); test programs live
+    // elsewhere in the build and take the build's.
     const std::string file = std::string(name) + ".so";
     std::string tried;
-    for (const std::string& dir : {executable_folder() + "modules/", std::string(MORLINTA_MODULE_DIR "/")}) {
+    for (const std::string& dir : {shipped_library_folder() + "modules/", std::string(MORLINTA_MODULE_DIR "/")}) {
       if (dir == "/") continue;
       const std::string path = dir + file;
       std::error_code ec;

@@ -54,14 +54,9 @@ def run(s):
     need("awk", "xmllint")
     log = os.path.join(s.work, "access.log")
     make_log(log)
-    opener = os.path.join(s.work, "bin")
-    os.makedirs(opener)
-    opened = os.path.join(s.work, "opened.txt")
-    with open(os.path.join(opener, "xdg-open"), "w") as f:
-        f.write(f'#!/bin/sh\nprintf "%s\\n" "$1" >> "{opened}"\n')
-    os.chmod(os.path.join(opener, "xdg-open"), 0o755)
+    path, opened = s.stand_in_opener()
 
-    main = s.start_editor(PATH=opener + os.pathsep + os.environ.get("PATH", ""))
+    main = s.start_editor(PATH=path)
     s.main_menu(main, [11, 9, 0])             # Extra, Special, Raw-log site analyzer
     s.file_dialog("^<= raw-log$", log)
     s.answer("^Search filter$", "Return")     # no filter
