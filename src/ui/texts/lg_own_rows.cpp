@@ -10,6 +10,10 @@ constexpr TextRow kRows[] = {
   {1, "Результаты будут записаны поверх исходных кадров %1. Заменить их?", "The results would be written over the source frames %1. Replace them?"},
   {2, "сервер присылает больше, чем чат успевает принять; соединение разорвано", "the server sends more than the chat can take in; disconnected"},
   {3, "сервер не читает то, что посылает ему чат; соединение разорвано", "the server reads nothing of what the chat sends; disconnected"},
+  {4, "слишком много перенаправлений", "too many redirects"},
+  {5, "сервер перестал отвечать", "the server stopped answering"},
+  {6, "соединение оборвалось раньше конца данных", "the connection ended before the data did"},
+  {7, "ответ сервера не по правилам HTTP", "the server's answer is not valid HTTP"},
 };
 
 }  // namespace
