@@ -16,6 +16,7 @@ enum class OwnText : std::int32_t {
   DownloadNoAnswer = 5,
   DownloadCut = 6,
   DownloadMalformed = 7,
+  WbrReasons = 8,   // why a WBR line failed, after "Error at line N": rows 8.. in wbr::Why order from Stopped
 };
 
 // The text in the current language (Lg::CurLang), with "%1" replaced by arg.
