@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   st.files = &files;
   st.insts.resize(1);
   QuietHost host;
-  std::string reason;
+  wbr::Reason reason;
   if (!wbr::load_wav_instrument(in, st, 0, host, reason)) return 0;
   const musins& m = st.insts[0];
   const auto bytes = files.bytes(0);

@@ -17,6 +17,7 @@
 #include "ui/dialog_look.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
+#include "ui/own_texts.h"
 #include "ui/unit9_painters.h"
 
 namespace Unit34 {
@@ -40,6 +41,21 @@ AnsiString fns(int id) {
   AnsiString s;
   Lg::FNS(id, s);
   return s;
+}
+
+// Why a download failed, for the result line: the server's or the system's words, or ours.
+AnsiString cause_of(const platform::DownloadFailure& f) {
+  using Kind = platform::DownloadFailure::Kind;
+  switch (f.kind) {
+    case Kind::None: return AnsiString();
+    case Kind::Network: return AnsiString::FromUtf8(f.text);
+    case Kind::Status: return "HTTP " + IntToStr(f.status) + (f.text.empty() ? AnsiString() : " " + AnsiString(f.text));
+    case Kind::TooManyRedirects: return ui::own_text(ui::OwnText::DownloadTooManyRedirects);
+    case Kind::NoAnswer: return ui::own_text(ui::OwnText::DownloadNoAnswer);
+    case Kind::Cut: return ui::own_text(ui::OwnText::DownloadCut);
+    case Kind::Malformed: return ui::own_text(ui::OwnText::DownloadMalformed);
+  }
+  return AnsiString();
 }
 
 // A name that cannot be a file of its own: nothing after the last slash, "." or "..".
@@ -117,12 +133,14 @@ void TForm34::StartDownload(const AnsiString& url, const AnsiString& filnam) {
 
   const std::string target = filnam.ToUtf8();
   enum class End { Complete, Failed, Cancelled };
+  AnsiString cause;   // why it failed, after the count
   const auto finish = [&](End end, std::int64_t total) {
     Panel2->Font->Color = clBlack;
     const AnsiString said = end == End::Complete ? ui::gr_text(732)
                             : end == End::Failed ? ui::gr_text(733)
                                                  : (Lg::CurLang == 0 ? "Скачивание отменено "_a : "Downloading cancelled "_a);
-    Label2->Caption = said + "(" + AnsiString(std::to_string(total)) + fns(10) + ")";
+    Label2->Caption = said + "(" + AnsiString(std::to_string(total)) + fns(10) + ")" +
+                      (end == End::Failed && !cause.IsEmpty() ? ": " + cause : AnsiString());
     Label2->Font->Style = TFontStyles() << fsBold;
   };
   if (names_no_file(target)) {
@@ -135,6 +153,7 @@ void TForm34::StartDownload(const AnsiString& url, const AnsiString& filnam) {
       platform::http_service().open(url.ToUtf8(), platform::executable_name(), cancelled);
   // An error status is a failure too, not a file to keep.
   bool error = !source->opened();
+  if (error) cause = cause_of(source->failure());
   const std::int64_t length = error ? -1 : source->length();
   const AnsiString length_text = length >= 0 ? AnsiString(std::to_string(length / 1024)) : ui::gr_text(731);
 
@@ -142,7 +161,7 @@ void TForm34::StartDownload(const AnsiString& url, const AnsiString& filnam) {
   // when the download is complete: a failure or a cancel leaves neither a partial file nor a
   // damaged older one under that name.
   platform::FileReplacement out(target);
-  if (!out.ok()) throw EFCreateError("Cannot create file \"" + filnam + "\"");
+  if (!out.ok()) throw EFCreateError("Cannot create file \"" + filnam + "\": " + AnsiString::FromUtf8(out.error()));
 
   const std::uint32_t start = GetTickCount();
   std::int64_t total = 0;
@@ -154,9 +173,15 @@ void TForm34::StartDownload(const AnsiString& url, const AnsiString& filnam) {
     char block[kBlock];
     const std::int64_t got = source->read(block, kBlock, cancelled);
     // A broken connection or a short body is an error, never a complete file.
-    if (got < 0) error = true;
+    if (got < 0) {
+      error = true;
+      cause = cause_of(source->failure());
+    }
     if (got > 0) {
-      if (!out.write(block, std::size_t(got))) error = true;
+      if (!out.write(block, std::size_t(got))) {
+        error = true;
+        cause = AnsiString::FromUtf8(out.error());   // a full disk, say
+      }
       total += got;
     }
     const std::uint32_t now = GetTickCount();
@@ -182,13 +207,18 @@ void TForm34::StartDownload(const AnsiString& url, const AnsiString& filnam) {
     finish(End::Cancelled, total);
     return;
   }
-  if (!error && !out.commit()) error = true;
+  if (!error && !out.commit()) {
+    error = true;
+    cause = AnsiString::FromUtf8(out.error());
+  }
   finish(error ? End::Failed : End::Complete, total);
 }
 
 void TForm34::Panel1Click(TObject*) {
   Unit34::cancflag = true;
-  Hide();
+  // Mended: the window hid itself mid-download, so its "cancelled" line was never seen; it
+  // stays until OK (or Cancel) closes it once the download has ended.
+  if (!m_running) Hide();
 }
 
 void TForm34::Panel2Click(TObject*) {

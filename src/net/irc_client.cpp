@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -10,12 +11,22 @@
 
 #include "net/irc_line.h"
 #include "platform/net/tcp_connection.h"
+#include "platform/sysutils.h"
+#include "ui/own_texts.h"
 
 namespace net {
 
+// The interface thread only queues what it sends; the writer thread sends it, so a server that
+// reads nothing blocks the writer and never the window.
 struct IrcClient::Link {
   platform::TcpConnection socket;
-  std::thread reader;
+  std::thread reader, writer;
+  std::mutex lock;                  // guards what follows
+  std::condition_variable changed;
+  std::string outgoing;             // bytes waiting for the writer
+  bool writing = false;             // the writer is sending bytes it took from outgoing
+  bool stopping = false;
+  bool failed = false;              // a send failed: the connection is broken
 };
 
 // Lines are handed over one at a time, never inside the handling of another: a handler that
@@ -24,15 +35,18 @@ struct IrcClient::Link {
 struct IrcClient::Inbox {
   struct Item {
     std::uint64_t generation;
+    std::size_t cost;
     std::function<void()> work;
   };
   std::mutex lock;
   std::deque<Item> items;
+  std::size_t bytes = 0;   // what items cost, against kInboxLimit
   bool drain_posted = false;
 };
 
 namespace {
 constexpr std::size_t kListBatch = 40;   // channel-list entries per notification
+constexpr std::size_t kItemCost = 128;   // what a waiting line costs beside its bytes
 
 template <class F, class... A>
 void raise(const F& handler, A&&... args) {
@@ -113,23 +127,51 @@ void IrcClient::Connect() {
   const std::uint64_t generation = ++m_generation;
   platform::TcpConnection* socket = &m_link->socket;
   // The reader only reads; everything it finds runs on the interface thread, in order, and only
-  // while this client and this connection still exist.
+  // while this client and this connection still exist. Past kInboxLimit it stops reading.
   m_link->reader = std::thread([this, socket, generation] {
-    const auto post = [&](std::function<void()> work) { deliver(generation, std::move(work)); };
+    const auto post = [&](std::size_t bytes, std::function<void()> work) {
+      return deliver(generation, bytes + kItemCost, std::move(work));
+    };
     std::string line;
     for (;;) {
       const platform::TcpConnection::Read r = socket->read_line(line, kMaxLine);
+      bool room = true;
       if (r == platform::TcpConnection::Read::Line) {
-        post([this, line] { HandleLine(line); });
+        room = post(line.size(), [this, line] { HandleLine(line); });
       } else if (r == platform::TcpConnection::Read::TooLong) {
-        post([this] {
+        room = post(0, [this] {
           raise(OnSocketError, std::string("Line too long"),
                 "a server line of more than " + std::to_string(kMaxLine) + " bytes was dropped");
         });
       } else {
-        post([this, generation] { reader_done(generation); });
+        post(0, [this, generation] { reader_done(generation); });
         return;
       }
+      if (!room) {
+        overflow(generation);
+        return;
+      }
+    }
+  });
+  Link* l = m_link.get();
+  m_link->writer = std::thread([l] {
+    for (;;) {
+      std::string chunk;
+      {
+        std::unique_lock<std::mutex> hold(l->lock);
+        l->changed.wait(hold, [l] { return l->stopping || !l->outgoing.empty(); });
+        if (l->stopping) return;
+        chunk.swap(l->outgoing);
+        l->writing = true;
+      }
+      const bool sent = l->socket.send_all(chunk);
+      {
+        const std::lock_guard<std::mutex> hold(l->lock);
+        l->writing = false;
+        l->failed = !sent;
+      }
+      l->changed.notify_all();
+      if (!sent) return;   // the reader finds the connection gone and reports it
     }
   });
   status("Connected to " + Host + ":" + std::to_string(Port));
@@ -140,16 +182,26 @@ void IrcClient::Connect() {
   send_line("USER " + Username + " 8 * :" + RealName);   // 8: invisible from the start
 }
 
-void IrcClient::Disconnect(bool) {
-  if (m_link) close_link(true);
+void IrcClient::Disconnect(bool force) {
+  if (m_link) close_link(true, !force);
 }
 
-void IrcClient::close_link(bool announce) {
+void IrcClient::close_link(bool announce, bool drain) {
   if (!m_link) return;
   ++m_generation;   // lines still queued belong to the closed connection
-  m_link->socket.shut();
-  if (m_link->reader.joinable()) m_link->reader.join();
-  m_link->socket.close();
+  Link& l = *m_link;
+  {
+    std::unique_lock<std::mutex> hold(l.lock);
+    if (drain)
+      l.changed.wait_for(hold, std::chrono::milliseconds(kDrainMs),
+                         [&l] { return l.failed || (l.outgoing.empty() && !l.writing); });
+    l.stopping = true;
+  }
+  l.changed.notify_all();
+  l.socket.shut();   // a send or a read that waits for the server ends now
+  if (l.reader.joinable()) l.reader.join();
+  if (l.writer.joinable()) l.writer.join();
+  l.socket.close();
   m_link.reset();
   m_registered = false;
   if (announce) {
@@ -161,12 +213,31 @@ void IrcClient::close_link(bool announce) {
   m_names_pending.clear();
 }
 
-// On the reader's thread.
-void IrcClient::deliver(std::uint64_t generation, std::function<void()> work) {
+// On the reader's thread. False, with nothing queued, when the inbox is full.
+bool IrcClient::deliver(std::uint64_t generation, std::size_t cost, std::function<void()> work) {
   bool post = false;
   {
     const std::lock_guard<std::mutex> hold(m_inbox->lock);
-    m_inbox->items.push_back({generation, std::move(work)});
+    if (m_inbox->bytes + cost > kInboxLimit) return false;
+    m_inbox->items.push_back({generation, cost, std::move(work)});
+    m_inbox->bytes += cost;
+    post = !m_inbox->drain_posted;
+    m_inbox->drain_posted = true;
+  }
+  if (post) post_drain();
+  return true;
+}
+
+// On the reader's thread, which reads no more: the waiting lines are dropped at once (the
+// connection ends with them) and the interface thread disconnects next.
+void IrcClient::overflow(std::uint64_t generation) {
+  std::deque<Inbox::Item> dropped;
+  bool post = false;
+  {
+    const std::lock_guard<std::mutex> hold(m_inbox->lock);
+    dropped.swap(m_inbox->items);
+    m_inbox->items.push_back({generation, 0, [this] { outran(ui::OwnText::IrcServerFlooded); }});
+    m_inbox->bytes = 0;
     post = !m_inbox->drain_posted;
     m_inbox->drain_posted = true;
   }
@@ -196,6 +267,7 @@ void IrcClient::drain() {
       }
       item = std::move(m_inbox->items.front());
       m_inbox->items.pop_front();
+      m_inbox->bytes -= item.cost;
     }
     if (item.generation == m_generation) {
       try {
@@ -226,13 +298,43 @@ void IrcClient::reader_done(std::uint64_t generation) {
 
 void IrcClient::status(const std::string& text) { raise(OnStatus, text); }
 
+IrcClient::Queued IrcClient::queue_line(const std::string& line) {
+  const std::string bytes = without_breaks(line) + "\r\n";
+  {
+    const std::lock_guard<std::mutex> hold(m_link->lock);
+    if (m_link->failed) return Queued::Broken;
+    if (m_link->outgoing.size() + bytes.size() > kSendLimit) return Queued::Full;
+    m_link->outgoing += bytes;
+  }
+  m_link->changed.notify_all();
+  return Queued::Yes;
+}
+
+void IrcClient::outran(ui::OwnText text) {
+  raise(OnSocketError, ui::own_text(text).str(), std::string());
+  close_link(true);
+}
+
 void IrcClient::send_line(const std::string& line) {
   if (!m_link) throw IrcError("Not connected");
-  if (!m_link->socket.send_all(without_breaks(line) + "\r\n")) throw IrcError("Cannot send to the server");
+  const Queued q = queue_line(line);
+  if (q == Queued::Full) outran(ui::OwnText::IrcServerNotReading);
+  if (q != Queued::Yes) throw IrcError("Cannot send to the server");
 }
 
 void IrcClient::send_quietly(const std::string& line) {
-  if (m_link) m_link->socket.send_all(without_breaks(line) + "\r\n");
+  if (m_link && queue_line(line) == Queued::Full) outran(ui::OwnText::IrcServerNotReading);
+}
+
+// A bucket of kCtcpBurst credits, one earned back every kCtcpEveryMs.
+bool IrcClient::ctcp_allowed() {
+  const std::uint32_t now = GetTickCount();
+  const std::uint32_t earned = (now - m_ctcp_since) / kCtcpEveryMs;
+  m_ctcp_credit = int(std::min<std::uint32_t>(std::uint32_t(kCtcpBurst), std::uint32_t(m_ctcp_credit) + earned));
+  m_ctcp_since = m_ctcp_credit == kCtcpBurst ? now : m_ctcp_since + earned * kCtcpEveryMs;
+  if (m_ctcp_credit == 0) return false;
+  --m_ctcp_credit;
+  return true;
 }
 
 void IrcClient::Quit(const std::string& reason) { send_line("QUIT :" + reason); }
@@ -384,8 +486,9 @@ void IrcClient::handle_privmsg(const IrcLine& l, const IrcUser* from, bool notic
                        : word == "USERINFO"   ? kUserInfo
                        : word == "CLIENTINFO" ? kClientInfo
                                               : nullptr;
-  // Other queries get no answer; a server's own query has no one to answer to.
-  if (answer && from) send_quietly("NOTICE " + from->Nick + " :\x01" + word + " " + answer + "\x01");
+  // Other queries get no answer; a server's own query has no one to answer to; a flood of them
+  // gets a few answers, never a reply for each.
+  if (answer && from && ctcp_allowed()) send_quietly("NOTICE " + from->Nick + " :\x01" + word + " " + answer + "\x01");
 }
 
 void IrcClient::handle_mode(const IrcLine& l, const IrcUser* from) {
@@ -527,7 +630,7 @@ void IrcClient::handle_numeric(const IrcLine& l, const IrcUser* from) {
         m_nick = m_wanted_nick;
         raise(OnNicksInUse, m_wanted_nick);
         send_quietly("QUIT :");
-        close_link(true);
+        close_link(true, true);
         return;
       }
       break;

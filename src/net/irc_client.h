@@ -15,6 +15,9 @@
 namespace platform {
 class TcpConnection;
 }
+namespace ui {
+enum class OwnText : std::int32_t;
+}
 
 namespace net {
 struct IrcLine;
@@ -47,6 +50,13 @@ public:
   IrcClient& operator=(const IrcClient&) = delete;
 
   static constexpr std::size_t kMaxLine = 1024;   // longer server lines are dropped
+  // Lines read and not yet handled, and bytes not yet sent, may take this much memory; a server
+  // that outruns either (floods, or never reads what it is sent) is disconnected.
+  static constexpr std::size_t kInboxLimit = std::size_t(16) << 20;
+  static constexpr std::size_t kSendLimit = std::size_t(1) << 20;
+  // CTCP queries are answered kCtcpBurst at once, then one every kCtcpEveryMs; the rest get none.
+  static constexpr int kCtcpBurst = 5;
+  static constexpr std::uint32_t kCtcpEveryMs = 2000;
   static constexpr const char* kFinger = "Tavik IRC";
   static constexpr const char* kVersion = "MLN Tavik IRC 1.0";
   static constexpr const char* kUserInfo = "MLN Tavik IRC user";
@@ -63,13 +73,15 @@ public:
   // Opens the connection and registers (NICK, USER); returns once the socket is open. Throws
   // IrcError, with the reason, when it cannot be opened.
   void Connect();
-  // Closes the connection; Disconnected follows once, at once. force skips waiting for the
-  // socket to drain (no difference for the caller but the name: both never throw).
+  // Closes the connection; Disconnected follows once, at once. Lines still waiting to go (a
+  // QUIT) get up to kDrainMs to reach the server first; force skips that wait. Never throws.
   void Disconnect(bool force = false);
+  static constexpr int kDrainMs = 500;
   bool Connected() const;
 
-  // The operations; each sends one line and throws IrcError without a connection. A line
-  // break inside a text becomes a blank: it would end the line and start a command.
+  // The operations; each queues one line for the sender thread, so none ever waits for the
+  // server, and throws IrcError without a connection. A line break inside a text becomes a
+  // blank: it would end the line and start a command.
   void Quit(const std::string& reason);
   void Join(const std::string& channels);   // a comma list passes unchanged
   void Part(const std::string& channel);
@@ -137,14 +149,19 @@ public:
 private:
   struct Link;   // one connection: its socket, its reader and its liveness token
   struct Inbox;  // what the reader found, waiting for the interface thread
-  void deliver(std::uint64_t generation, std::function<void()> work);
+  bool deliver(std::uint64_t generation, std::size_t cost, std::function<void()> work);
+  void overflow(std::uint64_t generation);
   void drain();
   void post_drain();
   void send_line(const std::string& line);
   void send_quietly(const std::string& line);   // replies from the line handler: never throws
+  enum class Queued { Yes, Broken, Full };
+  Queued queue_line(const std::string& line);
+  void outran(ui::OwnText text);   // disconnects a server that outran a bound, saying so
+  bool ctcp_allowed();
   void status(const std::string& text);
   void reader_done(std::uint64_t generation);
-  void close_link(bool announce);
+  void close_link(bool announce, bool drain = false);
   void handle_numeric(const IrcLine& l, const IrcUser* from);
   void handle_privmsg(const IrcLine& l, const IrcUser* from, bool notice);
   void handle_mode(const IrcLine& l, const IrcUser* from);
@@ -167,6 +184,8 @@ private:
   IrcListEntries m_list;
   std::size_t m_list_reported = 0;
   bool m_list_started = false;
+  int m_ctcp_credit = kCtcpBurst;    // CTCP replies that may go now
+  std::uint32_t m_ctcp_since = 0;    // tick from which the next credit is earned
 };
 
 // A connection that cannot be opened, or an operation without one: the message says which.

@@ -107,9 +107,10 @@ TFileStream::TFileStream(const AnsiString& file_name, int mode) {
   if (m_fd < 0 && (flags & O_ACCMODE) == O_RDWR && mode != fmCreate && (mode & 3) == fmOpenWrite)
     m_fd = ::open(path.c_str(), (flags & ~O_ACCMODE) | O_WRONLY, 0644);
   if (m_fd < 0) {
-    const std::string msg = "Cannot open file \"" + path + "\": " + std::strerror(errno);
-    if (mode == fmCreate) throw EFCreateError(msg);
-    throw EFOpenError(msg);
+    const std::string why = std::strerror(errno);
+    const std::string msg = "Cannot open file \"" + path + "\": " + why;
+    if (mode == fmCreate) throw EFCreateError(msg, why);
+    throw EFOpenError(msg, why);
   }
   struct stat st {};
   if (::fstat(m_fd, &st) == 0) m_size = st.st_size;
@@ -133,7 +134,7 @@ void TFileStream::set_cache_blocks_for_test(int blocks) {
 void TFileStream::write_back(Block& b) {
   if (!b.dirty()) return;
   if (!pwrite_all(m_fd, b.data.data() + b.dirty_lo, b.dirty_hi - b.dirty_lo, b.index * kBlockSize + b.dirty_lo))
-    throw EWriteError("Stream write error");
+    throw EWriteError("Stream write error", std::strerror(errno));
   b.dirty_lo = kBlockSize;
   b.dirty_hi = 0;
 }
@@ -213,7 +214,7 @@ int TFileStream::write_direct(const void* buffer, int count) {
       ++it;
     }
   }
-  if (!pwrite_all(m_fd, buffer, count, m_pos)) throw EWriteError("Stream write error");
+  if (!pwrite_all(m_fd, buffer, count, m_pos)) throw EWriteError("Stream write error", std::strerror(errno));
   m_pos += count;
   m_size = std::max(m_size, m_pos);
   return count;
@@ -273,7 +274,7 @@ void TFileStream::SetSize(std::int64_t size) {
   if (!m_writable) throw EWriteError("Stream write error");
   FlushBuffers();
   drop_blocks_from(size / kBlockSize, false);
-  if (::ftruncate(m_fd, off_t(size)) != 0) throw EWriteError("Stream write error");
+  if (::ftruncate(m_fd, off_t(size)) != 0) throw EWriteError("Stream write error", std::strerror(errno));
   m_size = size;
 }
 
@@ -351,13 +352,15 @@ void TMemoryStream::SaveToFile(const AnsiString& file_name) const {
 namespace platform {
 void save_whole_file(const AnsiString& file_name, const std::function<void(TFileStream&)>& body) {
   FileReplacement target(native(file_name));
-  if (!target.ok()) throw EFCreateError("Cannot create file \"" + file_name + "\": " + AnsiString(target.error()));
+  if (!target.ok())
+    throw EFCreateError("Cannot create file \"" + file_name + "\": " + AnsiString(target.error()), target.error());
   {
     TFileStream f(AnsiString(cp1251::name_from_utf8(target.temp_path())), fmOpenReadWrite);
     body(f);
     f.FlushBuffers();
   }
-  if (!target.commit()) throw EWriteError("Cannot write file \"" + file_name + "\": " + AnsiString(target.error()));
+  if (!target.commit())
+    throw EWriteError("Cannot write file \"" + file_name + "\": " + AnsiString(target.error()), target.error());
 }
 }  // namespace platform
 

@@ -10,6 +10,13 @@ namespace ui {
 enum class OwnText : std::int32_t {
   NoSongYet = 0,             // the generator's Save MID/WBR before any "Генерация"
   ReplaceSourceFrames = 1,   // a 2D frame batch whose results would land on its frames; %1: their range
+  IrcServerFlooded = 2,      // the chat log, as the chat disconnects from a server that floods it
+  IrcServerNotReading = 3,   // the same for a server that reads nothing of what the chat sends
+  DownloadTooManyRedirects = 4,   // the download window's causes of a failed download
+  DownloadNoAnswer = 5,
+  DownloadCut = 6,
+  DownloadMalformed = 7,
+  WbrReasons = 8,   // why a WBR line failed, after "Error at line N": rows 8.. in wbr::Why order from Stopped
 };
 
 // The text in the current language (Lg::CurLang), with "%1" replaced by arg.

@@ -67,10 +67,15 @@ void expect_only_in_folder(const std::string& folder, std::vector<std::string> n
 TEST_F(Download, AddressThatCannotBeOpenedLeavesNoFileAndAnError) {
   const std::string unused = "http://127.0.0.1:" + std::to_string(support::HttpResponder::closed_port()) + "/nothing";
   std::filesystem::create_directory(folder.file("dl"));
-  for (const std::string& url : {unused, std::string("nosuchscheme://x"), std::string("file://")}) {
+  // The result line says why, in the system's words.
+  const std::pair<std::string, std::string> addresses[] = {
+      {unused, "Downloading error (0 bytes): Connection refused"},
+      {"nosuchscheme://x", "Downloading error (0 bytes): Protocol \"nosuchscheme\" is unknown"},
+      {"file://", "Downloading error (0 bytes): Cannot open file:///: Path is a directory"}};
+  for (const auto& [url, said] : addresses) {
     Form34->StartDownload(AnsiString(url), AnsiString(folder.file("dl/out.bin")));
     expect_only_in_folder(folder.file("dl"), {});
-    EXPECT_EQ(AnsiString(Form34->Label2->Caption), "Downloading error (0 bytes)") << url;
+    EXPECT_EQ(AnsiString(Form34->Label2->Caption).str(), said) << url;
   }
   // An older file of the target's name stays as it was.
   std::ofstream(folder.file("dl/out.bin")) << "older";
@@ -154,12 +159,21 @@ TEST_F(Download, ShortBodyErrorStatusAndFailedReadAreErrors) {
   support::HttpResponder server({});
   server.set_raw_answer("/half", "HTTP/1.1 200 OK\r\nContent-Length: 4000\r\nConnection: close\r\n\r\n" +
                                      std::string(2000, 'h'));
+  server.set_raw_answer("/500", "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 5\r\n\r\noops!");
   Form34->StartDownload(AnsiString(server.root() + "half"), AnsiString(folder.file("half.bin")));
-  EXPECT_EQ(AnsiString(Form34->Label2->Caption), "Downloading error (2000 bytes)");
+  EXPECT_EQ(AnsiString(Form34->Label2->Caption).str(), "Downloading error (2000 bytes): the connection ended before the data did");
   EXPECT_FALSE(std::filesystem::exists(folder.file("half.bin")));
   Form34->StartDownload(AnsiString(server.root() + "missing"), AnsiString(folder.file("404.bin")));
-  EXPECT_EQ(AnsiString(Form34->Label2->Caption), "Downloading error (0 bytes)");
+  EXPECT_EQ(AnsiString(Form34->Label2->Caption).str(), "Downloading error (0 bytes): HTTP 404 Not Found");
   EXPECT_FALSE(std::filesystem::exists(folder.file("404.bin")));
+  Form34->StartDownload(AnsiString(server.root() + "500"), AnsiString(folder.file("500.bin")));
+  EXPECT_EQ(AnsiString(Form34->Label2->Caption).str(), "Downloading error (0 bytes): HTTP 500 Internal Server Error");
+  EXPECT_FALSE(std::filesystem::exists(folder.file("500.bin")));
+  // A full disk: the device that is always full takes no byte.
+  if (std::filesystem::exists("/dev/full")) {
+    Form34->StartDownload(AnsiString(server.root() + "half"), "/dev/full");
+    EXPECT_EQ(AnsiString(Form34->Label2->Caption).str(), "Downloading error (1024 bytes): No space left on device");
+  }
   server.set_raw_answer("/zero", "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
   Form34->StartDownload(AnsiString(server.root() + "zero"), AnsiString(folder.file("zero.bin")));
   EXPECT_EQ(AnsiString(Form34->Label2->Caption), "Downloading complete (0 bytes)");
@@ -169,10 +183,10 @@ TEST_F(Download, ShortBodyErrorStatusAndFailedReadAreErrors) {
   script->blocks = {1024, -1};
   support::HttpServiceGuard fake(script);
   Form34->StartDownload("http://h.example.org/f", AnsiString(folder.file("f.bin")));
-  EXPECT_EQ(AnsiString(Form34->Label2->Caption), "Downloading error (1024 bytes)");
+  EXPECT_EQ(AnsiString(Form34->Label2->Caption), "Downloading error (1024 bytes)");   // the service said no cause
 }
 
-TEST_F(Download, EscapeMidwayHidesTheWindowSaysCancelledAndKeepsTheOlderFile) {
+TEST_F(Download, EscapeMidwaySaysCancelledInTheWindowAndKeepsTheOlderFile) {
   support::HttpResponder server({});
   const std::string part = pattern(100000);
   server.set_raw_answer("/slow", "HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\n" + part, true);
@@ -189,13 +203,17 @@ TEST_F(Download, EscapeMidwayHidesTheWindowSaysCancelledAndKeepsTheOlderFile) {
   });
   esc.start(0);
   Form34->StartDownload(AnsiString(server.root() + "slow"), AnsiString(folder.file("dl/slow.bin")));
-  EXPECT_FALSE(Form34->Visible);
+  EXPECT_TRUE(Form34->Visible);   // the line below is seen; Esc once more closes the window
   EXPECT_TRUE(Unit34::cancflag);
   const AnsiString said = Form34->Label2->Caption;
   EXPECT_EQ(said.Pos("Downloading cancelled ("), 1) << said.str();
   EXPECT_NE(said, "Downloading cancelled (0 bytes)");
   EXPECT_EQ(support::read_file(folder.file("dl/slow.bin")), "older");
   expect_only_in_folder(folder.file("dl"), {"slow.bin"});
+  WORD key = VK_ESCAPE;
+  Form34->FormKeyDown(Form34, key, TShiftState());
+  Form34->FormKeyUp(Form34, key, TShiftState());
+  EXPECT_FALSE(Form34->Visible);
 }
 
 // Transfers that break are errors and never replace an older file: chunked bodies framed
@@ -207,15 +225,19 @@ TEST_F(Download, BrokenTransfersAreErrorsAndKeepTheOlderFile) {
     const char* path;
     std::string answer;
     bool hold_open;
-    const char* said;   // how the result line starts; an empty body means the older file stays
+    const char* said;   // the result line; an empty body means the older file stays
     std::string body;
   } cases[] = {
-      {"/badsize", chunked + "5\r\nhello\r\nzz\r\nworld\r\n0\r\n\r\n", false, "Downloading error (", ""},
-      {"/cut", chunked + "a\r\n01234", false, "Downloading error (", ""},
-      {"/nolast", chunked + "5\r\nhello\r\n", false, "Downloading error (", ""},
-      {"/quiet", ok + "Content-Length: 100\r\n\r\n0123456789", true, "Downloading error (", ""},
-      {"/silent", "", true, "Downloading error (", ""},
-      {"/short", ok + "Content-Length: 100\r\n\r\n0123456789", false, "Downloading error (", ""},
+      {"/badsize", chunked + "5\r\nhello\r\nzz\r\nworld\r\n0\r\n\r\n", false,
+       "Downloading error (0 bytes): the server's answer is not valid HTTP", ""},
+      {"/badhead", "HTTP/1.1 200 OK\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\nab", false,
+       "Downloading error (0 bytes): the server's answer is not valid HTTP", ""},
+      {"/cut", chunked + "a\r\n01234", false, "Downloading error (5 bytes): the connection ended before the data did", ""},
+      {"/nolast", chunked + "5\r\nhello\r\n", false, "Downloading error (5 bytes): the connection ended before the data did", ""},
+      {"/quiet", ok + "Content-Length: 100\r\n\r\n0123456789", true, "Downloading error (10 bytes): the server stopped answering", ""},
+      {"/silent", "", true, "Downloading error (0 bytes): the server stopped answering", ""},
+      {"/short", ok + "Content-Length: 100\r\n\r\n0123456789", false,
+       "Downloading error (10 bytes): the connection ended before the data did", ""},
       {"/chunks", chunked + "5;x=1\r\nhello\r\n6\r\n world\r\n0\r\nX-Sum: 1\r\n\r\n", true,
        "Downloading complete (11 bytes)", "hello world"},
       {"/length", ok + "Content-Length: 5\r\n\r\nhello", true, "Downloading complete (5 bytes)", "hello"},
@@ -229,8 +251,7 @@ TEST_F(Download, BrokenTransfersAreErrorsAndKeepTheOlderFile) {
     SCOPED_TRACE(c.path);
     std::ofstream(folder.file("dl/out.bin")) << "older";
     Form34->StartDownload(AnsiString(server.root() + (c.path + 1)), AnsiString(folder.file("dl/out.bin")));
-    const AnsiString said = Form34->Label2->Caption;
-    EXPECT_EQ(said.Pos(c.said), 1) << said.str();
+    EXPECT_EQ(AnsiString(Form34->Label2->Caption).str(), c.said);
     EXPECT_EQ(support::read_file(folder.file("dl/out.bin")), c.body.empty() ? "older" : c.body);
     expect_only_in_folder(folder.file("dl"), {"out.bin"});
   }
@@ -249,12 +270,18 @@ TEST_F(Download, RedirectsAreFollowedWithinABound) {
   EXPECT_EQ(AnsiString(Form34->Label2->Caption), "Downloading complete (7 bytes)");
   EXPECT_EQ(support::read_file(folder.file("a.bin")), "arrived");
   EXPECT_EQ(server.paths(), (std::vector<std::string>{"/abs", "/rel", "/there.bin"}));
-  for (const char* path : {"loop", "gone"}) {
+  const std::pair<const char*, const char*> ends[] = {{"loop", "Downloading error (0 bytes): too many redirects"},
+                                                      {"gone", "Downloading error (0 bytes): HTTP 404 Not Found"}};
+  for (const auto& [path, said] : ends) {
     Form34->StartDownload(AnsiString(server.root() + path), AnsiString(folder.file("b.bin")));
-    EXPECT_EQ(AnsiString(Form34->Label2->Caption), "Downloading error (0 bytes)") << path;
+    EXPECT_EQ(AnsiString(Form34->Label2->Caption).str(), said) << path;
     EXPECT_FALSE(std::filesystem::exists(folder.file("b.bin"))) << path;
   }
   EXPECT_EQ(server.requests_for("/loop"), 21);
+  // Our own words come in the user's language.
+  Lg::CurLang = Lg2::CurLang = 0;
+  Form34->StartDownload(AnsiString(server.root() + "loop"), AnsiString(folder.file("b.bin")));
+  EXPECT_EQ(AnsiString(Form34->Label2->Caption).ToUtf8(), "Ошибка скачивания (0 байт): слишком много перенаправлений");
 }
 
 TEST_F(Download, KeysActOnlyOnTheirOwnReleaseAndOkOnlyAtTheEnd) {

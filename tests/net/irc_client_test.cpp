@@ -5,6 +5,8 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -15,6 +17,9 @@
 #include "support/http_responder.h"
 #include "support/irc_peers.h"
 #include "support/program_folder_guard.h"
+#include "support/test_clock.h"
+#include "ui/lg.h"
+#include "ui/own_texts.h"
 
 namespace {
 using net::IrcChannel;
@@ -342,6 +347,105 @@ TEST(IrcSession, BothNicksTakenGivesOneNicksInUseAndADisconnect) {
   ASSERT_TRUE(support::pump_until([&] { return r.has("Disconnected"); }, 10000));
   EXPECT_EQ(r.events, (std::vector<std::string>{"NicksInUse tavik", "Disconnected"}));
   EXPECT_NE(fake.received("QUIT").find("QUIT :\r\n"), std::string::npos);
+}
+
+// A server that reads nothing: what the window sends only queues up, the window never waits for
+// the server, and once the queue is full the connection ends with the reason in the log.
+TEST(IrcSession, AServerThatNeverReadsIsDisconnectedAndTheWindowNeverWaits) {
+  support::FakeIrcServer fake;
+  IrcClient c;
+  Recorder r;
+  r.attach(c);
+  std::string said;
+  c.OnSocketError = [&](const std::string& s, const std::string&) { said = s; };
+  connect(c, fake.port(), "tavik");
+  ASSERT_TRUE(fake.accept_client());
+  fake.received("USER");
+  fake.send(":srv 001 tavik :Welcome\r\n");
+  ASSERT_TRUE(support::pump_until([&] { return r.has("Connected"); }, 10000));
+  // Far more than the socket's buffers and the queue hold together; every call returns at once.
+  const std::string text(400, 't');
+  int sent = 0;
+  bool refused = false;
+  for (; sent < 200000 && !refused; ++sent) {
+    try {
+      c.Say("#a", text);
+    } catch (const net::IrcError&) {
+      refused = true;
+    }
+  }
+  EXPECT_TRUE(refused) << sent;
+  EXPECT_FALSE(c.Connected());
+  EXPECT_EQ(said, ui::own_text(ui::OwnText::IrcServerNotReading).str());
+  EXPECT_EQ(r.count_prefix("Disconnected"), 1);
+  EXPECT_THROW(c.Say("#a", "x"), net::IrcError);
+}
+
+// A server that sends faster than the window handles its lines fills the inbox; the client stops
+// reading there and disconnects, instead of holding everything the server sends.
+TEST(IrcSession, AServerThatOutrunsTheWindowIsDisconnected) {
+  support::FakeIrcServer fake;
+  IrcClient c;
+  Recorder r;
+  r.attach(c);
+  std::string said;
+  int handled = 0;
+  c.OnSocketError = [&](const std::string& s, const std::string&) { said = s; r.add("SocketError"); };
+  c.OnMessage = [&](const IrcUser*, const IrcChannel*, const std::string&) {
+    ++handled;   // as slow as a chat that shows every message
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  };
+  connect(c, fake.port(), "tavik");
+  ASSERT_TRUE(fake.accept_client());
+  fake.received("USER");
+  fake.send(":srv 001 tavik :Welcome\r\n");
+  std::atomic<bool> stop{false};
+  std::thread flood([&] {
+    std::string block;
+    while (block.size() < 65536) block += ":x!y@z PRIVMSG tavik :" + std::string(900, 'f') + "\r\n";
+    // Twice the inbox; sends fail at once once the client has gone.
+    for (std::size_t total = 0; total < 2 * IrcClient::kInboxLimit && !stop; total += block.size()) fake.send(block);
+  });
+  const bool ended = support::pump_until([&] { return r.has("Disconnected"); }, 30000);
+  stop = true;
+  flood.join();
+  ASSERT_TRUE(ended) << handled;
+  EXPECT_EQ(said, ui::own_text(ui::OwnText::IrcServerFlooded).str());
+  EXPECT_EQ(r.events.back(), "Disconnected");
+  EXPECT_EQ(r.count_prefix("SocketError"), 1);
+  EXPECT_LT(std::size_t(handled), IrcClient::kInboxLimit / 900);   // the rest was never handled
+  EXPECT_FALSE(c.Connected());
+}
+
+// CTCP queries get kCtcpBurst answers at once and one more per kCtcpEveryMs; a flood of them
+// gets no more than that.
+TEST(IrcSession, CtcpQueriesAreAnsweredAtABoundedRate) {
+  support::TestClock clock(1000);
+  support::FakeIrcServer fake;
+  IrcClient c;
+  Recorder r;
+  r.attach(c);
+  connect(c, fake.port(), "tavik");
+  ASSERT_TRUE(fake.accept_client());
+  fake.received("USER");
+  fake.send(":srv 001 tavik :Welcome\r\n");
+  const auto answers_after = [&](int queries, const std::string& sync) {
+    std::string burst;
+    for (int i = 0; i < queries; ++i) burst += ":x!y@z PRIVMSG tavik :\x01VERSION\x01\r\n";
+    fake.send(burst + "PING :" + sync + "\r\n");
+    const std::string got = fake.received("PONG :" + sync + "\r\n");   // every answer goes before it
+    int n = 0;
+    for (std::size_t at = got.find("VERSION MLN"); at != std::string::npos; at = got.find("VERSION MLN", at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(answers_after(200, "a"), IrcClient::kCtcpBurst);
+  clock.now += IrcClient::kCtcpEveryMs - 1;
+  EXPECT_EQ(answers_after(10, "b"), IrcClient::kCtcpBurst);
+  clock.now += 1;
+  EXPECT_EQ(answers_after(10, "c"), IrcClient::kCtcpBurst + 1);
+  clock.now += 100 * IrcClient::kCtcpEveryMs;   // credit builds up to the burst, no further
+  EXPECT_EQ(answers_after(200, "d"), 2 * IrcClient::kCtcpBurst + 1);
+  EXPECT_TRUE(c.Connected());
 }
 
 // Names, modes and listings as a server words them, fed without a connection.

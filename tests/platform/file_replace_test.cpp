@@ -140,3 +140,34 @@ TEST(FileReplace, ABodyThatThrowsOrAMissingFolderChangesNothing) {
   EXPECT_NE(error.find("No such file"), std::string::npos) << error;
   EXPECT_THROW(platform::save_whole_file(name_of(dir.file("no/x.dat")), [](TFileStream&) {}), EFCreateError);
 }
+
+// A killed save leaves its temporary behind, unlocked: the next save of that file removes it.
+// A save under way holds a lock on its own (here an open one, which locks as another program's
+// does), and no other name is touched.
+TEST(FileReplace, TheNextSaveRemovesOnlyStaleTemporariesOfThatFile) {
+  support::TempDir dir;
+  const std::string target = dir.file("pic.bmp");
+  support::write_file(target, pattern(100, 1));
+  const std::vector<std::string> stale = {".pic.bmp.0badf00d~", ".pic.bmp.12345678~"};
+  const std::vector<std::string> others = {".pic.bmp.0BADF00D~", ".pic.bmp.badf00d~", ".pic.bmp.0badf00d",
+                                           ".pic.bmp.0badf00dd~", ".pic.bm.0badf00d~", ".other.bmp.0badf00d~",
+                                           "pic.bmp.0badf00d~", "..pic.bmp.0badf00d~"};
+  for (const std::string& n : stale) support::write_file(dir.file(n), pattern(10, 2));
+  for (const std::string& n : others) support::write_file(dir.file(n), pattern(10, 3));
+
+  platform::FileReplacement running(target);
+  ASSERT_TRUE(running.ok());
+  ASSERT_TRUE(running.write("new", 3));
+  ASSERT_TRUE(platform::replace_file(target, std::string_view("second")));
+  std::vector<std::string> expected = others;
+  expected.push_back("pic.bmp");
+  expected.push_back(fs::path(running.temp_path()).filename().string());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names_in(dir.path()), expected);
+
+  // The save that was under way still ends as it should, and leaves nothing either.
+  ASSERT_TRUE(running.commit()) << running.error();
+  EXPECT_EQ(support::read_file(target), (std::vector<std::uint8_t>{'n', 'e', 'w'}));
+  std::erase(expected, fs::path(running.temp_path()).filename().string());
+  EXPECT_EQ(names_in(dir.path()), expected);
+}

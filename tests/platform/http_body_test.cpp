@@ -103,5 +103,9 @@ TEST(HttpHead, EndAndFields) {
     EXPECT_EQ(h.length, c.length) << c.head;
     EXPECT_EQ(h.location, c.location) << c.head;
   }
+  // The reason phrase is shown to the user: only what prints, and not a page of it.
+  EXPECT_EQ(platform::parse_http_head("HTTP/1.1 500 Internal Server Error\r\n\r\n").reason, "Internal Server Error");
+  EXPECT_EQ(platform::parse_http_head("HTTP/1.1 503 Slow\tdown \xff\x80now\r\n\r\n").reason, "Slowdown now");
+  EXPECT_EQ(platform::parse_http_head("HTTP/1.1 500 " + std::string(300, 'r') + "\r\n\r\n").reason, std::string(80, 'r'));
 }
 }  // namespace

@@ -406,7 +406,7 @@ TEST_F(SoundFiles, AFailedSaveLeavesNoFileAndKeepsTheName) {
   answer_file(folder.file("no/such/folder/x.wav"));
   answer_message(&seen);
   Form31->Panel6Click(Form31);
-  EXPECT_EQ(seen, ui::gr_text(825));
+  EXPECT_EQ(seen, ui::gr_text(825) + ": No such file or directory");   // the cause after the text
   EXPECT_EQ(AnsiString(Unit31::curfil), "keep.wav");
   EXPECT_TRUE(Unit31::wasloaded);
   answer_row(2);
@@ -424,7 +424,7 @@ TEST_F(SoundFiles, ASaveThatRunsOutOfRoomKeepsTheOlderFileWhole) {
     int item;
     const char* name;
     AnsiString said;
-  } rows[] = {{0, "old.wav", ui::gr_text(825)}, {2, "old.raw", ui::gr_text(858)},
+  } rows[] = {{0, "old.wav", ui::gr_text(825) + ": File too large"}, {2, "old.raw", ui::gr_text(858)},
               {4, "old.txt", AnsiString(Lg::CurLang == 0 ? "Не удалось записать файл "_a : "Cannot write the file "_a)}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -444,6 +444,15 @@ TEST_F(SoundFiles, ASaveThatRunsOutOfRoomKeepsTheOlderFileWhole) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
   }
   EXPECT_EQ(answers.remaining(), 0);
+  // A disk with no room at all says so: the device that is always full, behind a WAV name.
+  if (!std::filesystem::exists("/dev/full")) return;
+  std::filesystem::create_symlink("/dev/full", folder.file("full.wav"));
+  AnsiString seen;
+  answer_row(0);
+  answer_file(folder.file("full.wav"));
+  answer_message(&seen);
+  Form31->Panel6Click(Form31);
+  EXPECT_EQ(seen, ui::gr_text(825) + ": No space left on device");
 }
 
 TEST_F(SoundFiles, PresetOpenAndSaveShowNothingAndKeepTheSelectionAndName) {

@@ -128,7 +128,7 @@ TEST_F(PackedWav, CancelledEncoderChooserOrAnUncreatableTargetWritesNothingAndKe
   answer_chooser("GSM 6.10", any);
   answer_message(&seen);
   Form31->Panel6Click(Form31);
-  EXPECT_EQ(seen, ui::gr_text(825));
+  EXPECT_EQ(seen, ui::gr_text(825) + ": No such file or directory");
   EXPECT_EQ(AnsiString(Unit31::curfil), "keep.wav");
   EXPECT_EQ(current_bytes(), tone16(100));   // the work file is open and intact
   EXPECT_TRUE(Unit31::wasloaded);

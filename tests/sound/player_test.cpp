@@ -236,7 +236,7 @@ TEST_F(Player, CurrentSoundGoesToTheDesktopOnlyWhenWritten) {
   answer_message(&box);
   Form31->toplayer1Click(Form31);
   EXPECT_EQ(opened.size(), 2u);
-  EXPECT_EQ(box, ui::gr_text(825));
+  EXPECT_EQ(box, ui::gr_text(825) + ": Is a directory");
 }
 
 // A running operation (a program run that plays its sound, a long effect) does not stop the

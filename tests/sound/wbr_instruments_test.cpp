@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <numbers>
 #include <string>
@@ -17,6 +18,7 @@
 #include "sound/wbr/instruments.h"
 #include "sound/wbr/render.h"
 #include "support/program_folder_guard.h"
+#include "support/temp_files.h"
 
 namespace {
 
@@ -341,15 +343,18 @@ TEST(WbrHostile, ExtremeCountsAreRefusedAndExtremeValuesHeld) {
 // Asks to stop at the first pump inside the given line and counts the pumps there.
 class StopHost : public wbr::LinesHost {
 public:
-  StopHost(Lines lines, int stop_line) : LinesHost(std::move(lines)), m_stop_line(stop_line) { poll_ms = 0; }
+  StopHost(Lines lines, int stop_line, int stop_after = 1)
+      : LinesHost(std::move(lines)), m_stop_line(stop_line), m_stop_after(stop_after) {
+    poll_ms = 0;
+  }
   void line_starting(int index) override { m_line = index; }
   void pump() override {
     if (m_line == m_stop_line) ++pumps;
   }
-  bool stop_requested() override { return pumps > 0; }
+  bool stop_requested() override { return pumps >= m_stop_after; }
   int pumps = 0;
 private:
-  int m_stop_line, m_line = -1;
+  int m_stop_line, m_stop_after, m_line = -1;
 };
 
 TEST(WbrHostile, EscapeStopsInsideNotesAndLoaders) {
@@ -372,8 +377,38 @@ TEST(WbrHostile, EscapeStopsInsideNotesAndLoaders) {
     const wbr::RunResult result = wbr::run_program(host, sound, state);
     EXPECT_TRUE(result.failed);
     EXPECT_EQ(result.line, r.line);
-    EXPECT_EQ(result.reason, "stopped by the user");
+    EXPECT_EQ(result.reason, (wbr::Reason{wbr::Why::Stopped, {}}));
     EXPECT_EQ(host.pumps, 1);   // the line ended at the first chance
+  }
+}
+
+// Escape during a long N (a 3000-second sound, half a gigabyte) ends the line after the block
+// under way, in memory and in the work file alike: two blocks written, not the rest, and the
+// old sound stays as it was.
+TEST(WbrHostile, EscapeStopsALongNewSoundAfterTheBlockUnderWay) {
+  support::TempDir dir;
+  const std::string work = dir.file("wavedata.tmp");
+  for (bool files : {false, true}) {
+    SCOPED_TRACE(files ? "work file" : "memory");
+    support::write_file(work, std::vector<std::uint8_t>(100, 7));
+    std::unique_ptr<wbr::SoundTarget> sound;
+    if (files) sound = std::make_unique<wbr::FileSound>(AnsiString::FromUtf8(work), AnsiString::FromUtf8(dir.file("wavedata.new")));
+    else sound = std::make_unique<wbr::MemorySound>();
+    StopHost host({"N 44100,16,2,3000S"}, 0, 3);   // the pump before N, then one after each block
+    wbr::RunState state;
+    const wbr::RunResult result = wbr::run_program(host, *sound, state);
+    EXPECT_TRUE(result.failed);
+    EXPECT_EQ(result.reason, (wbr::Reason{wbr::Why::Stopped, {}}));
+    EXPECT_EQ(host.pumps, 3);
+    if (files) {
+      sound.reset();
+      EXPECT_EQ(support::read_file(std::filesystem::path(work)), std::vector<std::uint8_t>(100, 7));
+      EXPECT_FALSE(std::filesystem::exists(dir.file("wavedata.new")));
+    } else {
+      const auto& memory = static_cast<wbr::MemorySound&>(*sound);
+      EXPECT_EQ(const_cast<wbr::MemorySound&>(memory).memory().GetSize(), 0);
+      EXPECT_FALSE(memory.changed());   // nothing to write back
+    }
   }
 }
 

@@ -5,12 +5,16 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <set>
 
 #include "canvas/form1.h"
 #include "platform/image.h"
 #include "platform/menus.h"
 #include "platform/sysutils.h"
+#include "sound/wbr/interpreter.h"
 #include "sound_fixture.h"
+#include "ui/lg.h"
+#include "ui/own_texts.h"
 
 namespace {
 
@@ -93,7 +97,7 @@ TEST_F(WbrWindow, AnErrorKeepsEarlierLinesAndOneUndoGoesBack) {
   make_sound(Bytes{1, 2, 3}, 1, 8, 11025);
   AnsiString box;
   run("N 8000,8,1,10\r\n// 2\r\nSS 2\r\n\r\nBeat:\r\nSO 5,0\r\nNOPE 1\r\nN 8000,8,1,20", &box);
-  EXPECT_EQ(box, "Error at line 7");
+  EXPECT_EQ(box.str(), "Error at line 7: unknown command");
   EXPECT_EQ(current_bytes(), Bytes(10, 0x80));   // line 1 stays, line 8 never ran
   const TPoint caret = Form31->RichEdit1->CaretPos();
   EXPECT_EQ(caret.y, 6);
@@ -106,6 +110,21 @@ TEST_F(WbrWindow, AnErrorKeepsEarlierLinesAndOneUndoGoesBack) {
   EXPECT_EQ(Unit31::discrfreq, 11025);
 }
 
+// Every reason a line can fail for has its words in both languages, each its own.
+TEST(WbrReasons, EachHasItsOwnTextInBothLanguages) {
+  const int saved = Lg::CurLang;
+  for (int lang : {0, 1}) {
+    Lg::CurLang = lang;
+    std::set<std::string> seen;
+    for (int w = int(wbr::Why::Stopped); w < int(wbr::Why::Count); ++w) {
+      const AnsiString text = ui::own_text(ui::OwnText(int(ui::OwnText::WbrReasons) + w - 1), "x");
+      EXPECT_FALSE(text.IsEmpty()) << w;
+      EXPECT_TRUE(seen.insert(text.str()).second) << w << " " << text.ToUtf8();
+    }
+  }
+  Lg::CurLang = saved;
+}
+
 TEST_F(WbrWindow, RunawayAndStoppedProgramsEndAsErrorsWhileTheWindowAnswers) {
   make_sound(Bytes(4, 0x80), 1, 8, 11025);
   bool answered = false;
@@ -113,8 +132,12 @@ TEST_F(WbrWindow, RunawayAndStoppedProgramsEndAsErrorsWhileTheWindowAnswers) {
   AnsiString box;
   run("AA:\r\nCALL AA", &box);
   EXPECT_TRUE(answered);   // messages ran during the run
-  EXPECT_EQ(box, "Error at line 2");
+  EXPECT_EQ(box.str(), "Error at line 2: CALL nested too deep");   // the reason after the line
   EXPECT_FALSE(Form31->ProgramRunning());
+  Lg::CurLang = Lg2::CurLang = 0;
+  run("N 8000,16,1,1X", &box);
+  EXPECT_EQ(box.ToUtf8(), "Ошибка выполнения программы в строке 1: неверное число: 1X");
+  Lg::CurLang = Lg2::CurLang = 1;
 
   // Escape while a run goes ends it as an error of its current line.
   QTimer::singleShot(0, [] {
@@ -124,7 +147,7 @@ TEST_F(WbrWindow, RunawayAndStoppedProgramsEndAsErrorsWhileTheWindowAnswers) {
   box = "";
   Form31->ModalResult = mrNone;
   run("// one\r\n// two\r\nAA:\r\nCALL AA", &box);
-  EXPECT_EQ(box, "Error at line 1");   // a comment cannot fail: the stop did
+  EXPECT_EQ(box.str(), "Error at line 1: stopped by the user");   // a comment cannot fail
   EXPECT_EQ(Form31->ModalResult, 0);   // Escape stopped the program, not the window
 }
 
@@ -216,7 +239,7 @@ TEST_F(WbrWindow, InstrumentsLiveForOneRunAndPackedWavIsRefused) {
   const std::string program = "LW 1,\"" + adpcm + "\"";   // upper-cased by the run, found all the same
   run(program.c_str(), &line_box);
   EXPECT_EQ(packed_box.SubString(1, 30), "This WAV file is packed by som");
-  EXPECT_EQ(line_box, "Error at line 1");
+  EXPECT_EQ(line_box.str(), "Error at line 1: the file is not a PCM WAV");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ namespace support {
 struct FakeDownloadScript {
   bool opened = true;
   int status = 200;
+  platform::DownloadFailure failure;              // what failure() gives
   std::int64_t length = -1;
   std::vector<std::int64_t> blocks;              // bytes per read (of 'x'), -1 a failed read; then 0
   std::function<void(int read_index)> before_read;   // may be empty
@@ -38,6 +39,7 @@ private:
     bool opened() const override { return m_s->opened; }
     int status() const override { return m_s->status; }
     std::int64_t length() const override { return m_s->length; }
+    platform::DownloadFailure failure() const override { return m_s->failure; }
     std::int64_t read(char* buffer, std::int64_t size, const std::function<bool()>& stop) override {
       const int i = m_s->reads++;
       if (m_s->before_read) m_s->before_read(i);

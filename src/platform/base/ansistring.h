@@ -86,8 +86,12 @@ AnsiString Trim(const AnsiString& s);
 class Exception {
 public:
   explicit Exception(AnsiString msg) : Message(std::move(msg)) {}
+  // reason: the system's words for the cause, kept apart so a window can put them after its
+  // own text.
+  Exception(AnsiString msg, std::string reason) : Message(std::move(msg)), Reason(std::move(reason)) {}
   virtual ~Exception() = default;
   AnsiString Message;
+  std::string Reason;   // UTF-8 ("No space left on device"); empty when not known
 };
 class EConvertError : public Exception { public: using Exception::Exception; };
 class EDivByZero : public Exception { public: using Exception::Exception; };

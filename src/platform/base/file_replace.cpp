@@ -1,7 +1,9 @@
 // Whole-file saves through a temporary beside the target, renamed over it when complete.
 #include "platform/base/file_replace.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <random>
 
 namespace platform {
@@ -37,14 +40,66 @@ std::string folder_of(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+std::string leaf_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 // A hidden name in the target's folder, so folder listings by extension pass it by.
 std::string temp_name_for(const std::string& target, std::uint32_t salt) {
   const std::size_t slash = target.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
   char suffix[16];
   std::snprintf(suffix, sizeof suffix, ".%08x~", salt);
-  return folder + "." + name + suffix;
+  return folder + "." + leaf_of(target) + suffix;
+}
+
+// Whether entry is a name temp_name_for gives for the file named leaf.
+bool is_temp_name_of(std::string_view entry, std::string_view leaf) {
+  if (entry.size() != leaf.size() + 11 || entry[0] != '.' || entry.substr(1, leaf.size()) != leaf) return false;
+  const std::string_view tail = entry.substr(leaf.size() + 1);   // ".xxxxxxxx~"
+  if (tail[0] != '.' || tail[9] != '~') return false;
+  for (std::size_t i = 1; i < 9; ++i)
+    if (!((tail[i] >= '0' && tail[i] <= '9') || (tail[i] >= 'a' && tail[i] <= 'f'))) return false;
+  return true;
+}
+
+bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Where the file system keeps no locks, a temporary nobody touched for this long is stale.
+constexpr std::time_t kStaleSeconds = 3600;
+
+// Temporaries of earlier saves of target that never ended (the program was killed, the power
+// went). A writer holds a lock on its temporary while it lives, so an unlocked one is stale and
+// goes; a locked one belongs to a save under way (another program's, perhaps) and stays.
+void remove_stale_temporaries(const std::string& target) {
+  const std::string folder = folder_of(target);
+  const std::string leaf = leaf_of(target);
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  while (const dirent* e = ::readdir(dir)) {
+    if (!is_temp_name_of(e->d_name, leaf)) continue;
+    const std::string path = folder + "/" + e->d_name;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {}, now {};
+    bool stale = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+    if (stale && ::flock(fd, LOCK_EX | LOCK_NB) != 0)
+      stale = errno != EWOULDBLOCK && std::time(nullptr) - st.st_mtime > kStaleSeconds;
+    // Only the file that was looked at, should the name have been taken again meanwhile.
+    if (stale && ::lstat(path.c_str(), &now) == 0 && same_file(st, now)) ::unlink(path.c_str());
+    ::close(fd);
+  }
+  ::closedir(dir);
+}
+
+// Locks a temporary just made as fd under path. False when a cleaner of another save took it
+// in between (it is gone or going): the caller makes another. A file system without locks
+// leaves it unlocked.
+bool lock_fresh_temporary(int fd, const std::string& path) {
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return errno != EWOULDBLOCK;
+  struct stat mine {}, named {};
+  return ::fstat(fd, &mine) == 0 && ::lstat(path.c_str(), &named) == 0 && same_file(mine, named);
 }
 
 }  // namespace
@@ -58,22 +113,29 @@ FileReplacement::FileReplacement(const std::string& target_utf8) : m_target(reso
     m_direct = true;
     m_temp = m_target;
     m_fd = ::open(m_target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (m_fd < 0) fail("open");
+    if (m_fd < 0) fail();
     return;
   }
   const bool had_old = exists;
+  remove_stale_temporaries(m_target);
   std::random_device seed;
   std::mt19937 gen(seed() ^ std::uint32_t(::getpid()));
   for (int tries = 0; tries < 16 && m_fd < 0; ++tries) {
     m_temp = temp_name_for(m_target, gen());
     m_fd = ::open(m_temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (m_fd < 0 && errno != EEXIST) break;
+    if (m_fd >= 0 && !lock_fresh_temporary(m_fd, m_temp)) {
+      ::close(m_fd);
+      m_fd = -1;
+    }
   }
   if (m_fd < 0) {
-    fail("create");
+    fail();
     m_temp.clear();
     return;
   }
+  // The lock lives on the open file, so it lasts until the rename, after m_fd is closed.
+  m_lock = ::dup(m_fd);
   // The new file keeps the old one's permissions.
   if (had_old) (void)::fchmod(m_fd, old.st_mode & 07777);
 }
@@ -81,10 +143,11 @@ FileReplacement::FileReplacement(const std::string& target_utf8) : m_target(reso
 FileReplacement::~FileReplacement() {
   if (m_fd >= 0) ::close(m_fd);
   if (!m_committed && !m_direct && !m_temp.empty()) ::unlink(m_temp.c_str());
+  if (m_lock >= 0) ::close(m_lock);
 }
 
-void FileReplacement::fail(const char* step) {
-  if (m_error.empty()) m_error = std::string(step) + ": " + std::strerror(errno);
+void FileReplacement::fail() {
+  if (m_error.empty()) m_error = std::strerror(errno);
 }
 
 bool FileReplacement::write(const void* data, std::size_t size) {
@@ -94,7 +157,7 @@ bool FileReplacement::write(const void* data, std::size_t size) {
     const ssize_t r = ::write(m_fd, p, size);
     if (r < 0) {
       if (errno == EINTR) continue;
-      fail("write");
+      fail();
       return false;
     }
     p += r;
@@ -107,20 +170,22 @@ bool FileReplacement::commit() {
   if (m_fd < 0 || m_committed) return false;
   bool ok = m_error.empty();
   // Devices and pipes need no sync (many refuse it).
-  if (ok && !m_direct && ::fsync(m_fd) != 0) fail("sync"), ok = false;
-  if (::close(m_fd) != 0 && ok) fail("close"), ok = false;
+  if (ok && !m_direct && ::fsync(m_fd) != 0) fail(), ok = false;
+  if (::close(m_fd) != 0 && ok) fail(), ok = false;
   m_fd = -1;
   if (m_direct) {
     m_committed = ok;
     return ok;
   }
-  if (ok && ::rename(m_temp.c_str(), m_target.c_str()) != 0) fail("rename"), ok = false;
+  if (ok && ::rename(m_temp.c_str(), m_target.c_str()) != 0) fail(), ok = false;
   if (!ok) {
     ::unlink(m_temp.c_str());
     m_temp.clear();
     return false;
   }
   m_committed = true;
+  ::close(m_lock);
+  m_lock = -1;
   // The new name on disk too; a folder that cannot be synced does not undo the save.
   const int dir = ::open(folder_of(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {

@@ -1,6 +1,8 @@
 // Whole-file saves that never leave a damaged file: the new bytes go to a temporary file in the
 // target's folder, reach the disk (fsync) and only then take the target's name (rename). A
-// failure at any step removes the temporary and leaves the old file as it was.
+// failure at any step removes the temporary and leaves the old file as it was. A save that was
+// killed leaves its temporary: the next save of the same file removes it (the temporary is
+// locked while its save runs, so one of another program's save under way stays).
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -37,12 +39,13 @@ public:
   const std::string& error() const { return m_error; }
 
 private:
-  void fail(const char* step);
+  void fail();   // keeps the system's words for errno, unless a failure came earlier
 
   std::string m_target;
   std::string m_temp;
   std::string m_error;
   int m_fd = -1;
+  int m_lock = -1;   // the temporary's lock, held until the rename
   bool m_committed = false;
   bool m_direct = false;   // the target is no regular file: written in place
 };

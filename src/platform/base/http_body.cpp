@@ -69,6 +69,9 @@ HttpHead parse_http_head(std::string_view head) {
     if (status_line[i] < '0' || status_line[i] > '9') return h;
   h.status = (status_line[9] - '0') * 100 + (status_line[10] - '0') * 10 + (status_line[11] - '0');
   if (h.status < 100) return h;
+  // Shown to the user: only what prints, and not a page of it.
+  for (std::size_t i = 13; i < status_line.size() && h.reason.size() < 80; ++i)
+    if (status_line[i] >= 0x20 && status_line[i] < 0x7f) h.reason += status_line[i];
 
   bool any_coding = false;
   for (std::size_t from = at + 1; from < head.size();) {

@@ -17,6 +17,7 @@ std::size_t http_head_end(std::string_view bytes);
 struct HttpHead {
   bool ok = false;            // the status line and every header could be read
   int status = 0;
+  std::string reason;         // the status line's reason phrase: printable ASCII, at most 80
   bool chunked = false;       // the body comes in chunks (the last transfer coding)
   std::int64_t length = -1;   // Content-Length; -1 when none (or when chunked)
   std::string location;       // the Location header, as sent

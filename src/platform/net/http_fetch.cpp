@@ -40,6 +40,12 @@ QNetworkRequest make_request(const QUrl& address, const std::string& user_agent)
   return request;
 }
 
+using Failure = DownloadFailure::Kind;
+
+DownloadFailure failure_of(Failure kind, int status = 0, std::string text = {}) {
+  return DownloadFailure{kind, status, std::move(text)};
+}
+
 void wait_for_events() { QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50); }
 
 int& stall_limit_ms() {
@@ -66,6 +72,13 @@ public:
     const bool failed = m_reply->isFinished() && m_reply->error() != QNetworkReply::NoError && m_reply->bytesAvailable() == 0;
     const bool bad_status = m_status != 0 && (m_status < 200 || m_status > 299);
     m_opened = (head || m_reply->bytesAvailable() > 0 || m_reply->isFinished()) && !failed && !bad_status;
+    if (bad_status)
+      m_failure = failure_of(Failure::Status, m_status,
+                             m_reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().toStdString());
+    else if (m_timed_out)
+      m_failure = failure_of(Failure::NoAnswer);
+    else if (failed)
+      m_failure = failure_of(Failure::Network, 0, m_reply->errorString().toStdString());
     if (!m_opened) return;
     const QVariant announced = m_reply->header(QNetworkRequest::ContentLengthHeader);
     if (announced.isValid()) m_length = announced.toLongLong();
@@ -76,6 +89,7 @@ public:
   bool opened() const override { return m_opened; }
   int status() const override { return m_status; }
   std::int64_t length() const override { return m_length; }
+  DownloadFailure failure() const override { return m_failure; }
   std::int64_t read(char* buffer, std::int64_t size, const std::function<bool()>& stop) override {
     if (!m_opened) return -1;
     while (m_reply->bytesAvailable() == 0 && !m_reply->isFinished() && !stop() && !stalled()) wait_for_events();
@@ -85,10 +99,10 @@ public:
       m_quiet_since.start();
       return got;
     }
-    if (m_timed_out) return -1;
+    if (m_timed_out) return fail(failure_of(Failure::NoAnswer));
     if (!m_reply->isFinished()) return 0;   // stopped
-    if (m_reply->error() != QNetworkReply::NoError) return -1;
-    if (m_length >= 0 && m_received < m_length) return -1;   // the body ended early
+    if (m_reply->error() != QNetworkReply::NoError) return fail(failure_of(Failure::Network, 0, m_reply->errorString().toStdString()));
+    if (m_length >= 0 && m_received < m_length) return fail(failure_of(Failure::Cut));   // the body ended early
     return 0;
   }
 
@@ -101,10 +115,16 @@ private:
     return true;
   }
 
+  std::int64_t fail(DownloadFailure f) {
+    m_failure = std::move(f);
+    return -1;
+  }
+
   QNetworkAccessManager m_manager;
   QElapsedTimer m_quiet_since;   // since the request went out or the last bytes came
   int m_stall_limit = kDownloadStallMs;
   bool m_timed_out = false;
+  DownloadFailure m_failure;
   std::unique_ptr<QNetworkReply> m_reply;
   bool m_opened = false;
   int m_status = 0;
@@ -126,7 +146,12 @@ public:
       if (!request(address, user_agent, stop)) return;
       const int s = m_head.status;
       const bool redirect = s == 301 || s == 302 || s == 303 || s == 307 || s == 308;
-      if (!redirect || m_head.location.empty() || hop == kMaxRedirects) break;
+      if (redirect && !m_head.location.empty() && hop == kMaxRedirects) {
+        m_status = s;
+        m_failure = failure_of(Failure::TooManyRedirects);
+        return;
+      }
+      if (!redirect || m_head.location.empty()) break;
       const QUrl next = address.resolved(QUrl::fromEncoded(QByteArray::fromStdString(m_head.location)));
       const bool less_safe = address.scheme() == QLatin1String("https") && next.scheme() != QLatin1String("https");
       if (!next.isValid() || !is_web(next) || less_safe) break;
@@ -134,7 +159,10 @@ public:
     }
     m_status = m_head.status;
     m_opened = m_status >= 200 && m_status <= 299;
-    if (!m_opened) return;
+    if (!m_opened) {
+      m_failure = failure_of(Failure::Status, m_status, m_head.reason);
+      return;
+    }
     if (!m_head.chunked) m_length = m_status == 204 ? 0 : m_head.length;
     m_finished = m_length == 0;
     absorb(std::exchange(m_raw, {}));
@@ -142,6 +170,7 @@ public:
   bool opened() const override { return m_opened; }
   int status() const override { return m_status; }
   std::int64_t length() const override { return m_length; }
+  DownloadFailure failure() const override { return m_failure; }
 
   std::int64_t read(char* buffer, std::int64_t size, const std::function<bool()>& stop) override {
     if (!m_opened || m_failed) return -1;
@@ -158,6 +187,7 @@ public:
         return 0;
       } else if (stalled()) {
         m_failed = true;
+        m_failure = failure_of(Failure::NoAnswer);
       } else {
         wait_for_events();
       }
@@ -170,10 +200,24 @@ public:
   }
 
 private:
-  static constexpr int kMaxRedirects = 20;
   static constexpr qint64 kSocketBlock = 65536;
 
   bool stalled() const { return m_quiet_since.elapsed() >= m_stall_limit; }
+
+  // Why the connection is gone: closed by the server (before the data ended), or an error.
+  DownloadFailure lost() const {
+    const QAbstractSocket::SocketError e = m_socket->error();
+    if (e == QAbstractSocket::RemoteHostClosedError || e == QAbstractSocket::UnknownSocketError)
+      return failure_of(Failure::Cut);
+    return failure_of(Failure::Network, 0, m_socket->errorString().toStdString());
+  }
+
+  // The reason a request step ended early; false, for the caller to return. A stop is none.
+  bool request_failed(const std::function<bool()>& stop) {
+    if (m_socket->state() == QAbstractSocket::UnconnectedState) m_failure = lost();
+    else if (!stop() && stalled()) m_failure = failure_of(Failure::NoAnswer);
+    return false;
+  }
 
   // Connects, sends the request and reads the final answer's head; false when any step fails.
   bool request(const QUrl& address, const std::string& user_agent, const std::function<bool()>& stop) {
@@ -200,26 +244,32 @@ private:
                  : m_socket->state() == QAbstractSocket::ConnectedState;
     };
     while (!ready()) {
-      if (m_socket->state() == QAbstractSocket::UnconnectedState || stop() || stalled()) return false;
+      if (m_socket->state() == QAbstractSocket::UnconnectedState || stop() || stalled()) return request_failed(stop);
       wait_for_events();
     }
     m_socket->write(request_text(address, user_agent, via_proxy ? &proxy : nullptr));
     for (;;) {   // interim answers (100 Continue and the like) come before the final one
       std::size_t end = 0;
       while ((end = http_head_end(m_raw)) == 0) {
-        if (m_raw.size() > kHttpHeadLimit) return false;
+        if (m_raw.size() > kHttpHeadLimit) {
+          m_failure = failure_of(Failure::Malformed);
+          return false;
+        }
         const QByteArray got = m_socket->read(kSocketBlock);
         if (!got.isEmpty()) {
           m_quiet_since.start();
           m_raw.append(got.constData(), std::size_t(got.size()));
           continue;
         }
-        if (m_socket->state() == QAbstractSocket::UnconnectedState || stop() || stalled()) return false;
+        if (m_socket->state() == QAbstractSocket::UnconnectedState || stop() || stalled()) return request_failed(stop);
         wait_for_events();
       }
       m_head = parse_http_head(std::string_view(m_raw).substr(0, end));
       m_raw.erase(0, end);
-      if (!m_head.ok) return false;
+      if (!m_head.ok) {
+        m_failure = failure_of(Failure::Malformed);
+        return false;
+      }
       if (m_head.status >= 200) return true;
     }
   }
@@ -249,6 +299,7 @@ private:
       const ChunkedDecoder::State state = m_decoder.feed(raw, m_out);
       m_failed = state == ChunkedDecoder::State::Broken;
       m_finished = state == ChunkedDecoder::State::Done;
+      if (m_failed) m_failure = failure_of(Failure::Malformed);
     } else if (m_length >= 0) {
       const std::size_t n = std::size_t(std::min<std::int64_t>(m_length - m_received, std::int64_t(raw.size())));
       m_out.append(raw.substr(0, n));
@@ -262,16 +313,20 @@ private:
   // The connection is gone with everything it sent read: complete only when the body's own
   // framing says so (or it has none and the server closed it as it should).
   void closed() {
-    const QAbstractSocket::SocketError e = m_socket->error();
-    const bool clean = e == QAbstractSocket::RemoteHostClosedError || e == QAbstractSocket::UnknownSocketError;
-    if (m_head.chunked || m_length >= 0 || !clean) m_failed = true;
-    else m_finished = true;
+    const DownloadFailure why = lost();
+    if (m_head.chunked || m_length >= 0 || why.kind != Failure::Cut) {
+      m_failed = true;
+      m_failure = why;
+    } else {
+      m_finished = true;
+    }
   }
 
   std::unique_ptr<QTcpSocket> m_socket;
   QElapsedTimer m_quiet_since;   // since the request went out or the last bytes came
   int m_stall_limit = kDownloadStallMs;
   HttpHead m_head;
+  DownloadFailure m_failure;
   ChunkedDecoder m_decoder;
   std::string m_raw;             // bytes after the head, before the body is known
   std::string m_out;             // decoded body bytes not yet read, from m_out_at

@@ -22,6 +22,24 @@ std::string http_get_head(const std::string& url, std::size_t limit, const std::
 // kDownloadStallMs (no head, or no further bytes) fails the download: open() gives one that is
 // not opened, read() -1.
 inline constexpr int kDownloadStallMs = 60000;
+
+// Why a download gave no file (or stopped early), for the user to act on.
+struct DownloadFailure {
+  enum class Kind {
+    None,
+    Network,            // text: the system's words (a refused connection, an unknown host, TLS)
+    Status,             // status and text: the server's answer and its reason phrase
+    TooManyRedirects,   // more than kMaxRedirects in a row
+    NoAnswer,           // nothing came for the stall limit
+    Cut,                // the connection ended before the data did
+    Malformed,          // the answer's head or its chunks are not HTTP
+  };
+  Kind kind = Kind::None;
+  int status = 0;
+  std::string text;
+};
+inline constexpr int kMaxRedirects = 20;
+
 class HttpDownload {
 public:
   virtual ~HttpDownload() = default;
@@ -29,6 +47,8 @@ public:
   virtual bool opened() const = 0;
   virtual int status() const = 0;            // the HTTP status; 0 when there was none
   virtual std::int64_t length() const = 0;   // the announced length; -1 when none
+  // Why it did not open, or why a read gave -1; kind None otherwise (also when stopped).
+  virtual DownloadFailure failure() const = 0;
   // Up to size bytes; 0 at the end of the data or once stop() holds; -1 when reading failed
   // (the connection broke, the body ended before its announced length or its last chunk, or
   // its chunks were framed wrongly).

@@ -39,6 +39,11 @@ bool ask_open(TOpenDialog* d, const char* filter, const char* title, AnsiString&
 
 void stop(int text, int caption) { Unit1::MsgBoxStop(ui::gr_text(text), ui::gr_text(caption)); }
 
+// A failed save with its cause after the text, in the system's words (a full disk, say).
+void stop_saving(const std::string& why) {
+  Unit1::MsgBoxStop(ui::gr_text(825) + (why.empty() ? AnsiString() : ": " + AnsiString::FromUtf8(why)), ui::gr_text(826));
+}
+
 // Damaged headers are named for what is wrong, not sent to the packed-file item.
 void damaged(const std::string& ru, const std::string& en) {
   Unit1::MsgBoxStop(Lg::CurLang == 0 ? AnsiString::FromUtf8(ru.c_str()) : AnsiString(en), ui::gr_text(800));
@@ -316,13 +321,15 @@ void TForm31::save_wav(int item) {
     const AnsiString ins = name.SubString(1, name.Length() - 4) + ".ins";
     const std::int64_t a = Unit31::selstart, b = Unit31::selfinish;
     const std::string text = sound::write_ins(ExtractFileName(name).str(), Unit31::wassel, a, b);
-    if (!platform::replace_file(ins.ToUtf8(), std::string_view(text))) {
-      stop(825, 826);
+    std::string why;
+    if (!platform::replace_file(ins.ToUtf8(), std::string_view(text), &why)) {
+      stop_saving(why);
       return;
     }
   }
   sound::close_work_stream();
   bool ok = true;
+  std::string why;
   try {
     TFileStream in(sound::work_path("wavedata.tmp"), fmOpenRead);
     // Mended: the old file was emptied first, so a failed save lost it; now it is replaced only
@@ -334,12 +341,13 @@ void TForm31::save_wav(int item) {
       sound::ProgressStrip strip;
       if (sound::copy_blocks(in, out, size, &strip) != size) throw EWriteError("Stream write error");
     });
-  } catch (const Exception&) {
+  } catch (const Exception& e) {
     ok = false;
+    why = e.Reason;
   }
   if (!ok) {
     sound::open_work_stream();
-    stop(825, 826);
+    stop_saving(why);
     return;
   }
   if (!Unit31::presav) Unit31::curfil = name;
@@ -533,6 +541,7 @@ void TForm31::save_packed() {
   }
   sound::close_work_stream();
   bool written = false;
+  std::string why;
   {
     sound::ProgressStrip strip;
     try {
@@ -561,14 +570,15 @@ void TForm31::save_packed() {
         out.WriteBuffer(h.bytes.data(), int(h.bytes.size()));
       });
       written = true;
-    } catch (const Exception&) {
+    } catch (const Exception& e) {
       written = false;
+      why = e.Reason;
     }
   }
   if (!written) {
-    // Mended: no half-written file stays behind, and the failure is said.
+    // Mended: no half-written file stays behind, and the failure is said with its cause.
     sound::open_work_stream();
-    stop(825, 826);
+    stop_saving(why);
     return;
   }
   // Mended: the name becomes the sound's only once its file was written.

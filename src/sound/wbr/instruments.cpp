@@ -112,9 +112,9 @@ int wave_value(Wave w, std::int64_t i, std::int64_t frames, int full_scale, doub
 namespace {
 
 struct LineError {
-  std::string reason;
+  Reason reason;
 };
-[[noreturn]] void fail(std::string reason) { throw LineError{std::move(reason)}; }
+[[noreturn]] void fail(Why why, std::string arg = {}) { throw LineError{{why, std::move(arg)}}; }
 
 bool supported(int rate, int bits, int chans) { return rate >= 1 && (bits == 8 || bits == 16) && (chans == 1 || chans == 2); }
 
@@ -127,7 +127,7 @@ struct Numbered {
 Numbered numbered(const std::string& args) {
   Numbered out;
   const std::size_t comma = args.find(',');
-  if (!parse_int(args.substr(0, comma), out.n)) fail("bad instrument number");
+  if (!parse_int(args.substr(0, comma), out.n)) fail(Why::BadNumber, args.substr(0, comma));
   if (comma != std::string::npos) {
     out.rest = args.substr(comma + 1);
     out.has_comma = true;
@@ -136,13 +136,13 @@ Numbered numbered(const std::string& args) {
 }
 
 musins& grow(RunState& st, std::int32_t n) {
-  if (n > kMaxInstruments) fail("instrument number above " + std::to_string(kMaxInstruments));
+  if (n > kMaxInstruments) fail(Why::InstrumentRange, std::to_string(kMaxInstruments));
   if (st.insts.size() < std::size_t(n)) st.insts.resize(std::size_t(n));
   return st.insts[std::size_t(n - 1)];
 }
 
 void stop_if_asked(Host& host) {
-  if (host.stop_requested()) fail("stopped by the user");
+  if (host.stop_requested()) fail(Why::Stopped);
 }
 
 // Progress of a loop: the host's strip and message pump when the twentieth part changes; Escape
@@ -154,7 +154,7 @@ void twentieth(Host& host, std::int64_t done, std::int64_t total) {
     host.pump();
     stop_if_asked(host);
   } else if (host.poll()) {
-    fail("stopped by the user");
+    fail(Why::Stopped);
   }
 }
 
@@ -181,13 +181,13 @@ void load_pcm_stream(TStream& in, RunState& st, Host& host, int slot) {
       size, lay);
   switch (status) {
     case sound::WavStatus::Ok: break;
-    case sound::WavStatus::NoRiff: host.stop_box(801, 800); fail("no RIFF header");
-    case sound::WavStatus::NoWave: host.stop_box(802, 800); fail("no WAVE type");
+    case sound::WavStatus::NoRiff: host.stop_box(801, 800); fail(Why::NotPcmWav);
+    case sound::WavStatus::NoWave: host.stop_box(802, 800); fail(Why::NotPcmWav);
     case sound::WavStatus::FloatData:
-    case sound::WavStatus::Packed: host.stop_box(847, 800); fail("packed WAV");
-    case sound::WavStatus::BadFormat: fail("WAV format outside 8/16 bits, 1/2 channels, rate 1 or more");
-    case sound::WavStatus::Truncated: fail("the WAV file ends before its data");
-    case sound::WavStatus::BadDataSize: fail("the WAV file's data size is damaged");
+    case sound::WavStatus::Packed: host.stop_box(847, 800); fail(Why::NotPcmWav);
+    case sound::WavStatus::BadFormat: fail(Why::BadFormat);
+    case sound::WavStatus::Truncated:
+    case sound::WavStatus::BadDataSize: fail(Why::DamagedWav);
   }
   if (lay.has_fmt) {
     m.numchan = lay.fmt.channels;
@@ -195,7 +195,7 @@ void load_pcm_stream(TStream& in, RunState& st, Host& host, int slot) {
     m.discrfreq = lay.fmt.rate;
   }
   if (!lay.has_data) return;   // a chunk of size 0 before "data": nothing loaded
-  if (!lay.has_fmt) fail("the WAV file has no format before its data");
+  if (!lay.has_fmt) fail(Why::DamagedWav);
   const std::int64_t frame_bytes = std::int64_t(m.numchan) * (m.bitspersample / 8);
   const std::int64_t length = std::int64_t(std::min<std::uint64_t>(lay.data_size, 0x7FFFFFFF));
   host.progress(0);
@@ -225,8 +225,8 @@ void load_pcm(RunState& st, Host& host, int slot, const AnsiString& path) {
   std::unique_ptr<TFileStream> in;
   try {
     in = std::make_unique<TFileStream>(existing(path), fmOpenRead);
-  } catch (const Exception&) {
-    fail("cannot open " + path.str());
+  } catch (const Exception& e) {
+    fail(Why::CannotOpen, path.str() + (e.Reason.empty() ? "" : ": " + AnsiString::FromUtf8(e.Reason).str()));
   }
   load_pcm_stream(*in, st, host, slot);
 }
@@ -235,27 +235,27 @@ void load_ins(RunState& st, Host& host, const std::string& args) {
   const Numbered a = numbered(args);
   if (a.n < 1) {
     host.warn(846, 828);
-    fail("instrument number below 1");
+    fail(Why::InstrumentRange, std::to_string(kMaxInstruments));
   }
   const AnsiString ins = existing(AnsiString(st.program_folder) + AnsiString(file_name(a.rest)));
   grow(st, a.n);
   std::string text;
   try {
     TFileStream f(ins, fmOpenRead);
-    if (f.GetSize() > (1 << 20)) fail("the INS file is too large");
+    if (f.GetSize() > (1 << 20)) fail(Why::BadIns);
     text.resize(std::size_t(f.GetSize()));
     if (!text.empty()) f.ReadBuffer(text.data(), int(text.size()));
-  } catch (const Exception&) {
-    fail("cannot read " + ins.str());
+  } catch (const Exception& e) {
+    fail(Why::CannotOpen, ins.str() + (e.Reason.empty() ? "" : ": " + AnsiString::FromUtf8(e.Reason).str()));
   }
   const sound::InsFile parsed = sound::parse_ins(text);
-  if (!parsed.ok) fail("bad INS file");
+  if (!parsed.ok) fail(Why::BadIns);
   musins& m = st.insts[std::size_t(a.n - 1)];
   reset_slot(m);
   load_pcm(st, host, a.n - 1, ExtractFilePath(ins) + AnsiString(trim(parsed.wav)));
   // The slot's loop is 32-bit: a loop line beyond that is a bad INS file, not a wrapped number.
   const auto fits = [](std::int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; };
-  if (!fits(parsed.first) || !fits(parsed.last)) fail("the INS loop lies outside any sound");
+  if (!fits(parsed.first) || !fits(parsed.last)) fail(Why::BadIns);
   if (parsed.first == -1 || parsed.last == -1) {
     m.loopstart = m.loopend = m.mlength - 1;
   } else {
@@ -268,7 +268,7 @@ void load_wav(RunState& st, Host& host, const std::string& args) {
   const Numbered a = numbered(args);
   if (a.n < 1) {
     host.warn(846, 828);
-    fail("instrument number below 1");
+    fail(Why::InstrumentRange, std::to_string(kMaxInstruments));
   }
   AnsiString name(file_name(a.rest));
   if (name.Pos("/") == 0) name = AnsiString(st.program_folder) + name;
@@ -280,7 +280,7 @@ void load_wav(RunState& st, Host& host, const std::string& args) {
 // The slot a generator or C fills, grown and reset; null after the box when the text after the
 // instrument number holds no comma: then nothing is loaded and the run goes on.
 musins* slot_to_fill(RunState& st, Host& host, const Numbered& a, int box) {
-  if (a.n < 1) fail("instrument number below 1");
+  if (a.n < 1) fail(Why::InstrumentRange, std::to_string(kMaxInstruments));
   musins& m = grow(st, a.n);
   reset_slot(m);
   // The text after the instrument number is the format list: without a comma in it ("LS 1" or
@@ -298,24 +298,30 @@ void load_wave(RunState& st, Host& host, const std::string& args, Wave w) {
   if (!slot) return;
   musins& m = *slot;
   Fields f(a.rest);
+  // Each field must be a number of its kind; the failure names the field as written.
+  const auto whole = [](const std::string& t, std::int32_t& v) { if (!parse_int(t, v)) fail(Why::BadNumber, t); };
+  const auto decimal = [](const std::string& t, double& v) { if (!parse_decimal(t, v)) fail(Why::BadNumber, t); };
   std::int32_t rate = 0, bits = 0, chans = 0;
-  if (!parse_int(f.next(), rate) || !parse_int(f.next(), bits) || !parse_int(f.next(), chans)) fail("bad format field");
+  whole(f.next(), rate);
+  whole(f.next(), bits);
+  whole(f.next(), chans);
   m.discrfreq = rate;
   m.bitspersample = bits;
   m.numchan = chans;
-  if (!supported(rate, bits, chans)) fail("instrument format outside 8/16 bits, 1/2 channels, rate 1 or more");
+  if (!supported(rate, bits, chans)) fail(Why::BadFormat);
   double amp = 0, duty = 0;
   std::int32_t frames = 0;
   if (w == Wave::Sine) {
-    if (!parse_decimal(f.rest(), amp)) fail("bad amplitude");
+    decimal(f.rest(), amp);
   } else {
-    if (!parse_decimal(f.next(), amp)) fail("bad amplitude");
+    decimal(f.next(), amp);
     if (w == Wave::Noise) {
-      if (!parse_time(f.rest(), rate, frames)) fail("bad length");
+      const std::string length = f.rest();
+      if (!parse_time(length, rate, frames)) fail(Why::BadNumber, length);
       frames = std::max(frames, 1);
-      if (frames > kMaxFrames / (chans * (bits / 8))) fail("the noise would be longer than a sound can hold");
+      if (frames > kMaxFrames / (chans * (bits / 8))) fail(Why::TooLong);
     } else {
-      if (!parse_decimal(f.rest(), duty)) fail("bad duty");
+      decimal(f.rest(), duty);
       duty = duty >= 0 ? std::min(duty, 1.0) : 0;
     }
   }
@@ -363,11 +369,11 @@ void load_text(RunState& st, Host& host, const std::string& args) {
   if (!slot) return;
   musins& m = *slot;
   const sound::SoundArray arr = sound::parse_sound_array(a.rest);
-  if (!arr.header_ok) fail("bad format fields");
+  if (!arr.header_ok) fail(Why::BadFormat);
   m.discrfreq = arr.rate;
   m.bitspersample = arr.bits;
   m.numchan = arr.chans;
-  if (!arr.supported) fail("instrument format outside 8/16 bits, 1/2 channels, rate 1 or more");
+  if (!arr.supported) fail(Why::BadFormat);
   host.progress(0);
   auto out = st.files->create(a.n - 1);
   if (!arr.bytes.empty()) out->WriteBuffer(arr.bytes.data(), int(arr.bytes.size()));
@@ -383,7 +389,7 @@ void load_text(RunState& st, Host& host, const std::string& args) {
 
 }  // namespace
 
-bool load_wav_instrument(TStream& in, RunState& st, int slot, Host& host, std::string& reason) {
+bool load_wav_instrument(TStream& in, RunState& st, int slot, Host& host, Reason& reason) {
   try {
     load_pcm_stream(in, st, host, slot);
   } catch (const LineError& e) {
@@ -394,7 +400,7 @@ bool load_wav_instrument(TStream& in, RunState& st, int slot, Host& host, std::s
 }
 
 bool instrument_command(InstrumentCommand c, const std::string& line, RunState& st, SoundTarget& sound, Host& host,
-                        std::string& reason) {
+                        Reason& reason) {
   const std::size_t word = line.find(' ');
   const std::string args = trim(std::string_view(line).substr(word == std::string::npos ? line.size() : word));
   try {

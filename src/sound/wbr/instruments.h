@@ -58,10 +58,10 @@ int wave_value(Wave w, std::int64_t i, std::int64_t frames, int full_scale, doub
 
 // The WAV loader of L and LW over a stream: fills slot (which must exist) from a PCM WAV and
 // writes its work file; false with the reason when the file cannot be used.
-bool load_wav_instrument(TStream& in, RunState& state, int slot, Host& host, std::string& reason);
+bool load_wav_instrument(TStream& in, RunState& state, int slot, Host& host, Reason& reason);
 
 // Carries out L, LW, LS, LR, LT, LN, C, P, PL and PR; false fails the line with the reason.
 bool instrument_command(InstrumentCommand c, const std::string& line, RunState& state, SoundTarget& sound,
-                        Host& host, std::string& reason);
+                        Host& host, Reason& reason);
 
 }  // namespace wbr

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <new>
+#include <ostream>
 
 #include "sound/wbr/fields.h"
 #include "sound/wbr/instruments.h"
@@ -16,28 +17,29 @@ namespace {
 
 // The error of the line: ends pass 2 with the reason.
 struct LineError {
-  std::string reason;
+  Reason reason;
 };
 
-[[noreturn]] void fail(std::string reason) { throw LineError{std::move(reason)}; }
+[[noreturn]] void fail(Why why, std::string arg = {}) { throw LineError{{why, std::move(arg)}}; }
 
 bool starts_with(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
-std::int32_t int_field(const std::string& f, const char* what) {
+// A field that must be a number; the failure names it as written.
+std::int32_t int_field(const std::string& f) {
   std::int32_t v = 0;
-  if (!parse_int(f, v)) fail(std::string("bad integer for ") + what);
+  if (!parse_int(f, v)) fail(Why::BadNumber, f);
   return v;
 }
 
-double decimal_field(const std::string& f, const char* what) {
+double decimal_field(const std::string& f) {
   double v = 0;
-  if (!parse_decimal(f, v)) fail(std::string("bad number for ") + what);
+  if (!parse_decimal(f, v)) fail(Why::BadNumber, f);
   return v;
 }
 
-std::int32_t time_field(const std::string& f, std::int32_t rate, const char* what) {
+std::int32_t time_field(const std::string& f, std::int32_t rate) {
   std::int32_t v = 0;
-  if (!parse_time(f, rate, v)) fail(std::string("bad time for ") + what);
+  if (!parse_time(f, rate, v)) fail(Why::BadNumber, f);
   return v;
 }
 
@@ -52,7 +54,7 @@ public:
       collect_labels();
       while (i < m_host.line_count()) {
         m_host.line_starting(i);
-        if (m_host.stop_requested()) fail("stopped by the user");
+        if (m_host.stop_requested()) fail(Why::Stopped);
         const std::string t = trim(m_host.line(i));
         if (t.empty() || first_colon_is_last(t)) {
           ++i;
@@ -63,11 +65,12 @@ public:
     } catch (const LineError& e) {
       result = {true, i, e.reason};
     } catch (const Exception& e) {
-      result = {true, i, e.Message.str()};
+      // The system's words when the failure has them, else the class library's message.
+      result = {true, i, {Why::System, e.Reason.empty() ? e.Message.str() : AnsiString::FromUtf8(e.Reason).str()}};
     } catch (const std::bad_alloc&) {
-      result = {true, i, "out of memory"};
+      result = {true, i, {Why::OutOfMemory, {}}};
     } catch (const std::exception& e) {
-      result = {true, i, e.what()};
+      result = {true, i, {Why::System, e.what()}};
     }
     return result;
   }
@@ -84,14 +87,14 @@ private:
   }
 
   musins& slot(const std::string& field) {
-    const std::int32_t n = int_field(field, "the instrument");
-    if (n < 1 || std::size_t(n) > m_st.insts.size()) fail("no instrument " + std::to_string(n));
+    const std::int32_t n = int_field(field);
+    if (n < 1 || std::size_t(n) > m_st.insts.size()) fail(Why::NoInstrument, std::to_string(n));
     return m_st.insts[std::size_t(n - 1)];
   }
 
   void instrument(InstrumentCommand c, const std::string& u) {
-    std::string reason;
-    if (!instrument_command(c, u, m_st, m_sound, m_host, reason)) fail(reason);
+    Reason reason;
+    if (!instrument_command(c, u, m_st, m_sound, m_host, reason)) throw LineError{reason};
   }
 
   // One command; i moves to the next line to run. false: X ended the run.
@@ -103,17 +106,17 @@ private:
       return true;
     }
     if (u == "RET") {
-      if (m_st.stackadr.empty()) fail("RET without CALL");
+      if (m_st.stackadr.empty()) fail(Why::RetWithoutCall);
       i = m_st.stackadr.back();
       m_st.stackadr.pop_back();
       m_host.pump();
       return true;
     }
     if (starts_with(u, "G ")) {
-      const std::int32_t k = int_field(args(2).rest(), "G");
+      const std::int32_t k = int_field(args(2).rest());
       if (std::int64_t(k) - 1 <= i) {
         m_host.warn(844, 845);
-        fail("G must jump forward");
+        fail(Why::JumpNotForward);
       }
       i = k - 1;
       return true;
@@ -134,52 +137,52 @@ private:
     } else if (starts_with(u, "SL ")) {
       Fields f = args(3);
       musins& m = slot(f.next());
-      std::int32_t a = time_field(f.next(), m.discrfreq, "the loop start");
-      std::int32_t b = time_field(f.rest(), m.discrfreq, "the loop end");
+      std::int32_t a = time_field(f.next(), m.discrfreq);
+      std::int32_t b = time_field(f.rest(), m.discrfreq);
       m.loopstart = a < 0 ? m.mlength : a;
       m.loopend = b < 0 ? m.mlength : b;
     } else if (starts_with(u, "SP ")) {
       Fields f = args(3);
       musins& m = slot(f.next());
-      const double l = decimal_field(f.next(), "the left level");
-      const double r = decimal_field(f.rest(), "the right level");
+      const double l = decimal_field(f.next());
+      const double r = decimal_field(f.rest());
       m.panleft = l;
       m.panright = r;
     } else if (starts_with(u, "SA ")) {
       Fields f = args(3);
       musins& m = slot(f.next());
-      m.amplitude = decimal_field(f.rest(), "the volume");
+      m.amplitude = decimal_field(f.rest());
     } else if (starts_with(u, "SO ")) {
       Fields f = args(3);
-      const std::int32_t v = time_field(f.next(), m_st.sound.rate, "the offset");
-      const std::int32_t rel = int_field(f.rest(), "relative");
+      const std::int32_t v = time_field(f.next(), m_st.sound.rate);
+      const std::int32_t rel = int_field(f.rest());
       const std::int64_t now = rel == 0 ? v : std::int64_t(m_st.globalof) + v;
       if (now < std::numeric_limits<std::int32_t>::min() || now > std::numeric_limits<std::int32_t>::max())
-        fail("offset out of range");
+        fail(Why::OutOfRange);
       m_st.globalof = std::int32_t(now);
     } else if (starts_with(u, "SS ")) {
-      const double v = decimal_field(args(3).rest(), "the speed");
-      if (!(v > 0)) fail("the speed must be above 0");   // placements divide by it
+      const double v = decimal_field(args(3).rest());
+      if (!(v > 0)) fail(Why::SpeedNotPositive);   // placements divide by it
       m_st.globalspd = v;
     } else if (starts_with(u, "ST ")) {
       Fields f = args(3);
       musins& m = slot(f.next());
-      m.autotrans = decimal_field(f.rest(), "the transposition");
+      m.autotrans = decimal_field(f.rest());
     } else if (starts_with(u, "SF ")) {
       Fields f = args(3);
       musins& m = slot(f.next());
       double s = 0;
-      if (!parse_seconds(f.next(), s)) fail("SF takes seconds with S");
+      if (!parse_seconds(f.next(), s)) fail(Why::SecondsWanted);
       m.autofade1 = s;
-      if (!parse_seconds(f.rest(), s)) fail("SF takes seconds with S");
+      if (!parse_seconds(f.rest(), s)) fail(Why::SecondsWanted);
       m.autofade2 = s;
     } else if (starts_with(u, "SE ")) {
       Fields f = args(3);
       musins& m = slot(f.next());
-      const std::int32_t rep = int_field(f.next(), "the repeats");
-      const std::int32_t anch = int_field(f.next(), "the anchor");
-      const std::int32_t offs = time_field(f.next(), m.discrfreq, "the echo offset");
-      const std::int32_t fad = int_field(f.rest(), "the fading");
+      const std::int32_t rep = int_field(f.next());
+      const std::int32_t anch = int_field(f.next());
+      const std::int32_t offs = time_field(f.next(), m.discrfreq);
+      const std::int32_t fad = int_field(f.rest());
       m.repeats = std::max(rep, 1);
       m.echoanch = std::clamp(anch, 0, 1);
       m.echooffs = offs;
@@ -187,17 +190,17 @@ private:
     } else if (starts_with(u, "SH ")) {
       Fields f = args(3);
       musins& m = slot(f.next());
-      const std::int32_t time = time_field(f.next(), m.discrfreq, "the time");
-      const double tone = decimal_field(f.next(), "the tone");
-      const double amp = decimal_field(f.rest(), "the amplitude");
+      const std::int32_t time = time_field(f.next(), m.discrfreq);
+      const double tone = decimal_field(f.next());
+      const double amp = decimal_field(f.rest());
       m.humtime = time;
       m.humtone = tone;
       m.humamp = amp;
     } else if (starts_with(u, "IP ")) {
       Fields f = args(3);
       musins& m = slot(f.next());
-      const std::int32_t x = int_field(f.next(), "X");
-      const std::int32_t y = int_field(f.rest(), "Y");
+      const std::int32_t x = int_field(f.next());
+      const std::int32_t y = int_field(f.rest());
       m.xpos = x;
       m.ypos = y;
       m.usepos = 1;
@@ -216,7 +219,7 @@ private:
     } else if (starts_with(u, "N ")) {
       new_sound(args(2));
     } else {
-      fail("unknown command");
+      fail(Why::UnknownCommand);
     }
     ++i;
     return true;
@@ -224,8 +227,8 @@ private:
 
   void call(const std::string& name, int& i) {
     const auto it = std::find(m_st.labels.begin(), m_st.labels.end(), name);
-    if (it == m_st.labels.end()) fail("no label " + name);
-    if (m_st.stackadr.size() >= kMaxCallDepth) fail("CALL nested too deep");
+    if (it == m_st.labels.end()) fail(Why::NoLabel, name);
+    if (m_st.stackadr.size() >= kMaxCallDepth) fail(Why::CallTooDeep);
     m_st.stackadr.push_back(i + 1);
     m_host.pump();
     i = m_st.labeladr[std::size_t(it - m_st.labels.begin())];
@@ -233,34 +236,36 @@ private:
 
   // N: every value is checked before the sound changes.
   void new_sound(Fields f) {
-    const std::int32_t rate = int_field(f.next(), "the rate");
-    const std::int32_t bits = int_field(f.next(), "the bits");
-    const std::int32_t chans = int_field(f.next(), "the channels");
+    const std::int32_t rate = int_field(f.next());
+    const std::int32_t bits = int_field(f.next());
+    const std::int32_t chans = int_field(f.next());
     const std::string len = f.rest();
-    if (rate < 1) fail("the rate must be 1 or more");
-    if (bits != 8 && bits != 16) fail("the bits must be 8 or 16");
-    if (chans != 1 && chans != 2) fail("the channels must be 1 or 2");
+    if (rate < 1 || (bits != 8 && bits != 16) || (chans != 1 && chans != 2)) fail(Why::BadFormat);
     const std::int64_t bytes_per = bits / 8;
     std::int64_t count = 0;
     if (!len.empty() && len.back() == 'S') {
       double seconds = 0;
-      if (!parse_seconds(len, seconds)) fail("bad length");
-      if (seconds < 0) fail("the length must not be negative");
+      if (!parse_seconds(len, seconds)) fail(Why::BadNumber, len);
+      if (seconds < 0) fail(Why::NegativeLength);
       const double samples = std::floor(double(rate) * seconds * double(chans));
-      if (samples > double(std::numeric_limits<std::int32_t>::max())) fail("the sound would be too long");
+      if (samples > double(std::numeric_limits<std::int32_t>::max())) fail(Why::TooLong);
       count = std::int64_t(samples) * bytes_per;
     } else {
-      const std::int32_t frames = int_field(len, "the length");
-      if (frames < 0) fail("the length must not be negative");
+      const std::int32_t frames = int_field(len);
+      if (frames < 0) fail(Why::NegativeLength);
       count = std::int64_t(chans) * frames * bytes_per;
     }
-    if (count > std::numeric_limits<std::int32_t>::max()) fail("the sound would be too long");
+    if (count > std::numeric_limits<std::int32_t>::max()) fail(Why::TooLong);
     m_host.pump();
-    m_sound.replace(count, bits == 8 ? 128 : 0, [this](std::int64_t done, std::int64_t total) {
-      m_host.progress(total > 0 ? int(done * 1000 / total) : 1000);
+    if (m_host.stop_requested()) fail(Why::Stopped);
+    // The new sound comes in blocks: the strip moves at each twentieth, and Escape is heard
+    // after every block, so a long N stops at once and the old sound stays whole.
+    std::int64_t shown = -1;   // the twentieth on the strip
+    m_sound.replace(count, bits == 8 ? 128 : 0, [this, &shown](std::int64_t done, std::int64_t total) {
+      const std::int64_t twentieth = total > 0 ? done * 20 / total : 20;
+      if (twentieth != shown) m_host.progress(int((shown = twentieth) * 50));
       m_host.pump();
-      // Only while the file is still being written: the old sound then stays whole.
-      if (done < total && m_host.stop_requested()) fail("stopped by the user");
+      if (done < total && m_host.stop_requested()) fail(Why::Stopped);
     });
     SoundFormat s;
     s.rate = rate;
@@ -280,6 +285,10 @@ private:
 };
 
 }  // namespace
+
+std::ostream& operator<<(std::ostream& out, const Reason& r) {
+  return out << "why " << int(r.why) << (r.arg.empty() ? "" : ": ") << r.arg;
+}
 
 bool Host::poll() {
   if ((++m_polls & 255) != 0) return false;   // the clock is read every 256 steps

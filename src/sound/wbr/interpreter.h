@@ -4,6 +4,7 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <iosfwd>
 #include <limits>
 #include <memory>
 #include <string>
@@ -46,7 +47,8 @@ class SoundTarget {
 public:
   virtual ~SoundTarget() = default;
   virtual TStream* stream() = 0;
-  // Makes count bytes of value the new sound. On failure it throws and the old sound stays.
+  // Makes count bytes of value the new sound, reporting progress after every block of bounded
+  // size (a progress that throws stops it). On failure it throws and the old sound stays.
   virtual void replace(std::int64_t count, std::uint8_t value, const core::ProgressFn& progress) = 0;
 };
 
@@ -57,8 +59,12 @@ public:
   TStream* stream() override;
   TMemoryStream& memory() { return *m_mem; }
   void replace(std::int64_t count, std::uint8_t value, const core::ProgressFn& progress) override;
+  // False while the sound is surely as it was loaded (the stream never handed out, nothing
+  // replaced): then it need not be written back.
+  bool changed() const { return m_changed; }
 private:
   std::unique_ptr<TMemoryStream> m_mem;
+  bool m_changed = false;
 };
 
 // The sound as a file, written in blocks of 131 072 bytes. A new sound is written beside the
@@ -128,10 +134,24 @@ private:
   std::chrono::steady_clock::time_point m_last_pump{};
 };
 
+// Why a line failed. The window words it in the user's language (one text a value, in this
+// order); arg fills the text's %1. Count ends the list.
+enum class Why {
+  None, Stopped, BadNumber, UnknownCommand, NoLabel, RetWithoutCall, CallTooDeep, JumpNotForward,
+  OutOfRange, SpeedNotPositive, SecondsWanted, BadFormat, NegativeLength, TooLong, NoInstrument,
+  InstrumentRange, NotPcmWav, DamagedWav, CannotOpen, BadIns, OutOfMemory, System, Count
+};
+struct Reason {
+  Why why = Why::None;
+  std::string arg;   // the value written (a number, a label), a file, or the system's words
+  bool operator==(const Reason&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Reason& r);   // for logs and test messages
+
 struct RunResult {
   bool failed = false;
-  int line = -1;         // 0-based failing line
-  std::string reason;    // why, for the log and the tests
+  int line = -1;   // 0-based failing line
+  Reason reason;
 };
 
 // Runs the program from its first line to its last, X, or the first failing line. Every change

@@ -17,21 +17,21 @@ namespace wbr {
 
 namespace {
 
-[[noreturn]] void fail(std::string reason) { throw PlacementError{std::move(reason)}; }
+[[noreturn]] void fail(Why why, std::string arg = {}) { throw PlacementError{{why, std::move(arg)}}; }
 
-std::int32_t int_arg(const std::string& f, const char* what) {
+std::int32_t int_arg(const std::string& f) {
   std::int32_t v = 0;
-  if (!parse_int(f, v)) fail(std::string("bad integer for ") + what);
+  if (!parse_int(f, v)) fail(Why::BadNumber, f);
   return v;
 }
 
 // Start and length of a placement: seconds with "S" are truncated toward zero.
-std::int64_t frames_arg(const std::string& f, int rate, const char* what) {
-  if (f.empty() || f.back() != 'S') return int_arg(f, what);
+std::int64_t frames_arg(const std::string& f, int rate) {
+  if (f.empty() || f.back() != 'S') return int_arg(f);
   double s = 0;
-  if (!parse_seconds(f, s)) fail(std::string("bad time for ") + what);
+  if (!parse_seconds(f, s)) fail(Why::BadNumber, f);
   const double v = std::trunc(s * rate);
-  if (!(std::fabs(v) < 9.0e15)) fail(std::string("time out of range for ") + what);
+  if (!(std::fabs(v) < 9.0e15)) fail(Why::OutOfRange);
   return std::int64_t(v);
 }
 
@@ -54,7 +54,7 @@ std::int64_t trunc_within(double x, double limit) {
 // Trunc(frames x k) of one part of a note; an empty part stays empty whatever k is.
 double scaled(double frames, double k) { return frames == 0 ? 0 : std::trunc(frames * k); }
 
-void stopped() { fail("stopped by the user"); }
+void stopped() { fail(Why::Stopped); }
 
 // Everything the frame loop needs.
 struct Note {
@@ -194,22 +194,23 @@ Ear ear(bool left, std::int32_t x, std::int32_t y, int rate) {
 void place(Placement kind, const std::string& args, RunState& st, SoundTarget& sound, Host& host) {
   const SoundFormat& f = st.sound;
   Fields fields(args);
-  const std::int32_t instnum = int_arg(fields.next(), "the instrument");
+  const std::int32_t instnum = int_arg(fields.next());
   Note n;
   n.kind = kind;
   n.rate = f.rate;
-  n.dstchan = int_arg(fields.next(), "the channel");
-  const std::int64_t start = frames_arg(fields.next(), f.rate, "the start");
+  n.dstchan = int_arg(fields.next());
+  const std::int64_t start = frames_arg(fields.next(), f.rate);
   std::int64_t length = 0;
-  if (kind == Placement::PL) length = frames_arg(fields.next(), f.rate, "the length");
-  if (kind == Placement::PR) length = int_arg(fields.next(), "the repeats");
+  if (kind == Placement::PL) length = frames_arg(fields.next(), f.rate);
+  if (kind == Placement::PR) length = int_arg(fields.next());
   double transp = 0;
-  if (!parse_decimal(fields.rest(), transp)) fail("bad transposition");
-  if (instnum < 1 || std::size_t(instnum) > st.insts.size()) fail("no instrument " + std::to_string(instnum));
+  const std::string transp_text = fields.rest();
+  if (!parse_decimal(transp_text, transp)) fail(Why::BadNumber, transp_text);
+  if (instnum < 1 || std::size_t(instnum) > st.insts.size()) fail(Why::NoInstrument, std::to_string(instnum));
   const musins& m = st.insts[std::size_t(instnum - 1)];
   if (m.discrfreq < 1 || (m.numchan != 1 && m.numchan != 2) || (m.bitspersample != 8 && m.bitspersample != 16))
-    fail("instrument " + std::to_string(instnum) + " is not loaded");
-  if (f.rate < 1 || (f.bits != 8 && f.bits != 16) || (f.chans != 1 && f.chans != 2)) fail("the sound's format is outside the model");
+    fail(Why::NoInstrument, std::to_string(instnum));
+  if (f.rate < 1 || (f.bits != 8 && f.bits != 16) || (f.chans != 1 && f.chans != 2)) fail(Why::BadFormat);
 
   // The random draws come in a fixed order: start, (PL) length, pitch, level.
   const double r_start = spread();
@@ -219,7 +220,7 @@ void place(Placement kind, const std::string& args, RunState& st, SoundTarget& s
     const double r_len = spread();
     const double len = double(length) + std::trunc(r_len * m.humtime / m.discrfreq * f.rate);
     n.pllen = trunc_within(len / st.globalspd, kFar);
-    if (n.pllen > kMaxFrames) fail("the length is longer than a sound can hold");
+    if (n.pllen > kMaxFrames) fail(Why::TooLong);
   } else if (kind == Placement::PR) {
     n.pllen = length;
   }
@@ -249,7 +250,7 @@ void place(Placement kind, const std::string& args, RunState& st, SoundTarget& s
   }
   // A note longer than any sound (an extreme transposition, a huge repeat count or loop) is
   // refused: the part past the sound would only be counted through.
-  if (!(length_frames <= double(kMaxFrames))) fail("the note is longer than a sound can hold");
+  if (!(length_frames <= double(kMaxFrames))) fail(Why::TooLong);
   n.nlength = trunc_within(length_frames, kFar);
   if (kind == Placement::P) {
     n.pllen = n.nlength;
@@ -269,10 +270,10 @@ void place(Placement kind, const std::string& args, RunState& st, SoundTarget& s
   // Every pass writes at most the sound's frames; all of them together no more than a sound holds.
   const std::int64_t sound_frames = sound.stream()->GetSize() / (f.chans * (f.bits / 8));
   const double per_pass = double(std::max<std::int64_t>(1, std::min(n.nlength, sound_frames)));
-  if (double(m.repeats) * per_pass > double(kMaxFrames)) fail("the echoes write more frames than a sound can hold");
+  if (double(m.repeats) * per_pass > double(kMaxFrames)) fail(Why::TooLong);
 
   std::unique_ptr<TStream> data = st.files->open(instnum - 1, st.usememinst);
-  if (!data) fail("instrument " + std::to_string(instnum) + " has no samples");
+  if (!data) fail(Why::NoInstrument, std::to_string(instnum));
   host.progress(0);
   const int ib = m.bitspersample / 8;
   if (auto* mem = dynamic_cast<TMemoryStream*>(data.get())) {

@@ -12,7 +12,7 @@ namespace wbr {
 enum class Placement { P, PL, PR };
 
 struct PlacementError {
-  std::string reason;
+  Reason reason;
 };
 
 // Delay (frames) and gain at one ear of an instrument placed at x, y millimetres; the left ear

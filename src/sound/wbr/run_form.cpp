@@ -22,6 +22,7 @@
 #include "ui/form12.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
+#include "ui/own_texts.h"
 
 namespace {
 
@@ -69,6 +70,13 @@ private:
   bool m_visible;
   const bool& m_stop;
 };
+
+// Why a line failed, in the user's language.
+AnsiString reason_text(const wbr::Reason& r) {
+  static_assert(int(wbr::Why::Count) == 22, "one text row for each reason");
+  if (r.why == wbr::Why::None) return AnsiString();
+  return ui::own_text(ui::OwnText(int(ui::OwnText::WbrReasons) + int(r.why) - int(wbr::Why::Stopped)), AnsiString(r.arg));
+}
 
 // Character position of the start of a line of the pane.
 int line_start(TRichEdit* pane, int line) {
@@ -176,7 +184,7 @@ void TForm31::ScriptLaunch(TObject*) {
       pane->SelLength = 0;
     } catch (...) {
     }
-    Unit1::MsgBoxStop(ui::gr_text(830) + IntToStr(result.line + 1), ui::gr_text(831));
+    Unit1::MsgBoxStop(ui::gr_text(830) + IntToStr(result.line + 1) + ": " + reason_text(result.reason), ui::gr_text(831));
   }
 
   // End of the run: a failure in the first group skips the rest of it.
@@ -185,7 +193,8 @@ void TForm31::ScriptLaunch(TObject*) {
     mirror_note_input_bar(progressBar2->Position, progressBar2->Max);
     Application->ProcessMessages();
     try {
-      if (memory) save_memory_copy(memory->memory());
+      // A run that changed nothing (stopped early, say) need not write the sound back.
+      if (memory && memory->changed()) save_memory_copy(memory->memory());
       if (file) file->close();
     } catch (...) {
     }

@@ -13,18 +13,30 @@
 namespace wbr {
 
 namespace {
+// N writes its silence in blocks and reports each, so a stop is heard within one block.
 constexpr std::int64_t kSilenceBlock = 131072;
+constexpr std::int64_t kMemoryBlock = std::int64_t(4) << 20;
 }
 
 MemorySound::MemorySound() : m_mem(std::make_unique<TMemoryStream>()) {}
 MemorySound::~MemorySound() = default;
-TStream* MemorySound::stream() { return m_mem.get(); }
+
+TStream* MemorySound::stream() {
+  m_changed = true;   // whoever has the stream may write to it
+  return m_mem.get();
+}
 
 void MemorySound::replace(std::int64_t count, std::uint8_t value, const core::ProgressFn& progress) {
   auto fresh = std::make_unique<TMemoryStream>();   // the old copy stays if this cannot be had
-  fresh->SetSize(count);
-  if (count > 0) std::memset(fresh->Memory(), value, std::size_t(count));
+  for (std::int64_t done = 0; done < count;) {
+    const std::int64_t n = std::min(kMemoryBlock, count - done);
+    fresh->SetSize(done + n);   // zeros: 16-bit silence as it is
+    if (value != 0) std::memset(fresh->Memory() + done, value, std::size_t(n));
+    done += n;
+    core::report(progress, done, count);
+  }
   m_mem = std::move(fresh);
+  m_changed = true;
   core::report(progress, count, count);
 }
 
@@ -51,9 +63,8 @@ void FileSound::replace(std::int64_t count, std::uint8_t value, const core::Prog
     TFileStream side(m_side, fmCreate);
     const std::vector<std::uint8_t> block(std::size_t(kSilenceBlock), value);
     for (std::int64_t j = 0; j < count; j += kSilenceBlock) {
-      // The strip moves only when the completed twentieth changes.
-      if (std::floor(double(j) / count * 20) != std::floor(double(j - kSilenceBlock) / count * 20)) core::report(progress, j, count);
       side.WriteBuffer(block.data(), int(std::min(kSilenceBlock, count - j)));
+      core::report(progress, std::min(j + kSilenceBlock, count), count);
     }
     side.FlushBuffers();
   } catch (...) {
