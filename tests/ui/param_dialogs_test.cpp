@@ -325,7 +325,7 @@ TEST_F(ParamDialogs, KeyUpGuardOnlyWhereCallersExpectIt) {
   const Row rows[] = {{"force", Form7, true},     {"three sliders", Form14, true},
                       {"shadow", Form15, true},   {"exchange", Form16, true},
                       {"choice", Form6, true},    {"text", Form33, true},
-                      {"number", Form13, false},  {"picker", Form5, false},
+                      {"number", Form13, true},   {"picker", Form5, false},
                       {"rotation", Form20, false}};
   Unit7::lk = Unit14::lk = Unit15::lk = Unit16::lk = Unit6::lk = Unit33::lk = 0;
   Unit13::curpos = 0;
