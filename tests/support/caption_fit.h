@@ -20,6 +20,11 @@ struct CaptionFault {
 // caption that holds Cyrillic letters.
 std::vector<CaptionFault> caption_faults(TForm* form, bool english = false);
 
+// Rows of captioned panels (buttons side by side in one parent) whose captions mix font sizes,
+// and captioned panels under min_points: each a fault "sizes differ in a row" or "under N
+// points", its caption the row's captions or the panel's.
+std::vector<CaptionFault> button_size_faults(TForm* form, int min_points);
+
 // The window's class name as written in the code.
 std::string form_class(const TForm* form);
 }  // namespace support
