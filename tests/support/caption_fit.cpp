@@ -157,6 +157,15 @@ void check(const TControl* c, const std::string& form, bool english, std::vector
       break;
     }
   }
+  // A label's text over part of a button beside it hides the button's edge or covers it.
+  if (dynamic_cast<const TLabel*>(c))
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+      const auto* s = dynamic_cast<const TPanel*>(parent->Controls(i));
+      if (s && shown_in_window(s) && bounds(s).intersects(in_parent) && !bounds(s).contains(in_parent)) {
+        fault("runs over a button");
+        break;
+      }
+    }
   if (auto* own = dynamic_cast<const TWinControl*>(c))
     for (int i = 0; i < own->ControlCount(); ++i)
       if (is_icon(own->Controls(i)) && bounds(own->Controls(i)).intersects(m.text_rect)) {
