@@ -10,6 +10,7 @@ namespace ui {
 enum class OwnText : std::int32_t {
   NoSongYet = 0,             // the generator's Save MID/WBR before any "Генерация"
   ReplaceSourceFrames = 1,   // a 2D frame batch whose results would land on its frames; %1: their range
+  NoCameraFound = 2,         // the webcam window's view when the system has no capture device
 };
 
 // The text in the current language (Lg::CurLang), with "%1" replaced by arg.
