@@ -2,6 +2,7 @@
 // recorder with its browsing, the stamp, and the capture-window service.
 #include "formats/form17.h"
 
+#include <memory>
 #include <stdexcept>
 
 #include "canvas/form1.h"
@@ -20,6 +21,7 @@
 #include "platform/timer.h"
 #include "ui/form12.h"
 #include "ui/lg.h"
+#include "ui/own_texts.h"
 
 namespace Unit17 {
 TForm17* Form17 = nullptr;
@@ -97,6 +99,16 @@ void draw_glyph(TImage* i, TColor colour, bool triangle) {
 
 int label_number(TLabel* l) { return StrToIntDef(l->Caption, 1); }
 
+// True when the system has no capture device to show: the black views then say so.
+bool no_camera() {
+  try {
+    const std::unique_ptr<platform::Camera> camera = platform::make_camera();
+    return !camera || camera->devices().empty();
+  } catch (...) {
+    return true;
+  }
+}
+
 }  // namespace
 
 TForm17::TForm17(TComponent* AOwner) : TForm(AOwner) {
@@ -109,6 +121,10 @@ TForm17::TForm17(TComponent* AOwner) : TForm(AOwner) {
     (*p)->Parent = this;
     (*p)->BevelOuter = bvNone;
     (*p)->Color = clBlack;
+  }
+  for (TPanel* view : {Panel1, Panel7}) {   // their caption says when there is no camera
+    view->Font->Color = clWhite;
+    view->Font->Size = 12;
   }
   Panel6->Visible = false;
   Panel7->Visible = false;
@@ -279,6 +295,8 @@ void TForm17::colour_number(const AnsiString& suffix) {
 void TForm17::FormShow(TObject*) {
   Unit17::lk = 0;
   FormResize(this);
+  const AnsiString none = no_camera() ? ui::own_text(ui::OwnText::NoCameraFound) : AnsiString();
+  for (TPanel* view : {Panel1, Panel7}) view->Caption = none;
   Panel3->Caption = ui::gr_text(155);
   if (Unit17::videomode) {
     if (Unit17::editcapt) Caption = ui::gr_text(159);

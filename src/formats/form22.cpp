@@ -81,6 +81,8 @@ void display_range(int& s, int& f) {
 
 bool video_frame_present(long long n) { return Unit1::fr1 <= n - 1 && n - 1 < Unit1::fr2; }
 
+constexpr int kIconRoom = 20;   // a button's icon and the gap after it, left of its caption
+
 // A 16 by 16 icon: a small glossy button in the given colour; its click does the panel's work.
 TImage* panel_icon(TPanel* p, TColor colour) {
   TImage* icon = make_control<TImage>(p, 3, 9, 16, 16);
@@ -465,7 +467,7 @@ void TForm22::FormShow(TObject*) {
   }
   for (TPanel* p : {Panel1, Panel2, Panel3, Panel4, Panel5, Panel6, Panel7, Panel8, Panel9, Panel10, Panel11, Panel12,
                     Panel13, Panel14, Panel15, Panel16})
-    ui::fit_caption_beside_icon(p, 24);
+    ui::fit_caption_beside_icon(p, kIconRoom);
   RepaintAll();
 }
 

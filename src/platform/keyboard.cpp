@@ -24,6 +24,7 @@ namespace platform {
 namespace {
 std::array<bool, 256> g_held{};
 std::array<bool, 256> g_toggled{};
+bool g_repeating = false;   // the key-down being dispatched is the keyboard's auto-repeat
 
 // X key codes (evdev + 8) of the keys whose symbol depends on the layout: the program
 // means the physical key, so Ctrl+Z stays Ctrl+Z under a Cyrillic layout.
@@ -289,7 +290,11 @@ public:
           drop_released_modifiers(ke->modifiers(), vk);
           set_held(vk, down, !ke->isAutoRepeat());
         }
-        return dispatch_key(form_of_window(static_cast<QWindow*>(obj)), ke, vk);
+        const bool outer = g_repeating;   // a handler may run a modal loop that dispatches keys
+        g_repeating = down && ke->isAutoRepeat();
+        const bool consumed = dispatch_key(form_of_window(static_cast<QWindow*>(obj)), ke, vk);
+        g_repeating = outer;
+        return consumed;
       }
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonRelease: {
@@ -317,6 +322,8 @@ public:
 }  // namespace
 
 bool key_held(int vk) { return vk >= 0 && vk < 256 && g_held[std::size_t(vk)]; }
+
+bool key_down_repeats() { return g_repeating; }
 
 namespace {
 // The X server's connection when the program runs on X, else null.

@@ -3,6 +3,7 @@
 // F1 112...). One table for the whole application, fed by an event filter on every window:
 // auto-repeat releases are dropped, and the table is cleared when the application loses focus.
 #pragma once
+#include <bitset>
 #include <cstdint>
 #include <initializer_list>
 
@@ -66,6 +67,30 @@ void note_mouse_button(TMouseButton b, bool down);
 // Tests hold and release keys without events.
 void set_key_held_for_test(int vk, bool held);
 void clear_held_keys();
+// True while the key-down being handled is the keyboard's own repeat of a held key.
+bool key_down_repeats();
+
+// The keys that went down in one window and have not been released there yet. A dialog that
+// acts at key-up asks it whether the released key went down in the window itself: a key pressed
+// in another window (the one that opened the dialog) is released here without acting, also
+// when it was held long enough to repeat here.
+class KeysDownHere {
+public:
+  void down(WORD vk) {
+    if (vk < m_down.size() && !key_down_repeats()) m_down.set(vk);
+  }
+  // True when vk went down here since it was last released or cleared; it is forgotten.
+  bool up(WORD vk) {
+    if (vk >= m_down.size() || !m_down.test(vk)) return false;
+    m_down.reset(vk);
+    return true;
+  }
+  void clear() { m_down.reset(); }
+
+private:
+  std::bitset<256> m_down;
+};
+
 // Installs the application-wide filter that feeds the table and dispatches key events to
 // forms and controls (done by start_application; idempotent).
 void install_key_filter();

@@ -1,6 +1,7 @@
 // src/text/form11.h: TForm11, the text tool and paste-position window.
 #pragma once
 #include "platform/forms.h"
+#include "platform/keyboard.h"
 
 #include <string>
 
@@ -205,7 +206,8 @@ private:
   void generate_ascii_art();
   void insert_windows_table();
   TPanel* anchor_panel(int index) const;
-  int m_key_down = 0;   // the last key that went down in this window (dialog keys act at key-up)
+  platform::KeysDownHere m_keys_down;   // dialog keys act at key-up when they went down here
+  bool m_ctrl_with_enter = false;       // Ctrl was held when Enter last went down here
 };
 
 namespace Unit11 {

@@ -148,7 +148,9 @@ void TForm11::Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState 
 }
 
 void TForm11::FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift) {
-  m_key_down = Key;
+  m_keys_down.down(Key);
+  // Ctrl+Enter is told from Enter when Enter goes down: Ctrl may be let go a moment before it.
+  if (Key == VK_RETURN && !platform::key_down_repeats()) m_ctrl_with_enter = Shift.Contains(ssCtrl);
   if (Unit11::EditMode) {
     if (Key == VK_RETURN && Shift.Contains(ssCtrl)) Key = 0;   // confirms at key-up; the edit gets no line
     return;
@@ -173,13 +175,12 @@ void TForm11::FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift) {
 
 void TForm11::FormKeyUp(TObject* Sender, WORD& Key, TShiftState Shift) {
   Unit11::st = 0;
-  const bool went_down_here = m_key_down == Key;
-  m_key_down = 0;
+  const bool went_down_here = m_keys_down.up(Key);
   if (Key == VK_ESCAPE && went_down_here) {
     Panel1Click(Sender);
     return;
   }
-  if (Key == VK_RETURN && Shift.Contains(ssCtrl) && went_down_here) {
+  if (Key == VK_RETURN && m_ctrl_with_enter && went_down_here) {
     if (Unit11::EditMode) Panel2Click(Sender);
     else Panel3Click(Sender);
     return;
@@ -190,7 +191,7 @@ void TForm11::FormKeyUp(TObject* Sender, WORD& Key, TShiftState Shift) {
   if (!shift && Key == 'R') ScrollBarHChange(Sender);
   if (shift && Key == 'R') Panel31Click(Sender);
   if (shift && Key == 'S') Panel30Click(Sender);
-  if (Key == VK_RETURN && !Shift.Contains(ssCtrl) && went_down_here) Panel2Click(Sender);
+  if (Key == VK_RETURN && !m_ctrl_with_enter && went_down_here) Panel2Click(Sender);
 }
 
 void TForm11::place_result() {

@@ -1,7 +1,6 @@
 // src/ui/dialog_look.cpp: the common look of the small dialogs.
 #include "ui/dialog_look.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "platform/bitmap.h"
@@ -15,6 +14,9 @@
 #include "ui/lg_helpers.h"
 
 namespace ui {
+namespace {
+constexpr int kButtonCaptionPoints = 8;   // the least size that reads well; smaller ones did not
+}  // namespace
 
 void set_dialog_window(TForm* form, int w, int h) {
   form->BorderStyle = bsSingle;
@@ -210,51 +212,10 @@ int fitting_font_height(const TFont* font, const AnsiString& text, int room, int
   return height;
 }
 
-namespace {
-// The widest line of p's caption broken between words, greedily, at room pixels, in p's font;
-// lines counts the lines.
-int widest_wrapped_line(const TPanel* p, int room, int& lines) {
-  const AnsiString text = p->Caption;
-  const auto width = [p](const AnsiString& s) { return platform::caption_text_width(p, s); };
-  int widest = 0;
-  lines = 1;
-  AnsiString line;
-  int start = 1;
-  const int n = text.Length();
-  while (start <= n) {
-    int end = start;
-    while (end <= n && text[end] != ' ') ++end;
-    const AnsiString word = text.SubString(start, end - start);
-    const AnsiString longer = line.IsEmpty() ? word : line + " " + word;
-    if (!line.IsEmpty() && width(longer) > room) {
-      widest = std::max(widest, width(line));
-      line = word;
-      ++lines;
-    } else {
-      line = longer;
-    }
-    start = end + 1;
-  }
-  return std::max(widest, width(line));
-}
-}  // namespace
-
 void fit_caption_beside_icon(TPanel* p, int icon_room) {
-  const int room = p->Width - icon_room;
   p->CaptionIndent = icon_room;
-  for (bool wrap : {false, true}) {
-    for (int size = 8; size >= 6; --size) {
-      p->Font->Size = size;
-      int lines = 1;   // measured 4 pixels narrower: the panel's own line breaking may differ a little
-      const int width = wrap ? widest_wrapped_line(p, p->Width - icon_room - 2 * p->BevelWidth - 4, lines)
-                             : platform::caption_text_width(p, p->Caption);
-      if (width <= room && lines <= 2) {
-        p->WordWrap = wrap;
-        return;
-      }
-    }
-  }
-  p->WordWrap = true;   // at 6 points, the best there is
+  p->Font->Size = kButtonCaptionPoints;
+  p->WordWrap = platform::caption_text_width(p, p->Caption) > p->Width - icon_room;
 }
 
 }  // namespace ui

@@ -64,9 +64,11 @@ void icon_from_image(TForm* form, TImage* img);
 // which text drawn in font (its other attributes kept) fits room pixels; smallest when none does.
 int fitting_font_height(const TFont* font, const AnsiString& text, int room, int largest, int smallest);
 
-// A right-aligned caption of a button panel whose icon takes icon_room pixels at its left: the
-// largest font size from 8 down to 6 points at which it fits beside the icon on one line, else
-// on two lines broken between words (the panel's WordWrap), never under the icon (CaptionIndent).
+// A right-aligned caption of a button panel whose icon takes icon_room pixels at its left, never
+// under the icon (CaptionIndent): at 8 points, the size of every such caption, so the buttons of
+// a row share one size and none shrinks on its own; one that does not fit beside the icon on
+// one line is broken between words (the panel's WordWrap). The layouts give each such button the
+// room for its caption on two lines at most.
 void fit_caption_beside_icon(TPanel* p, int icon_room);
 
 }  // namespace ui

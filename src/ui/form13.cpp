@@ -182,6 +182,7 @@ TForm13::TForm13(TComponent* AOwner) : TForm(AOwner) {
   Panel2 = ui::add_button_panel(this, 472, 213, 97, 36, 18);
 
   OnShow = platform::method(this, &TForm13::FormShow);
+  OnKeyDown = platform::method(this, &TForm13::FormKeyDown);
   OnKeyUp = platform::method(this, &TForm13::FormKeyUp);
   OnKeyPress = platform::method(this, &TForm13::FormKeyPress);
   SpinEdit1->OnKeyDown = platform::method(this, &TForm13::SpinEdit1KeyDown);
@@ -200,6 +201,7 @@ TForm13::TForm13(TComponent* AOwner) : TForm(AOwner) {
 }
 
 void TForm13::FormShow(TObject*) {
+  m_keys_down.clear();
   using Unit13::curpos;
   if (curpos < 0 || curpos > 8) return;   // keeps the layout of the previous show
   const Layout& l = kLayouts[curpos];
@@ -218,7 +220,13 @@ void TForm13::FormShow(TObject*) {
   ActiveControl = l.focus_second ? SpinEdit2 : SpinEdit1;
 }
 
+void TForm13::FormKeyDown(TObject*, WORD& Key, TShiftState) { m_keys_down.down(Key); }
+
 void TForm13::FormKeyUp(TObject*, WORD& Key, TShiftState Shift) {
+  // Enter and Escape act on every release, as this dialog always has; the Math keys only when
+  // they went down here, so the release of a shortcut that opened the dialog opens nothing.
+  const bool pressed_here = m_keys_down.up(Key);
+  if (!pressed_here && Key != VK_RETURN && Key != VK_ESCAPE) return;
   const bool ctrl = Shift.Contains(ssCtrl) || (GetAsyncKeyState(VK_CONTROL) & 0x8000);
   if (Key == VK_RETURN) {
     if (ctrl) Panel15Click(this);

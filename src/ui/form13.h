@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/forms.h"
+#include "platform/keyboard.h"
 
 class TImage;
 class TLabel;
@@ -44,6 +45,9 @@ public:
   TPanel* Panel2 = nullptr;      // OK
 
   void FormShow(TObject* Sender);
+  // Keys act at key-up, and only a key that also went down in this window: the release of the
+  // key that opened the dialog (Ctrl+E of a menu shortcut) does nothing here.
+  void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
   void FormKeyUp(TObject* Sender, WORD& Key, TShiftState Shift);
   void FormKeyPress(TObject* Sender, char& Key);
   void SpinEdit1KeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
@@ -59,6 +63,9 @@ public:
   void Image3MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void Label6MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void Panel3MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+
+private:
+  platform::KeysDownHere m_keys_down;   // emptied on every show
 };
 
 namespace Unit13 {

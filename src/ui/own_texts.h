@@ -17,6 +17,7 @@ enum class OwnText : std::int32_t {
   DownloadCut = 6,
   DownloadMalformed = 7,
   WbrReasons = 8,   // why a WBR line failed, after "Error at line N": rows 8.. in wbr::Why order from Stopped
+  NoCameraFound = 29,        // the webcam window's view when the system has no capture device
 };
 
 // The text in the current language (Lg::CurLang), with "%1" replaced by arg.

@@ -70,9 +70,9 @@ void draw_progress_bar(TCanvas* can, int x, int y, int w, int h, int min, int cu
   AnsiString caption;
   if (!proc) caption = hex ? IntToHex(cur, 2).UpperCase() : IntToStr(cur);
   else if (span != 0) caption = IntToStr((std::int64_t(cur) - min) * 100 / span) + "%";
-  if (!caption.IsEmpty())
-    Unit9::DrLabelStrokeBd(can, caption, x + w / 2, y + h / 2, 18, 255, 255, 255, sc.or_, sc.og,
-                           sc.ob, 9);
+  // In the dialogs' own text colour and size, black at 16 pixels (12 points): small white
+  // text on the light bar was hard to read.
+  if (!caption.IsEmpty()) Unit9::DrLabelExtBd(can, caption, x + w / 2, y + h / 2, 18, 0, 0, 0, false, 12);
 }
 
 void draw_switch_box(TCanvas* can, int sw, int sh, const AnsiString& s, bool ma) {

@@ -1,5 +1,6 @@
 // Every caption of every window fits its control, in Russian, in English and in Russian again,
-// and no caption runs under an icon.
+// no caption runs under an icon, and the captioned buttons of a row share one font size, none
+// under 8 points.
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -22,6 +23,8 @@
 #include "ui/lg.h"
 
 namespace {
+constexpr int kLeastButtonPoints = 8;
+
 // Each window is checked while it shows, as its show handler lays it out; as they stand, the main
 // window, the start-up window (which runs the start-up sequence when shown) and the music
 // generator window (whose closing ends the program).
@@ -31,6 +34,7 @@ std::vector<support::CaptionFault> faults_of_every_window() {
   for (TForm* f : Application->forms()) {
     const auto check = [&] {
       for (auto& fault : support::caption_faults(f, english)) out.push_back(fault);
+      for (auto& fault : support::button_size_faults(f, kLeastButtonPoints)) out.push_back(fault);
     };
     if (f == Form1 || f == Form4 || f == Form23) {
       check();
@@ -69,6 +73,8 @@ const Known kKnown[] = {
      "the preview lays its pads out when made full screen, which the offscreen window is not"},
     {"TForm25", "ABCАБВ123", "Russian in English", "the font creator's sample shows both alphabets"},
     {"TForm41", nullptr, "Russian in English", "the 3D editor's panel captions are fixed Russian"},
+    {"TForm3", nullptr, "sizes differ in a row",
+     "the palette window's letter keys (G, C, I, E, Ctrl+C, Ctrl+V) are key tiles beside the text button"},
 };
 
 bool matches(const Known& k, const support::CaptionFault& f) {

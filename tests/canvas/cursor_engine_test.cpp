@@ -8,9 +8,14 @@
 #include "canvas/form1.h"
 #include "canvas/cursor/form24.h"
 #include "main_window_fixture.h"
+#include "platform/bitmap.h"
+#include "platform/canvas.h"
 #include "platform/forms.h"
+#include "platform/graphics.h"
+#include "platform/image.h"
 #include "platform/modal_script.h"
 #include "platform/timer.h"
+#include "support/caption_fit.h"
 #include "support/program_folder_guard.h"
 #include "text/form11.h"
 
@@ -498,16 +503,17 @@ TEST_F(CursorEngine, CursorPanelActsThroughTheMainWindow) {
   EXPECT_EQ(p->Label26->Caption, "2.0");
 }
 
-// Enter closes the panel with OK, as its icon does, but only a press that began in the panel.
-TEST_F(CursorEngine, CursorPanelClosesWithEnter) {
+// Enter closes the panel with OK, as its icon does, and Escape with Cancel, but only a press
+// that began in the panel.
+TEST_F(CursorEngine, CursorPanelClosesWithEnterAndEscape) {
   form();
   if (!Unit24::Form24) Application->CreateForm(Unit24::Form24);
   TForm24* p = Unit24::Form24;
   const struct {
     WORD down, up;
     TModalResult result;
-  } cases[] = {{VK_RETURN, VK_RETURN, mrOk}, {0, VK_RETURN, mrNone}, {VK_ESCAPE, VK_RETURN, mrNone},
-               {VK_SPACE, VK_SPACE, mrNone}};
+  } cases[] = {{VK_RETURN, VK_RETURN, mrOk},   {0, VK_RETURN, mrNone},  {VK_ESCAPE, VK_RETURN, mrNone},
+               {VK_ESCAPE, VK_ESCAPE, mrCancel}, {0, VK_ESCAPE, mrNone}, {VK_SPACE, VK_SPACE, mrNone}};
   for (const auto& c : cases) {
     p->ModalResult = mrNone;
     Unit24::lk = 0;
@@ -517,6 +523,26 @@ TEST_F(CursorEngine, CursorPanelClosesWithEnter) {
     EXPECT_EQ(p->ModalResult, c.result) << c.down << " " << c.up;
   }
   p->ModalResult = mrNone;
+}
+
+// The angle stays clear of the Q-mode buttons beside it, and the ring that closes the panel
+// shows the main window's picture of the panel, not a blank.
+TEST_F(CursorEngine, CursorPanelShowsItsClosingPictureAndNoCaptionOverAButton) {
+  form();
+  if (!Unit24::Form24) Application->CreateForm(Unit24::Form24);
+  TForm24* p = Unit24::Form24;
+  p->CopyFromForm1();
+  ASSERT_FALSE(AnsiString(p->Label17->Caption).IsEmpty());
+  for (const auto& f : support::caption_faults(p))
+    if (f.what == "runs over a button") ADD_FAILURE() << f.caption << " " << f.what << " " << f.where;
+  TBitmap* picture = p->Image23->Picture->Bitmap;
+  ASSERT_EQ(picture->Width, 32);
+  ASSERT_EQ(picture->Height, 32);
+  TCanvas* c = picture->Canvas;
+  int inked = 0;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) inked += c->Pixels[x][y] != p->Shape17->Brush->Color;
+  EXPECT_GT(inked, 32 * 32 / 4);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
-// The number dialog (layouts, keys without a guard, the value mirror, the digit pad, the Math
-// menu) and the text dialog with its guard, through the main window's drivers.
+// The number dialog (layouts, keys that act when they went down in it, the value mirror, the
+// digit pad, the Math menu) and the text dialog with its guard, through the main window's drivers.
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QTimer>
 
 #include <climits>
@@ -108,9 +109,28 @@ TEST_F(NumberDialog, LayoutsSetTextsFieldsAndFocus) {
   });
 }
 
-TEST_F(NumberDialog, KeysActWithoutGuardAndCtrlEnterSetsForAll) {
-  EXPECT_EQ(show(1, [] { up(VK_RETURN); }), mrOk);   // went down elsewhere: still confirms
-  EXPECT_EQ(show(1, [] { up(VK_ESCAPE); }), mrCancel);
+TEST_F(NumberDialog, MathKeysActOnlyWhenPressedHereEnterAndEscapeAlwaysAndCtrlEnterSetsForAll) {
+  // A W or E release whose key went down in another window (the shortcut that opened the
+  // dialog) does nothing, also after the keyboard repeated the held key here: the dialog stays
+  // and the Math menu does not open. Enter and Escape act on any release.
+  struct Row { WORD key; bool repeated; int result; };
+  const Row rows[] = {{VK_RETURN, false, mrOk}, {VK_ESCAPE, false, mrCancel}, {'W', false, mrAbort},
+                      {'E', false, mrAbort}, {'E', true, mrAbort}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.key << (r.repeated ? " repeated" : ""));
+    EXPECT_EQ(show(8, [r] {
+      platform::queue_modal_result(mrCancel);   // the list menu's answer, if it opens
+      if (r.repeated) {
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_E, Qt::NoModifier, QStringLiteral("e"), true);
+        QCoreApplication::sendEvent(Form13->widget()->window()->windowHandle(), &repeat);
+      }
+      up(r.key);
+      EXPECT_EQ(platform::queued_modal_answers(), 1);
+      platform::clear_modal_answers();
+    }), r.result);
+  }
+  EXPECT_EQ(show(1, [] { tap(VK_RETURN); }), mrOk);
+  EXPECT_EQ(show(1, [] { tap(VK_ESCAPE); }), mrCancel);
   EXPECT_FALSE(Unit13::forall);
   EXPECT_EQ(show(0, [] {
     Scope::hold({VK_CONTROL});

@@ -38,6 +38,7 @@
 #include "ui/form7.h"
 #include "ui/form9.h"
 #include "ui/lg.h"
+#include "ui/own_texts.h"
 
 using namespace codec_test;
 
@@ -117,6 +118,7 @@ TEST_F(Webcam, PhotoIsTheCameraFrameWithTheStampInTheLowerLeft) {
   for (const bool stamp : {false, true}) {
     SCOPED_TRACE(stamp ? "stamp" : "plain");
     support::answer_window([stamp] {
+      EXPECT_TRUE(AnsiString(Form17->Panel1->Caption).IsEmpty());   // a camera: nothing said
       if (stamp) Form17->Panel3Click(Form17);
       Form17->PanelprevClick(Form17);   // the live view starts
       Form17->Timer1Timer(Form17->Timer1);
@@ -146,13 +148,14 @@ TEST_F(Webcam, PhotoIsTheCameraFrameWithTheStampInTheLowerLeft) {
   }
 }
 
-// Without a camera the window says so and stays open without a live view; without the camera
-// service the commands refuse.
+// Without a camera the window says so, in its black view at once and in a message at the start,
+// and stays open without a live view; without the camera service the commands refuse.
 TEST_F(Webcam, NoCameraAndNoServiceAreClearMessages) {
   TBitmap before;
   before.Assign(Unit1::bm);
   Seen seen;
   support::answer_window([] {
+    EXPECT_EQ(AnsiString(Form17->Panel1->Caption), ui::own_text(ui::OwnText::NoCameraFound));
     Form17->PanelprevClick(Form17);
     EXPECT_EQ(Unit17::FCapHandle, nullptr);
     EXPECT_FALSE(Form17->Timer1->Enabled);

@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <typeinfo>
 
 #include "platform/com_controls.h"
@@ -156,6 +157,15 @@ void check(const TControl* c, const std::string& form, bool english, std::vector
       break;
     }
   }
+  // A label's text over part of a button beside it hides the button's edge or covers it.
+  if (dynamic_cast<const TLabel*>(c))
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+      const auto* s = dynamic_cast<const TPanel*>(parent->Controls(i));
+      if (s && shown_in_window(s) && bounds(s).intersects(in_parent) && !bounds(s).contains(in_parent)) {
+        fault("runs over a button");
+        break;
+      }
+    }
   if (auto* own = dynamic_cast<const TWinControl*>(c))
     for (int i = 0; i < own->ControlCount(); ++i)
       if (is_icon(own->Controls(i)) && bounds(own->Controls(i)).intersects(m.text_rect)) {
@@ -170,6 +180,56 @@ void walk(const TControl* c, const std::string& form, bool english, std::vector<
     for (int i = 0; i < w->ControlCount(); ++i) walk(w->Controls(i), form, english, out);
 }
 }  // namespace
+
+namespace {
+void size_faults_in(const TWinControl* parent, const std::string& form, int min_points,
+                    std::vector<CaptionFault>& out) {
+  std::vector<const TPanel*> buttons;
+  for (int i = 0; i < parent->ControlCount(); ++i) {
+    const TControl* c = parent->Controls(i);
+    auto* p = dynamic_cast<const TPanel*>(c);
+    if (p && shown_in_window(p) && !AnsiString(p->Caption).Trim().IsEmpty()) buttons.push_back(p);
+    if (auto* w = dynamic_cast<const TWinControl*>(c)) size_faults_in(w, form, min_points, out);
+  }
+  const auto caption = [](const TPanel* p) { return platform::to_qstring(p->Caption).toStdString(); };
+  for (const TPanel* p : buttons)
+    if (p->Font->Size < min_points)
+      out.push_back({form, caption(p), "under " + std::to_string(min_points) + " points",
+                     "at " + std::to_string(p->Left) + "," + std::to_string(p->Top) + ", " +
+                         std::to_string(int(p->Font->Size)) + " points"});
+  // A row: the buttons whose heights overlap, joined one by one.
+  std::vector<int> row(buttons.size());
+  for (std::size_t i = 0; i < buttons.size(); ++i) row[i] = int(i);
+  const auto overlap = [](const TPanel* a, const TPanel* b) {
+    return a->Top < b->Top + b->Height && b->Top < a->Top + a->Height;
+  };
+  for (std::size_t i = 0; i < buttons.size(); ++i)
+    for (std::size_t j = 0; j < i; ++j)
+      if (overlap(buttons[i], buttons[j]) && row[i] != row[j]) {
+        const int from = row[i], to = row[j];
+        for (int& r : row)
+          if (r == from) r = to;
+      }
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    if (row[i] != int(i)) continue;
+    std::string captions, sizes;
+    std::set<int> seen;
+    for (std::size_t j = 0; j < buttons.size(); ++j)
+      if (row[j] == int(i)) {
+        captions += (captions.empty() ? "" : " | ") + caption(buttons[j]);
+        sizes += (sizes.empty() ? "" : " ") + std::to_string(int(buttons[j]->Font->Size));
+        seen.insert(buttons[j]->Font->Size);
+      }
+    if (seen.size() > 1) out.push_back({form, captions, "sizes differ in a row", "points " + sizes});
+  }
+}
+}  // namespace
+
+std::vector<CaptionFault> button_size_faults(TForm* form, int min_points) {
+  std::vector<CaptionFault> out;
+  size_faults_in(form, form_class(form), min_points, out);
+  return out;
+}
 
 std::string form_class(const TForm* form) {
   const char* mangled = typeid(*form).name();

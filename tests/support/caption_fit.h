@@ -15,10 +15,15 @@ struct CaptionFault {
 };
 
 // Every visible control of form whose caption is cut by its own bounds or its parent's, runs
-// into the caption of a control beside it, or shares its room with a small picture (an icon)
-// beside or inside it; with english, also every
-// caption that holds Cyrillic letters.
+// into the caption of a control beside it, shares its room with a small picture (an icon)
+// beside or inside it, or (a label) runs over part of a button beside it; with english, also
+// every caption that holds Cyrillic letters.
 std::vector<CaptionFault> caption_faults(TForm* form, bool english = false);
+
+// Rows of captioned panels (buttons side by side in one parent) whose captions mix font sizes,
+// and captioned panels under min_points: each a fault "sizes differ in a row" or "under N
+// points", its caption the row's captions or the panel's.
+std::vector<CaptionFault> button_size_faults(TForm* form, int min_points);
 
 // The window's class name as written in the code.
 std::string form_class(const TForm* form);

@@ -240,6 +240,7 @@ TEST(OwnText, BothLanguagesWithTheArgumentInPlace) {
       {ui::OwnText::ReplaceSourceFrames, "1.jpg ... 5.jpg",
        "Результаты будут записаны поверх исходных кадров 1.jpg ... 5.jpg. Заменить их?",
        "The results would be written over the source frames 1.jpg ... 5.jpg. Replace them?"},
+      {ui::OwnText::NoCameraFound, "", "Камера не найдена", "No camera was found"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.en);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -92,10 +93,10 @@ TEST(Painters, FastRepaintDrawsOneFlatBarAndInputModeNothing) {
 }
 
 TEST(Painters, ProgressBarSchemesGaugeAndCaption) {
-  struct Row { bool sel; TColor pen, brush, gauge_bottom, outline; };
+  struct Row { bool sel; TColor pen, brush, gauge_bottom; };
   const Row rows[] = {
-      {false, RGB(48, 111, 160), RGB(200, 200, 255), RGB(38, 88, 128), RGB(24, 55, 80)},
-      {true, RGB(160, 0, 0), RGB(255, 200, 200), RGB(128, 0, 0), RGB(80, 55, 24)},
+      {false, RGB(48, 111, 160), RGB(200, 200, 255), RGB(38, 88, 128)},
+      {true, RGB(160, 0, 0), RGB(255, 200, 200), RGB(128, 0, 0)},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.sel);
@@ -105,9 +106,17 @@ TEST(Painters, ProgressBarSchemesGaugeAndCaption) {
     EXPECT_EQ(px(bmp.get(), 180, 12), r.brush);         // frame inside, right of the gauge
     EXPECT_EQ(px(bmp.get(), 40, 24), r.gauge_bottom);   // gauge: 200 * 50 div 100 = 100 wide
     EXPECT_EQ(px(bmp.get(), 2, 12), clWhite);           // outside the bar
+    // "50%" in the dialogs' text: black, 16 pixels high (digits about 12), no white outline.
     const TRect caption(85, 2, 125, 26);
-    EXPECT_GT(count_colour(bmp.get(), clWhite, caption), 0);   // "50%" in white
-    EXPECT_GT(count_colour(bmp.get(), r.outline, caption), 0);
+    int top = 99, bottom = -1;
+    for (int y = caption.Top; y < caption.Bottom; ++y)
+      for (int x = caption.Left; x < caption.Right; ++x)
+        if (px(bmp.get(), x, y) == clBlack) {
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+    EXPECT_GE(bottom - top + 1, 11);
+    EXPECT_EQ(count_colour(bmp.get(), clWhite, caption), 0);
   }
 }
 
@@ -115,11 +124,11 @@ TEST(Painters, ProgressBarAtItsMinimumAndWithAnEmptyRange) {
   auto zero = white_bitmap(120, 30);
   ui::draw_progress_bar(zero->Canvas, 0, 0, 101, 24, 10, 10, 20, true, false, false);
   EXPECT_EQ(px(zero.get(), 8, 20), RGB(200, 200, 255));   // a gauge of width 0
-  EXPECT_GT(count_colour(zero.get(), clWhite, Rect(35, 0, 65, 24)), 0);   // "0%"
+  EXPECT_GT(count_colour(zero.get(), clBlack, Rect(35, 0, 65, 24)), 0);   // "0%"
 
   auto empty = white_bitmap(120, 30);
   ui::draw_progress_bar(empty->Canvas, 0, 0, 101, 24, 7, 7, 7, true, false, false);
-  EXPECT_EQ(count_colour(empty.get(), clWhite, Rect(2, 2, 98, 21)), 0);   // no gauge, no caption
+  EXPECT_EQ(count_colour(empty.get(), clBlack, Rect(2, 2, 98, 21)), 0);   // no gauge, no caption
   EXPECT_EQ(px(empty.get(), 50, 12), RGB(200, 200, 255));
 }
 

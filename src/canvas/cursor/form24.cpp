@@ -3,6 +3,9 @@
 #include "canvas/cursor/form24.h"
 
 #include "canvas/form1.h"
+#include "canvas/controls/shell_icons.h"
+#include "platform/bitmap.h"
+#include "platform/canvas.h"
 #include "platform/graphics.h"
 #include "platform/image.h"
 #include "platform/keyboard.h"
@@ -131,7 +134,14 @@ TForm24::TForm24(TComponent* AOwner) : TForm(AOwner) {
   Image23->SetBounds(380, 32, 32, 32);
   Image23->Cursor = crHandPoint;
   Image23->OnClick = platform::method(this, &TForm24::Image23Click);
-  Label17 = make_label(this, 360, 96, -1);
+  // The main window's picture of this panel, on the white of the ring.
+  TBitmap* icon = Image23->Picture->Bitmap;
+  icon->SetSize(32, 32);
+  icon->Canvas->Brush->Color = Shape17->Brush->Color;
+  icon->Canvas->FillRect(TRect(0, 0, 32, 32));
+  canvas::draw_shell_icon(icon->Canvas, 0, 0, canvas::ShellIcon::CursorPanel);
+  // The angle under the ring, clear of the Q-mode "+" to its left.
+  Label17 = make_label(this, 380, 96, -1);
   KeyPreview = true;
   OnKeyDown = platform::method(this, &TForm24::FormKeyDown);
   OnKeyUp = platform::method(this, &TForm24::FormKeyUp);
@@ -173,4 +183,5 @@ void TForm24::FormKeyUp(TObject*, WORD& Key, TShiftState) {
   const bool ours = Key == Unit24::lk;
   Unit24::lk = 0;
   if (Key == VK_RETURN && ours) ModalResult = mrOk;
+  if (Key == VK_ESCAPE && ours) ModalResult = mrCancel;
 }

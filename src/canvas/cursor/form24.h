@@ -31,7 +31,8 @@ public:
   void CopyFromForm1();
   void Image23Click(TObject* Sender);
   void Shape17MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
-  // Enter closes the panel as its icon does, at key-up when it went down in this window.
+  // Enter closes the panel as its icon does, Escape as a Cancel would, at key-up when the key
+  // went down in this window.
   void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
   void FormKeyUp(TObject* Sender, WORD& Key, TShiftState Shift);
 };

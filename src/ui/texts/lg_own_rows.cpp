@@ -36,6 +36,7 @@ constexpr TextRow kRows[] = {
   {26, "INS-файл поврежден", "the INS file is damaged"},
   {27, "недостаточно памяти", "out of memory"},
   {28, "%1", "%1"},
+  {29, "Камера не найдена", "No camera was found"},
 };
 
 }  // namespace
