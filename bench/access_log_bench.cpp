@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench_main.h"
 #include "net/access_log.h"
 
 namespace {
@@ -68,4 +69,4 @@ void BM_GoAccessReport(benchmark::State& state) {
 BENCHMARK(BM_GoAccessReport)->Unit(benchmark::kMillisecond);
 }  // namespace
 
-BENCHMARK_MAIN();
+MORLINTA_BENCH_MAIN()

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench_main.h"
+
 namespace {
 
 constexpr int kSide = 1000;
@@ -76,4 +78,4 @@ BENCHMARK(BM_ExcludeNoisyPhotoTo256)->Unit(benchmark::kMillisecond)->UseRealTime
 
 }  // namespace
 
-BENCHMARK_MAIN();
+MORLINTA_BENCH_MAIN()
