@@ -11,6 +11,14 @@
 
 namespace formats {
 
+bool start_row_target(const RowTarget& target, int width, int height) {
+  try {
+    return target.start(width, height);
+  } catch (...) {
+    return false;
+  }
+}
+
 CodecError check_picture_size(std::int64_t width, std::int64_t height) {
   if (width <= 0 || height <= 0) return CodecError::BadHeader;
   if (std::uint64_t(height) > kMaxPixels / std::uint64_t(width)) return CodecError::TooLarge;
