@@ -341,7 +341,6 @@ public:
     m_n_bits = m_init_bits;
     m_maxcode = (1 << m_n_bits) - 1;
     m_free_ent = m_clear_code + 2;
-    m_slots.fill(0);
   }
 
   void run(std::span<const std::uint8_t> px, const GifProgressFn& progress) {
@@ -410,7 +409,7 @@ private:
   void clear_block() {
     m_tag += std::uint32_t{1} << kTagShift;
     if (m_tag == 0) {   // the generations wrapped: empty every slot once
-      m_slots.fill(0);
+      std::fill(m_slots.begin(), m_slots.end(), 0u);
       m_tag = std::uint32_t{1} << kTagShift;
     }
     m_free_ent = m_clear_code + 2;
@@ -475,8 +474,9 @@ private:
   std::uint64_t m_acc = 0;   // bits not yet stored, the oldest lowest
   int m_acc_bits = 0;
   std::uint32_t m_tag = std::uint32_t{1} << kTagShift;   // the generation of the table, in the high bits
-  std::array<std::uint32_t, kSlots> m_slots{};           // generation and string; 0 never matches
-  std::array<std::uint16_t, kSlots> m_codes{};
+  // On the heap: the encoder may run on a thread with a small stack.
+  std::vector<std::uint32_t> m_slots = std::vector<std::uint32_t>(kSlots, 0);   // generation and string; 0 never matches
+  std::vector<std::uint16_t> m_codes = std::vector<std::uint16_t>(kSlots, 0);
   std::size_t m_capacity;
   std::size_t m_size = 0;
   std::unique_ptr<std::uint8_t[]> m_out;
