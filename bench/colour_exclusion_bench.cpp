@@ -69,8 +69,10 @@ std::vector<std::int32_t> photo() {
   return px;
 }
 
+// The channels of a colour value, as the command gives them.
+std::array<int, 3> rgb_of(std::int32_t v) { return {v & 255, (v >> 8) & 255, (v >> 16) & 255}; }
+
 void run(benchmark::State& state, const std::vector<std::int32_t>& picture) {
-  const canvas::ValueRgb rgb_of = [](std::int32_t v) { return std::array<int, 3>{v & 255, (v >> 8) & 255, (v >> 16) & 255}; };
   const canvas::ColourCensus census = canvas::take_census(picture, rgb_of);
   const int cnt = int(census.values.size()) - 256;
   for (auto _ : state) {
@@ -97,7 +99,6 @@ BENCHMARK(BM_ExcludeNoisyPhotoTo256)->Unit(benchmark::kMillisecond)->UseRealTime
 // The whole command's work: counting the colours, then excluding them.
 void BM_ExcludePhotoTo256(benchmark::State& state) {
   static const std::vector<std::int32_t> picture = photo();
-  const canvas::ValueRgb rgb_of = [](std::int32_t v) { return std::array<int, 3>{v & 255, (v >> 8) & 255, (v >> 16) & 255}; };
   std::size_t colours = 0;
   for (auto _ : state) {
     std::vector<std::int32_t> plane = picture;

@@ -619,7 +619,9 @@ TEST(GifLzw, EncoderKeepsItsBytes) {
   };
   const Row rows[] = {
       {"random 8-bit", 8, make(320 * 240, [](std::size_t, unsigned r) { return r % 256; }), 105439, 0xf4d3a70ed7650ae6},
-      {"noisy gradient", 8, make(400 * 300, [](std::size_t k, unsigned r) { return (k % 400 / 8 + k / 400 / 5 + r % 6) & 255; }), 79687, 0xf8e20853ba357ffb},
+      {"noisy gradient", 8,
+       make(400 * 300, [](std::size_t k, unsigned r) { return (k % 400 / 8 + k / 400 / 5 + r % 6) & 255; }), 79687,
+       0xf8e20853ba357ffb},
       {"random 4-bit", 4, make(300 * 200, [](std::size_t, unsigned r) { return r % 16; }), 36640, 0x76e07948755a018b},
       {"random 1-bit", 2, make(200 * 200, [](std::size_t, unsigned r) { return r % 2; }), 5993, 0xae54aa5f59d8981e},
       {"long runs", 8, make(500 * 400, [](std::size_t k, unsigned) { return (k / 997) % 3; }), 1574, 0x7e2ea346f49aa8f2},

@@ -71,8 +71,8 @@ void on_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void on_warning(png_structp, png_const_charp) {}
 
 // The rows straight into the job's target: libpng writes blue, green, red and the alpha or a
-// filler into each 4-byte pixel (the transforms are set before the update of the info). Interlaced passes refine the target's rows in place; a row is
-// finished once its last pass is in.
+// filler into each 4-byte pixel (decode sets those transforms before it updates the info).
+// Interlaced passes refine the target's rows in place; a row is finished once its last pass is in.
 bool decode_into_target(png_structp png, png_uint_32 w, png_uint_32 h, int passes, ReadJob& job) {
   if (!start_row_target(*job.target, int(w), int(h))) {
     job.result.error = CodecError::TooLarge;
