@@ -628,6 +628,9 @@ TEST(GifLzw, EncoderKeepsItsBytes) {
       {"one colour", 2, std::vector<std::uint8_t>(300000, 1), 854, 0x8374bb166f1f3af6},
       {"one pixel", 2, {3}, 5, 0x15a864406852e42a},
       {"nothing", 8, {}, 6, 0xb08eb2122ffb262f},
+      // More than 4096 clears: the encoder's table goes through every generation of its slots.
+      {"past 4096 clears", 8, make(4800 * 4000, [](std::size_t, unsigned r) { return r % 256; }), 26398764,
+       0x2d030dea62b77bad},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
