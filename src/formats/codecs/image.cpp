@@ -94,6 +94,9 @@ bool read_file(const std::string& path, std::vector<std::uint8_t>& out) {
       const long size = std::ftell(f);
       std::rewind(f);
       if (size > 0) {
+        // A large file lands in fresh pages: on huge pages that is a few faults, not thousands.
+        data.reserve(std::size_t(size));
+        platform::advise_huge_pages(data.data(), data.capacity());
         data.resize(std::size_t(size));
         data.resize(std::fread(data.data(), 1, data.size(), f));
       }
