@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_main.h"
 #include "bench_photo.h"
 #include "formats/codecs/image.h"
 #include "formats/codecs/jpeg_codec.h"
@@ -115,4 +116,4 @@ BENCHMARK(BM_FfmpegExtractFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+MORLINTA_BENCH_MAIN()

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_main.h"
 #include "platform/streams.h"
 #include "sound/files/bank_kernel.h"
 
@@ -57,4 +58,4 @@ void BM_Sf2dump(benchmark::State& state) {
 BENCHMARK(BM_Sf2dump)->Unit(benchmark::kMillisecond);
 }  // namespace
 
-BENCHMARK_MAIN();
+MORLINTA_BENCH_MAIN()

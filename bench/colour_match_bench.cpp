@@ -8,6 +8,7 @@
 #include <dlfcn.h>
 #include <libimagequant.h>
 
+#include "bench_main.h"
 #include "bench_photo.h"
 
 #include <algorithm>
@@ -185,4 +186,4 @@ BENCHMARK(BM_PhotoLibimagequantRemap)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+MORLINTA_BENCH_MAIN()

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "bench_main.h"
 #include "app/create_forms.h"
 #include "app/wiring.h"
 #include "net/form34.h"
@@ -46,6 +47,7 @@ BENCHMARK(BM_CurlOneGiB)->Iterations(1)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+  bench::start_as_program();
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   platform::start_application(argc, argv);
   app::install_hooks();

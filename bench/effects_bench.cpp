@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_main.h"
 #include "bench_photo.h"
 #include "core/image.h"
 #include "imaging/effects/filters.h"
@@ -106,4 +107,4 @@ BENCHMARK(BM_CopyImageMagick)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+MORLINTA_BENCH_MAIN()

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_main.h"
 #include "core/image.h"
 #include "imaging/extender_kernel.h"
 
@@ -120,4 +121,4 @@ BENCHMARK(BM_FfmpegXbr2Threads)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+MORLINTA_BENCH_MAIN()

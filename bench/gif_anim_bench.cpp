@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_main.h"
 #include "formats/codecs/gif_anim.h"
 #include "formats/codecs/gif_codec.h"
 
@@ -144,6 +145,7 @@ BENCHMARK(BM_OptimizeOurs)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+  bench::start_as_program();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -3,6 +3,7 @@
 
 #include <random>
 
+#include "bench_main.h"
 #include "../tests/support/giflib_oracle.h"
 #include "formats/codecs/gif_codec.h"
 
@@ -93,4 +94,4 @@ BENCHMARK(BM_DecodeGiflib)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+MORLINTA_BENCH_MAIN()

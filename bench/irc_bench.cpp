@@ -7,6 +7,7 @@
 #include <chrono>
 #include <string>
 
+#include "bench_main.h"
 #include "net/irc_client.h"
 #include "platform/forms.h"
 #include "support/irc_peers.h"
@@ -53,6 +54,7 @@ BENCHMARK(BM_IrcTenThousandMessages)->UseManualTime()->Iterations(3)->Unit(bench
 }  // namespace
 
 int main(int argc, char** argv) {
+  bench::start_as_program();
   platform::start_application(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

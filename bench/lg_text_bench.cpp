@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_main.h"
+
 static void BM_MainTableSweep(benchmark::State& state) {
   const std::int32_t lang = std::int32_t(state.range(0));
   const std::int32_t saved = Lg::CurLang;
@@ -16,4 +18,4 @@ static void BM_MainTableSweep(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 1103);
 }
 BENCHMARK(BM_MainTableSweep)->Arg(0)->Arg(1);
-BENCHMARK_MAIN();
+MORLINTA_BENCH_MAIN()

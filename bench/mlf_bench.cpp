@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_main.h"
 #include "text/mlf_format.h"
 #include "text/mlf_render.h"
 
@@ -43,4 +44,4 @@ static void BM_MlfReadIndex(benchmark::State& state) {
 }
 BENCHMARK(BM_MlfReadIndex);
 
-BENCHMARK_MAIN();
+MORLINTA_BENCH_MAIN()

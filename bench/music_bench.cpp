@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <random>
 
+#include "bench_main.h"
 #include "music/engine.h"
 #include "platform/devices/midi_out.h"
 
@@ -95,4 +96,4 @@ BENCHMARK(BM_SynthRender)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+MORLINTA_BENCH_MAIN()

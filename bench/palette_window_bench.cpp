@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "bench_main.h"
 #include "core/uni_palette.h"
 #include "imaging/palette_effects_kernel.h"
 #include "imaging/colour_band_kernel.h"
@@ -30,4 +31,4 @@ static void BM_ColourOrder256(benchmark::State& state) {
 }
 BENCHMARK(BM_ColourOrder256)->DenseRange(0, 3);
 
-BENCHMARK_MAIN();
+MORLINTA_BENCH_MAIN()

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "bench_main.h"
 #include "platform/bitmap.h"
 #include "text/paste_view.h"
 
@@ -36,4 +37,4 @@ static void BM_Loupe(benchmark::State& state) {
 }
 BENCHMARK(BM_Loupe);
 
-BENCHMARK_MAIN();
+MORLINTA_BENCH_MAIN()

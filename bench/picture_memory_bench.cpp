@@ -1,15 +1,21 @@
 // Fresh picture memory: opening a 4000 x 3000 photo as JPEG and PNG through the open command (to
-// the shown display), beside djpeg and libpng reading the same files, and a new 8000 x 8000
-// picture in both modes.
+// the shown display), beside djpeg and libpng reading the same files; the program's reader of
+// picture files beside libpng and libjpeg-turbo decoding the same files to RGB; the peak memory of
+// a process opening a 48 MP picture through the open command; a new 8000 x 8000 picture in both
+// modes.
 #include <benchmark/benchmark.h>
+#include <jpeglib.h>
 #include <png.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "app_bench.h"
 #include "bench_photo.h"
@@ -18,6 +24,8 @@
 #include "formats/codecs/image.h"
 #include "formats/codecs/jpeg_codec.h"
 #include "formats/codecs/png_codec.h"
+#include "formats/picture_read.h"
+#include "platform/base/ansistring.h"
 #include "platform/bitmap.h"
 #include "platform/forms.h"
 #include "platform/image.h"
@@ -103,6 +111,155 @@ void BM_OpenPngLibpng(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenPngLibpng)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The photo with strong grain (most pixels a colour of their own), as a PNG that deflate hardly
+// shrinks, beside the shared photo's small one.
+const std::string& noisy_png() {
+  static const std::string path = [] {
+    core::Image32 img = bench::photo();
+    std::uint32_t h = 1;
+    for (std::uint32_t& c : img.pixels) {
+      h = h * 1664525u + 1013904223u;
+      c ^= (h >> 8) & 0x1F1F1Fu;
+    }
+    const std::string p = bench::photo_ppm() + ".noisy.png";
+    formats::write_file(p, formats::write_png(img).bytes);
+    return p;
+  }();
+  return path;
+}
+
+const std::string& decode_file(int kind) {
+  return kind == 0 ? photo_file("jpg") : kind == 1 ? photo_file("png") : noisy_png();
+}
+
+// The program's reader of picture files (the open command's, without the display): a new work
+// bitmap from the file. Argument: 0 the JPEG, 1 the small PNG, 2 the noisy PNG.
+void BM_ReadPictureFile(benchmark::State& state) {
+  main_window();
+  const AnsiString name = AnsiString::FromUtf8(decode_file(int(state.range(0))));
+  for (auto _ : state) {
+    TBitmap* b = formats::read_picture_file(name, {});
+    benchmark::DoNotOptimize(b->ScanLine(0));
+    delete b;
+  }
+}
+BENCHMARK(BM_ReadPictureFile)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// libpng's simplified reader: the same PNG files to RGB in a fresh buffer.
+void BM_ReadPngLibpngRgb(benchmark::State& state) {
+  const std::string& path = decode_file(int(state.range(0)));
+  for (auto _ : state) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+      state.SkipWithError("libpng refused the file");
+      break;
+    }
+    image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> out(PNG_IMAGE_SIZE(image));
+    png_image_finish_read(&image, nullptr, out.data(), 0, nullptr);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(BM_ReadPngLibpngRgb)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// libjpeg-turbo: the same JPEG file read and decoded to RGB in a fresh buffer.
+void BM_ReadJpegLibjpegRgb(benchmark::State& state) {
+  const std::string& path = photo_file("jpg");
+  for (auto _ : state) {
+    std::vector<std::uint8_t> bytes;
+    formats::read_file(path, bytes);
+    jpeg_decompress_struct cinfo{};
+    jpeg_error_mgr err{};
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&cinfo);
+    const std::size_t stride = std::size_t(cinfo.output_width) * 3;
+    std::vector<std::uint8_t> out(stride * cinfo.output_height);
+    while (cinfo.output_scanline < cinfo.output_height) {
+      JSAMPROW row = out.data() + stride * cinfo.output_scanline;
+      jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(BM_ReadJpegLibjpegRgb)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---- Peak memory opening a 48 MP picture: a process of its own (this program started again
+// with kPeakVariable naming the file) opens it through the open command and says its resident
+// memory before the open and at its peak.
+
+constexpr const char* kPeakVariable = "MORLINTA_BENCH_OPEN_PEAK";
+constexpr int kBigWidth = 8000, kBigHeight = 6000;
+
+long status_kb(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  long kb = 0;
+  while (status >> key) {
+    if (key == field) {
+      status >> kb;
+      return kb;
+    }
+    status.ignore(1 << 12, '\n');
+  }
+  return 0;
+}
+
+int open_and_tell_peak(const char* path) {
+  main_window();
+  const long before = status_kb("VmRSS:");
+  Unit1::preopn = true;
+  Unit1::preopnfil = AnsiString::FromUtf8(path);
+  Unit1::Form1->N6Click(Unit1::Form1);
+  const bool opened = Unit1::bm && Unit1::bm->Width == kBigWidth;
+  std::printf("%ld %ld %d\n", before, status_kb("VmHWM:"), opened ? 1 : 0);
+  std::fflush(stdout);
+  std::_Exit(0);   // the measure is taken: no need to take the windows down
+}
+
+const std::string& big_file(const char* ext) {
+  static std::string jpg, png;
+  std::string& path = ext[0] == 'j' ? jpg : png;
+  if (path.empty()) {
+    core::Image32 img{kBigWidth, kBigHeight, std::vector<std::uint32_t>(std::size_t(kBigWidth) * kBigHeight), {}};
+    for (int y = 0; y < kBigHeight; ++y)
+      for (int x = 0; x < kBigWidth; ++x) img.at(x, y) = bench::photo().at(x / 2, y / 2);
+    path = bench::photo_ppm() + ".big." + ext;
+    formats::write_file(path, (ext[0] == 'j' ? formats::write_jpeg(img, 90) : formats::write_png(img)).bytes);
+  }
+  return path;
+}
+
+// Argument: 0 the JPEG, 1 the PNG. Counters in MB (10^6 bytes) and bytes per pixel of the whole
+// process at its peak, and of what the open added to the memory before it.
+void BM_PeakOpen48MP(benchmark::State& state) {
+  const std::string& path = big_file(state.range(0) == 0 ? "jpg" : "png");
+  const std::string cmd = std::string(kPeakVariable) + "='" + path + "' /proc/" + std::to_string(getpid()) + "/exe";
+  long before = 0, peak = 0;
+  for (auto _ : state) {
+    std::FILE* child = popen(cmd.c_str(), "r");
+    int opened = 0;
+    if (!child || std::fscanf(child, "%ld %ld %d", &before, &peak, &opened) != 3 || !opened) {
+      if (child) pclose(child);
+      state.SkipWithError("the open failed");
+      return;
+    }
+    pclose(child);
+  }
+  const double pixels = double(kBigWidth) * kBigHeight;
+  state.counters["peak_mb"] = peak * 1024.0 / 1e6;
+  state.counters["before_mb"] = before * 1024.0 / 1e6;
+  state.counters["bytes_per_pixel"] = peak * 1024.0 / pixels;
+  state.counters["open_bytes_per_pixel"] = (peak - before) * 1024.0 / pixels;
+}
+BENCHMARK(BM_PeakOpen48MP)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
 // File > New without the dialog, at 8000 x 8000; argument 8 for the palette mode, 24 otherwise.
 void BM_NewPicture(benchmark::State& state) {
   TForm1* f = main_window();
@@ -172,6 +329,12 @@ BENCHMARK(BM_TemporaryPlaneFloor)->Unit(benchmark::kMicrosecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const char* path = std::getenv(kPeakVariable)) {
+    bench::start_as_program();
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    platform::start_application(argc, argv);
+    return open_and_tell_peak(path);
+  }
   bench::run_with_application(argc, argv);
   return 0;
 }

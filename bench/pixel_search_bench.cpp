@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "bench_main.h"
 #include "canvas/commands/pixel_search_kernel.h"
 
 namespace {
@@ -19,4 +20,4 @@ void BM_FindPixelNoMatch(benchmark::State& state) {
 }
 BENCHMARK(BM_FindPixelNoMatch)->Arg(1024)->Arg(4096);
 }  // namespace
-BENCHMARK_MAIN();
+MORLINTA_BENCH_MAIN()

@@ -1,6 +1,7 @@
 // Canvas hot paths on a picture of 4000 x 3000: lines, ellipses, flood fill, stretch.
 #include <benchmark/benchmark.h>
 
+#include "bench_main.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 
@@ -67,4 +68,4 @@ BENCHMARK(BM_StretchDraw)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+MORLINTA_BENCH_MAIN()

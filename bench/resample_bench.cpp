@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_main.h"
 #include "core/image.h"
 #include "core/resample_kernel.h"
 
@@ -91,4 +92,4 @@ BENCHMARK(BM_MagickTriangleResize)->UseRealTime()->Unit(benchmark::kMillisecond)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+MORLINTA_BENCH_MAIN()

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_main.h"
 #include "tools/rondu/scene_kernel.h"
 
 namespace {
@@ -48,4 +49,4 @@ void BM_SceneVertices(benchmark::State& state) {
 BENCHMARK(BM_SceneVertices)->Unit(benchmark::kMillisecond);
 }  // namespace
 
-BENCHMARK_MAIN();
+MORLINTA_BENCH_MAIN()

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_main.h"
 #include "sound/editing/edit_kernels.h"
 #include "sound/editing/effects.h"
 #include "sound/editing/movement.h"
@@ -168,4 +169,4 @@ BENCHMARK(BM_Filter1000_60s)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SoxLowpass60s)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace
 
-BENCHMARK_MAIN();
+MORLINTA_BENCH_MAIN()

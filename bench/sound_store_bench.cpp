@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_main.h"
 #include "platform/base/program_folder.h"
 #include "platform/streams.h"
 #include "sound/store/samples.h"
@@ -67,4 +68,4 @@ void BM_CpCommand(benchmark::State& state) {
 BENCHMARK(BM_CpCommand)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace
 
-BENCHMARK_MAIN();
+MORLINTA_BENCH_MAIN()

@@ -32,6 +32,8 @@
 #include <thread>
 #include <vector>
 
+#include "bench_main.h"
+
 extern char** environ;
 
 namespace {
@@ -312,4 +314,4 @@ BENCHMARK(BM_QtWindowFloorMapped)->UseManualTime()->Unit(benchmark::kMillisecond
 BENCHMARK(BM_MtPaintMapped)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 }  // namespace
 
-BENCHMARK_MAIN();
+MORLINTA_BENCH_MAIN()

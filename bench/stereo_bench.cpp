@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_main.h"
 #include "core/image.h"
 #include "imaging/stereo_kernel.h"
 
@@ -100,4 +101,4 @@ BENCHMARK(BM_MagickCompositeStereo)->UseRealTime()->Unit(benchmark::kMillisecond
 
 }  // namespace
 
-BENCHMARK_MAIN();
+MORLINTA_BENCH_MAIN()

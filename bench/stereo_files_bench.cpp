@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_main.h"
 #include "bench_photo.h"
 #include "formats/codecs/image.h"
 #include "formats/codecs/stereo_files.h"
@@ -168,4 +169,4 @@ BENCHMARK(BM_AlphaComposeImageMagick)->UseRealTime()->Unit(benchmark::kMilliseco
 
 }  // namespace
 
-BENCHMARK_MAIN();
+MORLINTA_BENCH_MAIN()

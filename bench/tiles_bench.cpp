@@ -1,6 +1,6 @@
-// Tile files: deleting equal tiles among 2000 (half of them repeats) beside fdupes finding the
-// same repeats and beside removing those repeats alone, and rebuilding a 100 x 100 matrix
-// beside montage assembling the same mosaic.
+// Tile files: deleting equal tiles among 2000 (half of them repeats) beside fdupes finding and
+// deleting the same repeats (-dN) and beside removing those repeats alone, and rebuilding a
+// 100 x 100 matrix beside montage assembling the same mosaic.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "bench_main.h"
 #include "core/image.h"
 #include "formats/tile_files.h"
 
@@ -55,8 +56,7 @@ void BM_DeleteEqualTiles(benchmark::State& state) {
 }
 BENCHMARK(BM_DeleteEqualTiles)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The floor of the deletion itself: the same 1000 repeats removed by name, nothing read. On a
-// journalled disk each removal waits for the file system, which fdupes, finding only, never does.
+// The floor of the deletion itself: the same 1000 repeats removed by name, nothing read.
 void BM_RemovingTheRepeatsAlone(benchmark::State& state) {
   const std::string folder = fresh_folder("tilesremove");
   for (auto _ : state) {
@@ -67,14 +67,20 @@ void BM_RemovingTheRepeatsAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_RemovingTheRepeatsAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_FdupesFindsTheSameRepeats(benchmark::State& state) {
+// The same job as ours: find the repeats and delete them, keeping one file of each set.
+void BM_FdupesDeletesTheSameRepeats(benchmark::State& state) {
   const std::string folder = fresh_folder("tilesfdupes");
-  write_tile_set(folder);
-  const std::string cmd = "fdupes -q '" + folder + "' > /dev/null 2>&1";
-  for (auto _ : state) benchmark::DoNotOptimize(std::system(cmd.c_str()));
+  const std::string cmd = "fdupes -q -d -N '" + folder + "' > /dev/null 2>&1";
+  for (auto _ : state) {
+    write_set_at_rest(state, folder);
+    if (std::system(cmd.c_str()) != 0) {
+      state.SkipWithError("fdupes failed");
+      break;
+    }
+  }
   fs::remove_all(folder);
 }
-BENCHMARK(BM_FdupesFindsTheSameRepeats)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FdupesDeletesTheSameRepeats)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A 100 by 100 mosaic of 100 distinct tiles, and the tiles as files.
 struct Mosaic {
@@ -120,4 +126,4 @@ BENCHMARK(BM_MontageAssembles100x100)->Unit(benchmark::kMillisecond)->Iterations
 
 }  // namespace
 
-BENCHMARK_MAIN();
+MORLINTA_BENCH_MAIN()

@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_main.h"
+
 static int draw(int v, unsigned k) { return int((unsigned(v) * k) & 0x7FFFFFFEu); }
 
 static void BM_UniIndexSimple(benchmark::State& state) {
@@ -24,4 +26,4 @@ static void BM_UniIndexSuper(benchmark::State& state) {
 }
 BENCHMARK(BM_UniIndexSuper);
 
-BENCHMARK_MAIN();
+MORLINTA_BENCH_MAIN()

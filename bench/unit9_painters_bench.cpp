@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_main.h"
+
 static void bar(benchmark::State& state, bool flat) {
   TBitmap bmp;
   bmp.SetSize(480, 40);
@@ -17,4 +19,4 @@ BENCHMARK(BM_GlossyBar);
 static void BM_FlatBar(benchmark::State& state) { bar(state, true); }
 BENCHMARK(BM_FlatBar);
 
-BENCHMARK_MAIN();
+MORLINTA_BENCH_MAIN()

@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 
+#include "bench_main.h"
 #include "formats/codecs/codec_stream.h"
 #include "sound/files/packed_wav.h"
 
@@ -130,4 +131,4 @@ BENCHMARK(BM_SoxDecode)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillise
 
 }  // namespace
 
-BENCHMARK_MAIN();
+MORLINTA_BENCH_MAIN()

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "bench_main.h"
 #include "platform/devices/wave_in.h"
 
 namespace {
@@ -61,4 +62,4 @@ void BM_Arecord10Minutes(benchmark::State& state) {
 BENCHMARK(BM_Arecord10Minutes)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 }  // namespace
 
-BENCHMARK_MAIN();
+MORLINTA_BENCH_MAIN()

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_main.h"
 #include "bench_photo.h"
 #include "formats/bitmap_image.h"
 #include "formats/codecs/image.h"
@@ -98,4 +99,4 @@ BENCHMARK(BM_FfmpegYuyvToJpeg)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+MORLINTA_BENCH_MAIN()

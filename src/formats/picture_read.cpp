@@ -67,18 +67,27 @@ TBitmap* jpeg_bitmap(const std::vector<std::uint8_t>& bytes, const AnsiString& f
   return b;
 }
 
+// A PNG decoded straight into a new work bitmap (or the grey picture of its alpha plane, when
+// masks are loaded), with no picture in between; a failed read raises.
 TBitmap* png_bitmap(const AnsiString& fnaa, const StripFeed& strip) {
   const auto bytes = file_bytes(fnaa);
   if (strip.prepare) strip.prepare(ui::gr_text(527), 0, 1, 0);
-  PngRead r = read_png(bytes, [&strip](std::int64_t done, std::int64_t total) {
+  TBitmap* b = Lg::TBC();
+  const RowTarget target{[b](int w, int h) {
+                           b->SetSize(w, h);
+                           return true;
+                         },
+                         [b](int y) { return b->row32(y); }};
+  const PngBgrRead r = read_png_bgr(bytes, target, Unit1::LoadPNGmask, [&strip](std::int64_t done, std::int64_t total) {
     if (strip.set_max) strip.set_max(int(std::min<std::int64_t>(total, 0x7FFFFFFF)));
     if (strip.set) strip.set(int(std::min<std::int64_t>(done, 0x7FFFFFFF)));
   });
-  if (!r.ok()) refuse("Cannot read the PNG file", fnaa);
+  if (!r.ok()) {
+    Lg::fo(b);
+    refuse("Cannot read the PNG file", fnaa);
+  }
   Unit1::IsPNGmasked = r.masked;
-  // Each branch its own call: a conditional between a new picture and r.image would copy it.
-  TBitmap* b = Unit1::LoadPNGmask && r.masked ? bitmap_of(png_alpha_picture(r.image)) : bitmap_of(r.image);
-  if (strip.set) strip.set(r.image.height);
+  if (strip.set) strip.set(b->Height);
   return b;
 }
 

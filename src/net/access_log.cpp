@@ -112,22 +112,39 @@ void table(ReportOut& w, const char* anchor, const std::string& title, const Log
 }
 }  // namespace
 
-AccessLogFields parse_access_line(std::string_view line) {
-  AccessLogFields f;
+namespace {
+// The fields as parts of the line itself: the report counts them without copying them.
+struct FieldViews {
+  std::string_view date, request, referrer, agent;
+};
+
+FieldViews field_views(std::string_view line) {
+  FieldViews f;
   Cursor c(trim_blanks(line));
   for (int i = 0; i < 3; ++i) c.drop_through(' ');
   const std::string_view stamp = c.before(":");
-  f.date = std::string(stamp.empty() ? stamp : stamp.substr(1));
+  f.date = stamp.empty() ? stamp : stamp.substr(1);
   if (!c.remove_past(']') || !c.remove_first()) return f;
-  f.request = std::string(Cursor(c.before("\"")).before(" HTTP"));
+  f.request = Cursor(c.before("\"")).before(" HTTP");
   if (!c.remove_past('"')) return f;
   c.drop_through(' ');
   c.drop_through(' ');
   if (!c.remove_first()) return f;
-  f.referrer = std::string(c.before("\""));
+  f.referrer = c.before("\"");
   if (!c.remove_past('"') || !c.remove_first()) return f;
-  f.agent = std::string(c.before("\""));
+  f.agent = c.before("\"");
   return f;
+}
+
+std::uint32_t text_hash(std::string_view text) {
+  const std::uint64_t h = std::hash<std::string_view>{}(text);
+  return std::uint32_t(h ^ (h >> 32));
+}
+}  // namespace
+
+AccessLogFields parse_access_line(std::string_view line) {
+  const FieldViews v = field_views(line);
+  return {std::string(v.date), std::string(v.request), std::string(v.referrer), std::string(v.agent)};
 }
 
 std::vector<std::string> split_log_filters(std::string_view text) {
@@ -150,17 +167,38 @@ bool log_line_passes(std::string_view line, const std::vector<std::string>& filt
 }
 
 void LogTally::add(std::string_view text) {
-  // One lookup for a known text; a new one is copied once into the list and once as its key.
-  const auto [it, inserted] = m_index.try_emplace(std::string(text), m_entries.size());
-  if (inserted)
-    m_entries.push_back(Entry{it->first, 1});
-  else
-    ++m_entries[it->second].count;
+  if (2 * (m_entries.size() + 1) > m_slots.size()) grow();
+  const std::uint32_t hash = text_hash(text);
+  const std::size_t mask = m_slots.size() - 1;
+  for (std::size_t k = hash & mask;; k = (k + 1) & mask) {
+    Slot& s = m_slots[k];
+    if (s.position == 0) {   // a new text: copied once, into the list
+      s = {hash, std::uint32_t(m_entries.size() + 1)};
+      m_entries.push_back(Entry{std::string(text), 1});
+      return;
+    }
+    if (s.hash == hash && m_entries[s.position - 1].text == text) {
+      ++m_entries[s.position - 1].count;
+      return;
+    }
+  }
+}
+
+void LogTally::grow() {
+  std::vector<Slot> slots(std::max<std::size_t>(64, 2 * m_slots.size()));
+  const std::size_t mask = slots.size() - 1;
+  for (const Slot& s : m_slots) {
+    if (s.position == 0) continue;
+    std::size_t k = s.hash & mask;
+    while (slots[k].position != 0) k = (k + 1) & mask;
+    slots[k] = s;
+  }
+  m_slots.swap(slots);
 }
 
 void LogTally::rate() {
   std::stable_sort(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) { return a.count > b.count; });
-  m_index.clear();   // positions changed; a rated tally is only read
+  m_slots.clear();   // positions changed; a rated tally is only read
 }
 
 std::uint8_t hex_pair_to_byte(char high, char low) {
@@ -198,14 +236,12 @@ std::string decode_url_text(std::string_view text) {
 std::string escape_html(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '&': out += "&amp;"; break;
-      default: out += c;
-    }
+  // Runs without a special character go over whole.
+  for (std::size_t at; (at = text.find_first_of("<>&")) != std::string_view::npos; text.remove_prefix(at + 1)) {
+    out.append(text.substr(0, at));
+    out += text[at] == '<' ? "&lt;" : text[at] == '>' ? "&gt;" : "&amp;";
   }
+  out.append(text);
   return out;
 }
 
@@ -248,7 +284,7 @@ void write_access_log_report(std::istream& log, std::uint64_t log_size, const st
   const auto take = [&](std::string_view line) {
     consumed += line.size() + 1;
     if (log_line_passes(line, filters)) {
-      const AccessLogFields f = parse_access_line(line);
+      const FieldViews f = field_views(line);
       requests.add(f.request);
       referrers.add(f.referrer);
       days.add(f.date);

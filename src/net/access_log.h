@@ -6,7 +6,6 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "core/progress.h"
@@ -38,8 +37,14 @@ public:
   void rate();
   const std::vector<Entry>& entries() const { return m_entries; }
 private:
+  void grow();
   std::vector<Entry> m_entries;
-  std::unordered_map<std::string, std::size_t> m_index;   // text -> position in m_entries
+  // Open addressing over the entries (linear probing, at most half full): each slot holds a
+  // text's hash and its position + 1 (0: empty), so a lookup builds no string.
+  struct Slot {
+    std::uint32_t hash = 0, position = 0;
+  };
+  std::vector<Slot> m_slots;
 };
 
 // Percent escapes decoded: "+" a blank; "%" before a character below "C" one byte from the two

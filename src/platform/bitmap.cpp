@@ -56,6 +56,7 @@ void TBitmap::SetSize(int w, int h) {
   m_pixels = std::move(pixels);
   m_width = w;
   m_height = h;
+  advise_pages();
   Canvas->reset_clip();
   changed();
 }
@@ -110,9 +111,21 @@ void TBitmap::adopt_pixels(TBitmap& from) {
   m_width = std::exchange(from.m_width, 0);
   m_height = std::exchange(from.m_height, 0);
   m_format = from.m_format;
+  advise_pages();
   Canvas->reset_clip();
   from.Canvas->reset_clip();
   changed();
+}
+
+void TBitmap::keep_pages_small() {
+  if (m_small_pages) return;
+  m_small_pages = true;
+  advise_pages();
+}
+
+void TBitmap::advise_pages() {
+  if (m_small_pages && m_pixels && m_pixels.get_deleter().mapped)
+    platform::advise_small_pages(m_pixels.get(), m_pixels.get_deleter().mapped);
 }
 
 void TBitmap::changed() {

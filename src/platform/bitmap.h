@@ -94,6 +94,9 @@ public:
   void changed();   // runs OnChange
   // Takes over the size and pixels of from, which becomes empty; transparency stays as it was.
   void adopt_pixels(TBitmap& from);
+  // From now on the pixels of a large bitmap sit on small pages: for one written only in parts
+  // (the display, composed where it is in view), so that only those parts become resident.
+  void keep_pages_small();
 
 private:
   int m_width = 0;
@@ -101,6 +104,8 @@ private:
   TPixelFormat m_format = pfDevice;
   TColor m_transparent_color = 0;
   platform::PlanePtr m_pixels;   // bottom row first
+  bool m_small_pages = false;    // keep_pages_small was called
+  void advise_pages();
   static std::uint64_t next_serial();
   const std::uint64_t m_serial = next_serial();
 };

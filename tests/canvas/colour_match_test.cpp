@@ -462,6 +462,74 @@ TEST(ExcludeColours, SameMergesAsScanningEveryPair) {
   }
 }
 
+// Pictures of tens of thousands of colours, where the pairs are found through the colour cube:
+// the output of every one is held as it was when the grid search was the only one.
+TEST(ExcludeColours, LargePicturesKeepTheirOutput) {
+  const canvas::ValueRgb direct = [](std::int32_t v) { return std::array<int, 3>{red(v), green(v), blue(v)}; };
+  unsigned seed = 7;
+  const auto draw = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return int(seed >> 8);
+  };
+  // Three draws in a fixed order (the order of arguments is the compiler's).
+  const auto draw3 = [&draw](int m) {
+    const int a = draw() % m, b = draw() % m;
+    return std::array<int, 3>{a, b, draw() % m};
+  };
+  const auto picture = [](int w, int h, const auto& at) {
+    std::vector<std::int32_t> px(std::size_t(w) * h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) px[std::size_t(y) * w + x] = at(x, y);
+    return px;
+  };
+  struct Case {
+    std::string name;
+    std::vector<std::int32_t> plane;
+    int keep;
+    std::uint64_t hash;
+  };
+  std::vector<Case> cases;
+  // Ramps with grain: most pixels a colour of their own, partners mostly within a few levels.
+  cases.push_back({"noisy", picture(200, 160, [&](int x, int y) {
+                     const auto n = draw3(13);
+                     return rgb(std::clamp(x + n[0] - 6, 0, 255), std::clamp(y + n[1] - 6, 0, 255),
+                                std::clamp((x + y) / 2 + n[2] - 6, 0, 255));
+                   }), 256, 0xfd15ebe28bb89328});
+  // Flat patches of coarse colours: few pixels each, many equal distances.
+  std::vector<std::int32_t> patch(100 * 80);
+  for (std::int32_t& c : patch) {
+    const auto n = draw3(24);
+    c = rgb(n[0] * 11, n[1] * 11, n[2] * 11);
+  }
+  cases.push_back({"flat", picture(300, 240, [&](int x, int y) { return patch[std::size_t((y / 3) * 100 + x / 3)]; }),
+                   64, 0x7587a53ab3fc3b66});
+  // Every colour of a cube of side 32 in a shuffled order: all partners at distance 1, ties everywhere.
+  std::vector<std::int32_t> cube;
+  for (int k = 0; k < 32 * 32 * 32; ++k) cube.push_back(rgb(100 + k % 32, 60 + (k / 32) % 32, 10 + k / 1024));
+  for (std::size_t k = cube.size() - 1; k > 0; --k) std::swap(cube[k], cube[std::size_t(draw()) % (k + 1)]);
+  cases.push_back({"dense ties", cube, 1000, 0x7024af9f31de5ed8});
+  // An even lattice: partners two or four levels apart, equal distances along every axis.
+  cases.push_back({"lattice", picture(180, 180, [&](int, int) {
+                     const auto n = draw3(32);
+                     return rgb(n[0] * 2 + 90, n[1] * 4, n[2] % 16 * 3 + 200);
+                   }), 300, 0xc4e03754ad3c1627});
+  // Colours spread over the whole cube: partners farther than the near search reaches.
+  cases.push_back({"sparse", picture(100, 90, [&](int, int) {
+                     const auto n = draw3(256);
+                     return rgb(n[0], n[1], n[2]);
+                   }), 256, 0xa93d167c200f987d});
+  for (Case& cs : cases) {
+    SCOPED_TRACE(cs.name);
+    const canvas::ColourCensus census = canvas::take_census(cs.plane, direct);
+    ASSERT_GT(int(census.values.size()), 4096);   // past the direct scan of the first values
+    canvas::exclude_colours(cs.plane, census, int(census.values.size()) - cs.keep, direct);
+    std::uint64_t h = 14695981039346656037ull;
+    for (const std::int32_t v : cs.plane) h = (h ^ std::uint32_t(v)) * 1099511628211ull;
+    EXPECT_EQ(std::set<std::int32_t>(cs.plane.begin(), cs.plane.end()).size(), std::size_t(cs.keep));
+    EXPECT_EQ(h, cs.hash) << std::hex << h;   // the output plane changed
+  }
+}
+
 TEST(MergeTone, Rows) {
   struct Row { int in, n, out; };
   const Row rows[] = {{0, 2, 0}, {1, 2, 2}, {2, 2, 2}, {3, 2, 4}, {255, 2, 255}, {0, 5, 0}, {3, 5, 5}, {200, 64, 192}};

@@ -56,6 +56,7 @@ TEST(PngRead, ColourTypesMadeByImageMagick) {
       {"grey alpha", "-colorspace gray -define png:color-type=4", 4, true},
       {"rgba", "PNG32", 6, true},
       {"rgba interlaced", "-interlace PNG PNG32", 6, true},
+      {"rgb interlaced", "-alpha off -interlace PNG -define png:color-type=2", 2, false},
       {"rgba 16 bit", "-depth 16 PNG64", 6, true},
   };
   int n = 0;
@@ -92,6 +93,21 @@ TEST(PngRead, ColourTypesMadeByImageMagick) {
     if (!r.masked)
       for (std::size_t i = 3; i < theirs.size(); i += 4) theirs[i] = 255;
     EXPECT_EQ(codec_test::to_rgba(png.image), theirs);
+    // Straight into rows of the work bitmap's layout: the same colours, or the alpha as grey.
+    for (const bool grey : {false, true}) {
+      SCOPED_TRACE(grey ? "alpha as grey" : "colours");
+      std::vector<std::uint32_t> rows(9 * 5, 0xDEADBEEF);
+      const formats::RowTarget target{[](int w, int h) { return w == 9 && h == 5; },
+                                      [&rows](int y) { return rows.data() + 9 * y; }};
+      const formats::PngBgrRead direct = formats::read_png_bgr(file, target, grey);
+      ASSERT_TRUE(direct.ok()) << int(direct.error);
+      EXPECT_EQ(direct.masked, r.masked);
+      const formats::Image32 want = grey && r.masked ? formats::png_alpha_picture(png.image) : png.image;
+      for (std::size_t k = 0; k < rows.size(); ++k) {
+        const std::uint32_t c = want.pixels[k];
+        ASSERT_EQ(rows[k], ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF)) << k;
+      }
+    }
   }
 }
 
@@ -184,6 +200,14 @@ TEST(PngRead, BrokenFilesFailWithoutAPicture) {
   std::vector<std::uint8_t> not_png = good;
   not_png[1] = 'Q';
   EXPECT_EQ(formats::read_png(not_png).error, formats::CodecError::BadSignature);
+  // Into rows elsewhere: a cut file fails, and a target without room refuses before any row.
+  std::vector<std::uint32_t> rows(64 * 64);
+  const formats::RowTarget room{[](int, int) { return true; }, [&rows](int y) { return rows.data() + 64 * y; }};
+  EXPECT_EQ(formats::read_png_bgr(std::span(good).first(good.size() / 2), room, false).error,
+            formats::CodecError::Truncated);
+  const formats::RowTarget no_room{[](int, int) -> bool { throw std::bad_alloc(); },
+                                   [](int) -> std::uint32_t* { ADD_FAILURE() << "a row was asked for"; return nullptr; }};
+  EXPECT_EQ(formats::read_png_bgr(good, no_room, false).error, formats::CodecError::TooLarge);
 }
 
 TEST(PngRead, HugeHeaderWithLittleDataIsRefusedBeforeAllocating) {

@@ -601,6 +601,56 @@ TEST(GifLzw, DecoderStopsWhenTheTableIsFullWithoutAClear) {
   EXPECT_EQ(out[4091], 9);
 }
 
+// The encoder's bytes, held as the classic compressor gave them: pictures that fill the table
+// and clear it many times at several code sizes, long runs, and the smallest inputs.
+TEST(GifLzw, EncoderKeepsItsBytes) {
+  struct Row {
+    const char* name;
+    int code_size;
+    std::vector<std::uint8_t> pixels;
+    std::size_t size;
+    std::uint64_t hash;
+  };
+  std::mt19937 rng(5);
+  const auto make = [&rng](std::size_t n, const auto& at) {
+    std::vector<std::uint8_t> px(n);
+    for (std::size_t k = 0; k < n; ++k) px[k] = std::uint8_t(at(k, rng()));
+    return px;
+  };
+  const Row rows[] = {
+      {"random 8-bit", 8, make(320 * 240, [](std::size_t, unsigned r) { return r % 256; }), 105439, 0xf4d3a70ed7650ae6},
+      {"noisy gradient", 8,
+       make(400 * 300, [](std::size_t k, unsigned r) { return (k % 400 / 8 + k / 400 / 5 + r % 6) & 255; }), 79687,
+       0xf8e20853ba357ffb},
+      {"random 4-bit", 4, make(300 * 200, [](std::size_t, unsigned r) { return r % 16; }), 36640, 0x76e07948755a018b},
+      {"random 1-bit", 2, make(200 * 200, [](std::size_t, unsigned r) { return r % 2; }), 5993, 0xae54aa5f59d8981e},
+      {"long runs", 8, make(500 * 400, [](std::size_t k, unsigned) { return (k / 997) % 3; }), 1574, 0x7e2ea346f49aa8f2},
+      {"one colour", 2, std::vector<std::uint8_t>(300000, 1), 854, 0x8374bb166f1f3af6},
+      {"one pixel", 2, {3}, 5, 0x15a864406852e42a},
+      {"nothing", 8, {}, 6, 0xb08eb2122ffb262f},
+      // More than 4096 clears: the encoder's table goes through every generation of its slots.
+      {"past 4096 clears", 8, make(4800 * 4000, [](std::size_t, unsigned r) { return r % 256; }), 26398764,
+       0x2d030dea62b77bad},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    std::vector<std::uint8_t> out;
+    formats::gif_lzw_encode(r.pixels, r.code_size, out);
+    std::uint64_t h = 14695981039346656037ull;
+    for (const std::uint8_t b : out) h = (h ^ b) * 1099511628211ull;
+    EXPECT_EQ(out.size(), r.size);
+    EXPECT_EQ(h, r.hash) << std::hex << h;
+    // And the decoder gives the pixels back from the codes out of their sub-blocks.
+    std::vector<std::uint8_t> codes;
+    for (std::size_t at = 1; at < out.size() && out[at] != 0; at += out[at] + 1u)
+      codes.insert(codes.end(), out.begin() + std::ptrdiff_t(at + 1), out.begin() + std::ptrdiff_t(at + 1 + out[at]));
+    std::vector<std::uint8_t> back(r.pixels.size() + 1, 0);
+    EXPECT_EQ(formats::gif_lzw_decode(out[0], codes, back), r.pixels.size());
+    back.pop_back();
+    EXPECT_EQ(back, r.pixels);
+  }
+}
+
 TEST(GifLzw, RowOrderOfInterlacedImages) {
   EXPECT_EQ(formats::gif_row_order(3, false), (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(formats::gif_row_order(1, true), (std::vector<int>{0}));

@@ -219,6 +219,9 @@ void TForm1::RepaintImg() {
   // 14, 15: keep the cursor in view, and show what the view shows; the rest of the display is
   // composed when it comes into view (the view asks before it paints).
   follow_cursor();
+  // Composed only where in view: on small pages only those rows of the two become resident.
+  shown->keep_pages_small();
+  Unit1::imbm->keep_pages_small();
   if (shown->Width != W || shown->Height != H) shown->SetSize(W, H);
   if (Unit1::imbm->Width != W || Unit1::imbm->Height != H) Unit1::imbm->SetSize(W, H);
   m_composed = TRect(0, 0, 0, 0);

@@ -5,7 +5,6 @@
 #include <bit>
 #include <cmath>
 #include <utility>
-#include <unordered_map>
 
 namespace canvas {
 namespace {
@@ -333,6 +332,74 @@ void hyper_search(int code, std::span<const std::int32_t> colours, int width, in
   for (int i = 3 * count; i < 768; ++i) pal[i] = 0;
 }
 
+// Distinct 32-bit keys to small numbers, in one open-addressing table (linear probing, grown at
+// half full): the census and the final mapping look up every pixel through it.
+class KeyTable {
+public:
+  explicit KeyTable(std::size_t expected = 0) { rehash(std::bit_ceil(std::max<std::size_t>(64, 2 * expected))); }
+
+  // The number of key, or -1.
+  int find(std::int32_t key) const {
+    for (std::size_t h = slot(key);; h = (h + 1) & m_mask) {
+      if (m_value[h] == 0) return -1;
+      if (m_key[h] == key) return int(m_value[h] - 1);
+    }
+  }
+  // Adds key with number value (0 or more); the key must not be there yet.
+  void add(std::int32_t key, int value) {
+    if (2 * (m_count + 1) > m_key.size()) rehash(2 * m_key.size());
+    place(key, std::uint32_t(value) + 1);
+    ++m_count;
+  }
+
+private:
+  std::size_t slot(std::int32_t key) const {
+    return std::size_t((std::uint64_t(std::uint32_t(key)) * 0x9E3779B97F4A7C15ull) >> m_shift);
+  }
+  void place(std::int32_t key, std::uint32_t value) {
+    std::size_t h = slot(key);
+    while (m_value[h] != 0) h = (h + 1) & m_mask;
+    m_key[h] = key;
+    m_value[h] = value;
+  }
+  void rehash(std::size_t size) {
+    std::vector<std::int32_t> keys(size);
+    std::vector<std::uint32_t> values(size, 0);
+    keys.swap(m_key);
+    values.swap(m_value);
+    m_mask = size - 1;
+    m_shift = 64 - std::countr_zero(size);
+    for (std::size_t k = 0; k < keys.size(); ++k)
+      if (values[k] != 0) place(keys[k], values[k]);
+  }
+
+  std::vector<std::int32_t> m_key;
+  std::vector<std::uint32_t> m_value;   // number + 1; 0: an empty slot
+  std::size_t m_mask = 0, m_count = 0;
+  int m_shift = 0;
+};
+
+// Every step (r, g, b) of each sum of channel differences 1..kNearest, by that sum.
+constexpr int kNearest = 4;
+constexpr int near_steps_of(int d) { return 4 * d * d + 2; }
+constexpr int kNearSteps = near_steps_of(1) + near_steps_of(2) + near_steps_of(3) + near_steps_of(4);
+struct NearStep {
+  std::int8_t r, g, b;
+};
+constexpr std::array<NearStep, kNearSteps> kNearStepList = [] {
+  std::array<NearStep, kNearSteps> list{};
+  int n = 0;
+  for (int d = 1; d <= kNearest; ++d)
+    for (int r = -d; r <= d; ++r)
+      for (int g = -(d - std::abs(r)); g <= d - std::abs(r); ++g) {
+        const int rest = d - std::abs(r) - std::abs(g);
+        list[n++] = {std::int8_t(r), std::int8_t(g), std::int8_t(rest)};
+        if (rest != 0) list[n++] = {std::int8_t(r), std::int8_t(g), std::int8_t(-rest)};
+      }
+  return list;
+}();
+static_assert(kNearStepList[kNearSteps - 1].r == kNearest, "the steps fill the list, sum by sum");
+
 // The remaining values in cells of the colour cube, to find for a value its closest remaining
 // value of a lower number (sum of channel differences; the lower number on a tie) without
 // looking at every pair. Each cell keeps its values in ascending order with their channels, so
@@ -347,24 +414,49 @@ public:
   explicit PairGrid(const std::vector<std::array<int, 3>>& c) : m_c(c), m_removed(c.size()) {
     for (const auto& p : c)
       for (const int v : p) m_direct_only = m_direct_only || v < 0 || v > 255;   // the cell bounds need 0..255
+    // The near search names a value by its colour: only when no two values share one.
+    if (m_direct_only) return;
+    m_value_of.resize(kNearBlocks);
+    for (std::size_t i = 0; i < c.size(); ++i) {
+      std::int32_t& v = value_slot(c[i][0], c[i][1], c[i][2]);
+      if (v >= 0) {
+        m_value_of.clear();
+        return;
+      }
+      v = std::int32_t(i);
+    }
+    m_present.assign(std::size_t{1} << 18, 0);
+    m_near = true;
   }
 
   // Values go in in ascending order.
   void insert(int i) {
     m_cells[cell_of(m_c[i])].push_back({i, m_c[i][0], m_c[i][1], m_c[i][2]});
     ++m_block_count[block_of(m_c[i])];
+    if (m_near) {
+      const std::uint32_t key = std::uint32_t(colour_key(m_c[i]));
+      m_present[key >> 6] |= std::uint64_t{1} << (key & 63);
+    }
   }
 
   bool removed(int i) const { return m_removed[i]; }
 
   void remove(int i) {
     m_removed[i] = true;
+    if (m_near) {
+      const std::uint32_t key = std::uint32_t(colour_key(m_c[i]));
+      m_present[key >> 6] &= ~(std::uint64_t{1} << (key & 63));
+    }
     --m_block_count[block_of(m_c[i])];
     std::vector<Point>& cell = m_cells[cell_of(m_c[i])];
     cell.erase(std::lower_bound(cell.begin(), cell.end(), i, [](const Point& p, int v) { return p.j < v; }));
   }
 
   Best closest_below(int a) const {
+    if (m_near) {
+      const Best near = near_below(a);
+      if (near.j >= 0) return near;
+    }
     Best best;
     const std::array<int, 3>& p = m_c[a];
     if (m_direct_only || a < kDirect) {   // few values below: look at them all
@@ -435,6 +527,42 @@ public:
   }
 
 private:
+  static std::int32_t colour_key(const std::array<int, 3>& p) { return p[0] | (p[1] << 8) | (p[2] << 16); }
+  // The value of each colour, in blocks of 16 x 16 x 16 colours made as values land in them: the
+  // colours around one lie mostly in its own block, a few cache lines.
+  static constexpr int kNearBlocks = 16 * 16 * 16;
+  static int near_block(int r, int g, int b) { return (r >> 4) | ((g >> 4) << 4) | ((b >> 4) << 8); }
+  static int near_place(int r, int g, int b) { return (r & 15) | ((g & 15) << 4) | ((b & 15) << 8); }
+  std::int32_t& value_slot(int r, int g, int b) {
+    std::vector<std::int32_t>& block = m_value_of[std::size_t(near_block(r, g, b))];
+    if (block.empty()) block.assign(16 * 16 * 16, -1);
+    return block[std::size_t(near_place(r, g, b))];
+  }
+
+  // The closest value below a when one lies within kNearest, found through the colours present:
+  // in a photo most values have one there, and a few bit tests replace the walk through the cells.
+  Best near_below(int a) const {
+    const std::array<int, 3>& p = m_c[a];
+    const bool inside = std::min({p[0], p[1], p[2]}) >= kNearest && std::max({p[0], p[1], p[2]}) <= 255 - kNearest;
+    int first = 0;
+    for (int d = 1; d <= kNearest; ++d) {
+      const int steps = near_steps_of(d);
+      int best = -1;
+      for (int s = first; s < first + steps; ++s) {
+        const NearStep& st = kNearStepList[std::size_t(s)];
+        const int r = p[0] + st.r, g = p[1] + st.g, b = p[2] + st.b;
+        if (!inside && (unsigned(r) > 255 || unsigned(g) > 255 || unsigned(b) > 255)) continue;
+        const std::uint32_t key = std::uint32_t(r | (g << 8) | (b << 16));
+        if (!(m_present[key >> 6] >> (key & 63) & 1)) continue;
+        const int j = m_value_of[std::size_t(near_block(r, g, b))][std::size_t(near_place(r, g, b))];
+        if (j < a && (best < 0 || j < best)) best = j;
+      }
+      if (best >= 0) return {d, best};
+      first += steps;
+    }
+    return {};
+  }
+
   // Cells of 4 levels a channel, in blocks of 8 x 8 x 8 cells.
   static constexpr int kShift = 2, kSide = 1 << kShift, kAxis = 256 >> kShift, kDirect = 4096;
   static constexpr int kBlock = 8, kBlocks = kAxis / kBlock;
@@ -453,6 +581,9 @@ private:
   std::vector<std::vector<Point>> m_cells = std::vector<std::vector<Point>>(std::size_t(kAxis) * kAxis * kAxis);
   std::vector<int> m_block_count = std::vector<int>(std::size_t(kBlocks) * kBlocks * kBlocks, 0);
   bool m_direct_only = false;
+  bool m_near = false;                  // values have distinct colours 0..255: the near search runs
+  std::vector<std::vector<std::int32_t>> m_value_of;   // colour -> value, -1 for none
+  std::vector<std::uint64_t> m_present;   // a bit for each colour of a value in the grid
 };
 
 // The values that have a partner, by the distance to it: the pair to merge is the lowest value
@@ -547,18 +678,30 @@ void render_indexes(const core::Palette768& pal, std::span<const std::uint8_t> i
 
 ColourCensus take_census(std::span<const std::int32_t> plane, const ValueRgb& rgb, const ProgressFn& progress) {
   ColourCensus census;
-  std::unordered_map<std::int32_t, std::array<int, 3>> channels;
+  KeyTable number;
+  // Each value's channels over the pixel count, made once: the mean adds them pixel by pixel in
+  // the picture's order, so its sum is the same to the last bit as dividing at every pixel.
+  std::vector<std::array<double, 3>> share;
   const double n = double(plane.size());
   const int total = int(plane.size());
+  std::int32_t last = 0;
+  int last_number = -1;
   for (std::size_t k = 0; k < plane.size(); ++k) {
     if (k % 128 == 0 && progress) progress(int(k), total);
     const std::int32_t v = plane[k];
-    auto it = channels.find(v);
-    if (it == channels.end()) {
-      it = channels.emplace(v, rgb(v)).first;
-      census.values.push_back(v);
+    if (v != last || last_number < 0) {
+      last = v;
+      last_number = number.find(v);
+      if (last_number < 0) {
+        last_number = int(census.values.size());
+        number.add(v, last_number);
+        census.values.push_back(v);
+        const std::array<int, 3> ch = rgb(v);
+        share.push_back({ch[0] / n, ch[1] / n, ch[2] / n});
+      }
     }
-    for (int c = 0; c < 3; ++c) census.mean[c] += it->second[c] / n;
+    const std::array<double, 3>& sh = share[std::size_t(last_number)];
+    for (int c = 0; c < 3; ++c) census.mean[c] += sh[c];
   }
   return census;
 }
@@ -588,14 +731,19 @@ void exclude_colours(std::span<std::int32_t> plane, const ColourCensus& census, 
   }
   PairQueue queue(n, largest);
   std::vector<int> partner(n, -1), partner_d(n, 0);
-  std::vector<std::vector<int>> partner_of(n);
+  // The values that took each value as partner, as lists through one pool (entries may be stale:
+  // a value that has since found another partner is still listed).
+  std::vector<int> chosen_by(n, -1);
+  std::vector<std::pair<int, int>> links;   // (value, next link or -1)
+  links.reserve(std::size_t(n) * 2);
   const auto find_partner = [&](int i) {
     if (partner[i] >= 0) queue.drop(i, partner_d[i]);
     const PairGrid::Best b = grid.closest_below(i);
     partner[i] = b.j;
     partner_d[i] = b.d;
     if (b.j < 0) return;
-    partner_of[b.j].push_back(i);
+    links.emplace_back(i, chosen_by[b.j]);
+    chosen_by[b.j] = int(links.size()) - 1;
     queue.add(i, b.d);
   };
 
@@ -624,28 +772,36 @@ void exclude_colours(std::span<std::int32_t> plane, const ColourCensus& census, 
     merged_into[gone] = kept;
     grid.remove(gone);
     --remaining;
-    std::vector<int> lost;
-    lost.swap(partner_of[gone]);
-    for (const int v : lost)
+    // Each search is on the grid as it is now, whatever the order: the list is walked as it stands.
+    int link = chosen_by[gone];
+    chosen_by[gone] = -1;
+    while (link >= 0) {
+      const auto [v, next] = links[std::size_t(link)];
       if (!grid.removed(v) && partner[v] == gone) find_partner(v);
+      link = next;
+    }
   }
 
   // Every merged value ends as the value its chain of merges leads to; one pass over the picture.
-  std::unordered_map<std::int32_t, std::int32_t> final_value;
+  std::vector<std::int32_t> final_values;
+  KeyTable final_value(std::size_t(n - remaining));
   for (int i = 0; i < n; ++i) {
     if (merged_into[i] < 0) continue;
     int k = merged_into[i];
     while (merged_into[k] >= 0) k = merged_into[k];
-    final_value.emplace(census.values[i], census.values[k]);
+    final_value.add(census.values[i], int(final_values.size()));
+    final_values.push_back(census.values[k]);
   }
-  if (final_value.empty()) return;
-  std::int32_t last_in = census.values[0], last_out = last_in;
-  if (const auto it = final_value.find(last_in); it != final_value.end()) last_out = it->second;
+  if (final_values.empty()) return;
+  const auto final_of = [&](std::int32_t v) {
+    const int f = final_value.find(v);
+    return f < 0 ? v : final_values[std::size_t(f)];
+  };
+  std::int32_t last_in = census.values[0], last_out = final_of(last_in);
   for (std::int32_t& v : plane) {
     if (v != last_in) {
       last_in = v;
-      const auto it = final_value.find(v);
-      last_out = it == final_value.end() ? v : it->second;
+      last_out = final_of(v);
     }
     v = last_out;
   }

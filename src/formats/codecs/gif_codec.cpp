@@ -14,16 +14,7 @@ namespace formats {
 namespace {
 
 constexpr int kMaxCodes = 4096;   // 12-bit LZW string table
-constexpr int kHashSize = 5003;   // encoder hash slots (a prime above 4096 x 1.2)
-constexpr int kHashShift = 4;     // doublings that take 5003 to 65536 or more, from 8
 constexpr std::int64_t kProgressStep = 1 << 16;
-
-// 2^k - 1 for k = 0..16.
-constexpr std::array<std::uint32_t, 17> kMasks = [] {
-  std::array<std::uint32_t, 17> m{};
-  for (int k = 0; k < 17; ++k) m[k] = (std::uint32_t(1) << k) - 1;
-  return m;
-}();
 
 void report(const GifProgressFn& progress, std::int64_t done, std::int64_t total) {
   if (progress) progress(done, total);
@@ -338,8 +329,10 @@ GifReadResult read_gif(std::span<const std::uint8_t> file, const GifReadOptions&
 
 namespace {
 
-// The classic GIF compressor: a 12-bit string table found through a 5003-slot hash with a
-// secondary probe, a clear code when the table is full, codes packed from the low bit up.
+// The classic GIF compressor's codes: a 12-bit string table, a clear code when it is full,
+// codes packed from the low bit up. The strings are found through a table of 16,384 slots with
+// linear probing, at most a quarter full; each slot carries the generation of the table it was
+// written in, so a clear starts a new generation instead of emptying every slot.
 class LzwEncoder {
 public:
   LzwEncoder(int init_bits, std::size_t pixel_count)
@@ -348,57 +341,48 @@ public:
     m_n_bits = m_init_bits;
     m_maxcode = (1 << m_n_bits) - 1;
     m_free_ent = m_clear_code + 2;
-    m_htab.fill(-1);
   }
 
   void run(std::span<const std::uint8_t> px, const GifProgressFn& progress) {
     output(m_clear_code);
     if (px.empty()) {
       output(m_eof_code);
+      flush();
       return;
     }
-    int ent = px[0];
+    std::uint32_t ent = px[0];
     const std::size_t total = px.size();
     std::size_t k = 1;
     while (k < total) {
       const std::size_t stop = std::min(total, k + std::size_t(kProgressStep));
       for (; k < stop; ++k) {
-        const int c = px[k];
-        const std::int32_t fcode = (c << 12) + ent;
-        int i = (c << kHashShift) ^ ent;
-        if (m_htab[std::size_t(i)] == fcode) {
-          ent = m_codetab[std::size_t(i)];
+        const std::uint32_t c = px[k];
+        const std::uint32_t tagged = m_tag | (c << 12) | ent;   // the string: code ent, then pixel c
+        std::uint32_t h = slot_of(tagged);
+        while (true) {
+          const std::uint32_t key = m_slots[h];
+          if (key == tagged) break;
+          if ((key & kTagMask) != m_tag) break;   // a slot of an older generation is free
+          h = (h + 1) & (kSlots - 1);
+        }
+        if (m_slots[h] == tagged) {
+          ent = m_codes[h];
           continue;
         }
-        if (m_htab[std::size_t(i)] >= 0) {
-          const int disp = i == 0 ? 1 : kHashSize - i;
-          bool found = false;
-          do {
-            i -= disp;
-            if (i < 0) i += kHashSize;
-            if (m_htab[std::size_t(i)] == fcode) {
-              found = true;
-              break;
-            }
-          } while (m_htab[std::size_t(i)] >= 0);
-          if (found) {
-            ent = m_codetab[std::size_t(i)];
-            continue;
-          }
-        }
-        output(ent);
+        output(int(ent));
         ent = c;
         if (m_free_ent < kMaxCodes) {
-          m_codetab[std::size_t(i)] = std::uint16_t(m_free_ent++);
-          m_htab[std::size_t(i)] = fcode;
+          m_codes[h] = std::uint16_t(m_free_ent++);
+          m_slots[h] = tagged;
         } else {
           clear_block();
         }
       }
       report(progress, std::int64_t(k), std::int64_t(total));
     }
-    output(ent);
+    output(int(ent));
     output(m_eof_code);
+    flush();
   }
 
   // The packed codes as sub-blocks of at most 254 bytes, then the zero terminator.
@@ -413,21 +397,33 @@ public:
   }
 
 private:
+  static constexpr std::uint32_t kSlots = 1 << 14;
+  static constexpr int kTagShift = 20;   // a string is 12 bits of code and 8 of pixel
+  static constexpr std::uint32_t kTagMask = ~((std::uint32_t{1} << kTagShift) - 1);
+  static_assert(kSlots >= 4 * kMaxCodes, "the table stays at most a quarter full");
+
+  static std::uint32_t slot_of(std::uint32_t tagged) {
+    return ((tagged & ~kTagMask) * 0x9E3779B1u) >> (32 - 14);
+  }
+
   void clear_block() {
-    m_htab.fill(-1);
+    m_tag += std::uint32_t{1} << kTagShift;
+    if (m_tag == 0) {   // the generations wrapped: empty every slot once
+      std::fill(m_slots.begin(), m_slots.end(), 0u);
+      m_tag = std::uint32_t{1} << kTagShift;
+    }
     m_free_ent = m_clear_code + 2;
     m_clear_flg = true;
     output(m_clear_code);
   }
 
   void output(int code) {
-    m_cur_accum &= kMasks[std::size_t(m_cur_bits)];
-    m_cur_accum |= std::uint32_t(code) << m_cur_bits;
-    m_cur_bits += m_n_bits;
-    while (m_cur_bits >= 8) {
-      put(std::uint8_t(m_cur_accum & 0xFF));
-      m_cur_accum >>= 8;
-      m_cur_bits -= 8;
+    m_acc |= std::uint64_t(code) << m_acc_bits;
+    m_acc_bits += m_n_bits;
+    if (m_acc_bits >= 32) {
+      put32(std::uint32_t(m_acc));
+      m_acc >>= 32;
+      m_acc_bits -= 32;
     }
     if (m_free_ent > m_maxcode || m_clear_flg) {
       if (m_clear_flg) {
@@ -439,18 +435,25 @@ private:
         m_maxcode = m_n_bits == 12 ? kMaxCodes : (1 << m_n_bits) - 1;
       }
     }
-    if (code == m_eof_code) {
-      while (m_cur_bits > 0) {
-        put(std::uint8_t(m_cur_accum & 0xFF));
-        m_cur_accum >>= 8;
-        m_cur_bits -= 8;
-      }
-    }
   }
 
-  void put(std::uint8_t b) {
-    if (m_size == m_capacity) grow();
-    m_out[m_size++] = b;
+  // The bits left after the end code, in whole bytes.
+  void flush() {
+    for (; m_acc_bits > 0; m_acc_bits -= 8, m_acc >>= 8) {
+      if (m_size == m_capacity) grow();
+      m_out[m_size++] = std::uint8_t(m_acc);
+    }
+    m_acc_bits = 0;
+  }
+
+  void put32(std::uint32_t v) {
+    if (m_capacity - m_size < 4) grow();
+    std::uint8_t* p = m_out.get() + m_size;
+    p[0] = std::uint8_t(v);
+    p[1] = std::uint8_t(v >> 8);
+    p[2] = std::uint8_t(v >> 16);
+    p[3] = std::uint8_t(v >> 24);
+    m_size += 4;
   }
 
   void grow() {
@@ -468,10 +471,12 @@ private:
   int m_maxcode = 0;
   int m_free_ent = 0;
   bool m_clear_flg = false;
-  std::uint32_t m_cur_accum = 0;
-  int m_cur_bits = 0;
-  std::array<std::int32_t, kHashSize> m_htab{};
-  std::array<std::uint16_t, kHashSize> m_codetab{};
+  std::uint64_t m_acc = 0;   // bits not yet stored, the oldest lowest
+  int m_acc_bits = 0;
+  std::uint32_t m_tag = std::uint32_t{1} << kTagShift;   // the generation of the table, in the high bits
+  // On the heap: the encoder may run on a thread with a small stack.
+  std::vector<std::uint32_t> m_slots = std::vector<std::uint32_t>(kSlots, 0);   // generation and string; 0 never matches
+  std::vector<std::uint16_t> m_codes = std::vector<std::uint16_t>(kSlots, 0);
   std::size_t m_capacity;
   std::size_t m_size = 0;
   std::unique_ptr<std::uint8_t[]> m_out;

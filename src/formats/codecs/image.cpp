@@ -11,6 +11,14 @@
 
 namespace formats {
 
+bool start_row_target(const RowTarget& target, int width, int height) {
+  try {
+    return target.start(width, height);
+  } catch (...) {
+    return false;
+  }
+}
+
 CodecError check_picture_size(std::int64_t width, std::int64_t height) {
   if (width <= 0 || height <= 0) return CodecError::BadHeader;
   if (std::uint64_t(height) > kMaxPixels / std::uint64_t(width)) return CodecError::TooLarge;
@@ -86,6 +94,9 @@ bool read_file(const std::string& path, std::vector<std::uint8_t>& out) {
       const long size = std::ftell(f);
       std::rewind(f);
       if (size > 0) {
+        // A large file lands in fresh pages: on huge pages that is a few faults, not thousands.
+        data.reserve(std::size_t(size));
+        platform::advise_huge_pages(data.data(), data.capacity());
         data.resize(std::size_t(size));
         data.resize(std::fread(data.data(), 1, data.size(), f));
       }

@@ -55,6 +55,15 @@ inline void report_rows(const ProgressFn& progress, std::int64_t done, std::int6
   if (progress) progress(done, total);
 }
 
+// Where a reader writes a picture whose rows live elsewhere: start gets the size once the header
+// is read (false, or a throw, when there is no room), row(y) gives row y of 4-byte pixels.
+struct RowTarget {
+  std::function<bool(int width, int height)> start;
+  std::function<std::uint32_t*(int y)> row;
+};
+// The target's start, with a throw counted as no room (nothing may unwind through a C library).
+bool start_row_target(const RowTarget& target, int width, int height);
+
 // BadHeader for a non-positive side, TooLarge past kMaxPixels, else None.
 CodecError check_picture_size(std::int64_t width, std::int64_t height);
 

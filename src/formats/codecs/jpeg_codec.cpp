@@ -55,15 +55,6 @@ unsigned reduction(unsigned width, unsigned height, int min_width, int min_heigh
   return d;
 }
 
-// The target's start, with a throw counted as no room (nothing may unwind through libjpeg).
-bool start_target(const RowTarget& target, int width, int height) {
-  try {
-    return target.start(width, height);
-  } catch (...) {
-    return false;
-  }
-}
-
 // Makes room for `rows` rows. The whole picture is reserved at once where the system grants it:
 // its pages cost nothing until rows are written, so a header that announces a huge picture over
 // a few bytes of data still fails at its first missing row. Where it does not, the capacity grows
@@ -136,7 +127,7 @@ bool decode(jpeg_decompress_struct& cinfo, ErrorManager& err, std::span<const st
   jpeg_start_decompress(&cinfo);
   Image32& img = job.result.image;
   const int width = int(cinfo.output_width), height = int(cinfo.output_height);
-  if (job.target && !start_target(*job.target, width, height)) {
+  if (job.target && !start_row_target(*job.target, width, height)) {
     job.result.error = CodecError::TooLarge;
     return false;
   }

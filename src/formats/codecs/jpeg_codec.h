@@ -2,8 +2,6 @@
 #pragma once
 #include "formats/codecs/image.h"
 
-#include <functional>
-
 namespace formats {
 
 // Baseline JPEG of the colours (alpha ignored) at quality 0..100 (clamped; libjpeg takes 0 as 1).
@@ -18,13 +16,6 @@ Decoded<Image32> read_jpeg(std::span<const std::uint8_t> data);
 // min_width by min_height (or the whole picture where it is smaller): thumbnails of large frames
 // decode in a fraction of the time.
 Decoded<Image32> read_jpeg_reduced(std::span<const std::uint8_t> data, int min_width, int min_height);
-
-// Where a reader writes a picture whose rows live elsewhere: start gets the size once the header
-// is read (false, or a throw, when there is no room), row(y) gives row y of 4-byte pixels.
-struct RowTarget {
-  std::function<bool(int width, int height)> start;
-  std::function<std::uint32_t*(int y)> row;
-};
 
 // As read_jpeg, but each pixel goes straight into target as the bytes blue, green, red, 0 (the
 // work bitmap's layout), with no picture in between. The error is read_jpeg's.

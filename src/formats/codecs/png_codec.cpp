@@ -40,7 +40,22 @@ struct ReadJob {
   PngRead result;
   std::vector<std::uint8_t> row;
   bool ran_out = false;
+  const RowTarget* target = nullptr;   // set: the rows go there as blue, green, red, 0
+  bool alpha_as_grey = false;
 };
+
+// A decoded row of blue, green, red, alpha made the work bitmap's: alpha cleared, or the alpha
+// as grey with alpha_as_grey.
+void finish_bgr_row(std::uint32_t* px, std::size_t width, bool alpha_as_grey) {
+  if (!alpha_as_grey) {
+    core::clear_fourth_bytes(px, width);
+    return;
+  }
+  for (std::size_t x = 0; x < width; ++x) {
+    const std::uint32_t a = px[x] >> 24;
+    px[x] = a | (a << 8) | (a << 16);
+  }
+}
 
 void on_read(png_structp png, png_bytep out, png_size_t n) {
   auto* job = static_cast<ReadJob*>(png_get_io_ptr(png));
@@ -54,6 +69,28 @@ void on_read(png_structp png, png_bytep out, png_size_t n) {
 
 void on_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void on_warning(png_structp, png_const_charp) {}
+
+// The rows straight into the job's target: libpng writes blue, green, red and the alpha or a
+// filler into each 4-byte pixel (decode sets those transforms before it updates the info).
+// Interlaced passes refine the target's rows in place; a row is finished once its last pass is in.
+bool decode_into_target(png_structp png, png_uint_32 w, png_uint_32 h, int passes, ReadJob& job) {
+  if (!start_row_target(*job.target, int(w), int(h))) {
+    job.result.error = CodecError::TooLarge;
+    return false;
+  }
+  const bool grey = job.alpha_as_grey && job.result.masked;
+  for (int pass = 0; pass < passes; ++pass) {
+    for (png_uint_32 y = 0; y < h; ++y) {
+      std::uint32_t* px = job.target->row(int(y));
+      png_read_row(png, reinterpret_cast<png_bytep>(px), nullptr);
+      if (pass == passes - 1) finish_bgr_row(px, w, grey);
+      report_rows(*job.progress, std::int64_t(pass) * h + y + 1, std::int64_t(passes) * h);
+    }
+  }
+  png_read_end(png, nullptr);
+  job.result.error = CodecError::None;
+  return true;
+}
 
 // Runs the decoder; returns false when libpng gave up (the job's result then says why).
 bool decode(png_structp png, png_infop info, ReadJob& job) {
@@ -78,7 +115,12 @@ bool decode(png_structp png, png_infop info, ReadJob& job) {
     job.result.error = CodecError::Truncated;
     return false;
   }
-  if (const CodecError e = allocate(job.result.image, w, h, job.result.masked); e != CodecError::None) {
+  if (job.target) {
+    if (const CodecError e = check_picture_size(w, h); e != CodecError::None) {
+      job.result.error = e;
+      return false;
+    }
+  } else if (const CodecError e = allocate(job.result.image, w, h, job.result.masked); e != CodecError::None) {
     job.result.error = e;
     return false;
   }
@@ -89,12 +131,17 @@ bool decode(png_structp png, png_infop info, ReadJob& job) {
   if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
   if (depth == 16) png_set_scale_16(png);
   const int passes = png_set_interlace_handling(png);
+  if (job.target) {
+    png_set_bgr(png);
+    png_set_filler(png, 0, PNG_FILLER_AFTER);   // only where there is no alpha
+  }
   png_read_update_info(png, info);
   const int channels = png_get_channels(png, info);
   if (channels != 3 && channels != 4) {
     job.result.error = CodecError::Unsupported;
     return false;
   }
+  if (job.target) return decode_into_target(png, w, h, passes, job);
   job.row.assign(std::size_t(w) * 4, 0);
   Image32& img = job.result.image;
   for (int pass = 0; pass < passes; ++pass) {
@@ -169,10 +216,9 @@ bool encode(png_structp png, png_infop info, const Image32& img, int level, Writ
 
 }  // namespace
 
-PngRead read_png(std::span<const std::uint8_t> data, const ProgressFn& progress) {
-  ReadJob job;
-  job.data = data;
-  job.progress = &progress;
+namespace {
+PngRead read_png_job(ReadJob& job) {
+  const std::span<const std::uint8_t> data = job.data;
   if (data.size() < 8 || png_sig_cmp(data.data(), 0, 8) != 0) {
     job.result.error = CodecError::BadSignature;
     return std::move(job.result);
@@ -195,6 +241,25 @@ PngRead read_png(std::span<const std::uint8_t> data, const ProgressFn& progress)
     job.result.masked = false;
   }
   return std::move(job.result);
+}
+}  // namespace
+
+PngRead read_png(std::span<const std::uint8_t> data, const ProgressFn& progress) {
+  ReadJob job;
+  job.data = data;
+  job.progress = &progress;
+  return read_png_job(job);
+}
+
+PngBgrRead read_png_bgr(std::span<const std::uint8_t> data, const RowTarget& target, bool alpha_as_grey,
+                        const ProgressFn& progress) {
+  ReadJob job;
+  job.data = data;
+  job.progress = &progress;
+  job.target = &target;
+  job.alpha_as_grey = alpha_as_grey;
+  const PngRead r = read_png_job(job);
+  return {r.error, r.masked};
 }
 
 Image32 png_alpha_picture(const Image32& img) {

@@ -20,6 +20,20 @@ struct PngRead {
 // Progress counts decoded rows (every pass of an interlaced file counts the height again).
 PngRead read_png(std::span<const std::uint8_t> data, const ProgressFn& progress = {});
 
+// What the reader into a row target found.
+struct PngBgrRead {
+  CodecError error = CodecError::None;
+  bool masked = false;   // as PngRead's
+  bool ok() const { return error == CodecError::None; }
+};
+
+// As read_png, but each pixel goes straight into target as the bytes blue, green, red, 0 (the
+// work bitmap's layout), with no picture in between; with alpha_as_grey a masked picture gives
+// the grey picture of its alpha plane instead (as png_alpha_picture). An unmasked picture is the
+// same either way. A target without room is TooLarge.
+PngBgrRead read_png_bgr(std::span<const std::uint8_t> data, const RowTarget& target, bool alpha_as_grey,
+                        const ProgressFn& progress = {});
+
 // Grey picture (a, a, a) of the alpha plane; without a plane every pixel is white.
 Image32 png_alpha_picture(const Image32& img);
 

@@ -79,6 +79,15 @@ void advise_huge_pages(void* p, std::size_t bytes) {
 #endif
 }
 
+void advise_small_pages(void* p, std::size_t bytes) {
+#ifdef MADV_NOHUGEPAGE
+  if (p && bytes) madvise(p, bytes, MADV_NOHUGEPAGE);
+#else
+  (void)p;
+  (void)bytes;
+#endif
+}
+
 PlanePtr make_plane(std::size_t count, bool cleared) {
   if (count == 0) return PlanePtr(nullptr, PlaneFree{});
   if (count > (SIZE_MAX - 2 * kHuge) / 4) throw std::bad_alloc();
@@ -99,6 +108,7 @@ std::size_t mapped_size(std::size_t bytes) {
 void* map_large(std::size_t len, bool* fresh) {
   if (void* kept = pool().take(len)) {
     if (fresh) *fresh = false;
+    advise_huge_pages(kept, len);   // it may have served a buffer on small pages
     return kept;
   }
   if (fresh) *fresh = true;

@@ -32,6 +32,10 @@ void unmap_large(void* p, std::size_t len);
 // touched (for buffers from elsewhere, such as a vector's reserve); harmless where unsupported.
 void advise_huge_pages(void* p, std::size_t bytes);
 
+// Asks for 4 KiB pages over [p, p + bytes) instead, before they are first touched: for a buffer
+// written only in parts, where each huge page touched would be 2 MiB resident.
+void advise_small_pages(void* p, std::size_t bytes);
+
 // Lets the heap grow in one large step over huge pages, for a program about to make many small
 // objects at once (its windows at start): each first touch of a 4 KiB page costs more than the
 // work done on it. Call once, early; harmless where unsupported.
