@@ -617,6 +617,11 @@ int TForm::ShowModal() {
   m_loop = &loop;
   if (answer) {
     QTimer::singleShot(0, m_window, [this, a = std::move(*answer)] {
+      if (a.unanswered) {   // told once it shows, with what it shows
+        std::string what = "window \"" + Caption->ToUtf8() + "\"\n";
+        platform::add_captions(this, what);
+        platform::report_unanswered_modal(what);
+      }
       if (a.action) platform::guarded(a.action, this);
       QCoreApplication::sendPostedEvents();   // keys the action posted
       if (m_modal && ModalResult == mrNone) ModalResult = a.result != mrNone ? a.result : mrCancel;
