@@ -695,7 +695,9 @@ int g_input_holds = 0;
 }  // namespace
 
 TApplication::InputHold::InputHold() { ++g_input_holds; }
-TApplication::InputHold::~InputHold() { --g_input_holds; }
+TApplication::InputHold::~InputHold() {
+  if (--g_input_holds == 0) platform::release_held_input();
+}
 
 void TApplication::ProcessMessages() {
   QCoreApplication::processEvents(g_input_holds > 0 ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
