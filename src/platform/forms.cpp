@@ -617,7 +617,7 @@ int TForm::ShowModal() {
   m_loop = &loop;
   if (answer) {
     QTimer::singleShot(0, m_window, [this, a = std::move(*answer)] {
-      if (a.unanswered) {   // told once it shows, with what it shows
+      if (a.unanswered && m_modal && ModalResult == mrNone) {   // told once it shows and waits, with what it shows
         std::string what = "window \"" + Caption->ToUtf8() + "\"\n";
         platform::add_captions(this, what);
         platform::report_unanswered_modal(what);
