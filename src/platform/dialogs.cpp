@@ -26,10 +26,12 @@ std::string qt_filter_of(const AnsiString& filter) {
 }
 
 namespace {
-// Runs a queued answer, if any: true with the answer's outcome in *confirmed.
-bool scripted(bool* confirmed, std::optional<ModalAnswer>& answer) {
+// Runs a queued answer, if any: true with the answer's outcome in *confirmed. `what` names the
+// dialog for a report when nothing was queued for it.
+bool scripted(bool* confirmed, std::optional<ModalAnswer>& answer, const std::string& what) {
   answer = take_modal_answer();
   if (!answer) return false;
+  if (answer->unanswered) report_unanswered_modal(what);
   if (answer->action) guarded(answer->action);
   // A scripted Cancel (or a closed window) is no confirmation, as with the real dialog.
   *confirmed = answer->result != mrNone && answer->result != mrCancel;
@@ -47,7 +49,7 @@ bool TOpenDialog::run(bool save) {
   QString chosen;
   QStringList all;
   int chosen_filter = FilterIndex;
-  if (platform::scripted(&confirmed, answer)) {
+  if (platform::scripted(&confirmed, answer, (save ? "save dialog \"" : "open dialog \"") + Title.ToUtf8() + "\"")) {
     if (!confirmed) return false;
     all = QString::fromStdString(answer->file_name).split(QChar('\n'), Qt::SkipEmptyParts);
     chosen = all.isEmpty() ? QString() : all.front();
@@ -88,7 +90,7 @@ bool TOpenDialog::run(bool save) {
 bool TColorDialog::Execute() {
   std::optional<platform::ModalAnswer> answer;
   bool confirmed = false;
-  if (platform::scripted(&confirmed, answer)) {
+  if (platform::scripted(&confirmed, answer, "colour dialog")) {
     if (confirmed) Color = answer->color;
     return confirmed;
   }
@@ -104,7 +106,7 @@ TFontDialog::~TFontDialog() { delete Font; }
 bool TFontDialog::Execute() {
   std::optional<platform::ModalAnswer> answer;
   bool confirmed = false;
-  if (platform::scripted(&confirmed, answer)) return confirmed;
+  if (platform::scripted(&confirmed, answer, "font dialog")) return confirmed;
   bool ok = false;
   const QFont f = QFontDialog::getFont(&ok, platform::to_qfont(*Font));
   if (!ok) return false;

@@ -617,6 +617,11 @@ int TForm::ShowModal() {
   m_loop = &loop;
   if (answer) {
     QTimer::singleShot(0, m_window, [this, a = std::move(*answer)] {
+      if (a.unanswered && m_modal && ModalResult == mrNone) {   // told once it shows and waits, with what it shows
+        std::string what = "window \"" + Caption->ToUtf8() + "\"\n";
+        platform::add_captions(this, what);
+        platform::report_unanswered_modal(what);
+      }
       if (a.action) platform::guarded(a.action, this);
       QCoreApplication::sendPostedEvents();   // keys the action posted
       if (m_modal && ModalResult == mrNone) ModalResult = a.result != mrNone ? a.result : mrCancel;
@@ -690,7 +695,9 @@ int g_input_holds = 0;
 }  // namespace
 
 TApplication::InputHold::InputHold() { ++g_input_holds; }
-TApplication::InputHold::~InputHold() { --g_input_holds; }
+TApplication::InputHold::~InputHold() {
+  if (--g_input_holds == 0) platform::release_held_input();
+}
 
 void TApplication::ProcessMessages() {
   QCoreApplication::processEvents(g_input_holds > 0 ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);

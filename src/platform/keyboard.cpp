@@ -429,6 +429,31 @@ void set_key_held_for_test(int vk, bool held) { set_held(WORD(vk), held, true); 
 
 void clear_held_keys() { g_held.fill(false); }
 
+void release_held_input() {
+  xcb_connection_t* const c = x_connection();
+  if (!c) return;
+  xcb_window_t window = 0;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top->internalWinId()) {
+      window = xcb_window_t(top->internalWinId());
+      break;
+    }
+  }
+  if (!window) return;
+  static xcb_atom_t wake = XCB_ATOM_NONE;
+  if (wake == XCB_ATOM_NONE) {
+    static const char kName[] = "_MORLINTA_WAKE";
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> r(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof kName - 1, kName), nullptr), &std::free);
+    if (!r) return;
+    wake = r->atom;
+  }
+  // Appending nothing leaves the property as it is, yet the server reports a change: the
+  // window gets a property event, which Qt's connection handles after the input set aside.
+  xcb_change_property(c, XCB_PROP_MODE_APPEND, window, wake, XCB_ATOM_CARDINAL, 32, 0, nullptr);
+  xcb_flush(c);
+}
+
 void install_key_filter() {
   static KeyFilter* filter = nullptr;
   if (filter || !qApp) return;

@@ -94,4 +94,9 @@ private:
 // Installs the application-wide filter that feeds the table and dispatches key events to
 // forms and controls (done by start_application; idempotent).
 void install_key_filter();
+// Called when the last input hold ends (TApplication::InputHold): on X, the keys and clicks that
+// came during the hold are set aside by Qt's connection, which looks at them again only when
+// another X event arrives; without one, a key typed during the work would wait for the user's
+// next move. This sends the program an X event of its own so the next pump takes them.
+void release_held_input();
 }  // namespace platform

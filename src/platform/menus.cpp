@@ -211,6 +211,12 @@ TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner) {}
 void TPopupMenu::Popup(int X, int Y) {
   platform::fire(OnPopup, this);
   if (std::optional<platform::ModalAnswer> a = platform::take_modal_answer()) {
+    if (a->unanswered) {
+      std::string what = "pop-up menu";
+      for (int i = 0; i < Items->Count(); ++i)
+        what += (i ? ", \"" : ": \"") + Items->Items[i]->Caption->ToUtf8() + "\"";
+      platform::report_unanswered_modal(what);
+    }
     if (a->action) platform::guarded(a->action, this);
     return;
   }

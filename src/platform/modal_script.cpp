@@ -11,13 +11,29 @@ std::deque<ModalAnswer>& queue() {
   static std::deque<ModalAnswer> q;
   return q;
 }
+
+UnansweredModalHandler& unanswered_handler() {
+  static UnansweredModalHandler h;
+  return h;
+}
 }  // namespace
 
 void queue_modal_answer(ModalAnswer answer) { queue().push_back(std::move(answer)); }
 void queue_modal_result(int result) { queue_modal_answer(ModalAnswer{result, {}, {}, 0}); }
 
+void set_unanswered_modal_handler(UnansweredModalHandler handler) { unanswered_handler() = std::move(handler); }
+
+void report_unanswered_modal(const std::string& what) {
+  if (unanswered_handler()) unanswered_handler()(what);
+}
+
 std::optional<ModalAnswer> take_modal_answer() {
-  if (queue().empty()) return std::nullopt;
+  if (queue().empty()) {
+    if (!unanswered_handler()) return std::nullopt;
+    ModalAnswer a;   // result 0: the window ends as cancelled
+    a.unanswered = true;
+    return a;
+  }
   ModalAnswer a = std::move(queue().front());
   queue().pop_front();
   if (a.pass) return std::nullopt;

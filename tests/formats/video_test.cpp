@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "codec_test_support.h"
 #include "formats/codecs/bmp8.h"
@@ -72,6 +73,30 @@ core::Image32 jpeg_decoded(const std::string& path) {
   core::Image32 img = d.image;
   img.alpha.clear();
   return img;
+}
+
+// The chunks of the first RIFF part's movi list as (id, offset, size), the offset counted from
+// the "movi" fourcc as idx1 counts it, the standard indexes left out; and the entries of idx1.
+using ChunkRefs = std::vector<std::tuple<std::string, std::uint32_t, std::uint32_t>>;
+std::pair<ChunkRefs, ChunkRefs> movi_and_idx1(const std::vector<std::uint8_t>& b) {
+  const auto id_at = [&](std::size_t at) { return std::string(reinterpret_cast<const char*>(&b[at]), 4); };
+  ChunkRefs movi, idx1;
+  const std::size_t riff_end = std::min<std::size_t>(8 + std::size_t(u32_at(b, 4)), b.size());
+  for (std::size_t at = 12; at + 8 <= riff_end;) {
+    const std::size_t size = u32_at(b, at + 4), end = std::min(at + 8 + size, riff_end);
+    if (id_at(at) == "LIST" && at + 12 <= end && id_at(at + 8) == "movi") {
+      for (std::size_t c = at + 12; c + 8 <= end;) {
+        const std::uint32_t n = u32_at(b, c + 4);
+        if (id_at(c).substr(0, 2) != "ix") movi.emplace_back(id_at(c), std::uint32_t(c - (at + 8)), n);
+        c += 8 + n + (n & 1);
+      }
+    } else if (id_at(at) == "idx1") {
+      for (std::size_t e = at + 8; e + 16 <= end; e += 16)
+        idx1.emplace_back(id_at(e), u32_at(b, e + 8), u32_at(b, e + 12));
+    }
+    at += 8 + size + (size & 1);
+  }
+  return {movi, idx1};
 }
 
 class VideoTest : public ::testing::Test {
@@ -215,6 +240,9 @@ TEST_F(VideoTest, OpenDmlIndexPastOneRiffPart) {
   const auto last = rd.frame(59);
   ASSERT_TRUE(last);
   EXPECT_EQ(core::red_of(last->pixels[0]), 59 * 4);
+  const auto [movi, idx1] = movi_and_idx1(bytes);
+  EXPECT_FALSE(idx1.empty());
+  EXPECT_EQ(idx1, movi);   // the old index covers the first part
 }
 
 TEST_F(VideoTest, MotionJpegWithPcmHasTheRightDurations) {
@@ -243,6 +271,12 @@ TEST_F(VideoTest, MotionJpegWithPcmHasTheRightDurations) {
   EXPECT_EQ(probe(f, "a", "nb_frames"), std::to_string(24 * 666));   // samples: 1.998 s
   const std::string decoded = run("ffmpeg -v error -i " + q(f) + " -map 0:a -f s16le - 2>/dev/null");
   EXPECT_EQ(decoded.size(), 24u * 666 * 2);
+  // Players that seek by the old index find every chunk where its entry points.
+  const auto [movi, idx1] = movi_and_idx1(read_bytes(f));
+  ASSERT_EQ(movi.size(), 48u);
+  EXPECT_EQ(std::get<0>(movi[0]), "00dc");
+  EXPECT_EQ(std::get<0>(movi[1]), "01wb");
+  EXPECT_EQ(idx1, movi);
 }
 
 TEST(VideoRateText, Digits) {

@@ -1,4 +1,5 @@
 // Forms, panels, timers and the application: event order, modal loops, exception trapping.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QBackingStore>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/image.h"
 #include "platform/keyboard.h"
@@ -163,6 +165,24 @@ TEST(ModalForm, ShownFromATimerReturnsTheQueuedResult) {
     EXPECT_FALSE(dialog.Visible);
     EXPECT_EQ(answers.remaining(), 0);
   }
+  // With nothing queued a window nobody expected (an error message, say) fails the test with
+  // what it shows and ends as cancelled, rather than waiting for a user.
+  TForm box(nullptr);
+  box.Caption = "Error";
+  auto* text = new TLabel(&box);
+  text->Parent = &box;
+  text->Caption = "Wrong depth";
+  TTimer failsafe(nullptr);   // without the check the box would wait; this ends it otherwise
+  failsafe.Interval = 10000;
+  failsafe.OnTimer = [&](TObject*) { box.ModalResult = mrAbort; };
+  int result = -1;
+  EXPECT_NONFATAL_FAILURE(result = box.ShowModal(), "window \"Error\"\n\tWrong depth");
+  ASSERT_EQ(result, mrCancel);
+  TOpenDialog open(nullptr);
+  open.Title = "<= BMP";
+  bool chosen = true;
+  EXPECT_NONFATAL_FAILURE(chosen = open.Execute(), "open dialog \"<= BMP\"");
+  EXPECT_FALSE(chosen);
 }
 
 TEST(ModalForm, ScriptedActionClicksAButtonOrPressesAKey) {
@@ -199,6 +219,10 @@ TEST(ModalForm, TimerKeepsTickingInsideTheModalLoop) {
   TTimer failsafe(nullptr);
   failsafe.Interval = 5000;
   failsafe.OnTimer = [&](TObject*) { dialog.ModalResult = mrAbort; };
+  support::ModalAnswersGuard answers;
+  platform::ModalAnswer unanswered;   // the timer ends it
+  unanswered.pass = true;
+  platform::queue_modal_answer(unanswered);
   EXPECT_EQ(dialog.ShowModal(), mrOk);
   EXPECT_EQ(ticks, 3);
 }

@@ -70,6 +70,9 @@ TEST(RtfRead, ControlWordsSymbolsAndDestinations) {
       {"a\\~b\\-c\\_d", U"a\u00A0bc\u2011d"},
       {"\\uc2\\u1046 xyz", U"Жz"},
       {"\\uc0\\u1046 z", U"Жz"},
+      {"\\ansicpg1251 \\uc1\\u1046\\'c6z", U"Жz"},   // the fallback is an escaped byte
+      {"\\uc2\\u1046\\'c6\\'c6z", U"Жz"},
+      {"\\uc2\\u1046\\'c6?z", U"Жz"},
       {"\\u-10179?\\u-8993?", U"\U0001F4DF"},
       {"line\\line next", U"line\nnext"},
       {"{\\b bold}\\'e9", U"boldй"},   // ansicpg of the document: 1251

@@ -220,6 +220,17 @@ TEST(WbrNotes, WorkedExampleMatchesTheFormulas) {
   EXPECT_NEAR(double(peak_l) / peak_r, l.amp / r.amp, 0.001);
 }
 
+// A loop of two frames (1 and 2) in a five-frame instrument at the sound's rate: the frame
+// before the loop, three whole passes, then the two frames after it, each sample as it stands.
+TEST(WbrNotes, LoopPassesPlayTheLoopsFramesInOrder) {
+  const Bytes want = {0x90, 0xA0, 0xB0, 0xA0, 0xB0, 0xA0, 0xB0, 0xC0, 0xD0, 0x80, 0x80, 0x80};
+  for (const char* note : {"PR 1,0,0,3,0", "PL 1,0,0,9,0"}) {
+    const Outcome o = run({"N 8000,8,1,12", "C 1,8000,8,1,90A0B0C0D0", "SL 1,1,2", note});
+    ASSERT_FALSE(o.result.failed) << o.result.reason;
+    EXPECT_EQ(o.sound, want) << note;
+  }
+}
+
 TEST(WbrNotes, EchoClippingAndFades) {
   Outcome o = run({"N 44100,16,1,30000", "LS 1,44100,16,1,1", "SE 1,2,0,0.5S,40", "P 1,0,0,0"});
   ASSERT_FALSE(o.result.failed) << o.result.reason;

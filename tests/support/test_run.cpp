@@ -15,12 +15,19 @@
 #include <unistd.h>
 
 #include "platform/forms.h"
+#include "platform/modal_script.h"
 
 namespace {
 // The offscreen platform cannot raise windows and says so for every shown form: not news.
 void quiet_messages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (message.contains(QLatin1String("does not support raise()"))) return;
   qt_message_output(type, context, message);
+}
+
+// A modal window the test queued no answer for would wait for a user until ctest gives up: it
+// fails the test with what it shows and ends as cancelled.
+void fail_unanswered_modal(const std::string& what) {
+  ADD_FAILURE() << "a modal window came that the test did not answer: " << what;
 }
 }  // namespace
 
@@ -55,6 +62,7 @@ void run_tests(int argc, char** argv, void (*set_up)()) {
     setenv("MORLINTA_HOME", own_folder.c_str(), 1);
   }
   platform::start_application(argc, argv);
+  platform::set_unanswered_modal_handler(fail_unanswered_modal);
   testing::InitGoogleTest(&argc, argv);
   if (set_up) set_up();
   const int result = RUN_ALL_TESTS();

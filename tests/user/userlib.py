@@ -15,6 +15,7 @@ import sys
 import tempfile
 import time
 
+APP_NAME = "Morlinta Vestrel"   # the name the window system shows for a window without a caption
 ROW = 22               # height of a row of the main window's pop-up menus
 MENU_ICON = (24, 24)   # the "Menu" picture at the main window's top left
 RUN_LIMIT = 55  # seconds; ctest's own limit for a run is a little longer
@@ -233,6 +234,20 @@ class Session:
     def title(self, wid):
         return self.tool("xdotool", "getwindowname", str(wid)).strip()
 
+    def popups_gone(self, before, timeout=20):
+        """Waits until no window without a caption of its own that showed since `before` (a
+        completion list, a drop-down) is shown: a pop-up holds the keyboard while it is up, and
+        keys sent meanwhile are lost."""
+        def check():
+            return not any(self.tool("xdotool", "getwindowname", w, check=False).strip() == APP_NAME
+                           for w in self.visible() - before)
+        wait_for("the pop-ups to close", check, timeout, 0.1)
+
+    def focused(self):
+        """The id of the window that holds the input focus."""
+        out = self.tool("xdotool", "getwindowfocus", check=False).strip()
+        return int(out) if out.isdigit() else None
+
     def focus(self, wid):
         # No window manager runs: the input focus is set directly.
         self.tool("xdotool", "windowfocus", str(wid), check=False)
@@ -330,12 +345,14 @@ class Session:
                 "xdotool", "getwindowname", str(wid), check=False))
         wait_for(f"the menu '{title}' to close", closed, 20, 0.1)
 
-    def key_until(self, wid, keys, title, timeout=30, every=3):
-        """Sends `keys` to the window `wid` until a window titled `title` shows; its id. For a
-        window that may still hand its key focus to a child it is making (a web view)."""
+    def key_until(self, target, keys, title, timeout=30, every=3):
+        """Sends `keys` to the window titled `target` until a window titled `title` shows; its
+        id. For a window that may still hand its key focus to a child it is making (a web
+        view): the window is looked up again each time, as making the view can make the
+        window itself anew, under another id."""
         end = time.monotonic() + timeout
         while True:
-            self.focus(wid)
+            self.focus(self.window(target))
             self.key(*keys)
             try:
                 return self.window(title, min(every, max(0.1, end - time.monotonic())))
@@ -377,13 +394,16 @@ class Session:
         self.tool("xdotool", "mousemove", "1590", "1190")
 
     def file_dialog(self, title, path):
-        """Types `path` into the file dialog titled `title` that opens next and confirms it."""
+        """Types `path` into the file dialog titled `title` that opens next and confirms it;
+        returns once the dialog and the completion list that typing opened are closed."""
         dlg = self.window(title)
+        before = self.visible()
         self.focus(dlg)
         self.key("ctrl+a")
         self.type(path)
         self.key("Return")
         self.gone(dlg)
+        self.popups_gone(before)
 
 
 def main(run, name):

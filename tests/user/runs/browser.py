@@ -12,6 +12,7 @@ BOOKMARKS = [
     ("Not a page", "javascript:alert(1)"),
 ]
 HEADER = "#33FFAA"   # the colour of the page's "Bookmarks" header
+TITLE = "^-= Oxa =-$"
 
 
 def strings(s, page, nodes):
@@ -21,9 +22,16 @@ def strings(s, page, nodes):
             for k in range(1, count + 1)]
 
 
-def header_pixels(s, wid):
+def header_pixels(s):
+    # Looked up at each look: making the web view can make the window anew, under another id.
+    wid = s.window(TITLE)
     shot = os.path.join(s.home, "browser.png")
-    s.tool("import", "-window", str(wid), shot)
+    try:
+        s.tool("import", "-window", str(wid), shot)
+    except RunFailed:
+        if str(wid) in s.visible():
+            raise
+        return 0   # made anew between the look and the picture: the next look finds it
     n = s.tool("convert", shot, "-fuzz", "4%", "-fill", "black", "+opaque", HEADER, "-fill", "white",
                "-opaque", HEADER, "-format", "%[fx:mean*w*h]", "info:")
     return float(n)
@@ -33,7 +41,7 @@ def run(s):
     need("xmllint", "import", "convert")
     with open(os.path.join(s.home, "oxa.ini"), "wb") as f:
         f.write(b"".join(f"{name}\r\n{address}\r\n".encode() for name, address in BOOKMARKS))
-    browser = s.start_tool("-oxa", "^-= Oxa =-$")
+    s.start_tool("-oxa", TITLE)
     page = os.path.join(s.home, "oxasites.htm")
     wait_for("the bookmarks page", file_settled(page), 20)
 
@@ -48,4 +56,4 @@ def run(s):
     if links[-len(pages):] != pages or any(h.startswith("javascript:") for h in links):
         raise RunFailed(f"xmllint reads the links {links}: not a link for each of {pages} alone")
 
-    wait_for("the bookmarks page in the browser window", lambda: header_pixels(s, browser) >= 30, 30, 0.3)
+    wait_for("the bookmarks page in the browser window", lambda: header_pixels(s) >= 30, 30, 0.3)

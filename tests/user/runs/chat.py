@@ -9,6 +9,7 @@ import subprocess
 from userlib import RunFailed, need, wait_for
 
 CHANNEL = "#room"
+CHAT = "Tavik IRC = 127.0.0.1"
 
 
 def free_port():
@@ -96,9 +97,11 @@ def run(s):
     settings = s.window("^IRC$", 30)
     s.focus(settings)
     s.key("Return")                                    # Connect (ENTER)
-    chat = s.window("Tavik IRC = 127.0.0.1", 30)
+    s.window(CHAT, 30)
     peer.wait(f"JOIN :{CHANNEL}", 20, ":Tester!")
-    # The chat window has the keys at once: no click into it first.
+    # The chat window takes the keys itself, no click into it first: once it holds the input
+    # focus. Making its web view can make the window anew, so it is looked up at each look.
+    wait_for("the chat window to hold the keys", lambda: s.focused() == s.window(CHAT), 20, 0.1)
     s.type("hello from the chat")
     s.key("Return")
     peer.wait(f"PRIVMSG {CHANNEL} :hello from the chat", 15, ":Tester!")
@@ -107,6 +110,7 @@ def run(s):
         raise RunFailed("the server refused a command sent before its welcome (451)")
     # The chat window's own exit button, the lowest of the left column; then the settings
     # window's Exit (ESC) ends the "-tavik" run.
+    chat = s.window(CHAT)
     x, y, w, h = s.geometry(chat)
     s.click(chat, 20, h - 25)
     s.gone(chat)

@@ -11,7 +11,8 @@ COLOURS = ["#ff0000", "#00ff00", "#0000ff", "#ffff00"]
 DELAYS_CS = [10, 20, 30, 40]   # hundredths of a second, as ImageMagick writes them into the frames
 def enter_and_next(s, wid, text=None):
     """Answers the window `wid` (typing `text` first, if any) and waits for the window that
-    opens after it; that window's id."""
+    opens after it; that window's id. The completion list that typing opens is no question: it
+    closes first."""
     before = s.visible()
     s.focus(wid)
     if text is not None:
@@ -19,6 +20,7 @@ def enter_and_next(s, wid, text=None):
         s.type(text)
     s.key("Return")
     wait_for("the answered window to close", lambda: str(wid) not in s.visible(), 20, 0.1)
+    s.popups_gone(before)
     return s.opened(before, "the next question")
 
 

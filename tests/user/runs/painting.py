@@ -37,12 +37,14 @@ def run(s):
     main = s.start_editor()
     s.focus(main)
     s.key("ctrl+e")
-    taverin = s.window("^Taverin")
     # The web view, made when the window first shows, can take the key focus for a while.
-    s.key_until(taverin, ["ctrl+o"], "^<= HTM$")
+    s.key_until("^Taverin", ["ctrl+o"], "^<= HTM$")
     s.file_dialog("^<= HTM$", script)
-    s.focus(taverin)
+    # Looked up again: making the web view may have made the window anew.
+    s.focus(s.window("^Taverin"))
     s.key("F5")
+    # The end of loading shows the running time in the title.
+    s.window(r"^Taverin \(running time ")
     # The name is taken upper-cased from the title.
     bmp = os.path.join(folder, "PAINTED.BMP")
     wait_for("the BMP the script asked for", file_settled(bmp), 30)

@@ -15,17 +15,6 @@ def hold(seconds):
     time.sleep(seconds)
 
 
-def save_as(s, path):
-    """Types the path into the save dialog that opens next and confirms it."""
-    dlg = s.window("=>")
-    s.focus(dlg)
-    s.key("ctrl+a")
-    s.type(path)
-    s.key("Return")
-    s.gone(dlg)
-
-
-
 def run(s):
     need("convert", "identify")
     src = os.path.join(s.work, "start.png")
@@ -47,13 +36,13 @@ def run(s):
     bmp = os.path.join(s.work, "drawn.bmp")
     s.key("ctrl+s")
     s.answer("^24 bit$", "Return")          # "Picture to 24bpp BMP-file"
-    save_as(s, bmp)
+    s.file_dialog("=>", bmp)
     wait_for("the BMP", file_settled(bmp), 20)
 
     jpg = os.path.join(s.work, "drawn.jpg")
     s.focus(main)
     s.key("ctrl+shift+s")
-    save_as(s, jpg)
+    s.file_dialog("=>", jpg)
     s.answer("^Tuning$", "Return")           # the quality, as offered
     wait_for("the JPEG", file_settled(jpg), 20)
 
@@ -76,7 +65,7 @@ def run(s):
     s.answer("^Optimizer$", "Return")        # kept at 8 bits per pixel
     s.answer("^Define transparent color$", "Return")   # none
     gif = os.path.join(s.work, "drawn.gif")
-    save_as(s, gif)
+    s.file_dialog("=>", gif)
     wait_for("the GIF", file_settled(gif), 20)
 
     # The BMP: the start picture with one black run along the top row from the left edge.

@@ -58,9 +58,21 @@ def run(s):
     s.key("ctrl+k")
     s.menu_pick("^Commands$", 2)               # "Change selection channel"
     s.menu_pick("^Change selection channel$", 1)   # from the left to "Both channels"
+    want_fmt, want = decoded(s, ref)
+    if decoded(s, src)[1] == want:
+        raise RunFailed("the sox fixture reads the same reversed: it cannot show a reverse")
     s.focus(editor)
     s.key("ctrl+e")
     s.menu_pick("^Effects$", 6)                # "Reverse"
+    # While the effect runs, no other command starts: the save waits for its end, when the work
+    # file holds the reversed samples.
+    def reversed_in_work_file():
+        try:
+            with open(work, "rb") as f:
+                return f.read() == want
+        except OSError:   # between the old file's move and the new one's
+            return False
+    wait_for("the reversed sound in the work file", reversed_in_work_file, 20)
 
     out = os.path.join(s.work, "reversed.wav")
     s.focus(editor)
@@ -69,9 +81,6 @@ def run(s):
     s.file_dialog("^WAV =>$", out)
     wait_for("the saved WAV", file_settled(out), 20)
 
-    want_fmt, want = decoded(s, ref)
-    if decoded(s, src)[1] == want:
-        raise RunFailed("the sox fixture reads the same reversed: it cannot show a reverse")
     got_fmt, got = decoded(s, out)
     if got_fmt != want_fmt:
         raise RunFailed(f"soxi reads the saved WAV as rate, channels, bits {got_fmt}, not {want_fmt}")
