@@ -429,3 +429,22 @@ TEST_F(Minipalette, RefreshKeepsAColourPickedElsewhereIn24BitMode) {
   EXPECT_EQ(f->Shape2->Brush->Color, RGB(1, 2, 3));
   f->Panel49->Visible = false;
 }
+
+// The eyedropper's new FC is framed in the shown minipalette at once.
+TEST_F(Minipalette, EyedropperRefreshesTheShownMinipalette) {
+  TForm1* f = drawn_24bit_picture();
+  f->convert_picture_mode();
+  const auto frame_at = [&](int n) { return f->Image31->Picture->Bitmap->pixel_color(n % 16 * 20 + 1, n / 16 * 20 + 10); };
+  Unit1::FC = 3, Unit1::BC = 200;
+  f->PrepareMP(f->Shape2);
+  f->Panel49->Visible = true;
+  ASSERT_EQ(frame_at(3), clRed);
+  Unit1::cx = 0.5L, Unit1::cy = 0.5L;
+  const int under = f->GetPica(0, 0);
+  ASSERT_NE(under, 3);
+  f->N20Click(f->N20);
+  EXPECT_EQ(Unit1::FC, under);
+  EXPECT_EQ(frame_at(under), clRed);
+  EXPECT_NE(frame_at(3), clRed);
+  f->Panel49->Visible = false;
+}
