@@ -36,6 +36,7 @@
 #include "platform/timer.h"
 #include "platform/net/web_view.h"
 #include "platform/rich_edit.h"
+#include "platform/screen.h"
 #include "ui/form12.h"
 #include "ui/form13.h"
 #include "ui/form18.h"
@@ -285,7 +286,11 @@ bool TForm4::RunStartupSequence() {
   done(21);
   done(22);
   for (TRichEdit* r : {Form18->RichEdit1, Form18->RichEdit2}) r->MaxLength = 2147483645;
-  for (int n = 23; n <= 26; ++n) done(n);
+  for (int n = 23; n <= 25; ++n) done(n);
+  // The pointer out of the way, at the right edge of the screen. Under Wayland a program may
+  // not move the pointer: there this does nothing.
+  SetCursorPos(Screen->Width - 1, Screen->Height / 2);
+  done(26);
   Unit1::lastshape = Form1->Shape2;
   done(27);
   return error;

@@ -50,6 +50,7 @@ extern bool kist, kist2;     // brush and invertor "down" flags
 extern bool preopn;          // the next open takes preopnfil instead of asking
 extern AnsiString preopnfil; // a file name, or "/r" / "/rs" for the session
 extern bool notopen;         // the next GetOpnDialog takes the open dialog's file name as chosen
+extern int lastpngsi, lastpngsp;   // first visible and cursor row of the PNG alpha question
 
 // ---- palette model, colour matching, progress strip and colour picks
 extern TShape* lastshape;    // colour cell the minipalette serves (Shape2 or Shape3)

@@ -48,6 +48,8 @@
   VALUE(bool, preopn, false) \
   VALUE(AnsiString, preopnfil, AnsiString{}) \
   VALUE(bool, notopen, false) \
+  VALUE(int, lastpngsi, 0) \
+  VALUE(int, lastpngsp, 0) \
   VALUE(TShape*, lastshape, nullptr) \
   VALUE(bool, needinject, false) \
   VALUE(bool, needinject2, false) \

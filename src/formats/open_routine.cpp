@@ -420,8 +420,7 @@ void TForm1::N6RealClick(TObject*) {
   N6Click(N6Real);
   CheckSelBorders();
   if (!Unit1::IsPNGmasked || Unit1::OldMode) return;
-  int si = 0, sp = 0;
-  const int item = canvas::choose_from_list(21, si, sp);
+  const int item = canvas::choose_from_list(21, Unit1::lastpngsi, Unit1::lastpngsp);
   if (item != 1 && item != 2) return;
   Unit1::LoadPNGmask = true;
   Unit1::preopn = true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <vector>
 
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
@@ -139,12 +140,23 @@ int frames_from_one(const std::function<bool(int)>& exists, const std::function<
   return n;
 }
 
-// Results named as their 2D frames would replace the user's photos: asked once, before the first
-// frame is read; true when the batch may go on.
-bool may_replace_sources(const AnsiString& ext, bool jpeg, int n) {
-  if (ext != (jpeg ? ".JPG" : ".BMP")) return true;
-  const AnsiString range = "1" + AnsiString(jpeg ? ".jpg" : ".bmp") + " ... " + IntToStr(n) + (jpeg ? ".jpg" : ".bmp");
-  return Unit1::MsgBoxYesNo(ui::own_text(ui::OwnText::ReplaceSourceFrames, range), ui::gr_text(352)) == 6;
+// Results 1 .. n would replace files already in the folder (the 2D frames themselves when they
+// have the results' extension, or other pictures of those names): asked once, before anything is
+// read or written; true when the batch may go on.
+bool may_replace_results(const AnsiString& folder, bool jpeg, int n) {
+  std::vector<AnsiString> present;
+  for (int i = 1; i <= n; ++i) {
+    const AnsiString name = platform::resolve_case(folder + IntToStr(i) + (jpeg ? ".jpg" : ".bmp"));
+    if (FileExists(name)) present.push_back(ExtractFileName(name));
+  }
+  if (present.empty()) return true;
+  AnsiString names = present.front();
+  if (present.size() > 3) {
+    names += " ... " + present.back();
+  } else {
+    for (std::size_t k = 1; k < present.size(); ++k) names += ", " + present[k];
+  }
+  return Unit1::MsgBoxYesNo(ui::own_text(ui::OwnText::ReplaceExistingFiles, names), ui::gr_text(352)) == 6;
 }
 
 void batch_progress(TForm1& f, int i, int n) {
@@ -233,7 +245,7 @@ void TForm1::depth_batch(bool jpeg, bool pair) {
   if (!choose_frame_folder(*this, "<= ???", folder, ext)) return;
   const auto exists = [&](int i) { return FileExists(frame_file(folder, i, "", ext)); };
   const int n = frames_from_one(exists, [] { Unit1::MsgBox(ui::gr_text(462), ui::gr_text(352)); }, *this);
-  if (n == 0 || !may_replace_sources(ext, jpeg, n)) return;
+  if (n == 0 || !may_replace_results(folder, jpeg, n)) return;
   BatchPresets presets;
   for (int i = 1; i <= n; ++i) {
     batch_progress(*this, i, n);

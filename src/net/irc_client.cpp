@@ -110,10 +110,10 @@ bool IrcClient::Connected() const { return m_link != nullptr; }
 
 void IrcClient::Connect() {
   if (m_link) close_link(true);
-  status("Connecting to " + Host + ":" + std::to_string(Port));
   auto link = std::make_unique<Link>();
   std::string error;
   if (!link->socket.open(Host, Port, ConnectTimeout, error)) throw IrcError(AnsiString(error));
+  const std::string address = link->socket.peer_address();
   m_link = std::move(link);
   m_channels.clear();
   m_users.clear();
@@ -174,7 +174,8 @@ void IrcClient::Connect() {
       if (!sent) return;   // the reader finds the connection gone and reports it
     }
   });
-  status("Connected to " + Host + ":" + std::to_string(Port));
+  // The window has said where it connects to; this says which address answered.
+  status("Connected to " + Host + ":" + std::to_string(Port) + (address.empty() || address == Host ? "" : " (" + address + ")"));
   // Operator and voice together show in names replies only with multi-prefix; a server that
   // knows no capabilities ignores the request and registers as usual.
   send_line("CAP REQ :multi-prefix");

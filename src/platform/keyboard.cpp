@@ -10,6 +10,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <memory>
@@ -25,6 +26,7 @@ namespace {
 std::array<bool, 256> g_held{};
 std::array<bool, 256> g_toggled{};
 bool g_repeating = false;   // the key-down being dispatched is the keyboard's auto-repeat
+std::array<std::uint8_t, 256> g_code{};   // X key code of the press that holds the key; 0 unknown
 
 // X key codes (evdev + 8) of the keys whose symbol depends on the layout: the program
 // means the physical key, so Ctrl+Z stays Ctrl+Z under a Cyrillic layout.
@@ -185,11 +187,14 @@ char char_of_event(const QKeyEvent* e, WORD vk) {
   return s.Length() == 1 ? s[1] : 0;
 }
 
-void set_held(WORD vk, bool held, bool toggle) {
+void set_held(WORD vk, bool held, bool toggle, quint32 code = 0) {
   if (vk >= 256) return;
   if (toggle && held && !g_held[vk]) g_toggled[vk] = !g_toggled[vk];
   g_held[vk] = held;
+  g_code[vk] = held && code < 256 ? std::uint8_t(code) : 0;
 }
+
+void forget_lost_releases();
 
 // A modifier whose release went to another window (a grab, a dialog of the desktop) would read
 // held for good: the window system's own modifier state on every other key says it is up.
@@ -288,7 +293,7 @@ public:
         const WORD vk = vk_of_event(ke);
         if (!dynamic_cast<SyntheticKeyEvent*>(ke)) {
           drop_released_modifiers(ke->modifiers(), vk);
-          set_held(vk, down, !ke->isAutoRepeat());
+          set_held(vk, down, !ke->isAutoRepeat(), ke->nativeScanCode());
         }
         const bool outer = g_repeating;   // a handler may run a modal loop that dispatches keys
         g_repeating = down && ke->isAutoRepeat();
@@ -306,6 +311,12 @@ public:
         if (me->button() == Qt::MiddleButton) g_held[VK_MBUTTON] = down;
         return false;
       }
+      case QEvent::WindowUnblocked:
+        // Qt drops the input of a window that a modal one blocks: a release that came to it
+        // meanwhile (the key that opened the dialog, let go before the dialog had the focus)
+        // never reached the table.
+        if (obj->isWindowType()) forget_lost_releases();
+        return false;
       case QEvent::ApplicationDeactivate:
         clear_held_keys();
         return false;
@@ -373,17 +384,35 @@ std::vector<WaitedKey> waited_keys(xcb_connection_t* c, std::initializer_list<in
   return out;
 }
 
+// Which X key codes are down on the server now; null without an answer.
+using Keymap = std::unique_ptr<xcb_query_keymap_reply_t, decltype(&std::free)>;
+Keymap server_keymap(xcb_connection_t* c) {
+  return Keymap(c ? xcb_query_keymap_reply(c, xcb_query_keymap(c), nullptr) : nullptr, &std::free);
+}
+bool code_down(const xcb_query_keymap_reply_t& keymap, std::uint8_t code) { return (keymap.keys[code / 8] >> (code % 8)) & 1; }
+
 // Brings the table in line with the server's keymap for the keys it knows the codes of.
 void follow_server(xcb_connection_t* c, const std::vector<WaitedKey>& keys) {
-  if (!c) return;
-  std::unique_ptr<xcb_query_keymap_reply_t, decltype(&std::free)> keymap(
-      xcb_query_keymap_reply(c, xcb_query_keymap(c), nullptr), &std::free);
+  const Keymap keymap = server_keymap(c);
   if (!keymap) return;
   for (const WaitedKey& k : keys) {
     if (k.codes.empty() || k.vk >= 256) continue;
     bool down = false;
-    for (std::uint8_t code : k.codes) down = down || (keymap->keys[code / 8] >> (code % 8)) & 1;
+    for (std::uint8_t code : k.codes) down = down || code_down(*keymap, code);
     g_held[std::size_t(k.vk)] = down;
+  }
+}
+
+// Keys the table holds by a press of a known X key code but the server has up: their release
+// went where we could not see it.
+void forget_lost_releases() {
+  if (std::none_of(g_code.begin(), g_code.end(), [](std::uint8_t c) { return c != 0; })) return;
+  const Keymap keymap = server_keymap(x_connection());
+  if (!keymap) return;
+  for (std::size_t vk = 0; vk < g_held.size(); ++vk) {
+    if (g_code[vk] == 0 || !g_held[vk] || code_down(*keymap, g_code[vk])) continue;
+    g_held[vk] = false;
+    g_code[vk] = 0;
   }
 }
 }  // namespace
@@ -427,7 +456,10 @@ void note_mouse_button(TMouseButton b, bool down) {
 
 void set_key_held_for_test(int vk, bool held) { set_held(WORD(vk), held, true); }
 
-void clear_held_keys() { g_held.fill(false); }
+void clear_held_keys() {
+  g_held.fill(false);
+  g_code.fill(0);
+}
 
 void release_held_input() {
   xcb_connection_t* const c = x_connection();

@@ -49,6 +49,8 @@ bool GetCursorPos(TPoint* p) {
 }
 
 bool SetCursorPos(int x, int y) {
+  // Wayland lets no program move the pointer: the call fails there and changes nothing.
+  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return false;
   QCursor::setPos(x, y);
   return true;
 }

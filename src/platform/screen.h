@@ -26,7 +26,8 @@ public:
 // The one screen object, created with the application.
 extern TScreen* Screen;
 
-// The pointer position in screen pixels; SetCursorPos moves the pointer.
+// The pointer position in screen pixels; SetCursorPos moves the pointer, and returns false
+// without moving it where the window system does not let a program do that (Wayland).
 bool GetCursorPos(TPoint* p);
 bool SetCursorPos(int x, int y);
 // Hides the pointer over the program's windows while the count is below 0, as the system call

@@ -1,4 +1,4 @@
-// src/ui/digit_pad.cpp: typing from the on-screen digit pad.
+// src/ui/digit_pad.cpp: typing from the on-screen digit pad, and what the number windows let be typed.
 #include "ui/digit_pad.h"
 
 #include "platform/edits.h"
@@ -19,6 +19,12 @@ void digit_pad_up(const DigitPad& pad, TObject* sender) {
   if (sender != pad.keys[11]) return;
   if (pad.first->Focused()) pad.first->Text = AnsiString();
   if (pad.second->Focused()) pad.second->Text = AnsiString();
+}
+
+void keep_number_key(char& key) {
+  const unsigned char c = static_cast<unsigned char>(key);
+  if (c < 32 || (c >= '0' && c <= '9') || c == '-' || c == '+') return;
+  key = 0;
 }
 
 }  // namespace ui

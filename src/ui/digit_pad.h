@@ -18,4 +18,9 @@ struct DigitPad {
 // a key press and release; Clear empties the focused one of the two fields. Other senders do nothing.
 void digit_pad_up(const DigitPad& pad, TObject* sender);
 
+// Key press in a window whose only text fields are whole-number fields: a character that is not
+// a digit, a sign or a control character becomes none, so letters meant for the window's own
+// keys (acted on at key-up) are never typed into a field.
+void keep_number_key(char& key);
+
 }  // namespace ui

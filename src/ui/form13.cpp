@@ -241,11 +241,7 @@ void TForm13::FormKeyUp(TObject*, WORD& Key, TShiftState Shift) {
 }
 
 // The fields take whole numbers only: letters (W and E open the Math menu) are not typed.
-void TForm13::FormKeyPress(TObject*, char& Key) {
-  const unsigned char c = static_cast<unsigned char>(Key);
-  if (c < 32 || (c >= '0' && c <= '9') || c == '-' || c == '+') return;
-  Key = 0;
-}
+void TForm13::FormKeyPress(TObject*, char& Key) { ui::keep_number_key(Key); }
 
 void TForm13::SpinEdit1KeyDown(TObject*, WORD& Key, TShiftState Shift) {
   if (Key == VK_RETURN && (Shift.Contains(ssCtrl) || (GetAsyncKeyState(VK_CONTROL) & 0x8000))) Key = 0;

@@ -9,7 +9,7 @@ namespace ui {
 // Row ids of texts/lg_own_rows.cpp.
 enum class OwnText : std::int32_t {
   NoSongYet = 0,             // the generator's Save MID/WBR before any "Генерация"
-  ReplaceSourceFrames = 1,   // a 2D frame batch whose results would land on its frames; %1: their range
+  ReplaceExistingFiles = 1,  // a 2D frame batch whose results would replace files; %1: their names
   IrcServerFlooded = 2,      // the chat log, as the chat disconnects from a server that floods it
   IrcServerNotReading = 3,   // the same for a server that reads nothing of what the chat sends
   DownloadTooManyRedirects = 4,   // the download window's causes of a failed download

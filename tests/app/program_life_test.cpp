@@ -18,6 +18,7 @@
 #include "platform/image.h"
 #include "platform/menus.h"
 #include "platform/modal_script.h"
+#include "platform/screen.h"
 #include "platform/std_controls.h"
 #include "support/program_folder_guard.h"
 #include "platform/rich_edit.h"
@@ -271,6 +272,17 @@ TEST_F(ProgramLife, ExitWithYesSavesAndDeletesWorkFiles) {
   EXPECT_TRUE(std::filesystem::exists(folder.file("mln.ini")));
   EXPECT_TRUE(std::filesystem::exists(folder.file("bm.bmp")));
   EXPECT_TRUE(std::filesystem::exists(folder.file("pal256.bmp")));
+}
+
+// Late in the sequence the pointer goes to the right edge of the screen at half its height.
+TEST_F(ProgramLife, StartUpMovesThePointerToTheRightEdge) {
+  write_file(folder.file("pal256.bmp"), "BM");   // not a first run: no quick course
+  SetCursorPos(3, 4);
+  Form4->RunStartupSequence();
+  TPoint at;
+  GetCursorPos(&at);
+  EXPECT_EQ(at.x, Screen->Width - 1);
+  EXPECT_EQ(at.y, Screen->Height / 2);
 }
 
 TEST_F(ProgramLife, FirstRunShowsTheQuickCourseAndLoadsTheHistories) {

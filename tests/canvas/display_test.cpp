@@ -293,6 +293,34 @@ TEST_F(DisplayTest, CursorGroupDrawsFocusLinesRingAndBug) {
   EXPECT_EQ(px(Unit1::imbm, 42, 30), clRed);     // the bug: lines from both sides up to its tip at 43, 30
 }
 
+// Each switch of the cursor group redraws the display itself: its mark comes and goes with the
+// click, not with the next cursor move.
+TEST_F(DisplayTest, CursorGroupSwitchesRedrawAtOnce) {
+  using Click = void (TForm1::*)(TObject*);
+  struct Row { const char* name; Click click; bool ring_on; int x, y; TColor mark; };
+  const Row rows[] = {
+      {"Focus", &TForm1::Panel10Click, false, 0, 30, clBlack},
+      {"Circle", &TForm1::Panel7Click, false, 27, 30, clRed},
+      {"Bug", &TForm1::Panel5Click, true, 42, 30, clRed},
+      {"Vector", &TForm1::Panel11Click, false, 48, 30, clBlack},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    make_picture(60, 60);
+    Unit1::cx = Unit1::cy = 30.5L;
+    Unit1::bugangle = 0;
+    Unit1::SelX = 100;
+    for (TPanel* p : {form()->Panel5, form()->Panel7, form()->Panel10, form()->Panel11}) p->Color = Lg::flagoff;
+    if (r.ring_on) form()->Panel7->Color = Lg::flagon;
+    form()->RepaintImg();
+    ASSERT_NE(px(Unit1::imbm, r.x, r.y), r.mark);
+    (form()->*r.click)(nullptr);
+    EXPECT_EQ(px(Unit1::imbm, r.x, r.y), r.mark);
+    (form()->*r.click)(nullptr);
+    EXPECT_NE(px(Unit1::imbm, r.x, r.y), r.mark);
+  }
+}
+
 TEST_F(DisplayTest, TitleShowsVersionAndOpenFile) {
   const AnsiString old_versa = Unit1::versa, old_file = Unit1::curopndfile;
   Unit1::versa = "1.2.3.4";

@@ -20,6 +20,7 @@
 #include "platform/std_controls.h"
 #include "support/main_form.h"
 #include "support/program_folder_guard.h"
+#include "ui/dialog_driving.h"
 #include "ui/form12.h"
 #include "ui/lg_helpers.h"
 
@@ -281,6 +282,71 @@ TEST_F(NewPictureDialog, KeepProportions) {
   Form2->SpinEdit1->Value = 500;
   EXPECT_EQ(Form2->SpinEdit2->Value, 30);
   Form2->Hide();
+}
+
+// Switching proportions on takes height / width; an empty field counts 1, and a width of 0 (or
+// letters, which read 0) is an error that leaves the switch off.
+TEST_F(NewPictureDialog, KeepProportionsTakesTheRatioOrStaysOff) {
+  struct Row { const char* w; const char* h; bool on; double propk; };
+  const Row rows[] = {{"400", "300", true, 0.75}, {"", "300", true, 300}, {"400", "", true, 0.0025},
+                      {"0", "300", false, 0}, {"q", "300", false, 0}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << '"' << r.w << "\" x \"" << r.h << '"');
+    Unit2::saveprop = false;
+    Unit2::propk = 0;
+    Form2->Panel15->Color = Lg::flagoff;
+    Form2->SpinEdit1->Text = r.w;
+    Form2->SpinEdit2->Text = r.h;
+    Form2->Panel15Click(Form2->Panel15);
+    EXPECT_EQ(Unit2::saveprop, r.on);
+    EXPECT_EQ(Form2->Panel15->Color, r.on ? Lg::flagon : Lg::flagoff);
+    if (r.on) EXPECT_DOUBLE_EQ(Unit2::propk, r.propk);
+  }
+  Unit2::saveprop = false;
+}
+
+// The width follows a retyped height by division (KeepProportions above has the exact ratios):
+// 199 / 1.99 is 100 where 199 x (1 / 1.99) falls just short of it.
+TEST_F(NewPictureDialog, RetypedHeightKeepsTheWidth) {
+  struct Row { int w, h, typed, width; };
+  const Row rows[] = {{100, 199, 199, 100}, {100, 199, 1, 1}};
+  Form2->Show();
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.w << " x " << r.h << ", height " << r.typed);
+    Unit2::saveprop = false;
+    Form2->SpinEdit1->Value = r.w;
+    Form2->SpinEdit2->Value = r.h;
+    Form2->Panel15Click(Form2->Panel15);
+    Form2->SpinEdit2->Text = "";   // emptied first, so that retyping the same number is a change
+    Form2->SpinEdit2->Value = r.typed;
+    EXPECT_EQ(int(Form2->SpinEdit1->Value), r.width);
+  }
+  Unit2::saveprop = false;
+  Form2->Hide();
+}
+
+// Q, W and E belong to the dialog: typed with the caret in a size field they act and type nothing.
+TEST_F(NewPictureDialog, DialogKeysAreNotTypedIntoTheSizeFields) {
+  support::ModalAnswersGuard answers;
+  Unit2::saveprop = false;
+  Form2->Panel15->Color = Lg::flagoff;
+  Form2->SpinEdit1->Value = 400;
+  Form2->SpinEdit2->Value = 300;
+  dialogs_test::answer(mrAbort, [] {
+    ASSERT_TRUE(dialogs_test::active(Form2));
+    Form2->SpinEdit1->SetFocus();   // the caret in the width field
+    dialogs_test::tap('Q');
+    EXPECT_EQ(std::string(Form2->SpinEdit1->Text.get().c_str()), "400");
+    EXPECT_TRUE(Unit2::saveprop);
+    EXPECT_DOUBLE_EQ(Unit2::propk, 0.75);
+    Form2->SpinEdit1->Text = "";
+    for (WORD key : {WORD('A'), WORD('8'), WORD('Z'), WORD('0')}) dialogs_test::tap(key);
+    EXPECT_EQ(std::string(Form2->SpinEdit1->Text.get().c_str()), "80");   // digits still go in
+    EXPECT_EQ(int(Form2->SpinEdit2->Value), 60);
+    dialogs_test::tap(VK_ESCAPE);
+  });
+  EXPECT_EQ(Form2->ShowModal(), mrCancel);
+  Unit2::saveprop = false;
 }
 
 TEST_F(NewPictureDialog, EnterConfirmsAndEscapeCancels) {

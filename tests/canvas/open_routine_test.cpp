@@ -262,6 +262,17 @@ TEST_F(OpenRoutine, TransparentPngAsksWhatToLoad) {
   EXPECT_EQ(px(Unit1::cbm, 1, 0), 0);
   EXPECT_FALSE(Unit1::LoadPNGmask);
   (void)pick;
+
+  // The question comes back on the row chosen last, for the rest of the run.
+  platform::queue_modal_answer(dialog);
+  int shown_row = -1;
+  platform::ModalAnswer cancel;
+  cancel.result = mrCancel;
+  cancel.action = [&shown_row] { shown_row = Unit9::L.si + Unit9::L.sp; };
+  platform::queue_modal_answer(cancel);
+  f->N6RealClick(nullptr);
+  EXPECT_EQ(answers.remaining(), 0);
+  EXPECT_EQ(shown_row, 2);
 }
 
 TEST_F(SelectionBorders, AreKeptInsideThePicture) {

@@ -122,10 +122,46 @@ TEST_F(PictureModes, RecreateWithNewPalRedrawsFromTheIndexPlane) {
     ASSERT_EQ(now[k], core::palette_colour(Unit1::Palette, plane[k]));
 }
 
-TEST_F(PictureModes, CompactionMovesEveryHolderOfAnIndex) {
+// A picture using entries 3 and 200 ends with those colours at 0 and 1 and black everywhere
+// else; FC and BC keep their indexes, and the cells and the shown minipalette follow the entries.
+TEST_F(PictureModes, CompactionKeepsFcAndBcAndShowsTheirNewColours) {
   TForm1* f = Unit1::Form1;
   f->N2Click(f->Image4);
-  f->convert_picture_mode();   // an 8-bit picture
+  f->convert_picture_mode();   // an 8-bit picture with FC 0 and BC 255
+  ASSERT_EQ(Unit1::FC, 0);
+  ASSERT_EQ(Unit1::BC, 255);
+  for (int i = 0; i < 768; ++i) Unit1::Palette[i] = 1 + i % 255;   // no entry black
+  const core::Palette768 pal = Unit1::Palette;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) f->SetPica(x, y, x < 320 ? 3 : 200);
+  const std::vector<std::int32_t> colours = picture();
+  f->PrepareMP(f->Shape2);
+  f->Panel49->Visible = true;
+  f->OptimizePalette();
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_EQ(Unit1::Palette[c], pal[3 * 3 + c]);
+    EXPECT_EQ(Unit1::Palette[3 + c], pal[3 * 200 + c]);
+  }
+  for (int i = 6; i < 768; ++i) ASSERT_EQ(Unit1::Palette[i], 0) << i;
+  EXPECT_EQ(f->GetPica(0, 0), 0);
+  EXPECT_EQ(f->GetPica(639, 479), 1);
+  EXPECT_EQ(picture(), colours);
+  EXPECT_EQ(Unit1::FC, 0);
+  EXPECT_EQ(Unit1::BC, 255);
+  EXPECT_EQ(f->Shape2->Brush->Color, core::palette_colour(pal, 3));
+  EXPECT_EQ(f->Shape3->Brush->Color, clBlack);
+  const auto mini = [&](int n) { return f->Image31->Picture->Bitmap->pixel_color(n % 16 * 20 + 10, n / 16 * 20 + 10); };
+  EXPECT_EQ(mini(1), core::palette_colour(pal, 200));
+  EXPECT_EQ(mini(200), clBlack);
+  f->Panel49->Visible = false;
+}
+
+// The clipboard's indexes move with their colours, so that its index plane still gives the
+// colours it shows (a paste in 8-bit mode writes indexes).
+TEST_F(PictureModes, CompactionKeepsTheClipboardColours) {
+  TForm1* f = Unit1::Form1;
+  f->N2Click(f->Image4);
+  f->convert_picture_mode();
   for (int i = 0; i < 768; ++i) Unit1::Palette[i] = (i * 5) % 256;
   const core::Palette768 pal = Unit1::Palette;
   for (int y = 0; y < 480; ++y)
@@ -133,21 +169,15 @@ TEST_F(PictureModes, CompactionMovesEveryHolderOfAnIndex) {
   f->CreateCB(2, 1);
   f->SetCB(0, 0, 200);
   f->SetCB(1, 0, 77);   // only in the clipboard
-  Unit1::FC = 200;
-  Unit1::BC = 50;       // used nowhere
   f->OptimizePalette();
-  // Entries in order of their old index: 3, 50, 77, 200.
-  const int old_of_new[4] = {3, 50, 77, 200};
-  for (int e = 0; e < 4; ++e)
+  // Entries in order of their old index: 3, 77, 200.
+  const int old_of_new[3] = {3, 77, 200};
+  for (int e = 0; e < 3; ++e)
     for (int c = 0; c < 3; ++c) EXPECT_EQ(Unit1::Palette[3 * e + c], pal[3 * old_of_new[e] + c]);
-  for (int i = 12; i < 768; ++i) ASSERT_EQ(Unit1::Palette[i], 0);
-  EXPECT_EQ(f->GetPica(0, 0), 0);
-  EXPECT_EQ(f->GetPica(639, 479), 3);
-  EXPECT_EQ(f->GetCB(0, 0), 3);
-  EXPECT_EQ(f->GetCB(1, 0), 2);
-  EXPECT_EQ(Unit1::FC, 3);
-  EXPECT_EQ(Unit1::BC, 1);
-  EXPECT_EQ(f->Shape3->Brush->Color, core::palette_colour(pal, 50));
+  for (int i = 9; i < 768; ++i) ASSERT_EQ(Unit1::Palette[i], 0);
+  EXPECT_EQ(f->GetCB(0, 0), 2);
+  EXPECT_EQ(f->GetCB(1, 0), 1);
+  for (int x = 0; x < 2; ++x) EXPECT_EQ(Unit1::cbm->pixel_color(x, 0), f->GetPalCol(f->GetCB(x, 0))) << x;
   Unit1::wascb = false;
 }
 
@@ -397,5 +427,24 @@ TEST_F(Minipalette, RefreshKeepsAColourPickedElsewhereIn24BitMode) {
   f->PrepareMP(f->Shape2);
   EXPECT_EQ(Unit1::FC, RGB(1, 2, 3));
   EXPECT_EQ(f->Shape2->Brush->Color, RGB(1, 2, 3));
+  f->Panel49->Visible = false;
+}
+
+// The eyedropper's new FC is framed in the shown minipalette at once.
+TEST_F(Minipalette, EyedropperRefreshesTheShownMinipalette) {
+  TForm1* f = drawn_24bit_picture();
+  f->convert_picture_mode();
+  const auto frame_at = [&](int n) { return f->Image31->Picture->Bitmap->pixel_color(n % 16 * 20 + 1, n / 16 * 20 + 10); };
+  Unit1::FC = 3, Unit1::BC = 200;
+  f->PrepareMP(f->Shape2);
+  f->Panel49->Visible = true;
+  ASSERT_EQ(frame_at(3), clRed);
+  Unit1::cx = 0.5L, Unit1::cy = 0.5L;
+  const int under = f->GetPica(0, 0);
+  ASSERT_NE(under, 3);
+  f->N20Click(f->N20);
+  EXPECT_EQ(Unit1::FC, under);
+  EXPECT_EQ(frame_at(under), clRed);
+  EXPECT_NE(frame_at(3), clRed);
   f->Panel49->Visible = false;
 }

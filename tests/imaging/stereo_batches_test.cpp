@@ -24,6 +24,7 @@
 #include "support/temp_files.h"
 #include "ui/form12.h"
 #include "ui/lg.h"
+#include "ui/own_texts.h"
 
 namespace {
 
@@ -188,21 +189,28 @@ TEST_F(StereoBatches, MissingFirstFramesSayHowFramesAreNamed) {
   EXPECT_EQ(answers.remaining(), 0);
 }
 
-// 2D frames by brightness over five JPEGs: BMP results go beside the frames unasked; JPG results
-// would replace the frames, so that is asked once first and a No writes nothing.
-TEST_F(StereoBatches, DepthBatchNeverReplacesAFrameUnasked) {
+// 2D frames by brightness over five JPEGs: BMP results go beside the frames unasked. Results
+// that would replace files (the frames themselves for JPG results, or a picture named 3.bmp
+// already there) are asked about once, naming them, before anything is written; a No writes
+// nothing.
+TEST_F(StereoBatches, DepthBatchNeverReplacesAFileUnasked) {
   struct Row {
     TMenuItem* TForm1::*item;
-    int answer;   // 0 no question expected, else the Yes/No box's answer
-    bool frames_kept;
-    std::vector<std::string> bmps;
+    const char* present;   // a file of a result's name there before, or none
+    int answer;            // 0 no question expected, else the Yes/No box's answer
+    const char* named;     // what the question names
   };
-  const std::vector<std::string> five = {"1.bmp", "2.bmp", "3.bmp", "4.bmp", "5.bmp"};
-  const Row rows[] = {{&TForm1::BMP2DBMP1, 0, true, five}, {&TForm1::JPG2DJPG1, 7, true, {}}, {&TForm1::JPG2DJPG1, 6, false, {}}};
+  const Row rows[] = {{&TForm1::BMP2DBMP1, nullptr, 0, ""},
+                      {&TForm1::JPG2DJPG1, nullptr, 7, "1.jpg ... 5.jpg"},
+                      {&TForm1::JPG2DJPG1, nullptr, 6, "1.jpg ... 5.jpg"},
+                      {&TForm1::BMP2DBMP1, "3.bmp", 7, "3.bmp"},
+                      {&TForm1::BMP2DBMP1, "3.BMP", 6, "3.BMP"}};
   for (const Row& r : rows) {
-    SCOPED_TRACE(r.answer);
+    const bool jpeg = r.item == &TForm1::JPG2DJPG1;
+    SCOPED_TRACE(testing::Message() << (jpeg ? "JPG " : "BMP ") << (r.present ? r.present : "-") << " " << r.answer);
     support::TempDir d;
     for (int i = 1; i <= 5; ++i) write_jpeg_frame(d.file(std::to_string(i) + ".jpg"), i);
+    if (r.present) support::write_file(d.file(r.present), std::vector<std::uint8_t>{'B', 'M', 0});
     std::vector<std::string> before;
     for (int i = 1; i <= 5; ++i) before.push_back(support::read_file(d.file(std::to_string(i) + ".jpg")));
     support::answer_file(d.file("3.jpg"));
@@ -216,13 +224,19 @@ TEST_F(StereoBatches, DepthBatchNeverReplacesAFrameUnasked) {
     (f->*r.item)->Click();
     EXPECT_EQ(answers.remaining(), 0);
     EXPECT_EQ(asked.IsEmpty(), r.answer == 0);
-    EXPECT_EQ(files_in(d, ".bmp"), r.bmps);
-    EXPECT_EQ(files_in(d, ".jpg").size(), 5u);
+    if (r.answer != 0) EXPECT_EQ(asked, ui::own_text(ui::OwnText::ReplaceExistingFiles, r.named));
+    const bool written = r.answer != 7;
     for (int i = 1; i <= 5; ++i) {
-      const std::string name = d.file(std::to_string(i) + ".jpg");
-      EXPECT_EQ(support::read_file(name) == before[std::size_t(i - 1)], r.frames_kept) << name;
-      EXPECT_EQ(size_of(r.bmps.empty() ? name : d.file(std::to_string(i) + ".bmp")), "40 30");
+      const std::string frame_name = d.file(std::to_string(i) + ".jpg");
+      std::string result = d.file(std::to_string(i) + (jpeg ? ".jpg" : ".bmp"));
+      if (r.present && i == 3) result = d.file(r.present);
+      EXPECT_EQ(support::read_file(frame_name) == before[std::size_t(i - 1)], !(written && jpeg)) << frame_name;
+      if (written) EXPECT_EQ(size_of(result), "40 30") << result;
+      else if (!jpeg) EXPECT_NE(size_of(result), "40 30") << result;   // none, or the file that was there
     }
+    if (r.present && !written) EXPECT_TRUE(support::read_file(d.file(r.present)) == std::string("BM\0", 3));
+    EXPECT_EQ(files_in(d, ".bmp").size() + files_in(d, ".BMP").size(), jpeg ? 0u : written ? 5u : r.present ? 1u : 0u);
+    EXPECT_EQ(files_in(d, ".jpg").size(), 5u);
   }
 }
 

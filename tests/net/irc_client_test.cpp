@@ -311,6 +311,34 @@ TEST(IrcSession, RefusedPortThrowsWithTheReason) {
   EXPECT_TRUE(r.events.empty());
 }
 
+// The chat window says where it connects to; the client's status adds only what the user did not
+// know: that it is connected, and to which address a name led. A refused connection says nothing.
+TEST(IrcSession, StatusSaysWhichAddressAnswered) {
+  struct Row { const char* host; const char* after_port; };
+  const Row rows[] = {{"localhost", " (127.0.0.1)"}, {"127.0.0.1", ""}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.host);
+    support::FakeIrcServer fake;
+    IrcClient c;
+    std::vector<std::string> said;
+    c.OnStatus = [&said](const std::string& s) { said.push_back(s); };
+    c.Host = r.host;
+    c.Port = fake.port();
+    c.SetNick("tavik");
+    c.Connect();
+    ASSERT_TRUE(fake.accept_client());
+    const std::string port = std::to_string(fake.port());
+    EXPECT_EQ(said, std::vector<std::string>{"Connected to " + std::string(r.host) + ":" + port + r.after_port});
+  }
+  IrcClient refused;
+  std::vector<std::string> said;
+  refused.OnStatus = [&said](const std::string& s) { said.push_back(s); };
+  refused.Host = "127.0.0.1";
+  refused.Port = support::HttpResponder::closed_port();
+  EXPECT_THROW(refused.Connect(), net::IrcError);
+  EXPECT_TRUE(said.empty());
+}
+
 TEST(IrcSession, OverlongLineIsOneErrorAndTheConnectionGoesOn) {
   support::FakeIrcServer fake;
   IrcClient c;

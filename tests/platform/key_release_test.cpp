@@ -1,11 +1,16 @@
 // Waiting for a key release: it ends on the release, on the X server's own key state, or at
-// its bound when the release never comes.
+// its bound when the release never comes. A release that Qt dropped while a modal window blocked
+// its window is taken from the server's key state when the modal window closes.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
 #include <QTimer>
+#include <QWidget>
 
+#include "platform/forms.h"
 #include "platform/keyboard.h"
+#include "platform/modal_script.h"
+#include "support/program_folder_guard.h"
 #include "support/x11_child.h"
 
 namespace {
@@ -58,6 +63,42 @@ TEST(KeyReleaseX11, DISABLED_ChildOnXvfbHoldsAndReleasesKeys) {
 
 TEST(KeyReleaseX11, TheServersKeyStateDecides) {
   const support::ChildResult r = support::run_under_xvfb("KeyReleaseX11.DISABLED_ChildOnXvfbHoldsAndReleasesKeys");
+  EXPECT_TRUE(r.passed) << r.output;
+}
+// Runs only inside the child started below. The key that opens a modal window goes up while the
+// X focus is still on the opening window, which the modal one blocks: Qt drops that release.
+TEST(KeyReleaseX11, DISABLED_ChildReleaseDroppedByAModalWindow) {
+  ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+  HeldKeysCleared guard;
+  TForm owner(nullptr), dialog(nullptr);
+  const QString owner_id = QString::number(owner.widget()->window()->winId());
+  bool opened = false;
+  owner.OnKeyDown = [&](TObject*, WORD& key, TShiftState) {
+    if (key != VK_RIGHT || opened) return;
+    opened = true;
+    platform::ModalAnswer a;
+    a.result = mrOk;
+    a.action = [&] {
+      const QString dialog_id = QString::number(dialog.widget()->window()->winId());
+      ASSERT_TRUE(support::xdotool({"windowfocus", "--sync", owner_id, "keyup", "Right"}));
+      // Keys to the dialog come after that release: once the table has them, Qt has dealt with it.
+      ASSERT_TRUE(support::xdotool({"windowfocus", "--sync", dialog_id, "keydown", "Left"}));
+      ASSERT_TRUE(support::pump_until([] { return platform::key_held(VK_LEFT); }, 20000));
+    };
+    platform::queue_modal_answer(std::move(a));
+    dialog.ShowModal();
+  };
+  owner.Show();
+  ASSERT_TRUE(support::pump_until([&] { return QGuiApplication::focusWindow() == owner.widget()->window()->windowHandle(); }, 20000));
+  ASSERT_TRUE(support::xdotool({"keydown", "Right"}));
+  ASSERT_TRUE(support::pump_until([&] { return opened && !dialog.Visible; }, 20000));
+  EXPECT_FALSE(platform::key_held(VK_RIGHT));   // the server has it up
+  EXPECT_TRUE(platform::key_held(VK_LEFT));     // still down on the server
+  ASSERT_TRUE(support::xdotool({"keyup", "Left"}));
+}
+
+TEST(KeyReleaseX11, AReleaseDroppedByAModalWindowIsNotLost) {
+  const support::ChildResult r = support::run_under_xvfb("KeyReleaseX11.DISABLED_ChildReleaseDroppedByAModalWindow");
   EXPECT_TRUE(r.passed) << r.output;
 }
 }  // namespace

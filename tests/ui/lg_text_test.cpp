@@ -237,9 +237,9 @@ TEST(OwnText, BothLanguagesWithTheArgumentInPlace) {
   const Row rows[] = {
       {ui::OwnText::NoSongYet, "", "Мелодии еще нет: сначала нажмите \"Генерация\". Ничего не записано.",
        "There is no song yet: press \"Генерация\" first. Nothing was written."},
-      {ui::OwnText::ReplaceSourceFrames, "1.jpg ... 5.jpg",
-       "Результаты будут записаны поверх исходных кадров 1.jpg ... 5.jpg. Заменить их?",
-       "The results would be written over the source frames 1.jpg ... 5.jpg. Replace them?"},
+      {ui::OwnText::ReplaceExistingFiles, "1.jpg ... 5.jpg",
+       "Результаты будут записаны поверх уже имеющихся файлов: 1.jpg ... 5.jpg. Заменить их?",
+       "The results would be written over files already there: 1.jpg ... 5.jpg. Replace them?"},
       {ui::OwnText::NoCameraFound, "", "Камера не найдена", "No camera was found"},
   };
   for (const Row& r : rows) {

@@ -32,6 +32,13 @@ TShiftState alt_fine() { return held(VK_MENU) ? TShiftState() << ssAlt : TShiftS
 
 void flip(TPanel* p) { p->Color = p->Color == Lg::flagon ? Lg::flagoff : Lg::flagon; }
 
+// Bug, Circle, Focus and Vector are marks of the display: it shows their change at once.
+void flip_cursor_mark(TForm1& f, TPanel* p) {
+  flip(p);
+  Unit1::oldtbi = nullptr;
+  f.RepaintImg();
+}
+
 // Controls of the cursor block: under the shell's switches at the top right, anchored there.
 constexpr TAnchors kTopRight = akTop | akRight;
 
@@ -403,14 +410,10 @@ void TForm1::Panel3Click(TObject*) {
 void TForm1::Panel4Click(TObject*) { flip(Panel4); }
 void TForm1::Panel2Click(TObject*) { flip(Panel2); }
 void TForm1::Panel36Click(TObject*) { flip(Panel36); }
-void TForm1::Panel5Click(TObject*) { flip(Panel5); }
-void TForm1::Panel7Click(TObject*) { flip(Panel7); }
-void TForm1::Panel10Click(TObject*) { flip(Panel10); }
-void TForm1::Panel11Click(TObject*) {
-  flip(Panel11);
-  Unit1::oldtbi = nullptr;
-  RepaintImg();
-}
+void TForm1::Panel5Click(TObject*) { flip_cursor_mark(*this, Panel5); }
+void TForm1::Panel7Click(TObject*) { flip_cursor_mark(*this, Panel7); }
+void TForm1::Panel10Click(TObject*) { flip_cursor_mark(*this, Panel10); }
+void TForm1::Panel11Click(TObject*) { flip_cursor_mark(*this, Panel11); }
 void TForm1::Panel14Click(TObject*) {
   flip(Panel14);
   RepaintImg();

@@ -223,6 +223,7 @@ void TForm1::N20Click(TObject*) {
     Unit1::FC = value;
   }
   repaint_colour_cells();
+  if (Panel49->Visible) PrepareMP(Unit1::lastshape);
   RepaintImg();
 }
 

@@ -127,18 +127,17 @@ void TForm1::OptimizePalette() {
   const bool with_cb = Unit1::wascb && Unit1::cbm256;
   std::array<bool, 256> used{};
   canvas::mark_used_indexes(*Unit1::bm256, used);
-  // Everything that holds an index moves with its colour: the clipboard's plane and the two
-  // colours too, not only the picture.
+  // The clipboard's indexes keep their colours and move with them: pasted as they were, they
+  // would point at other entries (black, mostly) and the pasted part would lose its colours.
   if (with_cb) canvas::mark_used_indexes(*Unit1::cbm256, used);
-  used[Unit1::FC & 255] = used[Unit1::BC & 255] = true;
   const std::array<std::uint8_t, 256> map = canvas::compact_palette(Unit1::Palette, used);
   canvas::remap_index_plane(*Unit1::bm256, map);
   if (with_cb) canvas::remap_index_plane(*Unit1::cbm256, map);
-  Unit1::FC = map[Unit1::FC & 255];
-  Unit1::BC = map[Unit1::BC & 255];
   for (int i = 0; i < 768; ++i) Unit3::Palette[i] = std::uint8_t(Unit1::Palette[i]);
   ZeroBMpointers();
+  // FC and BC keep their indexes: the cells show the colours now found there.
   repaint_colour_cells();
+  if (Panel49->Visible) PrepareMP(Unit1::lastshape);
 }
 
 void TForm1::InjectPalette(int typ) {

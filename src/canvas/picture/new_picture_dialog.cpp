@@ -33,12 +33,14 @@ int value_or(TSpinEdit* field, int fallback) {
   return field->Text.get().IsEmpty() ? fallback : int(field->Value);
 }
 
-// While keep proportions is on, target := max(1, floor(source x factor)); the rule is off during
-// the change (messages pumped) so the mirrored field does not call back into it.
-void keep_proportion(TSpinEdit* source, TSpinEdit* target, double factor) {
+// While keep proportions is on, target := max(1, floor(source x propk)), or floor(source / propk)
+// for the width; the rule is off during the change (messages pumped) so the mirrored field does
+// not call back into it.
+void keep_proportion(TSpinEdit* source, TSpinEdit* target, bool divide) {
   if (!Unit2::saveprop || Unit2::propk <= 0 || source->Text.get().IsEmpty()) return;
   try {
-    const double v = std::floor(double(source->Value) * factor);
+    const double s = double(source->Value);
+    const double v = std::floor(divide ? s / Unit2::propk : s * Unit2::propk);
     Unit2::saveprop = false;
     target->Value = int(std::clamp(v, 1.0, 2147483647.0));
     Application->ProcessMessages();
@@ -238,9 +240,11 @@ void TForm2::FormShow(TObject* Sender) {
   if (SpinEdit1->CanFocus()) SpinEdit1->SetFocus();
 }
 
+// Q, W and E act at key-up; as in the number dialog they are not typed into a size field.
 void TForm2::FormKeyPress(TObject* Sender, char& Key) {
   if (Key == 13) BitBtn1->Click();
   else if (Key == 27) BitBtn2->Click();
+  else ui::keep_number_key(Key);
 }
 
 void TForm2::FormKeyUp(TObject* Sender, WORD& Key, TShiftState Shift) {
@@ -260,6 +264,7 @@ void TForm2::Panel15Click(TObject* Sender) {
   }
   try {
     const int a = value_or(SpinEdit1, 1), b = value_or(SpinEdit2, 1);
+    if (a == 0) return;   // division by zero: the error is ignored and the switch stays off
     Unit2::propk = double(b) / a;
     Unit2::saveprop = true;
     Panel15->Color = Lg::flagon;
@@ -268,11 +273,11 @@ void TForm2::Panel15Click(TObject* Sender) {
 }
 
 void TForm2::SpinEdit1Change(TObject* Sender) {
-  if (Visible) keep_proportion(SpinEdit1, SpinEdit2, Unit2::propk);
+  if (Visible) keep_proportion(SpinEdit1, SpinEdit2, false);
 }
 
 void TForm2::SpinEdit2Change(TObject* Sender) {
-  if (Visible && Unit2::propk > 0) keep_proportion(SpinEdit2, SpinEdit1, 1 / Unit2::propk);
+  if (Visible) keep_proportion(SpinEdit2, SpinEdit1, true);
 }
 
 void TForm2::Panel3MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {

@@ -77,6 +77,17 @@ bool TcpConnection::open(const std::string& host, int port, int timeout_ms, std:
   return m_fd >= 0;
 }
 
+std::string TcpConnection::peer_address() const {
+  if (m_fd < 0) return {};
+  sockaddr_storage peer{};
+  socklen_t len = sizeof peer;
+  if (::getpeername(m_fd, reinterpret_cast<sockaddr*>(&peer), &len) != 0) return {};
+  char host[NI_MAXHOST] = {};
+  if (::getnameinfo(reinterpret_cast<const sockaddr*>(&peer), len, host, sizeof host, nullptr, 0, NI_NUMERICHOST) != 0)
+    return {};
+  return host;
+}
+
 bool TcpConnection::send_all(std::string_view bytes) {
   std::lock_guard<std::mutex> lock(m_send);
   if (m_fd < 0) return false;

@@ -20,6 +20,9 @@ public:
   // short reason in error when no address answers; an open connection is closed first.
   bool open(const std::string& host, int port, int timeout_ms, std::string& error);
   bool is_open() const { return m_fd >= 0; }
+  // The numeric address the open connection reached ("192.0.2.7", "2001:db8::1"); empty when
+  // not open.
+  std::string peer_address() const;
   // Sends every byte or fails; callable from any thread while another one reads.
   bool send_all(std::string_view bytes);
 
