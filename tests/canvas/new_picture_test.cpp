@@ -325,6 +325,26 @@ TEST_F(NewPictureDialog, RetypedHeightKeepsTheWidth) {
   Form2->Hide();
 }
 
+// The height follows a retyped width by the ratio, exactly when the product is a whole number:
+// 199 x (480 / 199) is a hair under 480 in binary.
+TEST_F(NewPictureDialog, RetypedWidthKeepsTheHeight) {
+  struct Row { int w, h, typed, height; };
+  const Row rows[] = {{199, 480, 199, 480}, {100, 199, 101, 200}, {3, 10, 1, 3}};
+  Form2->Show();
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.w << " x " << r.h << ", width " << r.typed);
+    Unit2::saveprop = false;
+    Form2->SpinEdit1->Value = r.w;
+    Form2->SpinEdit2->Value = r.h;
+    Form2->Panel15Click(Form2->Panel15);
+    Form2->SpinEdit1->Text = "";
+    Form2->SpinEdit1->Value = r.typed;
+    EXPECT_EQ(int(Form2->SpinEdit2->Value), r.height);
+  }
+  Unit2::saveprop = false;
+  Form2->Hide();
+}
+
 // Q, W and E belong to the dialog: typed with the caret in a size field they act and type nothing.
 TEST_F(NewPictureDialog, DialogKeysAreNotTypedIntoTheSizeFields) {
   support::ModalAnswersGuard answers;

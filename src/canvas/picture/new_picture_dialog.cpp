@@ -40,7 +40,9 @@ void keep_proportion(TSpinEdit* source, TSpinEdit* target, bool divide) {
   if (!Unit2::saveprop || Unit2::propk <= 0 || source->Text.get().IsEmpty()) return;
   try {
     const double s = double(source->Value);
-    const double v = std::floor(divide ? s / Unit2::propk : s * Unit2::propk);
+    // A hair over the quotient before the floor: 199 x (480 / 199) comes out a bit under 480 in
+    // binary, and retyping a side must give the other one back as it was.
+    const double v = std::floor((divide ? s / Unit2::propk : s * Unit2::propk) * (1 + 1e-12));
     Unit2::saveprop = false;
     target->Value = int(std::clamp(v, 1.0, 2147483647.0));
     Application->ProcessMessages();
