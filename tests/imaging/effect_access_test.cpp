@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/image.h"   // before the fixture: its senders are images
 #include "canvas/selection_fixture.h"
 #include "core/image.h"
 #include "imaging/effect_access.h"
