@@ -109,7 +109,7 @@ def run(s):
     if [n for n in s.names() if not n.startswith("Morlinta")]:
         raise RunFailed(f"windows opened by the keys typed during the job: {s.names()}")
 
-    # The blurred picture went to the clipboard with the swap: it is not the picture any more.
+    # The swap after the job took the blurred picture into the clipboard.
     s.focus(main)
     blurred = os.path.join(s.work, "blurred.bmp")
     s.key("ctrl+alt+s")
@@ -134,6 +134,6 @@ def run(s):
             raise RunFailed(f"identify reads {os.path.basename(path)} as {info}")
     before = (W, H, tuple(original[c::3] for c in range(3)))
     if bmp_channels(blurred) == before:
-        raise RunFailed("the blur changed nothing: the run proves nothing")
+        raise RunFailed("the picture swapped into the clipboard is not blurred: Ctrl+D acted before the blur's end")
     if bmp_channels(undone) != before:
         raise RunFailed("one Ctrl+Z after the job does not give back the picture as it was")
