@@ -20,6 +20,16 @@ namespace imaging {
 namespace {
 // Memory pixels are 0x00RRGGBB; colour integers 0x00BBGGRR.
 constexpr std::uint32_t swap_rb(std::uint32_t p) { return ((p >> 16) & 255) | (p & 0xFF00) | ((p & 255) << 16); }
+
+// True when plane is r's size and r lies inside the picture (and its index plane in 8-bit mode).
+bool picture_holds(const SelRect& r, const core::Image32& plane) {
+  if (!Unit1::bm || r.empty() || plane.width != r.w || plane.height != r.h) return false;
+  if (plane.pixels.size() < std::size_t(r.w) * std::size_t(r.h)) return false;
+  const auto inside = [&](const TBitmap* b) {
+    return r.x >= 0 && r.y >= 0 && r.x <= b->Width - r.w && r.y <= b->Height - r.h;
+  };
+  return inside(Unit1::bm) && (!(Unit1::OldMode && Unit1::bm256) || inside(Unit1::bm256));
+}
 }  // namespace
 
 int ProgramRandom::below(int n) { return ::Random(n); }
@@ -90,7 +100,10 @@ core::Image32 read_selection(const SelRect& r) {
   return plane;
 }
 
-void write_selection(const SelRect& r, const core::Image32& plane) {
+bool write_selection(const SelRect& r, const core::Image32& plane) {
+  // The picture may have been replaced while the job ran (a new one, a swap with the clipboard):
+  // a rectangle it no longer holds is written nowhere.
+  if (!picture_holds(r, plane)) return false;
   const bool eight = Unit1::OldMode && Unit1::bm256;
   for (int j = 0; j < r.h; ++j) {
     const std::uint32_t* in = plane.pixels.data() + std::size_t(j) * std::size_t(r.w);
@@ -108,6 +121,7 @@ void write_selection(const SelRect& r, const core::Image32& plane) {
   }
   Unit1::bm->changed();
   if (eight) Unit1::bm256->changed();
+  return true;
 }
 
 effects::Mode current_mode() {

@@ -30,9 +30,10 @@ SelRect current_selection();
 
 // The selection's mode values: palette indexes from the index plane in 8-bit mode, colour
 // integers otherwise. write_selection puts them back (in 8-bit mode the colour plane gets each
-// index's palette colour).
+// index's palette colour) when plane is r's size and the picture (and its index plane in 8-bit
+// mode) still holds r; otherwise it writes nothing and returns false.
 core::Image32 read_selection(const SelRect& r);
-void write_selection(const SelRect& r, const core::Image32& plane);
+bool write_selection(const SelRect& r, const core::Image32& plane);
 
 // A whole frame's mode values: palette indexes of the index plane in 8-bit mode, else the
 // colours. write_frame sizes the frame to p and writes them (in 8-bit mode with indexes, the

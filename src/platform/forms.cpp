@@ -2,6 +2,7 @@
 #include "platform/forms.h"
 #include "platform/icon.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QBackingStore>
 #include <QCloseEvent>
@@ -692,12 +693,34 @@ void TApplication::Terminate() {
 
 namespace {
 int g_input_holds = 0;
+bool g_idle_hold = false;   // hold_input_until_idle holds one until the event loop waits
+
+void end_hold() {
+  if (--g_input_holds == 0) platform::release_held_input();
+}
 }  // namespace
 
 TApplication::InputHold::InputHold() { ++g_input_holds; }
-TApplication::InputHold::~InputHold() {
-  if (--g_input_holds == 0) platform::release_held_input();
+TApplication::InputHold::~InputHold() { end_hold(); }
+
+void TApplication::hold_input_until_idle() {
+  if (g_idle_hold) return;
+  QAbstractEventDispatcher* const dispatcher = QAbstractEventDispatcher::instance();
+  if (!dispatcher) return;
+  g_idle_hold = true;
+  ++g_input_holds;
+  // A loop about to sleep has nothing left to run: the work that took the hold has returned or
+  // waits for the user in a window of its own.
+  QObject::connect(
+      dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher,
+      [] {
+        g_idle_hold = false;
+        end_hold();
+      },
+      Qt::SingleShotConnection);
 }
+
+bool TApplication::input_held() const { return g_input_holds > 0; }
 
 void TApplication::ProcessMessages() {
   QCoreApplication::processEvents(g_input_holds > 0 ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);

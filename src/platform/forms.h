@@ -177,6 +177,13 @@ public:
     InputHold(const InputHold&) = delete;
     InputHold& operator=(const InputHold&) = delete;
   };
+  // An InputHold for work that cannot say where it ends (a loop that reports progress): it
+  // lasts from the first call until the program next waits for events, that is until the work
+  // has returned to the event loop or opened a window that waits for the user (whose own loop
+  // takes input anyway). Later calls meanwhile change nothing.
+  void hold_input_until_idle();
+  // True while an InputHold lives.
+  bool input_held() const;
   // Hands the exception being handled (call inside a catch) to OnException.
   void HandleException(TObject* Sender);
   void ShowException(Exception* E);

@@ -12,6 +12,7 @@
 #include "platform/std_controls.h"
 #include "platform/timer.h"
 #include "support/main_form.h"
+#include "support/program_folder_guard.h"
 
 namespace {
 
@@ -94,4 +95,18 @@ TEST_F(ProgressBar, LongLoopKeepsTimersTicking) {
   for (; steps < 50'000'000 && ticks < 3; ++steps) f->SetProgressBar(int(steps % 1000));
   timer.Enabled = false;
   EXPECT_GE(ticks, 3) << "after " << steps << " steps";
+}
+
+// The window repaints while a job moves the strip, but keys and clicks wait for the job to give
+// the event loop back; the next job holds them again.
+TEST_F(ProgressBar, InputWaitsUntilTheJobReturnsToTheLoop) {
+  TForm1* f = Unit1::Form1;
+  ASSERT_TRUE(support::pump_until([] { return !Application->input_held(); }));
+  for (int job = 0; job < 2; ++job) {
+    f->PrepareProgressBar("Work", 0, 10, 0);
+    EXPECT_TRUE(Application->input_held());
+    for (int i = 1; i <= 10; ++i) f->SetProgressBar(i);
+    EXPECT_TRUE(Application->input_held());
+    EXPECT_TRUE(support::pump_until([] { return !Application->input_held(); }));
+  }
 }

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/pascal.h"
 #include "imaging/effect_harness.h"
@@ -80,6 +82,32 @@ TEST(Blur, ForceZeroAndAOnePixelWideSelectionLeaveThePicture) {
   p = column;
   fx::blur(p, h.mode, 9, 100, -1, 1, {});
   EXPECT_EQ(p.pixels, column.pixels);
+}
+
+// In 24-bit mode the colours are final as the rows are swept: progress follows the rows over the
+// strip's range of columns, so a large picture's window repaints during the work, not after it.
+TEST(Blur, TrueColourProgressComesWhileTheRowsAreSwept) {
+  Harness h(false);
+  for (auto [w, ht] : {std::pair{5, 40}, std::pair{40, 5}}) {
+    SCOPED_TRACE(testing::Message() << w << "x" << ht);
+    const core::Image32 src = random_plane(h, w, ht, 9);
+    core::Image32 p = src;
+    std::vector<std::int64_t> done;
+    int before_last_row = 0;   // reports made while the last row was still the source's
+    const auto last_row = [&](const core::Image32& img) {
+      return std::vector<std::uint32_t>(img.pixels.end() - w, img.pixels.end());
+    };
+    fx::blur(p, h.mode, 3, 100, 0, 0, [&](std::int64_t d, std::int64_t total) {
+      EXPECT_EQ(total, w - 1);
+      if (last_row(p) == last_row(src)) ++before_last_row;
+      done.push_back(d);
+    });
+    ASSERT_NE(last_row(p), last_row(src));
+    EXPECT_GE(int(done.size()), ht);
+    EXPECT_GE(before_last_row, ht - 1);
+    EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
+    EXPECT_EQ(done.back(), w - 1);
+  }
 }
 
 // ImageMagick reads and writes a binary PPM.

@@ -26,13 +26,23 @@ void TForm1::create_progress_controls() {
   Label23->SetBounds(0, 27, 121, 13);
 }
 
+namespace {
+// The strip pumps so that the window repaints and timers tick; the user's keys and clicks wait
+// for the end of the job that moves it. A shortcut acting in the middle (a new picture, an undo,
+// another effect) would run on half-made data or pull the picture from under the job.
+void pump_holding_input() {
+  Application->hold_input_until_idle();
+  Application->ProcessMessages();
+}
+}  // namespace
+
 void TForm1::PrepareProgressBar(const AnsiString& s, int min, int max, int cur) {
   Unit1::respb = true;
   const canvas::ProgressRange r = canvas::prepared_range(min, max, cur);
   Label23->Caption = s + Unit1::addst;
   pb->SetParams(r.pos, r.min, r.max);
   Unit1::pbperc = true;
-  Application->ProcessMessages();
+  pump_holding_input();
 }
 
 void TForm1::SetProgressBar(int cur) {
@@ -41,7 +51,7 @@ void TForm1::SetProgressBar(int cur) {
   else if (cur == pb->Position)
     return;
   pb->Position = canvas::clamped_position({pb->Min, pb->Max, pb->Position}, cur);
-  Application->ProcessMessages();
+  pump_holding_input();
 }
 
 void TForm1::pbChange(TObject*) {

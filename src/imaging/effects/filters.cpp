@@ -84,12 +84,18 @@ public:
     if (m.eight_bit()) m_held.assign(sel.pixels.size(), 0);
   }
   void put(int i, int j, int r, int g, int b) {
-    if (m_mode.eight_bit()) m_held[std::size_t(j) * m_sel.width + i] = core::rgb(r, g, b);
-    else m_sel.at(i, j) = core::rgb(r, g, b);
+    if (m_mode.eight_bit()) {
+      m_held[std::size_t(j) * m_sel.width + i] = core::rgb(r, g, b);
+      return;
+    }
+    m_sel.at(i, j) = core::rgb(r, g, b);
+    // Colours are final at once here: the strip follows the rows over its range of columns, so
+    // the window repaints during the sweep of a large picture, not only after it.
+    if (i == m_sel.width - 1) core::report(m_progress, std::int64_t(i) * (j + 1) / m_sel.height, i);
   }
   void finish() {
     if (!m_mode.eight_bit()) {
-      for (int i = 0; i < m_sel.width; ++i) core::report(m_progress, i, m_sel.width - 1);
+      if (m_sel.width > 0) core::report(m_progress, m_sel.width - 1, m_sel.width - 1);
       return;
     }
     for_each_pixel(m_sel, m_mode, m_progress, [&](std::uint32_t& v, int i, int j) {
