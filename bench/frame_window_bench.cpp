@@ -45,7 +45,7 @@ const std::string& frames() {
 TForm22* strip_window() {
   static TForm22* w = [] {
     Application->CreateForm(Unit22::Form22);
-    return Unit22::Form22;
+    return Unit22::Form22.get();
   }();
   Unit22::curpath = AnsiString(frames());
   Unit22::curext = ".jpg";

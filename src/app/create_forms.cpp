@@ -1,4 +1,5 @@
-// Creation of the 43 windows in their fixed start-up order.
+// Creation of the windows: the main and start-up windows and those the start-up sequence needs at start,
+// every window in the fixed order where all are asked for.
 #include "app/create_forms.h"
 
 #include "canvas/form1.h"
@@ -52,37 +53,18 @@ template <class F>
 void make(F*& form) {
   if (!form) Application->CreateForm(form);
 }
+template <class F>
+void make(platform::LateForm<F>& form) {
+  if (!form.made()) Application->CreateForm(form);
+}
+
+bool making_others = false;
 }  // namespace
 
 void create_forms() {
   create_first_forms();
   create_other_forms();
-}
-
-void create_first_forms() {
-  // The main window first, then the start-up window, then (in the second step) the IRC
-  // settings, the palette and new-picture windows and the rest in ascending number: later
-  // windows' creation handlers rely on earlier ones. The IRC settings window comes after the
-  // start-up window only here: neither reads the other, and its making (the first use of many
-  // fonts) then overlaps the start-up timer's wait instead of coming before it.
-  make(Unit1::Form1);
-  make(Unit4::Form4);
-}
-
-namespace {
-bool making_others = false;
-}
-
-bool making_other_forms() { return making_others; }
-
-void create_other_forms() {
-  if (making_others) return;   // asked again while a window's creation pumps messages
-  struct Making {
-    Making() { making_others = true; }
-    ~Making() { making_others = false; }
-  } making;
-  make(Unit30::Form30);
-  make(Unit3::Form3);
+  // The rest in ascending number: later windows' creation handlers rely on earlier ones.
   make(Unit2::Form2);
   make(Unit5::Form5);
   make(Unit6::Form6);
@@ -96,18 +78,15 @@ void create_other_forms() {
   make(Unit14::Form14);
   make(Unit15::Form15);
   make(Unit16::Form16);
-  make(Unit17::Form17);
   make(Unit18::Form18);
   make(Unit19::Form19);
   make(Unit20::Form20);
   make(Unit21::Form21);
   make(Unit22::Form22);
-  make(Unit23::Form23);
   make(Unit24::Form24);
   make(Unit25::Form25);
   make(Unit26::Form26);
   make(Unit27::Form27);
-  make(Unit28::Form28);
   make(Unit29::Form29);
   make(Unit31::Form31);
   make(Unit32::Form32);
@@ -115,12 +94,34 @@ void create_other_forms() {
   make(Unit34::Form34);
   make(Unit35::Form35);
   make(Unit36::Form36);
-  make(Unit37::Form37);
   make(Unit38::Form38);
   make(Unit39::Form39);
   make(Unit40::Form40);
-  make(Unit41::Form41);
   make(Unit42::Form42);
   make(Unit43::Form43);
+}
+
+void create_first_forms() {
+  make(Unit1::Form1);
+  make(Unit4::Form4);
+}
+
+bool making_other_forms() { return making_others; }
+
+void create_other_forms() {
+  if (making_others) return;   // asked again while a window's creation pumps messages
+  struct Making {
+    Making() { making_others = true; }
+    ~Making() { making_others = false; }
+  } making;
+  // The IRC settings window first: neither it nor the start-up window reads the other, and its
+  // making (the first use of many fonts) then overlaps the start-up timer's wait.
+  make(Unit30::Form30);
+  make(Unit3::Form3);
+  make(Unit17::Form17);
+  make(Unit23::Form23);
+  make(Unit28::Form28);
+  make(Unit37::Form37);
+  make(Unit41::Form41);
 }
 }  // namespace app

@@ -1,16 +1,16 @@
-// Creation of every window of the program, in the order the start-up relies on.
+// Creation of the program's windows, in the order the start-up relies on.
 #pragma once
 
 namespace app {
-// Creates Form1 .. Form43 (each through Application->CreateForm) in the fixed order; a window
-// that exists already is kept.
+// Makes every window, Form1 .. Form43 (each through Application->CreateForm), in the fixed order;
+// a window that exists already is kept.
 void create_forms();
-// The same order in two steps. The first makes the main and start-up windows. The second makes
-// the rest, the IRC settings window first; the start-up window runs it while its timer runs,
-// so that their making and the timer's wait overlap. The main window's first show draws
-// the tool button without its icon when the icon window is not there yet; its show at the end
-// of the start-up draws it again, with the icon.
-// Whatever may need a window before then (an error report, an end signal) calls
+// What the program makes at start, in two steps. The first makes the main and start-up windows.
+// The second makes the windows the start-up sequence reads settings into, the IRC settings window
+// first; the start-up window runs it while its timer runs, so that their making and the timer's
+// wait overlap. Every other window is made on its first use (platform::LateForm) and then gets its
+// captions and what the sequence gave it (late_windows.h).
+// Whatever may need the sequence's windows before then (an error report, an end signal) calls
 // create_other_forms() first; it makes only what is missing.
 void create_first_forms();
 void create_other_forms();

@@ -15,7 +15,7 @@
 #include "platform/timer.h"
 
 namespace Unit19 {
-TForm19* Form19 = nullptr;
+platform::LateForm<TForm19> Form19;
 std::uint16_t lp = 0;
 int curx = 8;
 }  // namespace Unit19

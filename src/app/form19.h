@@ -37,7 +37,7 @@ public:
 };
 
 namespace Unit19 {
-extern TForm19* Form19;     // the one instance, created at start-up, alive until exit
+extern platform::LateForm<TForm19> Form19;     // the one instance, made on first use, alive until exit
 extern std::uint16_t lp;    // last key that went down in the crash window
 extern int curx;            // rest position of the picture's left edge
 }  // namespace Unit19

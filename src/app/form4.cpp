@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "app/create_forms.h"
+#include "app/late_windows.h"
 #include "canvas/form1.h"
 #include "formats/form17.h"
 #include "canvas/cursor/form24.h"
@@ -71,7 +72,71 @@ bool file_exists(const std::string& path) {
 
 // Progress after step n of 27, as the start-up window shows it: floor(n / 0.27).
 int step_percent(int n) { return int(std::floor(static_cast<long double>(n) / static_cast<long double>(0.27))); }
+
+// The last step of the start-up sequence done: a window made later gets what the steps up to it
+// gave the windows made before.
+int g_steps_done = 0;
+
+// What the sequence gives single windows, each after the step numbered beside it.
+void switches_off(TForm24* f) {   // 7
+  for (TPanel* p : {f->PanPlusRot, f->PanPlusSpd, f->PanPlusQ, f->PanPlusSpir})
+    if (p) p->Color = Lg::flagoff;
+}
+void start_look(TForm* f) {   // 10
+  f->Font->Color = clBlack;
+  f->Font->Charset = 204;
+  const bool keeps_own_background = f == Form10.made() || f == Form26.made() || f == Form27.made() ||
+                                    f == Form28.made() || f == Form30.made();
+  if (!keeps_own_background) f->Color = Lg::formback;
+}
+void metronome_on(TForm38* f) { f->Panel3->Color = Lg::flagon; }   // 10: the video metronome starts on
+void history_texts(TForm18* f) {                                   // 12
+  f->RichEdit1->Text = ui::history_resource("histru");
+  f->RichEdit2->Text = ui::history_resource("histen");
+}
+void any_number(TForm13* f) {   // 20: the number dialog takes any number a 32-bit field holds, negative ones too
+  for (TSpinEdit* e : {f->SpinEdit1, f->SpinEdit2}) {
+    e->MaxValue = 2147483645;
+    e->MinValue = -2147483645;
+  }
+}
+void history_unbounded(TForm18* f) {   // 22
+  for (TRichEdit* r : {f->RichEdit1, f->RichEdit2}) r->MaxLength = 2147483645;
+}
+void sound_labels_empty(TForm31* f) {   // 13
+  for (TLabel* l : {f->Label1, f->Label2, f->Label3, f->Label4, f->Label5, f->Label6}) l->Caption = "";
+}
+// The language in which the start prepared the program panes (their first line is a text).
+int g_pane_language = 0;
+void sound_program_pane(TForm31* f) {   // 16; its failure is passed over
+  try {
+    f->PrepareProgramPane();
+  } catch (...) {
+  }
+}
 }  // namespace
+
+namespace app {
+void window_made_late(TForm* f) {
+  const int done = g_steps_done;
+  recaption_window(f);
+  if (done >= 7 && f == Form24.made()) switches_off(Form24.made());
+  if (done >= 10) start_look(f);
+  if (done >= 10 && f == Form38.made()) metronome_on(Form38.made());
+  if (done >= 12 && f == Form18.made()) history_texts(Form18.made());
+  if (done >= 20 && f == Form13.made()) any_number(Form13.made());
+  if (done >= 22 && f == Form18.made()) history_unbounded(Form18.made());
+  if (done >= 13 && f == Form31.made()) sound_labels_empty(Form31.made());
+  if (done >= 16 && f == Form31.made()) {
+    // The pane as the start prepared it: in the language of the start, as a switch since then
+    // leaves the pane's text alone.
+    const int now = Lg::CurLang;
+    Lg::CurLang = Lg2::CurLang = g_pane_language;
+    sound_program_pane(Form31.made());
+    Lg::CurLang = Lg2::CurLang = now;
+  }
+}
+}  // namespace app
 
 TForm4::TForm4(TComponent* AOwner) : TForm(AOwner) {
   BorderStyle = bsNone;
@@ -112,14 +177,14 @@ void TForm4::FormShow(TObject*) {
   for (TLabel* l : {Label13, Label15, Label16, Label17, Label18}) l->Caption = v;
   Application->ProcessMessages();
   if (!file_exists(platform::program_folder() + "mln.ini")) {
-    app::create_other_forms();   // the question's box is one of them
     const int lang = Unit1::MsgBoxLang() == 7 ? 1 : 0;
     Lg::CurLang = lang;
     Lg2::CurLang = lang;
   }
   Timer1->Enabled = true;
-  // The sequence needs every window; they are made while the timer runs. The main window is made
-  // ready to show first, so that the window system makes its part while the others are made.
+  // The sequence needs the windows it reads settings into; they are made while the timer runs (the
+  // others on their first use). The main window is made ready to show first, so that the window
+  // system makes its part while they are made.
   platform::prepare_first_show(Form1);
   app::create_other_forms();
 }
@@ -137,7 +202,7 @@ AnsiString TForm4::GetMyVersion() {
 AnsiString TForm4::GetBeta() { return ""; }
 
 void TForm4::Timer1Timer(TObject*) {
-  // The sequence needs every window: a tick that comes while they are still being made (their
+  // The sequence needs its windows: a tick that comes while they are still being made (their
   // creation may pump messages) is left for the next.
   if (app::making_other_forms()) return;
   Unit4::curw += 20;
@@ -165,6 +230,7 @@ bool TForm4::RunStartupSequence() {
     }
   };
   const auto done = [this](int n) {
+    g_steps_done = n;
     Label19->Caption = IntToStr(step_percent(n)) + "%";
     Application->ProcessMessages();
   };
@@ -201,27 +267,18 @@ bool TForm4::RunStartupSequence() {
   for (TPanel* p : {Form1->PanPlus, Form1->PanPlusRot, Form1->PanPlusSpd, Form1->PanPlusQ, Form1->PanPlusSpir,
                     Form1->ZoomPlus, Form1->Panel46, Form1->Panel48})
     if (p) p->Color = Lg::flagoff;
-  if (Form24)
-    for (TPanel* p : {Form24->PanPlusRot, Form24->PanPlusSpd, Form24->PanPlusQ, Form24->PanPlusSpir})
-      if (p) p->Color = Lg::flagoff;
+  if (Form24.made()) switches_off(Form24.made());
   done(8);
   done(9);
   flagged([] { Form1->RedrawMenu(); });
   done(10);
-  for (TForm* f : Application->forms()) {
-    f->Font->Color = clBlack;
-    f->Font->Charset = 204;
-    const bool keeps_own_background = f == Form10 || f == Form26 || f == Form27 || f == Form28 || f == Form30;
-    if (!keeps_own_background) f->Color = Lg::formback;
-  }
-  Form38->Panel3->Color = Lg::flagon;   // the recording window's video metronome starts on
+  for (TForm* f : Application->forms()) start_look(f);
+  if (Form38.made()) metronome_on(Form38.made());
   done(11);
   done(12);
-  Form18->RichEdit1->Text = ui::history_resource("histru");
-  Form18->RichEdit2->Text = ui::history_resource("histen");
+  if (Form18.made()) history_texts(Form18.made());
   done(13);
-  for (TLabel* l : {Form31->Label1, Form31->Label2, Form31->Label3, Form31->Label4, Form31->Label5, Form31->Label6})
-    l->Caption = "";
+  if (Form31.made()) sound_labels_empty(Form31.made());
   Form1->RepaintImg();
   done(14);
   Form1->ChangeUNIIcon();
@@ -242,7 +299,8 @@ bool TForm4::RunStartupSequence() {
     CheckVribIni();
     LoadVribIni();
   });
-  guarded([] { Form31->PrepareProgramPane(); });
+  g_pane_language = Lg::CurLang;
+  if (Form31.made()) sound_program_pane(Form31.made());
   flagged([] { Form37->PrepareEditorOnShow(); });
   flagged([] { Form41->PrepareProgramPane(); });
   guarded([] { Form28->ConvertToHtm(); });
@@ -277,15 +335,10 @@ bool TForm4::RunStartupSequence() {
     Form3->PageControl1Change(Form3->PageControl1);
   }
   done(20);
-  if (Form13) {   // the number dialog takes any number a 32-bit field holds, negative ones too
-    for (TSpinEdit* e : {Form13->SpinEdit1, Form13->SpinEdit2}) {
-      e->MaxValue = 2147483645;
-      e->MinValue = -2147483645;
-    }
-  }
+  if (Form13.made()) any_number(Form13.made());
   done(21);
   done(22);
-  for (TRichEdit* r : {Form18->RichEdit1, Form18->RichEdit2}) r->MaxLength = 2147483645;
+  if (Form18.made()) history_unbounded(Form18.made());
   for (int n = 23; n <= 25; ++n) done(n);
   // The pointer out of the way, at the right edge of the screen. Under Wayland a program may
   // not move the pointer: there this does nothing.

@@ -1,5 +1,6 @@
 // Unit1::Recreation: the texts of the current language into the captions of every window that
 // keeps them between showings, the conditional captions and the redraws that follow.
+#include "app/late_windows.h"
 #include "canvas/form1.h"
 #include "canvas/display/form10.h"
 #include "canvas/picture/form2.h"
@@ -62,8 +63,8 @@ AnsiString text_of(Text t) {
   return s;
 }
 
-// A window that is not created (a test that builds only some) or a control its window does not
-// have yet is passed over.
+// A window not made yet (it is captioned when it is made) or a control its window does not have
+// yet is passed over.
 template <class C>
 void put(C* control, Text t) {
   if (control) control->Caption = text_of(t);
@@ -94,7 +95,7 @@ void recaption_main_window() {
 }
 
 void recaption_new_picture_dialog() {
-  TForm2* f = Form2;
+  TForm2* f = Form2.made();
   if (!f) return;
   put(f, G(9));
   put(f->Panel13, G(237));
@@ -124,31 +125,31 @@ void recaption_pair(F* f, int confirm) {
 }
 
 void recaption_dialogs() {
-  recaption_pair(Form5, 32);
-  recaption_pair(Form6, 18);
-  recaption_pair(Form7, 18);
-  recaption_pair(Form14, 18);
-  recaption_pair(Form15, 18);
-  recaption_pair(Form16, 18);
-  recaption_pair(Form33, 18);
-  recaption_pair(Form34, 18);
-  recaption_pair(Form9, 18);
-  recaption_pair(Form20, 18);
-  if (Form9) {
-    put(Form9->Panel3, G(326));
-    put(Form9->Panel4, G(327));
-    put(Form9->Panel5, G(332));
-    put(Form9->Panel6, G(345));
+  recaption_pair(Form5.made(), 32);
+  recaption_pair(Form6.made(), 18);
+  recaption_pair(Form7.made(), 18);
+  recaption_pair(Form14.made(), 18);
+  recaption_pair(Form15.made(), 18);
+  recaption_pair(Form16.made(), 18);
+  recaption_pair(Form33.made(), 18);
+  recaption_pair(Form34.made(), 18);
+  recaption_pair(Form9.made(), 18);
+  recaption_pair(Form20.made(), 18);
+  if (TForm9* f = Form9.made()) {
+    put(f->Panel3, G(326));
+    put(f->Panel4, G(327));
+    put(f->Panel5, G(332));
+    put(f->Panel6, G(345));
   }
-  if (Form13) {
-    put(Form13->Panel13, G(237));
-    put(Form13->Panel14, G(238));
+  if (TForm13* f = Form13.made()) {
+    put(f->Panel13, G(237));
+    put(f->Panel14, G(238));
   }
-  put(Form20, G(220));
+  put(Form20.made(), G(220));
 }
 
 void recaption_preview_window() {
-  TForm10* f = Form10;
+  TForm10* f = Form10.made();
   if (!f) return;
   put(f->Panel6, G(194));
   put(f->Panel3, G(390));
@@ -159,7 +160,7 @@ void recaption_preview_window() {
 }
 
 void recaption_colour_picker() {
-  TForm8* f = Form8;
+  TForm8* f = Form8.made();
   if (!f) return;
   put(f->Label20, G(44));
   put(f->Label1, G(52));
@@ -170,7 +171,7 @@ void recaption_colour_picker() {
 }
 
 void recaption_cursor_panel() {
-  TForm24* f = Form24;
+  TForm24* f = Form24.made();
   if (!f) return;
   put(f->Label34, G(216));
   put(f->Label35, G(217));
@@ -195,7 +196,7 @@ void recaption_cursor_panel() {
 }
 
 void recaption_quick_course() {
-  TForm29* f = Form29;
+  TForm29* f = Form29.made();
   if (!f) return;
   put(f, K(15));
   const struct {
@@ -212,7 +213,7 @@ void recaption_quick_course() {
 }
 
 void recaption_palette_window() {
-  TForm3* f = Form3;
+  TForm3* f = Form3.made();
   if (!f) return;
   put(f, G(8));
   put(f->TabSheet1, G(22));
@@ -228,30 +229,41 @@ void recaption_palette_window() {
   put(f->Label1, G(Unit3::FCsel ? 20 : 21));
 }
 
-// Windows of the tools: their own captions (their controls arrive with the tools).
-void recaption_tool_windows() {
-  put(Form17, G(131));
-  put(Form21, G(243));
-  if (Form21) {
-    TPanel* const panels[] = {Form21->Panel3, Form21->Panel4, Form21->Panel5, Form21->Panel6,
-                              Form21->Panel7, Form21->Panel8, Form21->Panel9};
+// Windows of the tools: their own captions (their controls arrive with the tools). Each alone, as
+// a window made later is captioned alone.
+void recaption_tool_window(TForm* w) {
+  if (!w) return;
+  if (w == Form17.made()) put(Form17.made(), G(131));
+  if (TForm21* f = Form21.made(); w == f) {
+    put(f, G(243));
+    TPanel* const panels[] = {f->Panel3, f->Panel4, f->Panel5, f->Panel6, f->Panel7, f->Panel8, f->Panel9};
     for (int i = 0; i < 7; ++i) put(panels[i], G(244 + i));
   }
-  put(Form26, G(288));
-  Form31->Recaption();
-  if (Form38) Form38->Recaption();
-  if (Form30) Form30->Recaption();
-  put(Form34, G(730));
-  put(Form37, G(786));
-  if (Form39) Form39->Recaption();
-  if (Form40) Form40->Recaption();
-  put(Form42, G(1066));
-  if (Form43) Form43->Recaption();
+  if (w == Form26.made()) put(Form26.made(), G(288));
+  if (w == Form31.made()) Form31.made()->Recaption();
+  if (w == Form38.made()) Form38.made()->Recaption();
+  if (w == Form30.made()) Form30.made()->Recaption();
+  if (w == Form34.made()) put(Form34.made(), G(730));
+  if (w == Form37.made()) put(Form37.made(), G(786));
+  if (w == Form39.made()) Form39.made()->Recaption();
+  if (w == Form40.made()) Form40.made()->Recaption();
+  if (w == Form42.made()) put(Form42.made(), G(1066));
+  if (w == Form43.made()) Form43.made()->Recaption();
 }
+
+void recaption_tool_windows() {
+  TForm* const windows[] = {Form17.made(), Form21.made(), Form26.made(), Form31.made(), Form38.made(), Form30.made(),
+                            Form34.made(), Form37.made(), Form39.made(), Form40.made(), Form42.made(), Form43.made()};
+  for (TForm* w : windows)
+    recaption_tool_window(w);
+}
+
+bool captioned_once = false;
 }  // namespace
 
 namespace Unit1 {
 void Recreation() {
+  captioned_once = true;
   helppath = AnsiString(cp1251::name_from_utf8(platform::shipped_folder()));
   platform::set_qt_language(Lg::CurLang);   // the file dialogs speak the interface's language
   recaption_main_window();
@@ -270,3 +282,20 @@ void Recreation() {
   Form1->DrawBrushCross();
 }
 }  // namespace Unit1
+
+namespace app {
+void recaption_window(TForm* f) {
+  if (!captioned_once || !f) return;
+  if (f == Form2.made()) recaption_new_picture_dialog();
+  TForm* const dialogs[] = {Form5.made(),  Form6.made(),  Form7.made(),  Form9.made(),  Form13.made(), Form14.made(),
+                            Form15.made(), Form16.made(), Form20.made(), Form33.made(), Form34.made()};
+  for (TForm* d : dialogs)
+    if (f == d) recaption_dialogs();   // the dialogs' buttons alone: giving the others theirs again changes nothing
+  if (f == Form10.made()) recaption_preview_window();
+  if (f == Form8.made()) recaption_colour_picker();
+  if (f == Form24.made()) recaption_cursor_panel();
+  if (f == Form29.made()) recaption_quick_course();
+  if (f == Form3.made()) recaption_palette_window();
+  recaption_tool_window(f);
+}
+}  // namespace app

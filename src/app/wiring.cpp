@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/form4.h"
+#include "app/late_windows.h"
 #include "canvas/form1.h"
 #include "canvas/tool_hooks.h"
 #include "canvas/unit1_globals.h"
@@ -32,6 +33,8 @@
 namespace app {
 
 void install_hooks() {
+  // Most windows are made on their first use; each comes up as the start-up left the others.
+  platform::set_made_on_first_use(window_made_late);
   // The shared dialogs ask the main window; the answers hold for whichever one is current.
   ui::main_window::fast_repaint = [] {
     return Unit1::Form1 && Unit1::Form1->N160 && Unit1::Form1->N160->Checked;
@@ -47,7 +50,7 @@ void install_hooks() {
     Form4->MassDPH();
   };
   canvas::hooks::progress_moved = [](const AnsiString& text, int max, int position) {
-    if (!Form22 || !Form22->Visible) return;
+    if (!Form22.made() || !Form22->Visible) return;   // a window not made yet is not showing
     Unit22::spb = true;
     Unit22::spbtext = text;
     Unit22::spbmax = max;

@@ -24,7 +24,7 @@
 #include "ui/own_texts.h"
 
 namespace Unit17 {
-TForm17* Form17 = nullptr;
+platform::LateForm<TForm17> Form17;
 bool wascapinited = false;
 bool videomode = false;
 bool cam2mode = false;

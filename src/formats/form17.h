@@ -94,7 +94,7 @@ AnsiString rate_caption(int number, std::uint32_t elapsed_ms);
 }  // namespace formats
 
 namespace Unit17 {
-extern TForm17* Form17;   // the one instance, created at start-up, alive until exit
+extern platform::LateForm<TForm17> Form17;   // the one instance, made at start-up, alive until exit
 extern bool wascapinited;   // the camera service could start
 // Written by a caller before it shows the window:
 extern bool videomode;   // the recorder, not a snapshot

@@ -24,7 +24,7 @@
 #include "ui/lg_helpers.h"
 
 namespace Unit21 {
-TForm21* Form21 = nullptr;
+platform::LateForm<TForm21> Form21;
 }  // namespace Unit21
 
 namespace {

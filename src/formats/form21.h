@@ -55,6 +55,6 @@ private:
 };
 
 namespace Unit21 {
-extern TForm21* Form21;   // the one instance, created at start-up, alive until exit
+extern platform::LateForm<TForm21> Form21;   // the one instance, made on first use, alive until exit
 }
 using Unit21::Form21;

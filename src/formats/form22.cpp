@@ -37,7 +37,7 @@
 #include "ui/unit9_painters.h"
 
 namespace Unit22 {
-TForm22* Form22 = nullptr;
+platform::LateForm<TForm22> Form22;
 AnsiString curpath;
 AnsiString curext;
 int curfram = 1;

@@ -85,7 +85,7 @@ private:
 };
 
 namespace Unit22 {
-extern TForm22* Form22;        // the one instance, created at start-up, alive until exit
+extern platform::LateForm<TForm22> Form22;        // the one instance, made on first use, alive until exit
 extern AnsiString curpath;     // folder of the sequence shown, with '/' (empty in video mode)
 extern AnsiString curext;      // extension of its frames, with its dot, as chosen
 extern int curfram;            // the current frame number, 1 or more

@@ -25,7 +25,7 @@
 #include "ui/lg_helpers.h"
 
 namespace Unit32 {
-TForm32* Form32 = nullptr;
+platform::LateForm<TForm32> Form32;
 AnsiString pa;
 int mw = 3, mh = 3;
 formats::TileMatrix matri;

@@ -57,7 +57,7 @@ private:
 };
 
 namespace Unit32 {
-extern TForm32* Form32;   // the one instance, created at start-up, alive until exit
+extern platform::LateForm<TForm32> Form32;   // the one instance, made on first use, alive until exit
 extern AnsiString pa;     // the tile folder with its trailing '/'; also set by the GIF frame assembly
 extern int mw, mh;        // matrix size in cells, at least 1 each
 extern formats::TileMatrix matri;    // the tile numbers, remade at show when not mw by mh

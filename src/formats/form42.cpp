@@ -7,7 +7,7 @@
 #include "ui/lg.h"
 
 namespace Unit42 {
-TForm42* Form42 = nullptr;
+platform::LateForm<TForm42> Form42;
 WORD lk = 0;
 }
 

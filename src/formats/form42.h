@@ -23,7 +23,7 @@ public:
 };
 
 namespace Unit42 {
-extern TForm42* Form42;   // the one instance, created at start-up, alive until exit
+extern platform::LateForm<TForm42> Form42;   // the one instance, made on first use, alive until exit
 extern WORD lk;           // the last key pressed in the window
 }
 using Unit42::Form42;

@@ -14,7 +14,7 @@
 #include "ui/lg_helpers.h"
 
 namespace Unit27 {
-TForm27* Form27 = nullptr;
+platform::LateForm<TForm27> Form27;
 int curstep = 1;
 int redvalue = 9;
 int bluevalue = 9;

@@ -49,7 +49,7 @@ public:
 };
 
 namespace Unit27 {
-extern TForm27* Form27;   // the one instance, created at start-up, alive until exit
+extern platform::LateForm<TForm27> Form27;   // the one instance, made on first use, alive until exit
 extern int curstep;       // the step shown: 1 red glass, 2 cyan glass, 3 results
 extern int redvalue;      // answer of step 1, 1..10
 extern int bluevalue;     // answer of step 2, 1..10

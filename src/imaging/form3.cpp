@@ -21,7 +21,7 @@
 #include "ui/lg_helpers.h"
 
 namespace Unit3 {
-TForm3* Form3 = nullptr;
+platform::LateForm<TForm3> Form3;
 
 void ChangeFC() {
   FCsel = !FCsel;

@@ -152,7 +152,7 @@ private:
 };
 
 namespace Unit3 {
-extern TForm3* Form3;   // the one instance, created at start-up, alive until exit
+extern platform::LateForm<TForm3> Form3;   // the one instance, made at start-up, alive until exit
 // Inverts FCsel, shows "FC" in red or "BC" in blue in Label1 and repaints.
 void ChangeFC();
 }

@@ -13,7 +13,7 @@
 #include "ui/lg_helpers.h"
 
 namespace Unit8 {
-TForm8* Form8 = nullptr;
+platform::LateForm<TForm8> Form8;
 std::array<int, 768> Palette{};
 bool OldMode = false;
 bool setted = false;

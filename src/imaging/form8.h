@@ -59,7 +59,7 @@ public:
 };
 
 namespace Unit8 {
-extern TForm8* Form8;   // the one instance, created at start-up, alive until exit
+extern platform::LateForm<TForm8> Form8;   // the one instance, made on first use, alive until exit
 extern std::array<int, 768> Palette;   // the picture's palette (red, green, blue), set before each show
 extern bool OldMode;    // the picture is in 8-bit mode: show palette indexes
 extern bool setted;     // a colour was picked since the driver cleared it

@@ -163,7 +163,7 @@ void draw_icons(TImageList* list) {
 }  // namespace
 
 namespace Unit23 {
-TForm23* Form23 = nullptr;
+platform::LateForm<TForm23> Form23;
 int Astyle = 3, Asize = 14, Atools = 14, Adrums = 2, Avstup = 2, Akuplet = 1, Bkuplet = 3, Apripev = 2, Azakl = 2,
     Agenre = 4;
 int midiout = 0;

@@ -108,7 +108,7 @@ private:
 };
 
 namespace Unit23 {
-extern TForm23* Form23;   // the one instance, created at start-up, alive until exit
+extern platform::LateForm<TForm23> Form23;   // the one instance, made at start-up, alive until exit
 // The generator's settings, kept in "vrib.ini".
 extern int Astyle, Asize, Atools, Adrums, Avstup, Akuplet, Bkuplet, Apripev, Azakl, Agenre;
 extern int midiout;   // MIDI output device number

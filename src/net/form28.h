@@ -141,7 +141,7 @@ public:
 };
 
 namespace Unit28 {
-extern TForm28* Form28;   // the one instance, created at start-up, alive until exit
+extern platform::LateForm<TForm28> Form28;   // the one instance, made at start-up, alive until exit
 extern TWebView* wb;      // the page control; rebuilt after a failure
 
 // Download switches, 0 off and 1 on; applied to the next load (Refreshwb). Java and ActiveX

@@ -56,7 +56,7 @@ private:
 };
 
 namespace Unit30 {
-extern TForm30* Form30;   // the one instance, created at start-up, alive until exit
+extern platform::LateForm<TForm30> Form30;   // the one instance, made at start-up, alive until exit
 // Lookup key of the password in the keyring, as the last load or save of chat.ini left it;
 // empty while the password has no stored copy.
 extern std::string passkey;

@@ -21,7 +21,7 @@
 #include "ui/unit9_painters.h"
 
 namespace Unit34 {
-TForm34* Form34 = nullptr;
+platform::LateForm<TForm34> Form34;
 bool cancflag = false;
 std::uint16_t lk = 0;
 }  // namespace Unit34

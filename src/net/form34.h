@@ -48,7 +48,7 @@ private:
 };
 
 namespace Unit34 {
-extern TForm34* Form34;   // the one instance, created at start-up, alive until exit
+extern platform::LateForm<TForm34> Form34;   // the one instance, made on first use, alive until exit
 extern bool cancflag;     // Cancel was pressed: the download loop ends
 extern std::uint16_t lk;  // the last key that went down in the window
 }  // namespace Unit34

@@ -25,6 +25,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include <sys/socket.h>
@@ -354,6 +355,16 @@ void TForm::apply_bounds() {
 }
 
 void platform::run_unseen_off_screen(TForm* form) { form->m_unseen_off_screen = true; }
+
+namespace {
+std::function<void(TForm*)> g_made_on_first_use;
+}  // namespace
+
+void platform::set_made_on_first_use(std::function<void(TForm*)> hook) { g_made_on_first_use = std::move(hook); }
+
+void platform::made_on_first_use(TForm* form) {
+  if (g_made_on_first_use) g_made_on_first_use(form);
+}
 
 void platform::prepare_first_show(TForm* form) {
   QWidget* window = form && form->widget() ? form->widget()->window() : nullptr;

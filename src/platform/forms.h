@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/late_form.h"
 
 class TMainMenu;
 class TCanvas;
@@ -157,6 +158,12 @@ public:
     form_created(ref);
     ref->DoCreate();
   }
+  // The same for a window that is otherwise made on its first use (platform::LateForm).
+  template <class L>
+    requires requires(L& late) { late.slot(); }
+  void CreateForm(L& late) {
+    CreateForm(late.slot());
+  }
   // Shows the main form and runs the event loop until Terminate. While it runs, SIGTERM and
   // SIGINT call OnEndSignal (or close the main form as its close button does). When MORLINTA_TEST_READY names a
   // file, the main form's caption (UTF-8) is written there once the loop runs: end-to-end
@@ -203,6 +210,19 @@ private:
 };
 
 extern TApplication* Application;
+
+namespace platform {
+// What the program does to a window made on its first use (its language, its look): installed
+// at start-up by the program's top. Runs once the window's OnCreate has run.
+void set_made_on_first_use(std::function<void(TForm*)> hook);
+void made_on_first_use(TForm* form);
+
+template <class F>
+void make_on_first_use(F*& slot) {
+  Application->CreateForm(slot);
+  made_on_first_use(slot);
+}
+}  // namespace platform
 
 namespace platform {
 // Creates the Qt application (whose event dispatch traps exceptions) and Application.

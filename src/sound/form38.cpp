@@ -18,7 +18,7 @@
 #include "ui/lg_helpers.h"
 
 namespace Unit38 {
-TForm38* Form38 = nullptr;
+platform::LateForm<TForm38> Form38;
 int tempo = 120;
 int size1 = 8;
 int size2 = 4;

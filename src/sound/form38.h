@@ -47,7 +47,7 @@ private:
 };
 
 namespace Unit38 {
-extern TForm38* Form38;   // the one instance, created at start-up, alive until exit
+extern platform::LateForm<TForm38> Form38;   // the one instance, made on first use, alive until exit
 extern int tempo;         // beats per minute, 10..1200
 extern int size1;         // A: beats per cycle, 1..64
 extern int size2;         // B: accent spacing in beats, 1..64

@@ -18,7 +18,7 @@
 #include "ui/lg_helpers.h"
 
 namespace Unit39 {
-TForm39* Form39 = nullptr;
+platform::LateForm<TForm39> Form39;
 noteinput::Instrument inst;
 int& instype = inst.instype;
 int& maxnote = inst.maxnote;

@@ -145,7 +145,7 @@ private:
 };
 
 namespace Unit39 {
-extern TForm39* Form39;   // the one instance, created at start-up, alive until exit
+extern platform::LateForm<TForm39> Form39;   // the one instance, made on first use, alive until exit
 
 // The instrument: type, cursor, view, latches, frets and drum hits (for the whole run).
 extern noteinput::Instrument inst;

@@ -2,7 +2,7 @@
 #include "soundsrc/form40.h"
 
 namespace Unit40 {
-TForm40* Form40 = nullptr;
+platform::LateForm<TForm40> Form40;
 std::vector<rebro> path;
 std::vector<std::int64_t> times;
 std::vector<std::int64_t> times_rising;

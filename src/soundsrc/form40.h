@@ -66,7 +66,7 @@ private:
 };
 
 namespace Unit40 {
-extern TForm40* Form40;                   // the one instance, created at start-up, alive until exit
+extern platform::LateForm<TForm40> Form40;                   // the one instance, made on first use, alive until exit
 extern std::vector<rebro> path;           // the path in drawing order
 extern std::vector<std::int64_t> times;   // start sample of each point's segment, rebuilt at Enter
 extern std::vector<std::int64_t> times_rising;   // running maximum of times, for the search

@@ -93,7 +93,7 @@ private:
 };
 
 namespace Unit43 {
-extern TForm43* Form43;      // the one instance, created at start-up, alive until exit
+extern platform::LateForm<TForm43> Form43;      // the one instance, made on first use, alive until exit
 extern TMSpeech* Speech;     // the speech component, set by the Record command
 extern std::int32_t curengine;   // index of the chosen voice in Speech->Engines
 extern bool flaunch;         // the window has not been shown yet: take the engine's own values

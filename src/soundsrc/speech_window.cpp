@@ -23,7 +23,7 @@
 #include "ui/unit9_painters.h"
 
 namespace Unit43 {
-TForm43* Form43 = nullptr;
+platform::LateForm<TForm43> Form43;
 TMSpeech* Speech = nullptr;
 std::int32_t curengine = 0;
 bool flaunch = true;

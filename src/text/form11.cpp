@@ -17,7 +17,7 @@
 #include "ui/lg_helpers.h"
 
 namespace Unit11 {
-TForm11* Form11 = nullptr;
+platform::LateForm<TForm11> Form11;
 }
 
 namespace {

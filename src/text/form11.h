@@ -211,6 +211,6 @@ private:
 };
 
 namespace Unit11 {
-extern TForm11* Form11;   // the one instance, created at start-up, alive until exit
+extern platform::LateForm<TForm11> Form11;   // the one instance, made on first use, alive until exit
 }
 using Unit11::Form11;

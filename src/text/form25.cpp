@@ -23,7 +23,7 @@
 #include "ui/lg_helpers.h"
 
 namespace Unit25 {
-TForm25* Form25 = nullptr;
+platform::LateForm<TForm25> Form25;
 }
 
 namespace {

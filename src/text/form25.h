@@ -105,6 +105,6 @@ private:
 };
 
 namespace Unit25 {
-extern TForm25* Form25;   // the one instance, created at start-up, alive until exit
+extern platform::LateForm<TForm25> Form25;   // the one instance, made on first use, alive until exit
 }
 using Unit25::Form25;

@@ -14,7 +14,7 @@
 #include "ui/lg_helpers.h"
 
 namespace Unit26 {
-TForm26* Form26 = nullptr;
+platform::LateForm<TForm26> Form26;
 int cursym = 256;
 int curzoom = 1;
 int FC = 0, BC = 0;

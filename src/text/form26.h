@@ -33,7 +33,7 @@ public:
 };
 
 namespace Unit26 {
-extern TForm26* Form26;   // the one instance, created at start-up, alive until exit
+extern platform::LateForm<TForm26> Form26;   // the one instance, made on first use, alive until exit
 extern int cursym;        // glyph code shown, or 256 for the sample page
 extern int curzoom;       // zoom factor, 1 or more
 extern int FC, BC;        // ink and background of the index plane's copy (mode values)

@@ -2,7 +2,7 @@
 #include "tools/form35.h"
 
 namespace Unit35 {
-TForm35* Form35 = nullptr;
+platform::LateForm<TForm35> Form35;
 }
 
 TForm35::TForm35(TComponent* AOwner) : TForm(AOwner) {

@@ -8,6 +8,6 @@ public:
 };
 
 namespace Unit35 {
-extern TForm35* Form35;   // the one instance, created at start-up, alive until exit
+extern platform::LateForm<TForm35> Form35;   // the one instance, made on first use, alive until exit
 }
 using Unit35::Form35;

@@ -2,7 +2,7 @@
 #include "tools/form36.h"
 
 namespace Unit36 {
-TForm36* Form36 = nullptr;
+platform::LateForm<TForm36> Form36;
 }
 
 TForm36::TForm36(TComponent* AOwner) : TForm(AOwner) {

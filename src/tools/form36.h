@@ -8,6 +8,6 @@ public:
 };
 
 namespace Unit36 {
-extern TForm36* Form36;   // the one instance, created at start-up, alive until exit
+extern platform::LateForm<TForm36> Form36;   // the one instance, made on first use, alive until exit
 }
 using Unit36::Form36;

@@ -9,7 +9,7 @@
 #include "ui/lg_helpers.h"
 
 namespace Unit12 {
-TForm12* Form12 = nullptr;
+platform::LateForm<TForm12> Form12;
 int mbres = 1;
 WORD lk = 0;
 }  // namespace Unit12

@@ -30,7 +30,7 @@ public:
 };
 
 namespace Unit12 {
-extern TForm12* Form12;   // the one instance, created at start-up, alive until exit
+extern platform::LateForm<TForm12> Form12;   // the one instance, made on first use, alive until exit
 extern int mbres;         // result of the box on show: 1 OK, 6 Yes, 7 No
 extern WORD lk;           // last key that went down in the box (key-up guard); 0 on show
 }  // namespace Unit12

@@ -14,7 +14,7 @@
 #include "ui/math_menu.h"
 
 namespace Unit13 {
-TForm13* Form13 = nullptr;
+platform::LateForm<TForm13> Form13;
 std::int32_t curpos = 0;
 AnsiString s1, s2, s3, s4, s5;
 bool forall = false;

@@ -69,7 +69,7 @@ private:
 };
 
 namespace Unit13 {
-extern TForm13* Form13;   // the one instance, created at start-up, alive until exit
+extern platform::LateForm<TForm13> Form13;   // the one instance, made on first use, alive until exit
 extern std::int32_t curpos;   // layout 0..8 the next show applies; other values keep the last one
 extern AnsiString s1, s2, s3, s4, s5;   // layouts 7 and 8: caption, heading, hint, value labels
 extern bool forall;       // layout 1: the delay is for every frame; Ctrl+Enter sets it

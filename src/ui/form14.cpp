@@ -9,7 +9,7 @@
 #include "ui/unit9_painters.h"
 
 namespace Unit14 {
-TForm14* Form14 = nullptr;
+platform::LateForm<TForm14> Form14;
 std::int32_t min1 = 0, cur1 = 0, max1 = 255, min2 = 0, cur2 = 0, max2 = 255, min3 = 0, cur3 = 0,
              max3 = 255;
 bool perce1 = false, perce2 = false, perce3 = false;

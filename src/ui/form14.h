@@ -39,7 +39,7 @@ public:
 };
 
 namespace Unit14 {
-extern TForm14* Form14;   // the one instance, created at start-up, alive until exit
+extern platform::LateForm<TForm14> Form14;   // the one instance, made on first use, alive until exit
 extern std::int32_t min1, cur1, max1, min2, cur2, max2, min3, cur3, max3;   // rows 0, 1, 2
 extern bool perce1, perce2, perce3;   // show the row's value as a percentage
 extern std::int32_t selp;             // selected row 0..2

@@ -9,7 +9,7 @@
 #include "ui/dialog_values.h"
 
 namespace Unit15 {
-TForm15* Form15 = nullptr;
+platform::LateForm<TForm15> Form15;
 std::uint16_t lk = 0;
 }  // namespace Unit15
 

@@ -38,7 +38,7 @@ private:
 };
 
 namespace Unit15 {
-extern TForm15* Form15;   // the one instance, created at start-up, alive until exit
+extern platform::LateForm<TForm15> Form15;   // the one instance, made on first use, alive until exit
 extern std::uint16_t lk;  // last key that went down in the window
 }
 using Unit15::Form15;

@@ -10,7 +10,7 @@
 #include "ui/unit9_painters.h"
 
 namespace Unit16 {
-TForm16* Form16 = nullptr;
+platform::LateForm<TForm16> Form16;
 std::int32_t min1 = 0, cur1 = 0, max1 = 7, min2 = 0, cur2 = 1, max2 = 7, min3 = 0, cur3 = 2, max3 = 7;
 std::int32_t selp = 0;
 std::uint16_t lk = 0;

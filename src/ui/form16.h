@@ -30,7 +30,7 @@ public:
 };
 
 namespace Unit16 {
-extern TForm16* Form16;   // the one instance, created at start-up, alive until exit
+extern platform::LateForm<TForm16> Form16;   // the one instance, made on first use, alive until exit
 // Source (index of Lg::excha) of output red, green, blue, and their ranges.
 extern std::int32_t min1, cur1, max1, min2, cur2, max2, min3, cur3, max3;
 extern std::int32_t selp;      // selected row 0..2

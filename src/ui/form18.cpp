@@ -14,7 +14,7 @@
 #include "ui/lg.h"
 
 namespace Unit18 {
-TForm18* Form18 = nullptr;
+platform::LateForm<TForm18> Form18;
 AnsiString versaupd;
 AnsiString updsite = "https://www.example.org/";
 }  // namespace Unit18

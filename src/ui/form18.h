@@ -81,7 +81,7 @@ public:
 };
 
 namespace Unit18 {
-extern TForm18* Form18;     // the one instance, created at start-up, alive until exit
+extern platform::LateForm<TForm18> Form18;     // the one instance, made on first use, alive until exit
 extern AnsiString versaupd; // the program's own version, written at start-up
 // Root address of the update site, ending in "/"; it holds mlnupd.ini, mlnbeta.ini, mln.zip and
 // morlinta.exe. A placeholder by default; the environment variable MORLINTA_UPDATE_SITE

@@ -11,7 +11,7 @@
 #include "ui/lg_helpers.h"
 
 namespace Unit20 {
-TForm20* Form20 = nullptr;
+platform::LateForm<TForm20> Form20;
 std::int32_t curfang = 0;
 std::int32_t curang = 0;
 std::int32_t bw = 10, bh = 10;

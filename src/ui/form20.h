@@ -33,7 +33,7 @@ public:
 };
 
 namespace Unit20 {
-extern TForm20* Form20;        // the one instance, created at start-up, alive until exit
+extern platform::LateForm<TForm20> Form20;        // the one instance, made on first use, alive until exit
 extern std::int32_t curfang;   // rotation angle, tenths of a degree, signed; kept between uses
 extern std::int32_t curang;    // the same wrapped into 0..3599
 constexpr std::int32_t imw = 120, imh = 120, rad = 40;   // preview geometry

@@ -8,7 +8,7 @@
 #include "ui/lg.h"
 
 namespace Unit29 {
-TForm29* Form29 = nullptr;
+platform::LateForm<TForm29> Form29;
 }
 
 namespace {

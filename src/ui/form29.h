@@ -39,6 +39,6 @@ public:
 };
 
 namespace Unit29 {
-extern TForm29* Form29;   // the one instance, created at start-up, alive until exit
+extern platform::LateForm<TForm29> Form29;   // the one instance, made on first use, alive until exit
 }
 using Unit29::Form29;

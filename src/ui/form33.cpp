@@ -7,7 +7,7 @@
 #include "ui/dialog_look.h"
 
 namespace Unit33 {
-TForm33* Form33 = nullptr;
+platform::LateForm<TForm33> Form33;
 std::uint16_t lk = 0;
 }  // namespace Unit33
 

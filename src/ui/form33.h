@@ -25,7 +25,7 @@ public:
 };
 
 namespace Unit33 {
-extern TForm33* Form33;   // the one instance, created at start-up, alive until exit
+extern platform::LateForm<TForm33> Form33;   // the one instance, made on first use, alive until exit
 extern std::uint16_t lk;  // last key that went down in the window; Enter and Escape need it
 }
 using Unit33::Form33;

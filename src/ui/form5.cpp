@@ -15,7 +15,7 @@
 #include "ui/picker_icons.h"
 
 namespace Unit5 {
-TForm5* Form5 = nullptr;
+platform::LateForm<TForm5> Form5;
 std::int32_t curmod = 0;
 bool clicko = false;
 std::int32_t effnum = 0;

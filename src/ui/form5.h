@@ -50,7 +50,7 @@ private:
 };
 
 namespace Unit5 {
-extern TForm5* Form5;          // the one instance, created at start-up, alive until exit
+extern platform::LateForm<TForm5> Form5;          // the one instance, made on first use, alive until exit
 extern std::int32_t curmod;    // 0 drawing tools, 1 effects, 2 selection commands
 extern bool clicko;            // preset active: showing confirms effnum at once
 extern std::int32_t effnum;    // the preset item

@@ -7,7 +7,7 @@
 #include "ui/dialog_look.h"
 
 namespace Unit6 {
-TForm6* Form6 = nullptr;
+platform::LateForm<TForm6> Form6;
 std::int32_t sela = 0;
 std::int32_t selc = 2;
 std::uint16_t lk = 0;

@@ -43,7 +43,7 @@ private:
 };
 
 namespace Unit6 {
-extern TForm6* Form6;   // the one instance, created at start-up, alive until exit
+extern platform::LateForm<TForm6> Form6;   // the one instance, made on first use, alive until exit
 extern std::int32_t sela;      // chosen option
 extern std::int32_t selc;      // number of options
 extern std::uint16_t lk;       // the last Enter or Escape that went down in the window

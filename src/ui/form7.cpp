@@ -9,7 +9,7 @@
 #include "ui/unit9_painters.h"
 
 namespace Unit7 {
-TForm7* Form7 = nullptr;
+platform::LateForm<TForm7> Form7;
 std::int32_t min = 0, cur = 0, max = 100;
 bool perce = false;
 std::uint16_t lk = 0;

@@ -34,7 +34,7 @@ public:
 };
 
 namespace Unit7 {
-extern TForm7* Form7;   // the one instance, created at start-up, alive until exit
+extern platform::LateForm<TForm7> Form7;   // the one instance, made on first use, alive until exit
 extern std::int32_t min, cur, max;   // range and value of the slider
 extern bool perce;                   // show the value as a percentage
 extern std::uint16_t lk;             // last key that went down in the window

@@ -15,7 +15,7 @@
 #include "ui/unit9_painters.h"
 
 namespace Unit9 {
-TForm9* Form9 = nullptr;
+platform::LateForm<TForm9> Form9;
 }  // namespace Unit9
 
 namespace {

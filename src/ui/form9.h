@@ -62,6 +62,6 @@ private:
 };
 
 namespace Unit9 {
-extern TForm9* Form9;   // the one instance, created at start-up, alive until exit
+extern platform::LateForm<TForm9> Form9;   // the one instance, made on first use, alive until exit
 }
 using Unit9::Form9;

@@ -22,6 +22,7 @@
 #include "support/all_windows.h"
 #include "support/program_folder_guard.h"
 #include "text/unit11.h"
+#include "soundsrc/form39.h"
 #include "ui/form29.h"
 #include "ui/form9.h"
 #include "ui/lg.h"
@@ -77,6 +78,30 @@ TEST_F(LanguageSwitch, TwoSwitchesGiveBackEveryCaption) {
   int changed = 0;
   for (std::size_t i = 0; i < russian.size(); ++i) changed += english[i] != russian[i];
   EXPECT_GT(changed, 250);
+}
+
+// A window made on its first use, once the language is chosen, comes up captioned as it would
+// have been had it been made at start, in either language.
+TEST_F(LanguageSwitch, AWindowMadeOnItsFirstUseComesUpInTheLanguageInUse) {
+  const auto made_anew = [](auto& late) {
+    std::vector<std::string> before, after;
+    dump_component(late.made(), "", before);
+    delete late.made();
+    late = nullptr;
+    dump_component(late.get(), "", after);
+    EXPECT_GT(after.size(), 1u);
+    EXPECT_EQ(after, before) << utf8(late->Caption);
+  };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(Lg::CurLang == 0 ? "Russian" : "English");
+    made_anew(Unit2::Form2);
+    made_anew(Unit9::Form9);
+    made_anew(Unit29::Form29);
+    made_anew(Unit39::Form39);
+    EXPECT_EQ(utf8(Form2->Caption), Lg::CurLang == 0 ? "Создать файл" : "Create file");
+    EXPECT_EQ(utf8(Form29->Panel2->Caption), Lg::CurLang == 0 ? "Хорошо (ENTER)" : "Okaaay (ENTER)");
+    Form1->N10Click(Form1->N10);
+  }
 }
 
 TEST_F(LanguageSwitch, EitherItemFlipsTheLanguageAndTheMarksFollow) {

@@ -23,6 +23,7 @@
 #include "support/program_folder_guard.h"
 #include "platform/rich_edit.h"
 #include "ui/form12.h"
+#include "sound/form31.h"
 #include "ui/form13.h"
 #include "ui/form18.h"
 #include "ui/form29.h"
@@ -374,4 +375,35 @@ TEST_F(ProgramLife, StereoOptionsAndDepthChosenInTheMenuSurviveARestart) {
   EXPECT_FALSE(checked("N85"));
   EXPECT_FALSE(checked("Z4"));
   EXPECT_EQ(Form1->GetDivider(), 1);
+}
+
+// A window first used after the start-up, and after a language switch, comes up as the start left
+// the windows it made: what the sequence gave it, the program's look, the captions of the language
+// in use, and the sound editor's program pane in the language of the start.
+TEST_F(ProgramLife, AWindowFirstUsedAfterTheStartUpComesUpAsTheStartLeftIt) {
+  write_file(folder.file("pal256.bmp"), "BM");   // not a first run: no quick course
+  Form4->RunStartupSequence();
+  const int start = Lg::CurLang;
+  const AnsiString pane = ui::gr_text(843);
+  Form1->N10Click(Form1->N10);
+  ASSERT_NE(Lg::CurLang, start);
+  delete Form31.made();
+  Unit31::Form31 = nullptr;
+  delete Form13.made();
+  Unit13::Form13 = nullptr;
+  delete Form18.made();
+  Unit18::Form18 = nullptr;
+
+  TForm31* sound = Form31;   // first use
+  EXPECT_EQ(AnsiString(sound->RichEdit1->Lines->Get(0)), pane);
+  EXPECT_EQ(Lg::CurLang, 1 - start);   // given back after the pane
+  EXPECT_EQ(AnsiString(sound->Label1->Caption), AnsiString());
+  EXPECT_EQ(sound->Color, Lg::formback);
+  EXPECT_EQ(AnsiString(sound->Caption).ToUtf8(), Lg::CurLang == 0 ? "Редактор звука Wubra" : "Wubra sound editor");
+  EXPECT_EQ(int(Form13->SpinEdit1->MaxValue), 2147483645);
+  EXPECT_EQ(int(Form13->SpinEdit2->MinValue), -2147483645);
+  EXPECT_EQ(Form13->Color, Lg::formback);
+  EXPECT_EQ(AnsiString(Form18->RichEdit1->Text), ui::history_resource("HISTRU"));
+  EXPECT_EQ(int(Form18->RichEdit2->MaxLength), 2147483645);
+  Form1->N10Click(Form1->N10);
 }

@@ -131,7 +131,7 @@ TEST_F(Launchers, SoundEditorShowsWithTheSoundCaptionAndZoomLine) {
   TForm* shown = nullptr;
   expect_modal(&shown);
   Form1->Wubra1->Click();
-  EXPECT_EQ(shown, Form31);
+  EXPECT_EQ(shown, Form31.get());
   // No sound yet in this run: the first show makes one second of silence.
   EXPECT_EQ(AnsiString(Form31->Label1->Caption), " (Mono 11025 Hz 8 bit)");
   EXPECT_EQ(AnsiString(Form31->Label3->Caption), "Zoom: 4/1");
@@ -150,7 +150,7 @@ TEST_F(Launchers, BrowserRunsWithTheCrashTrapInBrowserModeAndFullScreenWhenAsked
   TForm* shown = nullptr;
   expect_modal(&shown, [&browser_mode] { browser_mode = Unit4::skipexcepts; });
   Form1->N73->Click();
-  EXPECT_EQ(shown, Form28);
+  EXPECT_EQ(shown, Form28.get());
   EXPECT_TRUE(browser_mode);
   EXPECT_FALSE(Unit4::skipexcepts);
   EXPECT_EQ(AnsiString(Form28->Caption), "-= Oxa =-");
@@ -179,7 +179,7 @@ TEST_F(Launchers, OpenFileInBrowserCancelledDoesNothing) {
   TForm* shown = nullptr;
   expect_modal(&shown);
   Form1->Oxa1->Click();
-  EXPECT_EQ(shown, Form28);
+  EXPECT_EQ(shown, Form28.get());
 }
 
 TEST_F(Launchers, ChatSettingsFollowTheFullScreenOption) {
@@ -188,7 +188,7 @@ TEST_F(Launchers, ChatSettingsFollowTheFullScreenOption) {
     TForm* shown = nullptr;
     expect_modal(&shown);
     Form1->IRC1->Click();
-    EXPECT_EQ(shown, Form30);
+    EXPECT_EQ(shown, Form30.get());
     EXPECT_EQ(Form30->RadioButton4->Checked, full);
     EXPECT_EQ(Form30->RadioButton3->Checked, !full);
   }

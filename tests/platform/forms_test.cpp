@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -405,3 +406,40 @@ TEST(FormAnchors, AnchoredControlsFollowTheClientArea) {
   }
 }
 }  // namespace
+
+TEST(LateForm, MadeOnceOnItsFirstUseAfterOnCreateAndHandedToTheHook) {
+  struct Made : TForm {
+    explicit Made(TComponent* owner) : TForm(owner) {
+      OnCreate = [this](TObject*) { created = true; };
+    }
+    bool created = false;
+  };
+  std::vector<Made*> hooked;
+  std::vector<bool> created_before_hook;
+  platform::set_made_on_first_use([&](TForm* f) {
+    hooked.push_back(dynamic_cast<Made*>(f));
+    created_before_hook.push_back(hooked.back() && hooked.back()->created);
+  });
+  platform::LateForm<Made> late;
+  EXPECT_EQ(late.made(), nullptr);   // asking does not make it
+  Made* first = late;                // naming it where its pointer is wanted does
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(late->created);
+  EXPECT_EQ(late.get(), first);      // once
+  EXPECT_EQ(late.made(), first);
+  EXPECT_EQ(hooked, std::vector<Made*>{first});
+  EXPECT_EQ(created_before_hook, std::vector<bool>{true});
+  const auto& forms = Application->forms();
+  EXPECT_NE(std::find(forms.begin(), forms.end(), first), forms.end());
+
+  // Made on purpose, as the start-up makes the windows it needs, it is not the hook's.
+  platform::LateForm<Made> early;
+  Application->CreateForm(early);
+  ASSERT_NE(early.made(), nullptr);
+  EXPECT_TRUE(early->created);
+  EXPECT_EQ(hooked.size(), 1u);
+
+  platform::set_made_on_first_use(nullptr);
+  delete early.made();
+  delete first;
+}

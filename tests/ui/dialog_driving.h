@@ -26,6 +26,11 @@ F* made(F*& ref) {
   if (!ref) Application->CreateForm(ref);
   return ref;
 }
+template <class F>
+F* made(platform::LateForm<F>& late) {
+  if (!late.made()) Application->CreateForm(late);
+  return late.made();
+}
 
 // Keys go to the focused window as posted events; delivering them at once keeps the steps of a
 // test in order.

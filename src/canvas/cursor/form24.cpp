@@ -14,7 +14,7 @@
 #include "ui/lg_helpers.h"
 
 namespace Unit24 {
-TForm24* Form24 = nullptr;
+platform::LateForm<TForm24> Form24;
 WORD lk = 0;
 }
 

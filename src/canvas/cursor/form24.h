@@ -38,7 +38,7 @@ public:
 };
 
 namespace Unit24 {
-extern TForm24* Form24;   // the one instance, created at start-up, alive until exit
+extern platform::LateForm<TForm24> Form24;   // the one instance, made on first use, alive until exit
 extern WORD lk;           // the key that last went down in the panel
 }
 using Unit24::Form24;

@@ -18,7 +18,7 @@
 #include "ui/lg_helpers.h"
 
 namespace Unit10 {
-TForm10* Form10 = nullptr;
+platform::LateForm<TForm10> Form10;
 bool wascb = false;
 bool pictureshow = true;
 bool tilemod = false;

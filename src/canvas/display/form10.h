@@ -90,7 +90,7 @@ private:
 };
 
 namespace Unit10 {
-extern TForm10* Form10;   // the one instance, created at start-up, alive until exit
+extern platform::LateForm<TForm10> Form10;   // the one instance, made on first use, alive until exit
 extern bool wascb;        // a clipboard picture existed when the window opened
 extern bool pictureshow;  // the picture is shown (else the clipboard picture)
 extern bool tilemod;      // a derived view is shown

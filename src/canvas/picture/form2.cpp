@@ -2,7 +2,7 @@
 #include "canvas/picture/form2.h"
 
 namespace Unit2 {
-TForm2* Form2 = nullptr;
+platform::LateForm<TForm2> Form2;
 }
 
 TForm2::TForm2(TComponent* AOwner) : TForm(AOwner) {

@@ -92,6 +92,6 @@ private:
 };
 
 namespace Unit2 {
-extern TForm2* Form2;   // the one instance, created at start-up, alive until exit
+extern platform::LateForm<TForm2> Form2;   // the one instance, made on first use, alive until exit
 }
 using Unit2::Form2;

@@ -19,7 +19,7 @@
 #include "platform/net/web_view.h"
 
 namespace Unit28 {
-TForm28* Form28 = nullptr;
+platform::LateForm<TForm28> Form28;
 TWebView* wb = nullptr;
 int cimages = 0;
 int cdownactivex = 0;

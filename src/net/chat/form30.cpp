@@ -23,7 +23,7 @@
 #include "ui/lg.h"
 
 namespace Unit30 {
-TForm30* Form30 = nullptr;
+platform::LateForm<TForm30> Form30;
 std::string passkey;
 bool keyringtold = false;
 }

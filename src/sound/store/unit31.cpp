@@ -2,7 +2,7 @@
 #include "sound/store/unit31.h"
 
 namespace Unit31 {
-TForm31* Form31 = nullptr;
+platform::LateForm<TForm31> Form31;
 
 std::int32_t numchan = 1;
 std::int32_t discrfreq = 44100;

@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "platform/base/ansistring.h"
+#include "platform/late_form.h"
 
 class TFileStream;
 class TForm31;
@@ -39,7 +40,7 @@ struct musins {
 };
 
 namespace Unit31 {
-extern TForm31* Form31;   // the one instance, created at start-up, alive until exit
+extern platform::LateForm<TForm31> Form31;   // the one instance, made on first use, alive until exit
 
 // ---- the current sound
 extern std::int32_t numchan;         // channels, 1 or 2

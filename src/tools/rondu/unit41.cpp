@@ -1,8 +1,10 @@
 // src/tools/rondu/unit41.cpp: the one definition of each 3D editor global.
 #include "tools/rondu/unit41.h"
 
+#include "platform/late_form.h"
+
 namespace Unit41 {
-TForm41* Form41 = nullptr;
+platform::LateForm<TForm41> Form41;
 rondu::Scene scene;
 std::vector<rondu::Point3D>& dots = scene.dots;
 std::vector<rondu::Tria>& tris = scene.tris;

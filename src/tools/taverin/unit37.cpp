@@ -1,8 +1,10 @@
 // src/tools/taverin/unit37.cpp: the one definition of each scripted painting global.
 #include "tools/taverin/unit37.h"
 
+#include "platform/late_form.h"
+
 namespace Unit37 {
-TForm37* Form37 = nullptr;
+platform::LateForm<TForm37> Form37;
 AnsiString curfil;
 AnsiString lastfind;
 std::uint32_t startim = 0;
