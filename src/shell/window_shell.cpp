@@ -7,6 +7,7 @@
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
 #include "platform/com_controls.h"
+#include "platform/image.h"
 #include "platform/menus.h"
 #include "platform/screen.h"
 #include "platform/scrolling.h"
