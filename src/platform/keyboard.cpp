@@ -320,7 +320,11 @@ public:
         const bool down = e->type() == QEvent::KeyPress;
         if (!down && ke->isAutoRepeat()) return true;   // X11 repeats send releases: not a release
         const WORD vk = vk_of_event(ke);
-        if (!dynamic_cast<SyntheticKeyEvent*>(ke)) {
+        // The keys that move through an open menu are the menu's: the program's ticks that
+        // poll the table (the keyboard cursor) do not see them. Releases count, for keys that
+        // went down before the menu opened.
+        const bool to_menu = static_cast<QWindow*>(obj)->type() == Qt::Popup;
+        if (!dynamic_cast<SyntheticKeyEvent*>(ke) && !(down && to_menu)) {
           drop_released_modifiers(ke->modifiers(), vk);
           set_held(vk, down, !ke->isAutoRepeat(), ke->nativeScanCode());
         }

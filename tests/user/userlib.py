@@ -148,8 +148,11 @@ class Session:
         return tuple(int(v) for v in m.groups()) if m else (0, 0, 0, 0)
 
     def outer(self, wid):
-        """The window with its frame, as it lies on the screen: (x, y, w, h)."""
-        x, y, w, h = self.geometry(wid)
+        """The window with its frame, as it lies on the screen: (x, y, w, h). xwininfo reads
+        the position through the frame (xdotool's counts the frame twice)."""
+        info = self.tool("xwininfo", "-id", str(wid))
+        x, y, w, h = (int(re.search(rf"{k}:\s*(-?\d+)", info).group(1))
+                      for k in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
         left, right, top, bottom = self.frame(wid)
         return x - left, y - top, w + left + right, h + top + bottom
 
