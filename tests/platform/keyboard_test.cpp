@@ -278,3 +278,22 @@ TEST(MenuKeys, HiddenBarAndContextPopup) {
   EXPECT_EQ(other_way, 2);
   EXPECT_EQ(f.opened(), "");
 }
+
+// The keys that move through an open menu are the menu's: their presses are not held for the
+// program's polling ticks, and a release there still lets go a key held before the menu opened.
+TEST(KeyTable, KeysPressedInAnOpenMenuAreNotHeld) {
+  MenuForm f;
+  f.press(Qt::Key_Down);   // held when the menu opens
+  f.press(Qt::Key_F10);
+  QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  QWindow* popup = menu->windowHandle();
+  ASSERT_NE(popup, nullptr);
+  QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+  QCoreApplication::sendEvent(popup, &right);
+  EXPECT_FALSE(platform::key_held(VK_RIGHT));
+  EXPECT_TRUE(platform::key_held(VK_DOWN));
+  QKeyEvent down_up(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
+  QCoreApplication::sendEvent(popup, &down_up);
+  EXPECT_FALSE(platform::key_held(VK_DOWN));
+}
