@@ -364,10 +364,13 @@ void TForm::apply_bounds() {
 void TForm::follow_screens() {
   const bool off = wholly_off_screen();
   if (!m_window->isVisible() || m_window->testAttribute(Qt::WA_DontShowOnScreen) == off) return;
-  // Qt takes the attribute at a show: the window is shown again, mapped or not.
+  // Qt takes the attribute at a show: the window is shown again, mapped or not. Unseen, it
+  // stays inactive: the window shown next (the browser) is no child of an unmapped one.
   m_window->hide();
   m_window->setAttribute(Qt::WA_DontShowOnScreen, off);
+  m_window->setAttribute(Qt::WA_ShowWithoutActivating, off);
   m_window->show();
+  if (off && QApplication::activeWindow() == m_window) QApplication::setActiveWindow(nullptr);
   if (!off) {
     m_window->raise();
     m_window->activateWindow();

@@ -77,10 +77,12 @@ def run(s):
     s.gone(popup)
 
     # Each layout of F4, and back to the first: inside the screen, the status bar readable
-    # where the layout shows it (the third hides it).
-    for step, (framed, status) in enumerate([(False, True), (False, False), (True, True)], 1):
+    # where the layout shows it (the third hides it). The layouts that fill the window are as
+    # wide as the first one's frame; back in the first, the window is narrower again.
+    _, _, normal_width, _ = s.geometry(main)
+    for step, (wide, status) in enumerate([(True, True), (True, False), (False, True)], 1):
         s.focus(main)
         s.key("F4")
         wait_for(f"layout {step} inside the screen",
-                 lambda: (s.frame(main) != (0, 0, 0, 0)) == framed and inside(s, main)
+                 lambda: (s.geometry(main)[2] > normal_width) == wide and inside(s, main)
                  and (not status or status_readable(s, main)), 20, 0.2)
