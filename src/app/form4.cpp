@@ -158,7 +158,6 @@ TForm4::TForm4(TComponent* AOwner) : TForm(AOwner) {
   Timer1->Enabled = false;
   Timer1->Interval = 100;
   Timer1->OnTimer = platform::method(this, &TForm4::Timer1Timer);
-  platform::run_unseen_off_screen(this);
   OnCreate = platform::method(this, &TForm4::FormCreate);
   OnShow = platform::method(this, &TForm4::FormShow);
   OnCloseQuery = platform::method(this, &TForm4::FormCloseQuery);

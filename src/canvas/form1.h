@@ -1130,7 +1130,11 @@ public:
   void Image8MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
   void Image27MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void Image30Click(TObject* Sender);
+  // The keyboard's way to the menus: the main menu as a pop-up under its picture (F10 and Alt
+  // while the menu bar is hidden), the canvas pop-up at the keyboard cursor (Shift+F10, Menu key).
+  void wire_menu_keys();
 private:
+  void popup_main_menu(TPoint at);
   void retouch_windows();   // re-registers every window for touch input after a frame change
   // The client area when the normal layout was left: without a frame of its own (a window
   // manager that draws none) the window would otherwise come back smaller by the menu bar.

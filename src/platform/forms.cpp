@@ -31,6 +31,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "platform/base/window_rules.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/com_controls.h"
@@ -92,7 +93,17 @@ protected:
   }
   void moveEvent(QMoveEvent* e) override {
     QWidget::moveEvent(e);
-    if (control) m_form->host_moved(pos().x(), pos().y());
+    if (!control) return;
+    m_form->host_moved(pos().x(), pos().y());
+    m_form->host_geometry_changed(true);
+  }
+  void resizeEvent(QResizeEvent* e) override {
+    QWidget::resizeEvent(e);
+    if (control) m_form->host_geometry_changed(false);
+  }
+  void showEvent(QShowEvent* e) override {
+    QWidget::showEvent(e);
+    if (control) m_form->host_geometry_changed(false);
   }
   void wheelEvent(QWheelEvent* e) override {
     if (!control || !m_form->OnMouseWheel) return QWidget::wheelEvent(e);
@@ -345,16 +356,71 @@ void TForm::apply_bounds() {
   }
   m_widget->setGeometry(0, menu_h, cw, ch);   // the layout does the same once shown
   m_syncing = false;
-  if (m_window->testAttribute(Qt::WA_DontShowOnScreen) && m_window->isVisible() && !wholly_off_screen()) {
-    // Moved onto a screen: shown there now.
-    m_window->hide();
-    m_window->setAttribute(Qt::WA_DontShowOnScreen, false);
-    m_window->show();
-  }
+  follow_screens();
   Realign();
+  fit_work_area();
 }
 
-void platform::run_unseen_off_screen(TForm* form) { form->m_unseen_off_screen = true; }
+void TForm::follow_screens() {
+  const bool off = wholly_off_screen();
+  if (!m_window->isVisible() || m_window->testAttribute(Qt::WA_DontShowOnScreen) == off) return;
+  // Qt takes the attribute at a show: the window is shown again, mapped or not. Unseen, it
+  // stays inactive: the window shown next (the browser) is no child of an unmapped one.
+  m_window->hide();
+  m_window->setAttribute(Qt::WA_DontShowOnScreen, off);
+  m_window->setAttribute(Qt::WA_ShowWithoutActivating, off);
+  m_window->show();
+  if (off && QApplication::activeWindow() == m_window) QApplication::setActiveWindow(nullptr);
+  if (!off) {
+    m_window->raise();
+    m_window->activateWindow();
+  }
+}
+
+void platform::keep_in_work_area(TForm* form) {
+  form->m_keep_in_work_area = true;
+  form->fit_work_area();
+}
+
+void TForm::host_geometry_changed(bool moved_only) {
+  if (!m_keep_in_work_area || m_fitting || m_syncing) return;
+  // A move is the user's unless the window system has framed the window anew meanwhile.
+  if (moved_only && frame_margins() == m_frame_seen) return;
+  // After the event: the window system may still be framing the window.
+  QTimer::singleShot(0, m_window, [this] { fit_work_area(); });
+}
+
+platform::FrameMargins TForm::frame_margins() const {
+  const QRect inner = m_window->geometry(), outer = m_window->frameGeometry();
+  return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+          outer.bottom() - inner.bottom()};
+}
+
+void TForm::fit_work_area() {
+  if (!m_keep_in_work_area || m_fitting || !m_window->isVisible() || m_window->isMaximized() ||
+      m_window->isMinimized() || m_window->isFullScreen() || m_window->testAttribute(Qt::WA_DontShowOnScreen))
+    return;
+  const QRect inner = m_window->geometry();
+  QScreen* screen = QGuiApplication::screenAt(inner.center());
+  if (!screen) screen = m_window->screen();
+  if (!screen) return;
+  const QRect a = screen->availableGeometry();
+  const platform::FrameMargins frame = frame_margins();
+  m_frame_seen = frame;
+  const platform::Box was{inner.x(), inner.y(), inner.width(), inner.height()};
+  const platform::Box fit = platform::fit_in_area(was, frame, platform::Box{a.x(), a.y(), a.width(), a.height()});
+  if (fit == was) return;
+  m_fitting = true;
+  const int menu_h = inner.height() - m_widget->height();   // the menu bar's share
+  const bool sized = fit.w != was.w || fit.h != was.h;
+  Left.set_quietly(fit.x - frame.left);
+  Top.set_quietly(fit.y - frame.top);
+  Width.set_quietly(fit.w + frame_width());
+  Height.set_quietly(fit.h - menu_h + frame_height());
+  apply_bounds();
+  m_fitting = false;
+  if (sized) platform::fire(OnResize, this);
+}
 
 namespace {
 std::function<void(TForm*)> g_made_on_first_use;
@@ -380,10 +446,12 @@ void platform::prepare_first_show(TForm* form) {
 }
 
 bool TForm::wholly_off_screen() const {
-  const QRect frame(Left, Top, std::max(1, int(Width)), std::max(1, int(Height)));
-  for (const QScreen* s : QGuiApplication::screens())
-    if (s->geometry().intersects(frame)) return false;
-  return !QGuiApplication::screens().isEmpty();
+  std::vector<platform::Box> screens;
+  for (const QScreen* s : QGuiApplication::screens()) {
+    const QRect g = s->geometry();
+    screens.push_back({g.x(), g.y(), g.width(), g.height()});
+  }
+  return platform::wholly_off_screens({Left, Top, Width, Height}, screens);
 }
 
 void TForm::widget_resized(int w, int h) {
@@ -506,7 +574,7 @@ void TForm::apply_visible() {
     place_on_show();
     platform::fire(OnShow, this);
     if (!Visible) return;   // OnShow may hide it again
-    m_window->setAttribute(Qt::WA_DontShowOnScreen, m_unseen_off_screen && wholly_off_screen());
+    m_window->setAttribute(Qt::WA_DontShowOnScreen, wholly_off_screen());
     if (WindowState == wsMaximized) m_window->showMaximized();
     else if (WindowState == wsMinimized) m_window->showMinimized();
     else m_window->show();

@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/base/window_rules.h"
 #include "platform/controls.h"
 #include "platform/late_form.h"
 
@@ -13,10 +14,11 @@ class TIcon;
 class TForm;
 
 namespace platform {
-// The form is meant to run unseen, placed outside the screens (the start-up window): while it
-// lies wholly outside every screen when shown, it is not handed to the window system at all,
-// so it is neither mapped nor painted. Moved onto a screen, it shows there.
-void run_unseen_off_screen(TForm* form);
+// The form's window never reaches past the work area of its screen (the screen less the
+// desktop's panels), its frame included: shown or resized bigger than the area, it is moved
+// inside and then shrunk by what still does not fit; anchored controls follow its edges. A
+// window that fits is left as it is; a maximised one is the window manager's.
+void keep_in_work_area(TForm* form);
 // Makes the hidden form's native window and its drawing buffer now, the buffer filled once with
 // the window's background, so that its first show only maps and paints: fresh memory is slow to
 // touch on some machines (15-20 ms here for a full-screen buffer), and the window system makes
@@ -36,9 +38,12 @@ enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
 
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+using TContextPopupEvent = std::function<void(TObject* Sender, TPoint MousePos, bool& Handled)>;
 
 // A top-level window. Left/Top/Width/Height are the outer window (frame included);
-// ClientWidth/ClientHeight the area inside it, where the controls lie.
+// ClientWidth/ClientHeight the area inside it, where the controls lie. A form placed wholly
+// outside every screen (the program hides windows so) is not handed to the window system while
+// it lies there: neither mapped nor painted, it keeps Visible; moved onto a screen, it shows there.
 // Key events: with KeyPreview the form's OnKeyDown/OnKeyUp/OnKeyPress run before the focused
 // control's; a handler that sets Key to 0 stops it there.
 class TForm : public TWinControl {
@@ -69,6 +74,9 @@ public:
   TCloseEvent OnClose;
   TCloseQueryEvent OnCloseQuery;
   TMouseWheelEvent OnMouseWheel;
+  // Shift+F10 or the Menu key that the program's own key handling left alone, MousePos (-1, -1):
+  // the window's context pop-up, as the keyboard asks for it.
+  TContextPopupEvent OnContextPopup;
 
   void Show();
   void Hide();
@@ -92,6 +100,8 @@ public:
   void host_activated(bool active);
   void host_moved(int x, int y);
   void host_window_remade();
+  // The window system moved (moved_only), sized, showed or framed the window.
+  void host_geometry_changed(bool moved_only);
 
 protected:
   // A window that will end its own modal run at once (a preset answer of its own) leaves the
@@ -116,8 +126,14 @@ private:
   void apply_icon();
   // No part of the window lies on any screen.
   bool wholly_off_screen() const;
-  bool m_unseen_off_screen = false;
-  friend void platform::run_unseen_off_screen(TForm* form);
+  // Maps or unmaps the shown window as its place is on or off the screens.
+  void follow_screens();
+  void fit_work_area();
+  platform::FrameMargins frame_margins() const;   // the window system's frame, 0 until it frames
+  bool m_keep_in_work_area = false;
+  platform::FrameMargins m_frame_seen;   // at the last fit
+  bool m_fitting = false;
+  friend void platform::keep_in_work_area(TForm* form);
   void place_on_show();
   void end_modal_if_done();
   void keep_modal_in_front();

@@ -14,8 +14,10 @@
 #include <array>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "platform/base/window_rules.h"
 #include "platform/forms.h"
 #include "platform/menus.h"
 #include "platform/qt_bridge.h"
@@ -26,6 +28,7 @@ namespace {
 std::array<bool, 256> g_held{};
 std::array<bool, 256> g_toggled{};
 bool g_repeating = false;   // the key-down being dispatched is the keyboard's auto-repeat
+bool g_alt_alone = false;   // Alt went down in one of our windows and nothing else has since
 std::array<std::uint8_t, 256> g_code{};   // X key code of the press that holds the key; 0 unknown
 
 // X key codes (evdev + 8) of the keys whose symbol depends on the layout: the program
@@ -40,18 +43,6 @@ WORD vk_of_x_keycode(quint32 code) {
   if (code >= 38 && code <= 49) return kRow3[code - 38];
   if (code == 51) return VK_OEM_5;
   if (code >= 52 && code <= 61) return kRow4[code - 52];
-  return 0;
-}
-
-// Russian letters to the Latin key they share in the standard layouts.
-WORD vk_of_cyrillic(char32_t upper) {
-  static constexpr char32_t kCyr[] = U"ЙЦУКЕНГШЩЗХЪФЫВАПРОЛДЖЭЯЧСМИТЬБЮЁ";
-  static constexpr WORD kLat[] = {'Q', 'W', 'E', 'R', 'T', 'Y', 'U', 'I', 'O', 'P', VK_OEM_4, VK_OEM_6,
-                                  'A', 'S', 'D', 'F', 'G', 'H', 'J', 'K', 'L', VK_OEM_1, VK_OEM_7,
-                                  'Z', 'X', 'C', 'V', 'B', 'N', 'M', VK_OEM_COMMA, VK_OEM_PERIOD, VK_OEM_3};
-  for (std::size_t i = 0; kCyr[i]; ++i) {
-    if (kCyr[i] == upper) return kLat[i];
-  }
   return 0;
 }
 
@@ -71,9 +62,9 @@ WORD vk_of_qt_key(int key) {
   if (key >= Qt::Key_A && key <= Qt::Key_Z) return WORD(key);
   if (key >= Qt::Key_0 && key <= Qt::Key_9) return WORD(key);
   if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return WORD(VK_F1 + (key - Qt::Key_F1));
-  if ((key >= 0x410 && key <= 0x42F) || key == 0x401) return vk_of_cyrillic(char32_t(key));
+  if ((key >= 0x410 && key <= 0x42F) || key == 0x401) return key_of_russian_letter(char32_t(key));
   if ((key >= 0x430 && key <= 0x44F) || key == 0x451) {
-    return vk_of_cyrillic(char32_t(key == 0x451 ? 0x401 : key - 0x20));
+    return key_of_russian_letter(char32_t(key == 0x451 ? 0x401 : key - 0x20));
   }
   switch (key) {
     case Qt::Key_Backspace: return VK_BACK;
@@ -237,6 +228,32 @@ TButton* dialog_button(TForm* form, TWinControl* target, bool enter) {
   return found;
 }
 
+// F10 or Alt alone: the menu bar opens, or with the bar hidden, what the program shows instead.
+bool open_menu_bar(TForm* form) {
+  TMainMenu* menu = form->Menu;
+  if (!menu) return false;
+  if (menu->open_bar()) return true;
+  if (menu->bar_shown() || !menu->on_menu_key_without_bar) return false;
+  fire(menu->on_menu_key_without_bar, form);
+  return true;
+}
+
+// What the window system gives a key that the program (its shortcuts and key handlers) left
+// alone, as on the desktop the program was written for: F10 the menu bar, Alt and a title's
+// accelerator that menu, Shift+F10 and the Menu key the window's context pop-up.
+bool menu_key_down(TForm* form, WORD key, TShiftState shift) {
+  TMainMenu* menu = form->Menu;
+  if (key == VK_F10 && shift == TShiftState()) return open_menu_bar(form);
+  if (key != VK_MENU && shift == (TShiftState() << ssAlt)) return menu && menu->open_by_mnemonic(key);
+  if ((key == VK_F10 && shift == (TShiftState() << ssShift)) || (key == VK_APPS && shift == TShiftState())) {
+    if (!form->OnContextPopup) return false;
+    bool handled = false;
+    fire(form->OnContextPopup, form, TPoint(-1, -1), handled);
+    return handled;
+  }
+  return false;
+}
+
 // Returns true when the event is consumed.
 bool dispatch_key(TForm* form, QKeyEvent* e, WORD vk) {
   if (!form) return false;
@@ -268,6 +285,7 @@ bool dispatch_key(TForm* form, QKeyEvent* e, WORD vk) {
       target->key_press(ch);
       if (ch == 0) return true;
     }
+    return menu_key_down(form, key, shift);
   } else {
     if (form->KeyPreview && target != form) {
       form->key_up(key, shift);
@@ -275,8 +293,19 @@ bool dispatch_key(TForm* form, QKeyEvent* e, WORD vk) {
     }
     target->key_up(key, shift);
     if (key == 0) return true;
+    if (key == VK_MENU && std::exchange(g_alt_alone, false)) return open_menu_bar(form);
   }
   return false;
+}
+
+// Qt would open a menu-bar title at Alt and its accelerator before the program saw the key:
+// in our windows such keys come to the window first, so the program's own shortcuts win.
+bool take_alt_keys(QObject* obj, QKeyEvent* e) {
+  auto* w = qobject_cast<QWidget*>(obj);
+  if (!w || !(e->modifiers() & Qt::AltModifier) || !w->window()->windowHandle()) return false;
+  if (!form_of_window(w->window()->windowHandle())) return false;
+  e->accept();
+  return true;
 }
 
 class KeyFilter : public QObject {
@@ -291,10 +320,16 @@ public:
         const bool down = e->type() == QEvent::KeyPress;
         if (!down && ke->isAutoRepeat()) return true;   // X11 repeats send releases: not a release
         const WORD vk = vk_of_event(ke);
-        if (!dynamic_cast<SyntheticKeyEvent*>(ke)) {
+        // The keys that move through an open menu are the menu's: the program's ticks that
+        // poll the table (the keyboard cursor) do not see them. Releases count, for keys that
+        // went down before the menu opened.
+        const bool to_menu = static_cast<QWindow*>(obj)->type() == Qt::Popup;
+        if (!dynamic_cast<SyntheticKeyEvent*>(ke) && !(down && to_menu)) {
           drop_released_modifiers(ke->modifiers(), vk);
           set_held(vk, down, !ke->isAutoRepeat(), ke->nativeScanCode());
         }
+        if (down && !ke->isAutoRepeat())
+          g_alt_alone = vk == VK_MENU && !(ke->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier));
         const bool outer = g_repeating;   // a handler may run a modal loop that dispatches keys
         g_repeating = down && ke->isAutoRepeat();
         const bool consumed = dispatch_key(form_of_window(static_cast<QWindow*>(obj)), ke, vk);
@@ -306,6 +341,7 @@ public:
         if (!obj->isWindowType()) return false;
         auto* me = static_cast<QMouseEvent*>(e);
         const bool down = e->type() == QEvent::MouseButtonPress;
+        g_alt_alone = false;   // Alt held for a click (a fine step) is no menu key
         if (me->button() == Qt::LeftButton) g_held[VK_LBUTTON] = down;
         if (me->button() == Qt::RightButton) g_held[VK_RBUTTON] = down;
         if (me->button() == Qt::MiddleButton) g_held[VK_MBUTTON] = down;
@@ -317,7 +353,10 @@ public:
         // never reached the table.
         if (obj->isWindowType()) forget_lost_releases();
         return false;
+      case QEvent::ShortcutOverride:
+        return take_alt_keys(obj, static_cast<QKeyEvent*>(e));
       case QEvent::ApplicationDeactivate:
+        g_alt_alone = false;
         clear_held_keys();
         return false;
       case QEvent::ApplicationStateChange:

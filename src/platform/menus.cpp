@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "platform/base/window_rules.h"
 #include "platform/image_list.h"
 #include "platform/modal_script.h"
 #include "platform/qt_bridge.h"
@@ -204,6 +205,37 @@ void TMainMenu::Rebuild() {
     QObject::connect(m, &QMenu::aboutToShow, m, [top, m] { top->fill_qmenu(m); });
   }
   m_bar->setVisible(any);
+}
+
+bool TMainMenu::bar_shown() const { return m_bar && !m_bar->isHidden() && m_bar->isVisible(); }
+
+bool TMainMenu::open_title(QAction* title) {
+  if (!title || !title->isEnabled() || !title->isVisible()) return false;
+  m_bar->setActiveAction(title);
+  QMenu* menu = title->menu();
+  if (!menu) return true;   // a title without items is only made current: Enter runs it
+  for (QAction* a : menu->actions()) {   // filled as it showed
+    if (a->isSeparator() || !a->isEnabled() || !a->isVisible()) continue;
+    menu->setActiveAction(a);
+    break;
+  }
+  return true;
+}
+
+bool TMainMenu::open_bar() {
+  if (!bar_shown()) return false;
+  for (QAction* title : m_bar->actions()) {
+    if (title->menu() && title->isEnabled() && title->isVisible()) return open_title(title);
+  }
+  return false;
+}
+
+bool TMainMenu::open_by_mnemonic(WORD vk) {
+  if (!bar_shown() || vk == 0) return false;
+  for (QAction* title : m_bar->actions()) {
+    if (platform::mnemonic_key(platform::from_qstring(title->text()).str()) == vk) return open_title(title);
+  }
+  return false;
 }
 
 TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner) {}

@@ -57,13 +57,26 @@ public:
 };
 
 // A form's menu bar (set TForm::Menu). The bar is rebuilt after item changes via Rebuild();
-// with no visible top-level item it is hidden and the client area takes its place.
+// with no visible top-level item it is hidden and the client area takes its place. A caption's
+// '&' marks its accelerator ("&&" is a plain '&'). From the keyboard (keyboard.h dispatches the
+// keys the program leaves alone): F10 and Alt alone open the bar's first menu, Alt and a title's
+// accelerator that title's.
 class TMainMenu : public TMenu {
 public:
   explicit TMainMenu(TComponent* AOwner);
   void Rebuild();
   void attach_bar(QMenuBar* bar);   // for TForm
+  bool bar_shown() const;
+  // Opens the first enabled title that has items, its first item current; false when none.
+  bool open_bar();
+  // Opens the enabled title whose accelerator is on the key; false when none has it.
+  bool open_by_mnemonic(WORD vk);
+  // What F10 and Alt alone do while the bar is hidden (the program shows the menu another way);
+  // unset, nothing.
+  TNotifyEvent on_menu_key_without_bar;
+
 private:
+  bool open_title(class QAction* title);
   QMenuBar* m_bar = nullptr;
 };
 

@@ -107,6 +107,8 @@ void TForm1::create_shell_controls() {
   using platform::method;
   ClientWidth = kClientW;
   ClientHeight = kClientH;
+  // On a smaller screen (1366x768 with a frame) the canvas gives up what does not fit.
+  platform::keep_in_work_area(this);
   Color = Lg::formback;
   TBitmap* program = canvas::shell_icon(ShellIcon::Program);
   TImageList* icon_list = new TImageList(this);
@@ -343,6 +345,7 @@ void TForm1::create_shell_controls() {
   place(ScrollBox1, this, kLeftStrip + 2, kTopStrip + 2, kClientW - kLeftStrip - 2 - 15, strip_top - kTopStrip - 4,
         akLeft | akTop | akRight | akBottom);
 
+  wire_menu_keys();
   OnActivate = [this](TObject*) { WMNCACTIVATE(true); };
   OnDeactivate = [this](TObject*) { WMNCACTIVATE(false); };
 

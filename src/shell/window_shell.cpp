@@ -7,6 +7,7 @@
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
 #include "platform/com_controls.h"
+#include "platform/image.h"
 #include "platform/menus.h"
 #include "platform/screen.h"
 #include "platform/scrolling.h"
@@ -17,16 +18,30 @@
 // ---- the main menu as a pop-up
 
 void TForm1::Image9Click(TObject*) {
+  TPoint p;
+  GetCursorPos(&p);
+  popup_main_menu(p);
+}
+
+void TForm1::popup_main_menu(TPoint at) {
   try {
     PopupMenu5->Items->Clear();
     TMenuItem* root = MainMenu1->Items;
     for (int i = 0; i <= root->Count() - 2; ++i) CopyMenuItems(root->Items[i], nullptr);
-    TPoint p;
-    GetCursorPos(&p);
-    PopupMenu5->Popup(p.x, p.y);
+    PopupMenu5->Popup(at.x, at.y);
   } catch (...) {
     // a menu that cannot be rebuilt simply does not open
   }
+}
+
+void TForm1::wire_menu_keys() {
+  MainMenu1->on_menu_key_without_bar = [this](TObject*) {
+    popup_main_menu(Image9->ClientToScreen(TPoint(0, Image9->Height)));
+  };
+  OnContextPopup = [this](TObject*, TPoint, bool& handled) {
+    N52Click(this);
+    handled = true;
+  };
 }
 
 void TForm1::Image28Click(TObject* Sender) { Image9Click(Sender); }

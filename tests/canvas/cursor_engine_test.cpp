@@ -29,6 +29,9 @@ protected:
     f->Show();
     f->BringToFront();
     ASSERT_TRUE(support::pump_until([f] { return f->Active(); })) << "the main window must have the keyboard";
+    // Shown on a screen smaller than the window, it was fitted to the work area: a resize, which
+    // makes the canvas swallow the next mouse-up as the end of a frame drag.
+    Unit1::ld = false;
     f->Label12->Caption = "10";
     f->Label14->Caption = "10";
     f->Label33->Caption = "0";

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
@@ -325,28 +326,32 @@ TEST(Form, ClientSizeAndOuterSizeAgree) {
 }
 
 namespace {
-// A form meant to run unseen is not handed to the window system while it lies outside every
-// screen; its modal loop and state go on as for any form. Moved onto a screen, it shows there.
-TEST(Form, RunUnseenOffScreenIsNotMappedUntilMovedOn) {
+// A form placed wholly outside every screen is not handed to the window system, shown first
+// there or moved there while shown; its state goes on as for any form. Moved back onto a
+// screen, it shows where it was put. One pixel on a screen is enough to show it.
+TEST(Form, AFormWhollyOffTheScreensIsNotMapped) {
+  const auto mapped = [](const TForm& f) {
+    const QWindow* handle = f.widget()->window()->windowHandle();
+    return handle && handle->isVisible();
+  };
   TForm form(nullptr);
-  platform::run_unseen_off_screen(&form);
   form.SetBounds(-400, 50, 300, 200);
   form.Show();
   EXPECT_TRUE(form.Visible);
-  const QWindow* handle = form.widget()->window()->windowHandle();
-  EXPECT_TRUE(!handle || !handle->isVisible());
+  EXPECT_FALSE(mapped(form));
   form.Left = 100;
-  handle = form.widget()->window()->windowHandle();
-  ASSERT_NE(handle, nullptr);
-  EXPECT_TRUE(handle->isVisible());
+  EXPECT_TRUE(mapped(form));
+  const QRect shown = form.widget()->window()->geometry();
+  form.Left = -form.Width - 10;   // how the program hides a shown window
   EXPECT_TRUE(form.Visible);
-
-  TForm plain(nullptr);   // without it, a window placed off-screen is shown as asked
-  plain.SetBounds(-400, 50, 300, 200);
-  plain.Show();
-  handle = plain.widget()->window()->windowHandle();
-  ASSERT_NE(handle, nullptr);
-  EXPECT_TRUE(handle->isVisible());
+  EXPECT_FALSE(mapped(form));
+  form.Left = -form.Width + 1;
+  EXPECT_TRUE(mapped(form));
+  form.Left = -form.Width;
+  EXPECT_FALSE(mapped(form));
+  form.Left = 100;
+  EXPECT_TRUE(mapped(form));
+  EXPECT_EQ(form.widget()->window()->geometry(), shown);
 }
 
 // A hidden form made ready to show has its window and a buffer of its size filled with its
@@ -442,4 +447,42 @@ TEST(LateForm, MadeOnceOnItsFirstUseAfterOnCreateAndHandedToTheHook) {
   platform::set_made_on_first_use(nullptr);
   delete early.made();
   delete first;
+}
+
+// A window kept in the work area: shown bigger than the screen's work area, it is moved inside
+// and shrunk by what does not fit; the control that stretches with it gives up the difference,
+// the ones anchored to its bottom stay in reach. A window that fits is left alone.
+TEST(Form, KeptInTheWorkAreaTheStretchingControlGivesUpTheRest) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  TForm form(nullptr);
+  form.BorderStyle = bsNone;
+  form.SetBounds(area.x() + 30, area.y() + 20, area.width() + 100, area.height() + 60);
+  auto* canvas = new TPanel(&form);
+  canvas->Parent = &form;
+  canvas->SetBounds(10, 10, form.ClientWidth - 20, form.ClientHeight - 60);
+  canvas->Anchors = akLeft | akTop | akRight | akBottom;
+  auto* status = new TPanel(&form);
+  status->Parent = &form;
+  status->SetBounds(0, form.ClientHeight - 40, 200, 40);
+  status->Anchors = akLeft | akBottom;
+  int resized = 0;
+  form.OnResize = [&](TObject*) { ++resized; };
+  platform::keep_in_work_area(&form);
+  form.Show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(QRect(form.Left, form.Top, form.Width, form.Height), area);
+  EXPECT_EQ(form.widget()->window()->geometry(), area);
+  EXPECT_EQ(canvas->Width, area.width() - 20);
+  EXPECT_EQ(canvas->Height, area.height() - 60);
+  EXPECT_EQ(status->Top, area.height() - 40);
+  EXPECT_EQ(resized, 1);
+
+  TForm fits(nullptr);
+  fits.BorderStyle = bsNone;
+  const QRect inside(area.x() + 10, area.y() + 10, area.width() / 2, area.height() / 2);
+  fits.SetBounds(inside.x(), inside.y(), inside.width(), inside.height());
+  platform::keep_in_work_area(&fits);
+  fits.Show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(fits.widget()->window()->geometry(), inside);
 }

@@ -1,7 +1,11 @@
 // The key table, virtual-key codes, key dispatch order and menu shortcuts.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QWidget>
 #include <QKeyEvent>
 #include <QWindow>
@@ -152,4 +156,144 @@ TEST(KeyDispatch, MenuShortcutsWorkFromHiddenItemsBeforeOnKeyDown) {
   send_key(f.form, QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(downs, 1);
+}
+
+namespace {
+// A shown form with a menu bar: "@" (a title without items), "&File" (Open, Save), "&Правка"
+// (its accelerator on the G key of the Russian layout) and a hidden title carrying shortcuts.
+struct MenuForm : ShownForm {
+  TMainMenu* menu = new TMainMenu(&form);
+  TMenuItem* service = nullptr;
+  std::vector<std::string> ran;
+  MenuForm() {
+    add(menu->Items, "@");
+    TMenuItem* file = add(menu->Items, "&File");
+    add(file, "Open");
+    add(file, "Save");
+    add(add(menu->Items, "&Правка"_a), "Cut");
+    service = add(menu->Items, "service");
+    service->Visible = false;
+    form.Menu = menu;
+  }
+  ~MenuForm() { close_menus(); }
+  TMenuItem* add(TMenuItem* parent, const AnsiString& caption) {
+    auto* item = new TMenuItem(menu);
+    item->Caption = caption;
+    item->OnClick = [this, caption](TObject*) { ran.push_back(caption.ToUtf8()); };
+    parent->Add(item);
+    return item;
+  }
+  QMenuBar* bar() const { return form.widget()->window()->findChild<QMenuBar*>(); }
+  // The title whose menu is open and that menu's current item, "" for none.
+  std::string opened() const {
+    QWidget* popup = QApplication::activePopupWidget();
+    auto* m = qobject_cast<QMenu*>(popup);
+    if (!m) return "";
+    const QAction* current = m->activeAction();
+    return (m->menuAction()->text() + " > " + (current ? current->text() : QString())).toStdString();
+  }
+  static void close_menus() {
+    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  }
+  void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) { send_key(form, QEvent::KeyPress, key, mods); }
+  void release(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) { send_key(form, QEvent::KeyRelease, key, mods); }
+};
+}  // namespace
+
+// F10, Alt pressed and released alone, and Alt with a title's accelerator open the bar's menus;
+// Alt that went with another key or a click opens nothing.
+TEST(MenuKeys, F10AltAndAcceleratorsOpenTheBar) {
+  MenuForm f;
+  ASSERT_NE(f.bar(), nullptr);
+  f.press(Qt::Key_F10);
+  EXPECT_EQ(f.opened(), "&File > Open");
+  f.close_menus();
+  f.press(Qt::Key_Alt);
+  f.release(Qt::Key_Alt, Qt::AltModifier);
+  EXPECT_EQ(f.opened(), "&File > Open");
+  f.close_menus();
+  f.press(Qt::Key_Alt);
+  f.press(Qt::Key_Left, Qt::AltModifier);
+  f.release(Qt::Key_Left, Qt::AltModifier);
+  f.release(Qt::Key_Alt, Qt::AltModifier);
+  EXPECT_EQ(f.opened(), "");
+  f.press(Qt::Key_Alt);
+  QMouseEvent click(QEvent::MouseButtonPress, QPointF(5, 40), QPointF(5, 40), Qt::LeftButton, Qt::LeftButton, Qt::AltModifier);
+  QCoreApplication::sendEvent(f.form.widget()->window()->windowHandle(), &click);
+  f.release(Qt::Key_Alt, Qt::AltModifier);
+  EXPECT_EQ(f.opened(), "");
+  f.press(Qt::Key_G, Qt::AltModifier);   // П of "&Правка" lies on G
+  EXPECT_EQ(f.opened(), QString::fromUtf8("&Правка > Cut").toStdString());
+  f.close_menus();
+  f.press(Qt::Key_F, Qt::AltModifier);
+  EXPECT_EQ(f.opened(), "&File > Open");
+  f.close_menus();
+  f.press(Qt::Key_Q, Qt::AltModifier);   // no title has it
+  EXPECT_EQ(f.opened(), "");
+  EXPECT_TRUE(f.ran.empty());
+}
+
+// The program's own shortcuts and key handlers come first: F10 or Alt+F that a menu item
+// carries runs the item, and a handler that takes the key keeps it.
+TEST(MenuKeys, TheProgramsShortcutsWin) {
+  MenuForm f;
+  f.add(f.service, "wider")->ShortCut = VK_F10;
+  f.add(f.service, "fine")->ShortCut = ShortCut('F', TShiftState(ssAlt));
+  f.press(Qt::Key_F10);
+  f.press(Qt::Key_F, Qt::AltModifier);
+  EXPECT_EQ(f.opened(), "");
+  EXPECT_EQ(f.ran, (std::vector<std::string>{"wider", "fine"}));
+  f.form.OnKeyDown = [](TObject*, WORD& key, TShiftState) {
+    if (key == VK_MENU) key = 0;
+  };
+  f.form.OnKeyUp = f.form.OnKeyDown;
+  f.press(Qt::Key_Alt);
+  f.release(Qt::Key_Alt, Qt::AltModifier);
+  EXPECT_EQ(f.opened(), "");
+}
+
+// With the bar hidden, F10 and Alt ask the program for its other way to the menu; Shift+F10 and
+// the Menu key ask the form for its context pop-up, from the keyboard (-1, -1).
+TEST(MenuKeys, HiddenBarAndContextPopup) {
+  MenuForm f;
+  int other_way = 0;
+  std::vector<std::pair<int, int>> popups;
+  f.menu->on_menu_key_without_bar = [&](TObject*) { ++other_way; };
+  f.form.OnContextPopup = [&](TObject*, TPoint at, bool& handled) {
+    popups.emplace_back(at.x, at.y);
+    handled = true;
+  };
+  f.press(Qt::Key_F10, Qt::ShiftModifier);
+  f.press(Qt::Key_Menu);
+  EXPECT_EQ(popups, (std::vector<std::pair<int, int>>{{-1, -1}, {-1, -1}}));
+  EXPECT_EQ(other_way, 0);   // the bar is shown: F10 opens it
+  f.press(Qt::Key_F10);
+  EXPECT_EQ(f.opened(), "&File > Open");
+  f.close_menus();
+  for (TMenuItem* title : f.menu->Items->Items) title->Visible = false;
+  f.menu->Rebuild();
+  f.press(Qt::Key_F10);
+  f.press(Qt::Key_Alt);
+  f.release(Qt::Key_Alt, Qt::AltModifier);
+  EXPECT_EQ(other_way, 2);
+  EXPECT_EQ(f.opened(), "");
+}
+
+// The keys that move through an open menu are the menu's: their presses are not held for the
+// program's polling ticks, and a release there still lets go a key held before the menu opened.
+TEST(KeyTable, KeysPressedInAnOpenMenuAreNotHeld) {
+  MenuForm f;
+  f.press(Qt::Key_Down);   // held when the menu opens
+  f.press(Qt::Key_F10);
+  QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  QWindow* popup = menu->windowHandle();
+  ASSERT_NE(popup, nullptr);
+  QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+  QCoreApplication::sendEvent(popup, &right);
+  EXPECT_FALSE(platform::key_held(VK_RIGHT));
+  EXPECT_TRUE(platform::key_held(VK_DOWN));
+  QKeyEvent down_up(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
+  QCoreApplication::sendEvent(popup, &down_up);
+  EXPECT_FALSE(platform::key_held(VK_DOWN));
 }

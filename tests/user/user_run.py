@@ -11,4 +11,6 @@ import userlib  # noqa: E402
 if len(sys.argv) != 2:
     sys.exit("usage: user_run.py <run>")
 name = sys.argv[1]
-sys.exit(userlib.main(importlib.import_module(name).run, name))
+module = importlib.import_module(name)
+# A run may ask for another screen size than the default (SCREEN = "1366x768x24").
+sys.exit(userlib.main(module.run, name, getattr(module, "SCREEN", None)))

@@ -130,6 +130,32 @@ class Session:
         self.display = ":" + number.decode().strip()
         os.environ["DISPLAY"] = self.display
 
+    def start_wm(self):
+        """Starts openbox on the run's display and waits until it manages windows (it names
+        itself on the root window)."""
+        need("openbox", "xprop")
+        self._spawn(["openbox", "--sm-disable"], env=self.env(), stdout=subprocess.DEVNULL,
+                    stderr=subprocess.DEVNULL)
+        wait_for("openbox to manage the screen",
+                 lambda: "window id #" in self.tool("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False),
+                 15, 0.1)
+
+    def frame(self, wid):
+        """The window manager's frame around the window: (left, right, top, bottom), zeros
+        without one."""
+        out = self.tool("xprop", "-id", str(wid), "_NET_FRAME_EXTENTS", check=False)
+        m = re.search(r"=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)", out)
+        return tuple(int(v) for v in m.groups()) if m else (0, 0, 0, 0)
+
+    def outer(self, wid):
+        """The window with its frame, as it lies on the screen: (x, y, w, h). xwininfo reads
+        the position through the frame (xdotool's counts the frame twice)."""
+        info = self.tool("xwininfo", "-id", str(wid))
+        x, y, w, h = (int(re.search(rf"{k}:\s*(-?\d+)", info).group(1))
+                      for k in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+        left, right, top, bottom = self.frame(wid)
+        return x - left, y - top, w + left + right, h + top + bottom
+
     def env(self, **extra):
         env = dict(os.environ)
         env.update({"DISPLAY": self.display, "QT_QPA_PLATFORM": "xcb",
@@ -406,8 +432,9 @@ class Session:
         self.popups_gone(before)
 
 
-def main(run, name):
-    """The entry of every run: one Session, a hard deadline, cleanup whatever happens."""
+def main(run, name, screen=None):
+    """The entry of every run: one Session, a hard deadline, cleanup whatever happens; `screen`
+    is the X screen's size and depth when the run asks for its own."""
     def on_alarm(signum, frame):
         raise Deadline(f"the run took longer than {RUN_LIMIT} s")
     signal.signal(signal.SIGALRM, on_alarm)
@@ -418,7 +445,7 @@ def main(run, name):
     try:
         signal.alarm(RUN_LIMIT)
         session = Session(name)
-        session.start_x()
+        session.start_x(*([screen] if screen else []))
         run(session)
         ok = True
     except (RunFailed, Deadline, subprocess.TimeoutExpired, AssertionError) as e:
