@@ -305,41 +305,27 @@ TEST_F(NewPictureDialog, KeepProportionsTakesTheRatioOrStaysOff) {
   Unit2::saveprop = false;
 }
 
-// The width follows a retyped height by division (KeepProportions above has the exact ratios):
-// 199 / 1.99 is 100 where 199 x (1 / 1.99) falls just short of it.
-TEST_F(NewPictureDialog, RetypedHeightKeepsTheWidth) {
-  struct Row { int w, h, typed, width; };
-  const Row rows[] = {{100, 199, 199, 100}, {100, 199, 1, 1}};
+// A retyped side gives the other back with proportions kept (KeepProportions above has the exact
+// ratios). The width follows the height by division: 199 / 1.99 is 100 where 199 x (1 / 1.99)
+// falls just short of it. The height follows the width by the ratio, exactly when the product is
+// a whole number: 199 x (480 / 199) is a hair under 480 in binary.
+TEST_F(NewPictureDialog, RetypedSideKeepsTheOther) {
+  struct Row { int w, h; bool height_typed; int typed, other; };
+  const Row rows[] = {{100, 199, true, 199, 100}, {100, 199, true, 1, 1},  {199, 480, false, 199, 480},
+                      {100, 199, false, 101, 200}, {3, 10, false, 1, 3}};
   Form2->Show();
   for (const Row& r : rows) {
-    SCOPED_TRACE(testing::Message() << r.w << " x " << r.h << ", height " << r.typed);
+    SCOPED_TRACE(testing::Message() << r.w << " x " << r.h << (r.height_typed ? ", height " : ", width ")
+                                    << r.typed);
     Unit2::saveprop = false;
     Form2->SpinEdit1->Value = r.w;
     Form2->SpinEdit2->Value = r.h;
     Form2->Panel15Click(Form2->Panel15);
-    Form2->SpinEdit2->Text = "";   // emptied first, so that retyping the same number is a change
-    Form2->SpinEdit2->Value = r.typed;
-    EXPECT_EQ(int(Form2->SpinEdit1->Value), r.width);
-  }
-  Unit2::saveprop = false;
-  Form2->Hide();
-}
-
-// The height follows a retyped width by the ratio, exactly when the product is a whole number:
-// 199 x (480 / 199) is a hair under 480 in binary.
-TEST_F(NewPictureDialog, RetypedWidthKeepsTheHeight) {
-  struct Row { int w, h, typed, height; };
-  const Row rows[] = {{199, 480, 199, 480}, {100, 199, 101, 200}, {3, 10, 1, 3}};
-  Form2->Show();
-  for (const Row& r : rows) {
-    SCOPED_TRACE(testing::Message() << r.w << " x " << r.h << ", width " << r.typed);
-    Unit2::saveprop = false;
-    Form2->SpinEdit1->Value = r.w;
-    Form2->SpinEdit2->Value = r.h;
-    Form2->Panel15Click(Form2->Panel15);
-    Form2->SpinEdit1->Text = "";
-    Form2->SpinEdit1->Value = r.typed;
-    EXPECT_EQ(int(Form2->SpinEdit2->Value), r.height);
+    auto* typed = r.height_typed ? Form2->SpinEdit2 : Form2->SpinEdit1;
+    auto* other = r.height_typed ? Form2->SpinEdit1 : Form2->SpinEdit2;
+    typed->Text = "";   // emptied first, so that retyping the same number is a change
+    typed->Value = r.typed;
+    EXPECT_EQ(int(other->Value), r.other);
   }
   Unit2::saveprop = false;
   Form2->Hide();
