@@ -574,6 +574,7 @@ void TForm::apply_visible() {
     place_on_show();
     platform::fire(OnShow, this);
     if (!Visible) return;   // OnShow may hide it again
+    form_showing();
     m_window->setAttribute(Qt::WA_DontShowOnScreen, wholly_off_screen());
     if (WindowState == wsMaximized) m_window->showMaximized();
     else if (WindowState == wsMinimized) m_window->showMinimized();
