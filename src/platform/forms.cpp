@@ -40,6 +40,7 @@
 #include "platform/modal_script.h"
 #include "platform/qt_bridge.h"
 #include "platform/screen.h"
+#include "platform/x11_window.h"
 
 TApplication* Application = nullptr;
 
@@ -576,6 +577,7 @@ void TForm::apply_visible() {
     if (!Visible) return;   // OnShow may hide it again
     form_showing();
     m_window->setAttribute(Qt::WA_DontShowOnScreen, wholly_off_screen());
+    platform::await_withdrawal(m_window);   // hidden a moment ago
     if (WindowState == wsMaximized) m_window->showMaximized();
     else if (WindowState == wsMinimized) m_window->showMinimized();
     else m_window->show();
@@ -652,6 +654,7 @@ void TForm::keep_modal_in_front() {
       !front || std::any_of(runs.begin(), runs.end(), [front](const TForm* f) { return f->m_window->windowHandle() == front; });
   if (!outer_in_front) return;   // a dialog of its own (a file dialog) is in front of it
   m_window->hide();
+  platform::await_withdrawal(m_window);
   m_window->show();
   m_window->raise();
   m_window->activateWindow();
