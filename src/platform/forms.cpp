@@ -332,9 +332,11 @@ void TForm::apply_flags() {
   if (BorderStyle == bsNone) f |= Qt::FramelessWindowHint;
   if (BorderStyle == bsToolWindow || BorderStyle == bsSizeToolWin) f |= Qt::Tool;
   if (FormStyle == fsStayOnTop) f |= Qt::WindowStaysOnTopHint;
-  m_window->setWindowFlags(f);
+  m_window->setWindowFlags(f);   // hides the window
   apply_bounds();
-  if (was_visible) m_window->show();
+  if (!was_visible) return;
+  platform::await_withdrawal(m_window);
+  m_window->show();
 }
 
 void TForm::apply_bounds() {

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QThread>
 #include <QWidget>
+#include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
@@ -42,10 +43,12 @@ bool managed(xcb_connection_t* c, xcb_window_t w, xcb_atom_t state) {
 
 void await_withdrawal(QWidget* window, int bound_ms) {
   xcb_connection_t* const c = x_connection();
-  if (!c || !window || !window->isWindow() || !window->internalWinId()) return;
+  // The native window outlives the widget's own id while its flags change: asked of the window.
+  const QWindow* native = window && window->isWindow() ? window->windowHandle() : nullptr;
+  if (!c || !native || !native->handle()) return;
   const xcb_atom_t state = wm_state_atom(c);
   if (state == XCB_ATOM_NONE) return;
-  const auto w = xcb_window_t(window->internalWinId());
+  const auto w = xcb_window_t(native->winId());
   QElapsedTimer waited;
   waited.start();
   while (managed(c, w, state) && waited.elapsed() < bound_ms) QThread::msleep(2);

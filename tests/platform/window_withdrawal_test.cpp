@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 #include "platform/forms.h"
@@ -26,39 +27,44 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name) {
   return a;
 }
 
-// Runs only inside the child started below, on a real X server.
+// Runs only inside the child started below, on a real X server. Both ways the platform hides a
+// shown window and maps it again: hidden and shown, and its border changed (Qt hides it for that).
 TEST(WindowWithdrawalX11, DISABLED_ChildShownAgainOnlyOnceWithdrawn) {
   ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-  TForm form(nullptr);
-  form.SetBounds(10, 10, 200, 100);
-  form.Show();
-  QCoreApplication::processEvents();
-  const auto window = xcb_window_t(form.widget()->window()->winId());
-
-  // The manager's own connection: it marks the window managed, then withdraws it 150 ms after
-  // the hide, saying so before it does.
-  xcb_connection_t* wm = xcb_connect(nullptr, nullptr);
+  xcb_connection_t* wm = xcb_connect(nullptr, nullptr);   // the manager's own connection
   ASSERT_FALSE(xcb_connection_has_error(wm));
   const xcb_atom_t state = atom(wm, "WM_STATE");
-  const std::uint32_t normal[2] = {1, 0};
-  xcb_change_property(wm, XCB_PROP_MODE_REPLACE, window, state, state, 32, 2, normal);
-  free(xcb_get_input_focus_reply(wm, xcb_get_input_focus(wm), nullptr));   // done on the server
-
-  form.Hide();
-  std::atomic<bool> withdrawn{false};
-  std::thread manager([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    withdrawn = true;
-    xcb_delete_property(wm, window, state);
-    xcb_flush(wm);
-  });
-  form.Show();
-  const bool waited = withdrawn;
-  manager.join();
+  struct Row { const char* what; std::function<void(TForm&)> hide_and_show; };
+  const Row rows[] = {
+      {"hidden and shown", [](TForm& f) { f.Hide(); f.Show(); }},
+      {"border changed", [](TForm& f) { f.BorderStyle = bsNone; }},
+  };
+  for (const Row& row : rows) {
+    TForm form(nullptr);
+    form.SetBounds(10, 10, 200, 100);
+    form.Show();
+    QCoreApplication::processEvents();
+    const auto window = xcb_window_t(form.widget()->window()->winId());
+    // Managed, as a window manager marks it; withdrawn 150 ms on, said before it is done.
+    const std::uint32_t normal[2] = {1, 0};
+    xcb_change_property(wm, XCB_PROP_MODE_REPLACE, window, state, state, 32, 2, normal);
+    std::free(xcb_get_input_focus_reply(wm, xcb_get_input_focus(wm), nullptr));   // done on the server
+    std::atomic<bool> withdrawn{false};
+    std::thread manager([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      withdrawn = true;
+      xcb_delete_property(wm, window, state);
+      xcb_flush(wm);
+    });
+    row.hide_and_show(form);
+    const bool waited = withdrawn;
+    manager.join();
+    EXPECT_TRUE(waited) << row.what;
+    EXPECT_TRUE(form.widget()->window()->isVisible()) << row.what;
+    EXPECT_EQ(xcb_window_t(form.widget()->window()->winId()), window) << row.what;   // the same window mapped again
+    form.Hide();
+  }
   xcb_disconnect(wm);
-  EXPECT_TRUE(waited);
-  EXPECT_TRUE(form.widget()->window()->isVisible());
-  form.Hide();
 }
 
 TEST(WindowWithdrawalX11, ShownAgainOnlyOnceWithdrawn) {
