@@ -382,6 +382,16 @@ void TForm::follow_screens() {
 
 void platform::keep_in_work_area(TForm* form) {
   form->m_keep_in_work_area = true;
+  // A window framed anew (mapped again, its border changed) may learn its frame after it has
+  // been placed: placed again then.
+  platform::watch_frame_extents([](unsigned long window) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      const QWindow* native = w->windowHandle();
+      if (!native || !native->handle() || native->winId() != window) continue;
+      if (auto* f = dynamic_cast<TForm*>(TControl::from_widget(w)); f && f->m_keep_in_work_area)
+        f->host_geometry_changed(false);
+    }
+  });
   form->fit_work_area();
 }
 

@@ -1,6 +1,8 @@
 // The X server's connection and the window manager's withdrawal of a hidden window.
 #include "platform/x11_window.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QThread>
@@ -40,6 +42,36 @@ bool managed(xcb_connection_t* c, xcb_window_t w, xcb_atom_t state) {
   return *static_cast<const std::uint32_t*>(xcb_get_property_value(r.get())) != 0;
 }
 }  // namespace
+
+namespace {
+class FrameExtentsWatch : public QAbstractNativeEventFilter {
+public:
+  FrameExtentsWatch(xcb_atom_t atom, void (*changed)(unsigned long)) : m_atom(atom), m_changed(changed) {}
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* e = static_cast<const xcb_generic_event_t*>(message);
+    if ((e->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+    const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+    if (p->atom == m_atom) m_changed(p->window);
+    return false;   // Qt reads the new frame itself
+  }
+
+private:
+  xcb_atom_t m_atom;
+  void (*m_changed)(unsigned long);
+};
+}  // namespace
+
+void watch_frame_extents(void (*changed)(unsigned long window)) {
+  static bool watching = false;
+  xcb_connection_t* const c = x_connection();
+  if (watching || !c) return;
+  const char name[] = "_NET_FRAME_EXTENTS";
+  Reply<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr), &std::free);
+  if (!r) return;
+  watching = true;
+  QCoreApplication::instance()->installNativeEventFilter(new FrameExtentsWatch(r->atom, changed));
+}
 
 void await_withdrawal(QWidget* window, int bound_ms) {
   xcb_connection_t* const c = x_connection();

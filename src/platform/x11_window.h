@@ -12,4 +12,7 @@ xcb_connection_t* x_connection();
 // a reparenting window manager: never shown, or shown without its frame. Returns at once off X,
 // under no window manager and for a window that was never managed.
 void await_withdrawal(QWidget* window, int bound_ms = 500);
+// Calls changed with the native window whose frame the window manager has just told anew
+// (_NET_FRAME_EXTENTS): Qt sends no event for it when the window itself does not move. Once.
+void watch_frame_extents(void (*changed)(unsigned long window));
 }  // namespace platform
