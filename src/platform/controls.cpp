@@ -395,6 +395,11 @@ void TWinControl::add_child(TControl* c) {
 }
 void TWinControl::remove_child(TControl* c) { std::erase(m_children, c); }
 
+void TWinControl::form_showing() {
+  for (TControl* c : m_children)
+    if (c->Visible) c->form_showing();
+}
+
 void TWinControl::SetFocus() {
   if (m_widget) m_widget->setFocus(Qt::OtherFocusReason);
 }

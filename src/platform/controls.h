@@ -118,6 +118,10 @@ public:
   // For the platform layer.
   QWidget* widget() const { return m_widget; }
   static TControl* from_widget(QWidget* w);
+  // The form's window is about to be shown: a control that changes what kind of native window
+  // its form needs (an OpenGL surface) does so now, while the window is not mapped. Changed once
+  // mapped, the window is made anew on the screen, which a window manager may never show.
+  virtual void form_showing() {}
 
 protected:
   friend class platform::HostAccess;
@@ -197,6 +201,7 @@ public:
   virtual void child_bounds_changed() {}
   void add_child(TControl* c);
   void remove_child(TControl* c);
+  void form_showing() override;   // passed on to the visible children
   // Lays out the aligned children in the client area.
   void Realign();
   // Key events of the platform's dispatch; return false when Key was zeroed.

@@ -40,6 +40,7 @@
 #include "platform/modal_script.h"
 #include "platform/qt_bridge.h"
 #include "platform/screen.h"
+#include "platform/x11_window.h"
 
 TApplication* Application = nullptr;
 
@@ -331,9 +332,11 @@ void TForm::apply_flags() {
   if (BorderStyle == bsNone) f |= Qt::FramelessWindowHint;
   if (BorderStyle == bsToolWindow || BorderStyle == bsSizeToolWin) f |= Qt::Tool;
   if (FormStyle == fsStayOnTop) f |= Qt::WindowStaysOnTopHint;
-  m_window->setWindowFlags(f);
+  m_window->setWindowFlags(f);   // hides the window
   apply_bounds();
-  if (was_visible) m_window->show();
+  if (!was_visible) return;
+  platform::await_withdrawal(m_window);
+  m_window->show();
 }
 
 void TForm::apply_bounds() {
@@ -379,6 +382,16 @@ void TForm::follow_screens() {
 
 void platform::keep_in_work_area(TForm* form) {
   form->m_keep_in_work_area = true;
+  // A window framed anew (mapped again, its border changed) may learn its frame after it has
+  // been placed: placed again then.
+  platform::watch_frame_extents([](unsigned long window) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      const QWindow* native = w->windowHandle();
+      if (!native || !native->handle() || native->winId() != window) continue;
+      if (auto* f = dynamic_cast<TForm*>(TControl::from_widget(w)); f && f->m_keep_in_work_area)
+        f->host_geometry_changed(false);
+    }
+  });
   form->fit_work_area();
 }
 
@@ -574,7 +587,9 @@ void TForm::apply_visible() {
     place_on_show();
     platform::fire(OnShow, this);
     if (!Visible) return;   // OnShow may hide it again
+    form_showing();
     m_window->setAttribute(Qt::WA_DontShowOnScreen, wholly_off_screen());
+    platform::await_withdrawal(m_window);   // hidden a moment ago
     if (WindowState == wsMaximized) m_window->showMaximized();
     else if (WindowState == wsMinimized) m_window->showMinimized();
     else m_window->show();
@@ -651,6 +666,7 @@ void TForm::keep_modal_in_front() {
       !front || std::any_of(runs.begin(), runs.end(), [front](const TForm* f) { return f->m_window->windowHandle() == front; });
   if (!outer_in_front) return;   // a dialog of its own (a file dialog) is in front of it
   m_window->hide();
+  platform::await_withdrawal(m_window);
   m_window->show();
   m_window->raise();
   m_window->activateWindow();

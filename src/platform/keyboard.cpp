@@ -22,6 +22,7 @@
 #include "platform/menus.h"
 #include "platform/qt_bridge.h"
 #include "platform/std_controls.h"
+#include "platform/x11_window.h"
 
 namespace platform {
 namespace {
@@ -376,13 +377,6 @@ bool key_held(int vk) { return vk >= 0 && vk < 256 && g_held[std::size_t(vk)]; }
 bool key_down_repeats() { return g_repeating; }
 
 namespace {
-// The X server's connection when the program runs on X, else null.
-xcb_connection_t* x_connection() {
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
-  auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  return x11 ? x11->connection() : nullptr;
-}
-
 // The X keysyms of the keys a wait may be for; none: only the table knows the key.
 std::vector<xcb_keysym_t> keysyms_of_vk(int vk) {
   if (vk >= 'A' && vk <= 'Z') return {xcb_keysym_t(vk - 'A' + 'a')};

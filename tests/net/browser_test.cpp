@@ -4,6 +4,11 @@
 
 #include <signal.h>
 
+#include <QEvent>
+#include <QGuiApplication>
+#include <QWidget>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -27,6 +32,7 @@
 #include "support/http_responder.h"
 #include "support/main_form.h"
 #include "support/program_folder_guard.h"
+#include "support/x11_child.h"
 #include "ui/lg.h"
 
 namespace {
@@ -213,6 +219,43 @@ TEST_F(Browser, CaptureShowsTheBookmarksPageAndSwitchesChangeThePanel) {
 }  // namespace
 
 namespace {
+// The page view needs an OpenGL window, and its form's window is made anew for it. Made anew
+// while mapped, a window manager may never show it again: it is done before the window shows.
+// Runs only inside the child started below, on a real X server.
+TEST(WebViewFormX11, DISABLED_ChildWindowIsMadeForThePageBeforeItShows) {
+  ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+  support::TempProgramFolder folder;
+  TForm form(nullptr);
+  auto* view = new TWebView(&form);
+  view->Parent = &form;
+  view->SetBounds(0, 0, 200, 100);
+  struct Watch : QObject {
+    QWidget* window = nullptr;
+    std::vector<bool> made_while_shown;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::WinIdChange) made_while_shown.push_back(window->isVisible());
+      return false;
+    }
+  } watch;
+  watch.window = form.widget()->window();
+  watch.window->winId();   // made once already, as a window whose size was asked for is
+  watch.made_while_shown.clear();
+  watch.window->installEventFilter(&watch);
+  form.Show();
+  view->Navigate("about:blank");
+  support::pump_until([&] { return !view->Busy() && view->RendererProcessId() != 0; }, 20000);
+  watch.window->removeEventFilter(&watch);
+  EXPECT_NE(view->RendererProcessId(), 0);
+  EXPECT_FALSE(watch.made_while_shown.empty());   // the window was made anew for the page
+  EXPECT_EQ(std::count(watch.made_while_shown.begin(), watch.made_while_shown.end(), true), 0);
+  form.Hide();
+}
+
+TEST(WebViewFormX11, WindowIsMadeForThePageBeforeItShows) {
+  const support::ChildResult r = support::run_under_xvfb("WebViewFormX11.DISABLED_ChildWindowIsMadeForThePageBeforeItShows");
+  EXPECT_TRUE(r.passed) << r.output;
+}
+
 using BrowserRun = support::MainWindowFixture;
 
 // The exit button of a "-oxa" run ends the program through the exit routine, without its

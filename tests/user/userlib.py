@@ -239,8 +239,12 @@ class Session:
         return wait_for(f"a window titled '{title}'", look, timeout, 0.1)
 
     def visible(self):
-        """The ids of all visible windows, named or not (drop-down lists have no name)."""
-        return set(self.tool("xdotool", "search", "--onlyvisible", "--class", "", check=False).split())
+        """The ids of all visible windows, named or not (drop-down lists have no name). Two
+        searches: xdotool's walk of the window tree now and then misses a window when another
+        closes during it."""
+        def search():
+            return set(self.tool("xdotool", "search", "--onlyvisible", "--class", "", check=False).split())
+        return search() | search()
 
     def new_window(self, before, what, timeout=20):
         """Waits until a visible window shows that is not among `before`; its id."""

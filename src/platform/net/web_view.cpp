@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QOpenGLContext>
+#include <QOpenGLWidget>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -189,6 +190,18 @@ platform::WebEngineParts& TWebView::engine() {
     m_engine->load(url);
   }
   return *m_engine;
+}
+
+void TWebView::form_showing() {
+  // The engine's view draws with OpenGL through a widget of its own that comes with its first
+  // load, whenever that is: a hidden one of ours gives the window its kind before it is mapped.
+  if (m_widget->findChild<QOpenGLWidget*>(QStringLiteral("surface kind"))) return;
+  platform::prepare_shared_context();
+  const QOpenGLContext* gl = QOpenGLContext::globalShareContext();
+  if (!gl || !gl->isValid()) return;   // no OpenGL here: the engine draws without it
+  auto* kind = new QOpenGLWidget(m_widget);
+  kind->setObjectName(QStringLiteral("surface kind"));
+  kind->hide();
 }
 
 void TWebView::SetSwitches(bool images, bool scripts, bool silent) {

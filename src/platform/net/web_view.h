@@ -74,6 +74,8 @@ public:
 
   // For the platform layer: starts the engine when it is not running yet.
   platform::WebEngineParts& engine();
+  // The engine's view needs an OpenGL window: made so before the form's window is mapped.
+  void form_showing() override;
 
 private:
   platform::WebEngineParts* m_engine = nullptr;

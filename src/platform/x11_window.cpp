@@ -1,0 +1,88 @@
+// The X server's connection and the window manager's withdrawal of a hidden window.
+#include "platform/x11_window.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QThread>
+#include <QWidget>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace platform {
+xcb_connection_t* x_connection() {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+  auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x11 ? x11->connection() : nullptr;
+}
+
+namespace {
+template <class T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+xcb_atom_t wm_state_atom(xcb_connection_t* c) {
+  static xcb_atom_t atom = XCB_ATOM_NONE;
+  if (atom != XCB_ATOM_NONE) return atom;
+  Reply<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, 8, "WM_STATE"), nullptr), &std::free);
+  if (r) atom = r->atom;   // none yet: no window manager has ever set it
+  return atom;
+}
+
+// ICCCM: state 0 is Withdrawn; no property at all says the same.
+bool managed(xcb_connection_t* c, xcb_window_t w, xcb_atom_t state) {
+  Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(c, xcb_get_property(c, 0, w, state, state, 0, 1), nullptr),
+                                    &std::free);
+  if (!r || r->type == XCB_ATOM_NONE || xcb_get_property_value_length(r.get()) < 4) return false;
+  return *static_cast<const std::uint32_t*>(xcb_get_property_value(r.get())) != 0;
+}
+}  // namespace
+
+namespace {
+class FrameExtentsWatch : public QAbstractNativeEventFilter {
+public:
+  FrameExtentsWatch(xcb_atom_t atom, void (*changed)(unsigned long)) : m_atom(atom), m_changed(changed) {}
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* e = static_cast<const xcb_generic_event_t*>(message);
+    if ((e->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+    const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+    if (p->atom == m_atom) m_changed(p->window);
+    return false;   // Qt reads the new frame itself
+  }
+
+private:
+  xcb_atom_t m_atom;
+  void (*m_changed)(unsigned long);
+};
+}  // namespace
+
+void watch_frame_extents(void (*changed)(unsigned long window)) {
+  static bool watching = false;
+  xcb_connection_t* const c = x_connection();
+  if (watching || !c) return;
+  const char name[] = "_NET_FRAME_EXTENTS";
+  Reply<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr), &std::free);
+  if (!r) return;
+  watching = true;
+  QCoreApplication::instance()->installNativeEventFilter(new FrameExtentsWatch(r->atom, changed));
+}
+
+void await_withdrawal(QWidget* window, int bound_ms) {
+  xcb_connection_t* const c = x_connection();
+  // The native window outlives the widget's own id while its flags change: asked of the window.
+  const QWindow* native = window && window->isWindow() ? window->windowHandle() : nullptr;
+  if (!c || !native || !native->handle()) return;
+  const xcb_atom_t state = wm_state_atom(c);
+  if (state == XCB_ATOM_NONE) return;
+  const auto w = xcb_window_t(native->winId());
+  QElapsedTimer waited;
+  waited.start();
+  while (managed(c, w, state) && waited.elapsed() < bound_ms) QThread::msleep(2);
+}
+}  // namespace platform

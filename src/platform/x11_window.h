@@ -1,0 +1,18 @@
+// What the platform layer asks of the X server itself, where Qt leaves it out.
+#pragma once
+
+class QWidget;
+struct xcb_connection_t;
+
+namespace platform {
+// The X server's connection when the program runs on X, else null.
+xcb_connection_t* x_connection();
+// Waits, at most bound_ms, until the window manager has taken back a top-level window that was
+// just hidden (its WM_STATE gone or Withdrawn). A window mapped again before that may be lost by
+// a reparenting window manager: never shown, or shown without its frame. Returns at once off X,
+// under no window manager and for a window that was never managed.
+void await_withdrawal(QWidget* window, int bound_ms = 500);
+// Calls changed with the native window whose frame the window manager has just told anew
+// (_NET_FRAME_EXTENTS): Qt sends no event for it when the window itself does not move. Once.
+void watch_frame_extents(void (*changed)(unsigned long window));
+}  // namespace platform
