@@ -6,10 +6,11 @@ namespace app {
 // a window that exists already is kept.
 void create_forms();
 // What the program makes at start, in two steps. The first makes the main and start-up windows.
-// The second makes the windows the start-up sequence reads settings into, the IRC settings window
-// first; the start-up window runs it while its timer runs, so that their making and the timer's
-// wait overlap. Every other window is made on its first use (platform::LateForm) and then gets its
-// captions and what the sequence gave it (late_windows.h).
+// The second makes the windows the start-up sequence reads settings into straight (palette, music
+// generator, browser); the start-up window runs it while its timer runs, so that their making and
+// the timer's wait overlap. Every other window is made on its first use (platform::LateForm) and
+// then gets its captions and what the sequence gave it (late_windows.h); the chat settings the
+// sequence reads wait in plain data for their window (net/form30.h).
 // Whatever may need the sequence's windows before then (an error report, an end signal) calls
 // create_other_forms() first; it makes only what is missing.
 void create_first_forms();

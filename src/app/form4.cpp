@@ -114,6 +114,22 @@ void sound_program_pane(TForm31* f) {   // 16; its failure is passed over
   } catch (...) {
   }
 }
+// The same step for the scripted painting's editor and the 3D editor's pane. At start a failure
+// of theirs raises the error flag; neither reads a file (their texts and templates are built in),
+// so made later they cannot fail where the start would not have.
+void painting_editor(TForm37* f) { f->PrepareEditorOnShow(); }   // 16
+void scene_pane(TForm41* f) { f->PrepareProgramPane(); }        // 16
+void in_pane_language(const std::function<void()>& prepare) {
+  // As the start prepared it: in the language of the start, as a switch since then leaves the
+  // pane's text alone.
+  const int now = Lg::CurLang;
+  Lg::CurLang = Lg2::CurLang = g_pane_language;
+  try {
+    prepare();
+  } catch (...) {
+  }
+  Lg::CurLang = Lg2::CurLang = now;
+}
 }  // namespace
 
 namespace app {
@@ -127,14 +143,9 @@ void window_made_late(TForm* f) {
   if (done >= 20 && f == Form13.made()) any_number(Form13.made());
   if (done >= 22 && f == Form18.made()) history_unbounded(Form18.made());
   if (done >= 13 && f == Form31.made()) sound_labels_empty(Form31.made());
-  if (done >= 16 && f == Form31.made()) {
-    // The pane as the start prepared it: in the language of the start, as a switch since then
-    // leaves the pane's text alone.
-    const int now = Lg::CurLang;
-    Lg::CurLang = Lg2::CurLang = g_pane_language;
-    sound_program_pane(Form31.made());
-    Lg::CurLang = Lg2::CurLang = now;
-  }
+  if (done >= 16 && f == Form31.made()) in_pane_language([] { sound_program_pane(Form31.made()); });
+  if (done >= 16 && f == Form37.made()) in_pane_language([] { painting_editor(Form37.made()); });
+  if (done >= 16 && f == Form41.made()) in_pane_language([] { scene_pane(Form41.made()); });
 }
 }  // namespace app
 
@@ -236,11 +247,14 @@ bool TForm4::RunStartupSequence() {
 
   Unit9::slot1.fill(0);
   Unit9::slot2.fill(0);
-  guarded([] { Form17->InitCap(); });
+  guarded([] { TForm17::InitCap(); });
   done(1);
   guarded([this] { InitTouch(); });
   done(2);
-  flagged([] { Form30->nick1Click(Form30); });   // a first start stores a random nick
+  flagged([] {   // a first start stores a random nick
+    if (TForm30* f = Form30.made()) f->nick1Click(f);
+    else Unit30::unmade_values().nick = TForm30::MakeNick();
+  });
   done(3);
   flagged([this] {
     Unit1::versa = GetMyVersion();
@@ -300,8 +314,8 @@ bool TForm4::RunStartupSequence() {
   });
   g_pane_language = Lg::CurLang;
   if (Form31.made()) sound_program_pane(Form31.made());
-  flagged([] { Form37->PrepareEditorOnShow(); });
-  flagged([] { Form41->PrepareProgramPane(); });
+  if (Form37.made()) flagged([] { painting_editor(Form37.made()); });
+  if (Form41.made()) flagged([] { scene_pane(Form41.made()); });
   guarded([] { Form28->ConvertToHtm(); });
   guarded([] {
     const std::string page = platform::program_folder() + "oxasites.htm";
