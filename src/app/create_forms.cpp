@@ -107,6 +107,19 @@ void create_forms() {
   make(Unit43::Form43);
 }
 
+void start_window() {
+  Application->defer_main_form();
+  make(Unit4::Form4);
+}
+
+void make_main_window() {
+  if (Unit1::Form1) return;
+  make(Unit1::Form1);
+  Application->set_main_form(Unit1::Form1);
+  Unit1::Form1->RedrawMenu();
+  Unit1::Form1->DrawIconTextToTool();
+}
+
 void create_first_forms() {
   make(Unit1::Form1);
   make(Unit4::Form4);
@@ -120,6 +133,10 @@ void create_other_forms() {
     Making() { making_others = true; }
     ~Making() { making_others = false; }
   } making;
+  // The main window first, made ready to show at once, so that the window system makes its part
+  // while the others are made.
+  make_main_window();
+  platform::prepare_first_show(Unit1::Form1);
   // Their making overlaps the start-up timer's wait. The camera, IRC settings, scripted painting
   // and 3D editor windows are made on first use: the sequence keeps what it gives them in plain
   // data (the chat settings) or gives it when they are made (late_windows.h).

@@ -73,6 +73,9 @@ bool file_exists(const std::string& path) {
 // Progress after step n of 27, as the start-up window shows it: floor(n / 0.27).
 int step_percent(int n) { return int(std::floor(static_cast<long double>(n) / static_cast<long double>(0.27))); }
 
+// A tick came while the windows the sequence needs were still being made.
+bool g_tick_put_off = false;
+
 // The last step of the start-up sequence done: a window made later gets what the steps up to it
 // gave the windows made before.
 int g_steps_done = 0;
@@ -192,11 +195,12 @@ void TForm4::FormShow(TObject*) {
     Lg2::CurLang = lang;
   }
   Timer1->Enabled = true;
-  // The sequence needs the windows it reads settings into; they are made while the timer runs (the
-  // others on their first use). The main window is made ready to show first, so that the window
-  // system makes its part while they are made.
-  platform::prepare_first_show(Form1);
+  // The sequence needs the main window and the windows it reads settings into; they are made
+  // while the timer runs (the others on their first use).
   app::create_other_forms();
+  // Their making may outlast the timer's interval: a tick put off meanwhile comes again at once,
+  // not a whole interval later.
+  if (g_tick_put_off) Timer1->Interval = 1;
 }
 
 void TForm4::FormCloseQuery(TObject*, bool& CanClose) { CanClose = Unit4::canclos; }
@@ -213,8 +217,15 @@ AnsiString TForm4::GetBeta() { return ""; }
 
 void TForm4::Timer1Timer(TObject*) {
   // The sequence needs its windows: a tick that comes while they are still being made (their
-  // creation may pump messages) is left for the next.
-  if (app::making_other_forms()) return;
+  // creation may pump messages) is put off until they are made.
+  if (app::making_other_forms()) {
+    g_tick_put_off = true;
+    return;
+  }
+  if (g_tick_put_off) {
+    g_tick_put_off = false;
+    Timer1->Interval = 100;
+  }
   Unit4::curw += 20;
   if (Unit4::curw != 0) return;
   Timer1->Enabled = false;
