@@ -73,7 +73,8 @@ bool file_exists(const std::string& path) {
 // Progress after step n of 27, as the start-up window shows it: floor(n / 0.27).
 int step_percent(int n) { return int(std::floor(static_cast<long double>(n) / static_cast<long double>(0.27))); }
 
-// A tick came while the windows the sequence needs were still being made.
+// The windows the sequence needs are being made and settled; a tick came meanwhile.
+bool g_settling = false;
 bool g_tick_put_off = false;
 
 // The last step of the start-up sequence done: a window made later gets what the steps up to it
@@ -196,10 +197,18 @@ void TForm4::FormShow(TObject*) {
   }
   Timer1->Enabled = true;
   // The sequence needs the main window and the windows it reads settings into; they are made
-  // while the timer runs (the others on their first use).
-  app::create_other_forms();
-  // Their making may outlast the timer's interval: a tick put off meanwhile comes again at once,
-  // not a whole interval later.
+  // while the timer runs (the others on their first use), and what their making left queued
+  // (layouts, polishing) is handled then too, not after the tick.
+  {
+    struct Settling {
+      Settling() { g_settling = true; }
+      ~Settling() { g_settling = false; }
+    } settling;
+    app::create_other_forms();
+    Application->ProcessMessages();
+  }
+  // That may outlast the timer's interval: a tick put off meanwhile comes again at once, not a
+  // whole interval later.
   if (g_tick_put_off) Timer1->Interval = 1;
 }
 
@@ -218,7 +227,7 @@ AnsiString TForm4::GetBeta() { return ""; }
 void TForm4::Timer1Timer(TObject*) {
   // The sequence needs its windows: a tick that comes while they are still being made (their
   // creation may pump messages) is put off until they are made.
-  if (app::making_other_forms()) {
+  if (g_settling || app::making_other_forms()) {
     g_tick_put_off = true;
     return;
   }
