@@ -8,6 +8,7 @@
 #include "app/form4.h"
 #include "app/wiring.h"
 #include "canvas/form1.h"
+#include "canvas/unit1_globals.h"
 #include "music/form23.h"
 #include "platform/base/cp1251.h"
 #include "platform/forms.h"
@@ -50,12 +51,16 @@ int run(int argc, char** argv) {
   platform::prepare_program_folder(kUserFiles);
   // Ended from outside (a desktop logging out): save the session and the settings as the exit
   // routine does, without its question, which nobody is there to answer.
-  // The other windows are made by the start-up window (see create_forms.h).
-  create_first_forms();
   Application->OnEndSignal = [] {
     create_other_forms();
     Form1->N5Click(Form1->Image1);
   };
+  // The start-up window first, which the main window's first show would show: its timer runs
+  // while the main window and the others are made (see create_forms.h). The main window shows
+  // once the start-up sequence has run.
+  start_window();
+  Unit1::firstrun = false;
+  Form4->ShowModal();
   Application->Run();
   return 0;
 }

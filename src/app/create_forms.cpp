@@ -63,7 +63,13 @@ bool making_others = false;
 
 void create_forms() {
   create_first_forms();
+  // The start-up's second step in the order it had when it made these too.
+  make(Unit30::Form30);
+  make(Unit3::Form3);
+  make(Unit17::Form17);
   create_other_forms();
+  make(Unit37::Form37);
+  make(Unit41::Form41);
   // The rest in ascending number: later windows' creation handlers rely on earlier ones.
   make(Unit2::Form2);
   make(Unit5::Form5);
@@ -101,6 +107,19 @@ void create_forms() {
   make(Unit43::Form43);
 }
 
+void start_window() {
+  Application->defer_main_form();
+  make(Unit4::Form4);
+}
+
+void make_main_window() {
+  if (Unit1::Form1) return;
+  make(Unit1::Form1);
+  Application->set_main_form(Unit1::Form1);
+  Unit1::Form1->RedrawMenu();
+  Unit1::Form1->DrawIconTextToTool();
+}
+
 void create_first_forms() {
   make(Unit1::Form1);
   make(Unit4::Form4);
@@ -114,14 +133,15 @@ void create_other_forms() {
     Making() { making_others = true; }
     ~Making() { making_others = false; }
   } making;
-  // The IRC settings window first: neither it nor the start-up window reads the other, and its
-  // making (the first use of many fonts) then overlaps the start-up timer's wait.
-  make(Unit30::Form30);
+  // The main window first, made ready to show at once, so that the window system makes its part
+  // while the others are made.
+  make_main_window();
+  platform::prepare_first_show(Unit1::Form1);
+  // Their making overlaps the start-up timer's wait. The camera, IRC settings, scripted painting
+  // and 3D editor windows are made on first use: the sequence keeps what it gives them in plain
+  // data (the chat settings) or gives it when they are made (late_windows.h).
   make(Unit3::Form3);
-  make(Unit17::Form17);
   make(Unit23::Form23);
   make(Unit28::Form28);
-  make(Unit37::Form37);
-  make(Unit41::Form41);
 }
 }  // namespace app

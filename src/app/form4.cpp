@@ -73,6 +73,10 @@ bool file_exists(const std::string& path) {
 // Progress after step n of 27, as the start-up window shows it: floor(n / 0.27).
 int step_percent(int n) { return int(std::floor(static_cast<long double>(n) / static_cast<long double>(0.27))); }
 
+// The windows the sequence needs are being made and settled; a tick came meanwhile.
+bool g_settling = false;
+bool g_tick_put_off = false;
+
 // The last step of the start-up sequence done: a window made later gets what the steps up to it
 // gave the windows made before.
 int g_steps_done = 0;
@@ -114,6 +118,22 @@ void sound_program_pane(TForm31* f) {   // 16; its failure is passed over
   } catch (...) {
   }
 }
+// The same step for the scripted painting's editor and the 3D editor's pane. At start a failure
+// of theirs raises the error flag; neither reads a file (their texts and templates are built in),
+// so made later they cannot fail where the start would not have.
+void painting_editor(TForm37* f) { f->PrepareEditorOnShow(); }   // 16
+void scene_pane(TForm41* f) { f->PrepareProgramPane(); }        // 16
+void in_pane_language(const std::function<void()>& prepare) {
+  // As the start prepared it: in the language of the start, as a switch since then leaves the
+  // pane's text alone.
+  const int now = Lg::CurLang;
+  Lg::CurLang = Lg2::CurLang = g_pane_language;
+  try {
+    prepare();
+  } catch (...) {
+  }
+  Lg::CurLang = Lg2::CurLang = now;
+}
 }  // namespace
 
 namespace app {
@@ -127,14 +147,9 @@ void window_made_late(TForm* f) {
   if (done >= 20 && f == Form13.made()) any_number(Form13.made());
   if (done >= 22 && f == Form18.made()) history_unbounded(Form18.made());
   if (done >= 13 && f == Form31.made()) sound_labels_empty(Form31.made());
-  if (done >= 16 && f == Form31.made()) {
-    // The pane as the start prepared it: in the language of the start, as a switch since then
-    // leaves the pane's text alone.
-    const int now = Lg::CurLang;
-    Lg::CurLang = Lg2::CurLang = g_pane_language;
-    sound_program_pane(Form31.made());
-    Lg::CurLang = Lg2::CurLang = now;
-  }
+  if (done >= 16 && f == Form31.made()) in_pane_language([] { sound_program_pane(Form31.made()); });
+  if (done >= 16 && f == Form37.made()) in_pane_language([] { painting_editor(Form37.made()); });
+  if (done >= 16 && f == Form41.made()) in_pane_language([] { scene_pane(Form41.made()); });
 }
 }  // namespace app
 
@@ -181,11 +196,20 @@ void TForm4::FormShow(TObject*) {
     Lg2::CurLang = lang;
   }
   Timer1->Enabled = true;
-  // The sequence needs the windows it reads settings into; they are made while the timer runs (the
-  // others on their first use). The main window is made ready to show first, so that the window
-  // system makes its part while they are made.
-  platform::prepare_first_show(Form1);
-  app::create_other_forms();
+  // The sequence needs the main window and the windows it reads settings into; they are made
+  // while the timer runs (the others on their first use), and what their making left queued
+  // (layouts, polishing) is handled then too, not after the tick.
+  {
+    struct Settling {
+      Settling() { g_settling = true; }
+      ~Settling() { g_settling = false; }
+    } settling;
+    app::create_other_forms();
+    Application->ProcessMessages();
+  }
+  // That may outlast the timer's interval: a tick put off meanwhile comes again at once, not a
+  // whole interval later.
+  if (g_tick_put_off) Timer1->Interval = 1;
 }
 
 void TForm4::FormCloseQuery(TObject*, bool& CanClose) { CanClose = Unit4::canclos; }
@@ -202,8 +226,15 @@ AnsiString TForm4::GetBeta() { return ""; }
 
 void TForm4::Timer1Timer(TObject*) {
   // The sequence needs its windows: a tick that comes while they are still being made (their
-  // creation may pump messages) is left for the next.
-  if (app::making_other_forms()) return;
+  // creation may pump messages) is put off until they are made.
+  if (g_settling || app::making_other_forms()) {
+    g_tick_put_off = true;
+    return;
+  }
+  if (g_tick_put_off) {
+    g_tick_put_off = false;
+    Timer1->Interval = 100;
+  }
   Unit4::curw += 20;
   if (Unit4::curw != 0) return;
   Timer1->Enabled = false;
@@ -236,11 +267,14 @@ bool TForm4::RunStartupSequence() {
 
   Unit9::slot1.fill(0);
   Unit9::slot2.fill(0);
-  guarded([] { Form17->InitCap(); });
+  guarded([] { TForm17::InitCap(); });
   done(1);
   guarded([this] { InitTouch(); });
   done(2);
-  flagged([] { Form30->nick1Click(Form30); });   // a first start stores a random nick
+  flagged([] {   // a first start stores a random nick
+    if (TForm30* f = Form30.made()) f->nick1Click(f);
+    else Unit30::unmade_values().nick = TForm30::MakeNick();
+  });
   done(3);
   flagged([this] {
     Unit1::versa = GetMyVersion();
@@ -300,8 +334,8 @@ bool TForm4::RunStartupSequence() {
   });
   g_pane_language = Lg::CurLang;
   if (Form31.made()) sound_program_pane(Form31.made());
-  flagged([] { Form37->PrepareEditorOnShow(); });
-  flagged([] { Form41->PrepareProgramPane(); });
+  if (Form37.made()) flagged([] { painting_editor(Form37.made()); });
+  if (Form41.made()) flagged([] { scene_pane(Form41.made()); });
   guarded([] { Form28->ConvertToHtm(); });
   guarded([] {
     const std::string page = platform::program_folder() + "oxasites.htm";

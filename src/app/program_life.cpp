@@ -60,7 +60,7 @@ void TForm1::N5Click(TObject* Sender) {
   } catch (...) {
   }
   try {
-    Form17->FreeCap();
+    TForm17::FreeCap();
   } catch (...) {
   }
   for (TBitmap** b : {&Unit1::bm, &Unit1::compbm, &Unit1::zoompic, &Unit1::bm256, &Unit1::cbm, &Unit1::cbm256,

@@ -39,8 +39,9 @@ public:
   TTimer* Timer1 = nullptr;   // live view and recording
 
   // The camera service: wascapinited is true when it can start; FreeCap releases it at exit.
-  void InitCap();
-  void FreeCap();
+  // Neither needs the window: the start-up and the exit call them whether it was made or not.
+  static void InitCap();
+  static void FreeCap();
   // A capture window (style 0x10000000 visible) inside hwndParent, or an invisible one without
   // a parent; throws when the service did not start. The caller destroys it with
   // DestroyCaptureWindow.
@@ -94,7 +95,7 @@ AnsiString rate_caption(int number, std::uint32_t elapsed_ms);
 }  // namespace formats
 
 namespace Unit17 {
-extern platform::LateForm<TForm17> Form17;   // the one instance, made at start-up, alive until exit
+extern platform::LateForm<TForm17> Form17;   // the one instance, made on first use, alive until exit
 extern bool wascapinited;   // the camera service could start
 // Written by a caller before it shows the window:
 extern bool videomode;   // the recorder, not a snapshot

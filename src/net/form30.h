@@ -14,6 +14,14 @@ class TRadioButton;
 class TMainMenu;
 class TMenuItem;
 
+namespace net {
+// The chat settings as chat.ini holds them (line 4: the password itself).
+struct ChatValues {
+  AnsiString host, port, nick, password, user, real_name, channels, font, font_size;
+  bool black = true;   // RadioButton1; otherwise RadioButton2
+};
+}  // namespace net
+
 class TForm30 : public TForm {
 public:
   explicit TForm30(TComponent* AOwner);
@@ -47,6 +55,10 @@ public:
   void FormClose(TObject* Sender, TCloseAction& Action);
   void Recaption();   // every text from the chat text table, in the current language
 
+  // The boxes and the background choice: once the window is made, they are the settings.
+  net::ChatValues Values() const;
+  void SetValues(const net::ChatValues& v);
+
   static AnsiString MakeNick();
   static const char* PresetHost(int i);   // 0..5
   static const char* PresetPort(int i);
@@ -56,11 +68,15 @@ private:
 };
 
 namespace Unit30 {
-extern platform::LateForm<TForm30> Form30;   // the one instance, made at start-up, alive until exit
+extern platform::LateForm<TForm30> Form30;   // the one instance, made on first use, alive until exit
 // Lookup key of the password in the keyring, as the last load or save of chat.ini left it;
 // empty while the password has no stored copy.
 extern std::string passkey;
 // Set once the user was told that no keyring answered and the password lives for this run only.
 extern bool keyringtold;
+// The chat settings while the window is not made: the start-up reads chat.ini and makes a nick
+// into them, and the window takes them into its boxes when it is made (then they go back to the
+// window's first values).
+net::ChatValues& unmade_values();
 }
 using Unit30::Form30;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <thread>
 
 #include "platform/base/cp1251.h"
 #include "platform/qt_bridge.h"
@@ -46,6 +47,19 @@ QString font_family_of(const AnsiString& name) {
   auto it = known.constFind(own);
   if (it == known.constEnd()) it = known.insert(own, QFontDatabase::hasFamily(own));
   return it.value() ? own : QStringLiteral("Liberation Sans");
+}
+
+namespace {
+std::thread g_font_configuration;
+}  // namespace
+
+void start_reading_font_configuration() {
+  if (g_font_configuration.joinable()) return;
+  g_font_configuration = std::thread([] { FcInit(); });
+}
+
+void wait_for_font_configuration() {
+  if (g_font_configuration.joinable()) g_font_configuration.join();
 }
 
 void install_font_substitutions() {

@@ -256,7 +256,11 @@ TApplication* start_application(int argc, char** argv) {
   // would take them out. Not asking for one also makes the first menu bar several times quicker
   // to create.
   if (!qApp) QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
-  if (!qApp) new TrappingApplication(kept_argc, argv);
+  if (!qApp) {
+    start_reading_font_configuration();
+    new TrappingApplication(kept_argc, argv);
+    wait_for_font_configuration();
+  }
   // Before any control is made: a label measured before the stand-ins for the program's font
   // names exist would keep the size of another font than the one it is drawn in.
   install_font_substitutions();
@@ -765,7 +769,7 @@ TApplication::~TApplication() {
 
 void TApplication::form_created(TForm* f) {
   m_forms.push_back(f);
-  if (!m_main_form) m_main_form = f;
+  if (!m_main_form && !m_main_form_deferred) m_main_form = f;
 }
 
 void TApplication::form_destroyed(TForm* f) {

@@ -166,8 +166,8 @@ public:
   // does. A desktop logging out sends SIGTERM and cannot answer questions.
   std::function<void()> OnEndSignal;
 
-  // Creates a form with the application as owner; the first one becomes the main form.
-  // The reference is set before OnCreate runs.
+  // Creates a form with the application as owner; the first one becomes the main form, unless
+  // defer_main_form() was called. The reference is set before OnCreate runs.
   template <class F>
   void CreateForm(F*& ref) {
     ref = new F(this);
@@ -179,6 +179,13 @@ public:
     requires requires(L& late) { late.slot(); }
   void CreateForm(L& late) {
     CreateForm(late.slot());
+  }
+  // For a program that makes another window before its main one: forms made from now on do not
+  // become the main form; set_main_form names it. Until then there is none.
+  void defer_main_form() { m_main_form_deferred = true; }
+  void set_main_form(TForm* f) {
+    m_main_form = f;
+    m_main_form_deferred = false;
   }
   // Shows the main form and runs the event loop until Terminate. While it runs, SIGTERM and
   // SIGINT call OnEndSignal (or close the main form as its close button does). When MORLINTA_TEST_READY names a
@@ -221,6 +228,7 @@ public:
 private:
   void form_created(TForm* f);
   TForm* m_main_form = nullptr;
+  bool m_main_form_deferred = false;
   std::vector<TForm*> m_forms;
   bool m_terminated = false;
 };

@@ -29,6 +29,11 @@ QFont to_qfont(const TFont& f);
 QString font_family_of(const AnsiString& name);
 // Makes Qt draw those names with their stand-ins everywhere (once per process).
 void install_font_substitutions();
+// fontconfig reads its configuration and font cache on first use; started before the Qt
+// application is made, that reading runs on a thread of its own while Qt connects to the display.
+// The wait returns once it is done (at once when it was never started).
+void start_reading_font_configuration();
+void wait_for_font_configuration();
 void font_from_qfont(TControlFont& f, const QFont& q);
 Qt::CursorShape to_qcursor(TCursor c);
 // A part of a bitmap as a Qt image; with keyed, pixels of the key colour (0x00RRGGBB pixel

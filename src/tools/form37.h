@@ -99,6 +99,6 @@ private:
 };
 
 namespace Unit37 {
-extern platform::LateForm<TForm37> Form37;   // the one instance, made at start-up, alive until exit
+extern platform::LateForm<TForm37> Form37;   // the one instance, made on first use, alive until exit
 }
 using Unit37::Form37;

@@ -66,6 +66,6 @@ public:
 };
 
 namespace Unit41 {
-extern platform::LateForm<TForm41> Form41;   // the one instance, made at start-up, alive until exit
+extern platform::LateForm<TForm41> Form41;   // the one instance, made on first use, alive until exit
 }
 using Unit41::Form41;

@@ -13,6 +13,8 @@
 #include "app/form4.h"
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
+#include "formats/form17.h"
+#include "net/form30.h"
 #include "platform/bitmap.h"
 #include "platform/edits.h"
 #include "platform/image.h"
@@ -29,6 +31,8 @@
 #include "ui/form29.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
+#include "tools/form37.h"
+#include "tools/form41.h"
 #include "ui/version_history.h"
 
 namespace {
@@ -57,6 +61,13 @@ std::string default_file() {
   std::string s;
   for (const char* l : kDefaults) s += std::string(l) + "\r\n";
   return s;
+}
+
+// Drops a window made on first use, so that the next use makes it again.
+template <class F>
+void unmake(platform::LateForm<F>& late) {
+  delete late.made();
+  late = nullptr;
 }
 
 // Every window exists once per test process (each test runs in a process of its own).
@@ -387,12 +398,9 @@ TEST_F(ProgramLife, AWindowFirstUsedAfterTheStartUpComesUpAsTheStartLeftIt) {
   const AnsiString pane = ui::gr_text(843);
   Form1->N10Click(Form1->N10);
   ASSERT_NE(Lg::CurLang, start);
-  delete Form31.made();
-  Unit31::Form31 = nullptr;
-  delete Form13.made();
-  Unit13::Form13 = nullptr;
-  delete Form18.made();
-  Unit18::Form18 = nullptr;
+  unmake(Unit31::Form31);
+  unmake(Unit13::Form13);
+  unmake(Unit18::Form18);
 
   TForm31* sound = Form31;   // first use
   EXPECT_EQ(AnsiString(sound->RichEdit1->Lines->Get(0)), pane);
@@ -406,4 +414,67 @@ TEST_F(ProgramLife, AWindowFirstUsedAfterTheStartUpComesUpAsTheStartLeftIt) {
   EXPECT_EQ(AnsiString(Form18->RichEdit1->Text), ui::history_resource("HISTRU"));
   EXPECT_EQ(int(Form18->RichEdit2->MaxLength), 2147483645);
   Form1->N10Click(Form1->N10);
+}
+
+// The start-up reads chat.ini and makes the first nick without the IRC settings window, and
+// prepares neither the painting script's nor the 3D editor's pane: each window, made on its first
+// use, comes up as a window made at start would have, a language switch later too.
+TEST_F(ProgramLife, WindowsTheStartUpSetsUpAreMadeOnFirstUseWithWhatItGaveThem) {
+  write_file(folder.file("pal256.bmp"), "BM");   // not a first run: no quick course
+  for (const bool file_there : {true, false}) {
+    SCOPED_TRACE(file_there ? "chat.ini present" : "no chat.ini");
+    std::filesystem::remove(folder.file("chat.ini"));
+    if (file_there)
+      write_file(folder.file("chat.ini"),
+                 crlf_lines({"irc.example.org", "7000", "Zed", "", "zed@example.org", "Zed Q", "#one,#two",
+                             "Tahoma", "12", "0"}));
+    unmake(Unit17::Form17);
+    unmake(Unit30::Form30);
+    unmake(Unit37::Form37);
+    unmake(Unit41::Form41);
+    const int start = Lg::CurLang;
+    const AnsiString scene_first_line = ui::gr2_text(21);
+    EXPECT_FALSE(Form4->RunStartupSequence());
+    EXPECT_EQ(Form17.made(), nullptr);
+    EXPECT_EQ(Form30.made(), nullptr);
+    EXPECT_EQ(Form37.made(), nullptr);
+    EXPECT_EQ(Form41.made(), nullptr);
+    const std::string file = read_file(folder.file("chat.ini"));
+    Form1->N10Click(Form1->N10);
+
+    TForm30* chat = Form30;   // first use
+    const auto text = [](TEdit* e) { return AnsiString(e->Text).ToUtf8(); };
+    if (file_there) {
+      EXPECT_EQ(text(chat->Edit1), "irc.example.org");
+      EXPECT_EQ(text(chat->Edit3), "Zed");
+      EXPECT_EQ(text(chat->Edit5), "#one,#two");
+      EXPECT_EQ(text(chat->Edit7), "12");
+      EXPECT_TRUE(chat->RadioButton2->Checked);
+    } else {
+      // Written at start from the window's first values and the nick made then, and read back.
+      std::vector<std::string> lines;
+      std::istringstream in(file);
+      for (std::string l; std::getline(in, l);) lines.push_back(l);
+      ASSERT_EQ(lines.size(), 10u);
+      EXPECT_EQ(lines[0], "irc.ircnet.ru\r");
+      EXPECT_NE(lines[2], "guest\r");
+      EXPECT_EQ(text(chat->Edit1) + "\r", lines[0]);
+      EXPECT_EQ(text(chat->Edit3) + "\r", lines[2]);
+      EXPECT_EQ(text(chat->Edit6), "Courier New");
+      EXPECT_TRUE(chat->RadioButton1->Checked);
+    }
+    Form4->SaveChatIni();
+    EXPECT_EQ(read_file(folder.file("chat.ini")), file);   // the window holds what was read
+    unmake(Unit30::Form30);   // the values held at start went into that window
+    EXPECT_EQ(AnsiString(Form30->Edit3->Text).ToUtf8(), "guest");
+
+    EXPECT_EQ(AnsiString(Form41->RichEdit1->Lines->Get(0)), scene_first_line);   // in the start's language
+    EXPECT_EQ(Lg::CurLang, 1 - start);
+    EXPECT_EQ(Form41->Color, Lg::formback);
+    EXPECT_EQ(AnsiString(Form37->RichEdit1->Font->Name), AnsiString("Courier New"));
+    Form37->FormShow(Form37);
+    EXPECT_NE(AnsiString(Form37->RichEdit1->Text).ToUtf8().find("//code start"), std::string::npos);
+    EXPECT_EQ(AnsiString(Form17->Caption).ToUtf8(), Lg::CurLang == 0 ? "Снимок с веб-камеры/ТВ-тюнера" : "Webcam/TV-tuner snapshot");
+    Form1->N10Click(Form1->N10);
+  }
 }

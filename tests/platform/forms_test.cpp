@@ -313,6 +313,36 @@ TEST(Application, CreateFormKeepsOrderAndSetsTheReferenceBeforeOnCreate) {
   EXPECT_EQ(app->forms().size(), before);
 }
 
+TEST(Application, TheMainFormIsTheFirstMadeUnlessItIsNamedLater) {
+  struct ProbeForm : TForm {
+    explicit ProbeForm(TComponent* o) : TForm(o) {}
+  };
+  TApplication* app = Application;
+  TForm* const kept = app->MainForm();
+  struct Row { bool deferred; };
+  for (const Row& r : {Row{false}, Row{true}}) {
+    SCOPED_TRACE(r.deferred ? "deferred" : "first made");
+    app->set_main_form(nullptr);
+    if (r.deferred) app->defer_main_form();
+    ProbeForm* first = nullptr;
+    ProbeForm* second = nullptr;
+    app->CreateForm(first);
+    app->CreateForm(second);
+    EXPECT_EQ(app->MainForm(), r.deferred ? nullptr : first);
+    if (r.deferred) {
+      app->set_main_form(second);
+      EXPECT_EQ(app->MainForm(), second);
+      ProbeForm* third = nullptr;   // named: later forms leave it alone
+      app->CreateForm(third);
+      EXPECT_EQ(app->MainForm(), second);
+      delete third;
+    }
+    delete second;
+    delete first;
+  }
+  app->set_main_form(kept);
+}
+
 TEST(Form, ClientSizeAndOuterSizeAgree) {
   TForm form(nullptr);
   form.BorderStyle = bsSingle;

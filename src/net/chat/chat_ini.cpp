@@ -1,4 +1,5 @@
-// The chat settings file "chat.ini": ten lines, CR LF, written from the settings window's boxes.
+// The chat settings file "chat.ini": ten lines, CR LF, written from the settings window's boxes
+// (or, before the window is made, from the values the start-up holds for it).
 // The password never stands in it: line 4 holds a marker and the key of the keyring entry.
 #include <fstream>
 #include <string>
@@ -55,13 +56,12 @@ void net::check_chat_ini() {
 }
 
 void net::save_chat_ini() {
-  TForm30* f = Form30;
-  const std::string line4 = protected_password(f->Edit8->Text.get().str());
+  // The window's boxes once it is made; before, what the start-up held for it.
+  const net::ChatValues v = Form30.made() ? Form30.made()->Values() : Unit30::unmade_values();
+  const std::string line4 = protected_password(v.password.str());
   std::string out;
-  for (const std::string& line :
-       {f->Edit1->Text.get().str(), f->Edit2->Text.get().str(), f->Edit3->Text.get().str(), line4, f->Edit4->Text.get().str(),
-        f->Edit9->Text.get().str(), f->Edit5->Text.get().str(), f->Edit6->Text.get().str(), f->Edit7->Text.get().str(),
-        std::string(f->RadioButton1->Checked ? "1" : "0")})
+  for (const std::string& line : {v.host.str(), v.port.str(), v.nick.str(), line4, v.user.str(), v.real_name.str(),
+                                  v.channels.str(), v.font.str(), v.font_size.str(), std::string(v.black ? "1" : "0")})
     out += line + "\r\n";
   if (!platform::replace_file(chat_ini_path(), out)) throw EWriteError("Cannot write file \"" + AnsiString::FromUtf8(chat_ini_path()) + "\"");
 }
@@ -69,24 +69,26 @@ void net::save_chat_ini() {
 void net::load_chat_ini() {
   std::ifstream in(chat_ini_path(), std::ios::binary);
   if (!in) throw EFOpenError("Cannot open file \"" + AnsiString::FromUtf8(chat_ini_path()) + "\"");
-  TForm30* f = Form30;
   const auto next = [&in] {
     std::string line;
     if (!std::getline(in, line)) return std::string();   // a short file empties the rest
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return line;
   };
-  for (TEdit* e : {f->Edit1, f->Edit2, f->Edit3}) e->Text = AnsiString(next());
+  net::ChatValues v;
+  for (AnsiString* s : {&v.host, &v.port, &v.nick}) *s = AnsiString(next());
   const std::string line4 = next();
   if (line4.rfind(kMarker, 0) == 0) {
     Unit30::passkey = line4.substr(kMarker.size());
     const auto password = platform::lookup_secret(Unit30::passkey);
-    f->Edit8->Text = AnsiString(password.value_or(std::string()));
+    v.password = AnsiString(password.value_or(std::string()));
   } else {
     // A password in the clear from an older version: kept, stored protected at the next save.
     Unit30::passkey.clear();
-    f->Edit8->Text = AnsiString(line4);
+    v.password = AnsiString(line4);
   }
-  for (TEdit* e : {f->Edit4, f->Edit9, f->Edit5, f->Edit6, f->Edit7}) e->Text = AnsiString(next());
-  (next() == "1" ? f->RadioButton1 : f->RadioButton2)->Checked = true;
+  for (AnsiString* s : {&v.user, &v.real_name, &v.channels, &v.font, &v.font_size}) *s = AnsiString(next());
+  v.black = next() == "1";
+  if (TForm30* f = Form30.made()) f->SetValues(v);
+  else Unit30::unmade_values() = v;
 }

@@ -96,6 +96,19 @@ TPanel* choice_row(TForm* f, int left, int top) {
   return p;
 }
 
+// The boxes' first values.
+net::ChatValues first_values() {
+  net::ChatValues v;
+  v.host = kPresets[0].host;
+  v.port = "6667";
+  v.nick = "guest";
+  v.user = "guest@example.org";
+  v.real_name = "john";
+  v.font = "Courier New";
+  v.font_size = "16";
+  return v;
+}
+
 AnsiString chat_text(int id) {
   AnsiString s;
   Lg::TVX(id, s);
@@ -125,17 +138,13 @@ TForm30::TForm30(TComponent* AOwner) : TForm(AOwner) {
   struct Row {
     TEdit** edit;
     int label, hint, width;
-    const char* value;
-  } rows[] = {{&Edit1, 55, 56, 240, kPresets[0].host}, {&Edit2, 57, 58, 80, "6667"},
-              {&Edit3, 59, 60, 240, "guest"},          {&Edit8, 61, 62, 240, ""},
-              {&Edit4, 63, 64, 240, "guest@example.org"}, {&Edit9, 65, 66, 240, "john"},
-              {&Edit5, 67, 68, 240, ""},               {&Edit6, 69, 70, 150, "Courier New"}};
+  } rows[] = {{&Edit1, 55, 56, 240}, {&Edit2, 57, 58, 80},  {&Edit3, 59, 60, 240}, {&Edit8, 61, 62, 240},
+              {&Edit4, 63, 64, 240}, {&Edit9, 65, 66, 240}, {&Edit5, 67, 68, 240}, {&Edit6, 69, 70, 150}};
   int y = 58;
   for (const Row& r : rows) {
     texts(text_label(this, 16, y, 14, false, clWhite), r.label);
     texts(text_label(this, 16, y + 16, 10, false, kGrey), r.hint);
     *r.edit = box(this, 186, y + 2, r.width);
-    (*r.edit)->Text = r.value;
     y += kRowStep;
   }
   platform::set_masked(Edit8, true);
@@ -145,7 +154,6 @@ TForm30::TForm30(TComponent* AOwner) : TForm(AOwner) {
   size->Alignment = taRightJustify;
   size->Left = 392 - size->Width;
   texts(size, 85);
-  Edit7->Text = "16";
 
   texts(text_label(this, 16, y, 14, false, clWhite), 71);
   texts(text_label(this, 16, y + 16, 10, false, kGrey), 86);
@@ -214,6 +222,43 @@ TForm30::TForm30(TComponent* AOwner) : TForm(AOwner) {
   OnKeyPress = platform::method(this, &TForm30::FormKeyPress);
   OnClose = platform::method(this, &TForm30::FormClose);
   Recaption();
+  // What the start-up read or made while the window was not there; the boxes hold it from now on.
+  net::ChatValues& held = Unit30::unmade_values();
+  SetValues(held);
+  held = first_values();
+}
+
+net::ChatValues& Unit30::unmade_values() {
+  static net::ChatValues values = first_values();
+  return values;
+}
+
+net::ChatValues TForm30::Values() const {
+  net::ChatValues v;
+  v.host = Edit1->Text;
+  v.port = Edit2->Text;
+  v.nick = Edit3->Text;
+  v.password = Edit8->Text;
+  v.user = Edit4->Text;
+  v.real_name = Edit9->Text;
+  v.channels = Edit5->Text;
+  v.font = Edit6->Text;
+  v.font_size = Edit7->Text;
+  v.black = RadioButton1->Checked;
+  return v;
+}
+
+void TForm30::SetValues(const net::ChatValues& v) {
+  Edit1->Text = v.host;
+  Edit2->Text = v.port;
+  Edit3->Text = v.nick;
+  Edit8->Text = v.password;
+  Edit4->Text = v.user;
+  Edit9->Text = v.real_name;
+  Edit5->Text = v.channels;
+  Edit6->Text = v.font;
+  Edit7->Text = v.font_size;
+  (v.black ? RadioButton1 : RadioButton2)->Checked = true;
 }
 
 void TForm30::Recaption() {

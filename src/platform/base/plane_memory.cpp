@@ -96,6 +96,10 @@ PlanePtr make_plane(std::size_t count, bool cleared) {
   bool fresh = false;
   const std::size_t len = mapped_size(bytes);
   auto* p = static_cast<std::uint32_t*>(map_large(len, &fresh));
+  // The huge page the plane uses only in part goes on small pages: whole, it would be 2 MiB
+  // resident for what is used of it (a 640 x 480 picture is 1.2 MiB).
+  if (const std::size_t whole = bytes & ~(kHuge - 1); whole < len)
+    advise_small_pages(reinterpret_cast<char*>(p) + whole, len - whole);
   if (cleared && !fresh) std::memset(p, 0, bytes);
   return PlanePtr(p, PlaneFree{len});
 }
