@@ -333,6 +333,7 @@ int main(int argc, char** argv) {
     bench::start_as_program();
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     platform::start_application(argc, argv);
+    app::install_hooks();
     return open_and_tell_peak(path);
   }
   bench::run_with_application(argc, argv);
