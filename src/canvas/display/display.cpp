@@ -10,6 +10,7 @@
 #include "canvas/display/draw_support.h"
 #include "canvas/form1.h"
 #include "canvas/tool_hooks.h"
+#include "platform/base/plane_memory.h"
 #include "platform/bitmap.h"
 #include "platform/com_controls.h"
 #include "platform/keyboard.h"
@@ -222,8 +223,17 @@ void TForm1::RepaintImg() {
   // Composed only where in view: on small pages only those rows of the two become resident.
   shown->keep_pages_small();
   Unit1::imbm->keep_pages_small();
-  if (shown->Width != W || shown->Height != H) shown->SetSize(W, H);
-  if (Unit1::imbm->Width != W || Unit1::imbm->Height != H) Unit1::imbm->SetSize(W, H);
+  const bool shown_sized = shown->Width == W && shown->Height == H;
+  const bool imbm_sized = Unit1::imbm->Width == W && Unit1::imbm->Height == H;
+  if (!shown_sized || !imbm_sized) {
+    // The picture changed size. The old pixels need not move over (composed below where in view),
+    // and what is kept for reuse was for the old sizes: both would only add to the memory.
+    if (!shown_sized) shown->SetSize(0, 0);
+    if (!imbm_sized) Unit1::imbm->SetSize(0, 0);
+    platform::release_spare_memory();
+    shown->SetSize(W, H);
+    Unit1::imbm->SetSize(W, H);
+  }
   m_composed = TRect(0, 0, 0, 0);
   compose_view_part(visible_picture_rect(), true);
 }
