@@ -6,6 +6,10 @@
 
 #include <png.h>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 #include <csetjmp>
 #include <cstring>
 
@@ -42,6 +46,8 @@ struct ReadJob {
   bool ran_out = false;
   const RowTarget* target = nullptr;   // set: the rows go there as blue, green, red, 0
   bool alpha_as_grey = false;
+  bool row_in_rgb = false;   // target rows read as red, green, blue (alpha) into row, then converted
+  int row_channels = 0;
 };
 
 // A decoded row of blue, green, red, alpha made the work bitmap's: alpha cleared, or the alpha
@@ -55,6 +61,37 @@ void finish_bgr_row(std::uint32_t* px, std::size_t width, bool alpha_as_grey) {
     const std::uint32_t a = px[x] >> 24;
     px[x] = a | (a << 8) | (a << 16);
   }
+}
+
+// A row of red, green, blue (channels 3) or red, green, blue, alpha (channels 4) bytes as the
+// work bitmap's pixels, bytes blue, green, red, 0: one pass over a row still in the cache, in
+// place of libpng's byte swap and filler passes.
+void rgb_row_to_bgr0_plain(const std::uint8_t* in, std::uint32_t* out, std::size_t width, int channels) {
+  for (std::size_t x = 0; x < width; ++x, in += channels)
+    out[x] = std::uint32_t(in[2]) | (std::uint32_t(in[1]) << 8) | (std::uint32_t(in[0]) << 16);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("ssse3"))) void rgb_row_to_bgr0_ssse3(const std::uint8_t* in, std::uint32_t* out,
+                                                            std::size_t width, int channels) {
+  const __m128i order = channels == 3 ? _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1)
+                                      : _mm_setr_epi8(2, 1, 0, -1, 6, 5, 4, -1, 10, 9, 8, -1, 14, 13, 12, -1);
+  const std::size_t step = std::size_t(channels) * 4;
+  std::size_t x = 0;
+  // Sixteen bytes are loaded for four pixels: stop while they all lie inside the row.
+  for (; (x + 4) * std::size_t(channels) + (16 - step) <= width * std::size_t(channels); x += 4, in += step)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                     _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in)), order));
+  rgb_row_to_bgr0_plain(in, out + x, width - x, channels);
+}
+#endif
+
+void rgb_row_to_bgr0(const std::uint8_t* in, std::uint32_t* out, std::size_t width, int channels) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  static const bool ssse3 = __builtin_cpu_supports("ssse3");
+  if (ssse3) return rgb_row_to_bgr0_ssse3(in, out, width, channels);
+#endif
+  rgb_row_to_bgr0_plain(in, out, width, channels);
 }
 
 void on_read(png_structp png, png_bytep out, png_size_t n) {
@@ -79,6 +116,17 @@ bool decode_into_target(png_structp png, png_uint_32 w, png_uint_32 h, int passe
     return false;
   }
   const bool grey = job.alpha_as_grey && job.result.masked;
+  if (job.row_in_rgb) {
+    // One pass of plain 8-bit rows: each read into the job's row, then made the target's.
+    for (png_uint_32 y = 0; y < h; ++y) {
+      png_read_row(png, job.row.data(), nullptr);
+      rgb_row_to_bgr0(job.row.data(), job.target->row(int(y)), w, job.row_channels);
+      report_rows(*job.progress, std::int64_t(y) + 1, h);
+    }
+    png_read_end(png, nullptr);
+    job.result.error = CodecError::None;
+    return true;
+  }
   for (int pass = 0; pass < passes; ++pass) {
     for (png_uint_32 y = 0; y < h; ++y) {
       std::uint32_t* px = job.target->row(int(y));
@@ -131,7 +179,11 @@ bool decode(png_structp png, png_infop info, ReadJob& job) {
   if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
   if (depth == 16) png_set_scale_16(png);
   const int passes = png_set_interlace_handling(png);
-  if (job.target) {
+  // Plain 8-bit colour rows in one pass need no transform of libpng's: they are read as they are
+  // and made the target's in one loop of ours (alpha as grey goes the general way).
+  job.row_in_rgb = job.target && passes == 1 && depth == 8 &&
+                   (type == PNG_COLOR_TYPE_RGB || (type == PNG_COLOR_TYPE_RGB_ALPHA && !job.alpha_as_grey));
+  if (job.target && !job.row_in_rgb) {
     png_set_bgr(png);
     png_set_filler(png, 0, PNG_FILLER_AFTER);   // only where there is no alpha
   }
@@ -140,6 +192,10 @@ bool decode(png_structp png, png_infop info, ReadJob& job) {
   if (channels != 3 && channels != 4) {
     job.result.error = CodecError::Unsupported;
     return false;
+  }
+  if (job.row_in_rgb) {
+    job.row_channels = channels;
+    job.row.assign(png_get_rowbytes(png, info), 0);
   }
   if (job.target) return decode_into_target(png, w, h, passes, job);
   job.row.assign(std::size_t(w) * 4, 0);
