@@ -111,7 +111,14 @@ void ZoomView::paint(QPainter& p) {
   // The widget clips each paint to the exposed rectangle.
   QRect r(0, 0, Width, Height);
   if (p.hasClipping()) r = r.intersected(p.clipBoundingRect().toAlignedRect());
-  if (!r.isEmpty()) p.drawImage(r.topLeft(), render(r));
+  if (r.isEmpty()) return;
+  show_part(r);
+  // In bands of rows: the copy in between stays small (and in the cache) however large the view.
+  constexpr int kBand = 64;
+  for (int top = r.top(); top <= r.bottom(); top += kBand) {
+    const QRect band(r.left(), top, r.width(), std::min(kBand, r.bottom() + 1 - top));
+    p.drawImage(band.topLeft(), render(band));
+  }
 }
 
 }  // namespace platform
