@@ -3,12 +3,9 @@
 #include "formats/codecs/png_codec.h"
 
 #include "platform/base/byte_reader.h"
+#include "platform/base/pixel_rows.h"
 
 #include <png.h>
-
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#endif
 
 #include <csetjmp>
 #include <cstring>
@@ -63,37 +60,6 @@ void finish_bgr_row(std::uint32_t* px, std::size_t width, bool alpha_as_grey) {
   }
 }
 
-// A row of red, green, blue (channels 3) or red, green, blue, alpha (channels 4) bytes as the
-// work bitmap's pixels, bytes blue, green, red, 0: one pass over a row still in the cache, in
-// place of libpng's byte swap and filler passes.
-void rgb_row_to_bgr0_plain(const std::uint8_t* in, std::uint32_t* out, std::size_t width, int channels) {
-  for (std::size_t x = 0; x < width; ++x, in += channels)
-    out[x] = std::uint32_t(in[2]) | (std::uint32_t(in[1]) << 8) | (std::uint32_t(in[0]) << 16);
-}
-
-#if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target("ssse3"))) void rgb_row_to_bgr0_ssse3(const std::uint8_t* in, std::uint32_t* out,
-                                                            std::size_t width, int channels) {
-  const __m128i order = channels == 3 ? _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1)
-                                      : _mm_setr_epi8(2, 1, 0, -1, 6, 5, 4, -1, 10, 9, 8, -1, 14, 13, 12, -1);
-  const std::size_t step = std::size_t(channels) * 4;
-  std::size_t x = 0;
-  // Sixteen bytes are loaded for four pixels: stop while they all lie inside the row.
-  for (; (x + 4) * std::size_t(channels) + (16 - step) <= width * std::size_t(channels); x += 4, in += step)
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
-                     _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in)), order));
-  rgb_row_to_bgr0_plain(in, out + x, width - x, channels);
-}
-#endif
-
-void rgb_row_to_bgr0(const std::uint8_t* in, std::uint32_t* out, std::size_t width, int channels) {
-#if defined(__x86_64__) && defined(__GNUC__)
-  static const bool ssse3 = __builtin_cpu_supports("ssse3");
-  if (ssse3) return rgb_row_to_bgr0_ssse3(in, out, width, channels);
-#endif
-  rgb_row_to_bgr0_plain(in, out, width, channels);
-}
-
 void on_read(png_structp png, png_bytep out, png_size_t n) {
   auto* job = static_cast<ReadJob*>(png_get_io_ptr(png));
   if (n > job->data.size() - job->pos) {
@@ -120,7 +86,7 @@ bool decode_into_target(png_structp png, png_uint_32 w, png_uint_32 h, int passe
     // One pass of plain 8-bit rows: each read into the job's row, then made the target's.
     for (png_uint_32 y = 0; y < h; ++y) {
       png_read_row(png, job.row.data(), nullptr);
-      rgb_row_to_bgr0(job.row.data(), job.target->row(int(y)), w, job.row_channels);
+      platform::rgb_row_to_bgr0(job.row.data(), job.target->row(int(y)), w, job.row_channels);
       report_rows(*job.progress, std::int64_t(y) + 1, h);
     }
     png_read_end(png, nullptr);
@@ -179,8 +145,9 @@ bool decode(png_structp png, png_infop info, ReadJob& job) {
   if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
   if (depth == 16) png_set_scale_16(png);
   const int passes = png_set_interlace_handling(png);
-  // Plain 8-bit colour rows in one pass need no transform of libpng's: they are read as they are
-  // and made the target's in one loop of ours (alpha as grey goes the general way).
+  // Plain 8-bit colour rows in one pass need no transform of libpng's (its byte swap and filler
+  // are passes of their own): they are read as they are and made the target's in one pass over
+  // a row still in the cache (alpha as grey goes the general way).
   job.row_in_rgb = job.target && passes == 1 && depth == 8 &&
                    (type == PNG_COLOR_TYPE_RGB || (type == PNG_COLOR_TYPE_RGB_ALPHA && !job.alpha_as_grey));
   if (job.target && !job.row_in_rgb) {
