@@ -213,6 +213,9 @@ long status_kb(const char* field) {
 
 int open_and_tell_peak(const char* path) {
   main_window();
+  // As in the program: the main window painted, then the start-up's heap let go.
+  Application->ProcessMessages();
+  platform::release_start_heap();
   const long before = status_kb("VmRSS:");
   Unit1::preopn = true;
   Unit1::preopnfil = AnsiString::FromUtf8(path);
@@ -330,9 +333,10 @@ BENCHMARK(BM_TemporaryPlaneFloor)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 int main(int argc, char** argv) {
   if (const char* path = std::getenv(kPeakVariable)) {
-    bench::start_as_program();
+    platform::prepare_heap_for_start();   // as the program's entry; let go once its window is up
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     platform::start_application(argc, argv);
+    app::install_hooks();
     return open_and_tell_peak(path);
   }
   bench::run_with_application(argc, argv);

@@ -595,8 +595,10 @@ private:
   bool m_has_stroke_dirty = false;
   const TBitmap* m_fast_shown_of = nullptr;   // the picture the display last showed by the fast path
   // The display is composed only where it is seen: m_composed is the part of the picture that
-  // the shown bitmap holds composed since the last repaint.
+  // the display (read in place by the canvas view) holds composed since the last repaint.
   TRect m_composed;
+  // The picture's size at the last repaint: when it changes, what was kept for the old size goes.
+  int m_display_width = 0, m_display_height = 0;
   TRect visible_picture_rect();
   // Steps 3 to 11 inside want (clipped to the picture) unless that part is composed already;
   // with notify the view repaints it.

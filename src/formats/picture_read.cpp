@@ -2,6 +2,7 @@
 #include "formats/picture_read.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "canvas/picture/open_state.h"
@@ -52,16 +53,43 @@ TBitmap* decoded(const Decoded<Image32>& d, const AnsiString& fnaa) {
   return bitmap_of(d.image);
 }
 
-// A JPEG decoded straight into a new work bitmap, with no picture in between; a failed read raises.
-TBitmap* jpeg_bitmap(const std::vector<std::uint8_t>& bytes, const AnsiString& fnaa) {
+// A JPEG decoded straight into a new work bitmap, with no picture in between, the file read a
+// piece at a time (a file that cannot tell its size, such as a pipe, whole first); a failed read
+// raises as file_bytes and the decoder do.
+TBitmap* jpeg_bitmap(const AnsiString& fnaa) {
+  std::FILE* f = std::fopen(fnaa.ToUtf8().c_str(), "rb");
+  if (!f) throw EFOpenError("Cannot open file \"" + fnaa + "\"");
+  long size = -1;
+  if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
+  if (size < 0 || std::fseek(f, 0, SEEK_SET) != 0) {
+    std::fclose(f);
+    size = -1;
+  }
   TBitmap* b = Lg::TBC();
   const RowTarget target{[b](int w, int h) {
                            b->SetSize(w, h);
                            return true;
                          },
                          [b](int y) { return b->row32(y); }};
-  if (read_jpeg_bgr(bytes, target) != CodecError::None) {
+  CodecError e = CodecError::None;
+  bool unreadable = false;
+  if (size < 0) {
+    try {
+      e = read_jpeg_bgr(file_bytes(fnaa), target);
+    } catch (...) {
+      Lg::fo(b);
+      throw;
+    }
+  } else {
+    const ByteSource source{[f](std::uint8_t* into, std::size_t most) { return std::fread(into, 1, most, f); },
+                            std::uint64_t(size)};
+    e = read_jpeg_bgr(source, target);
+    unreadable = std::ferror(f) != 0;
+    std::fclose(f);
+  }
+  if (unreadable || e != CodecError::None) {
     Lg::fo(b);
+    if (unreadable) throw EFOpenError("Cannot open file \"" + fnaa + "\"");
     refuse("Cannot read the picture file", fnaa);
   }
   return b;
@@ -132,7 +160,7 @@ TBitmap* read_picture_file(const AnsiString& fnaa, const PictureReadOptions& opt
       break;
     }
     case OpenKind::Wbmp: b = decoded(read_wbmp(file_bytes(fnaa)), fnaa); break;
-    case OpenKind::Jpg: b = jpeg_bitmap(file_bytes(fnaa), fnaa); break;
+    case OpenKind::Jpg: b = jpeg_bitmap(fnaa); break;
     case OpenKind::Ico:
       b = decoded(read_ico(file_bytes(fnaa)), fnaa);
       b->TransparentColor = TColor(kIcoBackground);

@@ -50,13 +50,14 @@ void TBitmap::SetSize(int w, int h) {
   if (w > 0 && std::int64_t{h} > kMaxPixels / w) throw EOutOfMemory("Bitmap too large");
   platform::PlanePtr pixels;
   if (w > 0 && h > 0) pixels = platform::make_plane(std::size_t(w) * std::size_t(h));
+  // Before the kept pixels are copied in, which is the first touch of the new plane's pages.
+  advise_pages(pixels);
   const int keep_w = std::min(w, m_width), keep_h = std::min(h, m_height);
   for (int y = 0; y < keep_h; ++y)
     std::memcpy(pixels.get() + std::size_t(h - 1 - y) * std::size_t(w), row32(y), std::size_t(keep_w) * 4);
   m_pixels = std::move(pixels);
   m_width = w;
   m_height = h;
-  advise_pages();
   Canvas->reset_clip();
   changed();
 }
@@ -111,7 +112,7 @@ void TBitmap::adopt_pixels(TBitmap& from) {
   m_width = std::exchange(from.m_width, 0);
   m_height = std::exchange(from.m_height, 0);
   m_format = from.m_format;
-  advise_pages();
+  advise_pages(m_pixels);
   Canvas->reset_clip();
   from.Canvas->reset_clip();
   changed();
@@ -120,12 +121,12 @@ void TBitmap::adopt_pixels(TBitmap& from) {
 void TBitmap::keep_pages_small() {
   if (m_small_pages) return;
   m_small_pages = true;
-  advise_pages();
+  advise_pages(m_pixels);
 }
 
-void TBitmap::advise_pages() {
-  if (m_small_pages && m_pixels && m_pixels.get_deleter().mapped)
-    platform::advise_small_pages(m_pixels.get(), m_pixels.get_deleter().mapped);
+void TBitmap::advise_pages(const platform::PlanePtr& pixels) const {
+  if (m_small_pages && pixels && pixels.get_deleter().mapped)
+    platform::advise_small_pages(pixels.get(), pixels.get_deleter().mapped);
 }
 
 void TBitmap::changed() {

@@ -105,7 +105,7 @@ private:
   TColor m_transparent_color = 0;
   platform::PlanePtr m_pixels;   // bottom row first
   bool m_small_pages = false;    // keep_pages_small was called
-  void advise_pages();
+  void advise_pages(const platform::PlanePtr& pixels) const;   // small pages when asked
   static std::uint64_t next_serial();
   const std::uint64_t m_serial = next_serial();
 };

@@ -16,6 +16,11 @@ ZoomView::ZoomView(TComponent* AOwner) : TImage(AOwner) {
   widget()->setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+const TBitmap* ZoomView::shown() const {
+  const TBitmap* b = Source ? Source() : static_cast<const TBitmap*>(Picture->Bitmap);
+  return b && !b->Empty() ? b : nullptr;
+}
+
 int ZoomView::source(int pos, int picture_len, int control_len) const {
   if (pos < 0 || picture_len == 0) return -1;
   if (!Stretch) return pos < picture_len ? pos : -1;
@@ -24,8 +29,8 @@ int ZoomView::source(int pos, int picture_len, int control_len) const {
 }
 
 void ZoomView::show_part(const QRect& r) const {
-  if (!OnShowPart || Picture->Empty() || r.isEmpty()) return;
-  const TBitmap* b = Picture->Bitmap;
+  const TBitmap* b = shown();
+  if (!OnShowPart || !b || r.isEmpty()) return;
   const auto span = [this](int from, int to, int picture_len, int control_len, int& lo, int& hi) {
     from = std::max(from, 0);
     to = std::min(to, Stretch ? control_len - 1 : picture_len - 1);
@@ -40,9 +45,9 @@ void ZoomView::show_part(const QRect& r) const {
 }
 
 TColor ZoomView::colour_at(int x, int y) const {
-  if (Picture->Empty()) return -1;
+  if (!shown()) return -1;
   show_part(QRect(x, y, 1, 1));
-  const TBitmap* b = Picture->Bitmap;
+  const TBitmap* b = shown();
   const int sx = source(x, b->Width, Width), sy = source(y, b->Height, Height);
   if (sx < 0 || sy < 0) return -1;
   return b->pixel_color(sx, sy);
@@ -52,12 +57,12 @@ QImage ZoomView::render(const QRect& r) const {
   QImage img(std::max(r.width(), 0), std::max(r.height(), 0), QImage::Format_RGB32);
   if (img.isNull()) return img;
   const QRgb back = to_qcolor(effective_color(this)).rgb();
-  if (Picture->Empty()) {
+  if (!shown()) {
     img.fill(back);
     return img;
   }
   show_part(r);
-  const TBitmap* b = Picture->Bitmap;
+  const TBitmap* b = shown();
   std::vector<int> cols(std::size_t(img.width()));
   for (int i = 0; i < img.width(); ++i) cols[std::size_t(i)] = source(r.left() + i, b->Width, Width);
   const std::size_t row_bytes = std::size_t(img.width()) * 4;
@@ -92,8 +97,8 @@ QImage ZoomView::render(const QRect& r) const {
 }
 
 void ZoomView::picture_part_changed(const TRect& r) {
-  if (!widget() || Picture->Empty()) return;
-  const TBitmap* b = Picture->Bitmap;
+  const TBitmap* b = shown();
+  if (!widget() || !b) return;
   QRect shown(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
   if (Stretch) {
     // Control pixels whose centres fall in the rectangle, with one pixel to spare each side.
@@ -111,7 +116,14 @@ void ZoomView::paint(QPainter& p) {
   // The widget clips each paint to the exposed rectangle.
   QRect r(0, 0, Width, Height);
   if (p.hasClipping()) r = r.intersected(p.clipBoundingRect().toAlignedRect());
-  if (!r.isEmpty()) p.drawImage(r.topLeft(), render(r));
+  if (r.isEmpty()) return;
+  show_part(r);
+  // In bands of rows: the copy in between stays small (and in the cache) however large the view.
+  constexpr int kBand = 64;
+  for (int top = r.top(); top <= r.bottom(); top += kBand) {
+    const QRect band(r.left(), top, r.width(), std::min(kBand, r.bottom() + 1 - top));
+    p.drawImage(band.topLeft(), render(band));
+  }
 }
 
 }  // namespace platform

@@ -27,6 +27,9 @@ public:
   // of it is painted, rendered or read through colour_at, so that an owner that brings its
   // picture up to date only where it is seen can do so first.
   std::function<void(const TRect&)> OnShowPart;
+  // Where the shown pixels are read, when given: a bitmap its owner composes, read in place
+  // instead of a copy of it in Picture (nullptr from it shows nothing).
+  std::function<const TBitmap*()> Source;
 
 protected:
   void paint(QPainter& p) override;
@@ -36,6 +39,8 @@ private:
   int source(int pos, int picture_len, int control_len) const;
   // The picture rectangle that control rectangle r shows, handed to OnShowPart.
   void show_part(const QRect& r) const;
+  // The picture shown: Source's, else Picture's; nullptr when there is none or it is empty.
+  const TBitmap* shown() const;
 };
 
 }  // namespace platform

@@ -27,9 +27,10 @@ TEST_F(DisplayTest, StatusTextsAfterStart) {
   EXPECT_EQ(panel(3), "0:0-639:479 (640x480)");
   EXPECT_EQ(form()->Label42->Caption.get(), "640");
   EXPECT_EQ(form()->Label43->Caption.get(), "480");
-  // The canvas shows the composed display.
-  EXPECT_EQ(int(form()->Image1->Picture->Width), 640);
+  // The canvas shows the composed display, the picture's size.
   EXPECT_EQ(canvas_view()->colour_at(100, 100), clWhite);
+  EXPECT_EQ(canvas_view()->colour_at(639, 479), clWhite);
+  EXPECT_EQ(canvas_view()->colour_at(640, 100), -1);
 }
 
 TEST_F(DisplayTest, HoldingRShowsDistancesToTheFarEdges) {
@@ -264,7 +265,7 @@ TEST_F(DisplayTest, StrokeStepsShowWhatAWholeCompositionShows) {
   const TShiftState left = TShiftState() << ssLeft;
   form()->Image1MouseDown(nullptr, mbLeft, left, 20, 20);
   for (int i = 0; i < 40; ++i) form()->Image1MouseMove(nullptr, left, 20 + i * 3, 20 + (i * 7) % 60);
-  TBitmap* shown = form()->Image1->Picture->Bitmap;
+  TBitmap* shown = Unit1::imbm;   // what the canvas shows, read in place
   TBitmap steps;
   steps.Assign(shown);
   form()->RepaintImg();   // no step named: composed whole

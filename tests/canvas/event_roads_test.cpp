@@ -12,6 +12,7 @@
 #include "platform/image.h"
 #include "platform/std_controls.h"
 #include "platform/timer.h"
+#include "platform/zoom_view.h"
 #include "support/program_folder_guard.h"
 
 namespace {
@@ -56,10 +57,10 @@ TEST_F(EventRoads, MouseStrokeOnTheCanvasDrawsAndIsShown) {
   for (int x = 5; x <= 15; ++x) EXPECT_TRUE(black(x, 5)) << x;
   EXPECT_FALSE(black(10, 6));
   EXPECT_FALSE(black(16, 5));
-  TBitmap* shown = form()->Image1->Picture->Bitmap;
-  ASSERT_GE(shown->Width, 16);
-  EXPECT_EQ(px(shown, 10, 5), clBlack) << "the canvas shows the stroke";
-  EXPECT_NE(px(shown, 10, 7), clBlack);
+  auto* view = dynamic_cast<platform::ZoomView*>(form()->Image1);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->colour_at(10, 5), clBlack) << "the canvas shows the stroke";
+  EXPECT_NE(view->colour_at(10, 7), clBlack);
 }
 
 // Space and an arrow key pressed on the main window lower the pen and run the keyboard cursor,

@@ -5,7 +5,9 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <new>
 
 namespace {
@@ -24,17 +26,35 @@ int max_difference(const formats::Image32& a, const formats::Image32& b) {
 
 // The rows-elsewhere reader, its blue-green-red-0 pixels turned back into a picture; the error
 // goes to *error.
+// The bytes read as blue, green, red into a target; the same bytes handed over seven at a time
+// (so that markers, segments and the signature fall across pieces) must give the same.
 formats::Image32 read_as_bgr(std::span<const std::uint8_t> data, formats::CodecError* error) {
-  formats::Image32 img;
-  const formats::RowTarget target{[&](int w, int h) {
-                                    img.width = w;
-                                    img.height = h;
-                                    img.pixels.assign(std::size_t(w) * h, 0xDEADBEEF);
-                                    return true;
-                                  },
-                                  [&](int y) { return img.pixels.data() + std::size_t(y) * img.width; }};
-  *error = formats::read_jpeg_bgr(data, target);
-  for (std::uint32_t& p : img.pixels) p = ((p & 0xFF) << 16) | (p & 0xFF00FF00u) | ((p >> 16) & 0xFF);
+  const auto read = [](auto&& decode) {
+    formats::Image32 img;
+    const formats::RowTarget target{[&](int w, int h) {
+                                      img.width = w;
+                                      img.height = h;
+                                      img.pixels.assign(std::size_t(w) * h, 0xDEADBEEF);
+                                      return true;
+                                    },
+                                    [&](int y) { return img.pixels.data() + std::size_t(y) * img.width; }};
+    const formats::CodecError e = decode(target);
+    for (std::uint32_t& p : img.pixels) p = ((p & 0xFF) << 16) | (p & 0xFF00FF00u) | ((p >> 16) & 0xFF);
+    return std::pair(img, e);
+  };
+  const auto [img, e] = read([&](const formats::RowTarget& t) { return formats::read_jpeg_bgr(data, t); });
+  std::size_t at = 0;
+  const formats::ByteSource pieces{[&](std::uint8_t* into, std::size_t most) {
+                                     const std::size_t n = std::min({most, std::size_t{7}, data.size() - at});
+                                     std::copy_n(data.begin() + std::ptrdiff_t(at), n, into);
+                                     at += n;
+                                     return n;
+                                   },
+                                   data.size()};
+  const auto [by_pieces, piece_error] = read([&](const formats::RowTarget& t) { return formats::read_jpeg_bgr(pieces, t); });
+  EXPECT_EQ(piece_error, e);
+  EXPECT_EQ(by_pieces.pixels, img.pixels);
+  *error = e;
   return img;
 }
 

@@ -7,6 +7,7 @@
 
 #include "canvas/picture/open_state.h"
 #include "formats/codecs/gif_codec.h"
+#include "formats/codecs/jpeg_codec.h"
 #include "formats/codecs/png_codec.h"
 #include "formats/picture_read.h"
 #include "platform/bitmap.h"
@@ -75,6 +76,7 @@ TEST_F(PictureRead, EachKindGivesANew32BitBitmapOfTheFilesPixels) {
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 4; ++x) bmp.row32(y)[x] = platform::pixel_of(RGB(10 * x, 20 * y, 7));
   bmp.SaveToFile(AnsiString::FromUtf8(dir.file("a.bmp")));
+  const std::vector<std::uint8_t> jpg = formats::write_jpeg(picture(4, 3), 95).bytes;
   struct Case {
     AnsiString path;
     int w, h;
@@ -82,6 +84,7 @@ TEST_F(PictureRead, EachKindGivesANew32BitBitmapOfTheFilesPixels) {
   };
   const Case cases[] = {
       {put("a.png", formats::write_png(picture(4, 3)).bytes), 4, 3, RGB(20, 20, 7)},
+      {put("a.jpg", jpg), 4, 3, TColor(formats::read_jpeg(jpg).image.at(2, 1))},
       {AnsiString::FromUtf8(dir.file("a.bmp")), 4, 3, RGB(20, 20, 7)},
       {put("a.gif", gif(false)), 3, 2, RGB(5, 10, 15)},
       {put("A.GIF", gif(false)), 3, 2, RGB(5, 10, 15)},   // the kind from the extension, any case
@@ -155,6 +158,8 @@ TEST_F(PictureRead, UnreadableFilesRaiseTheirErrors) {
   const std::vector<std::uint8_t> text(40, 'x');   // longer than any header
   std::vector<std::uint8_t> cut = gif(false);
   cut.resize(20);   // ends inside the colour table
+  std::vector<std::uint8_t> cut_jpg = formats::write_jpeg(picture(64, 48), 90).bytes;
+  cut_jpg.resize(cut_jpg.size() / 2);   // ends inside the scan
   const AnsiString missing = AnsiString::FromUtf8(dir.file("none.png"));
   const auto raises = [](const AnsiString& path, auto error) {
     SCOPED_TRACE(path.str());
@@ -162,11 +167,13 @@ TEST_F(PictureRead, UnreadableFilesRaiseTheirErrors) {
   };
   raises(missing, EFOpenError(""));
   raises(AnsiString::FromUtf8(dir.file("none.gif")), EFOpenError(""));
+  raises(AnsiString::FromUtf8(dir.file("none.jpg")), EFOpenError(""));
   raises(put("t.png", text), EInvalidGraphic(""));
   raises(put("t.jpg", text), EInvalidGraphic(""));
   raises(put("t.gif", text), EInvalidGraphic(""));
   raises(put("t.bmp", text), EInvalidGraphic(""));
   raises(put("c.gif", cut), EInOutError(""));
+  raises(put("c.jpg", cut_jpg), EInvalidGraphic(""));
 }
 
 }  // namespace

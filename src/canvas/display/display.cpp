@@ -10,6 +10,7 @@
 #include "canvas/display/draw_support.h"
 #include "canvas/form1.h"
 #include "canvas/tool_hooks.h"
+#include "platform/base/plane_memory.h"
 #include "platform/bitmap.h"
 #include "platform/com_controls.h"
 #include "platform/keyboard.h"
@@ -131,6 +132,12 @@ void TForm1::RepaintImg() {
     Unit1::zoompic->SetSize(111, 111);
   }
   const int W = Unit1::bm->Width, H = Unit1::bm->Height;
+  if (W != m_display_width || H != m_display_height) {
+    // The picture changed size: what is kept for reuse was for the old sizes, and would only add
+    // to the memory the new one takes.
+    platform::release_spare_memory();
+    m_display_width = W, m_display_height = H;
+  }
   const bool lens_off = Unit1::layoutnum > 0;
   const int fx = canvas::pixel_of_centre(Unit1::cx), fy = canvas::pixel_of_centre(Unit1::cy);
 
@@ -150,17 +157,14 @@ void TForm1::RepaintImg() {
   // and a step changes a few pixels: once the display has been composed whole for the stroke,
   // each step composes and shows only the rectangle it changed.
   const bool fast = Unit1::Instr >= 0 && Unit1::Instr <= 2 && Lg::IsPushed(VK_LBUTTON) && !Keybused() && !Unit1::repfull;
-  TBitmap* shown = Image1->Picture->Bitmap;
   const bool part = fast && m_has_stroke_dirty && m_fast_shown_of == Unit1::bm && Unit1::imbm && Unit1::imbm->Width == W &&
-                    Unit1::imbm->Height == H && shown->Width == W && shown->Height == H;
+                    Unit1::imbm->Height == H;
   m_has_stroke_dirty = false;
   if (part) {
     const TRect r(std::max(m_stroke_dirty.Left, 0), std::max(m_stroke_dirty.Top, 0),
                   std::min(m_stroke_dirty.Right, W), std::min(m_stroke_dirty.Bottom, H));
     if (r.Left >= r.Right || r.Top >= r.Bottom) return;
     compose_base(r, false);
-    const std::size_t bytes = std::size_t(r.Right - r.Left) * 4;
-    for (int y = r.Top; y < r.Bottom; ++y) std::memcpy(shown->row32(y) + r.Left, Unit1::imbm->row32(y) + r.Left, bytes);
     if (auto* view = dynamic_cast<platform::ZoomView*>(Image1)) view->picture_part_changed(r);
     else Image1->Invalidate();
     return;
@@ -168,8 +172,8 @@ void TForm1::RepaintImg() {
   if (!Unit1::imbm) Unit1::imbm = Lg::TBC();
   if (fast) {
     compose_base(TRect(0, 0, W, H), true);
-    copy_pixels(shown, Unit1::imbm);
     m_fast_shown_of = Unit1::bm;
+    Image1->Invalidate();
     m_composed = TRect(0, 0, W, H);
     return;
   }
@@ -219,11 +223,14 @@ void TForm1::RepaintImg() {
   // 14, 15: keep the cursor in view, and show what the view shows; the rest of the display is
   // composed when it comes into view (the view asks before it paints).
   follow_cursor();
-  // Composed only where in view: on small pages only those rows of the two become resident.
-  shown->keep_pages_small();
+  // Composed only where in view: on small pages only those rows become resident.
   Unit1::imbm->keep_pages_small();
-  if (shown->Width != W || shown->Height != H) shown->SetSize(W, H);
-  if (Unit1::imbm->Width != W || Unit1::imbm->Height != H) Unit1::imbm->SetSize(W, H);
+  if (Unit1::imbm->Width != W || Unit1::imbm->Height != H) {
+    // The old pixels need not move over: the display is composed below where in view.
+    Unit1::imbm->SetSize(0, 0);
+    Unit1::imbm->SetSize(W, H);
+    Image1->Invalidate();
+  }
   m_composed = TRect(0, 0, 0, 0);
   compose_view_part(visible_picture_rect(), true);
 }
@@ -242,18 +249,17 @@ TRect TForm1::visible_picture_rect() {
 void TForm1::compose_view_part(const TRect& want, bool notify) {
   if (!Unit1::bm || !Unit1::imbm || m_fast_shown_of) return;
   const int W = Unit1::bm->Width, H = Unit1::bm->Height;
-  TBitmap* shown = Image1->Picture->Bitmap;
-  if (shown->Width != W || shown->Height != H || Unit1::imbm->Width != W || Unit1::imbm->Height != H) return;
+  if (Unit1::imbm->Width != W || Unit1::imbm->Height != H) return;
   const TRect r(std::max(want.Left, 0), std::max(want.Top, 0), std::min(want.Right, W), std::min(want.Bottom, H));
   if (r.Left >= r.Right || r.Top >= r.Bottom) return;
   const TRect& c = m_composed;
   if (r.Left >= c.Left && r.Top >= c.Top && r.Right <= c.Right && r.Bottom <= c.Bottom) return;
+  // Whoever made the display, it is written only where in view: only those pages become resident.
+  Unit1::imbm->keep_pages_small();
   compose_base(r, false);
   Unit1::imbm->Canvas->set_clip_rect(r);
   draw_overlays();
   Unit1::imbm->Canvas->clear_clip();
-  const std::size_t bytes = std::size_t(r.Right - r.Left) * 4;
-  for (int y = r.Top; y < r.Bottom; ++y) std::memcpy(shown->row32(y) + r.Left, Unit1::imbm->row32(y) + r.Left, bytes);
   const auto area = [](const TRect& a) { return std::int64_t{a.Right - a.Left} * (a.Bottom - a.Top); };
   if (area(r) >= area(c)) m_composed = r;
   if (!notify) return;

@@ -66,6 +66,7 @@ void TForm1::create_display_controls() {
   ScrollBox1->Color = clBtnShadow;
   auto* view = new platform::ZoomView(ScrollBox1);
   view->OnShowPart = [this](const TRect& r) { compose_view_part(r, false); };
+  view->Source = [] { return static_cast<const TBitmap*>(Unit1::imbm); };   // shown in place
   Image1 = view;
   Image1->Name = "Image1";
   Image1->Parent = ScrollBox1;

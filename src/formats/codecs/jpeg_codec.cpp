@@ -7,6 +7,8 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -83,14 +85,73 @@ bool grow_rows(Image32& img, std::size_t rows) {
   return true;
 }
 
-bool decode(jpeg_decompress_struct& cinfo, ErrorManager& err, std::span<const std::uint8_t> data, ReadJob& job) {
+// libjpeg's source over a ByteSource, a piece at a time; at the end it warns and ends the data
+// with an end marker, as libjpeg's memory source does.
+struct PieceSource {
+  jpeg_source_mgr base;
+  const ByteSource* source = nullptr;
+  std::vector<std::uint8_t> piece;
+  std::size_t first = 0;   // bytes of the first piece already in `piece` (read for the signature)
+};
+
+constexpr std::size_t kPiece = std::size_t{64} << 10;
+
+void piece_init(j_decompress_ptr) {}
+void piece_term(j_decompress_ptr) {}
+
+boolean piece_fill(j_decompress_ptr cinfo) {
+  auto* src = reinterpret_cast<PieceSource*>(cinfo->src);
+  std::size_t got = std::exchange(src->first, 0);
+  if (got == 0) got = src->source->read(src->piece.data(), src->piece.size());
+  if (got == 0) {
+    WARNMS(cinfo, JWRN_JPEG_EOF);
+    src->piece[0] = 0xFF;
+    src->piece[1] = JPEG_EOI;
+    got = 2;
+  }
+  src->base.next_input_byte = src->piece.data();
+  src->base.bytes_in_buffer = got;
+  return TRUE;
+}
+
+void piece_skip(j_decompress_ptr cinfo, long count) {
+  auto* src = reinterpret_cast<PieceSource*>(cinfo->src);
+  if (count <= 0) return;
+  while (std::size_t(count) > src->base.bytes_in_buffer) {
+    count -= long(src->base.bytes_in_buffer);
+    piece_fill(cinfo);
+  }
+  src->base.next_input_byte += count;
+  src->base.bytes_in_buffer -= std::size_t(count);
+}
+
+// The data come either whole (data) or in pieces (pieces, with the whole length in size).
+struct Input {
+  std::span<const std::uint8_t> data;
+  PieceSource* pieces = nullptr;
+  std::uint64_t size = 0;
+};
+
+bool decode(jpeg_decompress_struct& cinfo, ErrorManager& err, const Input& in, ReadJob& job) {
   job.result.error = CodecError::Corrupt;
   if (setjmp(err.jump)) {
     if (err.hit_end) job.result.error = CodecError::Truncated;
     return false;
   }
   jpeg_create_decompress(&cinfo);
-  jpeg_mem_src(&cinfo, data.data(), static_cast<unsigned long>(data.size()));
+  if (in.pieces) {
+    PieceSource& src = *in.pieces;
+    src.base.init_source = piece_init;
+    src.base.fill_input_buffer = piece_fill;
+    src.base.skip_input_data = piece_skip;
+    src.base.resync_to_restart = jpeg_resync_to_restart;
+    src.base.term_source = piece_term;
+    src.base.next_input_byte = nullptr;
+    src.base.bytes_in_buffer = 0;
+    cinfo.src = &src.base;
+  } else {
+    jpeg_mem_src(&cinfo, in.data.data(), static_cast<unsigned long>(in.data.size()));
+  }
   if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) {
     job.result.error = CodecError::Truncated;
     return false;
@@ -112,7 +173,7 @@ bool decode(jpeg_decompress_struct& cinfo, ErrorManager& err, std::span<const st
     for (int c = 0; c < cinfo.num_components; ++c)
       blocks = std::max(blocks, std::uint64_t(cinfo.comp_info[c].width_in_blocks) *
                                     std::uint64_t(cinfo.comp_info[c].height_in_blocks));
-    if (data.size() < blocks / 8) {
+    if (in.size < blocks / 8) {
       job.result.error = CodecError::Truncated;
       return false;
     }
@@ -188,13 +249,14 @@ bool encode(jpeg_compress_struct& cinfo, ErrorManager& err, const Image32& img, 
   return true;
 }
 
-Decoded<Image32> read_jpeg_job(std::span<const std::uint8_t> data, const RowTarget* target, int min_width = 0,
-                               int min_height = 0) {
+Decoded<Image32> read_jpeg_job(const Input& in, const RowTarget* target, int min_width = 0, int min_height = 0) {
   ReadJob job;
   job.target = target;
   job.min_width = min_width;
   job.min_height = min_height;
-  if (data.size() < 3 || data[0] != 0xFF || data[1] != 0xD8 || data[2] != 0xFF) {
+  const std::span<const std::uint8_t> head =
+      in.pieces ? std::span<const std::uint8_t>(in.pieces->piece.data(), in.pieces->first) : in.data;
+  if (head.size() < 3 || head[0] != 0xFF || head[1] != 0xD8 || head[2] != 0xFF) {
     job.result.error = CodecError::BadSignature;
     return std::move(job.result);
   }
@@ -204,22 +266,41 @@ Decoded<Image32> read_jpeg_job(std::span<const std::uint8_t> data, const RowTarg
   err.base.error_exit = on_error;
   err.base.output_message = on_message;
   err.base.emit_message = on_emit;
-  const bool ok = decode(cinfo, err, data, job);
+  const bool ok = decode(cinfo, err, in, job);
   jpeg_destroy_decompress(&cinfo);
   if (!ok) job.result.image = Image32{};
   return std::move(job.result);
 }
 
+Input whole(std::span<const std::uint8_t> data) { return {data, nullptr, data.size()}; }
+
 }  // namespace
 
-Decoded<Image32> read_jpeg(std::span<const std::uint8_t> data) { return read_jpeg_job(data, nullptr); }
+Decoded<Image32> read_jpeg(std::span<const std::uint8_t> data) { return read_jpeg_job(whole(data), nullptr); }
 
 Decoded<Image32> read_jpeg_reduced(std::span<const std::uint8_t> data, int min_width, int min_height) {
-  return read_jpeg_job(data, nullptr, std::max(1, min_width), std::max(1, min_height));
+  return read_jpeg_job(whole(data), nullptr, std::max(1, min_width), std::max(1, min_height));
 }
 
 CodecError read_jpeg_bgr(std::span<const std::uint8_t> data, const RowTarget& target) {
-  return read_jpeg_job(data, &target).error;
+  return read_jpeg_job(whole(data), &target).error;
+}
+
+CodecError read_jpeg_bgr(const ByteSource& source, const RowTarget& target) {
+  PieceSource pieces;
+  pieces.source = &source;
+  try {
+    pieces.piece.resize(kPiece);
+  } catch (const std::bad_alloc&) {
+    return CodecError::TooLarge;
+  }
+  // The first piece holds the signature: at least its three bytes unless the data end sooner.
+  while (pieces.first < 3) {
+    const std::size_t got = source.read(pieces.piece.data() + pieces.first, pieces.piece.size() - pieces.first);
+    if (got == 0) break;
+    pieces.first += got;
+  }
+  return read_jpeg_job({{}, &pieces, source.size}, &target).error;
 }
 
 Encoded write_jpeg(const Image32& img, int quality) {

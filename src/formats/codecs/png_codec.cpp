@@ -3,6 +3,7 @@
 #include "formats/codecs/png_codec.h"
 
 #include "platform/base/byte_reader.h"
+#include "platform/base/pixel_rows.h"
 
 #include <png.h>
 
@@ -42,6 +43,8 @@ struct ReadJob {
   bool ran_out = false;
   const RowTarget* target = nullptr;   // set: the rows go there as blue, green, red, 0
   bool alpha_as_grey = false;
+  bool row_in_rgb = false;   // target rows read as red, green, blue (alpha) into row, then converted
+  int row_channels = 0;
 };
 
 // A decoded row of blue, green, red, alpha made the work bitmap's: alpha cleared, or the alpha
@@ -79,6 +82,17 @@ bool decode_into_target(png_structp png, png_uint_32 w, png_uint_32 h, int passe
     return false;
   }
   const bool grey = job.alpha_as_grey && job.result.masked;
+  if (job.row_in_rgb) {
+    // One pass of plain 8-bit rows: each read into the job's row, then made the target's.
+    for (png_uint_32 y = 0; y < h; ++y) {
+      png_read_row(png, job.row.data(), nullptr);
+      platform::rgb_row_to_bgr0(job.row.data(), job.target->row(int(y)), w, job.row_channels);
+      report_rows(*job.progress, std::int64_t(y) + 1, h);
+    }
+    png_read_end(png, nullptr);
+    job.result.error = CodecError::None;
+    return true;
+  }
   for (int pass = 0; pass < passes; ++pass) {
     for (png_uint_32 y = 0; y < h; ++y) {
       std::uint32_t* px = job.target->row(int(y));
@@ -131,7 +145,12 @@ bool decode(png_structp png, png_infop info, ReadJob& job) {
   if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
   if (depth == 16) png_set_scale_16(png);
   const int passes = png_set_interlace_handling(png);
-  if (job.target) {
+  // Plain 8-bit colour rows in one pass need no transform of libpng's (its byte swap and filler
+  // are passes of their own): they are read as they are and made the target's in one pass over
+  // a row still in the cache (alpha as grey goes the general way).
+  job.row_in_rgb = job.target && passes == 1 && depth == 8 &&
+                   (type == PNG_COLOR_TYPE_RGB || (type == PNG_COLOR_TYPE_RGB_ALPHA && !job.alpha_as_grey));
+  if (job.target && !job.row_in_rgb) {
     png_set_bgr(png);
     png_set_filler(png, 0, PNG_FILLER_AFTER);   // only where there is no alpha
   }
@@ -140,6 +159,10 @@ bool decode(png_structp png, png_infop info, ReadJob& job) {
   if (channels != 3 && channels != 4) {
     job.result.error = CodecError::Unsupported;
     return false;
+  }
+  if (job.row_in_rgb) {
+    job.row_channels = channels;
+    job.row.assign(png_get_rowbytes(png, info), 0);
   }
   if (job.target) return decode_into_target(png, w, h, passes, job);
   job.row.assign(std::size_t(w) * 4, 0);

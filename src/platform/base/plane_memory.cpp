@@ -104,6 +104,13 @@ PlanePtr make_plane(std::size_t count, bool cleared) {
   return PlanePtr(p, PlaneFree{len});
 }
 
+void release_spare_memory() {
+  pool().drain();
+#if defined(__linux__) && defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
 std::size_t mapped_size(std::size_t bytes) {
   if (bytes > SIZE_MAX - 2 * kHuge) throw std::bad_alloc();
   return (bytes + kHuge - 1) & ~(kHuge - 1);

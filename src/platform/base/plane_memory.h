@@ -19,6 +19,11 @@ using PlanePtr = std::unique_ptr<std::uint32_t[], PlaneFree>;
 // to 32 MiB) for the next planes of their size.
 PlanePtr make_plane(std::size_t count, bool cleared = true);
 
+// Gives back to the system what is kept for reuse, the planes kept for their size and the heap's
+// free pages: for when the sizes in use change (a picture of another size), where the kept ones
+// would only add to the memory in use.
+void release_spare_memory();
+
 // Large buffers of any kind (from kLargeBufferFrom on; below it the heap serves faster) mapped on huge pages. mapped_size rounds a byte
 // count up to whole huge pages (std::bad_alloc when it cannot); map_large(len) maps that many,
 // not cleared (fresh, when asked, tells whether the pages are new from the system, so zero);
