@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "canvas/picture/open_state.h"
@@ -57,42 +58,29 @@ TBitmap* decoded(const Decoded<Image32>& d, const AnsiString& fnaa) {
 // piece at a time (a file that cannot tell its size, such as a pipe, whole first); a failed read
 // raises as file_bytes and the decoder do.
 TBitmap* jpeg_bitmap(const AnsiString& fnaa) {
-  std::FILE* f = std::fopen(fnaa.ToUtf8().c_str(), "rb");
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(fnaa.ToUtf8().c_str(), "rb"), &std::fclose);
   if (!f) throw EFOpenError("Cannot open file \"" + fnaa + "\"");
   long size = -1;
-  if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
-  if (size < 0 || std::fseek(f, 0, SEEK_SET) != 0) {
-    std::fclose(f);
-    size = -1;
-  }
-  TBitmap* b = Lg::TBC();
-  const RowTarget target{[b](int w, int h) {
-                           b->SetSize(w, h);
-                           return true;
-                         },
-                         [b](int y) { return b->row32(y); }};
-  CodecError e = CodecError::None;
-  bool unreadable = false;
-  if (size < 0) {
-    try {
+  if (std::fseek(f.get(), 0, SEEK_END) == 0) size = std::ftell(f.get());
+  if (std::fseek(f.get(), 0, SEEK_SET) != 0) size = -1;
+  return filled_bitmap([&](TBitmap& b) {
+    const RowTarget target{[&b](int w, int h) {
+                             b.SetSize(w, h);
+                             return true;
+                           },
+                           [&b](int y) { return b.row32(y); }};
+    CodecError e = CodecError::None;
+    if (size < 0) {
       e = read_jpeg_bgr(file_bytes(fnaa), target);
-    } catch (...) {
-      Lg::fo(b);
-      throw;
+    } else {
+      std::FILE* file = f.get();
+      const ByteSource source{[file](std::uint8_t* into, std::size_t most) { return std::fread(into, 1, most, file); },
+                              std::uint64_t(size)};
+      e = read_jpeg_bgr(source, target);
+      if (std::ferror(file)) throw EFOpenError("Cannot open file \"" + fnaa + "\"");
     }
-  } else {
-    const ByteSource source{[f](std::uint8_t* into, std::size_t most) { return std::fread(into, 1, most, f); },
-                            std::uint64_t(size)};
-    e = read_jpeg_bgr(source, target);
-    unreadable = std::ferror(f) != 0;
-    std::fclose(f);
-  }
-  if (unreadable || e != CodecError::None) {
-    Lg::fo(b);
-    if (unreadable) throw EFOpenError("Cannot open file \"" + fnaa + "\"");
-    refuse("Cannot read the picture file", fnaa);
-  }
-  return b;
+    if (e != CodecError::None) refuse("Cannot read the picture file", fnaa);
+  });
 }
 
 // A PNG decoded straight into a new work bitmap (or the grey picture of its alpha plane, when
