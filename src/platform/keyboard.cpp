@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
