@@ -37,3 +37,23 @@ TEST(PlaneMemory, AWrittenPlaneKeepsResidentOnlyWhatItUses) {
     EXPECT_EQ(plane[r.pixels - 1], 0x5A5A5A5Au);
   }
 }
+
+// A blank plane made where a written one was freed reads all zero, yet holds no memory until it
+// is written: a blank undo point or index plane costs nothing.
+TEST(PlaneMemory, ABlankPlaneInAFreedOnesPlaceReadsZeroAndIsNotResident) {
+  platform::release_spare_memory();   // nothing kept from earlier planes
+  constexpr std::size_t kPixels = 640 * 480;
+  const std::size_t mapped = platform::mapped_size(kPixels * 4);
+  void* first = nullptr;
+  {
+    platform::PlanePtr written = platform::make_plane(kPixels);
+    std::memset(written.get(), 0xA5, kPixels * 4);
+    first = written.get();
+  }
+  platform::PlanePtr blank = platform::make_plane(kPixels);
+  ASSERT_EQ(blank.get(), first) << "the freed plane's mapping is the one taken again";
+  EXPECT_EQ(resident_pages(blank.get(), mapped), 0u);
+  std::size_t nonzero = 0;
+  for (std::size_t i = 0; i < kPixels; ++i) nonzero += blank[i] != 0;
+  EXPECT_EQ(nonzero, 0u);
+}

@@ -100,7 +100,10 @@ PlanePtr make_plane(std::size_t count, bool cleared) {
   // resident for what is used of it (a 640 x 480 picture is 1.2 MiB).
   if (const std::size_t whole = bytes & ~(kHuge - 1); whole < len)
     advise_small_pages(reinterpret_cast<char*>(p) + whole, len - whole);
-  if (cleared && !fresh) std::memset(p, 0, bytes);
+  // A kept mapping is cleared by giving its pages back: they come again zeroed when first
+  // touched, so a blank plane nothing writes (an undo point, an index plane in 24-bit mode)
+  // costs no memory.
+  if (cleared && !fresh && madvise(p, len, MADV_DONTNEED) != 0) std::memset(p, 0, bytes);
   return PlanePtr(p, PlaneFree{len});
 }
 
