@@ -83,6 +83,12 @@ TTabSheet::TTabSheet(TComponent* AOwner) : TWinControl(AOwner) {
   attach(w);
 }
 
+// A page that goes leaves its page control quietly: that is no choice of a tab, and the window
+// the handler belongs to may be half gone already.
+TTabSheet::~TTabSheet() {
+  if (auto* pc = dynamic_cast<TPageControl*>(m_joined)) pc->remove_sheet(this);
+}
+
 void TTabSheet::apply_parent() {
   if (TPageControl* old = dynamic_cast<TPageControl*>(m_joined)) old->remove_sheet(this);
   auto* pc = dynamic_cast<TPageControl*>(Parent.get());
@@ -116,6 +122,12 @@ TPageControl::TPageControl(TComponent* AOwner) : TWinControl(AOwner) {
     if (!m_syncing) platform::fire(OnChange, this);
   });
   attach(w);
+}
+
+// Its pages go after it: their tabs are taken out first, quietly.
+TPageControl::~TPageControl() {
+  m_syncing = true;
+  m_tabs->clear();
 }
 
 void TPageControl::insert_sheet(TTabSheet* sheet) {

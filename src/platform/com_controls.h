@@ -49,6 +49,7 @@ protected:
 class TTabSheet : public TWinControl {
 public:
   explicit TTabSheet(TComponent* AOwner);
+  ~TTabSheet() override;
   platform::Field<AnsiString> Caption;
   platform::Field<bool> TabVisible{true};
   platform::Field<TPageControl*> PageControl{nullptr};
@@ -69,6 +70,7 @@ class TPageControl : public TWinControl {
 
 public:
   explicit TPageControl(TComponent* AOwner);
+  ~TPageControl() override;
   ItemList<TTabSheet> Pages;
   int PageCount() const { return Pages.Count(); }
   platform::Property<TPageControl, int, &TPageControl::active_index, &TPageControl::set_active_index> ActivePageIndex{this};

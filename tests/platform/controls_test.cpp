@@ -134,6 +134,22 @@ TEST(PageControl, ActivePageFromCodeFiresNothing) {
   EXPECT_EQ(pages->PageCount(), 2);
 }
 
+// Pages that go, one alone or with their window, are no choice of a tab: the handler, which may
+// belong to a window half gone, is not called.
+TEST(PageControl, PagesThatGoFireNothing) {
+  int changes = 0;
+  auto* form = new TForm(nullptr);
+  auto* pages = new TPageControl(form);
+  for (int i = 0; i < 3; ++i) new TTabSheet(pages);
+  pages->OnChange = [&](TObject*) { ++changes; };
+  pages->ActivePageIndex = 0;
+  delete pages->Pages[0];
+  EXPECT_EQ(pages->PageCount(), 2);
+  pages->ActivePageIndex = 1;
+  delete form;
+  EXPECT_EQ(changes, 0);
+}
+
 TEST(ScrollBox, ContentGrowsWithChildrenAndScrolls) {
   TForm form(nullptr);
   auto* box = new TScrollBox(&form);
