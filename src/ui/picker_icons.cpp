@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "platform/bitmap.h"
 #include "platform/canvas.h"
 
 namespace ui {
@@ -314,6 +315,24 @@ void draw_picker_icon(TCanvas* c, int mode, int item) {
   else if (mode == 1) effect_icon(c, item);
   else selection_icon(c, item);
   c->Pen->Width = 1;
+}
+
+void picker_icon(TBitmap* out, int mode, int item, TColor background) {
+  // Drawn over the lists' key colour, which then gives way to the background, as a list keyed on
+  // it does.
+  constexpr TColor kKey = clFuchsia;
+  out->SetSize(kPickerIcon, kPickerIcon);
+  out->Canvas->Brush->Color = kKey;
+  out->Canvas->Brush->Style = bsSolid;
+  out->Canvas->FillRect(TRect(0, 0, kPickerIcon, kPickerIcon));
+  draw_picker_icon(out->Canvas, mode, item);
+  const std::uint32_t key = platform::pixel_of_colour(kKey) & 0x00FFFFFFu;
+  const std::uint32_t bk = platform::pixel_of_colour(background) & 0x00FFFFFFu;
+  for (int y = 0; y < kPickerIcon; ++y) {
+    std::uint32_t* row = out->row32(y);
+    for (int x = 0; x < kPickerIcon; ++x) row[x] = (row[x] & 0x00FFFFFFu) == key ? bk : row[x] & 0x00FFFFFFu;
+  }
+  out->changed();
 }
 
 }  // namespace ui

@@ -17,7 +17,7 @@
 #include "platform/std_controls.h"
 #include "platform/timer.h"
 #include "platform/rich_edit.h"
-#include "ui/form5.h"
+#include "ui/picker_icons.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
 
@@ -301,15 +301,9 @@ void TForm1::show_canvas_popup(int X, int Y) {
     ImageList4->Add(square, nullptr);
   }
   // The current tool's icon from the tool picker, its white made transparent.
-  if (Form5 && Form5->ImageList2 && Form5->ImageList3) {
-    Form5->ImageList2->BkColor = clWhite;
-    Form5->ImageList3->BkColor = clWhite;
-    TImageList* icons = Unit1::Instr == 15 ? Form5->ImageList3 : Form5->ImageList2;
-    const int icon = Unit1::Instr == 15 ? 0 : Unit1::Instr;
-    if (icon < icons->Count) {
-      icons->GetBitmap(icon, square);
-      ImageList4->AddMasked(square, clWhite);
-    }
+  if (const int icon = Unit1::Instr == 15 ? 0 : Unit1::Instr; icon >= 0 && icon < ui::kPickerItems) {
+    ui::picker_icon(square, Unit1::Instr == 15 ? 2 : 0, icon, clWhite);
+    ImageList4->AddMasked(square, clWhite);
   }
   Lg::fo(square);
   PopupMenu4->Images = ImageList4;

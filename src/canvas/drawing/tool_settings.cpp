@@ -19,6 +19,7 @@
 #include "platform/std_controls.h"
 #include "ui/form13.h"
 #include "ui/form5.h"
+#include "ui/picker_icons.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
 
@@ -167,16 +168,11 @@ void TForm1::DrawIconTextToTool() {
     TBitmap* face = Lg::TBC();
     face->SetSize(Image2->Width, Image2->Height);
     DrawBut(face);
-    TImageList* icons = nullptr;   // the picker's icons, once the picker exists
-    if (Form5 && Form5->ImageList2 && Form5->ImageList3) {
-      Form5->ImageList2->BkColor = Lg::formback;
-      Form5->ImageList3->BkColor = Lg::formback;
-      icons = Unit1::Instr == kSelection ? Form5->ImageList3 : Form5->ImageList2;
-    }
+    // The tool picker's icon, drawn as its list gives it: the picker window need not be made.
     const int icon = Unit1::Instr == kSelection ? 0 : Unit1::Instr;
-    if (icons && icon >= 0 && icon < icons->Count) {
+    if (icon >= 0 && icon < ui::kPickerItems) {
       TBitmap* glyph = Lg::TBC();
-      icons->GetBitmap(icon, glyph);
+      ui::picker_icon(glyph, Unit1::Instr == kSelection ? 2 : 0, icon, Lg::formback);
       Unit11::DrawTransparentBmp(face->Canvas, (face->Width - glyph->Width) / 2,
                                  (face->Height - glyph->Height) / 2, glyph, clFuchsia);
       Lg::fo(glyph);
