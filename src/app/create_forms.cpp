@@ -137,11 +137,10 @@ void create_other_forms() {
   // while the others are made.
   make_main_window();
   platform::prepare_first_show(Unit1::Form1);
-  // Their making overlaps the start-up timer's wait. The camera, IRC settings, scripted painting
-  // and 3D editor windows are made on first use: the sequence keeps what it gives them in plain
-  // data (the chat settings) or gives it when they are made (late_windows.h).
-  make(Unit3::Form3);
-  make(Unit23::Form23);
+  // Their making overlaps the start-up timer's wait. The palette, music generator, camera, IRC
+  // settings, scripted painting and 3D editor windows are made on first use: the sequence keeps
+  // what it gives them in plain data (the chat settings) or gives it when they are made
+  // (late_windows.h).
   make(Unit28::Form28);
 }
 }  // namespace app

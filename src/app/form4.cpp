@@ -104,6 +104,10 @@ void any_number(TForm13* f) {   // 20: the number dialog takes any number a 32-b
     e->MinValue = -2147483645;
   }
 }
+void palette_rgb_page(TForm3* f) {   // 19, in 24-bit mode: the palette window starts on its RGB page
+  f->PageControl1->ActivePageIndex = 2;
+  f->PageControl1Change(f->PageControl1);
+}
 void history_unbounded(TForm18* f) {   // 22
   for (TRichEdit* r : {f->RichEdit1, f->RichEdit2}) r->MaxLength = 2147483645;
 }
@@ -144,6 +148,8 @@ void window_made_late(TForm* f) {
   if (done >= 10) start_look(f);
   if (done >= 10 && f == Form38.made()) metronome_on(Form38.made());
   if (done >= 12 && f == Form18.made()) history_texts(Form18.made());
+  // A mode change since then turned its page as the mode asks, which comes to the same.
+  if (done >= 19 && f == Form3.made() && !Unit11::OldMode) palette_rgb_page(Form3.made());
   if (done >= 20 && f == Form13.made()) any_number(Form13.made());
   if (done >= 22 && f == Form18.made()) history_unbounded(Form18.made());
   if (done >= 13 && f == Form31.made()) sound_labels_empty(Form31.made());
@@ -327,7 +333,10 @@ bool TForm4::RunStartupSequence() {
   Unit39::startpos = 50;
   done(15);
   done(16);
-  Form23->PrepareMidiOuts();
+  // The MIDI output opens at start whether the music generator is made or not: other windows play
+  // through it.
+  if (Unit23::hmidi < 0) TForm23::ReconnectMIDI();
+  TForm23::PrepareMidiOuts();
   flagged([this] {
     CheckVribIni();
     LoadVribIni();
@@ -363,10 +372,7 @@ bool TForm4::RunStartupSequence() {
     Form1->Caption = Unit1::tim7str;
   }
   done(19);
-  if (!Unit11::OldMode && Form3) {   // the palette window starts on its RGB page
-    Form3->PageControl1->ActivePageIndex = 2;
-    Form3->PageControl1Change(Form3->PageControl1);
-  }
+  if (!Unit11::OldMode && Form3.made()) palette_rgb_page(Form3.made());
   done(20);
   if (Form13.made()) any_number(Form13.made());
   done(21);

@@ -58,14 +58,16 @@ void install_hooks() {
     Form22->RepaintFrameinfo();
   };
   canvas::hooks::palette_mode_changed = [](bool eight_bit) {
-    if (!Form3) return;
+    if (!Form3.made()) return;   // made later, it takes the page of the mode then
     Form3->PageControl1->ActivePageIndex = eight_bit ? 0 : 2;   // the palette window's page of the mode
     Form3->PageControl1Change(Form3->PageControl1);
   };
   canvas::hooks::palette_replaced = [] { Unit1::Recre2(); };
   canvas::hooks::palette_page = [] { return int(Form3->PageControl1->ActivePageIndex); };
   canvas::hooks::turn_palette_page = [](int page) { Form3->PageControl1->ActivePageIndex = page; };
-  canvas::hooks::repaint_palette = [] { Form3->RepaintPalette(); };
+  canvas::hooks::repaint_palette = [] {
+    if (Form3.made()) Form3->RepaintPalette();   // a window not made yet paints when it is
+  };
   canvas::hooks::palette_change_fc = Unit3::ChangeFC;
   canvas::hooks::show_palette_window = [] { return Form3->ShowModal() == mrOk; };
   canvas::hooks::mirror_palette_grid = [](TPicture* picture) {

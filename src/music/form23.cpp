@@ -40,7 +40,7 @@ public:
     if (Application) Application->Title = AnsiString(text);
   }
   void pump() override {
-    TForm23* f = Unit23::Form23;
+    TForm23* f = Unit23::Form23.made();
     // While an export replays the song, the controls stay as they are: only the messages run.
     if (f && Unit23::engine().saving == 0) {
       f->push();
@@ -367,7 +367,7 @@ TForm23::TForm23(TComponent* AOwner) : TForm(AOwner) {
 }
 
 void TForm23::FormCreate(TObject*) {
-  Unit23::hmidi = platform::midi_out().open(Unit23::midiout) ? Unit23::midiout : -1;
+  if (Unit23::hmidi < 0) ReconnectMIDI();   // the start-up may have opened it already
   for (TComboBox* list : {ComboBox1, ComboBox2}) {
     for (int n = 0; n < 128; ++n) list->Items->Add(AnsiString(music::instrument_item(n)));
     list->ItemIndex = -1;   // no instrument chosen until a song or the user picks one

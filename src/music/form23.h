@@ -66,10 +66,11 @@ public:
   void pull();   // controls -> engine
   void push();   // engine -> controls
 
-  // ---- midi_output.cpp: the device list and the handle
-  void PrepareMidiOuts();
-  void ReconnectMIDI();
-  void MIDIshutup();
+  // ---- midi_output.cpp: the device list and the handle (the window need not be made for
+  // these: other windows play through the same output)
+  static void PrepareMidiOuts();
+  static void ReconnectMIDI();
+  static void MIDIshutup();
   void PlayNote(int chan, int note, int vol);
   void StopNote(int chan, int note);
   void ChangeBank(int banknum);

@@ -57,7 +57,7 @@ void music::load_vrib_ini() {
   struct Finish {
     ~Finish() {
       if (Unit23::Bkuplet < Unit23::Akuplet) Unit23::Bkuplet = Unit23::Akuplet;
-      if (Form23) Form23->ReconnectMIDI();
+      TForm23::ReconnectMIDI();
     }
   } finish;
   for (const Setting& s : settings()) {

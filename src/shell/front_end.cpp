@@ -124,7 +124,7 @@ void TForm1::N143Click(TObject*) {
   const auto rows = setting_rows();
   for (;;) {
     PrepareVribSett();
-    Form23->PrepareMidiOuts();
+    TForm23::PrepareMidiOuts();
     int si = 0, sp = Unit1::lastvribset;
     const int chosen = canvas::choose_from_list(35, si, sp);
     if (chosen < 0 || chosen >= int(rows.size())) {
@@ -143,7 +143,7 @@ void TForm1::N143Click(TObject*) {
     if (value < 0) continue;
     const int before = *rows[row].value;
     *rows[row].value = value;
-    if (row == kDeviceRow && value != before) Form23->ReconnectMIDI();
+    if (row == kDeviceRow && value != before) TForm23::ReconnectMIDI();
   }
 }
 

@@ -113,13 +113,13 @@ void TForm38::RepaintInfo() {
 
 void TForm38::Panel1Click(TObject*) {
   Timer1->Enabled = false;
-  Form23->MIDIshutup();
+  TForm23::MIDIshutup();
   ModalResult = mrOk;
 }
 
 void TForm38::FormClose(TObject*, TCloseAction&) {
   Timer1->Enabled = false;
-  Form23->MIDIshutup();
+  TForm23::MIDIshutup();
   // The next show starts the clock afresh even when its caller does not: a stale reference
   // would fire every missed beat, one per tick.
   Unit38::otimer = 0;

@@ -349,7 +349,7 @@ void TForm39::FormShow(TObject*) {
   DoubleBuffered = true;
   RefreshLineCount();
   select_program();
-  Form23->MIDIshutup();
+  TForm23::MIDIshutup();
   Unit39::alp = false;
   Timer2->Enabled = true;
   RepaintKeyboard();
@@ -361,7 +361,7 @@ void TForm39::FormShow(TObject*) {
 void TForm39::FormClose(TObject*, TCloseAction&) {
   Timer1->Enabled = false;
   Timer2->Enabled = false;
-  Form23->MIDIshutup();
+  TForm23::MIDIshutup();
 }
 
 void TForm39::FormResize(TObject*) {
@@ -379,7 +379,7 @@ void TForm39::resetkeys1Click(TObject*) {
   RepaintKeyboard();
 }
 
-void TForm39::resetmidi1Click(TObject*) { Form23->MIDIshutup(); }
+void TForm39::resetmidi1Click(TObject*) { TForm23::MIDIshutup(); }
 
 void TForm39::resetall1Click(TObject*) {
   if (Unit1::MsgBoxYesNo(ui::gr_text(933), ui::gr_text(932)) != 6) return;

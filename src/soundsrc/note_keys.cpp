@@ -190,7 +190,7 @@ void TForm39::changeinst1Click(TObject*) {
   }
   select_program();
   if (s.instype == noteinput::kDrums) RepaintInst2();
-  Form23->MIDIshutup();
+  TForm23::MIDIshutup();
   RepaintKeyboard();
 }
 

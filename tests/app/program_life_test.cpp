@@ -14,8 +14,11 @@
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
 #include "formats/form17.h"
+#include "imaging/form3.h"
+#include "music/form23.h"
 #include "net/form30.h"
 #include "platform/bitmap.h"
+#include "platform/com_controls.h"
 #include "platform/edits.h"
 #include "platform/image.h"
 #include "platform/menus.h"
@@ -26,6 +29,7 @@
 #include "platform/rich_edit.h"
 #include "ui/form12.h"
 #include "sound/form31.h"
+#include "text/unit11.h"
 #include "ui/form13.h"
 #include "ui/form18.h"
 #include "ui/form29.h"
@@ -416,9 +420,10 @@ TEST_F(ProgramLife, AWindowFirstUsedAfterTheStartUpComesUpAsTheStartLeftIt) {
   Form1->N10Click(Form1->N10);
 }
 
-// The start-up reads chat.ini and makes the first nick without the IRC settings window, and
-// prepares neither the painting script's nor the 3D editor's pane: each window, made on its first
-// use, comes up as a window made at start would have, a language switch later too.
+// The start-up reads chat.ini and makes the first nick without the IRC settings window, prepares
+// neither the painting script's nor the 3D editor's pane, and lists the MIDI outputs without the
+// music generator: each window, made on its first use, comes up as a window made at start would
+// have, a language switch later too (the palette window on its mode's page).
 TEST_F(ProgramLife, WindowsTheStartUpSetsUpAreMadeOnFirstUseWithWhatItGaveThem) {
   write_file(folder.file("pal256.bmp"), "BM");   // not a first run: no quick course
   for (const bool file_there : {true, false}) {
@@ -432,6 +437,8 @@ TEST_F(ProgramLife, WindowsTheStartUpSetsUpAreMadeOnFirstUseWithWhatItGaveThem) 
     unmake(Unit30::Form30);
     unmake(Unit37::Form37);
     unmake(Unit41::Form41);
+    unmake(Unit3::Form3);
+    unmake(Unit23::Form23);
     const int start = Lg::CurLang;
     const AnsiString scene_first_line = ui::gr2_text(21);
     EXPECT_FALSE(Form4->RunStartupSequence());
@@ -439,6 +446,8 @@ TEST_F(ProgramLife, WindowsTheStartUpSetsUpAreMadeOnFirstUseWithWhatItGaveThem) 
     EXPECT_EQ(Form30.made(), nullptr);
     EXPECT_EQ(Form37.made(), nullptr);
     EXPECT_EQ(Form41.made(), nullptr);
+    EXPECT_EQ(Form3.made(), nullptr);
+    EXPECT_EQ(Form23.made(), nullptr);
     const std::string file = read_file(folder.file("chat.ini"));
     Form1->N10Click(Form1->N10);
 
@@ -475,6 +484,10 @@ TEST_F(ProgramLife, WindowsTheStartUpSetsUpAreMadeOnFirstUseWithWhatItGaveThem) 
     Form37->FormShow(Form37);
     EXPECT_NE(AnsiString(Form37->RichEdit1->Text).ToUtf8().find("//code start"), std::string::npos);
     EXPECT_EQ(AnsiString(Form17->Caption).ToUtf8(), Lg::CurLang == 0 ? "Снимок с веб-камеры/ТВ-тюнера" : "Webcam/TV-tuner snapshot");
+    EXPECT_EQ(int(Form3->PageControl1->ActivePageIndex), Unit11::OldMode ? 0 : 2);
+    EXPECT_EQ(Form3->Color, Lg::formback);
+    EXPECT_EQ(Form23->Color, Lg::formback);
+    EXPECT_EQ(int(Form23->ComboBox1->Items->Count), 128);
     Form1->N10Click(Form1->N10);
   }
 }
