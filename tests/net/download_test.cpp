@@ -17,6 +17,7 @@
 #include "platform/image.h"
 #include "platform/menus.h"
 #include "platform/modal_script.h"
+#include "platform/net/http_fetch.h"
 #include "platform/rich_edit.h"
 #include "platform/std_controls.h"
 #include "net/download_meter.h"
@@ -90,6 +91,29 @@ TEST_F(Download, AddressThatCannotBeOpenedLeavesNoFileAndAnError) {
   }
   expect_only_in_folder(folder.file("dl"), {"out.bin"});
   EXPECT_THROW(Form34->StartDownload("nosuchscheme://x", AnsiString(folder.file("no/such/folder/f"))), EFCreateError);
+}
+
+// Without its module the HTTP service fails every request with the reason, and nothing reaches
+// the network; with the module back the same download arrives.
+TEST_F(Download, MissingHttpModuleIsANetworkErrorThatSaysSo) {
+  support::HttpResponder server({{"/f.bin", std::string("hello")}});
+  std::filesystem::create_directory(folder.file("dl"));
+  struct Restore {
+    ~Restore() { platform::use_http_module_for_test("http"); }
+  } restore;
+  platform::use_http_module_for_test("no_such_http");
+  Form34->StartDownload(AnsiString(server.root() + "f.bin"), AnsiString(folder.file("dl/out.bin")));
+  const std::string said = AnsiString(Form34->Label2->Caption).str();
+  EXPECT_EQ(said.rfind("Downloading error (0 bytes): The HTTP module could not be loaded: ", 0), 0u) << said;
+  EXPECT_NE(said.find("no_such_http.so"), std::string::npos) << said;
+  EXPECT_EQ(platform::http_get_head(server.root() + "f.bin", 100, "net_tests"), "");
+  expect_only_in_folder(folder.file("dl"), {});
+  EXPECT_EQ(server.requests(), 0);
+
+  platform::use_http_module_for_test("http");
+  Form34->StartDownload(AnsiString(server.root() + "f.bin"), AnsiString(folder.file("dl/out.bin")));
+  EXPECT_EQ(support::read_file(folder.file("dl/out.bin")), "hello");
+  EXPECT_EQ(platform::http_get_head(server.root() + "f.bin", 100, "net_tests"), "hello");
 }
 
 TEST_F(Download, TimeTexts) {

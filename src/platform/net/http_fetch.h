@@ -1,6 +1,8 @@
-// src/platform/net/http_fetch.h: the program's one HTTP service (Qt Network, only behind it): a
-// short blocking GET for the update check, and downloads read in blocks (over http and https
-// on a socket of their own, their answers read by http_body.h).
+// src/platform/net/http_fetch.h: the program's one HTTP service (Qt Network, only behind it, in
+// modules/http.so loaded on the first request: http_client.h): a short blocking GET for the update
+// check, and downloads read in blocks (over http and https on a socket of their own, their
+// answers read by http_body.h). Without the module, requests fail as unreachable ones do, with the
+// reason as a Network failure's text.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +13,8 @@
 namespace platform {
 // Reads at most limit bytes of the body at url, whatever the answer's status (an error page
 // is a body too), waiting up to timeout_ms. Events keep running meanwhile (a local loop that
-// ignores user input). No connection, a refused address or a time-out give an empty string.
+// ignores user input). No connection, a refused address, a time-out or a missing module give an
+// empty string.
 // Redirects are followed only when they do not go from HTTPS to plain HTTP. The system's proxy
 // settings apply, except to the computer itself.
 std::string http_get_head(const std::string& url, std::size_t limit, const std::string& user_agent,
@@ -68,4 +71,6 @@ HttpService& http_service();
 void set_http_service_for_test(std::unique_ptr<HttpService> service);
 // Tests shorten the stall limit of the real service; 0 gives back kDownloadStallMs.
 void set_download_stall_limit_for_test(int ms);
+// Tests: the real service from another module from now on (a missing one shows it missing).
+void use_http_module_for_test(const std::string& module);
 }  // namespace platform
