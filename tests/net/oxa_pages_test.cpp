@@ -1,6 +1,7 @@
 // The bookmark file and the bookmarks page made from it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -63,6 +64,34 @@ TEST_F(OxaPages, BookmarksPageListsTheEntriesWithTheirMarkupEscaped) {
                        "<a href=\"http://x.example.org/?a=1&amp;b=2\">http://x.example.org/?a=1&amp;b=2</a><br/><br/>");
   EXPECT_EQ(lines[32], "<span class=\"Normal\">2. Odd one</span><br/><a href=\"\"></a><br/><br/>");
   EXPECT_EQ(lines[34], "</html>");
+}
+
+// Made anew at every start, the page is written only when it would change: the same bookmarks
+// leave the file untouched, another language or bookmark rewrites it.
+TEST_F(OxaPages, BookmarksPageIsWrittenOnlyWhenItChanges) {
+  namespace fs = std::filesystem;
+  Lg::CurLang = 1;
+  std::ofstream(folder.file("oxa.ini"), std::ios::binary) << "One\r\nhttp://one.example.org/\r\n";
+  Form28->ConvertToHtm();
+  const std::string page = folder.file("oxasites.htm");
+  const auto long_ago = fs::file_time_type::clock::now() - std::chrono::hours(24);
+  const auto stamp = [&] {
+    fs::last_write_time(page, long_ago);
+    return fs::last_write_time(page);
+  };
+  const auto before = stamp();
+  Form28->ConvertToHtm();
+  EXPECT_EQ(fs::last_write_time(page), before);
+  const std::string english = support::read_file(page);
+
+  Lg::CurLang = 0;
+  Form28->ConvertToHtm();
+  EXPECT_NE(support::read_file(page), english);
+  stamp();
+  std::ofstream(folder.file("oxa.ini"), std::ios::binary | std::ios::app) << "Two\r\nhttp://two.example.org/\r\n";
+  Form28->ConvertToHtm();
+  EXPECT_NE(fs::last_write_time(page), before);
+  EXPECT_NE(support::read_file(page).find("two.example.org"), std::string::npos);
 }
 
 TEST_F(OxaPages, OnlyAddressesThatOpenAPageBecomeLinks) {

@@ -31,9 +31,17 @@ public:
   void lines(std::initializer_list<const char*> ls) {
     for (const char* s : ls) line(s);
   }
-  bool save() const { return platform::replace_file(m_path, m_text); }
+  // A page already as it would be written is left alone: the bookmarks page is made anew at every
+  // start, and a whole-file save waits for the disk.
+  bool save() const { return holds_text() || platform::replace_file(m_path, m_text); }
 
 private:
+  bool holds_text() const {
+    std::ifstream in(m_path, std::ios::binary);
+    if (!in) return false;
+    const std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return !in.bad() && old == m_text;
+  }
   std::string m_path;
   std::string m_text;
 };
