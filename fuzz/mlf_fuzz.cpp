@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> image(data, size);
   const text::MlfIndex idx = text::read_mlf_index(image);
-  if (idx.error == text::MlfReadError::None) {
+  if (idx.error != text::MlfReadError::NoHeight) {
     std::string all;
     for (int c = 0; c < 256; ++c) all += char(c);
     const text::MlfFontView font{image, &idx.offsets, idx.height};

@@ -78,6 +78,11 @@ const FlagLine* flag_line(int n) {
 void apply_line(int n, const std::string& v) {
   if (const FlagLine* f = flag_line(n)) {
     if (!v.empty()) set_checked(f->item, f->on_unless_zero ? v != "0" : v == "1");
+    if (n == 10) {
+      // The browser reads the silent switch, not the mark: it takes the new state at its next load.
+      Unit28::csilent = checked("loginIEOxa1") ? 1 : 0;
+      Form28->Refreshwb();
+    }
     if (n == 26) Form28->BorderStyle = checked("OxaTavik1") ? bsNone : bsSizeable;
     return;
   }

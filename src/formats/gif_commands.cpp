@@ -123,6 +123,7 @@ int TForm1::Pow(int chis, int stepen) { return formats::Pow(chis, stepen); }
 
 void TForm1::GIF1Click(TObject*) {
   if (!Unit1::OldMode) return;
+  if (N74->Checked) N74Click(this);
   OpenDialog1->Filter = "GIF|*.gif";
   OpenDialog1->Title = "<= GIF";
   Unit1::ld = true;

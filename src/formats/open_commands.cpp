@@ -11,6 +11,7 @@
 #include "platform/bitmap.h"
 #include "platform/dialogs.h"
 #include "platform/image.h"
+#include "platform/menus.h"
 #include "platform/std_controls.h"
 #include "ui/form12.h"
 #include "ui/form9.h"
@@ -78,6 +79,7 @@ void TForm1::N65Click(TObject*) {
 }
 
 void TForm1::BMP1Click(TObject*) {
+  if (N74->Checked) N74Click(this);
   if (!Unit1::OldMode) return;
   OpenDialog1->Filter = "BMP|*.bmp";
   OpenDialog1->Title = "<= BMP 8bpp";
@@ -108,6 +110,8 @@ void TForm1::BMP1Click(TObject*) {
   if (!Unit1::bm256) Unit1::bm256 = Lg::TBC();
   formats::assign_index_image(*Unit1::bm256, r.image);
   ZeroBMpointers();
+  // The palette window shows the new palette on its grid, the page of 8-bit mode.
+  show_palette_page_of_mode();
   const int zoom = StrToIntDef(Label19->Caption, 1);
   Image1->Width = w * zoom;
   Image1->Height = h * zoom;

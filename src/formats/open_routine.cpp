@@ -191,6 +191,7 @@ void TForm1::N6Click(TObject* Sender) {
   const bool loadclip = Sender == Shape1 || Sender == Shape3;
   const bool to_picture = !loadclip;
   TBitmap* nb = nullptr;
+  bool told = false;   // the reader has said why it refused the file
 
   if (Sender == Shape10 || Sender == Shape3 || Sender == Shape2) {
     Unit1::opnerr = false;
@@ -244,6 +245,9 @@ void TForm1::N6Click(TObject* Sender) {
     Unit1::opnerr = false;
     try {
       nb = LoadAnyFile(chosen);
+    } catch (const formats::RefusalShown&) {
+      Unit1::opnerr = true;
+      told = true;
     } catch (...) {
       Unit1::opnerr = true;
     }
@@ -276,7 +280,7 @@ void TForm1::N6Click(TObject* Sender) {
   }
   Lg::fo(nb);
   if (Unit1::opnerr) {
-    Unit1::MsgBoxStop(ui::ert_text(6), ui::ert_text(5));
+    if (!told) Unit1::MsgBoxStop(ui::ert_text(6), ui::ert_text(5));
     return;
   }
 

@@ -15,6 +15,7 @@
 #include "formats/codecs/wbmp.h"
 #include "platform/bitmap.h"
 #include "platform/sysutils.h"
+#include "ui/form12.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
 
@@ -52,6 +53,17 @@ std::vector<std::uint8_t> file_bytes(const AnsiString& fnaa) {
 TBitmap* decoded(const Decoded<Image32>& d, const AnsiString& fnaa) {
   if (!d.ok()) refuse("Cannot read the picture file", fnaa);
   return bitmap_of(d.image);
+}
+
+// The WBMP reader names what it refuses itself: a type it does not know or a side that does not
+// fit two size bytes. A file cut short is a read error the caller reports.
+TBitmap* wbmp_bitmap(const AnsiString& fnaa, const StripFeed& strip) {
+  const Decoded<Image32> d = read_wbmp(file_bytes(fnaa), strip_progress(strip, 525));
+  if (d.error == CodecError::BadSignature || d.error == CodecError::GiantSize) {
+    Unit1::MsgBoxStop(ui::gr_text(d.error == CodecError::GiantSize ? 524 : 523), ui::gr_text(380));
+    throw RefusalShown("Refused WBMP file \"" + fnaa + "\"");
+  }
+  return decoded(d, fnaa);
 }
 
 // A JPEG decoded straight into a new work bitmap, with no picture in between, the file read a
@@ -147,7 +159,7 @@ TBitmap* read_picture_file(const AnsiString& fnaa, const PictureReadOptions& opt
       b = filled_bitmap([&](TBitmap& into) { read_gif_picture(into, fnaa, gif); });
       break;
     }
-    case OpenKind::Wbmp: b = decoded(read_wbmp(file_bytes(fnaa)), fnaa); break;
+    case OpenKind::Wbmp: b = wbmp_bitmap(fnaa, opt.strip); break;
     case OpenKind::Jpg: b = jpeg_bitmap(fnaa); break;
     case OpenKind::Ico:
       b = decoded(read_ico(file_bytes(fnaa)), fnaa);

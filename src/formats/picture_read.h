@@ -14,6 +14,13 @@ class TForm1;
 
 namespace formats {
 
+// A file the reader refused after telling the user why (a WBMP of a kind or size it cannot
+// take): the caller adds no message of its own.
+class RefusalShown : public EInvalidGraphic {
+public:
+  using EInvalidGraphic::EInvalidGraphic;
+};
+
 // The progress strip a read drives: made ready with a caption and a range, its top moved, its
 // position set. An empty function is a strip not there.
 struct StripFeed {
@@ -47,7 +54,8 @@ struct PictureReadOptions {
 // Reads the file (its kind from the extension) into a new 32-bit work bitmap, which the caller
 // frees with Lg::fo. A PNG file's alpha is the picture instead with Unit1::LoadPNGmask, and
 // Unit1::IsPNGmasked tells whether it had one. A missing file raises EFOpenError, one that does
-// not read as its kind EInvalidGraphic (GIF: EInOutError when cut short); nothing leaks.
+// not read as its kind EInvalidGraphic (GIF: EInOutError when cut short; WBMP: RefusalShown when
+// its type or size is refused, after the message); nothing leaks.
 TBitmap* read_picture_file(const AnsiString& fnaa, const PictureReadOptions& opt);
 
 }  // namespace formats

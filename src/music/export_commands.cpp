@@ -13,7 +13,6 @@
 #include "platform/sysutils.h"
 #include "ui/form12.h"
 #include "ui/lg.h"
-#include "ui/own_texts.h"
 
 bool TForm23::export_target(const char* filter, const char* title, const char* extension, AnsiString& target) {
   if (Unit23::premidsave) {
@@ -28,17 +27,8 @@ bool TForm23::export_target(const char* filter, const char* title, const char* e
   return true;
 }
 
-// Before the first "Генерация" there is no song: an export would write an empty file.
-bool TForm23::song_to_export(const char* caption) {
-  if (!Unit23::engine().c.melody.empty()) return true;
-  Unit1::MsgBoxExcl(ui::own_text(ui::OwnText::NoSongYet), caption);
-  m_export_failed = true;
-  return false;
-}
-
 void TForm23::Button5Click(TObject*) {
   pull();
-  if (!song_to_export("MID")) return;
   Unit23::engine().PrepareExport();
   push();
   m_export_failed = false;
@@ -61,7 +51,6 @@ void TForm23::Button5Click(TObject*) {
 
 void TForm23::Button6Click(TObject* Sender) {
   pull();
-  if (!song_to_export("WBR")) return;
   Unit23::engine().PrepareExport();
   push();
   m_export_failed = false;

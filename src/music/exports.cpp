@@ -135,9 +135,12 @@ void write_midi_file(Engine& e, const std::string& target) {
                                  0x00, 0xFF, 0x51, 0x03, std::uint8_t(t >> 16),  std::uint8_t(t >> 8), std::uint8_t(t)};
   for (std::uint8_t b : events) tempo.put(b);
   for (auto& keys : e.struck) keys.fill(false);
-  // The programs chosen for the song open both channel tracks, else players use a piano.
-  e.InstrumentChange(0);
-  e.InstrumentChange(1);
+  // The programs chosen for the song open both channel tracks, else players use a piano; a song
+  // without steps has nothing to play, and its tracks hold only their end.
+  if (!e.c.melody.empty()) {
+    e.InstrumentChange(0);
+    e.InstrumentChange(1);
+  }
   for (int n = 0; n < int(e.c.melody.size()); ++n) e.Step();
   for (ExportSinks::TrackFile& f : replay.files) {
     for (std::uint8_t b : {0x00, 0xFF, 0x2F, 0x00}) f.put(b);

@@ -102,7 +102,6 @@ public:
 
 private:
   void show_icon(int index);
-  bool song_to_export(const char* caption);   // false (after saying so) when nothing was generated yet
   bool export_target(const char* filter, const char* title, const char* extension, AnsiString& target);
   bool m_syncing = false;
   bool m_export_failed = false;

@@ -158,7 +158,7 @@ void TForm34::StartDownload(const AnsiString& url, const AnsiString& filnam) {
   const AnsiString length_text = length >= 0 ? AnsiString(std::to_string(length / 1024)) : ui::gr_text(731);
 
   // The data go to a file of their own beside the target, which takes the target's name only
-  // when the download is complete: a failure or a cancel leaves neither a partial file nor a
+  // when the download is complete or cancelled: a failure leaves neither a partial file nor a
   // damaged older one under that name.
   platform::FileReplacement out(target);
   if (!out.ok()) throw EFCreateError("Cannot create file \"" + filnam + "\": " + AnsiString::FromUtf8(out.error()));
@@ -202,23 +202,19 @@ void TForm34::StartDownload(const AnsiString& url, const AnsiString& filnam) {
   }
   draw_progress(progress, total, length_text);
   show_speed(speed);
-  // Mended: a cancelled download was kept (and said "complete"), replacing an older file.
-  if (!error && Unit34::cancflag) {
-    finish(End::Cancelled, total);
-    return;
-  }
+  // A cancelled download keeps what was received: the user chose the name and stopped it.
   if (!error && !out.commit()) {
     error = true;
     cause = AnsiString::FromUtf8(out.error());
   }
-  finish(error ? End::Failed : End::Complete, total);
+  // Cancelled before the answer came, there was nothing to keep, and nothing failed.
+  const bool stopped = Unit34::cancflag && (!error || !source->opened());
+  finish(stopped ? End::Cancelled : error ? End::Failed : End::Complete, total);
 }
 
 void TForm34::Panel1Click(TObject*) {
   Unit34::cancflag = true;
-  // Mended: the window hid itself mid-download, so its "cancelled" line was never seen; it
-  // stays until OK (or Cancel) closes it once the download has ended.
-  if (!m_running) Hide();
+  Hide();
 }
 
 void TForm34::Panel2Click(TObject*) {

@@ -129,7 +129,8 @@ void TForm1::Useragent1Click(TObject*) { Useragent1->Checked = !Useragent1->Chec
 
 void TForm1::loginIEOxa1Click(TObject*) {
   loginIEOxa1->Checked = !loginIEOxa1->Checked;
-  Unit28::csilent = loginIEOxa1->Checked;
+  Unit28::csilent = loginIEOxa1->Checked ? 1 : 0;
+  Form28->Refreshwb();
 }
 
 // The tool keys of the command line, 200 ms after the window shows: the browser or the chat with

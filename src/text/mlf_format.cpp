@@ -17,12 +17,12 @@ MlfIndex read_mlf_index(std::span<const std::uint8_t> image) {
   // One or two bytes after the last record are no record: other writers leave such padding.
   while (rd.remaining() > 2) {
     const std::size_t p = rd.pos();
-    if (!rd.has(6)) { idx = MlfIndex{MlfReadError::TruncatedRecord, idx.height}; return idx; }
+    if (!rd.has(6)) { idx.error = MlfReadError::TruncatedRecord; return idx; }
     const int code = rd.u16le();
     rd.u16le();  // width: the walk needs only the words per row
     const std::uint64_t words = rd.u16le();
     const std::uint64_t row_bytes = 2 * height * words;   // at most 2 * 65535 * 65535: no overflow
-    if (row_bytes > rd.remaining()) { idx = MlfIndex{MlfReadError::TruncatedRecord, idx.height}; return idx; }
+    if (row_bytes > rd.remaining()) { idx.error = MlfReadError::TruncatedRecord; return idx; }
     idx.offsets[std::size_t(code & 255)] = std::int32_t(p);
     // The closing record keeps the extra width big-endian in its first row. A record without a
     // row has none to give: reading it would run into the next record or past the file.

@@ -16,19 +16,20 @@ using MlfGlyphIndex = std::array<std::int32_t, 256>;
 
 enum class MlfReadError {
   None,
-  NoHeight,         // the file is shorter than its height word
-  TruncatedRecord,  // a record (or a tail of bytes) runs past the end of the file
+  NoHeight,         // the file is shorter than its height word: no font
+  TruncatedRecord,  // a record (or a tail of three or more bytes) runs past the end of the file
 };
 
 struct MlfIndex {
   MlfReadError error = MlfReadError::None;
   int height = 0;           // rows of every glyph
   int horint = 0;           // horizontal interval: minus the extra width of the closing record
-  MlfGlyphIndex offsets{};  // all 0 when error != None
+  MlfGlyphIndex offsets{};  // all 0 with NoHeight
 };
 
 // Walks the records of a font file image. Every record is checked against the image size before
-// it is entered; the records must fill the image exactly, so any damage is an error.
+// it is entered; one that does not fit ends the walk (TruncatedRecord), and the records before
+// it stay indexed.
 MlfIndex read_mlf_index(std::span<const std::uint8_t> image);
 
 // One glyph record of an image.

@@ -81,8 +81,8 @@ void LoadMLF(const AnsiString& fname) {
   std::vector<std::uint8_t> image;
   if (!read_whole_file(fname, image)) return;
   const text::MlfIndex idx = text::read_mlf_index(image);
-  // A damaged file is refused whole, so that nothing is ever drawn from a broken record.
-  if (idx.error != text::MlfReadError::None) return;
+  // A record that does not fit ends the walk; the glyphs before it stay usable.
+  if (idx.error == text::MlfReadError::NoHeight) return;
   ffb = std::move(image);
   fs = static_cast<std::int32_t>(ffb.size());
   fsh = idx.height;

@@ -16,6 +16,7 @@
 #include "formats/form17.h"
 #include "imaging/form3.h"
 #include "music/form23.h"
+#include "net/form28.h"
 #include "net/form30.h"
 #include "platform/bitmap.h"
 #include "platform/com_controls.h"
@@ -23,6 +24,7 @@
 #include "platform/image.h"
 #include "platform/menus.h"
 #include "platform/modal_script.h"
+#include "platform/net/web_view.h"
 #include "platform/screen.h"
 #include "platform/std_controls.h"
 #include "support/program_folder_guard.h"
@@ -128,6 +130,23 @@ TEST_F(ProgramLife, LoadingAppliesEachLineByItsRule) {
   const std::string saved = read_file(folder.file("mln.ini"));
   EXPECT_EQ(saved, crlf_lines({"1", "0", "0", "1", "1", "1", "4", "0", "1", "1", "0", "0", "0", "0", "0", "1",
                                "1", "0", "2.5", "0", "3", "0", "1", "2", "0", "0"}));
+}
+
+// Line 10 is the browser's silent mode itself, not only its menu mark.
+TEST_F(ProgramLife, SilentModeLineReachesTheBrowser) {
+  for (const char* line : {"0", "1", "0"}) {
+    SCOPED_TRACE(line);
+    std::vector<const char*> lines(std::begin(kDefaults), std::end(kDefaults));
+    lines[9] = line;
+    std::string text;
+    for (const char* l : lines) text += std::string(l) + "\r\n";
+    write_file(folder.file("mln.ini"), text);
+    Form4->LoadMlnIni();
+    const bool on = *line == '1';
+    EXPECT_EQ(checked("loginIEOxa1"), on);
+    EXPECT_EQ(Unit28::csilent, on ? 1 : 0);
+    EXPECT_EQ(Unit28::wb->silent(), on);
+  }
 }
 
 TEST_F(ProgramLife, KeypadScaleThatIsNoUsableNumberReadsAsFit) {

@@ -15,6 +15,7 @@
 #include "net/form30.h"
 #include "platform/menus.h"
 #include "platform/modal_script.h"
+#include "platform/net/web_view.h"
 #include "platform/screen.h"
 #include "platform/std_controls.h"
 #include "platform/sysutils.h"
@@ -205,11 +206,14 @@ TEST_F(Launchers, ModalToolWindowsAndSilentMode) {
     c.item->Click();
     EXPECT_EQ(shown, c.window);
   }
+  // The option reaches the browser's control too, for its next load.
   const bool was = Form1->loginIEOxa1->Checked;
   Form1->loginIEOxa1->Click();
   EXPECT_EQ(Unit28::csilent, !was);
+  EXPECT_EQ(Unit28::wb->silent(), !was);
   Form1->loginIEOxa1->Click();
   EXPECT_EQ(Unit28::csilent, was);
+  EXPECT_EQ(Unit28::wb->silent(), was);
 }
 
 TEST_F(Launchers, ToolKeysOfTheCommandLineOpenTheirTools) {

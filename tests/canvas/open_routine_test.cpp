@@ -91,6 +91,7 @@ TEST_F(OpenRoutine, PictureFilesOpenWithTheirPixels) {
       {"t32.bmp", kRgbRow + " -alpha set -define bmp:format=bmp4 BMP:", kRed, kGreen, kBlue},
       {"t.gif", kRgbRow + " GIF:", kRed, kGreen, kBlue},
       {"PHOTO.Jpg", "-size 8x8 xc:'#FF0000' -quality 100 JPG:", kRed, kRed, kRed},
+      {"t.wbmp", "-size 1x1 xc:black xc:white xc:black +append WBMP:", 0, 0xFFFFFF, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -109,11 +110,11 @@ TEST_F(OpenRoutine, PictureFilesOpenWithTheirPixels) {
       for (int shift : {0, 8, 16}) EXPECT_NEAR((got[i] >> shift) & 0xFF, (want[i] >> shift) & 0xFF, 3) << i;
     }
     EXPECT_EQ(Unit1::curopndfile, AnsiString::FromUtf8(file));
+    if (std::string(c.name).ends_with(".wbmp")) EXPECT_EQ(AnsiString(f->Label23->Caption), ui::gr_text(525));
     EXPECT_EQ(Unit1::SelW, Unit1::bm->Width);
     EXPECT_EQ(Unit1::imbm->Width, Unit1::bm->Width);
   }
   EXPECT_EQ(answers.remaining(), 0);
-  (void)f;
 }
 
 TEST_F(OpenRoutine, IconTransparencyBecomesTheKeyColour) {
@@ -143,21 +144,44 @@ TEST_F(OpenRoutine, BadFilesAreAnOpenErrorAndChangeNothing) {
     big.write(reinterpret_cast<char*>(h), 54);
     big << std::string(16, '\0');
   }
+  // WBMP files name what is wrong with them; one cut short is a read error like any other.
+  const auto wbmp = [&home](const char* name, std::initializer_list<unsigned char> bytes) {
+    std::ofstream out(home.file(name), std::ios::binary);
+    for (unsigned char b : bytes) out.put(char(b));
+  };
+  wbmp("type1.wbmp", {1, 0, 8, 1, 0xFF});
+  wbmp("giant.wbmp", {0, 0, 0x81, 0x80, 0x01, 1, 0xFF});
+  wbmp("tall.wbmp", {0, 0, 8, 0x81, 0x80, 0x01, 0xFF});
+  wbmp("empty.wbmp", {0, 0, 0, 1});
+  wbmp("cut.wbmp", {0, 0, 8, 2, 0xFF});
   f->SetPica(1, 1, 0x123456);
   Unit1::SelX = 2, Unit1::SelW = 5;
-  for (const char* name : {"photo.jpeg", "fake.gif", "huge.bmp", "missing.png", "missing.bmp"}) {
-    SCOPED_TRACE(name);
-    support::ModalAnswersGuard answers;
-    AnsiString message;
+  const AnsiString open_error = ui::ert_text(6), fail = ui::ert_text(5);
+  const struct {
+    const char* name;
+    AnsiString text, caption;
+  } cases[] = {
+      {"photo.jpeg", open_error, fail},           {"fake.gif", open_error, fail},
+      {"huge.bmp", open_error, fail},             {"missing.png", open_error, fail},
+      {"missing.bmp", open_error, fail},          {"cut.wbmp", open_error, fail},
+      {"type1.wbmp", ui::gr_text(523), ui::gr_text(380)}, {"empty.wbmp", ui::gr_text(523), ui::gr_text(380)},
+      {"giant.wbmp", ui::gr_text(524), ui::gr_text(380)}, {"tall.wbmp", ui::gr_text(524), ui::gr_text(380)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    support::ModalAnswersGuard answers;   // one box: a second one would find no answer
+    AnsiString message, caption;
     platform::ModalAnswer a;
     a.result = 1;
-    a.action = [&message] { message = Unit12::Form12->Label1->Caption; };
+    a.action = [&message, &caption] {
+      message = Unit12::Form12->Label1->Caption;
+      caption = Unit12::Form12->Caption;
+    };
     platform::queue_modal_answer(a);
-    open_preset(home.file(name));
+    open_preset(home.file(c.name));
     EXPECT_TRUE(Unit1::opnerr);
-    AnsiString expected;
-    Lg::ERT(6, expected);
-    EXPECT_EQ(message, expected);
+    EXPECT_EQ(message, c.text);
+    EXPECT_EQ(caption, c.caption);
     EXPECT_EQ(Unit1::bm->Width, 640);
     EXPECT_EQ(f->GetPica(1, 1), 0x123456);
     EXPECT_EQ(Unit1::SelX, 2);

@@ -12,7 +12,10 @@
 #include "formats/codecs/bmp8.h"
 #include "formats/codecs/image.h"
 #include "formats/gif_globals.h"
+#include "imaging/form3.h"
 #include "imaging/form8.h"
+#include "platform/com_controls.h"
+#include "platform/menus.h"
 #include "platform/image.h"
 #include "platform/bitmap.h"
 #include "platform/edits.h"
@@ -654,6 +657,63 @@ TEST_F(SaveCommands, Bmp8OpensBackThroughTheOpenChooserAndRefusesOtherDepths) {
   EXPECT_EQ(seen, text(378) + "32" + text(379));
   EXPECT_EQ(Unit1::bm->Width, 3);
   EXPECT_EQ(answers.remaining(), 0);
+}
+
+// Opening an 8-bit BMP or GIF first ends 3D drawing, so that the size fields and the second eye
+// follow the new picture; the BMP also turns a palette window that exists to its grid page, and
+// makes none that does not. In 24-bit mode only the BMP command ends 3D drawing.
+TEST_F(SaveCommands, OpeningAn8BitFileEnds3DDrawing) {
+  picture8(3, 2);
+  answer_file(folder.file("e.bmp"));
+  f->BMP2Click(f);
+  answer_choice(0);
+  answer_picker(-1, 0);
+  answer_file(folder.file("g.gif"));
+  f->GIF2Click(f);
+  ASSERT_EQ(answers.remaining(), 0);
+  const struct {
+    const char* what;
+    void (TForm1::*open)(TObject*);
+    bool eight_bit;
+    std::string file;   // empty: no dialog comes
+    bool stays_3d;
+    int page;
+  } cases[] = {
+      {"BMP, 8-bit", &TForm1::BMP1Click, true, folder.file("e.bmp"), false, 0},
+      {"GIF, 8-bit", &TForm1::GIF1Click, true, folder.file("g.gif"), false, 2},
+      {"BMP, 24-bit", &TForm1::BMP1Click, false, "", false, 2},
+      {"GIF, 24-bit", &TForm1::GIF1Click, false, "", true, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.eight_bit) picture8(5, 4);
+    else picture24(5, 4);
+    f->N74Click(nullptr);
+    ASSERT_TRUE(f->N74->Checked);
+    Form3->PageControl1->ActivePageIndex = 2;
+    Form3->PageControl1Change(Form3->PageControl1);
+    if (!c.file.empty()) answer_file(c.file);
+    (f->*c.open)(f);
+    EXPECT_EQ(answers.remaining(), 0);
+    EXPECT_EQ(f->N74->Checked, c.stays_3d);
+    if (!c.stays_3d) {
+      const int w = Unit1::bm->Width, h = Unit1::bm->Height;
+      EXPECT_EQ(w, c.file.empty() ? 5 : 3);
+      EXPECT_EQ(AnsiString(f->Label42->Caption), IntToStr(w));
+      EXPECT_EQ(AnsiString(f->Label43->Caption), IntToStr(h));
+    } else {
+      f->N74Click(nullptr);
+    }
+    EXPECT_EQ(int(Form3->PageControl1->ActivePageIndex), c.page);
+  }
+
+  delete Form3.made();
+  Form3 = nullptr;
+  picture8(5, 4);
+  answer_file(folder.file("e.bmp"));
+  f->BMP1Click(f);
+  EXPECT_EQ(Unit1::bm->Width, 3);
+  EXPECT_EQ(Form3.made(), nullptr);
 }
 
 }  // namespace

@@ -159,6 +159,8 @@ TEST(MidiFile, AnEmptySongHasThreeChannelTracksOfLengthFour) {
   support::TempProgramFolder folder;
   Bench b;
   b.engine.c.auto_generate = false;
+  b.engine.c.smn = 29;   // chosen programs open no track of a song without steps
+  b.engine.c.san = 30;
   b.engine.PrepareExport();
   music::write_midi_file(b.engine, folder.file("empty.mid"));
   const std::vector<std::uint32_t> lengths = track_lengths(support::read_file(folder.file("empty.mid")));

@@ -171,19 +171,31 @@ TEST_F(FrontEnd, ABatchFileThatCannotBeWrittenIsReportedAndEndsTheRun) {
   EXPECT_FALSE(Unit23::premidsave);
 }
 
-// Before any "Генерация" both Save buttons say there is no song and write nothing.
-TEST_F(FrontEnd, SavingBeforeGeneratingWritesNothing) {
+// Before any "Генерация" both Save buttons still write the song there is: a MIDI file whose
+// channel tracks hold only their end, which python3-mido reads, and a WBR program without notes.
+TEST_F(FrontEnd, SavingBeforeGeneratingWritesTheEmptySong) {
   Form23->RichEdit1->Text = "";
-  for (TButton* b : {Form23->Button5, Form23->Button6}) {
-    AnsiString seen;
-    support::answer_message(&seen);
-    b->Click();
-    EXPECT_EQ(answers.remaining(), 0);   // the box only: no save dialog came
-    EXPECT_NE(seen.Pos("Генерация"_a), 0);
-    EXPECT_TRUE(Form23->export_failed());
-  }
-  for (const std::string& name : files_in(folder.path()))
-    EXPECT_TRUE(name.find(".mid") == std::string::npos && name.find(".wbr") == std::string::npos) << name;
+  support::answer_file(folder.file("empty"));
+  Form23->Button5->Click();
+  EXPECT_FALSE(Form23->export_failed());
+  support::answer_file(folder.file("empty"));
+  Form23->Button6->Click();
+  EXPECT_FALSE(Form23->export_failed());
+  EXPECT_EQ(answers.remaining(), 0);   // the two save dialogs, and no message
+  const std::string mid = support::read_file(folder.file("empty.mid"));
+  const std::string end_only("MTrk\0\0\0\4\0\xFF\x2F\0", 12);
+  EXPECT_EQ(mid.substr(mid.size() > 36 ? mid.size() - 36 : 0), end_only + end_only + end_only);
+  const char* script =
+      "import sys, mido\n"
+      "f = mido.MidiFile(sys.argv[1])\n"
+      "print(f.type, f.ticks_per_beat, [[m.type for m in t] for t in f.tracks])\n";
+  std::string read = support::run("/usr/bin/python3 -c \"" + std::string(script) + "\" '" + folder.file("empty.mid") + "' 2>&1");
+  EXPECT_EQ(read,
+            "1 48 [['time_signature', 'set_tempo', 'end_of_track'], ['end_of_track'], ['end_of_track'], "
+            "['end_of_track']]\n");
+  const std::string wbr = support::read_file(folder.file("empty.wbr"));
+  EXPECT_EQ(wbr.rfind("N 44100,16,1,0.001S\r\n", 0), 0u) << wbr.substr(0, 40);
+  EXPECT_NE(wbr.find("\r\n" + ui::gr_text(1050).str() + "\r\nX"), std::string::npos);
 }
 
 // What python3-mido reads of a saved song: the first program change of channels 0 and 1 as

@@ -210,34 +210,46 @@ TEST_F(Download, ShortBodyErrorStatusAndFailedReadAreErrors) {
   EXPECT_EQ(AnsiString(Form34->Label2->Caption), "Downloading error (1024 bytes)");   // the service said no cause
 }
 
-TEST_F(Download, EscapeMidwaySaysCancelledInTheWindowAndKeepsTheOlderFile) {
+// Esc hides the window and ends the download: the file keeps what arrived, in place of an older
+// one (its name was chosen and confirmed before); cancelled before the answer came, there is
+// nothing to keep and the older file stays.
+TEST_F(Download, EscapeHidesTheWindowAndTheFileKeepsWhatArrived) {
   support::HttpResponder server({});
   const std::string part = pattern(100000);
   server.set_raw_answer("/slow", "HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\n" + part, true);
+  server.set_raw_answer("/silent", "", true);
   std::filesystem::create_directory(folder.file("dl"));
-  std::ofstream(folder.file("dl/slow.bin")) << "older";
-  // Esc goes down and up in the window once the first block has been shown.
-  QTimer esc;
-  QObject::connect(&esc, &QTimer::timeout, [&esc] {
-    if (AnsiString(Form34->Label4->Caption).IsEmpty()) return;
-    esc.stop();
-    WORD key = VK_ESCAPE;
-    Form34->FormKeyDown(Form34, key, TShiftState());
-    Form34->FormKeyUp(Form34, key, TShiftState());
-  });
-  esc.start(0);
-  Form34->StartDownload(AnsiString(server.root() + "slow"), AnsiString(folder.file("dl/slow.bin")));
-  EXPECT_TRUE(Form34->Visible);   // the line below is seen; Esc once more closes the window
-  EXPECT_TRUE(Unit34::cancflag);
-  const AnsiString said = Form34->Label2->Caption;
-  EXPECT_EQ(said.Pos("Downloading cancelled ("), 1) << said.str();
-  EXPECT_NE(said, "Downloading cancelled (0 bytes)");
-  EXPECT_EQ(support::read_file(folder.file("dl/slow.bin")), "older");
-  expect_only_in_folder(folder.file("dl"), {"slow.bin"});
-  WORD key = VK_ESCAPE;
-  Form34->FormKeyDown(Form34, key, TShiftState());
-  Form34->FormKeyUp(Form34, key, TShiftState());
-  EXPECT_FALSE(Form34->Visible);
+  for (const bool midway : {true, false}) {
+    SCOPED_TRACE(midway ? "after the first block" : "before the answer");
+    std::ofstream(folder.file("dl/slow.bin")) << "older";
+    Unit34::cancflag = false;
+    // Esc goes down and up in the window at once, or once the first block has been shown.
+    QTimer esc;
+    QObject::connect(&esc, &QTimer::timeout, [&esc, midway] {
+      if (midway && AnsiString(Form34->Label4->Caption).IsEmpty()) return;
+      esc.stop();
+      WORD key = VK_ESCAPE;
+      Form34->FormKeyDown(Form34, key, TShiftState());
+      Form34->FormKeyUp(Form34, key, TShiftState());
+    });
+    esc.start(0);
+    Form34->Label4->Caption = "";
+    Form34->StartDownload(AnsiString(server.root() + (midway ? "slow" : "silent")), AnsiString(folder.file("dl/slow.bin")));
+    EXPECT_FALSE(Form34->Visible);
+    EXPECT_TRUE(Unit34::cancflag);
+    const std::string kept = support::read_file(folder.file("dl/slow.bin"));
+    if (midway) {
+      ASSERT_FALSE(kept.empty());
+      EXPECT_EQ(kept, part.substr(0, kept.size()));
+    } else {
+      EXPECT_EQ(kept, "older");
+    }
+    expect_only_in_folder(folder.file("dl"), {"slow.bin"});
+    // The result line went into the hidden window.
+    EXPECT_EQ(AnsiString(Form34->Label2->Caption).str(),
+              "Downloading cancelled (" + std::to_string(midway ? kept.size() : 0) + " bytes)");
+    EXPECT_EQ(Form34->Panel2->Font->Color, clBlack);
+  }
 }
 
 // Transfers that break are errors and never replace an older file: chunked bodies framed

@@ -66,22 +66,33 @@ TEST(MlfIndex, LaterRecordWithSameLowByteWins) {
   EXPECT_EQ(idx.horint, 0);   // code 0x141 is not a closing record
 }
 
-TEST(MlfIndex, DamagedFilesAreErrors) {
-  struct Row { const char* what; Bytes file; text::MlfReadError err; };
+// A file without its height word is no font; a record that does not fit ends the walk, and the
+// records before it stay indexed.
+TEST(MlfIndex, DamagedFilesKeepTheRecordsBeforeTheDamage) {
+  struct Row { const char* what; Bytes file; text::MlfReadError err; std::int32_t a, closing; int horint; };
+  const auto none = text::MlfReadError::NoHeight, cut = text::MlfReadError::TruncatedRecord;
   const Row rows[] = {
-      {"empty", {}, text::MlfReadError::NoHeight},
-      {"half a height word", {0x03}, text::MlfReadError::NoHeight},
-      {"record header cut", {0x03, 0x00, 0x41, 0x00, 0x03}, text::MlfReadError::TruncatedRecord},
-      {"rows cut", Bytes(kFont.begin(), kFont.begin() + 12), text::MlfReadError::TruncatedRecord},
-      {"closing record cut", Bytes(kFont.begin(), kFont.end() - 1), text::MlfReadError::TruncatedRecord},
-      {"three stray bytes", with(kFont, {0x41, 0x00, 0x01}), text::MlfReadError::TruncatedRecord},
-      {"huge rows", {0xFF, 0xFF, 0x41, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00}, text::MlfReadError::TruncatedRecord},
+      {"empty", {}, none, 0, 0, 0},
+      {"half a height word", {0x03}, none, 0, 0, 0},
+      {"record header cut", {0x03, 0x00, 0x41, 0x00, 0x03}, cut, 0, 0, 0},
+      {"rows cut", Bytes(kFont.begin(), kFont.begin() + 12), cut, 0, 0, 0},
+      {"closing record cut", Bytes(kFont.begin(), kFont.end() - 1), cut, 2, 0, 0},
+      {"three stray bytes", with(kFont, {0x41, 0x00, 0x01}), cut, 2, 14, -2},
+      {"a record too long after the font", with(kFont, {0x42, 0x00, 0x01, 0x00, 0x01, 0x00, 0x01}), cut, 2, 14, -2},
+      {"huge rows", {0xFF, 0xFF, 0x41, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00}, cut, 0, 0, 0},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
     const text::MlfIndex idx = text::read_mlf_index(r.file);
     EXPECT_EQ(idx.error, r.err);
-    for (const auto off : idx.offsets) ASSERT_EQ(off, 0);
+    EXPECT_EQ(idx.offsets['A'], r.a);
+    EXPECT_EQ(idx.offsets[0], r.closing);
+    EXPECT_EQ(idx.horint, r.horint);
+    int indexed = 0;
+    for (const auto off : idx.offsets) indexed += off != 0;
+    EXPECT_EQ(indexed, (r.a != 0) + (r.closing != 0));
+    text::MlfGlyph g;
+    EXPECT_EQ(text::mlf_glyph(r.file, idx.offsets, idx.height, 'A', g), r.a != 0);
   }
 }
 

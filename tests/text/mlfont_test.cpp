@@ -63,7 +63,7 @@ TEST_F(MlfontFile, LoadsAndUnloads) {
 
 TEST_F(MlfontFile, FailedLoadLeavesNoFont) {
   const std::string good = write("a.mlf", kFont);
-  const std::string bad = write("bad.mlf", Bytes(kFont.begin(), kFont.end() - 3));
+  const std::string bad = write("bad.mlf", Bytes{0x03});
   for (const std::string& path : {bad, dir.filePath("missing.mlf").toStdString()}) {
     SCOPED_TRACE(path);
     mlfont::LoadMLF(AnsiString(good));
@@ -72,6 +72,27 @@ TEST_F(MlfontFile, FailedLoadLeavesNoFont) {
     EXPECT_FALSE(mlfont::FontLoaded);
     EXPECT_EQ(mlfont::GetHorInt(), 0);
     EXPECT_TRUE(mlfont::ffb.empty());
+  }
+}
+
+// A record that does not fit ends the walk: the font loads with the glyphs before it.
+TEST_F(MlfontFile, DamagedFontKeepsTheGlyphsBeforeTheDamage) {
+  Bytes stray = kFont;
+  stray.insert(stray.end(), {0x41, 0x00, 0x01});
+  const struct {
+    const char* what;
+    Bytes file;
+    int horint;
+  } cases[] = {{"three stray bytes", stray, -2}, {"closing record cut", Bytes(kFont.begin(), kFont.end() - 3), 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    mlfont::LoadMLF(AnsiString(write("d.mlf", c.file)));
+    ASSERT_TRUE(mlfont::FontLoaded);
+    EXPECT_EQ(mlfont::fs, int(c.file.size()));
+    EXPECT_EQ(mlfont::Gheight(), 3);
+    EXPECT_EQ(mlfont::GetHorInt(), c.horint);
+    EXPECT_EQ(mlfont::Glen("AA", false, false, 1, 1), 7);
+    EXPECT_EQ(draw("A", 0, 0, false, 0, 0, 1, 4, 3), (std::vector<std::string>{"#.#.", ".#..", "###."}));
   }
 }
 

@@ -23,6 +23,7 @@ public:
   // where the page's own alert, confirm and prompt boxes are answered without showing (as
   // cancelled) instead of asking the user.
   void SetSwitches(bool images, bool scripts, bool silent);
+  bool silent() const { return m_silent; }
   // Empty: the engine's own user agent. Applies from the next request on.
   void SetUserAgent(const std::string& agent);
 
