@@ -23,6 +23,7 @@
 #include "platform/rich_edit.h"
 #include "platform/std_controls.h"
 #include "platform/timer.h"
+#include "support/own_process.h"
 #include "support/program_folder_guard.h"
 #include "ui/form12.h"
 #include "ui/lg.h"
@@ -119,7 +120,8 @@ std::string own_executable() {
   return std::filesystem::read_symlink("/proc/self/exe").string();
 }
 
-// Every window exists once per test process (each test runs in a process of its own).
+// Every window exists once per test process; the ways out that end the application run in a
+// process of their own.
 class CrashWindow : public testing::Test {
 protected:
   void SetUp() override {
@@ -205,27 +207,33 @@ TEST_F(CrashWindow, WithoutMapTheReportSaysSo) {
 }
 
 TEST_F(CrashWindow, ExitSavesSessionAndSettings) {
-  test_crash([] { Form19->Panel3Click(Form19->Panel3); });
-  EXPECT_TRUE(Application->Terminated());
-  EXPECT_TRUE(std::filesystem::exists(folder.file("bm.bmp")));
-  EXPECT_TRUE(std::filesystem::exists(folder.file("mln.ini")));
-  EXPECT_TRUE(started.empty());
+  support::in_own_process([this] {
+    test_crash([] { Form19->Panel3Click(Form19->Panel3); });
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_TRUE(std::filesystem::exists(folder.file("bm.bmp")));
+    EXPECT_TRUE(std::filesystem::exists(folder.file("mln.ini")));
+    EXPECT_TRUE(started.empty());
+  });
 }
 
 TEST_F(CrashWindow, RestartSavesAndStartsOwnProgramWithR) {
-  test_crash([] { Form19->Panel2Click(Form19->Panel2); });
-  EXPECT_TRUE(Application->Terminated());
-  EXPECT_TRUE(std::filesystem::exists(folder.file("bm.bmp")));
-  EXPECT_TRUE(std::filesystem::exists(folder.file("mln.ini")));
-  EXPECT_EQ(started, (std::vector<std::vector<std::string>>{{own_executable(), "/r"}}));
+  support::in_own_process([this] {
+    test_crash([] { Form19->Panel2Click(Form19->Panel2); });
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_TRUE(std::filesystem::exists(folder.file("bm.bmp")));
+    EXPECT_TRUE(std::filesystem::exists(folder.file("mln.ini")));
+    EXPECT_EQ(started, (std::vector<std::vector<std::string>>{{own_executable(), "/r"}}));
+  });
 }
 
 TEST_F(CrashWindow, SafeRestartWritesOnlyTheSession) {
-  Form1->N114->Click();
-  EXPECT_TRUE(Application->Terminated());
-  EXPECT_TRUE(std::filesystem::exists(folder.file("bm.bmp")));
-  EXPECT_FALSE(std::filesystem::exists(folder.file("mln.ini")));
-  EXPECT_EQ(started, (std::vector<std::vector<std::string>>{{own_executable(), "/r"}}));
+  support::in_own_process([this] {
+    Form1->N114->Click();
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_TRUE(std::filesystem::exists(folder.file("bm.bmp")));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("mln.ini")));
+    EXPECT_EQ(started, (std::vector<std::vector<std::string>>{{own_executable(), "/r"}}));
+  });
 }
 
 // Outside a test that puts in its own starter, the restart starts nothing and fails the test

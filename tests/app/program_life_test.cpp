@@ -27,6 +27,8 @@
 #include "platform/net/web_view.h"
 #include "platform/screen.h"
 #include "platform/std_controls.h"
+#include "support/all_windows.h"
+#include "support/own_process.h"
 #include "support/program_folder_guard.h"
 #include "platform/rich_edit.h"
 #include "ui/form12.h"
@@ -76,12 +78,11 @@ void unmake(platform::LateForm<F>& late) {
   late = nullptr;
 }
 
-// Every window exists once per test process (each test runs in a process of its own).
+// Every window exists once per test process. Each test starts from the language a first start
+// leaves (Russian, its menu mark set): the start-up and the toggles here flip it.
 class ProgramLife : public testing::Test {
 protected:
-  void SetUp() override {
-    if (!Form1) app::create_forms();
-  }
+  void SetUp() override { support::all_windows_in_russian(); }
   bool checked(const char* name) { return Form1->FindMenuItem(name)->Checked; }
   support::TempProgramFolder folder;
   support::ModalAnswersGuard answers;
@@ -287,26 +288,29 @@ TEST_F(ProgramLife, ExitAsksAndNoKeepsEverything) {
   EXPECT_FALSE(std::filesystem::exists(folder.file("bm.bmp")));
 }
 
+// The routine ends the application and frees the picture: in a process of its own.
 TEST_F(ProgramLife, ExitWithYesSavesAndDeletesWorkFiles) {
-  for (const char* f : {"wavedata.tmp", "waveclip.tmp", "undodata.tmp", "~tst.wav", "~empinst.wav"})
-    write_file(folder.file(f), "x");
-  AnsiString question;
-  platform::ModalAnswer yes;
-  yes.action = [&question] {
-    question = Form12->Label1->Caption;
-    Form12->Panel2Click(Form12->Panel2);
-  };
-  platform::queue_modal_answer(yes);
-  Lg::CurLang = Lg2::CurLang = 1;
-  Form1->N5Click(nullptr);
-  EXPECT_EQ(question, "Do You wanT tO eXit?");
-  EXPECT_TRUE(Unit1::quitting);
-  EXPECT_TRUE(Application->Terminated());
-  for (const char* f : {"wavedata.tmp", "waveclip.tmp", "undodata.tmp", "~tst.wav", "~empinst.wav"})
-    EXPECT_FALSE(std::filesystem::exists(folder.file(f))) << f;
-  EXPECT_TRUE(std::filesystem::exists(folder.file("mln.ini")));
-  EXPECT_TRUE(std::filesystem::exists(folder.file("bm.bmp")));
-  EXPECT_TRUE(std::filesystem::exists(folder.file("pal256.bmp")));
+  support::in_own_process([this] {
+    for (const char* f : {"wavedata.tmp", "waveclip.tmp", "undodata.tmp", "~tst.wav", "~empinst.wav"})
+      write_file(folder.file(f), "x");
+    AnsiString question;
+    platform::ModalAnswer yes;
+    yes.action = [&question] {
+      question = Form12->Label1->Caption;
+      Form12->Panel2Click(Form12->Panel2);
+    };
+    platform::queue_modal_answer(yes);
+    Lg::CurLang = Lg2::CurLang = 1;
+    Form1->N5Click(nullptr);
+    EXPECT_EQ(question, "Do You wanT tO eXit?");
+    EXPECT_TRUE(Unit1::quitting);
+    EXPECT_TRUE(Application->Terminated());
+    for (const char* f : {"wavedata.tmp", "waveclip.tmp", "undodata.tmp", "~tst.wav", "~empinst.wav"})
+      EXPECT_FALSE(std::filesystem::exists(folder.file(f))) << f;
+    EXPECT_TRUE(std::filesystem::exists(folder.file("mln.ini")));
+    EXPECT_TRUE(std::filesystem::exists(folder.file("bm.bmp")));
+    EXPECT_TRUE(std::filesystem::exists(folder.file("pal256.bmp")));
+  });
 }
 
 // Late in the sequence the pointer goes to the right edge of the screen at half its height.

@@ -123,37 +123,46 @@ TEST_F(PictureModes, RecreateWithNewPalRedrawsFromTheIndexPlane) {
 }
 
 // A picture using entries 3 and 200 ends with those colours at 0 and 1 and black everywhere
-// else; FC and BC keep their indexes, and the cells and the shown minipalette follow the entries.
+// else; FC and BC keep their indexes, and the cells (and the minipalette, when shown) follow the
+// entries. Hidden, the minipalette's own repaint of the cells does not come.
 TEST_F(PictureModes, CompactionKeepsFcAndBcAndShowsTheirNewColours) {
   TForm1* f = Unit1::Form1;
-  f->N2Click(f->Image4);
-  f->convert_picture_mode();   // an 8-bit picture with FC 0 and BC 255
-  ASSERT_EQ(Unit1::FC, 0);
-  ASSERT_EQ(Unit1::BC, 255);
-  for (int i = 0; i < 768; ++i) Unit1::Palette[i] = 1 + i % 255;   // no entry black
-  const core::Palette768 pal = Unit1::Palette;
-  for (int y = 0; y < 480; ++y)
-    for (int x = 0; x < 640; ++x) f->SetPica(x, y, x < 320 ? 3 : 200);
-  const std::vector<std::int32_t> colours = picture();
-  f->PrepareMP(f->Shape2);
-  f->Panel49->Visible = true;
-  f->OptimizePalette();
-  for (int c = 0; c < 3; ++c) {
-    EXPECT_EQ(Unit1::Palette[c], pal[3 * 3 + c]);
-    EXPECT_EQ(Unit1::Palette[3 + c], pal[3 * 200 + c]);
+  for (const bool minipalette : {true, false}) {
+    SCOPED_TRACE(minipalette ? "minipalette shown" : "minipalette hidden");
+    f->N2Click(f->Image4);
+    f->convert_picture_mode();   // an 8-bit picture with FC 0 and BC 255
+    ASSERT_EQ(Unit1::FC, 0);
+    ASSERT_EQ(Unit1::BC, 255);
+    for (int i = 0; i < 768; ++i) Unit1::Palette[i] = 1 + i % 255;   // no entry black
+    const core::Palette768 pal = Unit1::Palette;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) f->SetPica(x, y, x < 320 ? 3 : 200);
+    const std::vector<std::int32_t> colours = picture();
+    if (minipalette) f->PrepareMP(f->Shape2);
+    else f->repaint_colour_cells();
+    f->Panel49->Visible = minipalette;
+    ASSERT_EQ(f->Shape2->Brush->Color, core::palette_colour(pal, 0));
+    ASSERT_EQ(f->Shape3->Brush->Color, core::palette_colour(pal, 255));
+    f->OptimizePalette();
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_EQ(Unit1::Palette[c], pal[3 * 3 + c]);
+      EXPECT_EQ(Unit1::Palette[3 + c], pal[3 * 200 + c]);
+    }
+    for (int i = 6; i < 768; ++i) ASSERT_EQ(Unit1::Palette[i], 0) << i;
+    EXPECT_EQ(f->GetPica(0, 0), 0);
+    EXPECT_EQ(f->GetPica(639, 479), 1);
+    EXPECT_EQ(picture(), colours);
+    EXPECT_EQ(Unit1::FC, 0);
+    EXPECT_EQ(Unit1::BC, 255);
+    EXPECT_EQ(f->Shape2->Brush->Color, core::palette_colour(pal, 3));
+    EXPECT_EQ(f->Shape3->Brush->Color, clBlack);
+    if (minipalette) {
+      const auto mini = [&](int n) { return f->Image31->Picture->Bitmap->pixel_color(n % 16 * 20 + 10, n / 16 * 20 + 10); };
+      EXPECT_EQ(mini(1), core::palette_colour(pal, 200));
+      EXPECT_EQ(mini(200), clBlack);
+    }
+    f->Panel49->Visible = false;
   }
-  for (int i = 6; i < 768; ++i) ASSERT_EQ(Unit1::Palette[i], 0) << i;
-  EXPECT_EQ(f->GetPica(0, 0), 0);
-  EXPECT_EQ(f->GetPica(639, 479), 1);
-  EXPECT_EQ(picture(), colours);
-  EXPECT_EQ(Unit1::FC, 0);
-  EXPECT_EQ(Unit1::BC, 255);
-  EXPECT_EQ(f->Shape2->Brush->Color, core::palette_colour(pal, 3));
-  EXPECT_EQ(f->Shape3->Brush->Color, clBlack);
-  const auto mini = [&](int n) { return f->Image31->Picture->Bitmap->pixel_color(n % 16 * 20 + 10, n / 16 * 20 + 10); };
-  EXPECT_EQ(mini(1), core::palette_colour(pal, 200));
-  EXPECT_EQ(mini(200), clBlack);
-  f->Panel49->Visible = false;
 }
 
 // The clipboard's indexes move with their colours, so that its index plane still gives the

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <utility>
 #include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -24,10 +25,10 @@ int max_difference(const formats::Image32& a, const formats::Image32& b) {
   return worst;
 }
 
-// The rows-elsewhere reader, its blue-green-red-0 pixels turned back into a picture; the error
-// goes to *error.
-// The bytes read as blue, green, red into a target; the same bytes handed over seven at a time
-// (so that markers, segments and the signature fall across pieces) must give the same.
+// The bytes read as blue, green, red into a target, the error to *error; read piecewise, as a
+// file gives them (whole pieces) and seven at a time (so that markers, segments and the signature
+// fall across pieces), they must give the same. A reader that keeps asking after the data ended
+// is caught there: it would otherwise spin for ever.
 formats::Image32 read_as_bgr(std::span<const std::uint8_t> data, formats::CodecError* error) {
   const auto read = [](auto&& decode) {
     formats::Image32 img;
@@ -43,17 +44,30 @@ formats::Image32 read_as_bgr(std::span<const std::uint8_t> data, formats::CodecE
     return std::pair(img, e);
   };
   const auto [img, e] = read([&](const formats::RowTarget& t) { return formats::read_jpeg_bgr(data, t); });
-  std::size_t at = 0;
-  const formats::ByteSource pieces{[&](std::uint8_t* into, std::size_t most) {
-                                     const std::size_t n = std::min({most, std::size_t{7}, data.size() - at});
-                                     std::copy_n(data.begin() + std::ptrdiff_t(at), n, into);
-                                     at += n;
-                                     return n;
-                                   },
-                                   data.size()};
-  const auto [by_pieces, piece_error] = read([&](const formats::RowTarget& t) { return formats::read_jpeg_bgr(pieces, t); });
-  EXPECT_EQ(piece_error, e);
-  EXPECT_EQ(by_pieces.pixels, img.pixels);
+  for (const std::size_t piece : {std::size_t(-1), std::size_t{7}}) {
+    SCOPED_TRACE(testing::Message() << "pieces of at most " << piece << " bytes");
+    std::size_t at = 0;
+    int asked_after_end = 0;
+    const formats::ByteSource pieces{[&](std::uint8_t* into, std::size_t most) {
+                                       const std::size_t n = std::min({most, piece, data.size() - at});
+                                       // Each ask gets an end marker; a cut scan asks again for each of
+                                       // its missing blocks, far fewer than this.
+                                       if (n == 0 && ++asked_after_end > (1 << 20))
+                                         throw std::runtime_error("the reader keeps asking after the end of the data");
+                                       std::copy_n(data.begin() + std::ptrdiff_t(at), n, into);
+                                       at += n;
+                                       return n;
+                                     },
+                                     data.size()};
+    try {
+      const auto [by_pieces, piece_error] =
+          read([&](const formats::RowTarget& t) { return formats::read_jpeg_bgr(pieces, t); });
+      EXPECT_EQ(piece_error, e);
+      EXPECT_EQ(by_pieces.pixels, img.pixels);
+    } catch (const std::runtime_error& spin) {
+      ADD_FAILURE() << spin.what();
+    }
+  }
   *error = e;
   return img;
 }
@@ -172,6 +186,43 @@ TEST(Jpeg, BrokenFilesFailWithoutAPicture) {
   std::vector<std::uint8_t> png_like = good;
   png_like[0] = 0x89;
   EXPECT_EQ(formats::read_jpeg(png_like).error, formats::CodecError::BadSignature);
+}
+
+// Camera and phone files carry metadata segments (Exif, ICC profiles, Photoshop blocks) after the
+// start marker; the piecewise reader skips them across its pieces, past the first one.
+TEST(Jpeg, LargeMetadataSegmentsAreSkippedAsTheWholeFileReadSkipsThem) {
+  const std::vector<std::uint8_t> plain = formats::write_jpeg(smooth(64, 48), 90).bytes;
+  const formats::Decoded<formats::Image32> want = formats::read_jpeg(plain);
+  ASSERT_TRUE(want.ok());
+  const auto segment = [](std::uint8_t marker, std::size_t payload) {
+    std::vector<std::uint8_t> s{0xFF, marker, std::uint8_t((payload + 2) >> 8), std::uint8_t(payload + 2)};
+    for (std::size_t i = 0; i < payload; ++i) s.push_back(std::uint8_t(i * 13 % 251));   // no 0xFF
+    return s;
+  };
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::uint8_t, std::size_t>> segments;   // marker, payload bytes
+  } rows[] = {
+      {"one segment of the largest size", {{0xE1, 65533}}},
+      {"segments that end past the first piece together", {{0xE1, 30000}, {0xE2, 30000}, {0xED, 9000}, {0xFE, 20000}}},
+      {"one segment across the end of the first piece", {{0xE1, 65000}, {0xE2, 2000}}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    std::vector<std::uint8_t> file(plain.begin(), plain.begin() + 2);   // the start marker
+    for (const auto& [marker, payload] : r.segments) {
+      const std::vector<std::uint8_t> s = segment(marker, payload);
+      file.insert(file.end(), s.begin(), s.end());
+    }
+    ASSERT_GT(file.size(), std::size_t{64} << 10);
+    file.insert(file.end(), plain.begin() + 2, plain.end());
+    const formats::Decoded<formats::Image32> whole = formats::read_jpeg(file);
+    ASSERT_EQ(whole.error, formats::CodecError::None);
+    EXPECT_EQ(whole.image.pixels, want.image.pixels);
+    formats::CodecError error;
+    EXPECT_EQ(read_as_bgr(file, &error).pixels, want.image.pixels);
+    EXPECT_EQ(error, formats::CodecError::None);
+  }
 }
 
 namespace {

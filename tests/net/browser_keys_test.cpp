@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 
 #include "app/create_forms.h"
 #include "net/browser/key_tables.h"
@@ -266,9 +267,12 @@ TEST_F(BrowserKeys, OnScreenKeyboardTypesItsOwnTableIntoTheLine) {
   Application->ProcessMessages();
   EXPECT_EQ(AnsiString(Form28->Edit1->Text), "qйФA 6"_a);
 
-  // Held 1.2 s: once at the press, once after 500 ms, then every 50 ms (14 more).
+  // Held 1.2 s: once at the press, once after 500 ms, then every 50 ms (14 more). The ticks are
+  // the test's: the window's timer, running meanwhile, would add a key of its own wherever the
+  // machine took 50 ms between two of them.
   Form28->Edit1->Text = "";
   const TPoint z = key_centre(1, 2);
+  const TNotifyEvent repeat = std::exchange(Form28->Timer1->OnTimer, nullptr);
   Form28->kbMouseDown(Form28->kb, mbLeft, TShiftState(), z.x, z.y);
   EXPECT_TRUE(Form28->Timer1->Enabled);
   EXPECT_EQ(int(Form28->Timer1->Interval), 500);
@@ -277,8 +281,10 @@ TEST_F(BrowserKeys, OnScreenKeyboardTypesItsOwnTableIntoTheLine) {
     EXPECT_EQ(int(Form28->Timer1->Interval), 50);
   }
   Form28->kbMouseUp(Form28->kb, mbLeft, TShiftState(), z.x, z.y);
+  Form28->Timer1->OnTimer = repeat;
   EXPECT_FALSE(Form28->Timer1->Enabled);
-  ASSERT_TRUE(support::pump_until([] { return AnsiString(Form28->Edit1->Text).Length() == 16; }));
+  ASSERT_TRUE(support::pump_until([] { return AnsiString(Form28->Edit1->Text).Length() == 16; }))
+      << AnsiString(Form28->Edit1->Text).ToUtf8();
   EXPECT_EQ(AnsiString(Form28->Edit1->Text), AnsiString(std::string(16, 'z')));
 }
 

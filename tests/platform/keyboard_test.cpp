@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QWindow>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,43 @@ TEST(MenuKeys, F10AltAndAcceleratorsOpenTheBar) {
   f.close_menus();
   f.press(Qt::Key_Q, Qt::AltModifier);   // no title has it
   EXPECT_EQ(f.opened(), "");
+  EXPECT_TRUE(f.ran.empty());
+}
+
+// A menu whose first items are disabled opens on its first enabled one, whichever key opened it,
+// and Down goes on from there.
+TEST(MenuKeys, AMenuOpensOnItsFirstEnabledItem) {
+  MenuForm f;
+  TMenuItem* file = f.menu->Items->Items[1];
+  for (const char* caption : {"-", "Redo", "Undo"}) {   // before Open, Save
+    auto* item = new TMenuItem(f.menu);
+    item->Caption = caption;
+    item->Enabled = std::string(caption) == "-";
+    file->Insert(0, item);
+  }
+  const struct {
+    const char* keys;
+    std::function<void()> open;
+  } rows[] = {
+      {"F10", [&] { f.press(Qt::Key_F10); }},
+      {"Alt alone",
+       [&] {
+         f.press(Qt::Key_Alt);
+         f.release(Qt::Key_Alt, Qt::AltModifier);
+       }},
+      {"Alt+F", [&] { f.press(Qt::Key_F, Qt::AltModifier); }},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.keys);
+    r.open();
+    EXPECT_EQ(f.opened(), "&File > Open");
+    QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(menu->windowHandle(), &down);
+    EXPECT_EQ(f.opened(), "&File > Save");
+    f.close_menus();
+  }
   EXPECT_TRUE(f.ran.empty());
 }
 
