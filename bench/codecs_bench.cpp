@@ -150,8 +150,9 @@ void read_memory(png_structp png, png_bytep out, png_size_t n) {
   in->at += n;
 }
 
-// libpng's low-level reader of an 8-bit RGB file into rows of blue, green, red, 0.
-bool libpng_read(const std::vector<std::uint8_t>& file, Rows& rows) {
+// libpng's low-level reader of an 8-bit RGB file into rows of blue, green, red, 0, or with
+// stored_order its rows as stored (red, green, blue: 3 bytes a pixel, less to write than either).
+bool libpng_read(const std::vector<std::uint8_t>& file, Rows& rows, bool stored_order = false) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   MemoryRead in{&file};
@@ -161,8 +162,10 @@ bool libpng_read(const std::vector<std::uint8_t>& file, Rows& rows) {
   }
   png_set_read_fn(png, &in, read_memory);
   png_read_info(png, info);
-  png_set_bgr(png);
-  png_set_filler(png, 0, PNG_FILLER_AFTER);
+  if (!stored_order) {
+    png_set_bgr(png);
+    png_set_filler(png, 0, PNG_FILLER_AFTER);
+  }
   png_read_update_info(png, info);
   const png_uint_32 h = png_get_image_height(png, info);
   for (png_uint_32 y = 0; y < h; ++y) png_read_row(png, reinterpret_cast<png_bytep>(rows.row(int(y))), nullptr);
@@ -185,6 +188,17 @@ void BM_PngReadLibpng(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * std::int64_t(photo().pixels.size()));
 }
 BENCHMARK(BM_PngReadLibpng)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// The floor under both: libpng's rows as stored, no transform, into the same buffer.
+void BM_PngReadLibpngStored(benchmark::State& state) {
+  Rows rows;
+  for (auto _ : state) {
+    libpng_read(png_file(), rows, true);
+    benchmark::DoNotOptimize(rows.pixels.data());
+  }
+  state.SetItemsProcessed(state.iterations() * std::int64_t(photo().pixels.size()));
+}
+BENCHMARK(BM_PngReadLibpngStored)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 // Runs an outside encoder once per iteration; skipped when the tool is missing.
 void run_tool(benchmark::State& state, const char* tool, const std::string& args) {

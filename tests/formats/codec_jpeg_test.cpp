@@ -43,14 +43,7 @@ formats::Image32 read_as_bgr(std::span<const std::uint8_t> data, formats::CodecE
     return std::pair(img, e);
   };
   const auto [img, e] = read([&](const formats::RowTarget& t) { return formats::read_jpeg_bgr(data, t); });
-  std::size_t at = 0;
-  const formats::ByteSource pieces{[&](std::uint8_t* into, std::size_t most) {
-                                     const std::size_t n = std::min({most, std::size_t{7}, data.size() - at});
-                                     std::copy_n(data.begin() + std::ptrdiff_t(at), n, into);
-                                     at += n;
-                                     return n;
-                                   },
-                                   data.size()};
+  const formats::ByteSource pieces = codec_test::pieces_of(data, 7);
   const auto [by_pieces, piece_error] = read([&](const formats::RowTarget& t) { return formats::read_jpeg_bgr(pieces, t); });
   EXPECT_EQ(piece_error, e);
   EXPECT_EQ(by_pieces.pixels, img.pixels);
