@@ -77,6 +77,11 @@ public:
   void SetSize(std::int64_t size) override;
   // Writes every changed block to the file; EWriteError when the system refuses.
   void FlushBuffers();
+  // Copies up to count bytes from source's Position to this stream's Position, within the
+  // system where it can (the bytes never pass through our memory), and moves both positions on;
+  // the number copied (short at the end of source). EWriteError / EReadError when the system
+  // refuses.
+  std::int64_t CopyFromFile(TFileStream& source, std::int64_t count);
 
   // One block of the cache; tests and benchmarks switch the cache off with 0 blocks.
   static constexpr int kBlockSize = 64 * 1024;
