@@ -193,6 +193,18 @@ void TFileStream::drop_blocks_from(std::int64_t first_index, bool keep_data) {
   }
 }
 
+void TFileStream::drop_blocks_in(std::int64_t first, std::int64_t last) {
+  for (auto it = m_blocks.begin(); it != m_blocks.end();) {
+    if ((*it)->index >= first && (*it)->index <= last) {
+      write_back(**it);
+      if (m_last == it->get()) m_last = nullptr;
+      it = m_blocks.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 int TFileStream::read_direct(void* buffer, int count) {
   // Changed blocks in the range reach the file first, so the file holds the truth.
   const std::int64_t first = m_pos / kBlockSize, last = (m_pos + count - 1) / kBlockSize;
@@ -206,15 +218,7 @@ int TFileStream::read_direct(void* buffer, int count) {
 
 int TFileStream::write_direct(const void* buffer, int count) {
   const std::int64_t first = m_pos / kBlockSize, last = (m_pos + count - 1) / kBlockSize;
-  for (auto it = m_blocks.begin(); it != m_blocks.end();) {
-    if ((*it)->index >= first && (*it)->index <= last) {
-      write_back(**it);
-      if (m_last == it->get()) m_last = nullptr;
-      it = m_blocks.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  drop_blocks_in(first, last);
   if (!pwrite_all(m_fd, buffer, count, m_pos)) throw EWriteError("Stream write error", std::strerror(errno));
   m_pos += count;
   m_size = std::max(m_size, m_pos);
@@ -270,15 +274,7 @@ std::int64_t TFileStream::CopyFromFile(TFileStream& source, std::int64_t count) 
   // would be stale afterwards.
   source.FlushBuffers();
   const std::int64_t first = m_pos / kBlockSize, last = (m_pos + count - 1) / kBlockSize;
-  for (auto it = m_blocks.begin(); it != m_blocks.end();) {
-    if ((*it)->index >= first && (*it)->index <= last) {
-      write_back(**it);
-      if (m_last == it->get()) m_last = nullptr;
-      it = m_blocks.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  drop_blocks_in(first, last);
   loff_t in = source.m_pos, out = m_pos;
   std::int64_t done = 0;
   while (done < count) {

@@ -93,6 +93,8 @@ private:
   Block* block_for(std::int64_t index, bool will_write);
   void write_back(Block& b);
   void drop_blocks_from(std::int64_t first_index, bool keep_data);
+  // Writes back and drops the cached blocks first..last: the file is about to change under them.
+  void drop_blocks_in(std::int64_t first, std::int64_t last);
   int read_direct(void* buffer, int count);
   int write_direct(const void* buffer, int count);
 
