@@ -1,17 +1,20 @@
 // Fresh picture memory: opening a 4000 x 3000 photo as JPEG and PNG through the open command (to
-// the shown display), beside djpeg and libpng reading the same files; the program's reader of
-// picture files beside libpng and libjpeg-turbo decoding the same files to RGB; the peak memory of
-// a process opening a 48 MP picture through the open command; a new 8000 x 8000 picture in both
-// modes.
+// the shown display), beside djpeg decoding the same file; the program's reader of picture files,
+// and its codecs beside libpng and libjpeg-turbo decoding the same files into the same memory
+// (how they pair is said there); the peak memory of a process opening a camera-like 48 MP picture
+// through the open command; a new 8000 x 8000 picture in both modes.
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
 #include <png.h>
 
 #include <algorithm>
+#include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -92,25 +95,6 @@ void BM_OpenJpegDjpeg(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenJpegDjpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// libpng's simplified reader decoding the same file to RGBA in memory.
-void BM_OpenPngLibpng(benchmark::State& state) {
-  std::vector<std::uint8_t> bytes;
-  formats::read_file(photo_file("png"), bytes);
-  for (auto _ : state) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
-      state.SkipWithError("libpng refused the file");
-      break;
-    }
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<png_byte> out(PNG_IMAGE_SIZE(image));
-    png_image_finish_read(&image, nullptr, out.data(), 0, nullptr);
-    benchmark::DoNotOptimize(out.data());
-  }
-}
-BENCHMARK(BM_OpenPngLibpng)->Unit(benchmark::kMillisecond)->UseRealTime();
-
 // The photo with strong grain (most pixels a colour of their own), as a PNG that deflate hardly
 // shrinks, beside the shared photo's small one.
 const std::string& noisy_png() {
@@ -133,7 +117,8 @@ const std::string& decode_file(int kind) {
 }
 
 // The program's reader of picture files (the open command's, without the display): a new work
-// bitmap from the file. Argument: 0 the JPEG, 1 the small PNG, 2 the noisy PNG.
+// bitmap from the file each run, as an open makes one. Argument: 0 the JPEG, 1 the small PNG,
+// 2 the noisy PNG.
 void BM_ReadPictureFile(benchmark::State& state) {
   main_window();
   const AnsiString name = AnsiString::FromUtf8(decode_file(int(state.range(0))));
@@ -143,52 +128,112 @@ void BM_ReadPictureFile(benchmark::State& state) {
     delete b;
   }
 }
-BENCHMARK(BM_ReadPictureFile)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadPictureFile)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
-// libpng's simplified reader: the same PNG files to RGB in a fresh buffer.
-void BM_ReadPngLibpngRgb(benchmark::State& state) {
-  const std::string& path = decode_file(int(state.range(0)));
+// ---- Decoding a file like with like: each side opens the same file, reads it as it goes and
+// decodes it on this one thread into the rows of one work bitmap of the picture's size, made and
+// written once before the runs (no side pays for fresh pages), in the bitmap's format: 4-byte
+// pixels blue, green, red and a fourth byte.
+//   ReadFileRows: the reader's codecs (read_jpeg_bgr, read_png_bgr) over the file read in
+//     pieces with fread, as the program's reader of picture files does (fourth byte 0).
+//   ReadFileLibjpeg: libjpeg-turbo's scanline reader over its stdio source, to JCS_EXT_BGRX
+//     (fourth byte 0xFF), a row per call as ours reads.
+//   ReadFileLibpng: libpng's low-level reader over its stdio input, with its blue-green-red order
+//     and a 0 filler, row by row.
+// BM_ReadPictureFile beside ReadFileLib* is the open's reader, new memory and all, against the
+// library in memory already there.
+using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+FilePtr open_file(const std::string& path) { return FilePtr(std::fopen(path.c_str(), "rb"), &std::fclose); }
+
+TBitmap& kept_rows(int w, int h) {
+  static TBitmap b;
+  if (b.Width != w || b.Height != h) {
+    b.SetSize(w, h);
+    for (int y = 0; y < h; ++y) std::fill_n(b.row32(y), w, 0x00FFFFFFu);
+  }
+  return b;
+}
+
+void BM_ReadFileRows(benchmark::State& state) {
+  const int kind = int(state.range(0));
+  const std::string& path = decode_file(kind);
+  TBitmap& b = kept_rows(bench::photo().width, bench::photo().height);
+  const formats::RowTarget target{[&b](int w, int h) { return w == b.Width && h == b.Height; },
+                                  [&b](int y) { return b.row32(y); }};
   for (auto _ : state) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
-      state.SkipWithError("libpng refused the file");
+    const FilePtr f = open_file(path);
+    std::FILE* file = f.get();
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    const formats::ByteSource source{[file](std::uint8_t* into, std::size_t most) { return std::fread(into, 1, most, file); },
+                                     std::filesystem::file_size(path)};
+    const bool ok = kind == 0 ? formats::read_jpeg_bgr(source, target) == formats::CodecError::None
+                              : formats::read_png_bgr(source, target, false).ok();
+    if (!ok) {
+      state.SkipWithError("the file did not read");
       break;
     }
-    image.format = PNG_FORMAT_RGB;
-    std::vector<png_byte> out(PNG_IMAGE_SIZE(image));
-    png_image_finish_read(&image, nullptr, out.data(), 0, nullptr);
-    benchmark::DoNotOptimize(out.data());
+    benchmark::DoNotOptimize(b.row32(0));
   }
 }
-BENCHMARK(BM_ReadPngLibpngRgb)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadFileRows)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
-// libjpeg-turbo: the same JPEG file read and decoded to RGB in a fresh buffer.
-void BM_ReadJpegLibjpegRgb(benchmark::State& state) {
+void BM_ReadFileLibjpeg(benchmark::State& state) {
   const std::string& path = photo_file("jpg");
+  TBitmap& b = kept_rows(bench::photo().width, bench::photo().height);
   for (auto _ : state) {
-    std::vector<std::uint8_t> bytes;
-    formats::read_file(path, bytes);
+    const FilePtr f = open_file(path);
     jpeg_decompress_struct cinfo{};
     jpeg_error_mgr err{};
     cinfo.err = jpeg_std_error(&err);
     jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_stdio_src(&cinfo, f.get());
     jpeg_read_header(&cinfo, TRUE);
-    cinfo.out_color_space = JCS_RGB;
+    cinfo.out_color_space = JCS_EXT_BGRX;
     jpeg_start_decompress(&cinfo);
-    const std::size_t stride = std::size_t(cinfo.output_width) * 3;
-    std::vector<std::uint8_t> out(stride * cinfo.output_height);
     while (cinfo.output_scanline < cinfo.output_height) {
-      JSAMPROW row = out.data() + stride * cinfo.output_scanline;
+      JSAMPROW row = reinterpret_cast<JSAMPROW>(b.row32(int(cinfo.output_scanline)));
       jpeg_read_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
-    benchmark::DoNotOptimize(out.data());
+    benchmark::DoNotOptimize(b.row32(0));
   }
 }
-BENCHMARK(BM_ReadJpegLibjpegRgb)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadFileLibjpeg)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+
+bool libpng_read_file(std::FILE* file, TBitmap& b) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  png_init_io(png, file);
+  png_read_info(png, info);
+  png_set_bgr(png);
+  png_set_filler(png, 0, PNG_FILLER_AFTER);
+  png_read_update_info(png, info);
+  const png_uint_32 h = png_get_image_height(png, info);
+  for (png_uint_32 y = 0; y < h; ++y) png_read_row(png, reinterpret_cast<png_bytep>(b.row32(int(y))), nullptr);
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
+
+void BM_ReadFileLibpng(benchmark::State& state) {
+  const std::string& path = decode_file(int(state.range(0)));
+  TBitmap& b = kept_rows(bench::photo().width, bench::photo().height);
+  for (auto _ : state) {
+    const FilePtr f = open_file(path);
+    if (!libpng_read_file(f.get(), b)) {
+      state.SkipWithError("libpng refused the file");
+      break;
+    }
+    benchmark::DoNotOptimize(b.row32(0));
+  }
+}
+BENCHMARK(BM_ReadFileLibpng)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
 // ---- Peak memory opening a 48 MP picture: a process of its own (this program started again
 // with kPeakVariable naming the file) opens it through the open command and says its resident
@@ -226,14 +271,37 @@ int open_and_tell_peak(const char* path) {
   std::_Exit(0);   // the measure is taken: no need to take the windows down
 }
 
+// The photo enlarged to 48 MP with the noise of a camera's sensor on each channel of each pixel
+// (a triangular spread of up to 10 levels either way), so that its PNG is as large as a camera's
+// (80-100 MB): the file's own size weighs in the memory of an open.
+const core::Image32& camera_picture() {
+  static const core::Image32 img = [] {
+    core::Image32 p{kBigWidth, kBigHeight, std::vector<std::uint32_t>(std::size_t(kBigWidth) * kBigHeight), {}};
+    std::uint32_t h = 1;
+    const auto noisy = [&h](int v) {
+      int n = 0;
+      for (int k = 0; k < 2; ++k) {
+        h = h * 1664525u + 1013904223u;
+        n += int((h >> 24) % 21) - 10;
+      }
+      return std::clamp(v + n / 2, 0, 255);
+    };
+    for (int y = 0; y < kBigHeight; ++y)
+      for (int x = 0; x < kBigWidth; ++x) {
+        const std::uint32_t c = bench::photo().at(x / 2, y / 2);
+        p.at(x, y) = core::rgb(noisy(core::red_of(c)), noisy(core::green_of(c)), noisy(core::blue_of(c)));
+      }
+    return p;
+  }();
+  return img;
+}
+
 const std::string& big_file(const char* ext) {
   static std::string jpg, png;
   std::string& path = ext[0] == 'j' ? jpg : png;
   if (path.empty()) {
-    core::Image32 img{kBigWidth, kBigHeight, std::vector<std::uint32_t>(std::size_t(kBigWidth) * kBigHeight), {}};
-    for (int y = 0; y < kBigHeight; ++y)
-      for (int x = 0; x < kBigWidth; ++x) img.at(x, y) = bench::photo().at(x / 2, y / 2);
     path = bench::photo_ppm() + ".big." + ext;
+    const core::Image32& img = camera_picture();
     formats::write_file(path, (ext[0] == 'j' ? formats::write_jpeg(img, 90) : formats::write_png(img)).bytes);
   }
   return path;
@@ -256,6 +324,7 @@ void BM_PeakOpen48MP(benchmark::State& state) {
     pclose(child);
   }
   const double pixels = double(kBigWidth) * kBigHeight;
+  state.counters["file_mb"] = double(std::filesystem::file_size(path)) / 1e6;
   state.counters["peak_mb"] = peak * 1024.0 / 1e6;
   state.counters["before_mb"] = before * 1024.0 / 1e6;
   state.counters["bytes_per_pixel"] = peak * 1024.0 / pixels;

@@ -66,31 +66,54 @@ TBitmap* wbmp_bitmap(const AnsiString& fnaa, const StripFeed& strip) {
   return decoded(d, fnaa);
 }
 
-// A JPEG decoded straight into a new work bitmap, with no picture in between, the file read a
-// piece at a time (a file that cannot tell its size, such as a pipe, whole first); a failed read
-// raises as file_bytes and the decoder do.
-TBitmap* jpeg_bitmap(const AnsiString& fnaa) {
+// The file's bytes for decode, a piece at a time (a file that cannot tell its size, such as a
+// pipe, whole first): a large file never lies in memory whole beside its picture. A file that
+// cannot be read raises EFOpenError.
+template <class Decode>
+auto decode_file(const AnsiString& fnaa, Decode decode) {
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(fnaa.ToUtf8().c_str(), "rb"), &std::fclose);
   if (!f) throw EFOpenError("Cannot open file \"" + fnaa + "\"");
+  // The pieces go straight into the reader's buffer, not through the stream's own.
+  std::setvbuf(f.get(), nullptr, _IONBF, 0);
   long size = -1;
   if (std::fseek(f.get(), 0, SEEK_END) == 0) size = std::ftell(f.get());
   if (std::fseek(f.get(), 0, SEEK_SET) != 0) size = -1;
+  std::FILE* file = f.get();
+  if (size < 0) {
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t buf[1 << 16];
+    for (std::size_t got; (got = std::fread(buf, 1, sizeof buf, file)) > 0;) bytes.insert(bytes.end(), buf, buf + got);
+    if (std::ferror(file)) throw EFOpenError("Cannot open file \"" + fnaa + "\"");
+    std::size_t at = 0;
+    return decode(ByteSource{[&](std::uint8_t* into, std::size_t most) {
+                               const std::size_t n = std::min(most, bytes.size() - at);
+                               std::copy_n(bytes.data() + at, n, into);
+                               at += n;
+                               return n;
+                             },
+                             bytes.size()});
+  }
+  auto result = decode(ByteSource{[file](std::uint8_t* into, std::size_t most) { return std::fread(into, 1, most, file); },
+                                  std::uint64_t(size)});
+  if (std::ferror(file)) throw EFOpenError("Cannot open file \"" + fnaa + "\"");
+  return result;
+}
+
+// Rows of the bitmap as a reader's target, sized when the reader knows the size.
+RowTarget rows_of(TBitmap& b) {
+  return {[&b](int w, int h) {
+            b.SetSize(w, h);
+            return true;
+          },
+          [&b](int y) { return b.row32(y); }};
+}
+
+// A JPEG decoded straight into a new work bitmap, with no picture in between; a failed read
+// raises as file_bytes and the decoder do.
+TBitmap* jpeg_bitmap(const AnsiString& fnaa) {
   return filled_bitmap([&](TBitmap& b) {
-    const RowTarget target{[&b](int w, int h) {
-                             b.SetSize(w, h);
-                             return true;
-                           },
-                           [&b](int y) { return b.row32(y); }};
-    CodecError e = CodecError::None;
-    if (size < 0) {
-      e = read_jpeg_bgr(file_bytes(fnaa), target);
-    } else {
-      std::FILE* file = f.get();
-      const ByteSource source{[file](std::uint8_t* into, std::size_t most) { return std::fread(into, 1, most, file); },
-                              std::uint64_t(size)};
-      e = read_jpeg_bgr(source, target);
-      if (std::ferror(file)) throw EFOpenError("Cannot open file \"" + fnaa + "\"");
-    }
+    const RowTarget target = rows_of(b);
+    const CodecError e = decode_file(fnaa, [&](const ByteSource& source) { return read_jpeg_bgr(source, target); });
     if (e != CodecError::None) refuse("Cannot read the picture file", fnaa);
   });
 }
@@ -98,25 +121,19 @@ TBitmap* jpeg_bitmap(const AnsiString& fnaa) {
 // A PNG decoded straight into a new work bitmap (or the grey picture of its alpha plane, when
 // masks are loaded), with no picture in between; a failed read raises.
 TBitmap* png_bitmap(const AnsiString& fnaa, const StripFeed& strip) {
-  const auto bytes = file_bytes(fnaa);
-  if (strip.prepare) strip.prepare(ui::gr_text(527), 0, 1, 0);
-  TBitmap* b = Lg::TBC();
-  const RowTarget target{[b](int w, int h) {
-                           b->SetSize(w, h);
-                           return true;
-                         },
-                         [b](int y) { return b->row32(y); }};
-  const PngBgrRead r = read_png_bgr(bytes, target, Unit1::LoadPNGmask, [&strip](std::int64_t done, std::int64_t total) {
-    if (strip.set_max) strip.set_max(int(std::min<std::int64_t>(total, 0x7FFFFFFF)));
-    if (strip.set) strip.set(int(std::min<std::int64_t>(done, 0x7FFFFFFF)));
+  return filled_bitmap([&](TBitmap& b) {
+    const RowTarget target = rows_of(b);
+    const PngBgrRead r = decode_file(fnaa, [&](const ByteSource& source) {
+      if (strip.prepare) strip.prepare(ui::gr_text(527), 0, 1, 0);
+      return read_png_bgr(source, target, Unit1::LoadPNGmask, [&](std::int64_t done, std::int64_t total) {
+        if (strip.set_max) strip.set_max(int(std::min<std::int64_t>(total, 0x7FFFFFFF)));
+        if (strip.set) strip.set(int(std::min<std::int64_t>(done, 0x7FFFFFFF)));
+      });
+    });
+    if (!r.ok()) refuse("Cannot read the PNG file", fnaa);
+    Unit1::IsPNGmasked = r.masked;
+    if (strip.set) strip.set(b.Height);
   });
-  if (!r.ok()) {
-    Lg::fo(b);
-    refuse("Cannot read the PNG file", fnaa);
-  }
-  Unit1::IsPNGmasked = r.masked;
-  if (strip.set) strip.set(b->Height);
-  return b;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <vector>
 
 #include "platform/base/cp1251.h"
 #include "platform/base/file_replace.h"
@@ -192,6 +193,18 @@ void TFileStream::drop_blocks_from(std::int64_t first_index, bool keep_data) {
   }
 }
 
+void TFileStream::drop_blocks_in(std::int64_t first, std::int64_t last) {
+  for (auto it = m_blocks.begin(); it != m_blocks.end();) {
+    if ((*it)->index >= first && (*it)->index <= last) {
+      write_back(**it);
+      if (m_last == it->get()) m_last = nullptr;
+      it = m_blocks.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 int TFileStream::read_direct(void* buffer, int count) {
   // Changed blocks in the range reach the file first, so the file holds the truth.
   const std::int64_t first = m_pos / kBlockSize, last = (m_pos + count - 1) / kBlockSize;
@@ -205,15 +218,7 @@ int TFileStream::read_direct(void* buffer, int count) {
 
 int TFileStream::write_direct(const void* buffer, int count) {
   const std::int64_t first = m_pos / kBlockSize, last = (m_pos + count - 1) / kBlockSize;
-  for (auto it = m_blocks.begin(); it != m_blocks.end();) {
-    if ((*it)->index >= first && (*it)->index <= last) {
-      write_back(**it);
-      if (m_last == it->get()) m_last = nullptr;
-      it = m_blocks.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  drop_blocks_in(first, last);
   if (!pwrite_all(m_fd, buffer, count, m_pos)) throw EWriteError("Stream write error", std::strerror(errno));
   m_pos += count;
   m_size = std::max(m_size, m_pos);
@@ -258,6 +263,46 @@ int TFileStream::Write(const void* buffer, int count) {
     m_pos += n;
     m_size = std::max(m_size, m_pos);
   }
+  return done;
+}
+
+std::int64_t TFileStream::CopyFromFile(TFileStream& source, std::int64_t count) {
+  count = std::min(count, source.m_size - source.m_pos);
+  if (count <= 0) return 0;
+  if (!m_writable) throw EWriteError("Stream write error");
+  // Both files hold the truth first: the source's changed blocks, and ours in the range, which
+  // would be stale afterwards.
+  source.FlushBuffers();
+  const std::int64_t first = m_pos / kBlockSize, last = (m_pos + count - 1) / kBlockSize;
+  drop_blocks_in(first, last);
+  loff_t in = source.m_pos, out = m_pos;
+  std::int64_t done = 0;
+  while (done < count) {
+    const ssize_t n = ::copy_file_range(source.m_fd, &in, m_fd, &out, std::size_t(count - done), 0);
+    if (n > 0) {
+      done += n;
+      continue;
+    }
+    if (n == 0) break;
+    if (errno == EINTR) continue;
+    if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+      throw EWriteError("Stream write error", std::strerror(errno));
+    // Not between these two files: through a buffer.
+    std::vector<std::uint8_t> buf(std::size_t(std::min<std::int64_t>(count - done, 1 << 20)));
+    while (done < count) {
+      const std::int64_t got = pread_all(source.m_fd, buf.data(), std::min<std::int64_t>(count - done, std::int64_t(buf.size())), in);
+      if (got < 0) throw EReadError("Stream read error");
+      if (got == 0) break;
+      if (!pwrite_all(m_fd, buf.data(), got, out)) throw EWriteError("Stream write error", std::strerror(errno));
+      in += got;
+      out += got;
+      done += got;
+    }
+    break;
+  }
+  source.m_pos += done;
+  m_pos += done;
+  m_size = std::max(m_size, m_pos);
   return done;
 }
 

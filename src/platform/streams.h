@@ -77,6 +77,11 @@ public:
   void SetSize(std::int64_t size) override;
   // Writes every changed block to the file; EWriteError when the system refuses.
   void FlushBuffers();
+  // Copies up to count bytes from source's Position to this stream's Position, within the
+  // system where it can (the bytes never pass through our memory), and moves both positions on;
+  // the number copied (short at the end of source). EWriteError / EReadError when the system
+  // refuses.
+  std::int64_t CopyFromFile(TFileStream& source, std::int64_t count);
 
   // One block of the cache; tests and benchmarks switch the cache off with 0 blocks.
   static constexpr int kBlockSize = 64 * 1024;
@@ -88,6 +93,8 @@ private:
   Block* block_for(std::int64_t index, bool will_write);
   void write_back(Block& b);
   void drop_blocks_from(std::int64_t first_index, bool keep_data);
+  // Writes back and drops the cached blocks first..last: the file is about to change under them.
+  void drop_blocks_in(std::int64_t first, std::int64_t last);
   int read_direct(void* buffer, int count);
   int write_direct(const void* buffer, int count);
 

@@ -95,6 +95,21 @@ void ProgressStrip::set_every(std::int64_t done, std::int64_t total) {
 }
 
 std::int64_t copy_blocks(TStream& in, TStream& out, std::int64_t count, ProgressStrip* strip) {
+  // File to file within the system, in steps between which the strip moves.
+  auto* in_file = dynamic_cast<TFileStream*>(&in);
+  auto* out_file = dynamic_cast<TFileStream*>(&out);
+  if (in_file && out_file) {
+    constexpr std::int64_t kStep = std::int64_t{16} << 20;
+    std::int64_t done = 0;
+    while (done < count) {
+      const std::int64_t want = std::min(kStep, count - done);
+      const std::int64_t got = out_file->CopyFromFile(*in_file, want);
+      done += got;
+      if (strip) strip->set_every(done, count);
+      if (got < want) break;
+    }
+    return done;
+  }
   constexpr int kBlock = 102400;
   std::vector<std::uint8_t> buf(kBlock);
   std::int64_t done = 0;

@@ -39,9 +39,9 @@ private:
   std::chrono::steady_clock::time_point m_last;
 };
 
-// Copies count bytes from in (from its position) to out in blocks of 102 400 bytes, moving the
-// strip and letting messages run after each block; stops early at a short read. The bytes
-// copied. Exceptions of the streams pass.
+// Copies count bytes from in (from its position) to out in blocks of 102 400 bytes (file to
+// file: by the system, in steps of 16 MiB), moving the strip and letting messages run after each
+// block; stops early at a short read. The bytes copied. Exceptions of the streams pass.
 std::int64_t copy_blocks(TStream& in, TStream& out, std::int64_t count, ProgressStrip* strip);
 
 }  // namespace sound

@@ -32,6 +32,37 @@ int chunk_length(const std::vector<std::uint8_t>& png, const std::string& name) 
   return -1;
 }
 
+// read_png_bgr into rows of 4-byte pixels, from the whole bytes and from pieces of seven bytes
+// (so that the signature and chunk headers fall across pieces): both must give the same error,
+// mask and rows. The whole read's comes back.
+struct BgrRead {
+  std::vector<std::uint32_t> rows;
+  int width = 0, height = 0;
+  formats::PngBgrRead result;
+};
+
+BgrRead read_bgr(std::span<const std::uint8_t> file, bool grey) {
+  const auto read = [](auto&& decode) {
+    BgrRead out;
+    const formats::RowTarget target{[&out](int w, int h) {
+                                      out.width = w;
+                                      out.height = h;
+                                      out.rows.assign(std::size_t(w) * std::size_t(h), 0xDEADBEEF);
+                                      return true;
+                                    },
+                                    [&out](int y) { return out.rows.data() + std::size_t(y) * std::size_t(out.width); }};
+    out.result = decode(target);
+    return out;
+  };
+  const BgrRead whole = read([&](const formats::RowTarget& t) { return formats::read_png_bgr(file, t, grey); });
+  const BgrRead pieces =
+      read([&](const formats::RowTarget& t) { return formats::read_png_bgr(codec_test::pieces_of(file, 7), t, grey); });
+  EXPECT_EQ(pieces.result.error, whole.result.error);
+  EXPECT_EQ(pieces.result.masked, whole.result.masked);
+  if (whole.result.ok()) EXPECT_EQ(pieces.rows, whole.rows);
+  return whole;
+}
+
 }  // namespace
 
 TEST(PngRead, ColourTypesMadeByImageMagick) {
@@ -93,19 +124,19 @@ TEST(PngRead, ColourTypesMadeByImageMagick) {
     if (!r.masked)
       for (std::size_t i = 3; i < theirs.size(); i += 4) theirs[i] = 255;
     EXPECT_EQ(codec_test::to_rgba(png.image), theirs);
-    // Straight into rows of the work bitmap's layout: the same colours, or the alpha as grey.
+    // Straight into rows of the work bitmap's layout, whole or in pieces: the same colours, or
+    // the alpha as grey.
     for (const bool grey : {false, true}) {
       SCOPED_TRACE(grey ? "alpha as grey" : "colours");
-      std::vector<std::uint32_t> rows(9 * 5, 0xDEADBEEF);
-      const formats::RowTarget target{[](int w, int h) { return w == 9 && h == 5; },
-                                      [&rows](int y) { return rows.data() + 9 * y; }};
-      const formats::PngBgrRead direct = formats::read_png_bgr(file, target, grey);
-      ASSERT_TRUE(direct.ok()) << int(direct.error);
-      EXPECT_EQ(direct.masked, r.masked);
+      const BgrRead direct = read_bgr(file, grey);
+      ASSERT_TRUE(direct.result.ok()) << int(direct.result.error);
+      EXPECT_EQ(direct.result.masked, r.masked);
+      ASSERT_EQ(direct.width, 9);
+      ASSERT_EQ(direct.height, 5);
       const formats::Image32 want = grey && r.masked ? formats::png_alpha_picture(png.image) : png.image;
-      for (std::size_t k = 0; k < rows.size(); ++k) {
+      for (std::size_t k = 0; k < direct.rows.size(); ++k) {
         const std::uint32_t c = want.pixels[k];
-        ASSERT_EQ(rows[k], ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF)) << k;
+        ASSERT_EQ(direct.rows[k], ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF)) << k;
       }
     }
   }
@@ -183,11 +214,15 @@ TEST(PngRead, BrokenFilesFailWithoutAPicture) {
   formats::Image32 img = codec_test::make_image(64, 64, [](int x, int y) { return formats::rgb(x * 4, y, x ^ y); });
   const std::vector<std::uint8_t> good = formats::write_png(img).bytes;
   ASSERT_TRUE(formats::read_png(good).ok());
-  for (std::size_t cut : {std::size_t{0}, std::size_t{7}, std::size_t{20}, std::size_t{40}, good.size() / 2, good.size() - 13}) {
+  // Cut anywhere, also inside the last chunk's header (IEND's is the last 12 bytes), whole or
+  // in pieces.
+  for (std::size_t cut : {std::size_t{0}, std::size_t{7}, std::size_t{20}, std::size_t{40}, good.size() / 2,
+                          good.size() - 13, good.size() - 9, good.size() - 1}) {
     SCOPED_TRACE(testing::Message() << "cut at " << cut);
     const formats::PngRead r = formats::read_png(std::span(good).first(cut));
     EXPECT_FALSE(r.ok());
     EXPECT_TRUE(r.image.pixels.empty());
+    EXPECT_EQ(read_bgr(std::span(good).first(cut), false).result.error, r.error);
   }
   EXPECT_EQ(formats::read_png(std::span(good).first(good.size() / 2)).error, formats::CodecError::Truncated);
   std::vector<std::uint8_t> bad_crc = good;
@@ -200,6 +235,7 @@ TEST(PngRead, BrokenFilesFailWithoutAPicture) {
   std::vector<std::uint8_t> not_png = good;
   not_png[1] = 'Q';
   EXPECT_EQ(formats::read_png(not_png).error, formats::CodecError::BadSignature);
+  for (const auto* bad : {&bad_crc, &long_chunk, &not_png}) EXPECT_EQ(read_bgr(*bad, false).result.error, formats::read_png(*bad).error);
   // Into rows elsewhere: a cut file fails, and a target without room refuses before any row.
   std::vector<std::uint32_t> rows(64 * 64);
   const formats::RowTarget room{[](int, int) { return true; }, [&rows](int y) { return rows.data() + 64 * y; }};
@@ -208,6 +244,21 @@ TEST(PngRead, BrokenFilesFailWithoutAPicture) {
   const formats::RowTarget no_room{[](int, int) -> bool { throw std::bad_alloc(); },
                                    [](int) -> std::uint32_t* { ADD_FAILURE() << "a row was asked for"; return nullptr; }};
   EXPECT_EQ(formats::read_png_bgr(good, no_room, false).error, formats::CodecError::TooLarge);
+}
+
+TEST(PngRead, InPiecesAChunkRunningPastTheEndIsRefusedAtItsHeader) {
+  // A tEXt chunk announcing 1.8 GB over 4 MB of data: libpng would read on through the data
+  // (and allocate the chunk's length first) before finding the end.
+  const formats::Image32 img = codec_test::make_image(8, 8, [](int x, int y) { return formats::rgb(x, y, 3); });
+  std::vector<std::uint8_t> file = formats::write_png(img).bytes;
+  file.resize(33);   // signature and IHDR
+  file.insert(file.end(), {0x6E, 0, 0, 0x25, 't', 'E', 'X', 't'});
+  file.resize(file.size() + (std::size_t{4} << 20), 'a');
+  std::size_t taken = 0;
+  const formats::RowTarget target{[](int, int) { return true; }, [](int) -> std::uint32_t* { return nullptr; }};
+  EXPECT_EQ(formats::read_png_bgr(codec_test::pieces_of(file, 1 << 20, &taken), target, false).error,
+            formats::CodecError::Truncated);
+  EXPECT_LE(taken, std::size_t{1} << 20);
 }
 
 TEST(PngRead, HugeHeaderWithLittleDataIsRefusedBeforeAllocating) {

@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -64,6 +67,21 @@ inline std::vector<std::uint8_t> patched(std::vector<std::uint8_t> file, std::si
 
 inline std::uint32_t u32_at(const std::vector<std::uint8_t>& b, std::size_t at) {
   return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (std::uint32_t(b[at + 3]) << 24);
+}
+
+// The bytes handed out at most `piece` at a time (so that markers, chunk headers and the
+// signature fall across pieces); *taken, when given, counts the bytes handed out.
+inline formats::ByteSource pieces_of(std::span<const std::uint8_t> data, std::size_t piece,
+                                     std::size_t* taken = nullptr) {
+  auto at = std::make_shared<std::size_t>(0);
+  return {[data, piece, at, taken](std::uint8_t* into, std::size_t most) {
+            const std::size_t n = std::min({most, piece, data.size() - *at});
+            std::copy_n(data.begin() + std::ptrdiff_t(*at), n, into);
+            *at += n;
+            if (taken) *taken = *at;
+            return n;
+          },
+          data.size()};
 }
 
 }  // namespace codec_test

@@ -101,6 +101,26 @@ TEST_F(PictureRead, EachKindGivesANew32BitBitmapOfTheFilesPixels) {
   }
 }
 
+TEST_F(PictureRead, PngOfManyPiecesGivesEveryPixelAndACutOneRaises) {
+  // Noise that deflate hardly shrinks: the file spans several of the pieces it is read in.
+  core::Image32 noisy = picture(400, 400);
+  std::uint32_t h = 7;
+  for (std::uint32_t& c : noisy.pixels) c = (h = h * 1664525u + 1013904223u) >> 8;
+  const std::vector<std::uint8_t> file = formats::write_png(noisy).bytes;
+  ASSERT_GT(file.size(), std::size_t{400} << 10);
+  TBitmap* b = read(put("n.png", file));
+  ASSERT_EQ(b->Width, 400);
+  ASSERT_EQ(b->Height, 400);
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 400; ++x) ASSERT_EQ(b->pixel_color(x, y), TColor(noisy.at(x, y))) << x << "," << y;
+  Lg::fo(b);
+  for (const std::size_t cut : {file.size() / 2, file.size() - 1}) {
+    SCOPED_TRACE(cut);
+    EXPECT_THROW(read(put("c.png", std::vector<std::uint8_t>(file.begin(), file.begin() + std::ptrdiff_t(cut)))),
+                 EInvalidGraphic);
+  }
+}
+
 TEST_F(PictureRead, PngAndGifReadsDriveTheStripUnderTheirCaptions) {
   StripLog png;
   formats::PictureReadOptions opt;

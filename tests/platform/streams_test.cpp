@@ -3,6 +3,7 @@
 // memory stream that gets the same operations; the work-folder lock refuses a second holder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -76,6 +77,52 @@ TEST(FileStream, FlushPutsChangesIntoTheFileAndSetSizeCuts) {
   f.Position = 0;
   char buf[10] = {};
   EXPECT_EQ(f.Read(buf, 10), 4);
+}
+
+TEST(FileStream, CopyFromFileCarriesChangesNotYetWrittenOnBothSides) {
+  support::TempProgramFolder folder;
+  TFileStream from(name_in(folder, "from.bin"), fmCreate);
+  TFileStream to(name_in(folder, "to.bin"), fmCreate);
+  const int span = 3 * TFileStream::kBlockSize;
+  std::vector<std::uint8_t> a(span), b(span);
+  for (int i = 0; i < span; ++i) a[std::size_t(i)] = std::uint8_t(i * 7), b[std::size_t(i)] = std::uint8_t(i * 3 + 1);
+  from.WriteBuffer(a.data(), span);
+  to.WriteBuffer(b.data(), span);
+  // Small writes stay in the caches until flushed: one in the source's range, one in the
+  // target's (to be overwritten), one in the target just past it (to be kept).
+  from.Position = 1000;
+  from.WriteBuffer("S", 1);
+  a[1000] = 'S';
+  to.Position = 70000;
+  to.WriteBuffer("T", 1);
+  to.Position = 2 * TFileStream::kBlockSize + 10;
+  to.WriteBuffer("K", 1);
+  b[std::size_t(2 * TFileStream::kBlockSize + 10)] = 'K';
+  const struct {
+    std::int64_t from_at, to_at, count, copied;
+  } rows[] = {
+      {500, 69000, 2 * TFileStream::kBlockSize - 69000 + 10, 2 * TFileStream::kBlockSize - 69000 + 10},
+      {span - 100, span - 50, 1000, 100},   // the source ends: short, and the target grows
+      {span, 0, 10, 0},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.from_at);
+    from.Position = r.from_at;
+    to.Position = r.to_at;
+    EXPECT_EQ(to.CopyFromFile(from, r.count), r.copied);
+    EXPECT_EQ(std::int64_t(from.Position), r.from_at + r.copied);
+    EXPECT_EQ(std::int64_t(to.Position), r.to_at + r.copied);
+    if (std::size_t(r.to_at + r.copied) > b.size()) b.resize(std::size_t(r.to_at + r.copied));
+    std::copy_n(a.begin() + r.from_at, r.copied, b.begin() + r.to_at);
+    EXPECT_EQ(std::int64_t(to.Size), std::int64_t(b.size()));
+  }
+  std::vector<std::uint8_t> back(b.size());
+  to.Position = 0;
+  to.ReadBuffer(back.data(), int(back.size()));
+  EXPECT_EQ(back, b);
+  to.FlushBuffers();
+  const std::string on_disk = support::read_file(folder.file("to.bin"));
+  EXPECT_EQ(std::vector<std::uint8_t>(on_disk.begin(), on_disk.end()), b);
 }
 
 TEST(FileStream, OpeningAMissingFileForReadingFails) {

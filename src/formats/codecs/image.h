@@ -61,8 +61,16 @@ struct RowTarget {
   std::function<bool(int width, int height)> start;
   std::function<std::uint32_t*(int y)> row;
 };
+
 // The target's start, with a throw counted as no room (nothing may unwind through a C library).
 bool start_row_target(const RowTarget& target, int width, int height);
+
+// Data that arrive in pieces: read puts up to `most` bytes into `into` and says how many, 0 at
+// the end (and where reading fails); size is the whole length, known before the first piece.
+struct ByteSource {
+  std::function<std::size_t(std::uint8_t* into, std::size_t most)> read;
+  std::uint64_t size = 0;
+};
 
 // BadHeader for a non-positive side, TooLarge past kMaxPixels, else None.
 CodecError check_picture_size(std::int64_t width, std::int64_t height);

@@ -21,13 +21,6 @@ Decoded<Image32> read_jpeg_reduced(std::span<const std::uint8_t> data, int min_w
 // work bitmap's layout), with no picture in between. The error is read_jpeg's.
 CodecError read_jpeg_bgr(std::span<const std::uint8_t> data, const RowTarget& target);
 
-// Data that arrive in pieces: read puts up to `most` bytes into `into` and says how many, 0 at
-// the end (and where reading fails); size is the whole length, known before the first piece.
-struct ByteSource {
-  std::function<std::size_t(std::uint8_t* into, std::size_t most)> read;
-  std::uint64_t size = 0;
-};
-
 // As read_jpeg_bgr over the same bytes, read from source a piece at a time: a large file never
 // lies in memory whole beside its picture.
 CodecError read_jpeg_bgr(const ByteSource& source, const RowTarget& target);

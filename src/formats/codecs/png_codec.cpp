@@ -7,6 +7,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 
@@ -34,8 +35,55 @@ bool chunks_fit(std::span<const std::uint8_t> data) {
   return false;
 }
 
+// The same walk over data that arrive in pieces: each chunk header is checked as its bytes pass
+// to libpng, before libpng acts on it (libpng reads every byte in order and never seeks).
+class ChunkWalk {
+public:
+  explicit ChunkWalk(std::uint64_t size) : m_size(size) {}
+  // Bytes [at, at + n) of the data go to libpng; false when a header among them announces a
+  // chunk that runs past the end.
+  bool pass(const std::uint8_t* p, std::size_t n, std::uint64_t at) {
+    while (!m_ended) {
+      const std::uint64_t want = m_next + m_have;   // the next header byte
+      if (want < at || want >= at + n) return true;
+      const std::size_t k = std::size_t(std::min<std::uint64_t>(8 - m_have, at + n - want));
+      std::memcpy(m_head + m_have, p + (want - at), k);
+      m_have += int(k);
+      if (m_have < 8) return true;
+      const std::uint64_t length = std::uint64_t(m_head[0]) << 24 | std::uint64_t(m_head[1]) << 16 |
+                                   std::uint64_t(m_head[2]) << 8 | m_head[3];
+      const std::uint64_t data_at = m_next + 8;
+      if (data_at > m_size || length > m_size - data_at || m_size - data_at - length < 4) return false;
+      m_ended = std::memcmp(m_head + 4, "IEND", 4) == 0;
+      m_next = data_at + length + 4;
+      m_have = 0;
+    }
+    return true;
+  }
+
+private:
+  std::uint64_t m_size;
+  std::uint64_t m_next = 8;   // where the next chunk header starts (after the signature)
+  std::uint8_t m_head[8] = {};
+  int m_have = 0;             // bytes of that header seen
+  bool m_ended = false;       // IEND passed: nothing after it is read
+};
+
+// libpng's reads served from pieces of a ByteSource.
+struct PieceInput {
+  const ByteSource* source = nullptr;
+  std::vector<std::uint8_t> piece;
+  std::size_t at = 0, end = 0;   // the unread bytes of the piece
+  std::uint64_t passed = 0;      // bytes handed to libpng so far
+  ChunkWalk walk{0};
+};
+
+constexpr std::size_t kPiece = std::size_t{256} << 10;
+
 struct ReadJob {
-  std::span<const std::uint8_t> data;
+  std::span<const std::uint8_t> data;   // the whole data, unless pieces is set
+  PieceInput* pieces = nullptr;
+  std::uint64_t size = 0;               // the whole length either way
   const ProgressFn* progress = nullptr;
   std::size_t pos = 0;
   PngRead result;
@@ -58,6 +106,31 @@ void finish_bgr_row(std::uint32_t* px, std::size_t width, bool alpha_as_grey) {
     const std::uint32_t a = px[x] >> 24;
     px[x] = a | (a << 8) | (a << 16);
   }
+}
+
+// Nothing here may own memory: png_error jumps over this frame.
+void on_read_piece(png_structp png, png_bytep out, png_size_t n) {
+  auto* job = static_cast<ReadJob*>(png_get_io_ptr(png));
+  PieceInput& in = *job->pieces;
+  for (std::size_t done = 0; done < n;) {
+    if (in.at == in.end) {
+      in.at = 0;
+      in.end = in.source->read(in.piece.data(), in.piece.size());
+      if (in.end == 0) {
+        job->ran_out = true;
+        png_error(png, "truncated");
+      }
+    }
+    const std::size_t k = std::min(n - done, in.end - in.at);
+    std::memcpy(out + done, in.piece.data() + in.at, k);
+    in.at += k;
+    done += k;
+  }
+  if (!in.walk.pass(out, n, in.passed)) {
+    job->ran_out = true;
+    png_error(png, "chunk past the end");
+  }
+  in.passed += n;
 }
 
 void on_read(png_structp png, png_bytep out, png_size_t n) {
@@ -113,7 +186,7 @@ bool decode(png_structp png, png_infop info, ReadJob& job) {
     if (job.ran_out) job.result.error = CodecError::Truncated;
     return false;
   }
-  png_set_read_fn(png, &job, on_read);
+  png_set_read_fn(png, &job, job.pieces ? on_read_piece : on_read);
   png_read_info(png, info);
   const png_uint_32 w = png_get_image_width(png, info);
   const png_uint_32 h = png_get_image_height(png, info);
@@ -125,7 +198,7 @@ bool decode(png_structp png, png_infop info, ReadJob& job) {
                       (type == PNG_COLOR_TYPE_PALETTE && has_trns);
 
   const std::uint64_t raw_row = std::uint64_t(png_get_rowbytes(png, info)) + 1;
-  if (std::uint64_t(h) > job.data.size() * kMaxInflateRatio / raw_row) {
+  if (std::uint64_t(h) > job.size * kMaxInflateRatio / raw_row) {
     job.result.error = CodecError::Truncated;
     return false;
   }
@@ -241,12 +314,15 @@ bool encode(png_structp png, png_infop info, const Image32& img, int level, Writ
 
 namespace {
 PngRead read_png_job(ReadJob& job) {
-  const std::span<const std::uint8_t> data = job.data;
-  if (data.size() < 8 || png_sig_cmp(data.data(), 0, 8) != 0) {
+  // Pieces: the signature is the start of the first piece, given to libpng from there.
+  const std::span<const std::uint8_t> head =
+      job.pieces ? std::span<const std::uint8_t>(job.pieces->piece.data(), job.pieces->end) : job.data;
+  if (head.size() < 8 || png_sig_cmp(head.data(), 0, 8) != 0) {
     job.result.error = CodecError::BadSignature;
     return std::move(job.result);
   }
-  if (!chunks_fit(data)) {
+  // Whole data are walked before anything is allocated; pieces as they pass.
+  if (!job.pieces && !chunks_fit(job.data)) {
     job.result.error = CodecError::Truncated;
     return std::move(job.result);
   }
@@ -270,6 +346,7 @@ PngRead read_png_job(ReadJob& job) {
 PngRead read_png(std::span<const std::uint8_t> data, const ProgressFn& progress) {
   ReadJob job;
   job.data = data;
+  job.size = data.size();
   job.progress = &progress;
   return read_png_job(job);
 }
@@ -278,6 +355,33 @@ PngBgrRead read_png_bgr(std::span<const std::uint8_t> data, const RowTarget& tar
                         const ProgressFn& progress) {
   ReadJob job;
   job.data = data;
+  job.size = data.size();
+  job.progress = &progress;
+  job.target = &target;
+  job.alpha_as_grey = alpha_as_grey;
+  const PngRead r = read_png_job(job);
+  return {r.error, r.masked};
+}
+
+PngBgrRead read_png_bgr(const ByteSource& source, const RowTarget& target, bool alpha_as_grey,
+                        const ProgressFn& progress) {
+  PieceInput pieces;
+  pieces.source = &source;
+  pieces.walk = ChunkWalk(source.size);
+  try {
+    pieces.piece.resize(kPiece);
+  } catch (const std::bad_alloc&) {
+    return {CodecError::TooLarge, false};
+  }
+  // The first piece holds the signature: at least its eight bytes unless the data end sooner.
+  while (pieces.end < 8) {
+    const std::size_t got = source.read(pieces.piece.data() + pieces.end, pieces.piece.size() - pieces.end);
+    if (got == 0) break;
+    pieces.end += got;
+  }
+  ReadJob job;
+  job.pieces = &pieces;
+  job.size = source.size;
   job.progress = &progress;
   job.target = &target;
   job.alpha_as_grey = alpha_as_grey;

@@ -34,6 +34,12 @@ struct PngBgrRead {
 PngBgrRead read_png_bgr(std::span<const std::uint8_t> data, const RowTarget& target, bool alpha_as_grey,
                         const ProgressFn& progress = {});
 
+// As read_png_bgr over the same bytes, read from source a piece at a time: a large file never
+// lies in memory whole beside its picture. Every chunk is checked against source.size as it
+// comes, so the errors are the same, though a file cut short may fail after the target started.
+PngBgrRead read_png_bgr(const ByteSource& source, const RowTarget& target, bool alpha_as_grey,
+                        const ProgressFn& progress = {});
+
 // Grey picture (a, a, a) of the alpha plane; without a plane every pixel is white.
 Image32 png_alpha_picture(const Image32& img);
 

@@ -59,7 +59,12 @@ void TForm31::copysnd1Click(TObject*) {
     // clipboard records the frames actually copied.
     const std::int64_t want = (sf - ss + 1) * std::int64_t(bytes) * c.numchan;
     std::int64_t written = 0;
-    if (in) {
+    if (in && !pick) {
+      // Whole frames as they lie: copied by the system, file to file.
+      in->Seek(ss * frame_in, soBeginning);
+      const std::int64_t whole = std::max<std::int64_t>(0, in->GetSize() - in->GetPosition()) / frame_in * frame_in;
+      written = sound::copy_blocks(*in, out, std::min(want, whole), &strip);
+    } else if (in) {
       in->Seek(ss * frame_in, soBeginning);
       std::vector<std::uint8_t> buf(1 << 20);
       while (written < want) {
