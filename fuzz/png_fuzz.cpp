@@ -54,9 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (whole.result.ok() != pieces.result.ok()) __builtin_trap();
   if (!whole.result.ok()) return 0;
   if (whole.result.masked != pieces.result.masked || whole.rows != pieces.rows) __builtin_trap();
-  // A picture too large for the rows' room is refused by them alone.
-  if (!r.ok() || whole.rows.size() != std::size_t(r.image.height)) return 0;
-  if (whole.result.masked != r.masked) __builtin_trap();
+  // Rows read whole are a picture the reader takes too (one too large for the rows' room is
+  // refused by them alone).
+  if (!r.ok()) __builtin_trap();
+  if (whole.result.masked != r.masked || whole.rows.size() != std::size_t(r.image.height)) __builtin_trap();
   // Blue, green, red, 0 in the rows; red, green, blue in the picture's pixels.
   for (std::size_t y = 0; y < whole.rows.size(); ++y)
     for (std::size_t x = 0; x < whole.rows[y].size(); ++x) {
