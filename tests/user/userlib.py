@@ -18,7 +18,7 @@ import time
 APP_NAME = "Morlinta Vestrel"   # the name the window system shows for a window without a caption
 ROW = 22               # height of a row of the main window's pop-up menus
 MENU_ICON = (24, 24)   # the "Menu" picture at the main window's top left
-RUN_LIMIT = 55  # seconds; ctest's own limit for a run is a little longer
+RUN_LIMIT = 110  # seconds, a hang guard with room for a loaded machine; ctest's own limit is a little longer
 PR_SET_PDEATHSIG = 1
 
 
