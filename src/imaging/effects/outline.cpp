@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace imaging::effects {
 
@@ -164,28 +165,34 @@ void glow(core::Image32& sel, const Mode& m, std::uint32_t fc, const GlowSpec& s
   for (int a : marks)
     if (a > 0) ++begin[std::size_t(a) + 1];
   for (std::size_t a = 1; a < begin.size(); ++a) begin[a] += begin[a - 1];
-  std::vector<std::size_t> ring(begin.back());
-  {
-    std::vector<std::size_t> next(begin.begin(), begin.end() - 1);
-    for (int x = 0; x < W; ++x)
-      for (int y = 0; y < H; ++y) {
-        const std::size_t k = std::size_t(y) * W + x;
-        if (marks[k] > 0) ring[next[std::size_t(marks[k])]++] = k;
-      }
-  }
-  // The bar moves in up to 64 steps a pass: a heavy weight makes a thousand passes.
-  const int step = std::max(1, W / 64);
-  for (int pass = 1; pass <= passes; ++pass) {
-    const int a = passes + 1 - pass;   // the widest disc first
-    if (on_pass) on_pass(pass, passes);
-    const int t = glow_intensity(a, spec.weight);
-    std::size_t p = begin[std::size_t(a)];
-    const std::size_t end = begin[std::size_t(a) + 1];
-    for (int x = 0; x < W; ++x) {
-      for (; p < end && int(ring[p] % std::size_t(W)) == x; ++p) marks[ring[p]] = t;
-      if (x % step == 0 || x == W - 1) core::report(progress, x, W - 1);
+  const auto run_passes = [&](auto index_type) {
+    using Index = decltype(index_type);
+    std::vector<Index> ring(begin.back());
+    {
+      std::vector<std::size_t> next(begin.begin(), begin.end() - 1);
+      for (int x = 0; x < W; ++x)
+        for (int y = 0; y < H; ++y) {
+          const std::size_t k = std::size_t(y) * W + x;
+          if (marks[k] > 0) ring[next[std::size_t(marks[k])]++] = Index(k);
+        }
     }
-  }
+    // The bar moves in up to 64 steps a pass: a heavy weight makes a thousand passes.
+    const int step = std::max(1, W / 64);
+    for (int pass = 1; pass <= passes; ++pass) {
+      const int a = passes + 1 - pass;   // the widest disc first
+      if (on_pass) on_pass(pass, passes);
+      const int t = glow_intensity(a, spec.weight);
+      std::size_t p = begin[std::size_t(a)];
+      const std::size_t end = begin[std::size_t(a) + 1];
+      for (int x = 0; x < W; ++x) {
+        for (; p < end && int(ring[p] % Index(W)) == x; ++p) marks[ring[p]] = t;
+        if (x % step == 0 || x == W - 1) core::report(progress, x, W - 1);
+      }
+    }
+  };
+  // Four bytes an entry wherever a pixel's index fits them: a photo's ring list stays small.
+  if (marks.size() <= std::size_t(UINT32_MAX)) run_passes(std::uint32_t{});
+  else run_passes(std::size_t{});
   const Rgb c = channels(m, spec.colour);
   for_each_pixel(sel, m, progress, [&](std::uint32_t& v, int x, int y) {
     const long long sx = (long long)x - spec.dx, sy = (long long)y - spec.dy;
