@@ -108,6 +108,12 @@ void palette_rgb_page(TForm3* f) {   // 19, in 24-bit mode: the palette window s
   f->PageControl1->ActivePageIndex = 2;
   f->PageControl1Change(f->PageControl1);
 }
+// A window made after the start: 8-bit mode shows the grid, as every switch to it does.
+void palette_page_of_mode(TForm3* f) {
+  if (!Unit1::OldMode) return palette_rgb_page(f);
+  f->PageControl1->ActivePageIndex = 0;
+  f->PageControl1Change(f->PageControl1);
+}
 void history_unbounded(TForm18* f) {   // 22
   for (TRichEdit* r : {f->RichEdit1, f->RichEdit2}) r->MaxLength = 2147483645;
 }
@@ -148,8 +154,8 @@ void window_made_late(TForm* f) {
   if (done >= 10) start_look(f);
   if (done >= 10 && f == Form38.made()) metronome_on(Form38.made());
   if (done >= 12 && f == Form18.made()) history_texts(Form18.made());
-  // A mode change since then turned its page as the mode asks, which comes to the same.
-  if (done >= 19 && f == Form3.made() && !Unit11::OldMode) palette_rgb_page(Form3.made());
+  // Made later, it opens on the page a mode change since then would have turned it to.
+  if (done >= 19 && f == Form3.made()) palette_page_of_mode(Form3.made());
   if (done >= 20 && f == Form13.made()) any_number(Form13.made());
   if (done >= 22 && f == Form18.made()) history_unbounded(Form18.made());
   if (done >= 13 && f == Form31.made()) sound_labels_empty(Form31.made());

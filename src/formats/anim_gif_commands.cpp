@@ -278,8 +278,17 @@ void TForm1::RevertFramesToUNI(const AnsiString& firfil) {
   };
   const bool was_locked = Unit1::lockd;
   Unit1::lockd = true;
-  const formats::FrameRunResult r = run_frames(*this, files, [&](const formats::FrameFiles& ff, formats::ProgressFn p) {
-    return formats::uni_gif_frames(ff, to_uni, uni, p);
+  // Each frame's rows under "Processing" and its batch position; the frame count comes back after.
+  const int total = files.count;
+  const formats::ProgressFn frames = [this, total](std::int64_t done, std::int64_t) {
+    PrepareProgressBar(text(345), 0, total, int(done));
+  };
+  const formats::ProgressFn rows = [this](std::int64_t row, std::int64_t last) {
+    if (row == 0) PrepareProgressBar(text(96), 0, int(last), 0);
+    else SetProgressBar(int(row));
+  };
+  const formats::FrameRunResult r = run_frames(*this, files, [&](const formats::FrameFiles& ff, formats::ProgressFn) {
+    return formats::uni_gif_frames(ff, to_uni, uni, frames, rows);
   });
   Unit1::lockd = was_locked;
   for (int n : r.lost_transparency) Unit1::MsgBoxExcl(IntToStr(n) + text(369), text(352));

@@ -240,6 +240,8 @@ void TForm1::N6Click(TObject* Sender) {
     if (to_picture) {
       Unit1::step = 0;
       Unit1::kist = false, Unit1::kist2 = false;
+      DrawIconTextToTool();   // the brush button shows it lifted
+      DrawBrushCross();
       Unit1::cx = 0.5L, Unit1::cy = 0.5L;
     }
     Unit1::opnerr = false;
@@ -405,6 +407,7 @@ void TForm1::restore_session(bool keep) {
 
   // In 8-bit mode the colours follow the index planes and the palette just read.
   if (Unit1::OldMode) {
+    show_palette_page_of_mode();
     RecreateandPaintBM();
     RecreateandPaintCB();
   }

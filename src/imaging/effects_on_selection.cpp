@@ -235,9 +235,16 @@ void TForm1::Glow(int wei, bool shad) {
   spec.only_tc = Unit1::istc;
   spec.tc = std::uint32_t(Unit1::TCV);
   const int width = Unit1::bm->Width;
+  const AnsiString caption = text(shad ? 147 : 146);
+  struct PassCounter {
+    ~PassCounter() { Unit1::addst = ""; }
+  } counter;
   on_selection([&](core::Image32& p, const fx::Mode& m) {
-    // One pass computes every pass's marks, so the caption carries no pass counter.
-    fx::glow(p, m, std::uint32_t(Unit1::FC), spec, imaging::progress_strip(text(shad ? 147 : 146), width));
+    // Each pass shows its number behind the caption, the bar running over the columns again.
+    const fx::PassFn pass = [&](int k, int n) {
+      Unit1::addst = " " + IntToStr(k) + "/" + IntToStr(n);
+      imaging::progress_strip(caption, width);
+    };
+    fx::glow(p, m, std::uint32_t(Unit1::FC), spec, imaging::progress_strip(caption, width), pass);
   });
-  Unit1::addst = "";
 }

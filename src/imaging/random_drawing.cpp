@@ -3,6 +3,7 @@
 // selection and shape commands of the RNG menu.
 #include "imaging/rng_globals.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,7 @@ namespace {
 AnsiString text2(int id) { return ui::gr2_text(id); }
 AnsiString own_text(const AnsiString& ru, const AnsiString& en) { return Lg::CurLang == 0 ? ru : en; }
 void pump() { Application->ProcessMessages(); }
+int program_random(int n) { return Random(n); }
 
 imaging::RngSettings current_settings() {
   imaging::RngSettings s;
@@ -142,7 +144,7 @@ void TForm1::N154Click(TObject* Sender) {
     else if (item == 2 || item == 3) Unit1::rngflags.fill(item == 2 ? 1 : 0);
     else if (item >= imaging::kRngFirstAction && item <= imaging::kRngLastAction) {
       std::uint8_t& flag = Unit1::rngflags[std::size_t(item - imaging::kRngFirstAction)];
-      flag = flag != 0 ? 0 : 1;
+      flag = std::uint8_t(std::abs(flag - 1));   // a file's 2 turns to 1, its 0 and 1 swap
     } else if (item == 20) {
       ask_range(*this, 0, 1000, Unit1::rngwmin, Unit1::rngwmax);
     } else if (item == 21) {
@@ -216,7 +218,7 @@ void TForm1::DoRNG(int num) {
     rng_select_tool(num - 3);
     rng_click();
   } else if (num == 8) {
-    Label5->Caption = IntToStr(Random(Unit1::rngwmax - Unit1::rngwmin + 1) + Unit1::rngwmin);
+    Label5->Caption = IntToStr(imaging::random_in_range(Unit1::rngwmin, Unit1::rngwmax, program_random));
     pump();
   } else if (num >= 9 && num <= 15) {
     rng_select_tool(num - 4);
@@ -226,7 +228,7 @@ void TForm1::DoRNG(int num) {
   } else if (num == 16) {
     rng_select_tool(12);
     rng_click();
-    const int k = Random(Unit1::rngpmax - Unit1::rngpmin + 1) + Unit1::rngpmin;
+    const int k = imaging::random_in_range(Unit1::rngpmin, Unit1::rngpmax, program_random);
     for (int i = 0; i < k; ++i) {
       RandCursor();
       rng_click();

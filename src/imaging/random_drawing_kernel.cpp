@@ -2,16 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 
 namespace imaging {
 
 namespace {
-void clamp_range(int& lo, int& hi, int max) {
-  lo = std::clamp(lo, 1, max);
-  hi = std::clamp(hi, 1, max);
-  if (hi < lo) hi = lo;
-}
-
 // A line as a decimal integer: spaces around it allowed, a sign allowed; false for anything else.
 bool parse_line(std::string_view line, int& value) {
   while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
@@ -23,11 +18,16 @@ bool parse_line(std::string_view line, int& value) {
 }
 }  // namespace
 
-void clamp_rng(RngSettings& s) {
-  for (std::uint8_t& f : s.flags) f = f != 0 ? 1 : 0;
-  clamp_range(s.wmin, s.wmax, 1000);
-  clamp_range(s.pmin, s.pmax, 100);
-  s.iter = std::clamp(s.iter, 1, 1000);
+void limit_rng_counts(RngSettings& s) {
+  s.pmin = std::min(s.pmin, kRngMaxSegments);
+  s.pmax = std::min(s.pmax, kRngMaxSegments);
+  s.iter = std::min(s.iter, kRngMaxIterations);
+}
+
+int random_in_range(int lo, int hi, const std::function<int(int)>& random) {
+  const long long span = static_cast<long long>(hi) - lo + 1;
+  if (span <= 0) return lo;
+  return int(lo + random(int(std::min<long long>(span, INT_MAX))));
 }
 
 std::string rng_file_text(const RngSettings& s) {
@@ -45,13 +45,14 @@ int read_rng_file(std::string_view text, RngSettings& s) {
     const std::size_t lf = text.find('\n');
     int v = 0;
     if (!parse_line(text.substr(0, lf), v)) break;
-    if (read < kRngActionCount) s.flags[std::size_t(read)] = std::uint8_t(v != 0 ? 1 : 0);
+    // A flag is a byte: it keeps the low eight bits of what the file says.
+    if (read < kRngActionCount) s.flags[std::size_t(read)] = std::uint8_t(v);
     else *numbers[read - kRngActionCount] = v;
     ++read;
     if (lf == std::string_view::npos) break;
     text.remove_prefix(lf + 1);
   }
-  clamp_rng(s);
+  limit_rng_counts(s);
   return read;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,22 +17,29 @@ inline constexpr int kRngActionCount = kRngLastAction - kRngFirstAction + 1;
 
 struct RngSettings {
   std::array<std::uint8_t, kRngActionCount> flags{};   // 1: the action takes part in a run
-  int wmin = 1, wmax = 10;     // line weight range, 1..1000
-  int pmin = 2, pmax = 5;      // polyline segments, 1..100
-  int iter = 10;               // actions per run, 1..1000
+  int wmin = 1, wmax = 10;     // line weight range (the dialog keeps it in 1..1000)
+  int pmin = 2, pmax = 5;      // polyline segments (1..100)
+  int iter = 10;               // actions per run (1..1000)
 };
-
-// The dialogs' limits: weights 1..1000, segments 1..100, each maximum at least its minimum,
-// the count 1..1000, flags 0 or 1 (anything else counts as 1).
-void clamp_rng(RngSettings& s);
 
 // The 20 lines of the file, each ended by CR LF.
 std::string rng_file_text(const RngSettings& s);
 
+// The counts a run loops over, held to the dialogs' maxima: a file's count of millions would
+// keep a run (one action, one polyline) going for hours with no way to stop it.
+inline constexpr int kRngMaxSegments = 100;
+inline constexpr int kRngMaxIterations = 1000;
+void limit_rng_counts(RngSettings& s);
+
 // Reads the lines in file order into s; the first line that is missing or not a decimal number
-// ends the reading and keeps what was read before. The result is clamped (clamp_rng): a file's
-// value outside the limits would otherwise hang the tools. Returns how many values were read.
+// ends the reading and keeps what was read before. The values are taken as they are (a flag as
+// its low byte, a weight of any size, no range put in order) but for limit_rng_counts. Returns
+// how many values were read.
 int read_rng_file(std::string_view text, RngSettings& s);
+
+// random(n) gives 0..n-1 (0 for n below 1); this gives lo..hi, and lo when hi is below lo, with
+// no overflow for any two ints.
+int random_in_range(int lo, int hi, const std::function<int(int)>& random);
 
 // The actions whose flag is 1, in the order 4..18.
 std::vector<int> rng_actions(const RngSettings& s);

@@ -109,7 +109,6 @@ public:
   int lasti0 = 0, lasti1 = 0, lasti9 = 0;   // step of the last event of each track
   int deltamul = 1;              // MIDI ticks per step
   std::array<int, 128> pushnA{}, pushnB{};   // step at which a sounding WBR note began, -1 none
-  std::array<std::array<bool, 128>, 16> struck{};   // MIDI file: keys struck and not yet released
   std::string secoff, seclen;
   int insnum = 0;
   int vv = 1;                    // variable volume: amplitude lines in WBR

@@ -134,7 +134,6 @@ void write_midi_file(Engine& e, const std::string& target) {
   const std::uint8_t events[] = {0x00, 0xFF, 0x58, 0x04, std::uint8_t(std::clamp(e.c.bar, 0, 127)), 0x04, 0x06, 0x08,
                                  0x00, 0xFF, 0x51, 0x03, std::uint8_t(t >> 16),  std::uint8_t(t >> 8), std::uint8_t(t)};
   for (std::uint8_t b : events) tempo.put(b);
-  for (auto& keys : e.struck) keys.fill(false);
   // The programs chosen for the song open both channel tracks, else players use a piano; a song
   // without steps has nothing to play, and its tracks hold only their end.
   if (!e.c.melody.empty()) {
@@ -220,9 +219,6 @@ std::vector<std::string> wbr_program(Engine& e, const WbrTexts& texts) {
   for (std::size_t k = 0; k < e.coms.size() && k < e.comi.size(); ++k)
     out.push_back("//" + std::to_string(c.bar * e.comi[k] + 1) + ": " + e.coms[k].substr(std::min<std::size_t>(2, e.coms[k].size())));
   out.push_back("");
-  // The programs chosen for the song, as the file export's program changes.
-  e.InstrumentChange(0);
-  e.InstrumentChange(1);
   out.push_back(texts.start);
   for (int k = 0; k < int(e.c.melody.size()); ++k) {
     for (std::size_t s = 0; s < e.coms.size() && s < e.comi.size(); ++s) {

@@ -139,10 +139,6 @@ void Engine::PlayNote(int chan, int note, int vol) {
       break;
     case 1: {
       if (!track_channel(chan)) break;
-      bool& down = struck[std::size_t(chan)][std::size_t(note)];
-      // Velocity 0 is a release to every player: it is written only where the key is down.
-      if (vol == 0 && !down) break;
-      down = vol > 0;
       SaveCurTime(chan);
       m_sinks->track(chan, std::uint8_t(0x90 | chan));
       m_sinks->track(chan, std::uint8_t(note));
@@ -178,9 +174,7 @@ void Engine::StopNote(int chan, int note) {
       ShortMessage(message(0x80 | chan, note, 0));
       break;
     case 1:
-      // A release of a key the file never struck would only confuse players.
-      if (!track_channel(chan) || !struck[std::size_t(chan)][std::size_t(note)]) break;
-      struck[std::size_t(chan)][std::size_t(note)] = false;
+      if (!track_channel(chan)) break;
       SaveCurTime(chan);
       m_sinks->track(chan, std::uint8_t(0x80 | chan));
       m_sinks->track(chan, std::uint8_t(note));

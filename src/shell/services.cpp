@@ -18,6 +18,7 @@
 #include "ui/form33.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
+#include "ui/own_texts.h"
 #include "ui/unit9_painters.h"
 
 namespace {
@@ -82,8 +83,8 @@ void TForm1::C1Click(TObject*) {
     // rather than report a synchronisation that did not happen.
     char offset[64];
     std::snprintf(offset, sizeof offset, "%+.3f", IdSNTP1->LastOffset);
-    Unit1::MsgBoxStop(ui::gr_text(740) + Unit1::lastntp + "\r\n" + name + ": " + offset +
-                          " s; the system clock could not be set (no permission).",
+    Unit1::MsgBoxStop(ui::gr_text(740) + Unit1::lastntp + "\r\n" + name + ": " +
+                          ui::own_text(ui::OwnText::ClockNotSet, offset),
                       ui::gr_text(737));
     return;
   }

@@ -111,6 +111,7 @@ void TForm1::laypanClick(TObject*) {
       StatusBar1->Visible = true;
       StatusBar1->Align = alBottom;
       StatusBar1->BringToFront();
+      Panel49->BringToFront();   // the minipalette floats over the canvas in every layout
       PanelM->Color = Lg::flagon;
       RedrawMenu();
       break;

@@ -18,6 +18,7 @@ enum class OwnText : std::int32_t {
   DownloadMalformed = 7,
   WbrReasons = 8,   // why a WBR line failed, after "Error at line N": rows 8.. in wbr::Why order from Stopped
   NoCameraFound = 29,        // the webcam window's view when the system has no capture device
+  ClockNotSet = 30,          // time synchronisation: a server answered, the clock stayed; %1 the offset
 };
 
 // The text in the current language (Lg::CurLang), with "%1" replaced by arg.

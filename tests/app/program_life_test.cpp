@@ -12,6 +12,7 @@
 #include "app/create_forms.h"
 #include "app/form4.h"
 #include "canvas/form1.h"
+#include "canvas/palette/unit3_globals.h"
 #include "canvas/unit1_globals.h"
 #include "formats/form17.h"
 #include "imaging/form3.h"
@@ -443,6 +444,27 @@ TEST_F(ProgramLife, AWindowFirstUsedAfterTheStartUpComesUpAsTheStartLeftIt) {
   Form1->N10Click(Form1->N10);
 }
 
+// The palette window first made after a mode switch opens on the page the switch turns an
+// existing one to: the grid in 8-bit mode, the RGB page in 24-bit mode.
+TEST_F(ProgramLife, PaletteWindowMadeAfterAModeSwitchOpensOnThatModesPage) {
+  write_file(folder.file("pal256.bmp"), "BM");   // not a first run: no quick course
+  EXPECT_FALSE(Form4->RunStartupSequence());
+  for (const bool eight_bit : {true, false}) {
+    SCOPED_TRACE(eight_bit ? "8-bit" : "24-bit");
+    if (Unit1::OldMode != eight_bit) {
+      platform::ModalAnswer yes;   // switch and clear
+      yes.action = [] { Form12->Panel2Click(Form12->Panel2); };
+      platform::queue_modal_answer(yes);
+      Form1->Image6Click(Form1->Image6);
+    }
+    ASSERT_EQ(Unit1::OldMode, eight_bit);
+    unmake(Unit3::Form3);
+    EXPECT_EQ(int(Form3->PageControl1->ActivePageIndex), eight_bit ? 0 : 2);
+    EXPECT_EQ(Unit3::krx, eight_bit ? 0 : 2);
+  }
+  EXPECT_EQ(answers.remaining(), 0);
+}
+
 // The start-up reads chat.ini and makes the first nick without the IRC settings window, prepares
 // neither the painting script's nor the 3D editor's pane, and lists the MIDI outputs without the
 // music generator: each window, made on its first use, comes up as a window made at start would
@@ -507,7 +529,7 @@ TEST_F(ProgramLife, WindowsTheStartUpSetsUpAreMadeOnFirstUseWithWhatItGaveThem) 
     Form37->FormShow(Form37);
     EXPECT_NE(AnsiString(Form37->RichEdit1->Text).ToUtf8().find("//code start"), std::string::npos);
     EXPECT_EQ(AnsiString(Form17->Caption).ToUtf8(), Lg::CurLang == 0 ? "Снимок с веб-камеры/ТВ-тюнера" : "Webcam/TV-tuner snapshot");
-    EXPECT_EQ(int(Form3->PageControl1->ActivePageIndex), Unit11::OldMode ? 0 : 2);
+    EXPECT_EQ(int(Form3->PageControl1->ActivePageIndex), Unit1::OldMode ? 0 : 2);
     EXPECT_EQ(Form3->Color, Lg::formback);
     EXPECT_EQ(Form23->Color, Lg::formback);
     EXPECT_EQ(int(Form23->ComboBox1->Items->Count), 128);

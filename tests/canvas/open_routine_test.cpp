@@ -11,6 +11,7 @@
 #include "canvas/form1.h"
 #include "canvas/picture/open_state.h"
 #include "canvas/unit1_globals.h"
+#include "imaging/form3.h"
 #include "platform/com_controls.h"
 #include "platform/bitmap.h"
 #include "platform/modal_script.h"
@@ -240,6 +241,32 @@ TEST_F(OpenRoutine, FileIntoTheBufferKeepsThePicture) {
   EXPECT_EQ(Unit1::cx, 7.5L);
 }
 
+// A brush or invertor held down is lifted by a picture opened over it, and its button says so
+// with the red cross; a picture opened into the buffer leaves the stroke alone.
+TEST_F(OpenRoutine, APictureOpenedLiftsAHeldBrushOnItsButton) {
+  support::TempProgramFolder home;
+  TForm1* f = fresh_picture();
+  convert(kRgbRow + " PNG24:" + home.file("k.png"));
+  const int l = (f->Image2->Width - 32) / 2, t = (f->Image2->Height - 32) / 2;
+  const auto cross = [&] { return f->Image2->Picture->Bitmap->pixel_color(l + 10, t + 10) == clRed; };
+  struct Row { int tool; bool* down; bool to_picture; };
+  const Row rows[] = {{1, &Unit1::kist, true}, {2, &Unit1::kist2, true}, {1, &Unit1::kist, false}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << "tool " << r.tool << (r.to_picture ? " picture" : " buffer"));
+    Unit1::Instr = r.tool;
+    *r.down = true;
+    f->DrawIconTextToTool();
+    f->DrawBrushCross();
+    ASSERT_FALSE(cross());
+    open_preset(home.file("k.png"), r.to_picture ? nullptr : f->Shape1);
+    ASSERT_FALSE(Unit1::opnerr);
+    EXPECT_EQ(*r.down, !r.to_picture);
+    EXPECT_EQ(cross(), r.to_picture);
+    *r.down = false;
+  }
+  Unit1::Instr = 0;
+}
+
 TEST_F(OpenRoutine, EightBitOpenMatchesColoursIntoTheIndexPlane) {
   support::TempProgramFolder home;
   TForm1* f = fresh_picture();
@@ -354,9 +381,11 @@ TEST_F(SessionRestore, RoundTripsInBothModes) {
       Unit1::OldMode = false;
       f->N2Click(f->Image4);
       f->Label5->Caption = "1";
+      Form3->PageControl1->ActivePageIndex = 2;
       open_preset(key);
 
       EXPECT_EQ(Unit1::OldMode, eight);
+      EXPECT_EQ(int(Form3->PageControl1->ActivePageIndex), eight ? 0 : 2);   // the grid of an 8-bit session
       EXPECT_EQ(px(Unit1::bm, 7, 9), colour);
       if (eight) {
         EXPECT_EQ(px(Unit1::bm256, 7, 9) & 0xFF, 200);

@@ -423,19 +423,30 @@ TEST_F(Minipalette, ShowsThePaletteGridAndForwardsItsClicks) {
   EXPECT_EQ(answers.remaining(), 0);
 }
 
-// A 24-bit colour set elsewhere (the eyedropper) survives the refresh of the shown minipalette.
-TEST_F(Minipalette, RefreshKeepsAColourPickedElsewhereIn24BitMode) {
+// In 24-bit mode a refresh of the shown minipalette takes FC and BC back from the grid cells it
+// has framed, whatever colours were set meanwhile.
+TEST_F(Minipalette, RefreshTakesTheGridCellsColoursBackIn24BitMode) {
   TForm1* f = drawn_24bit_picture();
+  for (int i = 0; i < 768; ++i) Unit1::Palette[i] = (i * 7) & 255;
   f->N173->Checked = false;
   f->Panel49->Visible = false;
   f->Shape2MouseDown(f->Shape2, mbRight, TShiftState(), 5, 5);
   ASSERT_TRUE(f->Panel49->Visible);
-  f->Image31MouseDown(f->Image31, mbLeft, TShiftState(), 2 * 20 + 4, 4);   // a grid colour, entry 2
-  EXPECT_EQ(Unit1::FC, core::palette_colour(Unit1::Palette, 2));
+  f->Image31MouseDown(f->Image31, mbLeft, TShiftState(), 13 * 20 + 4, 4 * 20 + 4);   // FC: entry 77
+  f->Image31MouseDown(f->Image31, mbRight, TShiftState(), 8 * 20 + 4, 12 * 20 + 4);  // BC: entry 200
+  const TColor fc = core::palette_colour(Unit1::Palette, 77), bc = core::palette_colour(Unit1::Palette, 200);
+  ASSERT_EQ(Unit1::FC, fc);
+  ASSERT_EQ(Unit1::BC, bc);
+  ASSERT_NE(fc, bc);
+  ASSERT_NE(fc, RGB(1, 2, 3));
+  ASSERT_NE(bc, RGB(4, 5, 6));
   Unit1::FC = RGB(1, 2, 3);
+  Unit1::BC = RGB(4, 5, 6);
   f->PrepareMP(f->Shape2);
-  EXPECT_EQ(Unit1::FC, RGB(1, 2, 3));
-  EXPECT_EQ(f->Shape2->Brush->Color, RGB(1, 2, 3));
+  EXPECT_EQ(Unit1::FC, fc);
+  EXPECT_EQ(Unit1::BC, bc);
+  EXPECT_EQ(f->Shape2->Brush->Color, fc);
+  EXPECT_EQ(f->Shape3->Brush->Color, bc);
   f->Panel49->Visible = false;
 }
 

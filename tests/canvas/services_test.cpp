@@ -80,14 +80,23 @@ TEST_F(Services, SynchronisesWithTheFirstServerThatAnswers) {
   EXPECT_EQ(Unit1::lastntp, " |127.0.0.1");
 }
 
+// In the language of the interface: the Russian one says it all in Russian.
 TEST_F(Services, ClockThatCannotBeSetIsReportedWithTheOffset) {
-  support::SntpResponder server(100.0);
-  const std::string msg = synchronise("127.0.0.1", server.port(), false).ToUtf8();
-  EXPECT_EQ(msg.find("successfully"), std::string::npos);
-  const std::size_t at = msg.find("127.0.0.1: +");
-  ASSERT_NE(at, std::string::npos) << msg;
-  EXPECT_NEAR(std::stod(msg.substr(at + 12)), 100.0, 1.0) << msg;
-  EXPECT_NE(msg.find("could not be set"), std::string::npos) << msg;
+  struct Row { int lang; const char* reason; const char* foreign; };
+  const Row rows[] = {{1, " s; the system clock could not be set (no permission).", "часы"},
+                      {0, " с; системные часы установить не удалось (нет прав).", "clock"}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.lang);
+    Lg::CurLang = Lg2::CurLang = r.lang;
+    support::SntpResponder server(100.0);
+    const std::string msg = synchronise("127.0.0.1", server.port(), false).ToUtf8();
+    EXPECT_EQ(msg.rfind(ui::gr_text(740).ToUtf8() + "127.0.0.1\r\n127.0.0.1: +", 0), 0u) << msg;
+    const std::size_t at = msg.find("127.0.0.1: +");
+    ASSERT_NE(at, std::string::npos) << msg;
+    EXPECT_NEAR(std::stod(msg.substr(at + 12)), 100.0, 1.0) << msg;
+    EXPECT_TRUE(msg.ends_with(r.reason)) << msg;
+    EXPECT_EQ(msg.find(r.foreign), std::string::npos) << msg;
+  }
   EXPECT_EQ(shifts, 0);
 }
 

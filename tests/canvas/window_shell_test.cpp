@@ -2,6 +2,8 @@
 // status bar, the button painters and the icons, and the program's hooks it is made with.
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -94,6 +96,31 @@ TEST_F(ShellTest, ThreeLayoutStepsGiveBackTheNormalFrame) {
     EXPECT_EQ(frame_state(f), before);
   }
   set_menu_bar(f, false);
+  f->Hide();
+}
+
+// A shown minipalette stays above the canvas through every layout and back (F4 three times).
+TEST_F(ShellTest, AShownMinipaletteStaysAboveTheCanvasInEveryLayout) {
+  TForm1* f = form();
+  f->Show();
+  f->N173->Checked = false;
+  f->Panel49->Visible = false;
+  f->Shape2MouseDown(f->Shape2, mbRight, TShiftState(), 5, 5);
+  ASSERT_TRUE(f->Panel49->Visible);
+  QWidget* mini = f->Panel49->widget();
+  QWidget* canvas = f->ScrollBox1->widget();
+  ASSERT_EQ(mini->parentWidget(), canvas->parentWidget());
+  const auto above = [&] {
+    const QObjectList order = mini->parentWidget()->children();   // lowest first
+    return order.indexOf(mini) > order.indexOf(canvas);
+  };
+  ASSERT_TRUE(above());
+  for (int layout : {1, 2, 0}) {
+    f->layout1Click(nullptr);   // F4
+    ASSERT_EQ(Unit1::layoutnum, layout);
+    EXPECT_TRUE(above()) << "layout " << layout;
+  }
+  f->Panel49->Visible = false;
   f->Hide();
 }
 

@@ -242,6 +242,26 @@ TEST_F(AnimGifCommands, FrameRewritesFollowTheTransparentFillOption) {
   }
 }
 
+// The conversion to the UNI palette runs each frame's rows on the bar under "Processing" with
+// the frame's place in the batch.
+TEST_F(AnimGifCommands, UniConversionShowsEachFramesRowsUnderProcessing) {
+  for (int k = 1; k <= 2; ++k) write_bytes(frame(k, ".gif"), frame_gif(5, 4 + k, k));
+  std::vector<std::string> seen;
+  auto old = f->pb->OnChange;
+  f->pb->OnChange = [&](TObject*) {
+    const std::string c = f->Label23->Caption.get().ToUtf8() + " 0.." + std::to_string(int(f->pb->Max));
+    if (seen.empty() || seen.back() != c) seen.push_back(c);
+  };
+  f->RevertFramesToUNI(frame(1, ".gif"));
+  f->pb->OnChange = old;
+  const std::string processing = ui::gr_text(96).ToUtf8();
+  std::vector<std::string> rows;
+  for (const std::string& c : seen)
+    if (c.rfind(processing, 0) == 0) rows.push_back(c.substr(processing.size()));
+  EXPECT_EQ(rows, (std::vector<std::string>{" (1/2) 0..4", " (2/2) 0..5"}));
+  EXPECT_EQ(giflib_oracle::decode(read_bytes(frame(2, ".gif"))).height, 6);
+}
+
 TEST_F(AnimGifCommands, ConversionGivesThePictureBackAfterCancelAndAfterABrokenFrame) {
   const Bytes before = picture_now();
   const int w = Unit1::bm->Width, h = Unit1::bm->Height;

@@ -268,6 +268,37 @@ TEST_P(Dispatcher24, SharpnessRunsPassesOfAHundredUnderOneUndoPoint) {
   EXPECT_EQ(planes(), before);
 }
 
+// Glow and shadow count their weight + 1 passes behind the caption; the count is gone after.
+TEST_P(Dispatcher24, GlowAndShadowCountTheirPassesInTheCaption) {
+  struct Row { int effect, weight, caption; std::vector<std::string> passes; };
+  const Row rows[] = {{14, 2, 146, {" 1/3", " 2/3", " 3/3"}}, {13, 0, 147, {" 1/1"}}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.effect);
+    make_picture(12, 8);
+    fill(clWhite);
+    f->SetPica(5, 4, TColor(Unit1::FC));
+    std::vector<std::string> captions;
+    auto old = f->pb->OnChange;
+    f->pb->OnChange = [&](TObject*) {
+      const std::string c = f->Label23->Caption.get().c_str();
+      if (captions.empty() || captions.back() != c) captions.push_back(c);
+    };
+    pick_effect(r.effect);
+    if (r.effect == 13) offset(1, 1);
+    slider(r.weight);
+    platform::queue_modal_result(1);   // the colour: the whole picture
+    f->Image4Click(nullptr);
+    f->pb->OnChange = old;
+    EXPECT_EQ(answers.remaining(), 0);
+    const std::string title = ui::gr_text(r.caption).c_str();
+    std::vector<std::string> passes;
+    for (const std::string& c : captions)
+      if (c.rfind(title, 0) == 0 && c.size() > title.size()) passes.push_back(c.substr(title.size()));
+    EXPECT_EQ(passes, r.passes);
+    EXPECT_EQ(Unit1::addst, "");
+  }
+}
+
 TEST_P(Dispatcher24, ColourWoolRejectedIsUndoneAndAskedAgain) {
   make_picture(8, 6);
   fill_random(2);

@@ -2,6 +2,7 @@
 // runs on the real main window with a seeded generator.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <fstream>
 #include <string>
 
@@ -40,7 +41,8 @@ TEST(RngFile, TwentyLinesInTableOrderAndBack) {
   EXPECT_EQ(imaging::rng_actions(back), (std::vector<int>{4, 8, 18}));
 }
 
-TEST(RngFile, ReadingStopsAtTheFirstLineThatIsNoNumberAndClamps) {
+// The values are taken as the file gives them, but for the counts a run loops over.
+TEST(RngFile, ReadingStopsAtTheFirstLineThatIsNoNumberAndKeepsTheValuesRead) {
   imaging::RngSettings s;
   s.flags.fill(1);
   s.wmin = 5, s.wmax = 6;
@@ -51,30 +53,48 @@ TEST(RngFile, ReadingStopsAtTheFirstLineThatIsNoNumberAndClamps) {
   EXPECT_EQ(s.wmax, 6);
 
   struct Row {
+    const char* flag;
     const char* w_min;
     const char* w_max;
     const char* p_min;
     const char* p_max;
     const char* iter;
-    int wmin, wmax, pmin, pmax, count;
+    int flag_value, wmin, wmax, pmin, pmax, count;
   };
   const Row rows[] = {
-      {"0", "1000000000", "0", "0", "0", 1, 1000, 1, 1, 1},
-      {"500", "20", "90", "3", "5000", 500, 500, 90, 90, 1000},
-      {"-7", "-8", "101", "200", "-1", 1, 1, 100, 100, 1},
+      {"7", "0", "1000000000", "0", "0", "0", 7, 0, 1000000000, 0, 0, 0},
+      {"-1", "500", "20", "90", "3", "5000", 255, 500, 20, 90, 3, 1000},        // counts held to 1000 and 100
+      {"257", "-7", "-8", "101", "2000000", "-1", 1, -7, -8, 100, 100, -1},
   };
   for (const Row& r : rows) {
+    SCOPED_TRACE(r.w_min);
     imaging::RngSettings t;
     std::string text;
-    for (int i = 0; i < 15; ++i) text += "7\r\n";   // any non-zero flag counts as 1
+    for (int i = 0; i < 15; ++i) text += std::string(r.flag) + "\r\n";
     text += lines({r.w_min, r.w_max, r.p_min, r.p_max, r.iter});
     EXPECT_EQ(imaging::read_rng_file(text, t), 20);
-    EXPECT_EQ(t.flags[14], 1);
+    EXPECT_EQ(t.flags[14], r.flag_value);
     EXPECT_EQ(t.wmin, r.wmin);
     EXPECT_EQ(t.wmax, r.wmax);
     EXPECT_EQ(t.pmin, r.pmin);
     EXPECT_EQ(t.pmax, r.pmax);
     EXPECT_EQ(t.iter, r.count);
+    EXPECT_EQ(imaging::rng_actions(t).size(), r.flag_value == 1 ? 15u : 0u);   // only a 1 takes part
+  }
+}
+
+TEST(RngFile, RandomInARangeOfAnyTwoInts) {
+  const auto top = [](int n) { return n > 0 ? n - 1 : 0; };   // the highest draw
+  const auto bottom = [](int) { return 0; };
+  struct Row { int lo, hi, low, high; };
+  const Row rows[] = {
+      {3, 7, 3, 7}, {5, 5, 5, 5}, {9, 2, 9, 9}, {-8, -7, -8, -7},
+      {INT_MIN, INT_MAX, INT_MIN, INT_MIN + INT_MAX - 1},   // a span past int: no overflow
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.lo << ".." << r.hi);
+    EXPECT_EQ(imaging::random_in_range(r.lo, r.hi, bottom), r.low);
+    EXPECT_EQ(imaging::random_in_range(r.lo, r.hi, top), r.high);
   }
 }
 
@@ -162,6 +182,30 @@ TEST_P(RandomDrawing, SettingsSaveAndLoadThroughTheMenu) {
   EXPECT_EQ(Unit1::rngflags[1], 1);
   EXPECT_EQ(Unit1::rngiter, 12);
   EXPECT_FALSE(Unit1::rngrund);
+}
+
+// A file's flag of 2 is marked in the menu but takes no part; toggled it becomes 1. A file's
+// weight range outside the dialog's and upside down draws weights as its formula gives them.
+TEST_P(RandomDrawing, AFilesValuesOutsideTheDialogsLimitsAreUsedAsTheyAre) {
+  std::string text;
+  for (int i = 0; i < 15; ++i) text += "2\r\n";
+  text += lines({"5000", "4000", "3", "3", "2"});
+  std::ofstream(dir.file("wide.rng"), std::ios::binary) << text;
+  row(0);
+  file(dir.file("wide.rng"));
+  row(4);
+  platform::queue_modal_result(mrCancel);
+  f->N154Click(f->N154);
+  EXPECT_EQ(answers.remaining(), 0);
+  EXPECT_EQ(Unit1::rngflags[0], 1);
+  EXPECT_EQ(Unit1::rngflags[1], 2);
+  f->PrepareRNGSett();
+  EXPECT_EQ(Lg::rngmenu[5].Pos("X "), 1);
+  EXPECT_EQ(imaging::rng_actions(settings()), std::vector<int>{4});
+  EXPECT_EQ(std::tuple(Unit1::rngwmin, Unit1::rngwmax), std::tuple(5000, 4000));
+  f->DoRNG(8);
+  EXPECT_EQ(AnsiString(f->Label5->Caption), "5000");
+  f->Label5->Caption = "1";
 }
 
 TEST_P(RandomDrawing, RangeDialogsClamp) {

@@ -81,19 +81,21 @@ TEST(Router, TheSecondEventOfAPairHasDeltaZero) {
   EXPECT_EQ(tail, (std::vector<std::uint8_t>{12, 0x99, 42, 80, 0, 0x89, 42, 0}));
 }
 
-// In a file a key is released only while it is down: a release of a key never struck, or a
-// silent strike (velocity 0, a release to every player), is not written.
-TEST(Router, AFileReleasesOnlyKeysThatAreDown) {
+// The file takes every note-on and note-off as the router is sent them: a silent strike
+// (velocity 0) and a release of a key that is not down included.
+TEST(Router, AFileTakesEveryNoteOnAndOffAsSent) {
   Bench b;
   b.engine.saving = 1;
+  b.engine.deltamul = 12;
   b.engine.StopNote(9, 36);      // never struck
-  b.engine.PlayNote(9, 38, 0);   // silent, not down
+  b.engine.PlayNote(9, 38, 0);   // silent
+  b.engine.i = 1;
   b.engine.StopNote(9, 38);
-  EXPECT_TRUE(b.sinks.tracks[9].empty());
-  b.engine.PlayNote(9, 42, 80);
-  b.engine.PlayNote(9, 42, 0);   // releases the sounding key
-  b.engine.StopNote(9, 42);      // already up
-  EXPECT_EQ(b.sinks.tracks[9], (std::vector<std::uint8_t>{0, 0x99, 42, 80, 0, 0x99, 42, 0}));
+  b.engine.PlayNote(0, 42, 80);
+  b.engine.PlayNote(0, 42, 0);
+  b.engine.StopNote(0, 42);      // already released by the silent strike
+  EXPECT_EQ(b.sinks.tracks[9], (std::vector<std::uint8_t>{0, 0x89, 36, 0, 0, 0x99, 38, 0, 12, 0x89, 38, 0}));
+  EXPECT_EQ(b.sinks.tracks[0], (std::vector<std::uint8_t>{12, 0x90, 42, 80, 0, 0x90, 42, 0, 0, 0x80, 42, 0}));
 }
 
 TEST(Router, SaveVal7WritesVariableLengthQuantities) {

@@ -95,13 +95,9 @@ void TForm1::PrepareMP(TObject* Sender) {
   Unit1::lastshape = dynamic_cast<TShape*>(Sender);
   PreparePalette(Sender, true);
   Label61->Caption = canvas::hooks::call(canvas::hooks::mirror_palette_grid, "mirror_palette_grid", Image31->Picture);
-  // In 24-bit mode the grid page has just put its cells' colours into RFC and RBC; taking them
-  // back would replace a colour picked elsewhere (eyedropper, colour picker) merely because the
-  // minipalette is shown. Only a click on the minipalette takes a 24-bit colour from it.
-  if (Unit1::OldMode) {
-    Unit1::FC = Unit3::FC;
-    Unit1::BC = Unit3::BC;
-  }
+  // The colours come back from the grid it mirrors: in 24-bit mode those of its FC and BC cells.
+  Unit1::FC = Unit1::OldMode ? Unit3::FC : Unit3::RFC;
+  Unit1::BC = Unit1::OldMode ? Unit3::BC : Unit3::RBC;
   repaint_colour_cells();
 }
 

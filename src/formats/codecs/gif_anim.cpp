@@ -494,7 +494,8 @@ FrameRunResult optimize_gif_frames(const FrameFiles& files, const ProgressFn& pr
 }
 
 FrameRunResult uni_gif_frames(const FrameFiles& files, const std::function<int(int r, int g, int b)>& to_uni,
-                              const core::Palette768& uni_palette, const ProgressFn& progress) {
+                              const core::Palette768& uni_palette, const ProgressFn& progress,
+                              const ProgressFn& rows) {
   FrameRunResult res;
   for (int n = 1; n <= files.count; ++n) {
     Frame f;  // every frame on a canvas of its own
@@ -511,9 +512,15 @@ FrameRunResult uni_gif_frames(const FrameFiles& files, const std::function<int(i
       masked.resize(f.canvas.pixels.size());
       for (std::size_t p = 0; p < masked.size(); ++p) masked[p] = f.canvas.pixels[p] == old_key;
     }
-    for (std::uint8_t& v : f.canvas.pixels) {
-      const std::size_t c = std::size_t(v) * 3;
-      v = std::uint8_t(to_uni(f.palette[c], f.palette[c + 1], f.palette[c + 2]) & 255);
+    const int cw = f.canvas.width, h = f.canvas.height;
+    core::report(rows, 0, h - 1);
+    for (int y = 0; y < h; ++y) {
+      std::uint8_t* row = f.canvas.pixels.data() + std::size_t(y) * std::size_t(cw);
+      for (int x = 0; x < cw; ++x) {
+        const std::size_t c = std::size_t(row[x]) * 3;
+        row[x] = std::uint8_t(to_uni(f.palette[c], f.palette[c + 1], f.palette[c + 2]) & 255);
+      }
+      if (y > 0) core::report(rows, y, h - 1);   // row 0 was the start
     }
     f.palette = uni_palette;
     int key = 0;

@@ -91,9 +91,11 @@ FrameRunResult restore_gif_frames(const FrameFiles& files, const ProgressFn& pro
 FrameRunResult optimize_gif_frames(const FrameFiles& files, const ProgressFn& progress = {});
 
 // Every frame onto a UNI palette: each pixel's colour through to_uni, the palette uni_palette;
-// transparent pixels keep a transparent index of their own where one is free.
+// transparent pixels keep a transparent index of their own where one is free. progress counts
+// the frames written; rows counts each frame's rows as they are converted, from (0, height - 1).
 FrameRunResult uni_gif_frames(const FrameFiles& files, const std::function<int(int r, int g, int b)>& to_uni,
-                              const core::Palette768& uni_palette, const ProgressFn& progress = {});
+                              const core::Palette768& uni_palette, const ProgressFn& progress = {},
+                              const ProgressFn& rows = {});
 
 // Same colours in every frame's table as in frame 1's (all 768 components as the reader leaves
 // them). Frames that cannot be read count as equal; they are skipped by the rewrites.

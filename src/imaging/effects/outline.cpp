@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace imaging::effects {
 
@@ -117,32 +118,81 @@ void stroke(core::Image32& sel, std::uint32_t fc, std::uint32_t bc, int weight, 
   });
 }
 
-std::vector<int> glow_marks(const core::Image32& sel, std::uint32_t fc, int weight, bool shadow) {
+namespace {
+// The smallest pass a (1 .. weight + 1) whose disc around a source covers each pixel, row-major;
+// 0 where none does.
+std::vector<int> glow_passes(const core::Image32& sel, std::uint32_t fc, int weight, bool shadow) {
   const int W = sel.width, H = sel.height;
   weight = std::max(weight, 0);
   std::vector<bool> source(std::size_t(W) * H, false);
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x)
       if (sel.at(x, y) == fc && (shadow || has_open_side(sel, fc, x, y))) source[std::size_t(y) * W + x] = true;
-  const std::vector<int> dist = squared_distances(source, W, H);
-  const long long passes = weight + 1, B = weight + 2;
-  std::vector<int> marks(dist.size(), 0);
-  for (std::size_t k = 0; k < dist.size(); ++k) {
-    const long long D = dist[k];
-    if (D == kNone) continue;
+  std::vector<int> pass = squared_distances(source, W, H);
+  const long long passes = weight + 1;
+  for (int& p : pass) {
+    const long long D = p;
+    if (D == kNone) {
+      p = 0;
+      continue;
+    }
     // The smallest pass a >= 1 whose disc reaches: a (a + 1) >= D.
     long long a = std::max(1LL, (long long)((std::sqrt(4.0 * double(D) + 1) - 1) / 2));
     while (a * (a + 1) < D) ++a;
     while (a > 1 && (a - 1) * a >= D) --a;
-    if (a <= passes) marks[k] = int(255 - a * 255 / B);
+    p = a <= passes ? int(a) : 0;
   }
+  return pass;
+}
+
+int glow_intensity(int pass, int weight) { return int(255 - 1LL * pass * 255 / (std::max(weight, 0) + 2)); }
+}  // namespace
+
+std::vector<int> glow_marks(const core::Image32& sel, std::uint32_t fc, int weight, bool shadow) {
+  std::vector<int> marks = glow_passes(sel, fc, weight, shadow);
+  for (int& m : marks) m = m > 0 ? glow_intensity(m, weight) : 0;
   return marks;
 }
 
 void glow(core::Image32& sel, const Mode& m, std::uint32_t fc, const GlowSpec& spec,
-          const core::ProgressFn& progress) {
+          const core::ProgressFn& progress, const PassFn& on_pass) {
   const int W = sel.width, H = sel.height;
-  const std::vector<int> marks = glow_marks(sel, fc, spec.weight, spec.shadow);
+  const int passes = std::max(spec.weight, 0) + 1;
+  std::vector<int> marks = glow_passes(sel, fc, spec.weight, spec.shadow);
+  // The pixels of each pass, column by column, so that a pass puts down just its own ring (each
+  // pixel takes the mark of the smallest disc that covers it) and reports as it goes.
+  std::vector<std::size_t> begin(std::size_t(passes) + 2, 0);
+  for (int a : marks)
+    if (a > 0) ++begin[std::size_t(a) + 1];
+  for (std::size_t a = 1; a < begin.size(); ++a) begin[a] += begin[a - 1];
+  const auto run_passes = [&](auto index_type) {
+    using Index = decltype(index_type);
+    std::vector<Index> ring(begin.back());
+    {
+      std::vector<std::size_t> next(begin.begin(), begin.end() - 1);
+      for (int x = 0; x < W; ++x)
+        for (int y = 0; y < H; ++y) {
+          const std::size_t k = std::size_t(y) * W + x;
+          if (marks[k] > 0) ring[next[std::size_t(marks[k])]++] = Index(k);
+        }
+    }
+    // The bar moves in up to 64 steps a pass: a heavy weight makes a thousand passes.
+    const int step = std::max(1, W / 64);
+    for (int pass = 1; pass <= passes; ++pass) {
+      const int a = passes + 1 - pass;   // the widest disc first
+      if (on_pass) on_pass(pass, passes);
+      const int t = glow_intensity(a, spec.weight);
+      std::size_t p = begin[std::size_t(a)];
+      const std::size_t end = begin[std::size_t(a) + 1];
+      for (int x = 0; x < W; ++x) {
+        for (; p < end && int(ring[p] % Index(W)) == x; ++p) marks[ring[p]] = t;
+        if (x % step == 0 || x == W - 1) core::report(progress, x, W - 1);
+      }
+    }
+  };
+  // Four bytes an entry wherever a pixel's index fits them: a photo's ring list stays small.
+  if (marks.size() <= std::size_t(UINT32_MAX)) run_passes(std::uint32_t{});
+  else run_passes(std::size_t{});
   const Rgb c = channels(m, spec.colour);
   for_each_pixel(sel, m, progress, [&](std::uint32_t& v, int x, int y) {
     const long long sx = (long long)x - spec.dx, sy = (long long)y - spec.dy;

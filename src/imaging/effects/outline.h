@@ -4,6 +4,7 @@
 // computed from one squared distance transform, so the cost does not grow with the weight.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "imaging/effects/effect_plane.h"
@@ -39,7 +40,11 @@ struct GlowSpec {
   bool only_tc = false;      // the colour mask is on (its sense is not looked at)
   std::uint32_t tc = 0;
 };
+// Called as each of the weight + 1 passes starts, with its number (1, 2, ...) and the count; the
+// passes run from the widest disc to the smallest, each putting down the marks of its ring with
+// progress by columns; the blend follows under the last pass.
+using PassFn = std::function<void(int pass, int passes)>;
 void glow(core::Image32& sel, const Mode& m, std::uint32_t fc, const GlowSpec& spec,
-          const core::ProgressFn& progress);
+          const core::ProgressFn& progress, const PassFn& on_pass = {});
 
 }  // namespace imaging::effects

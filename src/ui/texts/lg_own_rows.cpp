@@ -37,6 +37,7 @@ constexpr TextRow kRows[] = {
   {27, "недостаточно памяти", "out of memory"},
   {28, "%1", "%1"},
   {29, "Камера не найдена", "No camera was found"},
+  {30, "%1 с; системные часы установить не удалось (нет прав).", "%1 s; the system clock could not be set (no permission)."},
 };
 
 }  // namespace
