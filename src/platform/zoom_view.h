@@ -1,11 +1,16 @@
 // ZoomView: an image control that shows its picture enlarged by whole pixels, painting only
 // the part of the control that is exposed, so a view of any size never needs an enlarged copy.
 #pragma once
+#include <QImage>
+
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/image.h"
 
 class QRect;
+class QPainter;
 
 namespace platform {
 
@@ -41,6 +46,20 @@ private:
   void show_part(const QRect& r) const;
   // The picture shown: Source's, else Picture's; nullptr when there is none or it is empty.
   const TBitmap* shown() const;
+  // Writes the part r of the control showing b into rows of dst, stride pixels apart.
+  void render_into(const TBitmap& b, const QRect& r, std::uint32_t back, std::uint32_t* dst, std::ptrdiff_t stride) const;
+  // Which picture column each control column of a rendering shows, kept while the columns stay.
+  struct Columns {
+    int left = 0, width = -1, picture_len = -1, control_len = -1;
+    bool stretch = false;
+    int lead = 0, shown = 0;          // background columns before the picture, picture columns
+    int first = 0;                    // unstretched: the picture column of the first shown one
+    std::vector<int> source;          // stretched: the picture column of each shown column
+    std::vector<std::pair<int, int>> runs;   // the same as runs of (picture column, count)
+  };
+  const Columns& columns(const QRect& r, int picture_len) const;
+  mutable Columns m_columns;
+  QImage m_band;   // the paint's band, kept across paints
 };
 
 }  // namespace platform
