@@ -1,10 +1,14 @@
 // The display: status texts, zoom, comparator, marks, selection frame, cursor and lens.
 #include <gtest/gtest.h>
 
+#include <QEvent>
 #include <QImage>
+#include <QObject>
 #include <QRect>
+#include <QWidget>
 
 #include <fstream>
+#include <functional>
 
 #include "main_window_fixture.h"
 #include "platform/com_controls.h"
@@ -355,6 +359,48 @@ TEST_F(DisplayTest, ViewFollowsTheCursor) {
   Unit1::cx = Unit1::cy = 3.5L;
   form()->RepaintImg();
   EXPECT_EQ(int(form()->ScrollBox1->VertScrollBar->Position), 12);
+  form()->Hide();
+}
+
+// Counts the paints of a widget.
+class PaintCount : public QObject {
+public:
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+// A zoom step, a scroll and a repaint that moves the view each paint the canvas once, when the
+// window gets to it, whatever else they show on the way.
+TEST_F(DisplayTest, AZoomStepOrAScrollPaintsTheViewOnce) {
+  make_picture(2000, 1500);
+  Unit1::cx = Unit1::cy = 700.5L;
+  form()->Show();
+  form()->RepaintImgZoom();
+  Application->ProcessMessages();
+  PaintCount count;
+  QWidget* canvas = form()->Image1->widget();
+  canvas->installEventFilter(&count);
+  struct Step { const char* what; std::function<void()> run; };
+  const Step steps[] = {
+      {"zoom +", [] { form()->ZoomPlusMouseDown(nullptr, mbLeft, TShiftState(), 0, 0); }},
+      {"zoom -", [] { form()->ZoomMinusMouseDown(nullptr, mbLeft, TShiftState(), 0, 0); }},
+      {"scroll", [] { form()->ScrollBox1->HorzScrollBar->Position = form()->ScrollBox1->HorzScrollBar->Position + 300; }},
+      {"cursor out of view", [] {
+         Unit1::cx = Unit1::cy = 1900.5L;
+         form()->RepaintImg();
+       }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    count.paints = 0;
+    step.run();
+    Application->ProcessMessages();
+    EXPECT_EQ(count.paints, 1);
+  }
+  canvas->removeEventFilter(&count);
   form()->Hide();
 }
 
