@@ -3,9 +3,13 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QRegion>
+#include <QTransform>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -151,6 +155,30 @@ void ZoomView::picture_part_changed(const TRect& r) {
   widget()->update(shown);
 }
 
+std::uint32_t* ZoomView::direct_target(QPainter& p, const QRect& r) {
+  QPaintEngine* engine = p.paintEngine();
+  if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice() ||
+      engine->paintDevice()->devType() != QInternal::Image)
+    return nullptr;
+  auto* img = static_cast<QImage*>(engine->paintDevice());
+  const QImage::Format f = img->format();
+  if ((f != QImage::Format_RGB32 && f != QImage::Format_ARGB32_Premultiplied) || !img->isDetached() ||
+      img->devicePixelRatio() != 1.0)
+    return nullptr;
+  if (p.opacity() != 1.0 ||
+      (p.compositionMode() != QPainter::CompositionMode_SourceOver && p.compositionMode() != QPainter::CompositionMode_Source))
+    return nullptr;
+  const QTransform t = p.deviceTransform();
+  if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy())) return nullptr;
+  // Every pixel of r must be one the painter would write: inside its clip, the system's clip
+  // (what of the widget shows and is to be painted) and the image.
+  if (p.hasClipping() && !(QRegion(r) - p.clipRegion()).isEmpty()) return nullptr;
+  const QRect d = r.translated(int(t.dx()), int(t.dy()));
+  const QRegion system = engine->systemClip();
+  if (!img->rect().contains(d) || (!system.isEmpty() && !(QRegion(d) - system).isEmpty())) return nullptr;
+  return reinterpret_cast<std::uint32_t*>(img->bits() + std::ptrdiff_t(d.top()) * img->bytesPerLine()) + d.left();
+}
+
 void ZoomView::paint(QPainter& p) {
   // The widget clips each paint to the exposed rectangle.
   QRect r(0, 0, Width, Height);
@@ -163,8 +191,15 @@ void ZoomView::paint(QPainter& p) {
     p.fillRect(r, QColor::fromRgb(back));
     return;
   }
-  // In bands of rows through one band kept across paints: the copy in between stays small (and
-  // in the cache) however large the view, and no repaint allocates it again.
+  // Straight into the window's image when nothing stands between: the same pixels a draw of
+  // them would leave, without the copy through a band.
+  if (std::uint32_t* at = direct_target(p, r); at) {
+    const auto* img = static_cast<QImage*>(p.paintEngine()->paintDevice());
+    render_into(*b, r, back, at, img->bytesPerLine() / 4);
+    return;
+  }
+  // Else in bands of rows through one band kept across paints: the copy in between stays small
+  // (and in the cache) however large the view, and no repaint allocates it again.
   constexpr int kBand = 64;
   if (m_band.width() < r.width() || m_band.height() < kBand) m_band = QImage(std::max(r.width(), m_band.width()), kBand, QImage::Format_RGB32);
   auto* rows = reinterpret_cast<std::uint32_t*>(m_band.bits());

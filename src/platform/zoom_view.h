@@ -58,6 +58,9 @@ private:
     std::vector<std::pair<int, int>> runs;   // the same as runs of (picture column, count)
   };
   const Columns& columns(const QRect& r, int picture_len) const;
+  // Where control point r's top-left lies in the image p paints, when the paint may write
+  // r there itself; nullptr when p would not write every pixel of r as it is.
+  static std::uint32_t* direct_target(QPainter& p, const QRect& r);
   mutable Columns m_columns;
   QImage m_band;   // the paint's band, kept across paints
 };

@@ -106,7 +106,8 @@ TEST(ZoomView, RenderAndPaintShowEachPixelsOwnLookup) {
     for (int y = 0; y < part.height(); ++y)
       for (int x = 0; x < part.width(); ++x)
         ASSERT_EQ(part.pixel(x, y), expected_at(*b, c.stretch, c.w, c.h, c.part.x() + x, c.part.y() + y, back)) << x << "," << y;
-    // The paint of the part of the widget, twice (the second through what the first kept).
+    // The paint of the part of the widget, twice (the second through what the first kept), as
+    // the widget's paint writes it.
     const QRect in_widget = c.part.intersected(QRect(0, 0, c.w, c.h));
     for (int pass = 0; pass < 2; ++pass) {
       QImage painted(in_widget.size(), QImage::Format_RGB32);
@@ -117,6 +118,19 @@ TEST(ZoomView, RenderAndPaintShowEachPixelsOwnLookup) {
           ASSERT_EQ(painted.pixel(x, y), expected_at(*b, c.stretch, c.w, c.h, in_widget.x() + x, in_widget.y() + y, back))
               << "paint " << pass << " at " << x << "," << y;
     }
+    // A paint of two corners of the part (painted through the band): those two and nothing between.
+    const QRect first(in_widget.topLeft(), QSize(2, 2)), second(in_widget.bottomRight() - QPoint(1, 1), QSize(2, 2));
+    QImage painted(in_widget.size(), QImage::Format_RGB32);
+    painted.fill(0u);
+    v.widget()->render(&painted, QPoint(), QRegion(first) + QRegion(second), QWidget::RenderFlags());
+    for (int y = 0; y < painted.height(); ++y)
+      for (int x = 0; x < painted.width(); ++x) {
+        const QPoint at = in_widget.topLeft() + QPoint(x, y);
+        ASSERT_EQ(painted.pixel(x, y), first.contains(at) || second.contains(at)
+                                           ? expected_at(*b, c.stretch, c.w, c.h, at.x(), at.y(), back)
+                                           : 0xFF000000u)
+            << "two corners, at " << x << "," << y;
+      }
   }
 }
 
