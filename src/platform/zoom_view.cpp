@@ -22,6 +22,8 @@ ZoomView::ZoomView(TComponent* AOwner) : TImage(AOwner) {
   widget()->setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+ZoomView::~ZoomView() = default;
+
 const TBitmap* ZoomView::shown() const {
   const TBitmap* b = Source ? Source() : static_cast<const TBitmap*>(Picture->Bitmap);
   return b && !b->Empty() ? b : nullptr;
@@ -201,13 +203,14 @@ void ZoomView::paint(QPainter& p) {
   // Else in bands of rows through one band kept across paints: the copy in between stays small
   // (and in the cache) however large the view, and no repaint allocates it again.
   constexpr int kBand = 64;
-  if (m_band.width() < r.width() || m_band.height() < kBand) m_band = QImage(std::max(r.width(), m_band.width()), kBand, QImage::Format_RGB32);
-  auto* rows = reinterpret_cast<std::uint32_t*>(m_band.bits());
-  const std::ptrdiff_t stride = m_band.bytesPerLine() / 4;
+  if (!m_band || m_band->width() < r.width())
+    m_band = std::make_unique<QImage>(std::max(r.width(), m_band ? m_band->width() : 0), kBand, QImage::Format_RGB32);
+  auto* rows = reinterpret_cast<std::uint32_t*>(m_band->bits());
+  const std::ptrdiff_t stride = m_band->bytesPerLine() / 4;
   for (int top = r.top(); top <= r.bottom(); top += kBand) {
     const QRect band(r.left(), top, r.width(), std::min(kBand, r.bottom() + 1 - top));
     render_into(*b, band, back, rows, stride);
-    p.drawImage(band.topLeft(), m_band, QRect(0, 0, band.width(), band.height()));
+    p.drawImage(band.topLeft(), *m_band, QRect(0, 0, band.width(), band.height()));
   }
 }
 

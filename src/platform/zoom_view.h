@@ -1,14 +1,15 @@
 // ZoomView: an image control that shows its picture enlarged by whole pixels, painting only
 // the part of the control that is exposed, so a view of any size never needs an enlarged copy.
 #pragma once
-#include <QImage>
-
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/image.h"
 
+class QImage;
 class QRect;
 class QPainter;
 
@@ -21,6 +22,7 @@ namespace platform {
 class ZoomView : public TImage {
 public:
   explicit ZoomView(TComponent* AOwner);
+  ~ZoomView() override;
   // Colour 0x00BBGGRR that a paint puts at control point (x, y); -1 where the picture is not shown.
   TColor colour_at(int x, int y) const;
   // The part r of the control (control coordinates) as a Qt image of r's size.
@@ -62,7 +64,7 @@ private:
   // r there itself; nullptr when p would not write every pixel of r as it is.
   static std::uint32_t* direct_target(QPainter& p, const QRect& r);
   mutable Columns m_columns;
-  QImage m_band;   // the paint's band, kept across paints
+  std::unique_ptr<QImage> m_band;   // the paint's band, kept across paints
 };
 
 }  // namespace platform
