@@ -1,10 +1,16 @@
-// Display composition of a large picture, and a freehand pen stroke through the mouse handlers.
+// The main window repainting its view of a large picture, and a freehand pen stroke through the mouse handlers.
 #include <benchmark/benchmark.h>
 
+#include <QBackingStore>
 #include <QImage>
 #include <QRect>
+#include <QRegion>
+#include <QWidget>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "app_bench.h"
@@ -45,23 +51,68 @@ void make_picture(int w, int h) {
   Unit1::cy = h / 2 + 0.5L;
 }
 
-// Compose the display and paint the 1920 by 1080 view of it, as a screen update does, for a
-// 12 MP (4000 x 3000) and a 48 MP (8000 x 6000) picture at zooms 1 to 50 (goal: under 8 ms,
-// half a 60 Hz frame). Only the part in view is composed.
-void BM_FullRepaint(benchmark::State& state) {
-  TForm1* f = main_window();
-  const int scale = int(state.range(0));
-  if (!Unit1::bm || Unit1::bm->Width != 4000 * scale) make_picture(4000 * scale, 3000 * scale);
-  f->Label19->Caption = IntToStr(int(state.range(1)));
-  f->RepaintImgZoom();
-  const QRect view(f->ScrollBox1->HorzScrollBar->Position, f->ScrollBox1->VertScrollBar->Position, 1920, 1080);
-  for (auto _ : state) {
-    f->RepaintImg();
-    const QImage shown = static_cast<platform::ZoomView*>(f->Image1)->render(view);
-    benchmark::DoNotOptimize(shown.constBits());
-  }
+// Page faults of this process so far (first touches of fresh memory among them).
+long minor_faults() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_minflt;
 }
-BENCHMARK(BM_FullRepaint)
+
+// The main window's own repaint of its 1920 by 1080 view, for a 12 MP (4000 x 3000) and a 48 MP
+// (8000 x 6000) picture at zooms 1 to 50 (goal: under 8 ms, half a 60 Hz frame):
+// - ZoomStep: as after a zoom step, the display composed where in view (RepaintImg), then the
+//   canvas widget's paint of the whole view;
+// - PageScroll: as after a scroll by up to a whole view, the view alternately moved sideways and
+//   back, the paint asking the display for the part in view (composed as it comes).
+// The paint is the widget's own (its paint event, in bands), into one backing image kept across
+// repaints of the window's backing store format, as the window system's backing store is kept;
+// nothing is drawn behind it (the canvas paints every pixel it exposes). minflt: page faults
+// per repaint (getrusage), so memory allocated and first touched in a repaint shows.
+void window_repaint(benchmark::State& state, bool scroll) {
+  TForm1* f = main_window();
+  const int scale = int(state.range(0)), z = int(state.range(1));
+  if (!Unit1::bm || Unit1::bm->Width != 4000 * scale) make_picture(4000 * scale, 3000 * scale);
+  f->Label19->Caption = IntToStr(z);
+  f->RepaintImgZoom();
+  QWidget* canvas = f->Image1->widget();
+  QImage::Format format = QImage::Format_RGB32;
+  if (QBackingStore* store = canvas->backingStore(); store && store->paintDevice()->devType() == QInternal::Image)
+    if (const QImage* kept = static_cast<QImage*>(store->paintDevice()); !kept->isNull()) format = kept->format();
+  QImage backing(1920, 1080, format);
+  backing.fill(0);
+  const int x0 = f->ScrollBox1->HorzScrollBar->Position, y0 = f->ScrollBox1->VertScrollBar->Position;
+  const QRect view(x0, y0, 1920, 1080);
+  // The place scrolled to: a view to the left, else as far right as a view goes.
+  const QRect other = view.translated((x0 >= 1920 ? x0 - 1920 : std::min(x0 + 1920, int(f->Image1->Width) - 1920)) - x0, 0);
+  const auto paint = [&](const QRect& r) { canvas->render(&backing, QPoint(), QRegion(r), QWidget::RenderFlags()); };
+  paint(view);
+  long faults = 0;
+  std::int64_t n = 0;
+  for (auto _ : state) {
+    const long before = minor_faults();
+    if (scroll) {
+      const QRect& r = (n & 1) ? view : other;
+      f->ScrollBox1->HorzScrollBar->Position = r.left();
+      paint(r);
+    } else {
+      f->RepaintImg();
+      paint(view);
+    }
+    faults += minor_faults() - before;
+    ++n;
+    benchmark::DoNotOptimize(backing.constBits());
+  }
+  f->ScrollBox1->HorzScrollBar->Position = x0;
+  state.counters["minflt"] = benchmark::Counter(double(faults), benchmark::Counter::kAvgIterations);
+}
+
+void BM_ZoomStep(benchmark::State& state) { window_repaint(state, false); }
+void BM_PageScroll(benchmark::State& state) { window_repaint(state, true); }
+BENCHMARK(BM_ZoomStep)
+    ->ArgsProduct({{1, 2}, {1, 2, 4, 8, 16, 50}})
+    ->ArgNames({"x12MP", "zoom"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageScroll)
     ->ArgsProduct({{1, 2}, {1, 2, 4, 8, 16, 50}})
     ->ArgNames({"x12MP", "zoom"})
     ->Unit(benchmark::kMillisecond);

@@ -1,10 +1,16 @@
 // The display: status texts, zoom, comparator, marks, selection frame, cursor and lens.
 #include <gtest/gtest.h>
 
+#include <QBackingStore>
+#include <QEvent>
 #include <QImage>
+#include <QObject>
 #include <QRect>
+#include <QRegion>
+#include <QWidget>
 
 #include <fstream>
+#include <functional>
 
 #include "main_window_fixture.h"
 #include "platform/com_controls.h"
@@ -355,6 +361,64 @@ TEST_F(DisplayTest, ViewFollowsTheCursor) {
   Unit1::cx = Unit1::cy = 3.5L;
   form()->RepaintImg();
   EXPECT_EQ(int(form()->ScrollBox1->VertScrollBar->Position), 12);
+  form()->Hide();
+}
+
+// Counts the paints of a widget.
+class PaintCount : public QObject {
+public:
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+// A zoom step, a scroll and a repaint that moves the view each paint the canvas once, when the
+// window gets to it, whatever else they show on the way, and the window holds what it shows.
+TEST_F(DisplayTest, AZoomStepOrAScrollPaintsTheViewOnce) {
+  make_picture(2000, 1500);
+  Unit1::cx = Unit1::cy = 700.5L;
+  form()->Show();
+  form()->RepaintImgZoom();
+  Application->ProcessMessages();
+  PaintCount count;
+  QWidget* canvas = form()->Image1->widget();
+  canvas->installEventFilter(&count);
+  struct Step { const char* what; std::function<void()> run; };
+  const Step steps[] = {
+      {"zoom +", [] { form()->ZoomPlusMouseDown(nullptr, mbLeft, TShiftState(), 0, 0); }},
+      {"zoom -", [] { form()->ZoomMinusMouseDown(nullptr, mbLeft, TShiftState(), 0, 0); }},
+      {"scroll", [] { form()->ScrollBox1->HorzScrollBar->Position = form()->ScrollBox1->HorzScrollBar->Position + 300; }},
+      {"cursor out of view", [] {
+         Unit1::cx = Unit1::cy = 1900.5L;
+         form()->RepaintImg();
+       }},
+  };
+  for (int y = 0; y < 1500; ++y)
+    for (int x = 0; x < 2000; ++x) Unit1::bm->row32(y)[x] = std::uint32_t(x * 0x010203 + y * 0x030100) & 0xFFFFFFu;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    count.paints = 0;
+    step.run();
+    Application->ProcessMessages();
+    EXPECT_EQ(count.paints, 1);
+    // What the window holds where the canvas shows is what the canvas shows there.
+    QBackingStore* store = canvas->window()->backingStore();
+    ASSERT_TRUE(store && store->paintDevice()->devType() == QInternal::Image);
+    const QImage& held = *static_cast<QImage*>(store->paintDevice());
+    const QRegion seen = canvas->visibleRegion();
+    const QRect area = seen.boundingRect();
+    ASSERT_GT(area.width() * area.height(), 10000);
+    for (int y = area.top(); y <= area.bottom(); y += 37)
+      for (int x = area.left(); x <= area.right(); x += 41) {
+        if (!seen.contains(QPoint(x, y))) continue;
+        const TColor c = canvas_view()->colour_at(x, y);
+        const QPoint at = canvas->mapTo(canvas->window(), QPoint(x, y));
+        ASSERT_EQ(held.pixel(at) & 0xFFFFFFu, QRgb(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF))) << x << "," << y;
+      }
+  }
+  canvas->removeEventFilter(&count);
   form()->Hide();
 }
 

@@ -456,7 +456,9 @@ void TForm1::draw_lens() {
     set_pixel(shown, 49, k, cc);
     set_pixel(shown, 61, k, cc);
   }
-  Image5->Repaint();
+  // Shown with the rest of the window: a repaint now would paint everything the window has
+  // pending, the canvas of a zoom step too, before its view is composed, and again after.
+  Image5->Invalidate();
 }
 
 void TForm1::follow_cursor() {
