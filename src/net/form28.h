@@ -105,7 +105,8 @@ public:
   // ---- chat/irc_events.cpp: the connection, the channels and one log line per IRC event
   void ConnectIrcEvents();
   void StartChat();   // banner, help, connect, auto-join
-  void DoConnect();
+  void DoConnect();      // returns at once; the outcome is logged when it comes
+  void connect_failed(const AnsiString& reason);
   void DoDisconnect();
   void DoJoin(const AnsiString& channel);
   void DoPart(const AnsiString& channel);

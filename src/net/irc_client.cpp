@@ -27,6 +27,7 @@ struct IrcClient::Link {
   bool writing = false;             // the writer is sending bytes it took from outgoing
   bool stopping = false;
   bool failed = false;              // a send failed: the connection is broken
+  bool open = false;                // the connection is made: the reader may read
 };
 
 // Lines are handed over one at a time, never inside the handling of another: a handler that
@@ -106,15 +107,14 @@ IrcClient::~IrcClient() {
   close_link(false);
 }
 
-bool IrcClient::Connected() const { return m_link != nullptr; }
+bool IrcClient::Connected() const { return m_link != nullptr && m_open; }
+bool IrcClient::Connecting() const { return m_link != nullptr && !m_open; }
 
 void IrcClient::Connect() {
   if (m_link) close_link(true);
-  auto link = std::make_unique<Link>();
-  std::string error;
-  if (!link->socket.open(Host, Port, ConnectTimeout, error)) throw IrcError(AnsiString(error));
-  const std::string address = link->socket.peer_address();
-  m_link = std::move(link);
+  if (Port <= 0 || Port > 65535) throw IrcError(AnsiString("Invalid port " + std::to_string(Port)));
+  m_link = std::make_unique<Link>();
+  m_open = false;
   m_channels.clear();
   m_users.clear();
   m_names_pending.clear();
@@ -125,10 +125,17 @@ void IrcClient::Connect() {
   m_tried_alt = false;
   m_wanted_nick = m_nick;
   const std::uint64_t generation = ++m_generation;
-  platform::TcpConnection* socket = &m_link->socket;
-  // The reader only reads; everything it finds runs on the interface thread, in order, and only
-  // while this client and this connection still exist. Past kInboxLimit it stops reading.
-  m_link->reader = std::thread([this, socket, generation] {
+  Link* l = m_link.get();
+  // The reader only reads, once the connection is made; everything it finds runs on the
+  // interface thread, in order, and only while this client and this connection still exist.
+  // Past kInboxLimit it stops reading.
+  m_link->reader = std::thread([this, l, generation] {
+    {
+      std::unique_lock<std::mutex> hold(l->lock);
+      l->changed.wait(hold, [l] { return l->stopping || l->open || l->failed; });
+      if (!l->open) return;
+    }
+    platform::TcpConnection* socket = &l->socket;
     const auto post = [&](std::size_t bytes, std::function<void()> work) {
       return deliver(generation, bytes + kItemCost, std::move(work));
     };
@@ -153,8 +160,23 @@ void IrcClient::Connect() {
       }
     }
   });
-  Link* l = m_link.get();
-  m_link->writer = std::thread([l] {
+  // The writer looks the name up and connects, which may take long (a server that never
+  // answers): the window goes on meanwhile and learns the outcome through the inbox.
+  m_link->writer = std::thread([this, l, generation, host = Host, port = Port, timeout = ConnectTimeout,
+                                buffer = SocketBuffer] {
+    std::string error;
+    const bool made = l->socket.open(host, port, timeout, error, buffer);
+    const std::string address = made ? l->socket.peer_address() : std::string();
+    if (made) error.clear();
+    else if (error.empty()) error = "Cannot connect";
+    // Before the reader may post: the outcome comes first.
+    deliver(generation, kItemCost, [this, error, address] { opened(error, address); });
+    {
+      const std::lock_guard<std::mutex> hold(l->lock);
+      (made ? l->open : l->failed) = true;
+    }
+    l->changed.notify_all();
+    if (!made) return;
     for (;;) {
       std::string chunk;
       {
@@ -174,13 +196,24 @@ void IrcClient::Connect() {
       if (!sent) return;   // the reader finds the connection gone and reports it
     }
   });
+  // Operator and voice together show in names replies only with multi-prefix; a server that
+  // knows no capabilities ignores the request and registers as usual. These wait for the
+  // connection.
+  queue_line("CAP REQ :multi-prefix");
+  queue_line("NICK " + m_nick);
+  queue_line("USER " + Username + " 8 * :" + RealName);   // 8: invisible from the start
+}
+
+// The outcome of the connection under way, on the interface thread.
+void IrcClient::opened(const std::string& error, const std::string& address) {
+  if (!error.empty()) {
+    close_link(false);
+    raise(OnConnectFailed, error);
+    return;
+  }
+  m_open = true;
   // The window has said where it connects to; this says which address answered.
   status("Connected to " + Host + ":" + std::to_string(Port) + (address.empty() || address == Host ? "" : " (" + address + ")"));
-  // Operator and voice together show in names replies only with multi-prefix; a server that
-  // knows no capabilities ignores the request and registers as usual.
-  send_line("CAP REQ :multi-prefix");
-  send_line("NICK " + m_nick);
-  send_line("USER " + Username + " 8 * :" + RealName);   // 8: invisible from the start
 }
 
 void IrcClient::Disconnect(bool force) {
@@ -191,8 +224,13 @@ void IrcClient::close_link(bool announce, bool drain) {
   if (!m_link) return;
   ++m_generation;   // lines still queued belong to the closed connection
   Link& l = *m_link;
+  l.socket.cancel();   // a lookup or connection under way gives up
+  if (!m_open) drain = false;
+  m_open = false;
   {
     std::unique_lock<std::mutex> hold(l.lock);
+    // The socket is touched below only once the writer is done opening it (at once, cancelled).
+    l.changed.wait(hold, [&l] { return l.open || l.failed; });
     if (drain)
       l.changed.wait_for(hold, std::chrono::milliseconds(kDrainMs),
                          [&l] { return l.failed || (l.outgoing.empty() && !l.writing); });
@@ -317,7 +355,7 @@ void IrcClient::outran(ui::OwnText text) {
 }
 
 void IrcClient::send_line(const std::string& line) {
-  if (!m_link) throw IrcError("Not connected");
+  if (!m_link || !m_open) throw IrcError("Not connected");
   const Queued q = queue_line(line);
   if (q == Queued::Full) outran(ui::OwnText::IrcServerNotReading);
   if (q != Queued::Yes) throw IrcError("Cannot send to the server");

@@ -68,16 +68,21 @@ public:
   std::string AltNick;          // tried once when the nick is taken at registration
   std::string Username = "user";
   std::string RealName;
-  int ConnectTimeout = 20000;   // ms
+  int ConnectTimeout = 20000;   // ms, for the name lookup and again for the connection
+  int SocketBuffer = 0;         // bytes for the socket's buffers; 0 leaves the system's
 
-  // Opens the connection and registers (NICK, USER); returns once the socket is open. Throws
-  // IrcError, with the reason, when it cannot be opened.
+  // Starts opening the connection and returns at once: the lookup and the connection happen on
+  // the writer's thread. Once the socket is open the status says so and registration (NICK,
+  // USER) goes out; when it cannot be opened OnConnectFailed tells why. Disconnect (or the
+  // client's end) gives up a connection under way at once. Throws IrcError only when the
+  // settings cannot work (a port out of range).
   void Connect();
   // Closes the connection; Disconnected follows once, at once. Lines still waiting to go (a
   // QUIT) get up to kDrainMs to reach the server first; force skips that wait. Never throws.
   void Disconnect(bool force = false);
   static constexpr int kDrainMs = 500;
-  bool Connected() const;
+  bool Connected() const;    // the socket is open
+  bool Connecting() const;   // Connect was called and the socket is not open yet
 
   // The operations; each queues one line for the sender thread, so none ever waits for the
   // server, and throws IrcError without a connection. A line break inside a text becomes a
@@ -107,6 +112,7 @@ public:
   // when the message is private or the channel is not joined. Channels are copies and pointers
   // live for the call: a handler that pumps messages may see further lines change the state.
   std::function<void()> OnConnected;   // registration accepted
+  std::function<void(const std::string& reason)> OnConnectFailed;   // the socket could not be opened
   std::function<void()> OnDisconnected;
   std::function<void(const std::string& text)> OnStatus;
   std::function<void(const std::string& socket_text, const std::string& message)> OnSocketError;
@@ -161,6 +167,7 @@ private:
   bool ctcp_allowed();
   void status(const std::string& text);
   void reader_done(std::uint64_t generation);
+  void opened(const std::string& error, const std::string& address);   // error empty: open
   void close_link(bool announce, bool drain = false);
   void handle_numeric(const IrcLine& l, const IrcUser* from);
   void handle_privmsg(const IrcLine& l, const IrcUser* from, bool notice);
@@ -174,6 +181,7 @@ private:
   bool m_draining = false;         // a line is being handled: lines that arrive wait their turn
   std::shared_ptr<bool> m_alive;   // false once this client is gone: queued lines are dropped
   std::uint64_t m_generation = 0;  // which connection queued lines belong to
+  bool m_open = false;             // the socket of m_link is open
   bool m_registered = false;
   bool m_tried_alt = false;
   std::string m_nick;

@@ -332,8 +332,9 @@ TEST_F(ChatIrc, AFailedConnectionSaysWhy) {
   c.Port = support::HttpResponder::closed_port();
   Form28->DoConnect();
   EXPECT_TRUE(logged(tx(0) + "127.0.0.1:" + IntToStr(c.Port)));
-  EXPECT_NE(page().find(net::chat_markup((tx(1) + " (").str())), std::string::npos);
+  EXPECT_TRUE(logged(tx(1) + " ("));
   EXPECT_FALSE(c.Connected());
+  EXPECT_FALSE(c.Connecting());
 }
 
 class AddressLine : public support::MainWindowFixture {

@@ -2,7 +2,12 @@
 // peers, and against a fake server for what a real one never sends.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <dirent.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -88,6 +93,7 @@ struct Recorder {
 
   void attach(IrcClient& c) {
     c.OnConnected = [this] { add("Connected"); };
+    c.OnConnectFailed = [this](const std::string& reason) { add("ConnectFailed " + reason); };
     c.OnDisconnected = [this] { add("Disconnected"); };
     c.OnSocketError = [this](const std::string& s, const std::string&) { add("SocketError " + s); };
     c.OnError = [this](const IrcUser*, const std::string& n, const std::string&) { add("Error " + n); };
@@ -295,20 +301,85 @@ TEST(IrcSession, ServerStoppedMidSessionGivesOneDisconnectAndLeavesNoThread) {
   EXPECT_EQ(thread_count(), threads_before);
 }
 
-TEST(IrcSession, RefusedPortThrowsWithTheReason) {
-  IrcClient c;
-  Recorder r;
-  r.attach(c);
-  c.Host = "127.0.0.1";
-  c.Port = support::HttpResponder::closed_port();
-  try {
-    c.Connect();
-    ADD_FAILURE() << "connected to a closed port";
-  } catch (const net::IrcError& e) {
-    EXPECT_NE(e.Message.str().find("refused"), std::string::npos) << e.Message.str();
+// A listener whose queue is full: a connection to it is neither taken nor refused, as with a
+// server whose packets are lost on the way.
+struct SilentListener {
+  int fd = -1;
+  int port = 0;
+  std::vector<int> fillers;
+  SilentListener() {
+    fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), len) != 0 || ::listen(fd, 0) != 0) ADD_FAILURE() << "listener";
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    port = ntohs(a.sin_port);
+    // Once one filler stays pending the queue is full.
+    for (int i = 0; i < 8; ++i) {
+      const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+      ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+      fillers.push_back(s);
+      pollfd p{s, POLLOUT, 0};
+      if (::poll(&p, 1, 300) == 0) return;
+    }
+    ADD_FAILURE() << "the listener's queue never filled";
   }
-  EXPECT_FALSE(c.Connected());
-  EXPECT_TRUE(r.events.empty());
+  ~SilentListener() {
+    for (const int s : fillers) ::close(s);
+    ::close(fd);
+  }
+};
+
+// Connecting happens off the interface thread: Connect returns at once whatever the server
+// does, the outcome comes as an event, and a connection under way is given up at once.
+TEST(IrcSession, ConnectReturnsAtOnceAndTheOutcomeComesLater) {
+  enum class Then { Wait, Disconnect, Destroy };
+  struct Row {
+    const char* name;
+    bool silent;   // else a closed port
+    int timeout_ms;
+    Then then;
+    std::vector<std::string> events;
+  };
+  const Row rows[] = {
+      {"silent server, waited for", true, 400, Then::Wait, {"ConnectFailed Connection timed out"}},
+      {"silent server, disconnected meanwhile", true, 60000, Then::Disconnect, {"Disconnected"}},
+      {"silent server, client gone meanwhile", true, 60000, Then::Destroy, {}},
+      {"refused", false, 60000, Then::Wait, {"ConnectFailed Connection refused"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    SilentListener silent;
+    auto c = std::make_unique<IrcClient>();
+    Recorder r;
+    r.attach(*c);
+    c->Host = "127.0.0.1";
+    c->Port = row.silent ? silent.port : support::HttpResponder::closed_port();
+    c->ConnectTimeout = row.timeout_ms;
+    c->SetNick("tavik");
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_NO_THROW(c->Connect());
+    EXPECT_TRUE(c->Connecting());
+    EXPECT_FALSE(c->Connected());
+    EXPECT_THROW(c->Say("#a", "early"), net::IrcError);
+    if (row.then == Then::Wait) {
+      EXPECT_TRUE(support::pump_until([&] { return !r.events.empty(); }, 10000));
+    } else if (row.then == Then::Disconnect) {
+      c->Disconnect();
+    } else {
+      c.reset();
+    }
+    // Given up long before the connection's own time-out.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    support::pump_until([] { return false; }, 200);   // nothing comes late
+    EXPECT_EQ(r.events, row.events);
+    if (c) {
+      EXPECT_FALSE(c->Connecting());
+      EXPECT_FALSE(c->Connected());
+    }
+  }
 }
 
 // The chat window says where it connects to; the client's status adds only what the user did not
@@ -332,10 +403,13 @@ TEST(IrcSession, StatusSaysWhichAddressAnswered) {
   }
   IrcClient refused;
   std::vector<std::string> said;
+  bool failed = false;
   refused.OnStatus = [&said](const std::string& s) { said.push_back(s); };
+  refused.OnConnectFailed = [&failed](const std::string&) { failed = true; };
   refused.Host = "127.0.0.1";
   refused.Port = support::HttpResponder::closed_port();
-  EXPECT_THROW(refused.Connect(), net::IrcError);
+  refused.Connect();
+  EXPECT_TRUE(support::pump_until([&] { return failed; }, 10000));
   EXPECT_TRUE(said.empty());
 }
 

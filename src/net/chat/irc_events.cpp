@@ -192,18 +192,24 @@ void TForm28::StartChat() {
   }
   g_autojoin = Form30->Edit5->Text.get().Trim();
   DoConnect();
-  if (!IdIRC1->Connected()) g_autojoin = "";
+  if (!IdIRC1->Connecting() && !IdIRC1->Connected()) g_autojoin = "";
 }
 
+// The connection is made off the interface thread; a failure comes back as connect_failed.
 void TForm28::DoConnect() {
   ChatLog(tx(0) + a(IdIRC1->Host) + ":" + IntToStr(IdIRC1->Port), kNormal);
   Unit28::tim5count = 0;
   try {
     IdIRC1->Connect();
   } catch (const Exception& e) {
-    ChatLog(tx(1) + " (" + RemoveEnters(e.Message) + ")", kNormal);
-    DoDisconnect();
+    connect_failed(e.Message);
   }
+}
+
+void TForm28::connect_failed(const AnsiString& reason) {
+  g_autojoin = "";
+  ChatLog(tx(1) + " (" + RemoveEnters(reason) + ")", kNormal);
+  DoDisconnect();
 }
 
 void TForm28::DoDisconnect() {
@@ -332,6 +338,7 @@ void TForm28::ConnectIrcEvents() {
     g_autojoin = "";
     if (!channels.IsEmpty()) DoJoin(channels);
   });
+  c.OnConnectFailed = guarded([this](const std::string& reason) { connect_failed(a(reason)); });
   c.OnDisconnected = guarded([] { log(tx(2), kNormal); });
   c.OnStatus = guarded([](const std::string& text) { log(a(text), kStatus); });
   c.OnSocketError = guarded([](const std::string& socket, const std::string& message) {
