@@ -570,15 +570,22 @@ void IrcClient::handle_mode(const IrcLine& l, const IrcUser* from) {
     if (IrcChannel* ch = channel(target)) raise(OnChannelModeChanged, from, IrcChannel(*ch));
 }
 
+// Only the entries new since the last notification go: a listing of tens of thousands of
+// channels costs time in proportion to its length, and the client holds one batch at most.
 void IrcClient::flush_list(bool last) {
+  const auto hand_over = [this](bool end) {
+    IrcListEntries batch;
+    batch.swap(m_list);
+    const std::size_t at = m_list_reported;
+    m_list_reported += batch.size();
+    raise(OnList, batch, at, end);
+  };
   if (!m_list_started) {
     m_list_started = true;
-    raise(OnList, IrcListEntries(m_list), std::size_t(0), false);
-    m_list_reported = m_list.size();
+    hand_over(false);
     if (!last) return;
   }
-  raise(OnList, IrcListEntries(m_list), m_list_reported, last);
-  m_list_reported = m_list.size();
+  hand_over(last);
 }
 
 void IrcClient::handle_numeric(const IrcLine& l, const IrcUser* from) {
@@ -608,7 +615,7 @@ void IrcClient::handle_numeric(const IrcLine& l, const IrcUser* from) {
       return;
     case 322:
       m_list.push_back(param(l, 1) + " " + param(l, 2) + " " + param(l, 3));
-      if (m_list.size() - m_list_reported >= kListBatch) flush_list(false);
+      if (m_list.size() >= kListBatch) flush_list(false);
       return;
     case 323:
       flush_list(true);

@@ -148,8 +148,9 @@ public:
   std::function<void(const IrcChannel& channel)> OnParted;
   std::function<void(const IrcUser* kicker, const IrcChannel& channel)> OnKicked;
   std::function<void(const IrcChannel& channel)> OnNames;   // a names reply ended
-  // A channel listing: every entry so far, how many of them earlier notifications reported,
-  // and whether the listing ended. The first notification has position 0 and is never the last.
+  // A channel listing, in batches: the entries that came since the last notification, how many
+  // entries earlier notifications brought, and whether the listing ended. The first notification
+  // has position 0 and is never the last.
   std::function<void(const IrcListEntries& entries, std::size_t position, bool last)> OnList;
 
 private:
@@ -189,8 +190,8 @@ private:
   std::vector<IrcChannel> m_channels;
   std::map<std::string, IrcUser> m_users;   // by irc_lower(nick)
   std::map<std::string, std::vector<IrcName>> m_names_pending;   // names replies in progress
-  IrcListEntries m_list;
-  std::size_t m_list_reported = 0;
+  IrcListEntries m_list;            // entries not handed over yet
+  std::size_t m_list_reported = 0;  // entries handed over
   bool m_list_started = false;
   int m_ctcp_credit = kCtcpBurst;    // CTCP replies that may go now
   std::uint32_t m_ctcp_since = 0;    // tick from which the next credit is earned

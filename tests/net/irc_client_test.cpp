@@ -262,13 +262,13 @@ TEST(IrcSession, ListingEndsWithTheLastFlagAndCtcpQueriesAreAnswered) {
   net::IrcListEntries got;
   c.OnList = [&](const net::IrcListEntries& e, std::size_t pos, bool last) {
     r.add("List " + std::to_string(e.size()) + " " + std::to_string(pos) + (last ? " last" : ""));
-    got = e;
+    got.insert(got.end(), e.begin(), e.end());
   };
   c.Raw("LIST");
   ASSERT_TRUE(support::pump_until([&] { return r.count_prefix("List") == 2; }, 10000));
   const std::string n = std::to_string(got.size());   // the server may list channels of its own
   EXPECT_EQ(r.events[r.events.size() - 2], "List " + n + " 0");
-  EXPECT_EQ(r.events.back(), "List " + n + " " + n + " last");
+  EXPECT_EQ(r.events.back(), "List 0 " + n + " last");
   for (const char* entry : {"#alpha 1 ", "#beta 1 ", "#gamma 1 "})
     EXPECT_NE(std::find(got.begin(), got.end(), entry), got.end()) << entry;
 
@@ -569,7 +569,25 @@ TEST(IrcLines, NamesModesAndListingsUpdateTheChannels) {
   for (int i = 0; i < 45; ++i) c.HandleLine(":srv 322 me #c" + std::to_string(i) + " 3 :topic with blanks");
   c.HandleLine(":srv 323 me :End");
   const std::vector<std::string> tail(r.events.end() - 2, r.events.end());
-  EXPECT_EQ(tail, (std::vector<std::string>{"List 40 0", "List 45 40 last"}));
+  EXPECT_EQ(tail, (std::vector<std::string>{"List 40 0", "List 5 40 last"}));
+  // A large network's listing, unasked: each entry is handed over once, in batches.
+  std::size_t handed = 0, largest = 0, notes = 0;
+  bool ended = false, in_order = true;
+  c.OnList = [&](const net::IrcListEntries& e, std::size_t pos, bool last) {
+    in_order = in_order && pos == handed;
+    handed += e.size();
+    largest = std::max(largest, e.size());
+    ++notes;
+    ended = last;
+  };
+  constexpr std::size_t kRows = 20000;
+  for (std::size_t i = 0; i < kRows; ++i) c.HandleLine(":srv 322 me #r" + std::to_string(i) + " 5 :t");
+  c.HandleLine(":srv 323 me :End");
+  EXPECT_TRUE(in_order);
+  EXPECT_EQ(handed, kRows);
+  EXPECT_LE(largest, 40u);
+  EXPECT_EQ(notes, kRows / 40 + 1);
+  EXPECT_TRUE(ended);
   ASSERT_NE(c.GetUser("BOB"), nullptr);
   EXPECT_EQ(c.GetUser("BOB")->Nick, "bob");
 }
