@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <unordered_set>
 
 #include "net/irc_line.h"
 #include "platform/net/tcp_connection.h"
@@ -409,7 +410,35 @@ void IrcClient::ClearNames(const std::string& name) {
 
 const IrcUser* IrcClient::GetUser(const std::string& nick) const {
   const auto it = m_users.find(irc_lower(nick));
-  return it == m_users.end() ? nullptr : &it->second;
+  return it == m_users.end() ? nullptr : &it->second.user;
+}
+
+IrcUser& IrcClient::seen(const std::string& nick) {
+  KnownUser& k = m_users[irc_lower(nick)];
+  k.user.Nick = nick;
+  k.seen = ++m_seen_clock;
+  return k.user;
+}
+
+// Keeps the users on the joined channels, the own one and the kRecentUsers others seen last.
+// It runs once the table has grown past twice what the last run kept, so its cost is spread
+// over the lines that grew it.
+void IrcClient::forget_users() {
+  if (m_users.size() <= 2 * m_users_kept + kRecentUsers) return;
+  std::unordered_set<std::string> members{irc_lower(m_nick)};
+  for (const IrcChannel& ch : m_channels)
+    for (const IrcName& n : ch.Names) members.insert(irc_lower(n.Nick));
+  for (const auto& [name, names] : m_names_pending)
+    for (const IrcName& n : names) members.insert(irc_lower(n.Nick));
+  std::vector<std::uint64_t> others;
+  for (const auto& [key, known] : m_users)
+    if (!members.count(key)) others.push_back(known.seen);
+  if (others.size() > kRecentUsers) {
+    std::nth_element(others.begin(), others.end() - kRecentUsers, others.end());
+    const std::uint64_t oldest_kept = *(others.end() - kRecentUsers);
+    std::erase_if(m_users, [&](const auto& entry) { return entry.second.seen < oldest_kept && !members.count(entry.first); });
+  }
+  m_users_kept = m_users.size();
 }
 
 void IrcClient::remove_channel(int index) {
@@ -419,13 +448,13 @@ void IrcClient::remove_channel(int index) {
 void IrcClient::HandleLine(const std::string& text) {
   IrcLine l;
   if (!parse_irc_line(text, l)) return;
+  forget_users();
   // A prefix without user or host and with a dot is a server name.
   IrcUser from{l.nick, l.user.empty() && l.host.empty() ? std::string() : l.user + "@" + l.host};
   const bool by_user = !l.nick.empty() && !(l.user.empty() && l.host.empty() && l.nick.find('.') != std::string::npos);
   const IrcUser* user = by_user ? &from : nullptr;
   if (by_user) {
-    IrcUser& known = m_users[irc_lower(l.nick)];
-    known.Nick = l.nick;
+    IrcUser& known = seen(l.nick);
     if (!from.Address.empty()) known.Address = from.Address;
   }
   const std::string& c = l.command;
@@ -479,10 +508,9 @@ void IrcClient::HandleLine(const std::string& text) {
     const std::string new_nick = param(l, 0);
     for (IrcChannel& ch : m_channels)
       if (IrcName* n = find_name(ch, l.nick)) n->Nick = new_nick;
-    IrcUser moved = m_users[irc_lower(l.nick)];
+    const std::string address = m_users[irc_lower(l.nick)].user.Address;
     m_users.erase(irc_lower(l.nick));
-    moved.Nick = new_nick;
-    m_users[irc_lower(new_nick)] = moved;
+    seen(new_nick).Address = address;
     if (irc_equal(l.nick, m_nick)) {
       const std::string old = m_nick;
       m_nick = new_nick;
@@ -636,6 +664,7 @@ void IrcClient::handle_numeric(const IrcLine& l, const IrcUser* from) {
             l.numeric == 332 ? param(l, 2) : std::string());
       return;
     case 353: {
+      if (!channel(param(l, 2))) return;   // a channel not joined: its names are never shown
       std::vector<IrcName>& pending = m_names_pending[irc_lower(param(l, 2))];
       std::string_view names = l.params.empty() ? std::string_view() : std::string_view(l.params.back());
       while (!names.empty()) {
@@ -644,7 +673,7 @@ void IrcClient::handle_numeric(const IrcLine& l, const IrcUser* from) {
         if (!entry.empty()) {
           IrcName n = parse_name(entry);
           if (!n.Nick.empty()) {
-            m_users[irc_lower(n.Nick)].Nick = n.Nick;
+            seen(n.Nick);
             pending.push_back(std::move(n));
           }
         }

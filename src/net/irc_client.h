@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/base/ansistring.h"
@@ -98,10 +99,14 @@ public:
   const std::string& Nick() const { return m_nick; }
   void SetNick(const std::string& nick);
 
-  // Joined channels in join order, and users seen on them (nick -> user).
+  // Joined channels in join order, and users known by nick: those on the joined channels, the
+  // own user, and of the others only the kRecentUsers seen last, so that a server sending
+  // lines from ever new nicks cannot grow the client without end.
   const std::vector<IrcChannel>& Channels() const { return m_channels; }
   int ChannelIndex(const std::string& name) const;   // -1 when not joined
   const IrcUser* GetUser(const std::string& nick) const;
+  std::size_t UserCount() const { return m_users.size(); }
+  static constexpr std::size_t kRecentUsers = 256;
   // Empties a joined channel's name list, before the names are asked for anew.
   void ClearNames(const std::string& channel);
 
@@ -174,6 +179,8 @@ private:
   void handle_privmsg(const IrcLine& l, const IrcUser* from, bool notice);
   void handle_mode(const IrcLine& l, const IrcUser* from);
   void remove_channel(int index);
+  IrcUser& seen(const std::string& nick);   // known from now on, as the one seen last
+  void forget_users();
   IrcChannel* channel(const std::string& name);
   void flush_list(bool last);
 
@@ -188,7 +195,13 @@ private:
   std::string m_nick;
   std::string m_wanted_nick;       // the nick registration started with
   std::vector<IrcChannel> m_channels;
-  std::map<std::string, IrcUser> m_users;   // by irc_lower(nick)
+  struct KnownUser {
+    IrcUser user;
+    std::uint64_t seen = 0;   // m_seen_clock when last seen
+  };
+  std::unordered_map<std::string, KnownUser> m_users;   // by irc_lower(nick)
+  std::uint64_t m_seen_clock = 0;
+  std::size_t m_users_kept = 0;   // how many the last forget_users left
   std::map<std::string, std::vector<IrcName>> m_names_pending;   // names replies in progress
   IrcListEntries m_list;            // entries not handed over yet
   std::size_t m_list_reported = 0;  // entries handed over

@@ -550,6 +550,35 @@ TEST(IrcSession, CtcpQueriesAreAnsweredAtABoundedRate) {
   EXPECT_TRUE(c.Connected());
 }
 
+// Users are known while they share a channel with us; of the others only the last ones seen.
+TEST(IrcLines, UsersSeenAreForgottenOnceTheyShareNoChannel) {
+  IrcClient c;
+  c.SetNick("me");
+  for (const char* l : {":me!u@h JOIN #x", ":srv 353 me = #x :@bob me", ":srv 366 me #x :End", ":bob!b@bob.host PRIVMSG #x :hi"})
+    c.HandleLine(l);
+  constexpr int kStrangers = 100000;
+  for (int i = 0; i < kStrangers; ++i) c.HandleLine(":u" + std::to_string(i) + "!u@h NOTICE me :hello");
+  // Names replies of channels not joined, never ended.
+  for (int i = 0; i < 1000; ++i) {
+    std::string names;
+    for (int k = 0; k < 50; ++k) names += " n" + std::to_string(i) + "_" + std::to_string(k);
+    c.HandleLine(":srv 353 me = #other" + std::to_string(i) + " :" + names);
+  }
+  EXPECT_LE(c.UserCount(), 3 * (IrcClient::kRecentUsers + 2));
+  ASSERT_NE(c.GetUser("BOB"), nullptr);
+  EXPECT_EQ(c.GetUser("bob")->Address, "b@bob.host");
+  EXPECT_NE(c.GetUser("me"), nullptr);
+  EXPECT_NE(c.GetUser("u" + std::to_string(kStrangers - 1)), nullptr);
+  EXPECT_EQ(c.GetUser("u0"), nullptr);
+  // A stranger who joins stays however many others come after; one who leaves goes in time.
+  c.HandleLine(":carl!c@h JOIN #x");
+  c.HandleLine(":bob!b@h PART #x");
+  for (int i = 0; i < kStrangers; ++i) c.HandleLine(":v" + std::to_string(i) + "!u@h NOTICE me :hello");
+  EXPECT_NE(c.GetUser("carl"), nullptr);
+  EXPECT_EQ(c.GetUser("bob"), nullptr);
+  EXPECT_LE(c.UserCount(), 3 * (IrcClient::kRecentUsers + 3));
+}
+
 // Names, modes and listings as a server words them, fed without a connection.
 TEST(IrcLines, NamesModesAndListingsUpdateTheChannels) {
   IrcClient c;
