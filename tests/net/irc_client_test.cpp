@@ -519,6 +519,34 @@ TEST(IrcSession, AServerThatOutrunsTheWindowIsDisconnected) {
   EXPECT_FALSE(c.Connected());
 }
 
+// What the window has handled no longer counts against the inbox: more than its bound, sent in
+// bursts that are handled as they come, is a busy session and never a flood.
+TEST(IrcSession, BurstsHandledAsTheyComeNeverLookLikeAFlood) {
+  support::FakeIrcServer fake;
+  IrcClient c;
+  Recorder r;
+  r.attach(c);
+  int handled = 0;
+  c.OnMessage = [&](const IrcUser*, const IrcChannel*, const std::string&) { ++handled; };
+  connect(c, fake.port(), "tavik");
+  ASSERT_TRUE(fake.accept_client());
+  fake.received("USER");
+  fake.send(":srv 001 tavik :Welcome\r\n");
+  ASSERT_TRUE(support::pump_until([&] { return r.has("Connected"); }, 10000));
+  const std::string line = ":x!y@z PRIVMSG tavik :" + std::string(900, 'p') + "\r\n";
+  std::string burst;
+  int per_burst = 0;
+  for (; burst.size() < IrcClient::kInboxLimit / 8; ++per_burst) burst += line;
+  for (int b = 1; b <= 12; ++b) {   // half as much again as the bound
+    fake.send(burst);
+    support::pump_until([&] { return handled == b * per_burst || r.has("Disconnected"); }, 20000);
+    ASSERT_EQ(handled, b * per_burst) << "burst " << b;
+  }
+  EXPECT_TRUE(c.Connected());
+  EXPECT_EQ(r.count_prefix("SocketError"), 0);
+  EXPECT_EQ(r.count_prefix("Disconnected"), 0);
+}
+
 // CTCP queries get kCtcpBurst answers at once and one more per kCtcpEveryMs; a flood of them
 // gets no more than that.
 TEST(IrcSession, CtcpQueriesAreAnsweredAtABoundedRate) {
