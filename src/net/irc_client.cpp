@@ -2,6 +2,7 @@
 #include "net/irc_client.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -29,6 +30,11 @@ struct IrcClient::Link {
   bool stopping = false;
   bool failed = false;              // a send failed: the connection is broken
   bool open = false;                // the connection is made: the reader may read
+  // Closed by the window: the writer sends what is queued, then ends the connection; nothing
+  // read reaches the window any more.
+  std::atomic<bool> closing{false};
+  bool reader_done = false;
+  bool finished = false;            // both threads end or have ended: the link may be freed
 };
 
 // Lines are handed over one at a time, never inside the handling of another: a handler that
@@ -106,6 +112,7 @@ IrcClient::IrcClient() : m_inbox(std::make_unique<Inbox>()), m_alive(std::make_s
 IrcClient::~IrcClient() {
   *m_alive = false;
   close_link(false);
+  reap(true);
 }
 
 bool IrcClient::Connected() const { return m_link != nullptr && m_open; }
@@ -113,6 +120,7 @@ bool IrcClient::Connecting() const { return m_link != nullptr && !m_open; }
 
 void IrcClient::Connect() {
   if (m_link) close_link(true);
+  reap(false);
   if (Port <= 0 || Port > 65535) throw IrcError(AnsiString("Invalid port " + std::to_string(Port)));
   m_link = std::make_unique<Link>();
   m_open = false;
@@ -144,7 +152,9 @@ void IrcClient::Connect() {
     for (;;) {
       const platform::TcpConnection::Read r = socket->read_line(line, kMaxLine);
       bool room = true;
-      if (r == platform::TcpConnection::Read::Line) {
+      if (r != platform::TcpConnection::Read::Closed && l->closing) {
+        // Read only so that the server's last words do not turn the close into a reset.
+      } else if (r == platform::TcpConnection::Read::Line) {
         room = post(line.size(), [this, line] { HandleLine(line); });
       } else if (r == platform::TcpConnection::Read::TooLong) {
         room = post(0, [this] {
@@ -152,7 +162,12 @@ void IrcClient::Connect() {
                 "a server line of more than " + std::to_string(kMaxLine) + " bytes was dropped");
         });
       } else {
-        post(0, [this, generation] { reader_done(generation); });
+        {
+          const std::lock_guard<std::mutex> hold(l->lock);
+          l->reader_done = true;
+        }
+        l->changed.notify_all();
+        if (!l->closing) post(0, [this, generation] { reader_done(generation); });
         return;
       }
       if (!room) {
@@ -178,24 +193,48 @@ void IrcClient::Connect() {
     }
     l->changed.notify_all();
     if (!made) return;
+    // A closing connection may wait for a server that takes nothing: then it gives up.
+    const auto give_up = [l](int stalled_ms) {
+      const std::lock_guard<std::mutex> hold(l->lock);
+      return l->stopping || (l->closing && stalled_ms >= kLingerMs);
+    };
     for (;;) {
       std::string chunk;
       {
         std::unique_lock<std::mutex> hold(l->lock);
-        l->changed.wait(hold, [l] { return l->stopping || !l->outgoing.empty(); });
+        l->changed.wait(hold, [l] { return l->stopping || l->closing || !l->outgoing.empty(); });
         if (l->stopping) return;
+        if (l->outgoing.empty()) break;   // closing, and all of it went
         chunk.swap(l->outgoing);
         l->writing = true;
       }
-      const bool sent = l->socket.send_all(chunk);
+      const bool sent = l->socket.send_all(chunk, give_up);
       {
         const std::lock_guard<std::mutex> hold(l->lock);
         l->writing = false;
         l->failed = !sent;
       }
       l->changed.notify_all();
-      if (!sent) return;   // the reader finds the connection gone and reports it
+      if (!sent && !l->closing) return;   // the reader finds the connection gone and reports it
+      if (!sent) break;
     }
+    // Closing: the server reads the end after the last byte and closes its side; one that
+    // does not is cut off after a while.
+    l->socket.shut_write();
+    {
+      std::unique_lock<std::mutex> hold(l->lock);
+      l->changed.wait_for(hold, std::chrono::milliseconds(kLingerMs), [l] { return l->stopping || l->reader_done; });
+    }
+    l->socket.shut();
+    {
+      const std::lock_guard<std::mutex> hold(l->lock);
+      l->finished = true;
+    }
+    l->changed.notify_all();
+    const std::weak_ptr<bool> alive = m_alive;
+    platform::post_to_interface([this, alive] {
+      if (const std::shared_ptr<bool> a = alive.lock(); a && *a) reap(false);
+    });
   });
   // Operator and voice together show in names replies only with multi-prefix; a server that
   // knows no capabilities ignores the request and registers as usual. These wait for the
@@ -232,17 +271,21 @@ void IrcClient::close_link(bool announce, bool drain) {
     std::unique_lock<std::mutex> hold(l.lock);
     // The socket is touched below only once the writer is done opening it (at once, cancelled).
     l.changed.wait(hold, [&l] { return l.open || l.failed; });
-    if (drain)
-      l.changed.wait_for(hold, std::chrono::milliseconds(kDrainMs),
-                         [&l] { return l.failed || (l.outgoing.empty() && !l.writing); });
-    l.stopping = true;
+    drain = drain && !l.failed;
+    if (drain) l.closing = true;
+    else l.stopping = true;
   }
   l.changed.notify_all();
-  l.socket.shut();   // a send or a read that waits for the server ends now
-  if (l.reader.joinable()) l.reader.join();
-  if (l.writer.joinable()) l.writer.join();
-  l.socket.close();
-  m_link.reset();
+  if (drain) {
+    // What was queued (a QUIT) still goes, while the window goes on.
+    m_lingering.push_back(std::move(m_link));
+  } else {
+    l.socket.shut();   // a send or a read that waits for the server ends now
+    if (l.reader.joinable()) l.reader.join();
+    if (l.writer.joinable()) l.writer.join();
+    l.socket.close();
+    m_link.reset();
+  }
   m_registered = false;
   if (announce) {
     status("Disconnected");
@@ -251,6 +294,27 @@ void IrcClient::close_link(bool announce, bool drain) {
   m_channels.clear();
   m_users.clear();
   m_names_pending.clear();
+}
+
+void IrcClient::reap(bool force) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDrainMs);
+  for (auto it = m_lingering.begin(); it != m_lingering.end();) {
+    Link& l = **it;
+    {
+      std::unique_lock<std::mutex> hold(l.lock);
+      if (force && !l.changed.wait_until(hold, deadline, [&l] { return l.finished; })) l.stopping = true;
+      else if (!l.finished) {
+        ++it;
+        continue;
+      }
+    }
+    l.changed.notify_all();
+    l.socket.shut();
+    if (l.reader.joinable()) l.reader.join();
+    if (l.writer.joinable()) l.writer.join();
+    l.socket.close();
+    it = m_lingering.erase(it);
+  }
 }
 
 // On the reader's thread. False, with nothing queued, when the inbox is full.

@@ -79,8 +79,11 @@ public:
   // settings cannot work (a port out of range).
   void Connect();
   // Closes the connection; Disconnected follows once, at once. Lines still waiting to go (a
-  // QUIT) get up to kDrainMs to reach the server first; force skips that wait. Never throws.
+  // QUIT) go on to the server in the background for as long as it takes them, until it has
+  // taken nothing for kLingerMs; force drops them. Never throws. The client's end gives such
+  // lines kDrainMs more, then drops them.
   void Disconnect(bool force = false);
+  static constexpr int kLingerMs = 10000;
   static constexpr int kDrainMs = 500;
   bool Connected() const;    // the socket is open
   bool Connecting() const;   // Connect was called and the socket is not open yet
@@ -175,6 +178,7 @@ private:
   void reader_done(std::uint64_t generation);
   void opened(const std::string& error, const std::string& address);   // error empty: open
   void close_link(bool announce, bool drain = false);
+  void reap(bool force);   // frees closed connections that are done sending
   void handle_numeric(const IrcLine& l, const IrcUser* from);
   void handle_privmsg(const IrcLine& l, const IrcUser* from, bool notice);
   void handle_mode(const IrcLine& l, const IrcUser* from);
@@ -185,6 +189,7 @@ private:
   void flush_list(bool last);
 
   std::unique_ptr<Link> m_link;
+  std::vector<std::unique_ptr<Link>> m_lingering;   // closed, still sending what was queued
   std::unique_ptr<Inbox> m_inbox;
   bool m_draining = false;         // a line is being handled: lines that arrive wait their turn
   std::shared_ptr<bool> m_alive;   // false once this client is gone: queued lines are dropped

@@ -547,6 +547,34 @@ TEST(IrcSession, BurstsHandledAsTheyComeNeverLookLikeAFlood) {
   EXPECT_EQ(r.count_prefix("Disconnected"), 0);
 }
 
+// Disconnect drops nothing queued before it: a line larger than the socket's buffers and the
+// QUIT after it reach a server that reads slowly, every byte, while the window goes on.
+TEST(IrcSession, DisconnectDeliversEverythingQueued) {
+  support::FakeIrcServer fake;
+  fake.narrow_receive_buffer(4096);
+  IrcClient c;
+  Recorder r;
+  r.attach(c);
+  c.SocketBuffer = 4096;
+  connect(c, fake.port(), "tavik");
+  ASSERT_TRUE(fake.accept_client());
+  fake.received("USER");
+  fake.send(":srv 001 tavik :Welcome\r\n");
+  ASSERT_TRUE(support::pump_until([&] { return r.has("Connected"); }, 10000));
+  std::string big;
+  for (int i = 0; big.size() < 256 * 1024; ++i) big += std::to_string(i) + ",";
+  c.Raw("PRIVMSG #a :" + big);
+  c.Quit("bye");
+  c.Disconnect();
+  EXPECT_FALSE(c.Connected());
+  EXPECT_EQ(r.count_prefix("Disconnected"), 1);
+  // About 200 KB a second: longer than any fixed wait for the queue to empty.
+  const std::string got = fake.read_slowly(2048, 10);
+  const std::string tail = "PRIVMSG #a :" + big + "\r\nQUIT :bye\r\n";
+  ASSERT_GE(got.size(), tail.size());
+  EXPECT_TRUE(got.compare(got.size() - tail.size(), tail.size(), tail) == 0) << got.size();
+}
+
 // CTCP queries get kCtcpBurst answers at once and one more per kCtcpEveryMs; a flood of them
 // gets no more than that.
 TEST(IrcSession, CtcpQueriesAreAnsweredAtABoundedRate) {
