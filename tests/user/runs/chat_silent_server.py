@@ -6,6 +6,7 @@ import os
 import socket
 import time
 
+from chat import connect
 from userlib import RunFailed, wait_for
 
 CHAT = "Tavik IRC = 127.0.0.1"
@@ -39,20 +40,7 @@ def _connected(sock):
 
 def run(s):
     port, held = silent_listener()
-    with open(os.path.join(s.home, "chat.ini"), "w", newline="") as f:
-        f.write("\r\n".join(["127.0.0.1", str(port), "Tester", "", "tester", "Test User", "#room",
-                             "DejaVu Sans", "14", "1"]) + "\r\n")
-    s.start_program("-tavik")
-    lang = s.window("Язык/Language", 30)
-    s.focus(lang)
-    s.key("Escape")
-    course = s.window("^(Training|Обучение)$", 30)
-    s.focus(course)
-    s.key("Return")
-    s.gone(course)
-    settings = s.window("^IRC$", 30)
-    s.focus(settings)
-    s.key("Return")                                    # Connect (ENTER)
+    connect(s, port, "#room")
     chat = s.window(CHAT, 8)                           # not held up by the connection
     log = os.path.join(s.home, "chat.htm")
     wait_for("the chat log to say where it connects to",
