@@ -171,7 +171,7 @@ void IrcClient::Connect() {
         return;
       }
       if (!room) {
-        overflow(generation);
+        if (!l->closing) overflow(generation);   // a closed connection's inbox is not its own
         return;
       }
     }
