@@ -1,11 +1,14 @@
 // 10 000 channel messages from a peer through ngircd on loopback, timed until the last one has
-// reached the client's event on the interface thread.
+// reached the client's event on the interface thread; a large network's channel listing, its
+// lines handed to the client one by one and collected as the chat does.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 
 #include <chrono>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "bench_main.h"
 #include "net/irc_client.h"
@@ -51,6 +54,30 @@ void BM_IrcTenThousandMessages(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kMessages);
 }
 BENCHMARK(BM_IrcTenThousandMessages)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// 321, then state.range(0) channel rows, then 323: every batch handed over is looked up in a set
+// of upper-cased entries and kept, as the chat keeps a listing. Time in proportion to the rows.
+void BM_IrcChannelListing(benchmark::State& state) {
+  const int rows = int(state.range(0));
+  std::vector<std::string> lines;
+  for (int i = 0; i < rows; ++i) lines.push_back(":srv 322 me #channel" + std::to_string(i) + " " + std::to_string(i % 500) + " :a topic");
+  for (auto _ : state) {
+    net::IrcClient client;
+    client.SetNick("me");
+    std::unordered_set<std::string> seen;
+    std::vector<std::string> kept;
+    client.OnList = [&](const net::IrcListEntries& entries, std::size_t, bool) {
+      for (const std::string& e : entries)
+        if (seen.insert(AnsiString(e).UpperCase().str()).second) kept.push_back(e);
+    };
+    client.HandleLine(":srv 321 me Channel :Users Name");
+    for (const std::string& l : lines) client.HandleLine(l);
+    client.HandleLine(":srv 323 me :End");
+    if (kept.size() != std::size_t(rows)) state.SkipWithError("rows lost");
+  }
+  state.SetItemsProcessed(state.iterations() * rows);
+}
+BENCHMARK(BM_IrcChannelListing)->Arg(10000)->Arg(60000)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {

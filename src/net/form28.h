@@ -38,6 +38,7 @@ public:
   TTimer* Timer4 = nullptr;    // chat timers
   TTimer* Timer5 = nullptr;
   TTimer* SendTim = nullptr;   // chat log reload, 500 ms once
+  TTimer* ListTim = nullptr;   // chat: the next channel of a listing, every 300 ms
   TMainMenu* MainMenu1 = nullptr;     // hidden menu bar holding maximiz1
   TMenuItem* maximiz1 = nullptr;      // F2
   net::IrcClient* IdIRC1 = nullptr;   // the chat's IRC client, owned by the window
@@ -105,7 +106,8 @@ public:
   // ---- chat/irc_events.cpp: the connection, the channels and one log line per IRC event
   void ConnectIrcEvents();
   void StartChat();   // banner, help, connect, auto-join
-  void DoConnect();
+  void DoConnect();      // returns at once; the outcome is logged when it comes
+  void connect_failed(const AnsiString& reason);
   void DoDisconnect();
   void DoJoin(const AnsiString& channel);
   void DoPart(const AnsiString& channel);
@@ -114,6 +116,8 @@ public:
   void CheckChanStr();
   void WaitForPause(int ms);   // runs the event loop meanwhile
   void Timer4Timer(TObject* Sender);
+  void ListTimTimer(TObject* Sender);
+  void DropListing();   // a listing being collected or written ends without a word
   void Timer5Timer(TObject* Sender);
   void IrcMessage(const net::IrcUser* user, const net::IrcChannel* channel, const std::string& content, bool action);
   void IrcNames(const net::IrcChannel& channel);

@@ -2,12 +2,14 @@
 #include "net/irc_client.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <unordered_set>
 
 #include "net/irc_line.h"
 #include "platform/net/tcp_connection.h"
@@ -27,6 +29,12 @@ struct IrcClient::Link {
   bool writing = false;             // the writer is sending bytes it took from outgoing
   bool stopping = false;
   bool failed = false;              // a send failed: the connection is broken
+  bool open = false;                // the connection is made: the reader may read
+  // Closed by the window: the writer sends what is queued, then ends the connection; nothing
+  // read reaches the window any more.
+  std::atomic<bool> closing{false};
+  bool reader_done = false;
+  bool finished = false;            // both threads end or have ended: the link may be freed
 };
 
 // Lines are handed over one at a time, never inside the handling of another: a handler that
@@ -104,17 +112,18 @@ IrcClient::IrcClient() : m_inbox(std::make_unique<Inbox>()), m_alive(std::make_s
 IrcClient::~IrcClient() {
   *m_alive = false;
   close_link(false);
+  reap(true);
 }
 
-bool IrcClient::Connected() const { return m_link != nullptr; }
+bool IrcClient::Connected() const { return m_link != nullptr && m_open; }
+bool IrcClient::Connecting() const { return m_link != nullptr && !m_open; }
 
 void IrcClient::Connect() {
   if (m_link) close_link(true);
-  auto link = std::make_unique<Link>();
-  std::string error;
-  if (!link->socket.open(Host, Port, ConnectTimeout, error)) throw IrcError(AnsiString(error));
-  const std::string address = link->socket.peer_address();
-  m_link = std::move(link);
+  reap(false);
+  if (Port <= 0 || Port > 65535) throw IrcError(AnsiString("Invalid port " + std::to_string(Port)));
+  m_link = std::make_unique<Link>();
+  m_open = false;
   m_channels.clear();
   m_users.clear();
   m_names_pending.clear();
@@ -125,10 +134,17 @@ void IrcClient::Connect() {
   m_tried_alt = false;
   m_wanted_nick = m_nick;
   const std::uint64_t generation = ++m_generation;
-  platform::TcpConnection* socket = &m_link->socket;
-  // The reader only reads; everything it finds runs on the interface thread, in order, and only
-  // while this client and this connection still exist. Past kInboxLimit it stops reading.
-  m_link->reader = std::thread([this, socket, generation] {
+  Link* l = m_link.get();
+  // The reader only reads, once the connection is made; everything it finds runs on the
+  // interface thread, in order, and only while this client and this connection still exist.
+  // Past kInboxLimit it stops reading.
+  m_link->reader = std::thread([this, l, generation] {
+    {
+      std::unique_lock<std::mutex> hold(l->lock);
+      l->changed.wait(hold, [l] { return l->stopping || l->open || l->failed; });
+      if (!l->open) return;
+    }
+    platform::TcpConnection* socket = &l->socket;
     const auto post = [&](std::size_t bytes, std::function<void()> work) {
       return deliver(generation, bytes + kItemCost, std::move(work));
     };
@@ -136,7 +152,9 @@ void IrcClient::Connect() {
     for (;;) {
       const platform::TcpConnection::Read r = socket->read_line(line, kMaxLine);
       bool room = true;
-      if (r == platform::TcpConnection::Read::Line) {
+      if (r != platform::TcpConnection::Read::Closed && l->closing) {
+        // Read only so that the server's last words do not turn the close into a reset.
+      } else if (r == platform::TcpConnection::Read::Line) {
         room = post(line.size(), [this, line] { HandleLine(line); });
       } else if (r == platform::TcpConnection::Read::TooLong) {
         room = post(0, [this] {
@@ -144,43 +162,98 @@ void IrcClient::Connect() {
                 "a server line of more than " + std::to_string(kMaxLine) + " bytes was dropped");
         });
       } else {
-        post(0, [this, generation] { reader_done(generation); });
+        {
+          const std::lock_guard<std::mutex> hold(l->lock);
+          l->reader_done = true;
+        }
+        l->changed.notify_all();
+        if (!l->closing) post(0, [this, generation] { reader_done(generation); });
         return;
       }
       if (!room) {
-        overflow(generation);
+        if (!l->closing) overflow(generation);   // a closed connection's inbox is not its own
         return;
       }
     }
   });
-  Link* l = m_link.get();
-  m_link->writer = std::thread([l] {
+  // The writer looks the name up and connects, which may take long (a server that never
+  // answers): the window goes on meanwhile and learns the outcome through the inbox.
+  m_link->writer = std::thread([this, l, generation, host = Host, port = Port, timeout = ConnectTimeout,
+                                buffer = SocketBuffer] {
+    std::string error;
+    const bool made = l->socket.open(host, port, timeout, error, buffer);
+    const std::string address = made ? l->socket.peer_address() : std::string();
+    if (made) error.clear();
+    else if (error.empty()) error = "Cannot connect";
+    // Before the reader may post: the outcome comes first.
+    deliver(generation, kItemCost, [this, error, address] { opened(error, address); });
+    {
+      const std::lock_guard<std::mutex> hold(l->lock);
+      (made ? l->open : l->failed) = true;
+    }
+    l->changed.notify_all();
+    if (!made) return;
+    // A closing connection may wait for a server that takes nothing: then it gives up.
+    const auto give_up = [l](int stalled_ms) {
+      const std::lock_guard<std::mutex> hold(l->lock);
+      return l->stopping || (l->closing && stalled_ms >= kLingerMs);
+    };
     for (;;) {
       std::string chunk;
       {
         std::unique_lock<std::mutex> hold(l->lock);
-        l->changed.wait(hold, [l] { return l->stopping || !l->outgoing.empty(); });
+        l->changed.wait(hold, [l] { return l->stopping || l->closing || !l->outgoing.empty(); });
         if (l->stopping) return;
+        if (l->outgoing.empty()) break;   // closing, and all of it went
         chunk.swap(l->outgoing);
         l->writing = true;
       }
-      const bool sent = l->socket.send_all(chunk);
+      const bool sent = l->socket.send_all(chunk, give_up);
       {
         const std::lock_guard<std::mutex> hold(l->lock);
         l->writing = false;
         l->failed = !sent;
       }
       l->changed.notify_all();
-      if (!sent) return;   // the reader finds the connection gone and reports it
+      if (!sent && !l->closing) return;   // the reader finds the connection gone and reports it
+      if (!sent) break;
     }
+    // Closing: the server reads the end after the last byte and closes its side; one that
+    // does not is cut off after a while.
+    l->socket.shut_write();
+    {
+      std::unique_lock<std::mutex> hold(l->lock);
+      l->changed.wait_for(hold, std::chrono::milliseconds(kLingerMs), [l] { return l->stopping || l->reader_done; });
+    }
+    l->socket.shut();
+    {
+      const std::lock_guard<std::mutex> hold(l->lock);
+      l->finished = true;
+    }
+    l->changed.notify_all();
+    const std::weak_ptr<bool> alive = m_alive;
+    platform::post_to_interface([this, alive] {
+      if (const std::shared_ptr<bool> a = alive.lock(); a && *a) reap(false);
+    });
   });
+  // Operator and voice together show in names replies only with multi-prefix; a server that
+  // knows no capabilities ignores the request and registers as usual. These wait for the
+  // connection.
+  queue_line("CAP REQ :multi-prefix");
+  queue_line("NICK " + m_nick);
+  queue_line("USER " + Username + " 8 * :" + RealName);   // 8: invisible from the start
+}
+
+// The outcome of the connection under way, on the interface thread.
+void IrcClient::opened(const std::string& error, const std::string& address) {
+  if (!error.empty()) {
+    close_link(false);
+    raise(OnConnectFailed, error);
+    return;
+  }
+  m_open = true;
   // The window has said where it connects to; this says which address answered.
   status("Connected to " + Host + ":" + std::to_string(Port) + (address.empty() || address == Host ? "" : " (" + address + ")"));
-  // Operator and voice together show in names replies only with multi-prefix; a server that
-  // knows no capabilities ignores the request and registers as usual.
-  send_line("CAP REQ :multi-prefix");
-  send_line("NICK " + m_nick);
-  send_line("USER " + Username + " 8 * :" + RealName);   // 8: invisible from the start
 }
 
 void IrcClient::Disconnect(bool force) {
@@ -191,19 +264,28 @@ void IrcClient::close_link(bool announce, bool drain) {
   if (!m_link) return;
   ++m_generation;   // lines still queued belong to the closed connection
   Link& l = *m_link;
+  l.socket.cancel();   // a lookup or connection under way gives up
+  if (!m_open) drain = false;
+  m_open = false;
   {
     std::unique_lock<std::mutex> hold(l.lock);
-    if (drain)
-      l.changed.wait_for(hold, std::chrono::milliseconds(kDrainMs),
-                         [&l] { return l.failed || (l.outgoing.empty() && !l.writing); });
-    l.stopping = true;
+    // The socket is touched below only once the writer is done opening it (at once, cancelled).
+    l.changed.wait(hold, [&l] { return l.open || l.failed; });
+    drain = drain && !l.failed;
+    if (drain) l.closing = true;
+    else l.stopping = true;
   }
   l.changed.notify_all();
-  l.socket.shut();   // a send or a read that waits for the server ends now
-  if (l.reader.joinable()) l.reader.join();
-  if (l.writer.joinable()) l.writer.join();
-  l.socket.close();
-  m_link.reset();
+  if (drain) {
+    // What was queued (a QUIT) still goes, while the window goes on.
+    m_lingering.push_back(std::move(m_link));
+  } else {
+    l.socket.shut();   // a send or a read that waits for the server ends now
+    if (l.reader.joinable()) l.reader.join();
+    if (l.writer.joinable()) l.writer.join();
+    l.socket.close();
+    m_link.reset();
+  }
   m_registered = false;
   if (announce) {
     status("Disconnected");
@@ -212,6 +294,27 @@ void IrcClient::close_link(bool announce, bool drain) {
   m_channels.clear();
   m_users.clear();
   m_names_pending.clear();
+}
+
+void IrcClient::reap(bool force) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDrainMs);
+  for (auto it = m_lingering.begin(); it != m_lingering.end();) {
+    Link& l = **it;
+    {
+      std::unique_lock<std::mutex> hold(l.lock);
+      if (force && !l.changed.wait_until(hold, deadline, [&l] { return l.finished; })) l.stopping = true;
+      else if (!l.finished) {
+        ++it;
+        continue;
+      }
+    }
+    l.changed.notify_all();
+    l.socket.shut();
+    if (l.reader.joinable()) l.reader.join();
+    if (l.writer.joinable()) l.writer.join();
+    l.socket.close();
+    it = m_lingering.erase(it);
+  }
 }
 
 // On the reader's thread. False, with nothing queued, when the inbox is full.
@@ -317,7 +420,7 @@ void IrcClient::outran(ui::OwnText text) {
 }
 
 void IrcClient::send_line(const std::string& line) {
-  if (!m_link) throw IrcError("Not connected");
+  if (!m_link || !m_open) throw IrcError("Not connected");
   const Queued q = queue_line(line);
   if (q == Queued::Full) outran(ui::OwnText::IrcServerNotReading);
   if (q != Queued::Yes) throw IrcError("Cannot send to the server");
@@ -371,7 +474,35 @@ void IrcClient::ClearNames(const std::string& name) {
 
 const IrcUser* IrcClient::GetUser(const std::string& nick) const {
   const auto it = m_users.find(irc_lower(nick));
-  return it == m_users.end() ? nullptr : &it->second;
+  return it == m_users.end() ? nullptr : &it->second.user;
+}
+
+IrcUser& IrcClient::seen(const std::string& nick) {
+  KnownUser& k = m_users[irc_lower(nick)];
+  k.user.Nick = nick;
+  k.seen = ++m_seen_clock;
+  return k.user;
+}
+
+// Keeps the users on the joined channels, the own one and the kRecentUsers others seen last.
+// It runs once the table has grown past twice what the last run kept, so its cost is spread
+// over the lines that grew it.
+void IrcClient::forget_users() {
+  if (m_users.size() <= 2 * m_users_kept + kRecentUsers) return;
+  std::unordered_set<std::string> members{irc_lower(m_nick)};
+  for (const IrcChannel& ch : m_channels)
+    for (const IrcName& n : ch.Names) members.insert(irc_lower(n.Nick));
+  for (const auto& [name, names] : m_names_pending)
+    for (const IrcName& n : names) members.insert(irc_lower(n.Nick));
+  std::vector<std::uint64_t> others;
+  for (const auto& [key, known] : m_users)
+    if (!members.count(key)) others.push_back(known.seen);
+  if (others.size() > kRecentUsers) {
+    std::nth_element(others.begin(), others.end() - kRecentUsers, others.end());
+    const std::uint64_t oldest_kept = *(others.end() - kRecentUsers);
+    std::erase_if(m_users, [&](const auto& entry) { return entry.second.seen < oldest_kept && !members.count(entry.first); });
+  }
+  m_users_kept = m_users.size();
 }
 
 void IrcClient::remove_channel(int index) {
@@ -381,13 +512,13 @@ void IrcClient::remove_channel(int index) {
 void IrcClient::HandleLine(const std::string& text) {
   IrcLine l;
   if (!parse_irc_line(text, l)) return;
+  forget_users();
   // A prefix without user or host and with a dot is a server name.
   IrcUser from{l.nick, l.user.empty() && l.host.empty() ? std::string() : l.user + "@" + l.host};
   const bool by_user = !l.nick.empty() && !(l.user.empty() && l.host.empty() && l.nick.find('.') != std::string::npos);
   const IrcUser* user = by_user ? &from : nullptr;
   if (by_user) {
-    IrcUser& known = m_users[irc_lower(l.nick)];
-    known.Nick = l.nick;
+    IrcUser& known = seen(l.nick);
     if (!from.Address.empty()) known.Address = from.Address;
   }
   const std::string& c = l.command;
@@ -441,10 +572,9 @@ void IrcClient::HandleLine(const std::string& text) {
     const std::string new_nick = param(l, 0);
     for (IrcChannel& ch : m_channels)
       if (IrcName* n = find_name(ch, l.nick)) n->Nick = new_nick;
-    IrcUser moved = m_users[irc_lower(l.nick)];
+    const std::string address = m_users[irc_lower(l.nick)].user.Address;
     m_users.erase(irc_lower(l.nick));
-    moved.Nick = new_nick;
-    m_users[irc_lower(new_nick)] = moved;
+    seen(new_nick).Address = address;
     if (irc_equal(l.nick, m_nick)) {
       const std::string old = m_nick;
       m_nick = new_nick;
@@ -532,15 +662,22 @@ void IrcClient::handle_mode(const IrcLine& l, const IrcUser* from) {
     if (IrcChannel* ch = channel(target)) raise(OnChannelModeChanged, from, IrcChannel(*ch));
 }
 
+// Only the entries new since the last notification go: a listing of tens of thousands of
+// channels costs time in proportion to its length, and the client holds one batch at most.
 void IrcClient::flush_list(bool last) {
+  const auto hand_over = [this](bool end) {
+    IrcListEntries batch;
+    batch.swap(m_list);
+    const std::size_t at = m_list_reported;
+    m_list_reported += batch.size();
+    raise(OnList, batch, at, end);
+  };
   if (!m_list_started) {
     m_list_started = true;
-    raise(OnList, IrcListEntries(m_list), std::size_t(0), false);
-    m_list_reported = m_list.size();
+    hand_over(false);
     if (!last) return;
   }
-  raise(OnList, IrcListEntries(m_list), m_list_reported, last);
-  m_list_reported = m_list.size();
+  hand_over(last);
 }
 
 void IrcClient::handle_numeric(const IrcLine& l, const IrcUser* from) {
@@ -570,7 +707,7 @@ void IrcClient::handle_numeric(const IrcLine& l, const IrcUser* from) {
       return;
     case 322:
       m_list.push_back(param(l, 1) + " " + param(l, 2) + " " + param(l, 3));
-      if (m_list.size() - m_list_reported >= kListBatch) flush_list(false);
+      if (m_list.size() >= kListBatch) flush_list(false);
       return;
     case 323:
       flush_list(true);
@@ -591,6 +728,7 @@ void IrcClient::handle_numeric(const IrcLine& l, const IrcUser* from) {
             l.numeric == 332 ? param(l, 2) : std::string());
       return;
     case 353: {
+      if (!channel(param(l, 2))) return;   // a channel not joined: its names are never shown
       std::vector<IrcName>& pending = m_names_pending[irc_lower(param(l, 2))];
       std::string_view names = l.params.empty() ? std::string_view() : std::string_view(l.params.back());
       while (!names.empty()) {
@@ -599,7 +737,7 @@ void IrcClient::handle_numeric(const IrcLine& l, const IrcUser* from) {
         if (!entry.empty()) {
           IrcName n = parse_name(entry);
           if (!n.Nick.empty()) {
-            m_users[irc_lower(n.Nick)].Nick = n.Nick;
+            seen(n.Nick);
             pending.push_back(std::move(n));
           }
         }

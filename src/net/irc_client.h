@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/base/ansistring.h"
@@ -68,16 +69,24 @@ public:
   std::string AltNick;          // tried once when the nick is taken at registration
   std::string Username = "user";
   std::string RealName;
-  int ConnectTimeout = 20000;   // ms
+  int ConnectTimeout = 20000;   // ms, for the name lookup and again for the connection
+  int SocketBuffer = 0;         // bytes for the socket's buffers; 0 leaves the system's
 
-  // Opens the connection and registers (NICK, USER); returns once the socket is open. Throws
-  // IrcError, with the reason, when it cannot be opened.
+  // Starts opening the connection and returns at once: the lookup and the connection happen on
+  // the writer's thread. Once the socket is open the status says so and registration (NICK,
+  // USER) goes out; when it cannot be opened OnConnectFailed tells why. Disconnect (or the
+  // client's end) gives up a connection under way at once. Throws IrcError only when the
+  // settings cannot work (a port out of range).
   void Connect();
   // Closes the connection; Disconnected follows once, at once. Lines still waiting to go (a
-  // QUIT) get up to kDrainMs to reach the server first; force skips that wait. Never throws.
+  // QUIT) go on to the server in the background for as long as it takes them, until it has
+  // taken nothing for kLingerMs; force drops them. Never throws. The client's end gives such
+  // lines kDrainMs more, then drops them.
   void Disconnect(bool force = false);
+  static constexpr int kLingerMs = 10000;
   static constexpr int kDrainMs = 500;
-  bool Connected() const;
+  bool Connected() const;    // the socket is open
+  bool Connecting() const;   // Connect was called and the socket is not open yet
 
   // The operations; each queues one line for the sender thread, so none ever waits for the
   // server, and throws IrcError without a connection. A line break inside a text becomes a
@@ -93,10 +102,14 @@ public:
   const std::string& Nick() const { return m_nick; }
   void SetNick(const std::string& nick);
 
-  // Joined channels in join order, and users seen on them (nick -> user).
+  // Joined channels in join order, and users known by nick: those on the joined channels, the
+  // own user, and of the others only the kRecentUsers seen last, so that a server sending
+  // lines from ever new nicks cannot grow the client without end.
   const std::vector<IrcChannel>& Channels() const { return m_channels; }
   int ChannelIndex(const std::string& name) const;   // -1 when not joined
   const IrcUser* GetUser(const std::string& nick) const;
+  std::size_t UserCount() const { return m_users.size(); }
+  static constexpr std::size_t kRecentUsers = 256;
   // Empties a joined channel's name list, before the names are asked for anew.
   void ClearNames(const std::string& channel);
 
@@ -107,6 +120,7 @@ public:
   // when the message is private or the channel is not joined. Channels are copies and pointers
   // live for the call: a handler that pumps messages may see further lines change the state.
   std::function<void()> OnConnected;   // registration accepted
+  std::function<void(const std::string& reason)> OnConnectFailed;   // the socket could not be opened
   std::function<void()> OnDisconnected;
   std::function<void(const std::string& text)> OnStatus;
   std::function<void(const std::string& socket_text, const std::string& message)> OnSocketError;
@@ -142,8 +156,9 @@ public:
   std::function<void(const IrcChannel& channel)> OnParted;
   std::function<void(const IrcUser* kicker, const IrcChannel& channel)> OnKicked;
   std::function<void(const IrcChannel& channel)> OnNames;   // a names reply ended
-  // A channel listing: every entry so far, how many of them earlier notifications reported,
-  // and whether the listing ended. The first notification has position 0 and is never the last.
+  // A channel listing, in batches: the entries that came since the last notification, how many
+  // entries earlier notifications brought, and whether the listing ended. The first notification
+  // has position 0 and is never the last.
   std::function<void(const IrcListEntries& entries, std::size_t position, bool last)> OnList;
 
 private:
@@ -161,28 +176,40 @@ private:
   bool ctcp_allowed();
   void status(const std::string& text);
   void reader_done(std::uint64_t generation);
+  void opened(const std::string& error, const std::string& address);   // error empty: open
   void close_link(bool announce, bool drain = false);
+  void reap(bool force);   // frees closed connections that are done sending
   void handle_numeric(const IrcLine& l, const IrcUser* from);
   void handle_privmsg(const IrcLine& l, const IrcUser* from, bool notice);
   void handle_mode(const IrcLine& l, const IrcUser* from);
   void remove_channel(int index);
+  IrcUser& seen(const std::string& nick);   // known from now on, as the one seen last
+  void forget_users();
   IrcChannel* channel(const std::string& name);
   void flush_list(bool last);
 
   std::unique_ptr<Link> m_link;
+  std::vector<std::unique_ptr<Link>> m_lingering;   // closed, still sending what was queued
   std::unique_ptr<Inbox> m_inbox;
   bool m_draining = false;         // a line is being handled: lines that arrive wait their turn
   std::shared_ptr<bool> m_alive;   // false once this client is gone: queued lines are dropped
   std::uint64_t m_generation = 0;  // which connection queued lines belong to
+  bool m_open = false;             // the socket of m_link is open
   bool m_registered = false;
   bool m_tried_alt = false;
   std::string m_nick;
   std::string m_wanted_nick;       // the nick registration started with
   std::vector<IrcChannel> m_channels;
-  std::map<std::string, IrcUser> m_users;   // by irc_lower(nick)
+  struct KnownUser {
+    IrcUser user;
+    std::uint64_t seen = 0;   // m_seen_clock when last seen
+  };
+  std::unordered_map<std::string, KnownUser> m_users;   // by irc_lower(nick)
+  std::uint64_t m_seen_clock = 0;
+  std::size_t m_users_kept = 0;   // how many the last forget_users left
   std::map<std::string, std::vector<IrcName>> m_names_pending;   // names replies in progress
-  IrcListEntries m_list;
-  std::size_t m_list_reported = 0;
+  IrcListEntries m_list;            // entries not handed over yet
+  std::size_t m_list_reported = 0;  // entries handed over
   bool m_list_started = false;
   int m_ctcp_credit = kCtcpBurst;    // CTCP replies that may go now
   std::uint32_t m_ctcp_since = 0;    // tick from which the next credit is earned

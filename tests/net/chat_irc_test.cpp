@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -58,6 +59,7 @@ protected:
   }
   void TearDown() override {
     Form28->DoDisconnect();
+    Form28->DropListing();
     Form28->Timer4->Enabled = false;
     Form28->Timer5->Enabled = false;
     Form28->SendTim->Enabled = false;
@@ -209,6 +211,44 @@ TEST_F(ChatIrc, TheListingIsSortedByUsersAndTypingStopsIt) {
   EXPECT_EQ(Unit28::clist, nullptr);
 }
 
+// A server may send a long listing unasked. It is written at its own pace while the chat goes on:
+// the server's next lines are handled meanwhile, and typing ends the listing.
+TEST_F(ChatIrc, ALongListingLeavesTheChatAnswering) {
+  connect();
+  server.send(":tavik!u@h JOIN :#a\r\n");
+  ASSERT_TRUE(support::pump_until([] { return Unit28::curchan == 0; }));
+  constexpr int kRows = 3000;
+  std::string rows = ":srv 321 tavik Channel :Users Name\r\n";
+  for (int i = 0; i < kRows; ++i) rows += ":srv 322 tavik #c" + std::to_string(i) + " " + std::to_string(i) + " :t\r\n";
+  // The same channels again in other letter case are counted once.
+  for (int i = 0; i < 100; ++i) rows += ":srv 322 tavik #C" + std::to_string(i) + " " + std::to_string(i) + " :T\r\n";
+  // Looked at from a timer, which also runs inside a handler that holds the chat up: a while
+  // after the listing has begun to be written, the line after it has been shown; then typing.
+  bool answered = false;
+  QElapsedTimer since;
+  QTimer look;
+  look.setInterval(100);
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    if (!since.isValid()) {
+      if (at(IntToStr(kRows) + tx(39)) != std::string::npos) since.start();
+      return;
+    }
+    if (since.elapsed() < 1500) return;
+    look.stop();
+    answered = at(":after the list") != std::string::npos;
+    Form28->Edit1->Text = "typed";
+  });
+  look.start();
+  server.send(rows + ":srv 323 tavik :End\r\n:bob!b@h PRIVMSG #a :after the list\r\n");
+  EXPECT_TRUE(logged(tx(38), 30000));
+  EXPECT_TRUE(answered);
+  EXPECT_NE(at("1/" + IntToStr(kRows) + " " + c3 + "08#c2999" + c3), std::string::npos);
+  EXPECT_EQ(at(tx(37)), std::string::npos);
+  EXPECT_EQ(Unit28::clist, nullptr);
+  EXPECT_FALSE(Form28->ListTim->Enabled);
+  Unit28::curchan = -1;
+}
+
 TEST_F(ChatIrc, SlashCommands) {
   connect();
   enter("/J #a,#b");
@@ -332,8 +372,9 @@ TEST_F(ChatIrc, AFailedConnectionSaysWhy) {
   c.Port = support::HttpResponder::closed_port();
   Form28->DoConnect();
   EXPECT_TRUE(logged(tx(0) + "127.0.0.1:" + IntToStr(c.Port)));
-  EXPECT_NE(page().find(net::chat_markup((tx(1) + " (").str())), std::string::npos);
+  EXPECT_TRUE(logged(tx(1) + " ("));
   EXPECT_FALSE(c.Connected());
+  EXPECT_FALSE(c.Connecting());
 }
 
 class AddressLine : public support::MainWindowFixture {

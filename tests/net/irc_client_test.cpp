@@ -2,7 +2,12 @@
 // peers, and against a fake server for what a real one never sends.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <dirent.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -88,6 +93,7 @@ struct Recorder {
 
   void attach(IrcClient& c) {
     c.OnConnected = [this] { add("Connected"); };
+    c.OnConnectFailed = [this](const std::string& reason) { add("ConnectFailed " + reason); };
     c.OnDisconnected = [this] { add("Disconnected"); };
     c.OnSocketError = [this](const std::string& s, const std::string&) { add("SocketError " + s); };
     c.OnError = [this](const IrcUser*, const std::string& n, const std::string&) { add("Error " + n); };
@@ -256,13 +262,13 @@ TEST(IrcSession, ListingEndsWithTheLastFlagAndCtcpQueriesAreAnswered) {
   net::IrcListEntries got;
   c.OnList = [&](const net::IrcListEntries& e, std::size_t pos, bool last) {
     r.add("List " + std::to_string(e.size()) + " " + std::to_string(pos) + (last ? " last" : ""));
-    got = e;
+    got.insert(got.end(), e.begin(), e.end());
   };
   c.Raw("LIST");
   ASSERT_TRUE(support::pump_until([&] { return r.count_prefix("List") == 2; }, 10000));
   const std::string n = std::to_string(got.size());   // the server may list channels of its own
   EXPECT_EQ(r.events[r.events.size() - 2], "List " + n + " 0");
-  EXPECT_EQ(r.events.back(), "List " + n + " " + n + " last");
+  EXPECT_EQ(r.events.back(), "List 0 " + n + " last");
   for (const char* entry : {"#alpha 1 ", "#beta 1 ", "#gamma 1 "})
     EXPECT_NE(std::find(got.begin(), got.end(), entry), got.end()) << entry;
 
@@ -295,20 +301,85 @@ TEST(IrcSession, ServerStoppedMidSessionGivesOneDisconnectAndLeavesNoThread) {
   EXPECT_EQ(thread_count(), threads_before);
 }
 
-TEST(IrcSession, RefusedPortThrowsWithTheReason) {
-  IrcClient c;
-  Recorder r;
-  r.attach(c);
-  c.Host = "127.0.0.1";
-  c.Port = support::HttpResponder::closed_port();
-  try {
-    c.Connect();
-    ADD_FAILURE() << "connected to a closed port";
-  } catch (const net::IrcError& e) {
-    EXPECT_NE(e.Message.str().find("refused"), std::string::npos) << e.Message.str();
+// A listener whose queue is full: a connection to it is neither taken nor refused, as with a
+// server whose packets are lost on the way.
+struct SilentListener {
+  int fd = -1;
+  int port = 0;
+  std::vector<int> fillers;
+  SilentListener() {
+    fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), len) != 0 || ::listen(fd, 0) != 0) ADD_FAILURE() << "listener";
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    port = ntohs(a.sin_port);
+    // Once one filler stays pending the queue is full.
+    for (int i = 0; i < 8; ++i) {
+      const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+      ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+      fillers.push_back(s);
+      pollfd p{s, POLLOUT, 0};
+      if (::poll(&p, 1, 300) == 0) return;
+    }
+    ADD_FAILURE() << "the listener's queue never filled";
   }
-  EXPECT_FALSE(c.Connected());
-  EXPECT_TRUE(r.events.empty());
+  ~SilentListener() {
+    for (const int s : fillers) ::close(s);
+    ::close(fd);
+  }
+};
+
+// Connecting happens off the interface thread: Connect returns at once whatever the server
+// does, the outcome comes as an event, and a connection under way is given up at once.
+TEST(IrcSession, ConnectReturnsAtOnceAndTheOutcomeComesLater) {
+  enum class Then { Wait, Disconnect, Destroy };
+  struct Row {
+    const char* name;
+    bool silent;   // else a closed port
+    int timeout_ms;
+    Then then;
+    std::vector<std::string> events;
+  };
+  const Row rows[] = {
+      {"silent server, waited for", true, 400, Then::Wait, {"ConnectFailed Connection timed out"}},
+      {"silent server, disconnected meanwhile", true, 60000, Then::Disconnect, {"Disconnected"}},
+      {"silent server, client gone meanwhile", true, 60000, Then::Destroy, {}},
+      {"refused", false, 60000, Then::Wait, {"ConnectFailed Connection refused"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    SilentListener silent;
+    auto c = std::make_unique<IrcClient>();
+    Recorder r;
+    r.attach(*c);
+    c->Host = "127.0.0.1";
+    c->Port = row.silent ? silent.port : support::HttpResponder::closed_port();
+    c->ConnectTimeout = row.timeout_ms;
+    c->SetNick("tavik");
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_NO_THROW(c->Connect());
+    EXPECT_TRUE(c->Connecting());
+    EXPECT_FALSE(c->Connected());
+    EXPECT_THROW(c->Say("#a", "early"), net::IrcError);
+    if (row.then == Then::Wait) {
+      EXPECT_TRUE(support::pump_until([&] { return !r.events.empty(); }, 10000));
+    } else if (row.then == Then::Disconnect) {
+      c->Disconnect();
+    } else {
+      c.reset();
+    }
+    // Given up long before the connection's own time-out.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    support::pump_until([] { return false; }, 200);   // nothing comes late
+    EXPECT_EQ(r.events, row.events);
+    if (c) {
+      EXPECT_FALSE(c->Connecting());
+      EXPECT_FALSE(c->Connected());
+    }
+  }
 }
 
 // The chat window says where it connects to; the client's status adds only what the user did not
@@ -332,10 +403,13 @@ TEST(IrcSession, StatusSaysWhichAddressAnswered) {
   }
   IrcClient refused;
   std::vector<std::string> said;
+  bool failed = false;
   refused.OnStatus = [&said](const std::string& s) { said.push_back(s); };
+  refused.OnConnectFailed = [&failed](const std::string&) { failed = true; };
   refused.Host = "127.0.0.1";
   refused.Port = support::HttpResponder::closed_port();
-  EXPECT_THROW(refused.Connect(), net::IrcError);
+  refused.Connect();
+  EXPECT_TRUE(support::pump_until([&] { return failed; }, 10000));
   EXPECT_TRUE(said.empty());
 }
 
@@ -445,6 +519,62 @@ TEST(IrcSession, AServerThatOutrunsTheWindowIsDisconnected) {
   EXPECT_FALSE(c.Connected());
 }
 
+// What the window has handled no longer counts against the inbox: more than its bound, sent in
+// bursts that are handled as they come, is a busy session and never a flood.
+TEST(IrcSession, BurstsHandledAsTheyComeNeverLookLikeAFlood) {
+  support::FakeIrcServer fake;
+  IrcClient c;
+  Recorder r;
+  r.attach(c);
+  int handled = 0;
+  c.OnMessage = [&](const IrcUser*, const IrcChannel*, const std::string&) { ++handled; };
+  connect(c, fake.port(), "tavik");
+  ASSERT_TRUE(fake.accept_client());
+  fake.received("USER");
+  fake.send(":srv 001 tavik :Welcome\r\n");
+  ASSERT_TRUE(support::pump_until([&] { return r.has("Connected"); }, 10000));
+  const std::string line = ":x!y@z PRIVMSG tavik :" + std::string(900, 'p') + "\r\n";
+  std::string burst;
+  int per_burst = 0;
+  for (; burst.size() < IrcClient::kInboxLimit / 8; ++per_burst) burst += line;
+  for (int b = 1; b <= 12; ++b) {   // half as much again as the bound
+    fake.send(burst);
+    support::pump_until([&] { return handled == b * per_burst || r.has("Disconnected"); }, 20000);
+    ASSERT_EQ(handled, b * per_burst) << "burst " << b;
+  }
+  EXPECT_TRUE(c.Connected());
+  EXPECT_EQ(r.count_prefix("SocketError"), 0);
+  EXPECT_EQ(r.count_prefix("Disconnected"), 0);
+}
+
+// Disconnect drops nothing queued before it: a line larger than the socket's buffers and the
+// QUIT after it reach a server that reads slowly, every byte, while the window goes on.
+TEST(IrcSession, DisconnectDeliversEverythingQueued) {
+  support::FakeIrcServer fake;
+  fake.narrow_receive_buffer(4096);
+  IrcClient c;
+  Recorder r;
+  r.attach(c);
+  c.SocketBuffer = 4096;
+  connect(c, fake.port(), "tavik");
+  ASSERT_TRUE(fake.accept_client());
+  fake.received("USER");
+  fake.send(":srv 001 tavik :Welcome\r\n");
+  ASSERT_TRUE(support::pump_until([&] { return r.has("Connected"); }, 10000));
+  std::string big;
+  for (int i = 0; big.size() < 256 * 1024; ++i) big += std::to_string(i) + ",";
+  c.Raw("PRIVMSG #a :" + big);
+  c.Quit("bye");
+  c.Disconnect();
+  EXPECT_FALSE(c.Connected());
+  EXPECT_EQ(r.count_prefix("Disconnected"), 1);
+  // About 200 KB a second: longer than any fixed wait for the queue to empty.
+  const std::string got = fake.read_slowly(2048, 10);
+  const std::string tail = "PRIVMSG #a :" + big + "\r\nQUIT :bye\r\n";
+  ASSERT_GE(got.size(), tail.size());
+  EXPECT_TRUE(got.compare(got.size() - tail.size(), tail.size(), tail) == 0) << got.size();
+}
+
 // CTCP queries get kCtcpBurst answers at once and one more per kCtcpEveryMs; a flood of them
 // gets no more than that.
 TEST(IrcSession, CtcpQueriesAreAnsweredAtABoundedRate) {
@@ -476,6 +606,35 @@ TEST(IrcSession, CtcpQueriesAreAnsweredAtABoundedRate) {
   EXPECT_TRUE(c.Connected());
 }
 
+// Users are known while they share a channel with us; of the others only the last ones seen.
+TEST(IrcLines, UsersSeenAreForgottenOnceTheyShareNoChannel) {
+  IrcClient c;
+  c.SetNick("me");
+  for (const char* l : {":me!u@h JOIN #x", ":srv 353 me = #x :@bob me", ":srv 366 me #x :End", ":bob!b@bob.host PRIVMSG #x :hi"})
+    c.HandleLine(l);
+  constexpr int kStrangers = 100000;
+  for (int i = 0; i < kStrangers; ++i) c.HandleLine(":u" + std::to_string(i) + "!u@h NOTICE me :hello");
+  // Names replies of channels not joined, never ended.
+  for (int i = 0; i < 1000; ++i) {
+    std::string names;
+    for (int k = 0; k < 50; ++k) names += " n" + std::to_string(i) + "_" + std::to_string(k);
+    c.HandleLine(":srv 353 me = #other" + std::to_string(i) + " :" + names);
+  }
+  EXPECT_LE(c.UserCount(), 3 * (IrcClient::kRecentUsers + 2));
+  ASSERT_NE(c.GetUser("BOB"), nullptr);
+  EXPECT_EQ(c.GetUser("bob")->Address, "b@bob.host");
+  EXPECT_NE(c.GetUser("me"), nullptr);
+  EXPECT_NE(c.GetUser("u" + std::to_string(kStrangers - 1)), nullptr);
+  EXPECT_EQ(c.GetUser("u0"), nullptr);
+  // A stranger who joins stays however many others come after; one who leaves goes in time.
+  c.HandleLine(":carl!c@h JOIN #x");
+  c.HandleLine(":bob!b@h PART #x");
+  for (int i = 0; i < kStrangers; ++i) c.HandleLine(":v" + std::to_string(i) + "!u@h NOTICE me :hello");
+  EXPECT_NE(c.GetUser("carl"), nullptr);
+  EXPECT_EQ(c.GetUser("bob"), nullptr);
+  EXPECT_LE(c.UserCount(), 3 * (IrcClient::kRecentUsers + 3));
+}
+
 // Names, modes and listings as a server words them, fed without a connection.
 TEST(IrcLines, NamesModesAndListingsUpdateTheChannels) {
   IrcClient c;
@@ -495,7 +654,25 @@ TEST(IrcLines, NamesModesAndListingsUpdateTheChannels) {
   for (int i = 0; i < 45; ++i) c.HandleLine(":srv 322 me #c" + std::to_string(i) + " 3 :topic with blanks");
   c.HandleLine(":srv 323 me :End");
   const std::vector<std::string> tail(r.events.end() - 2, r.events.end());
-  EXPECT_EQ(tail, (std::vector<std::string>{"List 40 0", "List 45 40 last"}));
+  EXPECT_EQ(tail, (std::vector<std::string>{"List 40 0", "List 5 40 last"}));
+  // A large network's listing, unasked: each entry is handed over once, in batches.
+  std::size_t handed = 0, largest = 0, notes = 0;
+  bool ended = false, in_order = true;
+  c.OnList = [&](const net::IrcListEntries& e, std::size_t pos, bool last) {
+    in_order = in_order && pos == handed;
+    handed += e.size();
+    largest = std::max(largest, e.size());
+    ++notes;
+    ended = last;
+  };
+  constexpr std::size_t kRows = 20000;
+  for (std::size_t i = 0; i < kRows; ++i) c.HandleLine(":srv 322 me #r" + std::to_string(i) + " 5 :t");
+  c.HandleLine(":srv 323 me :End");
+  EXPECT_TRUE(in_order);
+  EXPECT_EQ(handed, kRows);
+  EXPECT_LE(largest, 40u);
+  EXPECT_EQ(notes, kRows / 40 + 1);
+  EXPECT_TRUE(ended);
   ASSERT_NE(c.GetUser("BOB"), nullptr);
   EXPECT_EQ(c.GetUser("BOB")->Nick, "bob");
 }

@@ -18,9 +18,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -177,6 +180,25 @@ FakeIrcServer::FakeIrcServer() {
 FakeIrcServer::~FakeIrcServer() {
   close_client();
   ::close(m_listen);
+}
+
+void FakeIrcServer::narrow_receive_buffer(int bytes) {
+  ::setsockopt(m_listen, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+}
+
+std::string FakeIrcServer::read_slowly(std::size_t step, int pause_ms, int timeout_ms) {
+  QElapsedTimer clock;
+  clock.start();
+  std::vector<char> block(step);
+  while (m_client >= 0 && clock.elapsed() < timeout_ms) {
+    pollfd p{m_client, POLLIN, 0};
+    if (::poll(&p, 1, 10) <= 0) continue;
+    const ssize_t n = ::recv(m_client, block.data(), step, 0);
+    if (n <= 0) break;
+    m_received.append(block.data(), std::size_t(n));
+    std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms));
+  }
+  return m_received;
 }
 
 bool FakeIrcServer::accept_client(int timeout_ms) {

@@ -50,10 +50,15 @@ public:
   FakeIrcServer(const FakeIrcServer&) = delete;
   FakeIrcServer& operator=(const FakeIrcServer&) = delete;
   int port() const { return m_port; }
+  // A receive buffer of about bytes for the next client; call before it connects.
+  void narrow_receive_buffer(int bytes);
   bool accept_client(int timeout_ms = 10000);
   void send(const std::string& bytes);
   // What the client sent so far (waits up to timeout_ms for text to appear in it).
   std::string received(const std::string& text, int timeout_ms = 10000);
+  // Reads at most step bytes every pause_ms until the client closes its end (or timeout_ms);
+  // gives everything received.
+  std::string read_slowly(std::size_t step, int pause_ms, int timeout_ms = 20000);
   void close_client();
 private:
   void refuse_before_welcome();

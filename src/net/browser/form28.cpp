@@ -123,6 +123,8 @@ TForm28::TForm28(TComponent* AOwner) : TForm(AOwner) {
   Timer5 = stopped_timer(this, 500);
   SendTim = stopped_timer(this, 500);
   SendTim->OnTimer = platform::method(this, &TForm28::SendTimTimer);
+  ListTim = stopped_timer(this, 300);
+  ListTim->OnTimer = platform::method(this, &TForm28::ListTimTimer);
   ConnectIrcEvents();
 
   MainMenu1 = new TMainMenu(this);
@@ -212,6 +214,7 @@ void TForm28::FormClose(TObject*, TCloseAction&) {
   release_pointer_button();
   Unit28::mousmode = false;
   if (Unit28::mainmode == 1) DoDisconnect();
+  DropListing();
   try {
     net::save_chat_ini();
   } catch (...) {

@@ -2,8 +2,9 @@
 // and one log line for every event the client raises.
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <string>
+#include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include "net/form28.h"
@@ -58,9 +59,20 @@ auto guarded(F f) {
 // accepted the registration (its welcome), so they wait for it.
 AnsiString g_autojoin;
 
+// The listing's entries as collected, upper-cased: each new entry is looked up once.
+std::unordered_set<std::string> g_listed;
+// Channels of the sorted listing already written; the rest follow one per ListTim tick, so the
+// window and the server's further lines go on between them.
+std::size_t g_printed = 0;
+bool g_printing = false;
+
 void drop_list() {
   delete Unit28::clist;
   Unit28::clist = nullptr;
+  g_listed.clear();
+  g_printed = 0;
+  g_printing = false;
+  Form28->ListTim->Enabled = false;
 }
 
 int user_count(const std::string& entry) {
@@ -76,6 +88,40 @@ bool interrupted() {
   return true;
 }
 
+void print_channel(std::size_t i) {
+  try {
+    const std::string& e = (*Unit28::clist)[i];
+    const std::size_t b1 = e.find(' ');
+    const std::size_t b2 = b1 == std::string::npos ? b1 : e.find(' ', b1 + 1);
+    const std::string name = e.substr(0, b1);
+    const std::string users = b1 == std::string::npos ? "" : e.substr(b1 + 1, b2 == std::string::npos ? b2 : b2 - b1 - 1);
+    const std::string topic = b2 == std::string::npos ? "" : e.substr(b2 + 1);
+    AnsiString first = IntToStr(int(i) + 1) + "/" + IntToStr(int(Unit28::clist->size())) + " " + kColour + Unit28::vcolor + a(name) + kColour;
+    if (name == "*") first += tx(45);
+    log(first, kStatus);
+    log(kColour + Unit28::opcolor + a(users) + tx(41) + kColour, kStatus);
+    log(tx(42) + a(topic), kStatus);
+    log("", kStatus);
+  } catch (...) {
+  }
+}
+
+// The next channel of the listing, or its end once every channel is written.
+void print_next() {
+  if (!Unit28::clist || !g_printing) {
+    Form28->ListTim->Enabled = false;
+    return;
+  }
+  const std::size_t n = Unit28::clist->size();
+  if (g_printed == n) {
+    log(tx(37) + IntToStr(int(n)), kTavik);
+    drop_list();
+    return;
+  }
+  if (interrupted()) return;
+  print_channel(g_printed++);
+}
+
 void on_list(const net::IrcListEntries& entries, std::size_t position, bool last) {
   using Unit28::clist;
   if (position == 0 && !last) {
@@ -84,41 +130,24 @@ void on_list(const net::IrcListEntries& entries, std::size_t position, bool last
     Unit28::brklist = Form28->Edit1->Text;
     log(tx(40), kTavik);
   }
-  if (!clist) return;
+  if (!clist || g_printing) return;
   if (interrupted()) return;
   for (const std::string& e : entries) {
     if (e.empty()) continue;
-    const AnsiString up = AnsiString(e).UpperCase();
-    const bool held = std::any_of(clist->begin(), clist->end(), [&](const std::string& c) { return AnsiString(c).UpperCase() == up; });
-    if (!held) clist->push_back(e);
+    if (g_listed.insert(AnsiString(e).UpperCase().str()).second) clist->push_back(e);
   }
   if (!last) return;
+  g_listed.clear();
   log(IntToStr(int(clist->size())) + tx(39), kTavik);
   std::stable_sort(clist->begin(), clist->end(), [](const std::string& x, const std::string& y) { return user_count(x) > user_count(y); });
-  const int n = int(clist->size());
-  const std::vector<std::string>* mine = clist;
-  for (int i = 0; i < n; ++i) {
-    if (interrupted()) return;
-    try {
-      const std::string& e = (*clist)[i];
-      const std::size_t b1 = e.find(' ');
-      const std::size_t b2 = b1 == std::string::npos ? b1 : e.find(' ', b1 + 1);
-      const std::string name = e.substr(0, b1);
-      const std::string users = b1 == std::string::npos ? "" : e.substr(b1 + 1, b2 == std::string::npos ? b2 : b2 - b1 - 1);
-      const std::string topic = b2 == std::string::npos ? "" : e.substr(b2 + 1);
-      AnsiString first = IntToStr(i + 1) + "/" + IntToStr(n) + " " + kColour + Unit28::vcolor + a(name) + kColour;
-      if (name == "*") first += tx(45);
-      log(first, kStatus);
-      log(kColour + Unit28::opcolor + a(users) + tx(41) + kColour, kStatus);
-      log(tx(42) + a(topic), kStatus);
-      log("", kStatus);
-    } catch (...) {
-    }
-    Form28->WaitForPause(300);
-    if (clist != mine) return;   // a new listing began meanwhile
+  g_printing = true;
+  if (clist->empty()) {
+    print_next();
+    return;
   }
-  log(tx(37) + IntToStr(n), kTavik);
-  drop_list();
+  print_channel(g_printed++);
+  Form28->ListTim->Enabled = false;
+  Form28->ListTim->Enabled = true;
 }
 
 void after_leaving(const net::IrcChannel& channel) {
@@ -192,18 +221,24 @@ void TForm28::StartChat() {
   }
   g_autojoin = Form30->Edit5->Text.get().Trim();
   DoConnect();
-  if (!IdIRC1->Connected()) g_autojoin = "";
+  if (!IdIRC1->Connecting() && !IdIRC1->Connected()) g_autojoin = "";
 }
 
+// The connection is made off the interface thread; a failure comes back as connect_failed.
 void TForm28::DoConnect() {
   ChatLog(tx(0) + a(IdIRC1->Host) + ":" + IntToStr(IdIRC1->Port), kNormal);
   Unit28::tim5count = 0;
   try {
     IdIRC1->Connect();
   } catch (const Exception& e) {
-    ChatLog(tx(1) + " (" + RemoveEnters(e.Message) + ")", kNormal);
-    DoDisconnect();
+    connect_failed(e.Message);
   }
+}
+
+void TForm28::connect_failed(const AnsiString& reason) {
+  g_autojoin = "";
+  ChatLog(tx(1) + " (" + RemoveEnters(reason) + ")", kNormal);
+  DoDisconnect();
 }
 
 void TForm28::DoDisconnect() {
@@ -256,6 +291,12 @@ void TForm28::Timer5Timer(TObject*) {
   } catch (...) {
   }
   WaitForPause(200);
+}
+
+void TForm28::ListTimTimer(TObject*) { print_next(); }
+
+void TForm28::DropListing() {
+  if (Unit28::clist) drop_list();
 }
 
 void TForm28::Timer4Timer(TObject*) {
@@ -332,6 +373,7 @@ void TForm28::ConnectIrcEvents() {
     g_autojoin = "";
     if (!channels.IsEmpty()) DoJoin(channels);
   });
+  c.OnConnectFailed = guarded([this](const std::string& reason) { connect_failed(a(reason)); });
   c.OnDisconnected = guarded([] { log(tx(2), kNormal); });
   c.OnStatus = guarded([](const std::string& text) { log(a(text), kStatus); });
   c.OnSocketError = guarded([](const std::string& socket, const std::string& message) {

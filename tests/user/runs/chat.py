@@ -77,14 +77,11 @@ def start_server(s):
     return port
 
 
-def run(s):
-    port = start_server(s)
-    peer = Peer(port, "peer")
-    peer.send(f"JOIN {CHANNEL}")
-    peer.wait(" 366 ", 10)
-    # The settings the user saved in an earlier run: this server, autojoin to the channel.
+def connect(s, port, autojoin):
+    """Starts "-tavik" with the settings the user saved in an earlier run (this server, the
+    autojoin channels) and presses Connect in the settings window."""
     with open(os.path.join(s.home, "chat.ini"), "w", newline="") as f:
-        f.write("\r\n".join(["127.0.0.1", str(port), "Tester", "", "tester", "Test User", CHANNEL,
+        f.write("\r\n".join(["127.0.0.1", str(port), "Tester", "", "tester", "Test User", autojoin,
                              "DejaVu Sans", "14", "1"]) + "\r\n")
     s.start_program("-tavik")
     lang = s.window("Язык/Language", 30)
@@ -97,6 +94,14 @@ def run(s):
     settings = s.window("^IRC$", 30)
     s.focus(settings)
     s.key("Return")                                    # Connect (ENTER)
+
+
+def run(s):
+    port = start_server(s)
+    peer = Peer(port, "peer")
+    peer.send(f"JOIN {CHANNEL}")
+    peer.wait(" 366 ", 10)
+    connect(s, port, CHANNEL)
     s.window(CHAT, 30)
     peer.wait(f"JOIN :{CHANNEL}", 20, ":Tester!")
     # The chat window takes the keys itself, no click into it first: once it holds the input
