@@ -1,11 +1,16 @@
-// Colour exclusion (decrease colours / BPP) of a 1000 x 1000 picture down to 256 colours: one
-// with 2000 colours, a noisy one with about 540,000, and a photo-like one with about as many as a
-// 1 MP camera photo has, the last beside ImageMagick's -colors 256 +dither on one thread.
+// Colour exclusion (decrease colours / BPP) down to 256 colours: a 1000 x 1000 picture with 2000
+// colours, a noisy one with about 540,000 and a photo-like one of soft waves, and a set of four
+// camera-like photos of 0.5 to 3 MP (made from seeds: sky, textured ground, lit discs, vignette,
+// sensor noise). Each photo pairs our whole command's work (counting the colours, then reducing
+// them, in memory) with ImageMagick's -colors 256 +dither on one thread, a process reading and
+// writing PPM files; its net_ms counter leaves out the process and the files (the same command
+// without -colors, timed first).
 #include "canvas/palette/colour_match_kernel.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +20,7 @@
 #include <vector>
 
 #include "bench_main.h"
+#include "child_process.h"
 
 namespace {
 
@@ -96,9 +102,83 @@ void BM_ExcludeNoisyPhotoTo256(benchmark::State& state) {
 }
 BENCHMARK(BM_ExcludeNoisyPhotoTo256)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
+// A camera-like photo, made from its seed alone: a sky ramp over ground, value-noise texture in
+// four octaves (clouds, grass), soft lit discs, a vignette, and sensor noise in every pixel and
+// channel, from a low to a high ISO's, so that most pixels differ from their neighbours by a few
+// levels as a camera's do.
+struct Scene {
+  int width, height;
+  std::uint32_t seed;
+  int noise;   // the sensor noise's reach in levels, each channel on its own (as a higher ISO)
+};
+const Scene kScenes[] = {{800, 600, 1, 4}, {1200, 900, 2, 10}, {1600, 1200, 3, 6}, {2000, 1500, 4, 14}};
+
+double lattice(std::uint32_t seed, int x, int y) {
+  return double(mix(seed * 0x9E3779B9u ^ mix(std::uint32_t(x) * 0x85EBCA6Bu ^ std::uint32_t(y) * 0xC2B2AE35u)) & 0xFFFF) / 65535.0;
+}
+double value_noise(std::uint32_t seed, double x, double y) {
+  const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
+  const double fx = x - x0, fy = y - y0;
+  const double sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+  const double a = lattice(seed, x0, y0), b = lattice(seed, x0 + 1, y0);
+  const double c = lattice(seed, x0, y0 + 1), d = lattice(seed, x0 + 1, y0 + 1);
+  return (a + (b - a) * sx) * (1 - sy) + (c + (d - c) * sx) * sy;
+}
+double fbm(std::uint32_t seed, double x, double y) {
+  double sum = 0, amp = 0.5;
+  for (int o = 0; o < 4; ++o, x *= 2.03, y *= 2.03, amp *= 0.5) sum += amp * value_noise(seed + std::uint32_t(o), x, y);
+  return sum;   // about 0..0.94
+}
+
+std::vector<std::int32_t> camera_photo(const Scene& sc) {
+  const int w = sc.width, h = sc.height;
+  std::vector<std::int32_t> px(std::size_t(w) * h);
+  struct Disc { double cx, cy, r; int cr, cg, cb; };
+  std::vector<Disc> discs;
+  for (int k = 0; k < 6; ++k) {
+    const std::uint32_t v = mix(sc.seed * 131u + std::uint32_t(k));
+    discs.push_back({double(v % 1000) / 1000 * w, (0.4 + double((v >> 10) % 600) / 1000) * h,
+                     (0.05 + double((v >> 20) % 100) / 1000) * w, int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF)});
+  }
+  const double horizon = h * (0.35 + 0.1 * double(sc.seed % 3));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const double u = double(x) / w, v = double(y) / h;
+      double r, g, b;
+      if (y < horizon) {   // sky with clouds
+        const double cloud = std::max(0.0, fbm(sc.seed, u * 6, v * 10) - 0.45) * 2.2;
+        r = 90 + 60 * v + 150 * cloud, g = 130 + 50 * v + 120 * cloud, b = 200 + 30 * v + 40 * cloud;
+      } else {   // ground: grass and soil in patches
+        const double t = fbm(sc.seed + 17, u * 14, v * 20), patch = fbm(sc.seed + 29, u * 3, v * 3);
+        r = 60 + 90 * patch + 70 * t, g = 90 + 50 * (1 - patch) + 80 * t, b = 40 + 30 * t;
+      }
+      for (const Disc& d : discs) {   // lit from the top left, soft edge
+        const double dx = x - d.cx, dy = y - d.cy, q = std::sqrt(dx * dx + dy * dy) / d.r;
+        if (q >= 1.05) continue;
+        const double edge = std::clamp((1.05 - q) / 0.1, 0.0, 1.0), light = 0.55 + 0.45 * std::clamp(-(dx + dy) / (1.5 * d.r), -1.0, 1.0);
+        r += (d.cr * light - r) * edge, g += (d.cg * light - g) * edge, b += (d.cb * light - b) * edge;
+      }
+      const double vignette = 1 - 0.35 * ((u - 0.5) * (u - 0.5) + (v - 0.5) * (v - 0.5)) * 2;
+      // Each channel's noise a rough bell from two uniform draws, over +-noise levels.
+      const std::uint32_t n1 = mix(sc.seed * 7919u + std::uint32_t(y) * std::uint32_t(w) + std::uint32_t(x));
+      const std::uint32_t n2 = mix(n1 ^ 0x5bd1e995u);
+      const auto bell = [&sc](std::uint32_t bits) {
+        return (double(bits & 255) + double((bits >> 8) & 255)) / 510.0 * 2 * sc.noise - sc.noise;
+      };
+      px[std::size_t(y) * w + x] = rgb(int(r * vignette + bell(n1)), int(g * vignette + bell(n1 >> 16)),
+                                       int(b * vignette + bell(n2)));
+    }
+  return px;
+}
+
+const std::vector<std::int32_t>& scene_picture(int k) {
+  static std::vector<std::vector<std::int32_t>> made(std::size(kScenes));
+  if (made[std::size_t(k)].empty()) made[std::size_t(k)] = camera_photo(kScenes[k]);
+  return made[std::size_t(k)];
+}
+
 // The whole command's work: counting the colours, then excluding them.
-void BM_ExcludePhotoTo256(benchmark::State& state) {
-  static const std::vector<std::int32_t> picture = photo();
+void exclude_whole(benchmark::State& state, const std::vector<std::int32_t>& picture) {
   std::size_t colours = 0;
   for (auto _ : state) {
     std::vector<std::int32_t> plane = picture;
@@ -109,10 +189,21 @@ void BM_ExcludePhotoTo256(benchmark::State& state) {
   }
   state.counters["colours"] = double(colours);
 }
-BENCHMARK(BM_ExcludePhotoTo256)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same picture as a PPM file, read, reduced and written by one ImageMagick process.
-void BM_ExcludePhotoImageMagick(benchmark::State& state) {
+void BM_ExcludePhotoTo256(benchmark::State& state) {
+  static const std::vector<std::int32_t> picture = photo();
+  exclude_whole(state, picture);
+}
+
+void BM_ExcludeCameraPhotoTo256(benchmark::State& state) {
+  exclude_whole(state, scene_picture(int(state.range(0))));
+}
+
+// The same picture as a PPM file, read, reduced and written by one ImageMagick process on one
+// thread; its time includes starting the process and the two files. The same command without
+// -colors is timed first: net_ms is the mean run less its fastest run, the reduction alone, and
+// net_cpu_ms the same by the CPU time of the process (beside our CPU time on a shared machine).
+void magick(benchmark::State& state, const std::vector<std::int32_t>& picture, int width, int height) {
   if (std::system("command -v convert > /dev/null 2>&1") != 0) {
     state.SkipWithError("ImageMagick is not installed");
     return;
@@ -121,23 +212,45 @@ void BM_ExcludePhotoImageMagick(benchmark::State& state) {
   const std::string dir = mkdtemp(tmpl.data());
   const std::string in = dir + "/photo.ppm";
   if (std::FILE* f = std::fopen(in.c_str(), "wb")) {
-    std::fprintf(f, "P6\n%d %d\n255\n", kSide, kSide);
-    for (const std::int32_t c : photo()) {
+    std::fprintf(f, "P6\n%d %d\n255\n", width, height);
+    for (const std::int32_t c : picture) {
       const unsigned char px[3] = {std::uint8_t(c & 255), std::uint8_t((c >> 8) & 255), std::uint8_t((c >> 16) & 255)};
       std::fwrite(px, 1, 3, f);
     }
     std::fclose(f);
   }
-  const std::string cmd = "convert -limit thread 1 " + in + " -colors 256 +dither " + dir + "/out.ppm > /dev/null 2>&1";
-  for (auto _ : state)
-    if (std::system(cmd.c_str()) != 0) {
-      state.SkipWithError("convert failed");
-      break;
-    }
+  const std::string base = "MAGICK_THREAD_LIMIT=1 convert -limit thread 1 " + in + " ";
+  const std::string out = " " + dir + "/out.ppm > /dev/null 2>&1";
+  const bench::ChildRun files = bench::fastest_of(base + out);
+  bench::time_runs_over(state, base + "-colors 256 +dither" + out, files, "files_ms");
   std::filesystem::remove_all(dir);
 }
+
+void BM_ExcludePhotoImageMagick(benchmark::State& state) { magick(state, photo(), kSide, kSide); }
+
+void BM_ExcludeCameraPhotoImageMagick(benchmark::State& state) {
+  const Scene& sc = kScenes[state.range(0)];
+  magick(state, scene_picture(int(state.range(0))), sc.width, sc.height);
+}
+
+// Each picture's pair back to back: ours, then ImageMagick.
+BENCHMARK(BM_ExcludePhotoTo256)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ExcludePhotoImageMagick)->Unit(benchmark::kMillisecond)->UseRealTime();
+void camera_pairs() {
+  for (int k = 0; k < int(std::size(kScenes)); ++k) {
+    const std::string size = std::to_string(kScenes[k].width) + "x" + std::to_string(kScenes[k].height);
+    benchmark::RegisterBenchmark(("BM_ExcludeCameraPhotoTo256/" + size).c_str(), BM_ExcludeCameraPhotoTo256)
+        ->Arg(k)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark(("BM_ExcludeCameraPhotoImageMagick/" + size).c_str(), BM_ExcludeCameraPhotoImageMagick)
+        ->Arg(k)->Unit(benchmark::kMillisecond)->UseRealTime();
+  }
+}
 
 }  // namespace
 
-MORLINTA_BENCH_MAIN()
+int main(int argc, char** argv) {
+  camera_pairs();
+  bench::start_as_program();
+  bench::run_benchmarks(argc, argv);
+  return 0;
+}

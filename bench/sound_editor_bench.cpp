@@ -7,8 +7,8 @@
 //   Open, Reverse, Save                  sox ... reverse
 //   Open, Copy, mix-paste 60 ms on, Save sox ... echo 1 1 60 1 (the sound plus itself 60 ms later)
 //   Open, Convert to 22050 Hz, Save      sox ... rate 22050 (its default quality)
-// Every run starts from an empty editor. MORLINTA_BENCH_WAV_SECONDS changes the length (the
-// 1 GB row: 6000).
+// Every run starts from an empty editor. Each pair runs once per round, ours first in odd rounds
+// and sox first in even ones. MORLINTA_BENCH_WAV_SECONDS changes the length (the 1 GB row: 6000).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -194,16 +194,45 @@ void BM_EditorConvertTo22050(benchmark::State& st) {
 }
 void BM_SoxRate22050(benchmark::State& st) { run_sox(st, "rate 22050"); }
 
-// Pairs back to back, one run each.
-#define PAIR(ours, theirs)                                                                  \
-  BENCHMARK(ours)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();             \
-  BENCHMARK(theirs)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-PAIR(BM_EditorOpenSave, BM_SoxOpenSave)
-PAIR(BM_EditorOpenAmplifySave, BM_SoxVol)
-PAIR(BM_EditorOpenReverseSave, BM_SoxReverse)
-PAIR(BM_EditorEcho60ms, BM_SoxEcho60ms)
-PAIR(BM_EditorConvertTo22050, BM_SoxRate22050)
-#undef PAIR
+// The pairs back to back, one run each; the pairs are registered once per round
+// (MORLINTA_BENCH_ROUNDS, 2 unless set) and the side that runs first alternates from round to
+// round, so neither always finds the file and the disk as the other left them.
+void register_pairs() {
+  struct Pair {
+    const char* ours;
+    void (*editor)(benchmark::State&);
+    const char* theirs;
+    void (*sox)(benchmark::State&);
+  };
+  const Pair pairs[] = {
+      {"EditorOpenSave", BM_EditorOpenSave, "SoxOpenSave", BM_SoxOpenSave},
+      {"EditorOpenAmplifySave", BM_EditorOpenAmplifySave, "SoxVol", BM_SoxVol},
+      {"EditorOpenReverseSave", BM_EditorOpenReverseSave, "SoxReverse", BM_SoxReverse},
+      {"EditorEcho60ms", BM_EditorEcho60ms, "SoxEcho60ms", BM_SoxEcho60ms},
+      {"EditorConvertTo22050", BM_EditorConvertTo22050, "SoxRate22050", BM_SoxRate22050},
+  };
+  const char* r = std::getenv("MORLINTA_BENCH_ROUNDS");
+  const int rounds = r && std::atoi(r) > 0 ? std::atoi(r) : 2;
+  for (int round = 1; round <= rounds; ++round)
+    for (const Pair& p : pairs) {
+      const auto one = [round](const char* name, void (*fn)(benchmark::State&)) {
+        benchmark::RegisterBenchmark((std::string(name) + "/round:" + std::to_string(round)).c_str(), fn)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->UseRealTime();
+      };
+      if (round % 2) {
+        one(p.ours, p.editor);
+        one(p.theirs, p.sox);
+      } else {
+        one(p.theirs, p.sox);
+        one(p.ours, p.editor);
+      }
+    }
+}
 }  // namespace
 
-int main(int argc, char** argv) { bench::run_with_application(argc, argv); }
+int main(int argc, char** argv) {
+  register_pairs();
+  bench::run_with_application(argc, argv);
+}

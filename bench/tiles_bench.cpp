@@ -1,6 +1,9 @@
 // Tile files: deleting equal tiles among 2000 (half of them repeats) beside fdupes finding and
 // deleting the same repeats (-dN) and beside removing those repeats alone, and rebuilding a
-// 100 x 100 matrix beside montage assembling the same mosaic.
+// 100 x 100 matrix beside montage assembling the same mosaic. Before each deletion run the set is
+// written anew and each of its files and its folder synced (outside the timing): both sides
+// compare the same 2000 files from the page cache and unlink the same 1000; fdupes's time
+// includes starting the process.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -8,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "bench_main.h"
@@ -37,12 +41,22 @@ void write_tile_set(const std::string& folder) {
   for (int n = 1; n <= 2000; ++n) formats::write_tile(formats::tile_path(folder, n), tile(n % 1000));
 }
 
-// The set written again outside the timing and at rest, as a user's folder is: no journal work
-// of its writing left for the timed part.
+// The file's data and the folder's entries on the disk (fsync), so that no write-back of the
+// set's writing is left for the timed part; only this bench's own files, never the whole machine.
+void settle(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) return;
+  (void)::fsync(fd);
+  ::close(fd);
+}
+
+// The set written again outside the timing and at rest, as a user's folder is: both sides then
+// read the tiles from the page cache and delete them from a folder with nothing to write back.
 void write_set_at_rest(benchmark::State& state, const std::string& folder) {
   state.PauseTiming();
   write_tile_set(folder);
-  ::sync();
+  for (int n = 1; n <= 2000; ++n) settle(formats::tile_path(folder, n));
+  settle(folder);
   state.ResumeTiming();
 }
 

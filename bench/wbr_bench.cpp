@@ -1,7 +1,8 @@
 // The WBR program language's hot paths: colouring a 20 000-line program (the scan alone and the
 // whole colouring of a rich-text control) beside pygmentize highlighting the same text, the
 // interpreter running 100 000 parameter lines, and a 3-minute program of 10 000 PL notes
-// rendered in memory and in files beside FluidSynth rendering the same notes from a MIDI file.
+// rendered in memory and in files beside libfluidsynth rendering the same notes in memory (one
+// sampled voice per note, no effects; see BM_FluidSynthSameNotes).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -12,6 +13,8 @@
 #include <cmath>
 #include <cstdio>
 #include <vector>
+
+#include <fluidsynth.h>
 
 #include "app_bench.h"
 #include "platform/forms.h"
@@ -127,61 +130,71 @@ void render_notes(benchmark::State& state, bool files) {
 }
 void BM_RenderNotesMemory(benchmark::State& state) { render_notes(state, false); }
 void BM_RenderNotesFiles(benchmark::State& state) { render_notes(state, true); }
-BENCHMARK(BM_RenderNotesMemory)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_RenderNotesFiles)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// The same notes as a type-0 MIDI file: 480 ticks per quarter at 120 beats per minute, so a
-// tick is 1/960 s.
-std::string note_midi() {
-  struct Ev { long tick; std::uint8_t status, a, b; };
-  std::vector<Ev> ev;
-  for (int k = 0; k < kNotes; ++k) {
-    const long on = std::lround(note_start(k) * 960), off = std::lround((note_start(k) + 0.1) * 960);
-    const std::uint8_t key = std::uint8_t(60 + note_pitch(k));
-    ev.push_back({on, 0x90, key, 100});
-    ev.push_back({off, 0x80, key, 0});
-  }
-  std::stable_sort(ev.begin(), ev.end(), [](const Ev& x, const Ev& y) { return x.tick < y.tick; });
-  std::string track;
-  auto vlq = [&track](unsigned long v) {
-    unsigned char b[5];
-    int n = 0;
-    do b[n++] = v & 0x7F; while ((v >>= 7) && n < 5);
-    while (n > 1) track += char(b[--n] | 0x80);
-    track += char(b[0]);
-  };
-  long last = 0;
-  for (const Ev& e : ev) {
-    vlq(unsigned(e.tick - last));
-    last = e.tick;
-    track += char(e.status);
-    track += char(e.a);
-    track += char(e.b);
-  }
-  vlq(0);
-  track += "\xFF\x2F";
-  track += char(0);
-  auto be32 = [](std::uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
-  std::string midi = "MThd" + be32(6) + std::string{0, 0, 0, 1, 0x01, char(0xE0)};
-  midi += "MTrk" + be32(std::uint32_t(track.size())) + track;
-  return midi;
-}
-
+// The same notes played by libfluidsynth in this process into a 16-bit stereo buffer of the whole
+// length, as BM_RenderNotesMemory renders them: the sound font is loaded once before the timed
+// loop, reverb and chorus are off, one thread, straight-line interpolation (ours draws the line
+// between two frames too) and the release shortened to nothing, so that each voice ends with its
+// 0.1 s note as ours does. Note-ons and -offs fall on their exact frames: the synthesizer renders
+// up to each event's frame, then takes the event.
 void BM_FluidSynthSameNotes(benchmark::State& state) {
   const char* font = "/usr/share/sounds/sf2/TimGM6mb.sf2";
-  if (std::system("command -v fluidsynth >/dev/null 2>&1") != 0 || !std::filesystem::exists(font)) {
-    state.SkipWithError("fluidsynth or its sound font is missing (scripts/deps installs them)");
+  if (!std::filesystem::exists(font)) {
+    state.SkipWithError("the sound font is missing (scripts/deps installs timgm6mb-soundfont)");
     return;
   }
-  const std::string dir = bench_folder();
-  std::ofstream(dir + "notes.mid", std::ios::binary) << note_midi();
-  const std::string cmd = std::string("fluidsynth -ni -g 0.5 -r 44100 -F '") + dir + "notes.wav' " + font + " '" + dir +
-                          "notes.mid' >/dev/null 2>&1";
-  for (auto _ : state)
-    if (std::system(cmd.c_str()) != 0) state.SkipWithError("fluidsynth failed");
+  fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
+  fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
+  fluid_settings_t* settings = new_fluid_settings();
+  fluid_settings_setnum(settings, "synth.sample-rate", 44100);
+  fluid_settings_setnum(settings, "synth.gain", 0.5);
+  fluid_settings_setint(settings, "synth.reverb.active", 0);
+  fluid_settings_setint(settings, "synth.chorus.active", 0);
+  fluid_settings_setint(settings, "synth.cpu-cores", 1);
+  fluid_synth_t* synth = new_fluid_synth(settings);
+  if (fluid_synth_sfload(synth, font, 1) == FLUID_FAILED) {
+    state.SkipWithError("fluidsynth did not load the sound font");
+  } else {
+    fluid_synth_set_interp_method(synth, -1, FLUID_INTERP_LINEAR);
+    fluid_synth_set_gen(synth, 0, GEN_VOLENVRELEASE, -12000.0f);
+    struct Event { long frame; bool on; int key; };
+    std::vector<Event> events;
+    for (int k = 0; k < kNotes; ++k) {
+      const int key = 60 + note_pitch(k);
+      events.push_back({std::lround(note_start(k) * 44100), true, key});
+      events.push_back({std::lround((note_start(k) + 0.1) * 44100), false, key});
+    }
+    std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.frame < b.frame; });
+    const long frames = 180L * 44100;
+    std::vector<std::int16_t> out(std::size_t(frames) * 2);
+    for (auto _ : state) {
+      fluid_synth_system_reset(synth);
+      fluid_synth_set_interp_method(synth, -1, FLUID_INTERP_LINEAR);
+      fluid_synth_set_gen(synth, 0, GEN_VOLENVRELEASE, -12000.0f);
+      long done = 0;
+      const auto render_to = [&](long frame) {
+        for (long n; (n = std::min(frame, frames) - done) > 0; done += n) {
+          n = std::min(n, 8192L);
+          fluid_synth_write_s16(synth, int(n), out.data(), int(2 * done), 2, out.data(), int(2 * done + 1), 2);
+        }
+      };
+      for (const Event& e : events) {
+        render_to(e.frame);
+        if (e.on) fluid_synth_noteon(synth, 0, e.key, 100);
+        else fluid_synth_noteoff(synth, 0, e.key);
+      }
+      render_to(frames);
+      benchmark::DoNotOptimize(out.data());
+    }
+  }
+  delete_fluid_synth(synth);
+  delete_fluid_settings(settings);
   state.SetItemsProcessed(state.iterations() * kNotes);
 }
+// The pair back to back, then the file mode alone.
+BENCHMARK(BM_RenderNotesMemory)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_FluidSynthSameNotes)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_RenderNotesFiles)->Unit(benchmark::kMillisecond)->Iterations(2);
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -60,8 +60,10 @@ Glyphs render(const TFont* font, const AnsiString& text) {
   g.width = fm.horizontalAdvance(s);
   g.height = fm.height();
   if (s.isEmpty()) return g;
-  // Ink may reach past the cell (italic overhang, negative bearings): render the union.
-  const QRect ink = fm.boundingRect(s).translated(0, fm.ascent());
+  // Ink may reach past the cell (italic overhang, negative bearings): render the union. A text
+  // without ink (a soft hyphen alone) has an empty rectangle far to the right: the cell alone.
+  QRect ink = fm.boundingRect(s).translated(0, fm.ascent());
+  if (ink.isEmpty()) ink = QRect(0, 0, g.width, g.height);
   g.left = std::min(0, ink.left()) - 1;
   g.top = std::min(0, ink.top()) - 1;
   const int right = std::max(g.width, ink.right() + 1) + 1, bottom = std::max(g.height, ink.bottom() + 1) + 1;

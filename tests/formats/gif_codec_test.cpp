@@ -1,6 +1,7 @@
 // Tests of the GIF reader and writer, checked against giflib and ImageMagick.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -226,6 +227,25 @@ TEST(GifWriter, PlacesImageOnRequestedScreenAndWidensTooSmallTables) {
 
   EXPECT_EQ(formats::write_gif(IndexImage(70000, 1), pal, {}).error, CodecError::GiantSize);
   EXPECT_EQ(formats::write_gif(IndexImage(), pal, {}).error, CodecError::BadHeader);
+}
+
+// The table is widened to the bits of the highest index, wherever in the picture that lies.
+TEST(GifWriter, WidensTheTableToTheHighestIndexWhereverItLies) {
+  const Palette pal = test_palette();
+  for (const int top : {1, 2, 9, 200}) {
+    const int bits = std::max(1, int(std::bit_width(unsigned(top))));
+    for (int at = 0; at < 13; ++at) {
+      SCOPED_TRACE(::testing::Message() << "index " << top << " at " << at);
+      IndexImage img(13, 1);
+      img.pixels[std::size_t(at)] = std::uint8_t(top);
+      formats::GifWriteOptions opt;
+      opt.bppx = 1;
+      const auto w = formats::write_gif(img, pal, opt);
+      ASSERT_TRUE(w.ok());
+      EXPECT_EQ(w.bppx, bits);
+      EXPECT_EQ(giflib_oracle::decode(w.bytes).raster, img.pixels);
+    }
+  }
 }
 
 TEST(GifReader, InterlacedImageMagickFilesComeOutInRowOrder) {
@@ -631,6 +651,14 @@ TEST(GifLzw, EncoderKeepsItsBytes) {
       // More than 4096 clears: the encoder's table goes through every generation of its slots.
       {"past 4096 clears", 8, make(4800 * 4000, [](std::size_t, unsigned r) { return r % 256; }), 26398764,
        0x2d030dea62b77bad},
+      // Runs between noisy stretches (drawn last, so the rows above keep their draws): run
+      // strings are made, the table clears many times, and the same runs come back after it.
+      {"runs among noise", 8,
+       make(640 * 480, [](std::size_t k, unsigned r) { return (k / 61) % 4 == 0 ? r % 256 : (k / 1500) % 9 * 13; }), 120691,
+       0xbdf2f745ccc34b67},
+      {"runs of 16 colours among noise", 4,
+       make(500 * 400, [](std::size_t k, unsigned r) { return (k / 37) % 5 == 0 ? r % 16 : (k / 700) % 16; }), 34467,
+       0x5daf3ccf22f1ae42},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);

@@ -351,32 +351,20 @@ public:
       return;
     }
     std::uint32_t ent = px[0];
+    std::uint32_t prev = ent;   // the last pixel taken: the last of ent's string
     const std::size_t total = px.size();
     std::size_t k = 1;
     while (k < total) {
       const std::size_t stop = std::min(total, k + std::size_t(kProgressStep));
-      for (; k < stop; ++k) {
-        const std::uint32_t c = px[k];
-        const std::uint32_t tagged = m_tag | (c << 12) | ent;   // the string: code ent, then pixel c
-        std::uint32_t h = slot_of(tagged);
-        while (true) {
-          const std::uint32_t key = m_slots[h];
-          if (key == tagged) break;
-          if ((key & kTagMask) != m_tag) break;   // a slot of an older generation is free
-          h = (h + 1) & (kSlots - 1);
-        }
-        if (m_slots[h] == tagged) {
-          ent = m_codes[h];
-          continue;
-        }
-        output(int(ent));
-        ent = c;
-        if (m_free_ent < kMaxCodes) {
-          m_codes[h] = std::uint16_t(m_free_ent++);
-          m_slots[h] = tagged;
-        } else {
-          clear_block();
-        }
+      while (k < stop) {
+        // Pieces where most pixels repeat the one before take the run path; elsewhere its test
+        // would only cost mispredicted branches.
+        const std::size_t end = std::min(stop, k + kPiece);
+        if (2 * repeats(px, k, end) >= end - k)
+          take<true>(px.data(), k, end, ent, prev);
+        else
+          take<false>(px.data(), k, end, ent, prev);
+        k = end;
       }
       report(progress, std::int64_t(k), std::int64_t(total));
     }
@@ -397,6 +385,66 @@ public:
   }
 
 private:
+  static constexpr std::size_t kPiece = 4096;
+
+  // How many pixels of [from, to) equal the one before them (from >= 1), eight at a time.
+  static std::size_t repeats(std::span<const std::uint8_t> px, std::size_t from, std::size_t to) {
+    std::size_t n = 0, i = from;
+    for (; i + 8 <= to; i += 8) {
+      std::uint64_t a, b;
+      std::memcpy(&a, px.data() + i, 8);
+      std::memcpy(&b, px.data() + i - 1, 8);
+      const std::uint64_t x = a ^ b, low = 0x7F7F7F7F7F7F7F7Full;
+      // A byte of x is zero exactly where its high bit stays clear in ((x & low) + low) | x.
+      const std::uint64_t zero = ~(((x & low) + low) | x | low) >> 7;   // 1 in each such byte
+      n += std::size_t((zero * 0x0101010101010101ull) >> 56);
+    }
+    for (; i < to; ++i) n += px[i] == px[i - 1];
+    return n;
+  }
+
+  // Pixels [from, to) onto the string ent, whose last pixel is prev.
+  template <bool Runs>
+  [[gnu::noinline]] void take(const std::uint8_t* px, std::size_t from, std::size_t to, std::uint32_t& ent_io, std::uint32_t& prev_io) {
+    std::uint32_t ent = ent_io, prev = prev_io;
+    for (std::size_t k = from; k < to; ++k) {
+      const std::uint32_t c = px[k];
+      // Along a run the string grows by its own last pixel: one load instead of the search.
+      if (Runs && c == prev && m_run[ent] != 0) {
+        ent = m_run[ent];
+        continue;
+      }
+      const std::uint32_t tagged = m_tag | (c << 12) | ent;   // the string: code ent, then pixel c
+      std::uint32_t h = slot_of(tagged);
+      while (true) {
+        const std::uint32_t key = m_slots[h];
+        if (key == tagged) break;
+        if ((key & kTagMask) != m_tag) break;   // a slot of an older generation is free
+        h = (h + 1) & (kSlots - 1);
+      }
+      if (m_slots[h] == tagged) {
+        if (Runs && c == prev) m_run[ent] = m_codes[h];
+        ent = m_codes[h];
+        prev = c;
+        continue;
+      }
+      output(int(ent));
+      if (m_free_ent < kMaxCodes) {
+        const std::uint16_t code = std::uint16_t(m_free_ent++);
+        m_codes[h] = code;
+        m_slots[h] = tagged;
+        m_run[code] = 0;
+        if (Runs && c == prev) m_run[ent] = code;
+      } else {
+        clear_block();
+      }
+      ent = c;
+      prev = c;
+    }
+    ent_io = ent;
+    prev_io = prev;
+  }
+
   static constexpr std::uint32_t kSlots = 1 << 14;
   static constexpr int kTagShift = 20;   // a string is 12 bits of code and 8 of pixel
   static constexpr std::uint32_t kTagMask = ~((std::uint32_t{1} << kTagShift) - 1);
@@ -413,6 +461,8 @@ private:
       m_tag = std::uint32_t{1} << kTagShift;
     }
     m_free_ent = m_clear_code + 2;
+    // Codes past the roots are given their run entry as they are made again.
+    std::fill(m_run.begin(), m_run.begin() + m_clear_code, std::uint16_t{0});
     m_clear_flg = true;
     output(m_clear_code);
   }
@@ -477,6 +527,9 @@ private:
   // On the heap: the encoder may run on a thread with a small stack.
   std::vector<std::uint32_t> m_slots = std::vector<std::uint32_t>(kSlots, 0);   // generation and string; 0 never matches
   std::vector<std::uint16_t> m_codes = std::vector<std::uint16_t>(kSlots, 0);
+  // The code of each code's string with its own last pixel once more, 0 while there is none
+  // (no string's code is 0: it is a root).
+  std::vector<std::uint16_t> m_run = std::vector<std::uint16_t>(kMaxCodes, 0);
   std::size_t m_capacity;
   std::size_t m_size = 0;
   std::unique_ptr<std::uint8_t[]> m_out;
@@ -518,8 +571,20 @@ GifWriteResult write_gif(const IndexImage& image, const core::Palette768& palett
 
   // A table too small for the picture's indexes would turn pixels into control codes.
   int bppx = std::clamp(opt.bppx, 1, 8);
-  const int top_index = *std::max_element(image.pixels.begin(), image.pixels.end());
-  while (bppx < 8 && top_index >= (1 << bppx)) ++bppx;
+  // The highest index has the same highest bit as all the indexes or-ed together.
+  std::uint64_t any = 0;
+  std::size_t i = 0;
+  for (const std::size_t n = image.pixels.size(); i + 8 <= n; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, image.pixels.data() + i, 8);
+    any |= w;
+  }
+  for (; i < image.pixels.size(); ++i) any |= image.pixels[i];
+  any |= any >> 32;
+  any |= any >> 16;
+  any |= any >> 8;
+  const int top_bits = int(any & 255);
+  while (bppx < 8 && top_bits >= (1 << bppx)) ++bppx;
   res.bppx = bppx;
 
   std::vector<std::uint8_t>& out = res.bytes;
