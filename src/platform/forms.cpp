@@ -589,8 +589,13 @@ void TForm::apply_visible() {
       return;
     }
     place_on_show();
+    m_showing = true;
+    m_focus_on_show = nullptr;
     platform::fire(OnShow, this);
-    if (!Visible) return;   // OnShow may hide it again
+    if (!Visible) {   // OnShow may hide it again
+      m_showing = false;
+      return;
+    }
     form_showing();
     m_window->setAttribute(Qt::WA_DontShowOnScreen, wholly_off_screen());
     platform::await_withdrawal(m_window);   // hidden a moment ago
@@ -599,13 +604,22 @@ void TForm::apply_visible() {
     else m_window->show();
     m_window->raise();
     m_window->activateWindow();
-    if (TWinControl* c = ActiveControl) c->SetFocus();
+    m_showing = false;
+    TWinControl* first = std::exchange(m_focus_on_show, nullptr);
+    if (!first) first = ActiveControl;
+    if (first && first != this && first->CanFocus()) first->focus_from_keyboard();
     else m_widget->setFocus(Qt::ActiveWindowFocusReason);
   } else {
     if (!m_window->isVisible()) return;
     m_window->hide();
     platform::fire(OnHide, this);
   }
+}
+
+bool TForm::focus_when_shown(TWinControl* c) {
+  if (!m_showing) return false;
+  m_focus_on_show = c;
+  return true;
 }
 
 void TForm::Show() {

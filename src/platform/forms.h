@@ -100,6 +100,8 @@ public:
   void host_activated(bool active);
   void host_moved(int x, int y);
   void host_window_remade();
+  // A control's SetFocus while the form is being shown: held until the window shows (true).
+  bool focus_when_shown(TWinControl* c);
   // The window system moved (moved_only), sized, showed or framed the window.
   void host_geometry_changed(bool moved_only);
 
@@ -141,6 +143,8 @@ private:
   class QEventLoop* m_loop = nullptr;
   bool m_modal = false;
   bool m_placed = false;
+  bool m_showing = false;                    // from OnShow until the window is shown
+  TWinControl* m_focus_on_show = nullptr;    // asked for meanwhile
   bool m_syncing = false;
   mutable class TBitmap* m_surface = nullptr;
   bool m_blit_only = false;
