@@ -90,6 +90,7 @@ TForm19::TForm19(TComponent* AOwner) : TForm(AOwner) {
   ClientWidth = 632;
   ClientHeight = 197;
   BorderStyle = bsSingle;
+  BorderIcons = TBorderIcons();
   Position = poScreenCenter;
   KeyPreview = true;
   Label1 = new TLabel(this);

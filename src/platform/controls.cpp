@@ -401,10 +401,20 @@ void TWinControl::form_showing() {
 }
 
 void TWinControl::SetFocus() {
-  if (m_widget) m_widget->setFocus(Qt::OtherFocusReason);
+  if (!m_widget) return;
+  if (TForm* f = ParentForm(); f && f != this && f->focus_when_shown(this)) return;
+  m_widget->setFocus(Qt::OtherFocusReason);
+}
+void TWinControl::focus_from_keyboard() {
+  if (m_widget) m_widget->setFocus(Qt::TabFocusReason);
 }
 bool TWinControl::Focused() const { return m_widget && m_widget->hasFocus(); }
-bool TWinControl::CanFocus() const { return m_widget && m_widget->isVisible() && m_widget->isEnabled(); }
+bool TWinControl::CanFocus() const {
+  if (!m_widget || !m_widget->isEnabled()) return false;
+  if (m_widget->isVisible()) return true;
+  const TForm* f = ParentForm();
+  return f && f != this && f->Visible && m_widget->isVisibleTo(m_widget->window());
+}
 
 void TWinControl::key_down(WORD& key, TShiftState s) { platform::fire(OnKeyDown, this, key, s); }
 void TWinControl::key_up(WORD& key, TShiftState s) { platform::fire(OnKeyUp, this, key, s); }

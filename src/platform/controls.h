@@ -191,9 +191,13 @@ public:
 
   int ControlCount() const { return int(m_children.size()); }
   TControl* Controls(int i) const { return m_children.at(std::size_t(i)); }
+  // Asked while its form is being shown (OnShow), the focus lands once the window shows.
   void SetFocus();
   bool Focused() const;
+  // Enabled and shown, or to be shown with its form (from OnShow on).
   bool CanFocus() const;
+  // The focus that a form's showing or Tab gives: an edit field selects its whole text then.
+  virtual void focus_from_keyboard();
 
   // Where children's widgets live (a scroll box's inner area, a form's client area).
   virtual QWidget* client_widget() const { return m_widget; }

@@ -48,6 +48,13 @@ void TEdit::text_from_widget() {
 
 void TEdit::SelectAll() { m_edit->selectAll(); }
 
+// The window may take the focus only later, which Qt tells the field without the reason that
+// selects: selected here, it stays selected when the focus comes.
+void TEdit::focus_from_keyboard() {
+  TWinControl::focus_from_keyboard();
+  SelectAll();
+}
+
 namespace platform {
 void set_masked(TEdit* edit, bool masked) {
   if (auto* line = qobject_cast<QLineEdit*>(edit->widget())) line->setEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);

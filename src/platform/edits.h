@@ -20,6 +20,7 @@ public:
   TNotifyEvent OnChange;
   void Clear() { Text = AnsiString(); }
   void SelectAll();
+  void focus_from_keyboard() override;   // selects the whole text, as Tab does
   platform::Property<TEdit, int, &TEdit::sel_start, &TEdit::set_sel_start> SelStart{this};
   platform::Property<TEdit, int, &TEdit::sel_length, &TEdit::set_sel_length> SelLength{this};
 protected:

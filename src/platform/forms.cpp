@@ -288,6 +288,7 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner), Icon(new TIcon()) {
   Caption.on_set([this] { apply_caption(); });
   ModalResult.on_set([this] { end_modal_if_done(); });
   BorderStyle.on_set([this] { apply_flags(); });
+  BorderIcons.on_set([this] { apply_flags(); });
   FormStyle.on_set([this] { apply_flags(); });
   ClientWidth.on_set([this] { Width = ClientWidth + frame_width(); });
   ClientHeight.on_set([this] { Height = ClientHeight + frame_height(); });
@@ -330,11 +331,31 @@ int TForm::frame_height() const {
 
 void TForm::apply_caption() { m_window->setWindowTitle(platform::to_qstring(Caption)); }
 
+bool TForm::is_dialog() const {
+  const TBorderIcons icons = BorderIcons;
+  return BorderStyle == bsDialog ||
+         (BorderStyle == bsSingle && !icons.Contains(biMinimize) && !icons.Contains(biMaximize));
+}
+
 void TForm::apply_flags() {
   const bool was_visible = m_window->isVisible();
+  const TBorderIcons icons = BorderIcons;
   Qt::WindowFlags f = Qt::Window;
   if (BorderStyle == bsNone) f |= Qt::FramelessWindowHint;
-  if (BorderStyle == bsToolWindow || BorderStyle == bsSizeToolWin) f |= Qt::Tool;
+  else if (BorderStyle == bsToolWindow || BorderStyle == bsSizeToolWin) f = Qt::Tool;
+  else if (is_dialog()) f = Qt::Dialog;
+  if (BorderStyle != bsNone) {
+    // The title bar's buttons as the icons say; without the system menu there are none, and a
+    // dialog or tool window has no minimise or maximise.
+    f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (icons.Contains(biSystemMenu)) {
+      f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+      if ((f & Qt::WindowType_Mask) == Qt::Window) {
+        if (icons.Contains(biMinimize)) f |= Qt::WindowMinimizeButtonHint;
+        if (icons.Contains(biMaximize)) f |= Qt::WindowMaximizeButtonHint;
+      }
+    }
+  }
   if (FormStyle == fsStayOnTop) f |= Qt::WindowStaysOnTopHint;
   m_window->setWindowFlags(f);   // hides the window
   apply_bounds();
@@ -589,9 +610,15 @@ void TForm::apply_visible() {
       return;
     }
     place_on_show();
+    m_showing = true;
+    m_focus_on_show = nullptr;
     platform::fire(OnShow, this);
-    if (!Visible) return;   // OnShow may hide it again
+    if (!Visible) {   // OnShow may hide it again
+      m_showing = false;
+      return;
+    }
     form_showing();
+    own_by_opener();
     m_window->setAttribute(Qt::WA_DontShowOnScreen, wholly_off_screen());
     platform::await_withdrawal(m_window);   // hidden a moment ago
     if (WindowState == wsMaximized) m_window->showMaximized();
@@ -599,13 +626,48 @@ void TForm::apply_visible() {
     else m_window->show();
     m_window->raise();
     m_window->activateWindow();
-    if (TWinControl* c = ActiveControl) c->SetFocus();
+    m_showing = false;
+    TWinControl* first = std::exchange(m_focus_on_show, nullptr);
+    if (!first) first = ActiveControl;
+    if (first && first != this && first->CanFocus()) first->focus_from_keyboard();
     else m_widget->setFocus(Qt::ActiveWindowFocusReason);
   } else {
     if (!m_window->isVisible()) return;
     m_window->hide();
     platform::fire(OnHide, this);
   }
+}
+
+// A dialog belongs to the window the user opened it from (the active one, else the main
+// window): the window manager keeps it in front of that one and gives it no entry of its own.
+void TForm::own_by_opener() {
+  if (!is_dialog()) return;
+  const auto shown = [this](QWidget* w) {
+    return w && w != m_window && w->isVisible() && !w->testAttribute(Qt::WA_DontShowOnScreen);
+  };
+  QWidget* opener = QApplication::activeWindow();
+  if (!shown(opener)) {
+    TForm* main = Application ? Application->MainForm() : nullptr;
+    opener = main ? main->m_window : nullptr;
+    if (!shown(opener)) opener = nullptr;
+  }
+  m_window->winId();   // the native window the owner is set on
+  QWindow* mine = m_window->windowHandle();
+  if (!mine) return;
+  QWindow* owner = opener ? opener->windowHandle() : nullptr;
+  for (QWindow* w = owner; w; w = w->transientParent()) {
+    if (w == mine) {   // never owned by a window it owns
+      owner = nullptr;
+      break;
+    }
+  }
+  mine->setTransientParent(owner);
+}
+
+bool TForm::focus_when_shown(TWinControl* c) {
+  if (!m_showing) return false;
+  m_focus_on_show = c;
+  return true;
 }
 
 void TForm::Show() {

@@ -1,5 +1,6 @@
 // Forms and the application: windows, modal loops, creation order, the exception handler.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -35,6 +36,16 @@ enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poS
                  poDesktopCenter, poMainFormCenter, poOwnerFormCenter };
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
+enum TBorderIcon : std::uint8_t { biSystemMenu, biMinimize, biMaximize, biHelp };
+// The buttons of the window's title bar: `BorderIcons = TBorderIcons() << biSystemMenu;`.
+struct TBorderIcons {
+  std::uint8_t bits = 0;
+  constexpr TBorderIcons() = default;
+  constexpr bool Contains(TBorderIcon i) const { return (bits & (1 << i)) != 0; }
+  constexpr TBorderIcons& operator<<(TBorderIcon i) { bits = std::uint8_t(bits | (1 << i)); return *this; }
+  constexpr TBorderIcons& operator>>(TBorderIcon i) { bits = std::uint8_t(bits & ~(1 << i)); return *this; }
+  friend constexpr bool operator==(const TBorderIcons&, const TBorderIcons&) = default;
+};
 
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
@@ -56,7 +67,11 @@ public:
   platform::Field<AnsiString> Caption;
   platform::Field<TModalResult> ModalResult{mrNone};   // a non-zero value ends a running ShowModal
   platform::Field<bool> KeyPreview{false};
+  // A dialog border (bsDialog), or a fixed one (bsSingle) without minimise and maximise, makes
+  // the window a dialog to the window manager: owned by the window that was active when it showed
+  // (in front of it, no task bar entry of its own), fixed in size, never minimised or maximised.
   platform::Field<TFormBorderStyle> BorderStyle{bsSizeable};
+  platform::Field<TBorderIcons> BorderIcons{TBorderIcons() << biSystemMenu << biMinimize << biMaximize};
   platform::Field<TPosition> Position{poDesigned};
   platform::Field<TWindowState> WindowState{wsNormal};
   platform::Field<TFormStyle> FormStyle{fsNormal};
@@ -100,6 +115,8 @@ public:
   void host_activated(bool active);
   void host_moved(int x, int y);
   void host_window_remade();
+  // A control's SetFocus while the form is being shown: held until the window shows (true).
+  bool focus_when_shown(TWinControl* c);
   // The window system moved (moved_only), sized, showed or framed the window.
   void host_geometry_changed(bool moved_only);
 
@@ -121,6 +138,8 @@ protected:
 private:
   void apply_caption();
   void apply_flags();
+  bool is_dialog() const;
+  void own_by_opener();
   void apply_client_size();
   void apply_menu();
   void apply_icon();
@@ -141,6 +160,8 @@ private:
   class QEventLoop* m_loop = nullptr;
   bool m_modal = false;
   bool m_placed = false;
+  bool m_showing = false;                    // from OnShow until the window is shown
+  TWinControl* m_focus_on_show = nullptr;    // asked for meanwhile
   bool m_syncing = false;
   mutable class TBitmap* m_surface = nullptr;
   bool m_blit_only = false;

@@ -29,6 +29,7 @@ std::array<bool, 256> g_held{};
 std::array<bool, 256> g_toggled{};
 bool g_repeating = false;   // the key-down being dispatched is the keyboard's auto-repeat
 bool g_alt_alone = false;   // Alt went down in one of our windows and nothing else has since
+WORD g_bar_key = 0;        // the key that a current title of a menu bar took at its press
 std::array<std::uint8_t, 256> g_code{};   // X key code of the press that holds the key; 0 unknown
 
 // X key codes (evdev + 8) of the keys whose symbol depends on the layout: the program
@@ -263,6 +264,10 @@ bool dispatch_key(TForm* form, QKeyEvent* e, WORD vk) {
   WORD key = vk;
   if (down) {
     TMainMenu* menu = form->Menu;
+    if (menu && key != 0 && menu->title_key(key)) {
+      g_bar_key = key;   // its release is the bar's too
+      return true;
+    }
     if (menu && key != 0 && menu->IsShortCut(ShortCut(key, shift))) return true;
     if (form->KeyPreview && target != form) {
       form->key_down(key, shift);
@@ -287,6 +292,10 @@ bool dispatch_key(TForm* form, QKeyEvent* e, WORD vk) {
     }
     return menu_key_down(form, key, shift);
   } else {
+    if (key != 0 && key == g_bar_key) {
+      g_bar_key = 0;
+      return true;
+    }
     if (form->KeyPreview && target != form) {
       form->key_up(key, shift);
       if (key == 0) return true;

@@ -2,6 +2,9 @@
 #include "platform/menus.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QFont>
 #include <QActionGroup>
 #include <QCursor>
@@ -236,6 +239,44 @@ bool TMainMenu::open_by_mnemonic(WORD vk) {
     if (platform::mnemonic_key(platform::from_qstring(title->text()).str()) == vk) return open_title(title);
   }
   return false;
+}
+
+// Escape as the bar takes it: nothing current, the bar back to rest.
+void TMainMenu::leave_bar() {
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(m_bar, &escape);
+}
+
+bool TMainMenu::title_key(WORD vk) {
+  if (!bar_shown() || QApplication::activePopupWidget()) return false;
+  QAction* title = m_bar->activeAction();
+  if (!title || title->menu() || !title->isEnabled()) return false;
+  // The pointer resting on it only lights it: the keys stay the window's then.
+  if (m_bar->actionGeometry(title).contains(m_bar->mapFromGlobal(QCursor::pos()))) return false;
+  switch (vk) {
+    case VK_RETURN:
+    case VK_SPACE:
+    case VK_DOWN:
+      leave_bar();
+      title->trigger();
+      return true;
+    case VK_LEFT:
+    case VK_RIGHT: {
+      const QList<QAction*> titles = m_bar->actions();
+      const int n = int(titles.size());
+      const int at = int(titles.indexOf(title));
+      for (int step = 1; step < n; ++step) {
+        QAction* next = titles[((vk == VK_RIGHT ? at + step : at - step) % n + n) % n];
+        if (next->isVisible() && next->isEnabled() && !next->isSeparator()) return open_title(next);
+      }
+      return true;
+    }
+    case VK_ESCAPE:
+      leave_bar();
+      return true;
+    default:
+      return false;
+  }
 }
 
 TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner) {}

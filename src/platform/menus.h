@@ -71,12 +71,17 @@ public:
   bool open_bar();
   // Opens the enabled title whose accelerator is on the key; false when none has it.
   bool open_by_mnemonic(WORD vk);
+  // A key while the keys have made a title without items current (Left or Right from an open
+  // menu): Enter, Space and Down run its command, Left and Right go on to the next titles,
+  // Escape leaves the bar. True when the key was the bar's.
+  bool title_key(WORD vk);
   // What F10 and Alt alone do while the bar is hidden (the program shows the menu another way);
   // unset, nothing.
   TNotifyEvent on_menu_key_without_bar;
 
 private:
   bool open_title(class QAction* title);
+  void leave_bar();
   QMenuBar* m_bar = nullptr;
 };
 

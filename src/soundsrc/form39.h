@@ -3,6 +3,7 @@
 // MIDI output. The instrument is plain data (soundsrc/note_input_kernel.h) held in Unit39.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/forms.h"
@@ -142,6 +143,7 @@ private:
   void save_style_file();                   // play-style menu item 2
   void apply_drum_preset(int size1, int size2, const std::array<noteinput::uint256, 9>& rows);
   TShape *m_band_top = nullptr, *m_band_bottom = nullptr;
+  std::optional<bool> m_ctrl_with_enter;    // Ctrl's state when Enter last went down here
 };
 
 namespace Unit39 {

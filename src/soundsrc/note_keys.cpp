@@ -9,6 +9,8 @@
 #include "soundsrc/form39.h"
 #include "ui/lg_helpers.h"
 
+#include <utility>
+
 namespace {
 bool is_arrow(WORD key) { return key >= VK_LEFT && key <= VK_DOWN; }
 int chan() { return noteinput::channel_of(Unit39::instype); }
@@ -25,6 +27,7 @@ void TForm39::FormKeyDown(TObject*, WORD& Key, TShiftState Shift) {
   if (is_arrow(Key)) arrow_down();
   if (ctrl && Key == 187) OffsetPlusMouseDown(this);
   if (ctrl && Key == 189) OffsetMinusMouseDown(this);
+  if (Key == VK_RETURN && !Unit39::preenter && !platform::key_down_repeats()) m_ctrl_with_enter = ctrl;
   if (Unit39::preenter || (!Unit39::alp && !ctrl && Key == VK_RETURN)) enter_down(Shift);
   if (!ctrl) {
     const int note = noteinput::note_of_key(Unit39::inst, Key);
@@ -35,8 +38,14 @@ void TForm39::FormKeyDown(TObject*, WORD& Key, TShiftState Shift) {
 void TForm39::FormKeyUp(TObject*, WORD& Key, TShiftState Shift) {
   const bool ctrl = Shift.Contains(ssCtrl);
   if (is_arrow(Key)) Timer1->Enabled = false;
-  if (ctrl && Key == VK_RETURN) addCtrlEnter1Click(this);
-  if (Unit39::preenter || (!ctrl && Key == VK_RETURN)) enter_up(Shift);
+  // Ctrl+Enter is told from Enter by Ctrl's state when Enter went down: Ctrl may be let go a
+  // moment before Enter, or pressed while a sounding chord's Enter is held.
+  bool ctrl_enter = false;
+  if (Key == VK_RETURN) {
+    ctrl_enter = Unit39::preenter ? ctrl : std::exchange(m_ctrl_with_enter, std::nullopt).value_or(ctrl);
+  }
+  if (ctrl_enter) addCtrlEnter1Click(this);
+  if (Unit39::preenter || (!ctrl_enter && Key == VK_RETURN)) enter_up(Shift);
   if (!ctrl) {
     const int note = noteinput::note_of_key(Unit39::inst, Key);
     if (note >= 0) note_up(note);

@@ -106,6 +106,7 @@ void TForm43::build_controls() {
     p->Anchors = akLeft | akBottom;
   Recaption();
 
+  ActiveControl = test;   // opens ready to type the text to speak
   OnShow = platform::method(this, &TForm43::FormShow);
   OnKeyDown = platform::method(this, &TForm43::FormKeyDown);
   OnKeyPress = platform::method(this, &TForm43::FormKeyPress);

@@ -103,6 +103,7 @@ int show_box(const AnsiString& txt, const AnsiString& capt, BoxIcon icon, bool q
 TForm12::TForm12(TComponent* AOwner) : TForm(AOwner) {
   Caption = "msgbox";
   BorderStyle = bsSingle;
+  BorderIcons = TBorderIcons() << biSystemMenu;
   Position = poScreenCenter;
   ClientWidth = 463;
   ClientHeight = 142;

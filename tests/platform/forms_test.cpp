@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QWidget>
 #include <QWindow>
 #include <QMouseEvent>
@@ -13,11 +14,13 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/dialogs.h"
+#include "platform/edits.h"
 #include "platform/forms.h"
 #include "platform/image.h"
 #include "platform/keyboard.h"
@@ -353,6 +356,67 @@ TEST(Form, ClientSizeAndOuterSizeAgree) {
   EXPECT_EQ(form.widget()->height(), 200);
   form.Caption = "Палитра"_a;
   EXPECT_EQ(form.widget()->window()->windowTitle(), QString::fromUtf8("Палитра"));
+}
+
+namespace {
+void type_into(TForm& form, int key, const QString& text) {
+  for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease}) {
+    QKeyEvent e(t, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(form.widget()->window()->windowHandle(), &e);
+  }
+}
+}  // namespace
+
+// A focus asked for while the form is being shown lands once it shows, and an edit or spin
+// field that takes the focus so, or from Tab, has its whole text selected: typing replaces it.
+TEST(FormFocus, TheFieldFocusedAtShowOrByTabTakesTypingInPlaceOfItsText) {
+  TForm form(nullptr);
+  auto* first = new TEdit(&form);
+  first->Parent = &form;
+  first->SetBounds(8, 8, 100, 21);
+  auto* spin = new TSpinEdit(&form);
+  spin->Parent = &form;
+  spin->SetBounds(8, 40, 100, 21);
+  TForm elsewhere(nullptr);
+  const struct {
+    const char* how;
+    std::function<void()> on_show;
+    std::function<void()> after_show;
+  } rows[] = {
+      {"SetFocus in OnShow", [&] { if (spin->CanFocus()) spin->SetFocus(); }, [] {}},
+      {"ActiveControl in OnShow", [&] { form.ActiveControl = spin; }, [] {}},
+      {"Tab from the first field", [&] { form.ActiveControl = first; }, [&] {
+         ASSERT_TRUE(support::pump_until([&] { return first->Focused(); }));
+         EXPECT_EQ(int(first->SelLength), 5);
+         type_into(form, Qt::Key_Tab, "\t");
+       }},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.how);
+    for (int show = 0; show < 2; ++show) {   // the first show and a later one
+      first->Text = "first";
+      spin->Text = "5000";
+      form.OnShow = [&](TObject*) {
+        EXPECT_EQ(spin->CanFocus(), true);
+        r.on_show();
+      };
+      form.Show();
+      r.after_show();
+      ASSERT_TRUE(support::pump_until([&] { return spin->Focused(); }));
+      EXPECT_EQ(int(spin->SelLength), 4);
+      type_into(form, Qt::Key_7, "7");
+      type_into(form, Qt::Key_8, "8");
+      EXPECT_EQ(AnsiString(spin->Text).str(), "78");
+      EXPECT_EQ(AnsiString(first->Text).str(), "first");
+      form.Hide();
+      form.ActiveControl = nullptr;
+      // Offscreen, a hidden window stays the focus window: another one takes it meanwhile, as
+      // on a desktop, so that the next show activates the form again.
+      elsewhere.Show();
+      ASSERT_TRUE(support::pump_until([&] { return elsewhere.Active(); }));
+      elsewhere.Hide();
+    }
+  }
 }
 
 namespace {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -268,6 +269,53 @@ TEST(MenuKeys, AMenuOpensOnItsFirstEnabledItem) {
     EXPECT_EQ(f.opened(), "&File > Save");
     f.close_menus();
   }
+  EXPECT_TRUE(f.ran.empty());
+}
+
+// A title without items that the keys made current (Left from an open menu) runs its command on
+// Enter, Space or Down, as a click does; Left and Right go on along the bar, Escape leaves it.
+TEST(MenuKeys, ATitleWithoutItemsRunsFromTheKeys) {
+  MenuForm f;
+  f.form.SetBounds(300, 300, 400, 200);
+  QCursor::setPos(5, 5);   // nowhere near the bar
+  const auto to_at = [&] {
+    f.press(Qt::Key_F10);
+    QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QCoreApplication::sendEvent(menu->windowHandle(), &left);
+    ASSERT_EQ(f.opened(), "");
+    ASSERT_NE(f.bar()->activeAction(), nullptr);
+    ASSERT_EQ(f.bar()->activeAction()->text(), "@");
+  };
+  const struct {
+    int key;
+    const char* name;
+  } runs[] = {{Qt::Key_Return, "Enter"}, {Qt::Key_Space, "Space"}, {Qt::Key_Down, "Down"}};
+  for (const auto& r : runs) {
+    SCOPED_TRACE(r.name);
+    f.ran.clear();
+    to_at();
+    f.press(r.key);
+    f.release(r.key);
+    EXPECT_EQ(f.ran, std::vector<std::string>{"@"});
+    EXPECT_EQ(f.bar()->activeAction(), nullptr);
+  }
+  f.ran.clear();
+  const struct {
+    int key;
+    std::string opened;
+  } moves[] = {{Qt::Key_Left, QString::fromUtf8("&Правка > Cut").toStdString()}, {Qt::Key_Right, "&File > Open"}};
+  for (const auto& m : moves) {
+    to_at();
+    f.press(m.key);
+    EXPECT_EQ(f.opened(), m.opened);
+    f.close_menus();
+  }
+  to_at();
+  f.press(Qt::Key_Escape);
+  EXPECT_EQ(f.bar()->activeAction(), nullptr);
+  f.press(Qt::Key_Return);
   EXPECT_TRUE(f.ran.empty());
 }
 

@@ -1,10 +1,12 @@
 // A window hidden and shown again at once is mapped only once the window manager has taken it
-// back (ICCCM): here the test plays the manager, holding WM_STATE a while after the hide.
+// back (ICCCM): here the test plays the manager, holding WM_STATE a while after the hide. Dialogs
+// tell the manager what they are: their type, their owner, their fixed size, no minimise.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
@@ -13,10 +15,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <vector>
 #include <thread>
 
 #include "platform/forms.h"
 #include "platform/x11_window.h"
+#include "support/program_folder_guard.h"
 #include "support/x11_child.h"
 
 namespace {
@@ -69,6 +73,76 @@ TEST(WindowWithdrawalX11, DISABLED_ChildShownAgainOnlyOnceWithdrawn) {
 
 TEST(WindowWithdrawalX11, ShownAgainOnlyOnceWithdrawn) {
   const support::ChildResult r = support::run_under_xvfb("WindowWithdrawalX11.DISABLED_ChildShownAgainOnlyOnceWithdrawn");
+  EXPECT_TRUE(r.passed) << r.output;
+}
+// A property of 32-bit values, empty when missing.
+std::vector<std::uint32_t> property(xcb_connection_t* c, xcb_window_t w, const char* name) {
+  xcb_get_property_reply_t* r =
+      xcb_get_property_reply(c, xcb_get_property(c, 0, w, atom(c, name), XCB_GET_PROPERTY_TYPE_ANY, 0, 64), nullptr);
+  std::vector<std::uint32_t> v;
+  if (r && r->format == 32) {
+    const auto* p = static_cast<const std::uint32_t*>(xcb_get_property_value(r));
+    v.assign(p, p + xcb_get_property_value_length(r) / 4);
+  }
+  std::free(r);
+  return v;
+}
+
+// Runs only inside the child started below.
+TEST(DialogWindowX11, DISABLED_ChildDialogsAreOwnedFixedAndNotMinimised) {
+  ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  ASSERT_FALSE(xcb_connection_has_error(c));
+  TForm opener(nullptr);
+  opener.SetBounds(10, 10, 300, 200);
+  opener.Show();
+  QWindow* opener_window = opener.widget()->window()->windowHandle();
+  const xcb_atom_t dialog_type = atom(c, "_NET_WM_WINDOW_TYPE_DIALOG");
+  const std::uint32_t minimise = 8, maximise = 16;   // Motif functions
+  const struct {
+    const char* what;
+    TFormBorderStyle border;
+    TBorderIcons icons;
+    bool dialog;
+  } rows[] = {
+      {"dialog border", bsDialog, TBorderIcons() << biSystemMenu << biMinimize << biMaximize, true},
+      {"single border, system menu only", bsSingle, TBorderIcons() << biSystemMenu, true},
+      {"single border, no icons", bsSingle, TBorderIcons(), true},
+      {"single border, all icons", bsSingle, TBorderIcons() << biSystemMenu << biMinimize << biMaximize, false},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    opener.BringToFront();   // no window manager gives it the focus back
+    ASSERT_TRUE(support::pump_until([&] { return QGuiApplication::focusWindow() == opener_window; }, 20000));
+    TForm form(nullptr);
+    form.BorderStyle = r.border;
+    form.BorderIcons = r.icons;
+    form.SetBounds(40, 40, 200, 120);
+    form.Show();
+    QCoreApplication::processEvents();
+    const auto w = xcb_window_t(form.widget()->window()->winId());
+    const std::vector<std::uint32_t> type = property(c, w, "_NET_WM_WINDOW_TYPE");
+    EXPECT_EQ(!type.empty() && type[0] == dialog_type, r.dialog);
+    const std::vector<std::uint32_t> owner = property(c, w, "WM_TRANSIENT_FOR");
+    if (r.dialog) {
+      EXPECT_EQ(owner, std::vector<std::uint32_t>{std::uint32_t(opener_window->winId())});
+    }
+    const std::vector<std::uint32_t> size = property(c, w, "WM_NORMAL_HINTS");   // flags, x, y, w, h, min w, h, max w, h
+    ASSERT_GE(size.size(), 9u);
+    EXPECT_TRUE((size[0] & 48) == 48 && size[5] == size[7] && size[6] == size[8]) << "not fixed in size";
+    const std::vector<std::uint32_t> motif = property(c, w, "_MOTIF_WM_HINTS");   // flags, functions, ...
+    ASSERT_GE(motif.size(), 2u);
+    const bool can_minimise = !(motif[0] & 1) || (motif[1] & 1) || (motif[1] & minimise);
+    const bool can_maximise = !(motif[0] & 1) || (motif[1] & 1) || (motif[1] & maximise);
+    EXPECT_EQ(can_minimise, !r.dialog);
+    EXPECT_FALSE(can_maximise && r.dialog);
+    form.Hide();
+  }
+  xcb_disconnect(c);
+}
+
+TEST(DialogWindowX11, DialogsAreOwnedFixedAndNotMinimised) {
+  const support::ChildResult r = support::run_under_xvfb("DialogWindowX11.DISABLED_ChildDialogsAreOwnedFixedAndNotMinimised");
   EXPECT_TRUE(r.passed) << r.output;
 }
 }  // namespace

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "app/create_forms.h"
@@ -725,6 +726,38 @@ TEST_F(NoteInput, CtrlEnterAddsTheLatchedChordAndAStyleErrorIsShown) {
   EXPECT_EQ(Form39->RichEdit1->Lines->Count, 0);
   EXPECT_EQ(text(Form39->Label12), "Lines: 0");
   EXPECT_EQ(Form39->GetProgramTimeLen(), 1);
+}
+
+// Ctrl+Enter is told from Enter by Ctrl's state when Enter goes down, whenever Ctrl goes up.
+TEST_F(NoteInput, CtrlAtEntersPressDecidesBetweenAddAndChord) {
+  const struct {
+    const char* name;
+    std::vector<std::pair<QEvent::Type, int>> keys;
+    bool adds;
+  } cases[] = {
+      {"Ctrl let go a moment before Enter",
+       {{QEvent::KeyPress, Qt::Key_Control}, {QEvent::KeyPress, Qt::Key_Return},
+        {QEvent::KeyRelease, Qt::Key_Control}, {QEvent::KeyRelease, Qt::Key_Return}}, true},
+      {"Ctrl pressed while Enter is held",
+       {{QEvent::KeyPress, Qt::Key_Return}, {QEvent::KeyPress, Qt::Key_Control},
+        {QEvent::KeyRelease, Qt::Key_Return}, {QEvent::KeyRelease, Qt::Key_Control}}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    open();
+    Form39->RichEdit1->Clear();
+    Unit39::pushed.pressed[60] = true;
+    Qt::KeyboardModifiers mods;
+    for (const auto& [type, k] : c.keys) {
+      if (k == Qt::Key_Control) mods.setFlag(Qt::ControlModifier, type == QEvent::KeyPress);
+      key(type, k, mods, k == Qt::Key_Return ? QString("\r") : QString());
+    }
+    EXPECT_EQ(Form39->RichEdit1->Lines->Count, c.adds ? 1 : 0);
+    EXPECT_EQ(midi->sent, c.adds ? Msgs{} : (Msgs{note_off(0, 60, 0), note_on(0, 60, 127), note_off(0, 60, 0)}));
+    EXPECT_FALSE(Unit39::alp);
+    Unit39::pushed.pressed[60] = false;
+    Form39->Hide();
+  }
 }
 
 TEST_F(NoteInput, SettingsDialogsKeepTheirLimits) {

@@ -221,6 +221,7 @@ TForm30::TForm30(TComponent* AOwner) : TForm(AOwner) {
 
   OnKeyPress = platform::method(this, &TForm30::FormKeyPress);
   OnClose = platform::method(this, &TForm30::FormClose);
+  ActiveControl = Edit1;   // opens ready for the server's name
   Recaption();
   // What the start-up read or made while the window was not there; the boxes hold it from now on.
   net::ChatValues& held = Unit30::unmade_values();
