@@ -1,7 +1,9 @@
 // desktop/draw_icon.cpp: the program's icon for the desktop's menus and file managers: the
 // painter's palette of its window icon, drawn by the program's own rasteriser four times larger
-// than asked and averaged down, so that its edges are smooth; written as RGBA PNG files.
+// than asked and averaged down, so that its edges are smooth (the small sizes with their dots
+// on whole pixels); written as RGBA PNG files.
 //   morlinta_icon <folder> <size>...   writes <folder>/<size>x<size>/apps/morlinta.png
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,21 +26,37 @@ struct Blob {
 constexpr Blob kBlobs[] = {{6, 9, RGB(214, 70, 58)},  {13, 6, RGB(250, 200, 50)}, {20, 8, RGB(60, 160, 90)},
                            {6, 16, RGB(58, 110, 200)}, {10, 22, RGB(150, 196, 240)}};
 
-// The palette on a side x side bitmap of kClear, in units of 1/32 of the side.
-void paint(TCanvas* c, int side) {
+// Below this size outlined round dots average into smudges of their outline and the board.
+constexpr int kSmall = 32;
+
+// The palette on a fine bitmap of kClear for an icon of size pixels, in units of 1/32 of it.
+// A small icon is drawn for its size: a board outline one pixel wide and the colour dots as
+// squares of whole pixels in their pure colours, without outlines.
+void paint(TCanvas* c, int size) {
+  const int side = size * kFine;
   const auto at = [side](double units) { return int(units * side / 32.0 + 0.5); };
   const auto oval = [&](double x1, double y1, double x2, double y2, TColor fill) {
     c->Brush->Color = fill;
     c->Ellipse(at(x1), at(y1), at(x2), at(y2));
   };
+  const bool small = size < kSmall;
   c->Brush->Color = kClear;
   c->FillRect(TRect(0, 0, side, side));
   c->Pen->Color = kOutline;
-  c->Pen->Width = at(1.5);
+  c->Pen->Width = small ? kFine : at(1.5);
   oval(1, 4, 31, 29, kBoard);
   oval(18, 17, 25, 24, kClear);   // the thumb hole
-  c->Pen->Width = at(0.75);
-  for (const Blob& b : kBlobs) oval(b.x, b.y, b.x + 6, b.y + 6, b.colour);
+  if (!small) {
+    c->Pen->Width = at(0.75);
+    for (const Blob& b : kBlobs) oval(b.x, b.y, b.x + 6, b.y + 6, b.colour);
+    return;
+  }
+  const int dot = std::max(2, 6 * size / 32 - 1);   // whole pixels, a pixel of board between dots
+  for (const Blob& b : kBlobs) {
+    const int x = (b.x * size + 16) / 32, y = (b.y * size + 16) / 32;
+    c->Brush->Color = b.colour;
+    c->FillRect(TRect(x * kFine, y * kFine, (x + dot) * kFine, (y + dot) * kFine));
+  }
 }
 
 // Each kFine x kFine block of fine becomes one pixel: the average colour of its drawn pixels,
@@ -69,7 +87,7 @@ formats::Image32 average_down(TBitmap* fine, int size) {
 bool write_icon(const std::filesystem::path& folder, int size) {
   TBitmap fine;
   fine.SetSize(size * kFine, size * kFine);
-  paint(fine.Canvas, size * kFine);
+  paint(fine.Canvas, size);
   const formats::Encoded png = formats::write_png(average_down(&fine, size));
   const std::string side = std::to_string(size);
   const std::filesystem::path dir = folder / (side + "x" + side) / "apps";

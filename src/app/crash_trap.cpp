@@ -124,6 +124,9 @@ void TForm4::AppException(TObject* Sender, Exception* E) {
     } catch (...) {
       report->Lines->Add(ui::gr_text(210));
     }
+    // Adding lines leaves the view at the last one, the first cut in half at the top: the report
+    // is read from its start.
+    report->SelStart = 0;
     Form19->Panel2->Caption = ui::gr_text(208);
     Form19->Panel3->Caption = ui::gr_text(152);
     Form19->Panel4->Caption = ui::gr_text(209);

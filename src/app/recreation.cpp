@@ -92,6 +92,7 @@ void recaption_main_window() {
   put(f->Label18, G(Unit1::OldMode ? 42 : 43));
   // The hover line shows a text of the language it was written in until the pointer moves again.
   if (f->Label22) f->Label22->Caption = AnsiString();
+  f->recaption_battery_status();
 }
 
 void recaption_new_picture_dialog() {

@@ -116,6 +116,9 @@ public:
   void GetBatteryStatus();
   // The battery display for a given state (GetBatteryStatus reads the system's).
   void show_battery_status(const platform::PowerStatus& st);
+  // After a language switch: the battery state shown last, in the new language, while the
+  // status line still shows it.
+  void recaption_battery_status();
   AnsiString GetAddZero(const AnsiString& s);
   AnsiString GetTimeText(const std::tm& d1);
 

@@ -3,6 +3,8 @@
 
 #include <QProgressBar>
 #include <QSignalBlocker>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QSlider>
 #include <QTabBar>
 #include <QTabWidget>
@@ -152,6 +154,11 @@ void TPageControl::sheet_changed(TTabSheet* sheet) {
   m_syncing = true;
   m_tabs->setTabText(i, platform::to_qstring(sheet->Caption));
   m_tabs->setTabVisible(i, sheet->TabVisible);
+  // The tab bar keeps the text sizes it measured until its font changes: a caption measured
+  // before the page control got its font kept that width (a language switch cut the longer
+  // captions). It measures them all again.
+  QEvent font_change(QEvent::FontChange);
+  QCoreApplication::sendEvent(m_tabs->tabBar(), &font_change);
   m_syncing = false;
 }
 

@@ -7,6 +7,8 @@
 
 #include "platform/controls.h"
 
+class QFileDialog;
+
 enum TOpenOption { ofReadOnly, ofOverwritePrompt, ofHideReadOnly, ofNoChangeDir, ofShowHelp,
                    ofNoValidate, ofAllowMultiSelect, ofExtensionDifferent, ofPathMustExist,
                    ofFileMustExist, ofCreatePrompt, ofShareAware, ofNoReadOnlyReturn,
@@ -65,4 +67,10 @@ std::string qt_filter_of(const AnsiString& filter);
 // the interface language: 0 Russian, from Qt's translations; otherwise Qt's English. False when
 // Russian was asked for and Qt's Russian catalogue is not installed.
 bool set_qt_language(int lang);
+
+// What Qt's file dialog is given to speak the interface's language, which set_qt_language chose:
+// its locale (sizes, dates, the file types), a folder's type in that language (Qt's catalogue
+// has none), and columns and a sidebar wide enough for what they show. Execute calls it on
+// every dialog; it works on any non-native one.
+void dress_file_dialog(QFileDialog& dialog);
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QFont>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCursor>
 #include <QIcon>
 #include <QImage>
@@ -14,6 +15,10 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
+
+#include <algorithm>
 
 #include "platform/base/window_rules.h"
 #include "platform/image_list.h"
@@ -118,6 +123,36 @@ TMenuItem* TMenuItem::FindShortCut(TShortCut sc) {
 }
 
 namespace {
+// Menus show their items' pictures at the image lists' 32 by 32 pixels, where styles draw menu
+// icons at 16; every row takes the height of a row with a picture, so rows with and without
+// one line up.
+constexpr int kMenuIcon = 32;
+class MenuStyle final : public QProxyStyle {
+public:
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    if (metric == PM_SmallIconSize && qobject_cast<const QMenu*>(widget)) return kMenuIcon;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+  QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                         const QWidget* widget) const override {
+    QSize s = QProxyStyle::sizeFromContents(type, option, size, widget);
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (type == CT_MenuItem && item && item->menuItemType != QStyleOptionMenuItem::Separator &&
+        qobject_cast<const QMenu*>(widget))
+      s.setHeight(std::max(s.height(), kMenuIcon + 4));
+    return s;
+  }
+};
+
+QStyle* menu_style() {
+  static MenuStyle* style = [] {
+    auto* s = new MenuStyle();
+    s->setParent(qApp);
+    return s;
+  }();
+  return style;
+}
+
 QIcon icon_of(const TImageList* list, int index) {
   if (!list || index < 0 || index >= list->Count) return {};
   QImage img(list->Width, list->Height, QImage::Format_ARGB32);
@@ -130,6 +165,7 @@ QIcon icon_of(const TImageList* list, int index) {
 }  // namespace
 
 void TMenuItem::fill_qmenu(QMenu* menu) {
+  if (menu->style() != menu_style()) menu->setStyle(menu_style());
   menu->clear();
   for (QMenu* sub : menu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) sub->deleteLater();
   const TMenuItem* root = this;
@@ -201,6 +237,7 @@ void TMainMenu::Rebuild() {
       continue;
     }
     QMenu* m = m_bar->addMenu(platform::to_qstring(top->Caption));
+    m->setStyle(menu_style());
     m->setEnabled(top->Enabled);
     // Filled at every opening, and only then: marks, captions and states set by code since are
     // shown, and a bar rebuilt often (each language switch) makes its hundreds of items once

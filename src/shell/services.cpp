@@ -2,7 +2,9 @@
 // indicator.
 #include <cstdio>
 #include <ctime>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
@@ -119,6 +121,15 @@ void TForm1::N146Click(TObject*) { GetBatteryStatus(); }
 
 void TForm1::GetBatteryStatus() { show_battery_status(platform::read_power_status()); }
 
+namespace {
+// The battery state last shown and the line it wrote (the status line has other writers).
+std::optional<std::pair<platform::PowerStatus, AnsiString>> g_battery_shown;
+}  // namespace
+
+void TForm1::recaption_battery_status() {
+  if (g_battery_shown && Label23->Caption.get() == g_battery_shown->second) show_battery_status(g_battery_shown->first);
+}
+
 void TForm1::show_battery_status(const platform::PowerStatus& st) {
   AnsiString status;
   if (!st.has_battery) {
@@ -141,5 +152,6 @@ void TForm1::show_battery_status(const platform::PowerStatus& st) {
   }
   Image10->Repaint();
   Label23->Caption = status;
+  g_battery_shown = {st, status};
   Application->ProcessMessages();
 }

@@ -101,17 +101,19 @@ void TForm31::build_controls() {
   ui::draw_pad_arrow(Image10, 3);
 
   // text buttons
-  Panel4 = button(this, 189, 372, 120, Image3);
-  Panel5 = button(this, 312, 372, 120, Image4);
-  Panel6 = button(this, 435, 372, 130, Image5);
-  Panel21 = button(this, 189, 417, 120, Image21);
-  Panel22 = button(this, 312, 417, 120, Image22);
-  Panel15 = button(this, 435, 422, 110, Image16);
+  // Four to a row between the arrow pad and the icon buttons, Play and Player as wide as the
+  // rest, so that their captions show beside their signs.
+  Panel4 = button(this, 189, 372, 100, Image3);
+  Panel5 = button(this, 292, 372, 100, Image4);
+  Panel6 = button(this, 395, 372, 100, Image5);
+  Panel7 = button(this, 498, 372, 110, Image6, "Ctrl+F5");
+  Panel21 = button(this, 189, 417, 100, Image21);
+  Panel22 = button(this, 292, 417, 100, Image22);
+  Panel15 = button(this, 395, 417, 100, Image16);
+  Panel3 = button(this, 498, 417, 110, Image1, "F5");
   Panel14 = button(this, 189, 462, 134, Image15);
   Panel27 = button(this, 326, 462, 134, Image27);
   Panel29 = button(this, 463, 462, 134, Image29);
-  Panel3 = button(this, 548, 422, 60, Image1, "F5");
-  Panel7 = button(this, 568, 372, 40, Image6, "Ctrl+F5");
   using canvas::ShellIcon;
   for (const auto& [img, which] : {std::pair{Image3, ShellIcon::NewFile}, {Image4, ShellIcon::OpenFile},
                                    {Image5, ShellIcon::SaveFile}, {Image21, ShellIcon::Find},
@@ -309,15 +311,11 @@ void TForm31::Recaption() {
   const std::pair<TPanel*, int> captions[] = {
       {Panel4, 913}, {Panel5, 914}, {Panel6, 915}, {Panel15, 918}, {Panel21, 919}, {Panel22, 920},
       {Panel14, 921}, {Panel27, 922}, {Panel29, 923}, {Panel18, 924}, {Panel19, 925}, {Panel16, 926},
-      {Panel20, 927}, {Panel30, 931}};
+      {Panel20, 927}, {Panel30, 931}, {Panel3, 916}, {Panel7, 917}};
   for (const auto& [panel, id] : captions) panel->Caption = G(id);
   // Text buttons carry their 32 px picture at the left: the caption is fitted beside it.
-  for (TPanel* p : {Panel4, Panel5, Panel6, Panel21, Panel22, Panel15, Panel14, Panel27, Panel29})
+  for (TPanel* p : {Panel4, Panel5, Panel6, Panel21, Panel22, Panel15, Panel14, Panel27, Panel29, Panel3, Panel7})
     ui::fit_caption_beside_icon(p, 36);
-  Panel3->Hint = G(916);
-  Panel3->ShowHint = true;
-  Panel7->Hint = G(917);
-  Panel7->ShowHint = true;
   Panel13->Caption = "";
   Panel17->Caption = "";
   // A sound shown before the switch keeps its format line, zoom, sample counts and time grid

@@ -83,10 +83,11 @@ TForm25::TForm25(TComponent* AOwner) : TForm(AOwner) {
   TPanel* size_minus = panel(100, 40, 60, "Ctrl+1");
   Label3 = label(168, 44, 60);
   TPanel* size_plus = panel(236, 40, 60, "Ctrl+2");
-  charset_caption = label(310, 44, 90);
-  TPanel* cs_minus = panel(400, 40, 60, "Ctrl+3");
-  Label6 = label(10, 76, 300);
-  TPanel* cs_plus = panel(468, 40, 60, "Ctrl+4");
+  // The character set on a row of its own, laid out as the size's: its name needs the room.
+  charset_caption = label(10, 76, 90);
+  TPanel* cs_minus = panel(100, 72, 60, "Ctrl+3");
+  Label6 = label(168, 76, 200);
+  TPanel* cs_plus = panel(372, 72, 60, "Ctrl+4");
   attributes_caption = label(10, 104, 300);
   const char* const styles[4] = {"B (Ctrl+B)", "I (Ctrl+I)", "U (Ctrl+U)", "S (Ctrl+S)"};
   for (int i = 0; i < 4; ++i) style_panels[i] = panel(10 + 90 * i, 124, 84, styles[i]);

@@ -62,17 +62,25 @@ void draw_progress_bar(TCanvas* can, int x, int y, int w, int h, int min, int cu
   can->RoundRect(x, y, x + w - 1, y + h - 1, 10, 10);
 
   const std::int64_t span = std::int64_t(max) - min;
+  int gauge = 0;
   if (span != 0) {
-    const int gauge = int(std::int64_t(w - 1) * (std::int64_t(cur) - min) / span);
+    gauge = int(std::int64_t(w - 1) * (std::int64_t(cur) - min) / span);
     Unit9::DrRound2(can, x, y, gauge, h - 1, false, sc.gr, sc.gg, sc.gb, false);
   }
 
   AnsiString caption;
   if (!proc) caption = hex ? IntToHex(cur, 2).UpperCase() : IntToStr(cur);
   else if (span != 0) caption = IntToStr((std::int64_t(cur) - min) * 100 / span) + "%";
-  // In the dialogs' own text colour and size, black at 16 pixels (12 points): small white
-  // text on the light bar was hard to read.
-  if (!caption.IsEmpty()) Unit9::DrLabelExtBd(can, caption, x + w / 2, y + h / 2, 18, 0, 0, 0, false, 12);
+  // At 16 pixels (12 points): small text was hard to read. The value sits wherever the fill
+  // ends, so it is drawn twice, each clipped to one side: white over the dark fill, black in
+  // the dialogs' text colour on the light bar beside it.
+  if (caption.IsEmpty()) return;
+  const int fill_end = x + std::clamp(gauge, 0, w);
+  can->set_clip_rect(TRect(x, y, fill_end, y + h));
+  Unit9::DrLabelExtBd(can, caption, x + w / 2, y + h / 2, 18, 255, 255, 255, false, 12);
+  can->set_clip_rect(TRect(fill_end, y, x + w, y + h));
+  Unit9::DrLabelExtBd(can, caption, x + w / 2, y + h / 2, 18, 0, 0, 0, false, 12);
+  can->clear_clip();
 }
 
 void draw_switch_box(TCanvas* can, int sw, int sh, const AnsiString& s, bool ma) {

@@ -1,8 +1,10 @@
-// Every caption of every window fits its control, in Russian, in English and in Russian again,
-// no caption runs under an icon, and the captioned buttons of a row share one font size, none
+// Every caption of every window fits its control, page tabs too, in Russian, in English and in
+// Russian again, none (texts set at run time too) left in the other language, no caption runs
+// under an icon, and the captioned buttons of a row share one font size, none
 // under 8 points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <set>
 #include <string>
@@ -12,6 +14,7 @@
 #include "music/form23.h"
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
+#include "platform/devices/power_supply.h"
 #include "platform/forms.h"
 #include "platform/menus.h"
 #include "platform/modal_script.h"
@@ -25,15 +28,44 @@
 namespace {
 constexpr int kLeastButtonPoints = 8;
 
+// The English texts of both tables that are not also Russian ones, trimmed.
+std::set<std::string> english_only_texts() {
+  std::set<std::string> ru, en;
+  const auto read = [&](void (*get)(std::int32_t, AnsiString&), int last) {
+    for (int id = 0; id <= last; ++id) {
+      AnsiString r, e;
+      Lg::CurLang = Lg2::CurLang = 0;
+      get(id, r);
+      Lg::CurLang = Lg2::CurLang = 1;
+      get(id, e);
+      ru.insert(r.Trim().ToUtf8());
+      if (r != e) en.insert(e.Trim().ToUtf8());
+    }
+  };
+  const int lang = Lg::CurLang;
+  read(Lg::GR, 1102);
+  read(Lg2::GR, 105);
+  Lg::CurLang = Lg2::CurLang = lang;
+  // Words only: a mark such as "." tells no language.
+  const auto has_letter = [](const std::string& t) {
+    return std::any_of(t.begin(), t.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
+  };
+  std::set<std::string> only;
+  for (const std::string& t : en)
+    if (has_letter(t) && !ru.count(t)) only.insert(t);
+  return only;
+}
+
 // Each window is checked while it shows, as its show handler lays it out; as they stand, the main
 // window, the start-up window (which runs the start-up sequence when shown) and the music
 // generator window (whose closing ends the program).
 std::vector<support::CaptionFault> faults_of_every_window() {
+  static const std::set<std::string> english_texts = english_only_texts();
   std::vector<support::CaptionFault> out;
   const bool english = Lg::CurLang == 1;
   for (TForm* f : Application->forms()) {
     const auto check = [&] {
-      for (auto& fault : support::caption_faults(f, english)) out.push_back(fault);
+      for (auto& fault : support::caption_faults(f, english, &english_texts)) out.push_back(fault);
       for (auto& fault : support::button_size_faults(f, kLeastButtonPoints)) out.push_back(fault);
     };
     if (f == Form1 || f == Form4 || f == Form23) {
@@ -95,6 +127,8 @@ TEST_F(CaptionFit, EveryWindowInBothLanguages) {
         ADD_FAILURE() << language << ": " << f.form << " \"" << f.caption << "\" " << f.what << " (" << f.where << ")";
     }
   };
+  // A text set at run time, before the switches: the battery line.
+  Form1->show_battery_status(platform::PowerStatus{});
   report("Russian");
   Form1->N10Click(Form1->N10);
   report("English");

@@ -3,6 +3,9 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
+#include <QScrollBar>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -167,9 +170,15 @@ TEST_F(CrashWindow, TestCrashShowsBoxAndWindowAndSkipGoesOn) {
   Unit1::lockd = true;
   std::vector<std::string> report;
   AnsiString caption;
+  int first_shown = -1;
   test_crash([&] {
     report = report_lines();
     caption = Form19->Caption;
+    // The report shows from its first line, not scrolled to its last.
+    QWidget* w = Form19->RichEdit1->widget();
+    auto* area = qobject_cast<QAbstractScrollArea*>(w);
+    if (!area) area = w->findChild<QAbstractScrollArea*>();
+    if (area) first_shown = area->verticalScrollBar()->value();
     EXPECT_TRUE(Form19->Timer1->Enabled);
     Form19->Panel4Click(Form19->Panel4);
   });
@@ -180,6 +189,7 @@ TEST_F(CrashWindow, TestCrashShowsBoxAndWindowAndSkipGoesOn) {
   EXPECT_EQ(box_text.ToUtf8().rfind("Division by zero/", 0), 0u) << box_text.ToUtf8();
   EXPECT_EQ(box_text.ToUtf8().substr(box_text.Length() - 9), "/" + address);
   EXPECT_EQ(caption, "Wow wow wow!");
+  EXPECT_EQ(first_shown, 0);
   ASSERT_GE(report.size(), 5u);
   EXPECT_EQ(report[0].rfind("MLN", 0), 0u);
   EXPECT_EQ(report[1], box_text.ToUtf8());

@@ -9,13 +9,17 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QStyle>
 #include <QWidget>
 
 #include <string>
 #include <vector>
 
 #include "platform/com_controls.h"
+#include "platform/bitmap.h"
+#include "platform/canvas.h"
 #include "platform/forms.h"
+#include "platform/image_list.h"
 #include "platform/keyboard.h"
 #include "platform/menus.h"
 #include "platform/modal_script.h"
@@ -177,4 +181,34 @@ TEST(SyntheticMouse, ClicksTheControlUnderThePointer) {
   QCoreApplication::sendPostedEvents();
   EXPECT_FALSE(GetAsyncKeyState(VK_LBUTTON) & 0x8000);
   EXPECT_EQ(log, (std::vector<std::string>{"down 5,7", "click"}));
+}
+
+// The items of a menu of the bar show the image list's 32 by 32 pictures at their size, and rows
+// with and without a picture are as tall.
+TEST(MainMenuBar, ItemsShowTheirPicturesAtThirtyTwoPixelsInRowsOfOneHeight) {
+  TForm form(nullptr);
+  auto* menu = new TMainMenu(&form);
+  auto* images = new TImageList(&form);
+  images->Width = 32;
+  images->Height = 32;
+  TBitmap picture;
+  picture.SetSize(32, 32);
+  picture.Canvas->Brush->Color = clRed;
+  picture.Canvas->FillRect(TRect(0, 0, 32, 32));
+  const int index = images->AddMasked(&picture, clWhite);
+  menu->Images = images;
+  TMenuItem* top = add_item(menu, menu->Items, "File");
+  add_item(menu, top, "Open")->ImageIndex = index;
+  add_item(menu, top, "Save");
+  form.Menu = menu;
+  QMenuBar* bar = form.widget()->window()->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  QMenu* shown = bar->actions().at(0)->menu();
+  ASSERT_NE(shown, nullptr);
+  Q_EMIT shown->aboutToShow();
+  ASSERT_EQ(shown->actions().size(), 2);
+  EXPECT_EQ(shown->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, shown), 32);
+  const int with = shown->actionGeometry(shown->actions().at(0)).height();
+  EXPECT_GE(with, 34);
+  EXPECT_EQ(shown->actionGeometry(shown->actions().at(1)).height(), with);
 }

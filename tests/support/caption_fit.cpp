@@ -5,6 +5,9 @@
 #include <QRect>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionTab>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QWidget>
 
 #include <cxxabi.h>
@@ -120,7 +123,15 @@ bool cyrillic(const QString& s) {
   return false;
 }
 
-void check(const TControl* c, const std::string& form, bool english, std::vector<CaptionFault>& out) {
+// Captions that are English texts of the program's tables (not also Russian ones), shown in
+// Russian: set in English and left so, as a text set at run time that a language switch passed
+// over.
+bool english_text(const QString& s, const std::set<std::string>* english) {
+  return english && english->count(s.trimmed().toStdString()) > 0;
+}
+
+void check(const TControl* c, const std::string& form, bool english, const std::set<std::string>* english_texts,
+           std::vector<CaptionFault>& out) {
   Measured m;
   if (!shown_in_window(c) || !measure(c, m)) return;
   const auto fault = [&](const char* what) {
@@ -132,6 +143,7 @@ void check(const TControl* c, const std::string& form, bool english, std::vector
                    "at " + box(bounds(c)) + ", text " + box(m.text_rect) + " in room " + box(m.room)});
   };
   if (english && cyrillic(m.text)) fault("Russian in English");
+  if (!english && english_text(m.text, english_texts)) fault("English in Russian");
   if (!fits_in(m.room, m.text_rect)) fault("cut");
   const QRect in_parent = m.text_rect.translated(c->Left, c->Top);
   TWinControl* parent = c->Parent;
@@ -174,10 +186,39 @@ void check(const TControl* c, const std::string& form, bool english, std::vector
       }
 }
 
-void walk(const TControl* c, const std::string& form, bool english, std::vector<CaptionFault>& out) {
-  check(c, form, english, out);
+// The tabs of a page control: each caption within the room its tab gives the text, in the
+// language of the window.
+void check_tabs(const TPageControl* pc, const std::string& form, bool english,
+                const std::set<std::string>* english_texts, std::vector<CaptionFault>& out) {
+  auto* pages = qobject_cast<const QTabWidget*>(pc->widget());
+  if (!pages || !shown_in_window(pc)) return;
+  const QTabBar* bar = pages->tabBar();
+  for (int i = 0; i < bar->count(); ++i) {
+    if (!bar->isTabVisible(i)) continue;
+    QStyleOptionTab opt;
+    opt.initFrom(bar);
+    opt.shape = bar->shape();
+    opt.rect = bar->tabRect(i);
+    opt.text = bar->tabText(i);
+    const QRect room = bar->style()->subElementRect(QStyle::SE_TabBarTabText, &opt, bar);
+    const QRect text = QFontMetrics(bar->font()).boundingRect(room, Qt::AlignCenter | Qt::TextShowMnemonic, opt.text);
+    const auto fault = [&](const char* what) {
+      out.push_back({form, opt.text.toStdString(), what,
+                     "tab " + std::to_string(i) + ", text " + std::to_string(text.width()) + " wide in room " +
+                         std::to_string(room.width())});
+    };
+    if (text.width() > room.width()) fault("cut");
+    if (english && cyrillic(opt.text)) fault("Russian in English");
+    if (!english && english_text(opt.text, english_texts)) fault("English in Russian");
+  }
+}
+
+void walk(const TControl* c, const std::string& form, bool english, const std::set<std::string>* english_texts,
+          std::vector<CaptionFault>& out) {
+  check(c, form, english, english_texts, out);
+  if (auto* pc = dynamic_cast<const TPageControl*>(c)) check_tabs(pc, form, english, english_texts, out);
   if (auto* w = dynamic_cast<const TWinControl*>(c))
-    for (int i = 0; i < w->ControlCount(); ++i) walk(w->Controls(i), form, english, out);
+    for (int i = 0; i < w->ControlCount(); ++i) walk(w->Controls(i), form, english, english_texts, out);
 }
 }  // namespace
 
@@ -238,10 +279,10 @@ std::string form_class(const TForm* form) {
   return status == 0 && name ? std::string(name.get()) : std::string(mangled);
 }
 
-std::vector<CaptionFault> caption_faults(TForm* form, bool english) {
+std::vector<CaptionFault> caption_faults(TForm* form, bool english, const std::set<std::string>* english_texts) {
   std::vector<CaptionFault> out;
   const std::string name = form_class(form);
-  for (int i = 0; i < form->ControlCount(); ++i) walk(form->Controls(i), name, english, out);
+  for (int i = 0; i < form->ControlCount(); ++i) walk(form->Controls(i), name, english, english_texts, out);
   return out;
 }
 }  // namespace support

@@ -106,18 +106,27 @@ TEST(Painters, ProgressBarSchemesGaugeAndCaption) {
     EXPECT_EQ(px(bmp.get(), 180, 12), r.brush);         // frame inside, right of the gauge
     EXPECT_EQ(px(bmp.get(), 40, 24), r.gauge_bottom);   // gauge: 200 * 50 div 100 = 100 wide
     EXPECT_EQ(px(bmp.get(), 2, 12), clWhite);           // outside the bar
-    // "50%" in the dialogs' text: black, 16 pixels high (digits about 12), no white outline.
-    const TRect caption(85, 2, 125, 26);
+    // "50%", 16 pixels high (digits about 12), centred where the fill ends (x 105): white over
+    // the fill, black in the dialogs' text colour beside it, neither colour on the other side.
+    const TRect over(85, 2, 105, 26), beside(105, 2, 125, 26);
     int top = 99, bottom = -1;
-    for (int y = caption.Top; y < caption.Bottom; ++y)
-      for (int x = caption.Left; x < caption.Right; ++x)
-        if (px(bmp.get(), x, y) == clBlack) {
+    for (int y = 2; y < 26; ++y)
+      for (int x = 85; x < 125; ++x)
+        if (px(bmp.get(), x, y) == clBlack || px(bmp.get(), x, y) == clWhite) {
           top = std::min(top, y);
           bottom = std::max(bottom, y);
         }
     EXPECT_GE(bottom - top + 1, 11);
-    EXPECT_EQ(count_colour(bmp.get(), clWhite, caption), 0);
+    EXPECT_GT(count_colour(bmp.get(), clWhite, over), 5);
+    EXPECT_EQ(count_colour(bmp.get(), clBlack, over), 0);
+    EXPECT_GT(count_colour(bmp.get(), clBlack, beside), 5);
+    EXPECT_EQ(count_colour(bmp.get(), clWhite, beside), 0);
   }
+  // A full bar: the whole value is on the fill, in white.
+  auto full = white_bitmap(220, 30);
+  ui::draw_progress_bar(full->Canvas, 5, 2, 201, 24, 0, 100, 100, true, false, false);
+  EXPECT_GT(count_colour(full.get(), clWhite, Rect(80, 4, 130, 24)), 10);
+  EXPECT_EQ(count_colour(full.get(), clBlack, Rect(80, 4, 130, 24)), 0);
 }
 
 TEST(Painters, ProgressBarAtItsMinimumAndWithAnEmptyRange) {

@@ -16,7 +16,7 @@ import tempfile
 import time
 
 APP_NAME = "Morlinta Vestrel"   # the name the window system shows for a window without a caption
-ROW = 22               # height of a row of the main window's pop-up menus
+ROW = 36               # height of a row of the main window's pop-up menus (their 32 px icons)
 MENU_ICON = (24, 24)   # the "Menu" picture at the main window's top left
 RUN_LIMIT = 110  # seconds, a hang guard with room for a loaded machine; ctest's own limit is a little longer
 PR_SET_PDEATHSIG = 1
@@ -412,7 +412,8 @@ class Session:
     def main_menu(self, main, rows):
         """Opens the main window's pop-up menu and clicks down the rows `rows` (the last one
         runs its command); the pointer then leaves the window, so that no tooltip opens while
-        the dialogs follow."""
+        the dialogs follow. Every item row is ROW high, with a picture or without; a separator
+        is a thin line, so a row below one is counted without it."""
         before = self.visible()
         self.click(main, *MENU_ICON)
         menu = self.opened(before, "the main menu")

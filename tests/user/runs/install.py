@@ -5,7 +5,9 @@ opener on F1 (a stand-in xdg-open that notes it), and on Exit writes its setting
 files under HOME's .local/share; no file under the prefix changed. desktop-file-validate passes
 the installed menu entry, whose command (parsed as a shell would, which the entry's quoting rules
 follow) is the installed program even with a blank in the prefix, and ImageMagick reads each
-installed icon at its size, clear at the corner and opaque in the middle."""
+installed icon at its size, clear at the corner and opaque in the middle, the small ones with
+their colour dots on whole pixels; the entry names the program, its kind and what it does in
+both languages."""
 import os
 import shlex
 import stat
@@ -33,6 +35,12 @@ def set_writable(top, writable):
             os.chmod(name, mode | stat.S_IWUSR if writable else mode & ~0o222)
 
 
+# The palette's colour dots, and the pixels of its pure colour each must show at the small sizes
+# (a block of 2 by 2, or 3 by 3) rather than a smudge of it, its outline and the board.
+DOTS = ((214, 70, 58), (250, 200, 50), (60, 160, 90), (58, 110, 200), (150, 196, 240))
+CRISP_SIZES = {16: 4, 22: 9, 24: 9}
+
+
 def check_icons(s, prefix):
     for size in ICON_SIZES:
         icon = os.path.join(prefix, f"share/icons/hicolor/{size}x{size}/apps/morlinta.png")
@@ -41,6 +49,21 @@ def check_icons(s, prefix):
         got = s.tool("convert", icon, "-format", "%w %h %[fx:p{0,0}.a] %[fx:p{w/2,h/2}.a]", "info:").split()
         if got != [str(size), str(size), "0", "1"]:
             raise RunFailed(f"{icon}: size, corner and middle alpha read {got}")
+        if size in CRISP_SIZES:
+            data = s.raw("convert", icon, "-depth", "8", "rgba:-")
+            pixels = [tuple(data[i:i + 4]) for i in range(0, len(data), 4)]
+            counts = {dot: pixels.count(dot + (255,)) for dot in DOTS}
+            if min(counts.values()) < CRISP_SIZES[size]:
+                raise RunFailed(f"{icon}: the colour dots are not drawn on whole pixels: {counts}")
+
+
+def check_languages(entry):
+    """The menu shows the name, the kind of program and the comment in both languages."""
+    with open(entry, encoding="utf-8") as f:
+        keys = {line.split("=", 1)[0] for line in f if "=" in line}
+    missing = [k + suffix for k in ("Name", "GenericName", "Comment") for suffix in ("", "[ru]") if k + suffix not in keys]
+    if missing:
+        raise RunFailed(f"the menu entry lacks {missing}")
 
 
 def check_entry(s, prefix):
@@ -54,6 +77,7 @@ def check_entry(s, prefix):
     words = shlex.split(command.replace("\\\\", "\\"))
     if words != [os.path.join(prefix, "bin/morlinta"), "%f"]:
         raise RunFailed(f"the entry's command {command!r} reads as {words}")
+    check_languages(entry)
 
 
 def run(s):
