@@ -68,7 +68,7 @@ void TForm1::N5Click(TObject* Sender) {
     Lg::fo(*b);
   Unit1::wascb = false;
   ZeroBMpointers();
-  if (Form21) Form21->Panel5Click(Form21);
+  if (Form21.made()) Form21->Panel5Click(Form21);
   // Mended: settings that could not be written were lost without a word.
   for (auto [save, name] : {std::pair{&TForm4::SaveMlnIni, "mln.ini"}, std::pair{&TForm4::SaveVribIni, "vrib.ini"}}) {
     try {

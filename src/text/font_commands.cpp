@@ -81,7 +81,6 @@ bool ask_open(TForm1* f, const AnsiString& filter, const AnsiString& title, Ansi
 
 // The text tool starts again from the font's defaults: the whole text Tahoma 8, no style.
 void reset_text_tool(const char* size_caption) {
-  if (!Form11) return;
   Form11->Label3->Caption = size_caption;
   TRichEdit* re = Form11->RichEdit1;
   re->SelectAll();
@@ -106,7 +105,7 @@ void TForm1::N59Click(TObject*) {
   }
   Unit1::mlfloaded = name;
   reset_text_tool("1");
-  if (Form11) Form11->Label8->Caption = IntToStr(mlfont::GetHorInt());
+  Form11->Label8->Caption = IntToStr(mlfont::GetHorInt());
   Unit1::MsgBox(gr(295), gr(294));
 }
 

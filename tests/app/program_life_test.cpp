@@ -14,6 +14,7 @@
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
 #include "formats/form17.h"
+#include "formats/form21.h"
 #include "imaging/form3.h"
 #include "music/form23.h"
 #include "net/form28.h"
@@ -301,7 +302,9 @@ TEST_F(ProgramLife, ExitWithYesSavesAndDeletesWorkFiles) {
     };
     platform::queue_modal_answer(yes);
     Lg::CurLang = Lg2::CurLang = 1;
+    unmake(Unit21::Form21);   // never opened: the routine must not make it to ask
     Form1->N5Click(nullptr);
+    EXPECT_EQ(Unit21::Form21.made(), nullptr);
     EXPECT_EQ(question, "Do You wanT tO eXit?");
     EXPECT_TRUE(Unit1::quitting);
     EXPECT_TRUE(Application->Terminated());
