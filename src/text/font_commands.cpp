@@ -7,6 +7,7 @@
 #include <iterator>
 #include <optional>
 
+#include "canvas/controls/write_failure.h"
 #include "canvas/form1.h"
 #include "canvas/controls/list_choice.h"
 #include "canvas/unit1_globals.h"
@@ -244,8 +245,9 @@ void TForm1::N99Click(TObject*) {
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const AnsiString target = text::letter_path(folder, to);
     // Mended: a copy that failed half-way left a damaged letter file without a word.
-    if (!in || in.bad() || !platform::replace_file(target.ToUtf8(), bytes)) {
-      report_write_failure(target);
+    std::string why;
+    if (!in || in.bad() || !platform::replace_file(target.ToUtf8(), bytes, &why)) {
+      canvas::report_write_failure(target, why);
       return;
     }
   }
