@@ -8,5 +8,3 @@ class AnsiString;
 namespace canvas {
 void report_write_failure(const AnsiString& name, const std::string& why);
 }  // namespace canvas
-
-#include "canvas/controls/write_failure.h"
