@@ -143,6 +143,12 @@ function(morlinta_write_map target map_name)
   endif()
 endfunction()
 
+# morlinta_modules_beside(): the programs built into the current folder (tests, benches, fuzz
+# replays) find the build's modules beside them, as the program finds its own.
+function(morlinta_modules_beside)
+  file(CREATE_LINK ${CMAKE_BINARY_DIR}/modules ${CMAKE_CURRENT_BINARY_DIR}/modules SYMBOLIC)
+endfunction()
+
 # morlinta_late_module(<name> [SOURCES <files>] LIBS <libraries>): modules/<name>.so beside the
 # program (installed in lib/morlinta/modules/), linking libraries that only some commands need;
 # the program loads it on first use (platform/base/late_library.h), so they cost nothing at

@@ -360,6 +360,13 @@ bool TForm4::RunStartupSequence() {
   if (error) {
     AnsiString text;
     Lg::GR(756, text);
+    // A user folder that cannot be made or written is named, with the system's reason.
+    const std::string why = platform::program_folder_problem();
+    if (!why.empty()) {
+      const AnsiString folder = AnsiString::FromUtf8(platform::program_folder());
+      text += Lg::CurLang == 0 ? "\nПапка "_a + folder + " недоступна: "_a : "\nThe folder " + folder + " cannot be used: ";
+      text += AnsiString::FromUtf8(why);
+    }
     Unit1::MsgBoxStop(text, "Morlinta");
   }
   done(17);

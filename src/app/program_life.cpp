@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/form4.h"
+#include "canvas/controls/write_failure.h"
 #include "canvas/form1.h"
 #include "formats/form17.h"
 #include "canvas/unit1_globals.h"
@@ -68,11 +69,13 @@ void TForm1::N5Click(TObject* Sender) {
     Lg::fo(*b);
   Unit1::wascb = false;
   ZeroBMpointers();
-  if (Form21) Form21->Panel5Click(Form21);
+  if (Form21.made()) Form21->Panel5Click(Form21);
   // Mended: settings that could not be written were lost without a word.
   for (auto [save, name] : {std::pair{&TForm4::SaveMlnIni, "mln.ini"}, std::pair{&TForm4::SaveVribIni, "vrib.ini"}}) {
     try {
       (Form4->*save)();
+    } catch (const Exception& e) {
+      canvas::report_write_failure(AnsiString::FromUtf8(platform::program_folder() + name), e.Reason);
     } catch (...) {
       report_write_failure(AnsiString::FromUtf8(platform::program_folder() + name));
     }

@@ -162,8 +162,9 @@ void TForm4::SaveMlnIni() {
   std::string text;
   for (int n = 1; n <= 26; ++n) text += lines[std::size_t(n)] + "\r\n";
   // Mended: a failed write left a truncated file; now the old one stays whole and the caller hears.
-  if (!platform::replace_file(settings_path(), text))
-    throw EFCreateError("Cannot write file \"" + AnsiString::FromUtf8(settings_path()) + "\"");
+  std::string why;
+  if (!platform::replace_file(settings_path(), text, &why))
+    throw EFCreateError("Cannot write file \"" + AnsiString::FromUtf8(settings_path()) + "\"", why);
 }
 
 void TForm4::LoadMlnIni() {

@@ -86,7 +86,6 @@ void install_hooks() {
     y = Unit8::Form8->ScrollBarV->Position;
   };
   music::hooks::wbr_exported = [](const AnsiString& program, bool to_pane) {
-    if (!Form31) return;
     Form31->RichEdit2->Text = program;
     if (to_pane) Form31->RichEdit1->Text = program;
   };

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "canvas/controls/write_failure.h"
 #include "canvas/form1.h"
 #include "canvas/controls/list_choice.h"
 #include "canvas/unit1_globals.h"
@@ -41,8 +42,15 @@ void pump() { Application->ProcessMessages(); }
 
 const AnsiString kGif = ".gif";
 
+// The system's words for the frame write that failed last.
+std::string& frame_write_why() {
+  static std::string why;
+  return why;
+}
+
 // Frame n of the GIF sequence in folder, as the rewrites read and write it.
 formats::FrameFiles gif_frame_files(TForm1& f, const AnsiString& folder) {
+  frame_write_why().clear();
   formats::FrameFiles files;
   if (f.GIF5 && f.GIF5->Checked) files.transparent_colour = f.GetPalCol(Unit1::FC);
   files.count = formats::frame_count(folder, kGif);
@@ -50,7 +58,7 @@ formats::FrameFiles gif_frame_files(TForm1& f, const AnsiString& folder) {
     return formats::read_file(formats::frame_name(folder, n, kGif).ToUtf8(), bytes);
   };
   files.write = [folder](int n, std::span<const std::uint8_t> bytes) {
-    return formats::write_file(formats::frame_name(folder, n, kGif).ToUtf8(), bytes);
+    return formats::write_file(formats::frame_name(folder, n, kGif).ToUtf8(), bytes, &frame_write_why());
   };
   return files;
 }
@@ -82,7 +90,7 @@ void report_run(const formats::FrameFiles&, const formats::FrameRunResult& r, co
     for (int n : r.unread) names += (names.IsEmpty() ? "" : ", ") + IntToStr(n) + kGif;
     Unit1::MsgBoxStop(ui::ert_text(6) + " " + names, ui::ert_text(5));
   }
-  if (r.write_failed) TForm1::report_write_failure(formats::frame_name(folder, r.write_failed, kGif));
+  if (r.write_failed) canvas::report_write_failure(formats::frame_name(folder, r.write_failed, kGif), frame_write_why());
 }
 
 // A rewrite over every frame with the progress strip (text 345) and the batch position.
@@ -177,8 +185,9 @@ void TForm1::animGIFGIF1Click(TObject*) {
     Unit1::MsgBoxStop(IntToStr(r.frame) + text(337), text(338));
     return;
   }
-  if (!formats::write_file(target.ToUtf8(), r.bytes)) {
-    report_write_failure(target);
+  std::string why;
+  if (!formats::write_file(target.ToUtf8(), r.bytes, &why)) {
+    canvas::report_write_failure(target, why);
     return;
   }
   Unit32::pa = folder;   // the tile editor opens on the frames next
@@ -207,8 +216,9 @@ void TForm1::GIF3Click(TObject*) {
     const AnsiString name = formats::frame_name(folder, n, kGif);
     last = ExtractFileName(name);
     PrepareProgressBar(last, 0, 100, n % 100);
-    if (!formats::write_file(name.ToUtf8(), split.frames[i])) {
-      report_write_failure(name);
+    std::string why;
+    if (!formats::write_file(name.ToUtf8(), split.frames[i], &why)) {
+      canvas::report_write_failure(name, why);
       return;
     }
   }
@@ -414,8 +424,8 @@ void TForm1::GIF4Click(TObject*) {
     const AnsiString target = formats::frame_name(folder, n, kGif);
     try {
       SaveGIF(target, transparent, transparent ? key : 0, false, 0, 0, 0, 0);
-    } catch (const Exception&) {
-      report_write_failure(target);
+    } catch (const Exception& e) {
+      canvas::report_write_failure(target, e.Reason);
       return;
     }
   }
@@ -469,18 +479,20 @@ void TForm1::GIFBMP1Click(TObject* Sender) {
     RecreateandPaintBM();
     const AnsiString target = formats::frame_name(folder, n, to_jpg ? ".jpg" : ".bmp");
     bool written = false;
+    std::string why;
     if (to_jpg) {
       const formats::Encoded jpg = formats::write_jpeg(formats::image_of(*Unit1::bm), quality);
-      written = jpg.ok() && formats::write_file(target.ToUtf8(), jpg.bytes);
+      written = jpg.ok() && formats::write_file(target.ToUtf8(), jpg.bytes, &why);
     } else {
       try {
         Unit1::bm->SaveToFile(target);
         written = true;
-      } catch (const Exception&) {
+      } catch (const Exception& e) {
+        why = e.Reason;
       }
     }
     if (!written) {
-      report_write_failure(target);
+      canvas::report_write_failure(target, why);
       break;
     }
     RepaintImg();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "canvas/controls/write_failure.h"
 #include "canvas/form1.h"
 #include "formats/bitmap_image.h"
 #include "formats/codecs/image.h"
@@ -461,10 +462,11 @@ bool TForm17::save_frame(platform::CaptureWindow* h, const AnsiString& suffix) {
   }
   const AnsiString name = Unit17::pa + Label2->Caption + suffix + ".jpg";
   bool written = false;
+  std::string why;
   try {
     if (stamp_on()) stamp(frame);
     const formats::Encoded jpg = formats::write_jpeg(formats::image_of(frame), kJpegQuality);
-    written = jpg.ok() && formats::write_file(name.ToUtf8(), jpg.bytes);
+    written = jpg.ok() && formats::write_file(name.ToUtf8(), jpg.bytes, &why);
   } catch (...) {
     written = false;
   }
@@ -472,7 +474,7 @@ bool TForm17::save_frame(platform::CaptureWindow* h, const AnsiString& suffix) {
     // Disk full or folder gone: every further frame would be lost too, so the recording stops
     // and says so once; the frames already written stay.
     set_timer(false);
-    TForm1::report_write_failure(name);
+    canvas::report_write_failure(name, why);
     return false;
   }
   if (suffix != "L") {

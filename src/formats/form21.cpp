@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "canvas/controls/write_failure.h"
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
 #include "formats/codecs/image.h"
@@ -270,10 +271,10 @@ void TForm21::Panel8Click(TObject*) {
     b->PixelFormat = pf32bit;
     try {
       b->SaveToFile(name);
-    } catch (const Exception&) {
+    } catch (const Exception& e) {
       // Mended: the program's message instead of the crash window; the files before stay.
       ProgressBar1->Position = 0;
-      TForm1::report_write_failure(name);
+      canvas::report_write_failure(name, e.Reason);
       return;
     }
     ProgressBar1->Position = i;

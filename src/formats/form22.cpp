@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "canvas/controls/write_failure.h"
 #include "canvas/form1.h"
 #include "canvas/controls/list_choice.h"
 #include "canvas/unit1_globals.h"
@@ -96,9 +97,9 @@ TImage* panel_icon(TPanel* p, TColor colour) {
 }
 
 // Writes a bitmap as JPEG at quality q; false when it could not be written.
-bool save_jpeg(const TBitmap& b, const AnsiString& name, int q) {
+bool save_jpeg(const TBitmap& b, const AnsiString& name, int q, std::string* why = nullptr) {
   const formats::Encoded e = formats::write_jpeg(formats::image_of(b), q);
-  return e.error == formats::CodecError::None && formats::write_file(name.ToUtf8(), e.bytes);
+  return e.error == formats::CodecError::None && formats::write_file(name.ToUtf8(), e.bytes, why);
 }
 
 // "file://" and the path's UTF-8 bytes, each byte outside the unreserved letters and '/' as %XX:
@@ -709,9 +710,13 @@ void TForm22::save_frames() {
     if (!frame) continue;
     const AnsiString name = folder + IntToStr(int(k + v - a)) + (format == 1 ? ".jpg" : ".bmp");
     bool ok = true;
+    std::string why;
     try {
-      if (format == 1) ok = save_jpeg(*frame, name, q);
+      if (format == 1) ok = save_jpeg(*frame, name, q, &why);
       else frame->SaveToFile(name);
+    } catch (const Exception& e) {
+      ok = false;
+      why = e.Reason;
     } catch (...) {
       ok = false;
     }
@@ -719,7 +724,7 @@ void TForm22::save_frames() {
     if (!ok) {
       // Mended: a frame that cannot be written is reported once and the saving ends.
       spbar(false, gr(622), 0, 100);
-      TForm1::report_write_failure(name);
+      canvas::report_write_failure(name, why);
       return;
     }
   }

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "canvas/controls/write_failure.h"
 #include "canvas/form1.h"
 #include "canvas/controls/list_choice.h"
 #include "canvas/unit1_globals.h"
@@ -560,9 +561,11 @@ void TForm32::save_layout() {
   AnsiString name = d->FileName;
   if (formats::upper_extension(name.str()) != ".TLO") name = name + ".tlo";
   const std::string text = formats::tlo_text(Unit32::matri);
-  if (!formats::write_file(name.ToUtf8(), std::span<const std::uint8_t>(
-                                              reinterpret_cast<const std::uint8_t*>(text.data()), text.size())))
-    TForm1::report_write_failure(name);
+  std::string why;
+  if (!formats::write_file(name.ToUtf8(),
+                           std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                           &why))
+    canvas::report_write_failure(name, why);
 }
 
 void TForm32::toggle_details() {

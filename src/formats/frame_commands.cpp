@@ -3,6 +3,7 @@
 // list, shifting or copying frames, and the freeze frame.
 #include <vector>
 
+#include "canvas/controls/write_failure.h"
 #include "canvas/form1.h"
 #include "canvas/controls/list_choice.h"
 #include "canvas/unit1_globals.h"
@@ -306,8 +307,9 @@ void TForm1::N124Click(TObject*) {
   // The list is complete on disk before the first rename, so every renamed file can go back.
   const AnsiString list = folder + "rename.rnl";
   const std::string body = formats::rename_list_text(pairs);
-  if (!formats::write_file(list.ToUtf8(), std::span(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()))) {
-    report_write_failure(list);
+  std::string why;
+  if (!formats::write_file(list.ToUtf8(), std::span(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()), &why)) {
+    canvas::report_write_failure(list, why);
     return;
   }
   for (std::size_t j = 0; j < pairs.size(); ++j) {

@@ -2,6 +2,7 @@
 // the previous, next and next clear frame, and the animation mode that saves each frame as it goes.
 #include <limits>
 
+#include "canvas/controls/write_failure.h"
 #include "canvas/form1.h"
 #include "canvas/palette/colour_match_kernel.h"
 #include "canvas/controls/shell_icons.h"
@@ -155,8 +156,8 @@ void TForm1::Panel40Click(TObject* Sender) {
     } else {
       Unit1::bm->SaveToFile(saved);
     }
-  } catch (const Exception&) {
-    report_write_failure(saved);
+  } catch (const Exception& e) {
+    canvas::report_write_failure(saved, e.Reason);
     return;
   }
   Unit1::curopndfile = saved;

@@ -2,6 +2,7 @@
 // other file readers and writers share.
 #include <array>
 
+#include "canvas/controls/write_failure.h"
 #include "canvas/form1.h"
 #include "canvas/picture/index_planes.h"
 #include "canvas/unit1_globals.h"
@@ -97,8 +98,9 @@ void TForm1::SaveGIF(const AnsiString& fnaa, bool transpa, int transcolor, bool 
   opt.screen_height = rbmh;
   opt.progress = strip_progress(this, 320);
   if (!Unit1::bm256) throw EInvalidGraphic("No index plane to save");
-  const formats::CodecError e = formats::save_gif_file(fnaa, *Unit1::bm256, Unit1::Palette, opt);
-  if (e == formats::CodecError::WriteFailed) throw EFCreateError("Cannot create file \"" + fnaa + "\"");
+  std::string why;
+  const formats::CodecError e = formats::save_gif_file(fnaa, *Unit1::bm256, Unit1::Palette, opt, &why);
+  if (e == formats::CodecError::WriteFailed) throw EFCreateError("Cannot create file \"" + fnaa + "\"", why);
   if (e != formats::CodecError::None) throw EInvalidGraphic("The picture does not fit a GIF file");
 }
 
@@ -181,8 +183,8 @@ void TForm1::GIF2Click(TObject*) {
     SaveGIF(name, picked == 1, picked == 1 ? (Unit1::TCV & 255) : 0, false, 0, 0, 0, 0);
     // Mended: the title names the file only once it has been written.
     name_saved_file(name);
-  } catch (const Exception&) {
-    report_write_failure(name);
+  } catch (const Exception& e) {
+    canvas::report_write_failure(name, e.Reason);
   }
   Unit1::bppx = 8;
 }

@@ -74,10 +74,10 @@ GifFileRead load_gif_to_bitmap(const AnsiString& fnaa, const GifReadOptions& opt
 }
 
 CodecError save_gif_file(const AnsiString& fnaa, const TBitmap& plane, const core::Palette768& palette,
-                         const GifWriteOptions& opt) {
+                         const GifWriteOptions& opt, std::string* why) {
   const GifWriteResult w = write_gif(index_image_of(plane), palette, opt);
   if (!w.ok()) return w.error;
-  if (!write_file(fnaa.ToUtf8(), w.bytes)) return CodecError::WriteFailed;
+  if (!write_file(fnaa.ToUtf8(), w.bytes, why)) return CodecError::WriteFailed;
   Unit1::lastgifclrpos = w.control_pos;
   Unit1::lastgifclrbyt = w.control_byte;
   return CodecError::None;

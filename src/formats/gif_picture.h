@@ -33,9 +33,9 @@ GifFileRead load_gif_to_bitmap(const AnsiString& fnaa, const GifReadOptions& opt
 
 // Writes the plane with the palette as the file fnaa (created anew) and records where the control
 // extension's packed byte went (Unit1::lastgifclrpos, Unit1::lastgifclrbyt). Errors: those of
-// write_gif, and WriteFailed when the file cannot be written.
+// write_gif, and WriteFailed when the file cannot be written (the system's words in *why).
 CodecError save_gif_file(const AnsiString& fnaa, const TBitmap& plane, const core::Palette768& palette,
-                         const GifWriteOptions& opt);
+                         const GifWriteOptions& opt, std::string* why = nullptr);
 
 // The palette optimiser on an index plane: the number of indexes in use, and the compaction that
 // moves them (in index order) to 0, 1, ... with the rest of the palette 0.

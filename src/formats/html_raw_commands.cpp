@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "canvas/controls/write_failure.h"
 #include "canvas/form1.h"
 #include "canvas/controls/list_choice.h"
 #include "canvas/unit1_globals.h"
@@ -51,8 +52,9 @@ void TForm1::HTM1Click(TObject*) {
       [this](std::int64_t done, std::int64_t) { SetProgressBar(int(done) - 1); });
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(page.data());
   // Mended: a file that cannot be written gets the program's message, not the crash window.
-  if (!formats::write_file(name.ToUtf8(), std::span<const std::uint8_t>(bytes, page.size()))) {
-    report_write_failure(name);
+  std::string why;
+  if (!formats::write_file(name.ToUtf8(), std::span<const std::uint8_t>(bytes, page.size()), &why)) {
+    canvas::report_write_failure(name, why);
     return;
   }
   name_saved_file(name);

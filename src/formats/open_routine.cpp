@@ -199,7 +199,7 @@ void TForm1::N6Click(TObject* Sender) {
       nb = Lg::TBC();
       if (Sender == Shape2) {
         // The webcam window's photo; without one there is nothing to open.
-        const TBitmap* photo = Form17 ? static_cast<TBitmap*>(Form17->Image3->Picture->Bitmap) : nullptr;
+        const TBitmap* photo = Form17.made() ? static_cast<TBitmap*>(Form17->Image3->Picture->Bitmap) : nullptr;
         if (!photo || photo->Empty()) throw EInvalidGraphic("No photo was taken");
         nb->Assign(photo);
       } else if (!Clipboard()->GetBitmap(*nb)) {

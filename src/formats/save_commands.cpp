@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "canvas/controls/write_failure.h"
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
 #include "formats/bitmap_image.h"
@@ -39,8 +40,9 @@ AnsiString with_extension(const AnsiString& name, const char* ext) {
 
 // Writes the bytes; false (after the message) when the file could not be created or written.
 bool write_or_report(const AnsiString& name, const std::vector<std::uint8_t>& bytes) {
-  if (formats::write_file(name.ToUtf8(), bytes)) return true;
-  TForm1::report_write_failure(name);
+  std::string why;
+  if (formats::write_file(name.ToUtf8(), bytes, &why)) return true;
+  canvas::report_write_failure(name, why);
   return false;
 }
 
@@ -146,8 +148,8 @@ bool save_bitmap(const TBitmap* b, const AnsiString& name) {
   try {
     b->SaveToFile(name);
     return true;
-  } catch (const Exception&) {
-    TForm1::report_write_failure(name);
+  } catch (const Exception& e) {
+    canvas::report_write_failure(name, e.Reason);
     return false;
   }
 }

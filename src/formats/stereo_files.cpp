@@ -3,6 +3,7 @@
 #include <span>
 #include <vector>
 
+#include "canvas/controls/write_failure.h"
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
 #include "formats/bitmap_image.h"
@@ -57,8 +58,9 @@ bool pair_writable() {
 
 // Writes the bytes, or names the file in the message; true when written.
 bool write_or_report(const AnsiString& name, const formats::Encoded& e) {
-  if (e.ok() && formats::write_file(name.ToUtf8(), e.bytes)) return true;
-  TForm1::report_write_failure(name);
+  std::string why;
+  if (e.ok() && formats::write_file(name.ToUtf8(), e.bytes, &why)) return true;
+  canvas::report_write_failure(name, why);
   return false;
 }
 
@@ -215,8 +217,8 @@ void TForm1::BMP4Click(TObject*) {
   for (int k = 0; k < 2; ++k) {
     try {
       frames[k]->SaveToFile(files[k]);
-    } catch (const Exception&) {
-      report_write_failure(files[k]);
+    } catch (const Exception& e) {
+      canvas::report_write_failure(files[k], e.Reason);
       return;
     }
   }

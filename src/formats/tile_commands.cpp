@@ -3,6 +3,7 @@
 // rebuilding the matrix from the picture.
 #include <algorithm>
 
+#include "canvas/controls/write_failure.h"
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
 #include "formats/bitmap_image.h"
@@ -36,7 +37,7 @@ void tile_run_failed(const formats::TileRun& run) {
   if (run.read_failed)
     Unit1::MsgBoxStop(own_text("Не удалось прочитать файл ", "Cannot read the file ") + name, ui::ert_text(5));
   else
-    TForm1::report_write_failure(name);
+    canvas::report_write_failure(name, run.why);
 }
 
 void set_save_name(TForm1* f, const AnsiString& name) {

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <unordered_map>
@@ -174,7 +176,7 @@ bool read_tile(const std::string& path, core::Image32& out) {
   return true;
 }
 
-bool write_tile(const std::string& path, const core::Image32& tile) {
+bool write_tile(const std::string& path, const core::Image32& tile, std::string* why) {
   TBitmap b;
   b.SetSize(tile.width, tile.height);
   b.PixelFormat = pf32bit;
@@ -183,7 +185,7 @@ bool write_tile(const std::string& path, const core::Image32& tile) {
     for (int x = 0; x < tile.width; ++x) row[x] = platform::pixel_of(TColor(tile.at(x, y)));
   }
   // A whole-file write: a failure never leaves a cut-off tile under the real name.
-  return write_file(path, platform::write_bmp(b, 32));
+  return write_file(path, platform::write_bmp(b, 32), why);
 }
 
 namespace {
@@ -255,7 +257,7 @@ TileRun cut_into_tiles(const core::Image32& pic, int tw, int th, const std::stri
     for (int b = 0; b < nx; ++b) {
       const std::int64_t n = std::int64_t(a) * nx + b + 1;
       const std::string path = tile_path(folder, n);
-      if (!write_tile(path, cut(pic, b * tw, a * th, tw, th))) {
+      if (!write_tile(path, cut(pic, b * tw, a * th, tw, th), &run.why)) {
         run.failed = path;
         return run;
       }
@@ -286,6 +288,7 @@ TileRun delete_equal_tiles(const std::string& folder, const core::ProgressFn& pr
         std::filesystem::rename(path, tile_path(folder, number), ec);
         if (ec) {
           run.failed = tile_path(folder, number);
+          run.why = ec.message();
           return run;
         }
       }
@@ -296,6 +299,7 @@ TileRun delete_equal_tiles(const std::string& folder, const core::ProgressFn& pr
     // A repeat.
     if (std::remove(path.c_str()) != 0) {
       run.failed = path;
+      run.why = std::strerror(errno);
       return run;
     }
   }

@@ -66,12 +66,14 @@ TloRead parse_tlo(std::string_view text);
 std::string tile_path(const std::string& folder, std::int64_t n);
 // The BMP file as a picture (colours without the fourth byte); false when missing or unreadable.
 bool read_tile(const std::string& path, core::Image32& out);
-// A 32-bit BMP of the picture, written beside and renamed into place; false when it failed.
-bool write_tile(const std::string& path, const core::Image32& tile);
+// A 32-bit BMP of the picture, written beside and renamed into place; false when it failed
+// (the system's words in *why).
+bool write_tile(const std::string& path, const core::Image32& tile, std::string* why = nullptr);
 
 struct TileRun {
   std::int64_t done = 0;        // tiles written (cutting) or kept (de-duplicating)
   std::string failed;           // the file that could not be written or removed; empty: none
+  std::string why;              // the system's words for it, when known
   bool read_failed = false;     // failed names a tile that could not be read
   bool ok() const { return failed.empty(); }
 };

@@ -2,6 +2,7 @@
 // built-in palettes loaded into the palette window.
 #include <vector>
 
+#include "canvas/controls/write_failure.h"
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
 #include "formats/codecs/image.h"
@@ -43,7 +44,8 @@ std::optional<std::array<std::uint8_t, 768>> TForm1::open_pal_file() {
 void TForm1::save_pal_file(const std::array<std::uint8_t, 768>& pal) {
   AnsiString name;
   if (!ask_save_name("PAL|*.pal", "PAL =>", ".pal", false, name)) return;
-  if (!formats::write_file(name.ToUtf8(), imaging::write_pal(pal))) report_write_failure(name);
+  std::string why;
+  if (!formats::write_file(name.ToUtf8(), imaging::write_pal(pal), &why)) canvas::report_write_failure(name, why);
 }
 
 void TForm1::PAL1Click(TObject*) {

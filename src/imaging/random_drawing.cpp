@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "canvas/controls/write_failure.h"
 #include "canvas/form1.h"
 #include "canvas/controls/list_choice.h"
 #include "canvas/unit1_globals.h"
@@ -86,8 +87,9 @@ void save_settings(TForm1& f) {
   AnsiString name = d->FileName;
   if (ExtractFileExt(name).UpperCase() != ".RNG") name = name + ".rng";
   const std::string body = imaging::rng_file_text(current_settings());
-  if (!formats::write_file(name.ToUtf8(), std::span(reinterpret_cast<const std::uint8_t*>(body.data()), body.size())))
-    TForm1::report_write_failure(name);
+  std::string why;
+  if (!formats::write_file(name.ToUtf8(), std::span(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()), &why))
+    canvas::report_write_failure(name, why);
 }
 
 // Items 20 and 21: a range through the two-number dialog, clamped to 1..max.

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "canvas/controls/write_failure.h"
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
 #include "formats/bitmap_image.h"
@@ -109,10 +110,11 @@ bool stereo_result_possible(TForm1& f) {
 bool save_result(const AnsiString& folder, int i, bool jpeg) {
   const AnsiString name = platform::resolve_case(folder + IntToStr(i) + (jpeg ? ".jpg" : ".bmp"));
   bool ok = false;
+  std::string why;
   try {
     if (jpeg) {
       const formats::Encoded e = formats::write_jpeg(formats::image_of(*Unit1::bm), 100);
-      ok = e.ok() && formats::write_file(name.ToUtf8(), e.bytes);
+      ok = e.ok() && formats::write_file(name.ToUtf8(), e.bytes, &why);
     } else {
       TBitmap copy;
       copy.Assign(Unit1::bm);
@@ -120,10 +122,13 @@ bool save_result(const AnsiString& folder, int i, bool jpeg) {
       copy.SaveToFile(name);
       ok = true;
     }
+  } catch (const Exception& e) {
+    ok = false;
+    why = e.Reason;
   } catch (...) {
     ok = false;
   }
-  if (!ok) TForm1::report_write_failure(name);
+  if (!ok) canvas::report_write_failure(name, why);
   return ok;
 }
 

@@ -43,8 +43,9 @@ void music::check_vrib_ini() {
 void music::save_vrib_ini() {
   std::string out;
   for (const Setting& s : settings()) out += std::to_string(*s.value) + "\r\n";
-  if (!platform::replace_file(vrib_path(), out))
-    throw EFCreateError("Cannot write file \"" + AnsiString::FromUtf8(vrib_path()) + "\"");
+  std::string why;
+  if (!platform::replace_file(vrib_path(), out, &why))
+    throw EFCreateError("Cannot write file \"" + AnsiString::FromUtf8(vrib_path()) + "\"", why);
 }
 
 void music::load_vrib_ini() {

@@ -43,6 +43,7 @@ void TBitmap::LoadFromFile(const AnsiString& file_name) {
 void TBitmap::SaveToFile(const AnsiString& file_name) const {
   const std::vector<std::uint8_t> bytes = platform::write_bmp(*this, m_format == pf24bit ? 24 : 32);
   platform::FileReplacement f(cp1251::to_utf8(file_name.str()));
-  if (!f.ok()) throw EFCreateError("Cannot create file \"" + file_name + "\"");
-  if (!f.write(bytes.data(), bytes.size()) || !f.commit()) throw EFCreateError("Cannot write file \"" + file_name + "\"");
+  if (!f.ok()) throw EFCreateError("Cannot create file \"" + file_name + "\"", f.error());
+  if (!f.write(bytes.data(), bytes.size()) || !f.commit())
+    throw EFCreateError("Cannot write file \"" + file_name + "\"", f.error());
 }

@@ -775,6 +775,9 @@ int TForm::ShowModal() {
   modal_forms().push_back(this);
   Visible = true;
   keep_modal_in_front();
+  // A question a job asks part-way takes only what is typed once it shows: the keys held for the
+  // job (an Escape meant for the job, say) would answer it unseen.
+  if (Application && Application->input_held()) platform::drop_input_typed_before_now();
   QEventLoop loop;
   m_loop = &loop;
   if (answer) {

@@ -1,6 +1,8 @@
 // The key table and the application-wide filter that feeds it and dispatches key events.
 #include "platform/keyboard.h"
 
+#include <QAbstractEventDispatcher>
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -11,8 +13,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -317,6 +321,38 @@ bool take_alt_keys(QObject* obj, QKeyEvent* e) {
   return true;
 }
 
+// Input that came before drop_input_typed_before_now(): until the server's answer to the
+// marker it sent arrives, all of it; after, what the server stamped earlier than the answer.
+struct InputDrop {
+  bool active = false;
+  bool marked = false;
+  std::uint32_t time = 0;   // the server's time of the marker
+  int generation = 0;
+};
+InputDrop g_drop;
+
+bool dropped(const QInputEvent* e) {
+  if (!g_drop.active || dynamic_cast<const SyntheticKeyEvent*>(e)) return false;
+  return !g_drop.marked || std::int32_t(std::uint32_t(e->timestamp()) - g_drop.time) < 0;
+}
+
+// X key codes of keys pressed before the mark (down at the drop, or their press dropped): held
+// down, their auto-repeat goes on after the mark, yet it is still the key pressed before; it acts
+// on nothing until the key is released.
+std::array<bool, 256> g_stale{};
+
+bool server_has_down(std::uint8_t code);   // below
+
+bool dropped_key(const QKeyEvent* e, bool down) {
+  const quint32 code = e->nativeScanCode();
+  if (dynamic_cast<const SyntheticKeyEvent*>(e) || code == 0 || code >= g_stale.size()) return dropped(e);
+  if (!dropped(e) && !g_stale[code]) return false;
+  // A release Qt did not tell from the repeat's own (it pairs them only when both are read
+  // together) ends nothing while the server still has the key down.
+  g_stale[code] = down || server_has_down(std::uint8_t(code));
+  return true;
+}
+
 class KeyFilter : public QObject {
 public:
   using QObject::QObject;
@@ -337,6 +373,8 @@ public:
           drop_released_modifiers(ke->modifiers(), vk);
           set_held(vk, down, !ke->isAutoRepeat(), ke->nativeScanCode());
         }
+        // A dropped key still moves the table: it went down or up, it only acts on nothing.
+        if (dropped_key(ke, down)) return true;
         if (down && !ke->isAutoRepeat())
           g_alt_alone = vk == VK_MENU && !(ke->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier));
         const bool outer = g_repeating;   // a handler may run a modal loop that dispatches keys
@@ -345,6 +383,9 @@ public:
         g_repeating = outer;
         return consumed;
       }
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel:
+        return obj->isWindowType() && dropped(static_cast<QInputEvent*>(e));
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonRelease: {
         if (!obj->isWindowType()) return false;
@@ -354,7 +395,7 @@ public:
         if (me->button() == Qt::LeftButton) g_held[VK_LBUTTON] = down;
         if (me->button() == Qt::RightButton) g_held[VK_RBUTTON] = down;
         if (me->button() == Qt::MiddleButton) g_held[VK_MBUTTON] = down;
-        return false;
+        return dropped(me);
       }
       case QEvent::WindowUnblocked:
         // Qt drops the input of a window that a modal one blocks: a release that came to it
@@ -363,6 +404,10 @@ public:
         if (obj->isWindowType()) forget_lost_releases();
         return false;
       case QEvent::ShortcutOverride:
+        if (dropped(static_cast<QKeyEvent*>(e))) {
+          e->accept();   // taken here, so that no shortcut acts on it
+          return true;
+        }
         return take_alt_keys(obj, static_cast<QKeyEvent*>(e));
       case QEvent::ApplicationDeactivate:
         g_alt_alone = false;
@@ -432,6 +477,11 @@ Keymap server_keymap(xcb_connection_t* c) {
 }
 bool code_down(const xcb_query_keymap_reply_t& keymap, std::uint8_t code) { return (keymap.keys[code / 8] >> (code % 8)) & 1; }
 
+bool server_has_down(std::uint8_t code) {
+  const Keymap keymap = server_keymap(x_connection());
+  return keymap && code_down(*keymap, code);
+}
+
 // Brings the table in line with the server's keymap for the keys it knows the codes of.
 void follow_server(xcb_connection_t* c, const std::vector<WaitedKey>& keys) {
   const Keymap keymap = server_keymap(c);
@@ -499,12 +549,21 @@ void set_key_held_for_test(int vk, bool held) { set_held(WORD(vk), held, true); 
 
 void clear_held_keys() {
   g_held.fill(false);
+  g_stale.fill(false);
   g_code.fill(0);
 }
 
-void release_held_input() {
-  xcb_connection_t* const c = x_connection();
-  if (!c) return;
+namespace {
+xcb_atom_t atom_named(xcb_connection_t* c, const std::string& name) {
+  std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> r(
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(name.size()), name.c_str()), nullptr), &std::free);
+  return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// Appending nothing leaves the property as it is, yet the server reports a change: one of our
+// windows gets a property event, stamped with the server's time, which Qt's connection handles
+// after the input that came before it. False when there is no window to send it to.
+bool send_property_event(xcb_connection_t* c, xcb_atom_t atom) {
   xcb_window_t window = 0;
   for (QWidget* top : QApplication::topLevelWidgets()) {
     if (top->internalWinId()) {
@@ -512,19 +571,71 @@ void release_held_input() {
       break;
     }
   }
-  if (!window) return;
-  static xcb_atom_t wake = XCB_ATOM_NONE;
-  if (wake == XCB_ATOM_NONE) {
-    static const char kName[] = "_MORLINTA_WAKE";
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> r(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof kName - 1, kName), nullptr), &std::free);
-    if (!r) return;
-    wake = r->atom;
-  }
-  // Appending nothing leaves the property as it is, yet the server reports a change: the
-  // window gets a property event, which Qt's connection handles after the input set aside.
-  xcb_change_property(c, XCB_PROP_MODE_APPEND, window, wake, XCB_ATOM_CARDINAL, 32, 0, nullptr);
+  if (!window || atom == XCB_ATOM_NONE) return false;
+  xcb_change_property(c, XCB_PROP_MODE_APPEND, window, atom, XCB_ATOM_CARDINAL, 32, 0, nullptr);
   xcb_flush(c);
+  return true;
+}
+
+// Sees the marker of a drop come back and notes its time. The drop ends when the loop next
+// waits: every event that came before the marker has been handled (or dropped) by then.
+class DropMarkerFilter : public QAbstractNativeEventFilter {
+public:
+  xcb_atom_t atom = XCB_ATOM_NONE;
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (!g_drop.active || g_drop.marked || type != "xcb_generic_event_t") return false;
+    const auto* ev = static_cast<const xcb_generic_event_t*>(message);
+    if ((ev->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+    const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(ev);
+    if (p->atom != atom) return false;
+    g_drop.marked = true;
+    g_drop.time = p->time;
+    if (QAbstractEventDispatcher* const dispatcher = QAbstractEventDispatcher::instance()) {
+      const int generation = g_drop.generation;
+      QObject::connect(
+          dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher,
+          [generation] {
+            if (g_drop.generation == generation) g_drop.active = false;
+          },
+          Qt::SingleShotConnection);
+    }
+    return false;
+  }
+};
+}  // namespace
+
+void release_held_input() {
+  xcb_connection_t* const c = x_connection();
+  if (!c) return;
+  static const xcb_atom_t wake = atom_named(c, "_MORLINTA_WAKE");
+  send_property_event(c, wake);
+}
+
+void drop_input_typed_before_now() {
+  xcb_connection_t* const c = x_connection();
+  if (!c || !qApp) return;
+  static DropMarkerFilter* marker = nullptr;
+  if (!marker) {
+    marker = new DropMarkerFilter;
+    marker->atom = atom_named(c, "_MORLINTA_DROP");
+    qApp->installNativeEventFilter(marker);
+  }
+  const int generation = g_drop.generation + 1;
+  g_drop = {true, false, 0, generation};
+  if (!send_property_event(c, marker->atom)) {
+    g_drop.active = false;
+    return;
+  }
+  // A key down now was pressed before: Qt may throw its press away (it went to a window the
+  // question now blocks), but not its repeats, which would reach the question.
+  if (const Keymap keymap = server_keymap(c)) {
+    for (std::size_t code = 8; code < g_stale.size(); ++code)
+      if (code_down(*keymap, std::uint8_t(code))) g_stale[code] = true;
+  }
+  // A marker that never comes back must not leave the keys dropped.
+  QTimer::singleShot(3000, qApp, [generation] {
+    if (g_drop.generation == generation && !g_drop.marked) g_drop.active = false;
+  });
 }
 
 void install_key_filter() {

@@ -15,4 +15,9 @@ void await_withdrawal(QWidget* window, int bound_ms = 500);
 // Calls changed with the native window whose frame the window manager has just told anew
 // (_NET_FRAME_EXTENTS): Qt sends no event for it when the window itself does not move. Once.
 void watch_frame_extents(void (*changed)(unsigned long window));
+// Called when a window that waits for the user opens while input is held (a question a job asks
+// part-way): the keys and clicks that came before now, held for the job, are dropped rather than
+// handed to the window, which takes only what comes once it shows. Off X it does nothing.
+// (keyboard.cpp, whose filter drops them.)
+void drop_input_typed_before_now();
 }  // namespace platform

@@ -22,7 +22,7 @@ void show_note_input() {
 }
 
 void note_input_progress(int position, int max) {
-  if (!Form39 || !Form39->ProgressBar1->Visible) return;
+  if (!Form39.made() || !Form39->ProgressBar1->Visible) return;   // no window: no progress to show
   Form39->ProgressBar1->Max = max;
   Form39->ProgressBar1->Position = position;
 }

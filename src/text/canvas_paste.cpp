@@ -27,7 +27,6 @@ using core::floored_mod;
 }  // namespace
 
 void TForm1::use_text_tool() {
-  if (!Form11) return;
   Unit11::pastemode = 0;
   Unit11::EditMode = true;
   Unit11::OldMode = Unit1::OldMode;
@@ -88,7 +87,7 @@ bool TForm1::position_clipboard(int stax, int stay, int mode) {
 }
 
 void TForm1::PasteFromCB(int stax, int stay) {
-  if (!Form11 || !Unit1::cbm) return;
+  if (!Unit1::cbm) return;
   if (position_clipboard(stax, stay, 1)) {
     WriteUndo();
     const int w = Unit1::cbm->Width, h = Unit1::cbm->Height;

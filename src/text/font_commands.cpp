@@ -7,6 +7,7 @@
 #include <iterator>
 #include <optional>
 
+#include "canvas/controls/write_failure.h"
 #include "canvas/form1.h"
 #include "canvas/controls/list_choice.h"
 #include "canvas/unit1_globals.h"
@@ -81,7 +82,6 @@ bool ask_open(TForm1* f, const AnsiString& filter, const AnsiString& title, Ansi
 
 // The text tool starts again from the font's defaults: the whole text Tahoma 8, no style.
 void reset_text_tool(const char* size_caption) {
-  if (!Form11) return;
   Form11->Label3->Caption = size_caption;
   TRichEdit* re = Form11->RichEdit1;
   re->SelectAll();
@@ -106,7 +106,7 @@ void TForm1::N59Click(TObject*) {
   }
   Unit1::mlfloaded = name;
   reset_text_tool("1");
-  if (Form11) Form11->Label8->Caption = IntToStr(mlfont::GetHorInt());
+  Form11->Label8->Caption = IntToStr(mlfont::GetHorInt());
   Unit1::MsgBox(gr(295), gr(294));
 }
 
@@ -245,8 +245,9 @@ void TForm1::N99Click(TObject*) {
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const AnsiString target = text::letter_path(folder, to);
     // Mended: a copy that failed half-way left a damaged letter file without a word.
-    if (!in || in.bad() || !platform::replace_file(target.ToUtf8(), bytes)) {
-      report_write_failure(target);
+    std::string why;
+    if (!in || in.bad() || !platform::replace_file(target.ToUtf8(), bytes, &why)) {
+      canvas::report_write_failure(target, why);
       return;
     }
   }

@@ -275,7 +275,7 @@ void TForm9::Panel2Click(TObject*) {
 
 void TForm9::ask_delay(bool every_item) {
   const int index = Unit9::GetIndex();
-  if (index < 0 || std::size_t(index) >= Unit9::delays.size() || !Form13) return;
+  if (index < 0 || std::size_t(index) >= Unit9::delays.size()) return;
   Unit13::curpos = 1;   // the delay layout of the number input
   Unit13::forall = every_item;
   Form13->SpinEdit1->Value = Unit9::delays[std::size_t(index)];

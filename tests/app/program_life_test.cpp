@@ -15,10 +15,12 @@
 #include "canvas/palette/unit3_globals.h"
 #include "canvas/unit1_globals.h"
 #include "formats/form17.h"
+#include "formats/form21.h"
 #include "imaging/form3.h"
 #include "music/form23.h"
 #include "net/form28.h"
 #include "net/form30.h"
+#include "platform/base/program_folder.h"
 #include "platform/bitmap.h"
 #include "platform/com_controls.h"
 #include "platform/edits.h"
@@ -195,19 +197,35 @@ TEST_F(ProgramLife, UnknownPaletteSizeKeepsTheCurrentOne) {
   EXPECT_TRUE(checked("N642"));
 }
 
+// A user folder that cannot be used is named with the system's reason after the message.
 TEST_F(ProgramLife, UnreadableSettingsGiveOneStopMessageAndStartUpGoesOn) {
+  const std::string user = folder.file("user");
+  write_file(user, "x");
+  // Settings that cannot be read at all start the program in its first language (Russian).
+  struct Row {
+    bool folder_is_a_file;
+    std::string want;
+  } rows[] = {
+      {false, "Settings/configuration loading error"},
+      {true, "Ошибка при загрузке настроек/конфигурации\nПапка " + user + "/ недоступна: Not a directory"},
+  };
   std::filesystem::create_directory(folder.file("mln.ini"));   // cannot be read as a file
-  std::vector<std::string> shown;
-  platform::ModalAnswer a;
-  a.action = [&shown] { shown.push_back(AnsiString(Form12->Label1->Caption).ToUtf8()); };
-  platform::queue_modal_answer(a);
-  platform::queue_modal_result(mrOk);   // the quick course of a first run
-  Lg::CurLang = Lg2::CurLang = 1;
-  EXPECT_TRUE(Form4->RunStartupSequence());
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0], "Settings/configuration loading error");
-  EXPECT_TRUE(Unit4::canclos);
-  EXPECT_EQ(AnsiString(Form4->Label19->Caption), "99%");
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.want);
+    if (r.folder_is_a_file) platform::set_program_folder_for_test(user);
+    std::vector<std::string> shown;
+    platform::ModalAnswer a;
+    a.action = [&shown] { shown.push_back(AnsiString(Form12->Label1->Caption).ToUtf8()); };
+    platform::queue_modal_answer(a);
+    platform::queue_modal_result(mrOk);   // the quick course of a first run
+    Lg::CurLang = Lg2::CurLang = 1;
+    EXPECT_TRUE(Form4->RunStartupSequence());
+    platform::set_program_folder_for_test(folder.path());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], r.want);
+    EXPECT_TRUE(Unit4::canclos);
+    EXPECT_EQ(AnsiString(Form4->Label19->Caption), "99%");
+  }
 }
 
 TEST_F(ProgramLife, StartUpShowsTheStoredAdaptationAndSizeAndOpensTheNumberFields) {
@@ -302,7 +320,9 @@ TEST_F(ProgramLife, ExitWithYesSavesAndDeletesWorkFiles) {
     };
     platform::queue_modal_answer(yes);
     Lg::CurLang = Lg2::CurLang = 1;
+    unmake(Unit21::Form21);   // never opened: the routine must not make it to ask
     Form1->N5Click(nullptr);
+    EXPECT_EQ(Unit21::Form21.made(), nullptr);
     EXPECT_EQ(question, "Do You wanT tO eXit?");
     EXPECT_TRUE(Unit1::quitting);
     EXPECT_TRUE(Application->Terminated());

@@ -510,6 +510,37 @@ TEST_P(CropResizeTest, CancelKeepsThePicture) {
   }
 }
 
+// A command cancelled at its question takes no undo point: the edit before it is still undone.
+TEST_P(CropResizeTest, CancelLeavesTheUndoOfTheEditBefore) {
+  const bool eight = GetParam();
+  enum Ask { kSize, kMethod, kForce };
+  struct Case {
+    const char* name;
+    int row;      // -1: the size field
+    Ask cancelled;
+  } cases[] = {
+      {"canvas size", 13, kSize},      {"size field", -1, kSize},          {"raster method", 14, kMethod},
+      {"raster size", 14, kSize},      {"exclude colours", 6, kForce},     {"decrease bpp", 7, kForce},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    picture(eight);
+    f->WriteUndo();
+    const int edited = eight ? 5 : 0x00FF00;
+    f->SetPica(0, 0, edited);
+    if (c.row >= 0) list_row(c.row);
+    if (c.row == 14) list_row(0, c.cancelled == kMethod ? mrCancel : mrOk);
+    if (c.cancelled == kSize) size_dialog(4, 4, nullptr, mrCancel);
+    if (c.cancelled == kForce) force(2, nullptr, mrCancel);
+    if (c.row >= 0) f->N48Click(f->N48);
+    else f->Label42Click(f->Label42);
+    EXPECT_EQ(answers.remaining(), 0);
+    ASSERT_EQ(f->GetPica(0, 0), edited);
+    f->DoUndo();
+    EXPECT_EQ(f->GetPica(0, 0), value(0, 0));
+  }
+}
+
 // A size past the largest picture is refused with the message, the picture kept as it was.
 TEST_P(CropResizeTest, SizesPastTheLargestPictureAreRefused) {
   const bool eight = GetParam();

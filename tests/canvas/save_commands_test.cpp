@@ -463,7 +463,8 @@ TEST_F(SaveCommands, WriteFailuresShowTheMessageAndKeepTheTitle) {
     if (r.extra == 2) answer_row(0);
     answer_message(&seen);
     (f->*r.cmd)(f);
-    EXPECT_NE(seen.str().find("Cannot write the file"), std::string::npos);
+    EXPECT_TRUE(seen.str().starts_with("Cannot write the file " + bad)) << seen.str();
+    EXPECT_TRUE(seen.str().ends_with(": No such file or directory")) << seen.str();   // the system's reason
     EXPECT_EQ(Unit1::curopndfile, "before");
     EXPECT_EQ(AnsiString(f->Caption), "title before");
     EXPECT_EQ(platform::queued_modal_answers(), 0);

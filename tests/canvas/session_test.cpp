@@ -107,7 +107,7 @@ TEST_F(Session, AFailedSaveKeepsTheOldFilesWholeAndSaysSo) {
     const support::FileSizeLimit limit(1024);   // the picture planes are far larger
     f->SaveSession();
   }
-  EXPECT_GT(said.Pos(" bm.bmp, pal256.bmp, bm256.bmp"), 0) << said.str();
+  EXPECT_TRUE(said.str().ends_with(" bm.bmp, pal256.bmp, bm256.bmp: File too large")) << said.str();
   for (const auto& [name, bytes] : old) EXPECT_EQ(support::read_file(home.file(name)), bytes) << name;
   EXPECT_EQ(std::distance(fs::directory_iterator(home.path()), fs::directory_iterator()), 5);
 }

@@ -118,7 +118,7 @@ TEST_F(HtmlRaw, HtmlPageOfThePictureWithItsPixelSize) {
   answer_force(1);
   answer_message(&seen);
   f->HTM1Click(f);
-  EXPECT_TRUE(seen.str().starts_with("Cannot write the file")) << seen.str();
+  EXPECT_EQ(seen.str(), "Cannot write the file " + folder.file("missing/page.htm") + ": No such file or directory");
 }
 
 TEST_F(HtmlRaw, RawImportReadsTheLayoutAndOneUndoBringsThePictureBack) {

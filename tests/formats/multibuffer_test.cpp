@@ -170,7 +170,7 @@ TEST_F(Multibuffer, LoadSkipsBrokenFilesAndSaveWritesNumberedFiles) {
   answer_file(folder.file("missing/x.bmp"));
   answer_message(&seen);
   Form21->Panel8Click(Form21);
-  EXPECT_TRUE(seen.str().starts_with("Cannot write the file")) << seen.str();
+  EXPECT_EQ(seen.str(), "Cannot write the file " + folder.file("missing/1.bmp") + ": No such file or directory");
 }
 
 TEST_F(Multibuffer, EnterOnAnEmptyListKeepsTheClipboardAndExitEmptiesTheList) {

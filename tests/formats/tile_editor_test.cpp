@@ -262,6 +262,7 @@ TEST_F(TileEditor, CutAndDeleteEqualTilesFromTheMenu) {
   answer_message(&seen);
   f->N118Click(f);
   EXPECT_TRUE(seen.str().starts_with("Cannot write the file")) << seen.str();
+  EXPECT_TRUE(seen.str().ends_with(": No such file or directory")) << seen.str();
 }
 
 TEST_F(TileEditor, ViewCentresTheCursorCellAndExportDrawsEveryTileAtFullSize) {

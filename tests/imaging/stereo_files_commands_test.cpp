@@ -151,7 +151,8 @@ TEST_P(StereoFiles, AFailedWriteNamesTheFileAndKeepsTheTitle) {
     capture_message(text);
     (f->*r.save)(nullptr);
     EXPECT_EQ(answers.remaining(), 0);
-    EXPECT_EQ(text, AnsiString("Cannot write the file ") + AnsiString::FromUtf8(path(r.named)));
+    EXPECT_EQ(text, AnsiString("Cannot write the file ") + AnsiString::FromUtf8(path(r.named)) +
+                        ": No such file or directory");
     EXPECT_EQ(Unit1::curopndfile, AnsiString("before"));
   }
 }

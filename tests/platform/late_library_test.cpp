@@ -1,10 +1,15 @@
-// Libraries loaded on first use: found beside the program or in the build, and a missing module
+// Libraries loaded on first use: found in the program's own folder alone, and a missing module
 // or function is an answer with its reason, never a crash.
 #include "platform/base/late_library.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "platform/base/program_folder.h"
 #include "platform/net/web_engine.h"
+#include "support/temp_files.h"
 
 TEST(LateLibrary, AMissingModuleOrFunctionGivesTheReason) {
   std::string error;
@@ -24,4 +29,22 @@ TEST(LateLibrary, AMissingModuleOrFunctionGivesTheReason) {
   EXPECT_FALSE(platform::late_bind(module, "no_such_function", none, &error));
   EXPECT_EQ(none, nullptr);
   EXPECT_NE(error.find("no_such_function"), std::string::npos);
+}
+
+// A program moved or installed elsewhere takes its modules from its own folder only: a broken or
+// missing one there is said with its path, never replaced by the build's (which has both).
+TEST(LateLibrary, AMovedProgramLoadsOnlyItsOwnModules) {
+  const support::TempDir moved;
+  std::filesystem::create_directories(moved.path() / "modules");
+  std::ofstream(moved.path() / "modules" / "http.so") << std::string(256, 'x');   // no library
+  platform::set_executable_path_for_test(moved.file("morlinta"));
+  std::string broken, missing;
+  void* const http = platform::late_module("http", &broken);
+  void* const gsm = platform::late_module("gsm", &missing);
+  platform::set_executable_path_for_test("");
+  EXPECT_EQ(http, nullptr);
+  EXPECT_NE(broken.find(moved.file("modules/http.so")), std::string::npos) << broken;
+  EXPECT_NE(broken.find("ELF"), std::string::npos) << broken;   // the loader's own words
+  EXPECT_EQ(gsm, nullptr);
+  EXPECT_EQ(missing, moved.file("modules/gsm.so") + ": no such file");
 }

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -73,6 +75,31 @@ TEST(ProgramFolder, UserFolderComesFromTheEnvironmentNeverFromTheExecutable) {
       platform::set_executable_path_for_test(exe);
       EXPECT_EQ(platform::program_folder(), r.want) << exe;
     }
+  }
+}
+
+// What stops the user's folder from taking the program's files is told in the system's words.
+TEST(ProgramFolder, AFolderThatCannotBeMadeOrWrittenSaysWhy) {
+  support::TempDir tmp;
+  write(tmp.path() / "file", "x");
+  fs::create_directories(tmp.path() / "data/morlinta");
+  write(tmp.path() / "taken/morlinta", "x");
+  struct Row {
+    const char* xdg;   // under tmp
+    std::string want;
+  } rows[] = {
+      {"data", ""},                                     // there and writable
+      {"new/data", ""},                                 // made under a writable folder
+      {"file", std::strerror(ENOTDIR)},                 // a file where the data folder should be
+      {"file/below", std::strerror(ENOTDIR)},
+      {"taken", std::strerror(ENOTDIR)},                // a file where our folder should be
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.xdg);
+    Environment env;
+    env.set("MORLINTA_HOME", nullptr);
+    env.set("XDG_DATA_HOME", tmp.file(r.xdg).c_str());
+    EXPECT_EQ(platform::program_folder_problem(), r.want);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/bitmap.h"
 #include "platform/image.h"
 #include "platform/rich_edit.h"
+#include "sound/store/work_files.h"
 #include "sound/view/wave_view.h"
 #include "sound_fixture.h"
 #include "ui/lg_helpers.h"
@@ -196,6 +197,23 @@ TEST_F(SoundWindow, KeyRulesWithTheProgramPaneHiddenAndShown) {
   EXPECT_EQ(Form31->Panel14->Color, Lg::flagon);
   char esc = 27;
   Form31->ModalResult = mrNone;
+  Form31->FormKeyPress(Form31, esc);
+  EXPECT_EQ(int(Form31->ModalResult), mrCancel);
+  Form31->ModalResult = mrNone;
+}
+
+TEST_F(SoundWindow, EscapeAndSpaceDuringAnEffectDoNothing) {
+  make_sound(silence8(1000), 1, 8, 8000);
+  Form31->LoadAndShowTempWAV();
+  const TColor mode = Form31->Panel14->Color;
+  Form31->ModalResult = mrNone;
+  {
+    const sound::OperationGuard effect;
+    for (char key : {char(27), ' '}) Form31->FormKeyPress(Form31, key);
+  }
+  EXPECT_EQ(int(Form31->ModalResult), mrNone);
+  EXPECT_EQ(Form31->Panel14->Color, mode);
+  char esc = 27;   // after the effect, Escape closes as before
   Form31->FormKeyPress(Form31, esc);
   EXPECT_EQ(int(Form31->ModalResult), mrCancel);
   Form31->ModalResult = mrNone;

@@ -8,6 +8,7 @@
 #include "canvas/display/draw_support.h"
 #include "canvas/form1.h"
 #include "canvas/controls/list_choice.h"
+#include "canvas/picture/due_undo.h"
 #include "canvas/unit1_globals.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
@@ -159,12 +160,13 @@ void TForm1::run_command(int row) {
       RepaintImg();
       break;
     case kExcludeColours:
-    case kDecreaseBpp:
-      WriteUndo();
+    case kDecreaseBpp: {
+      const canvas::DueUndo undo;
       DecreaseCLR(1, true, row == kDecreaseBpp);
       if (Unit1::OldMode) RecreateandPaintBM();
       RepaintImg();
       break;
+    }
     case kOptimizePalette:
       if (!Unit1::OldMode) {
         Unit1::MsgBoxExcl(gr_text(219), gr_text(218));
@@ -190,11 +192,12 @@ void TForm1::run_command(int row) {
     case kLineType: CallLineType(); break;
     case kBeamLength: SetBeamLen(0, false); break;
     case kCanvasSize:
-    case kRasterSize:
-      WriteUndo();
+    case kRasterSize: {
+      const canvas::DueUndo undo;
       resize_both_eyes(row == kRasterSize);
       RepaintImg();
       break;
+    }
     case kSwap: swap_picture_and_clipboard(true); break;
     default: break;
   }
@@ -340,7 +343,7 @@ void TForm1::hplu1Click(TObject* Sender) { Panel48Click(Sender); }
 
 void TForm1::Label42Click(TObject*) {
   if (clipboard_refused_in_3d()) return;
-  WriteUndo();
+  const canvas::DueUndo undo;
   CreateResizeCanvas();
   RepaintImg();
 }

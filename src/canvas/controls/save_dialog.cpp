@@ -1,15 +1,19 @@
 // TForm1: the main save dialog, which every file command of the main window shares, and the
 // program's message for a file that could not be written.
 #include "canvas/form1.h"
+#include "canvas/controls/write_failure.h"
 
 #include "platform/dialogs.h"
 #include "ui/form12.h"
 #include "ui/lg.h"
 
-void TForm1::report_write_failure(const AnsiString& name) {
+void canvas::report_write_failure(const AnsiString& name, const std::string& why) {
   const AnsiString text = Lg::CurLang == 0 ? "Не удалось записать файл "_a : "Cannot write the file "_a;
-  Unit1::MsgBoxStop(text + name, ui::ert_text(5));
+  const AnsiString cause = why.empty() ? AnsiString() : ": " + AnsiString::FromUtf8(why);
+  Unit1::MsgBoxStop(text + name + cause, ui::ert_text(5));
 }
+
+void TForm1::report_write_failure(const AnsiString& name) { canvas::report_write_failure(name, {}); }
 
 TSaveDialog* TForm1::save_dialog(const AnsiString& filter, const AnsiString& title) {
   if (!SaveDialog1) SaveDialog1 = new TSaveDialog(this);

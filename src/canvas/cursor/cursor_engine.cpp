@@ -506,7 +506,6 @@ void TForm1::Panel12Click(TObject* Sender) {
 void TForm1::Shape17MouseDown(TObject*, TMouseButton, TShiftState, int, int) { Image23Click(Image23); }
 
 void TForm1::Image23Click(TObject*) {
-  if (!Form24) return;
   Form24->CopyFromForm1();
   Form24->ShowModal();
 }

@@ -9,7 +9,7 @@
 #include "platform/timer.h"
 
 void TForm1::N23Click(TObject*) {
-  if (!Form10 || !Unit1::bm) return;
+  if (!Unit1::bm) return;
   TForm10* p = Form10;
   p->Image1->Picture->Bitmap->Assign(Unit1::bm);
   Unit10::wascb = Unit1::wascb && Unit1::cbm;

@@ -5,6 +5,7 @@
 
 #include "canvas/palette/colour_match_kernel.h"
 #include "canvas/form1.h"
+#include "canvas/picture/due_undo.h"
 #include "canvas/picture/index_planes.h"
 #include "canvas/controls/list_choice.h"
 #include "canvas/controls/progress_strip_kernel.h"
@@ -219,6 +220,7 @@ void TForm1::DecreaseCLR(int cnt, bool qu, bool decrbpp) {
   };
   hooks.pair_search = [this](int i, int) { SetProgressBar(i); };
   canvas::exclude_colours(values, census, cnt, rgb, hooks);
+  canvas::change_begins();
   ZeroBMpointers();
   if (Unit1::OldMode) {
     std::vector<std::uint8_t> idx(values.begin(), values.end());

@@ -1,6 +1,6 @@
 // TForm1: crop to the selection, canvas size and raster size. Each works on the picture in
 // 24-bit mode and on the index plane in 8-bit mode (re-rendering the picture afterwards); none
-// saves undo, the callers do.
+// saves undo: the callers do, or set it due (canvas::DueUndo) for the moment the picture changes.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>

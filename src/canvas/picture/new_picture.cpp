@@ -2,6 +2,7 @@
 #include <new>
 
 #include "canvas/form1.h"
+#include "canvas/picture/due_undo.h"
 #include "canvas/picture/form2.h"
 #include "canvas/picture/picture_limits.h"
 #include "canvas/unit1_globals.h"
@@ -167,6 +168,7 @@ void TForm1::N2Click(TObject* Sender) {
     return;
   }
   const int nw = int(w), nh = int(h);
+  canvas::change_begins();
 
   if (v == Variant::CreateFile) {
     Unit1::curopndfile = AnsiString();

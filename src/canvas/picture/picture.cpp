@@ -1,6 +1,7 @@
 // src/canvas/picture/picture.cpp: TForm1's picture model: pixel access with its caches, the internal
 // clipboard planes and the one-level undo.
 #include "canvas/form1.h"
+#include "canvas/picture/due_undo.h"
 #include "canvas/unit1_globals.h"
 #include "platform/bitmap.h"
 #include "platform/image.h"
@@ -151,6 +152,19 @@ void TForm1::WriteUndo() {
   // Whether the point holds a clipboard, so that an undo never swaps in a stale or blank one.
   Unit1::undo_has_cb = Unit1::wascb;
   Unit1::undo_mode = Unit1::OldMode;
+}
+
+namespace {
+bool g_undo_due = false;
+}  // namespace
+
+canvas::DueUndo::DueUndo() { g_undo_due = true; }
+canvas::DueUndo::~DueUndo() { g_undo_due = false; }
+
+void canvas::change_begins() {
+  if (!g_undo_due) return;
+  g_undo_due = false;
+  Form1->WriteUndo();
 }
 
 void TForm1::DoUndo() {

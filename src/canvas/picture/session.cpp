@@ -4,6 +4,7 @@
 #include <system_error>
 #include <vector>
 
+#include "canvas/controls/write_failure.h"
 #include "canvas/form1.h"
 #include "canvas/picture/session_strip_kernel.h"
 #include "canvas/unit1_globals.h"
@@ -34,6 +35,7 @@ void remove_file(const char* name) {
 struct SessionWrite {
   std::vector<const char*> written;
   AnsiString failed;   // the names that could not be written, for the one message
+  std::string why;     // the system's words for the first of them
 
   // One write, guarded on its own: a failure loses only this file's new contents.
   void plane(const TBitmap* b, const char* name) {
@@ -41,6 +43,9 @@ struct SessionWrite {
     written.push_back(name);
     try {
       b->SaveToFile(AnsiString(cp1251::name_from_utf8(session_path(name).string())));
+    } catch (const Exception& e) {
+      if (failed.IsEmpty()) why = e.Reason;
+      failed += (failed.IsEmpty() ? "" : ", ") + AnsiString(name);
     } catch (...) {
       failed += (failed.IsEmpty() ? "" : ", ") + AnsiString(name);
     }
@@ -86,7 +91,7 @@ void TForm1::SaveSession() {
   }
   w.remove_stale();
   // Mended: a session that could not be written was lost without a word.
-  if (!w.failed.IsEmpty()) report_write_failure(w.failed);
+  if (!w.failed.IsEmpty()) canvas::report_write_failure(w.failed, w.why);
 }
 
 void TForm1::N49Click(TObject* Sender) { SaveSession(); }

@@ -115,8 +115,8 @@ bool read_file(const std::string& path, std::vector<std::uint8_t>& out) {
   return ok;
 }
 
-bool write_file(const std::string& path, std::span<const std::uint8_t> bytes) {
-  return platform::replace_file(path, bytes);
+bool write_file(const std::string& path, std::span<const std::uint8_t> bytes, std::string* why) {
+  return platform::replace_file(path, bytes, why);
 }
 
 }  // namespace formats

@@ -91,8 +91,8 @@ OpenKind open_kind(std::string_view path);
 
 // Whole file in or out. read_file fails (false) on a missing or unreadable file; write_file
 // creates or replaces the file as a whole (platform::replace_file) and reports false when any
-// byte could not be written, leaving an old file whole.
+// byte could not be written, leaving an old file whole, with the system's words in *why.
 bool read_file(const std::string& path, std::vector<std::uint8_t>& out);
-bool write_file(const std::string& path, std::span<const std::uint8_t> bytes);
+bool write_file(const std::string& path, std::span<const std::uint8_t> bytes, std::string* why = nullptr);
 
 }  // namespace formats

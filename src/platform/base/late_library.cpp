@@ -8,10 +8,6 @@
 
 #include "platform/base/program_folder.h"
 
-#ifndef MORLINTA_MODULE_DIR
-#define MORLINTA_MODULE_DIR ""
-#endif
-
 namespace platform {
 namespace {
 struct Loaded {
@@ -27,24 +23,16 @@ void* late_module(const char* name, std::string* error) {
   auto [it, fresh] = modules.try_emplace(name);
   Loaded& m = it->second;
   if (fresh) {
-    // The program's own first (installed, or beside it in the build tree); test programs live
-    // elsewhere in the build and take the build's.
-    const std::string file = std::string(name) + ".so";
-    std::string tried;
-    for (const std::string& dir : {shipped_library_folder() + "modules/", std::string(MORLINTA_MODULE_DIR "/")}) {
-      if (dir == "/") continue;
-      const std::string path = dir + file;
-      std::error_code ec;
-      if (!std::filesystem::exists(path, ec)) {
-        if (tried.empty()) tried = path;
-        continue;
-      }
-      m.handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-      if (m.handle) break;
+    // Only the program's own: a module of another build or install would not match it.
+    const std::string path = shipped_library_folder() + "modules/" + name + ".so";
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+      m.error = path + ": no such file";
+    } else if (!(m.handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL))) {
       const char* why = ::dlerror();
-      m.error = why ? why : path;
+      const std::string reason = why ? why : "cannot be loaded";
+      m.error = reason.find(path) == std::string::npos ? path + ": " + reason : reason;
     }
-    if (!m.handle && m.error.empty()) m.error = tried + ": no such file";
   }
   if (!m.handle && error) *error = m.error;
   return m.handle;

@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -116,6 +118,21 @@ void prepare_program_folder(std::span<const char* const> old_files) {
   for (const char* name : old_files) {
     if (fs::is_regular_file(old + name, ec)) copy_whole(old + name, folder + name);
   }
+}
+
+std::string program_folder_problem() {
+  // The folder, or when it is missing the nearest one above that is there and would hold it.
+  fs::path p = fs::path(program_folder()).parent_path();   // the path ends with '/'
+  struct stat st {};
+  while (::stat(p.c_str(), &st) != 0) {
+    if (errno != ENOENT) return std::strerror(errno);
+    const fs::path up = p.parent_path();
+    if (up == p) return std::strerror(ENOENT);
+    p = up;
+  }
+  if (!S_ISDIR(st.st_mode)) return std::strerror(ENOTDIR);
+  if (::access(p.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
+  return {};
 }
 
 std::string executable_folder() {

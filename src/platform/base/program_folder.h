@@ -21,6 +21,10 @@ std::string shipped_library_folder();
 // ones stay. Does nothing when MORLINTA_HOME or a test names the folder. A folder that cannot be
 // made is left to the saves that follow, which say so.
 void prepare_program_folder(std::span<const char* const> old_files);
+// The system's words for why the user's folder cannot take the program's files (it could not be
+// made: "Not a directory" for a file in its place, "Read-only file system"; or it cannot be
+// written); empty when it is a folder the program can write.
+std::string program_folder_problem();
 // Folder of the executable itself, whatever MORLINTA_HOME says; ends with '/'. UTF-8 path.
 std::string executable_folder();
 // Full path of the executable itself (empty when the system does not tell). UTF-8 path.

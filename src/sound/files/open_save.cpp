@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "canvas/controls/write_failure.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
 #include "platform/base/file_replace.h"
@@ -396,9 +397,9 @@ void TForm31::save_txt() {
       }
       out.WriteBuffer(lines.data(), int(lines.size()));
     });
-  } catch (const Exception&) {
+  } catch (const Exception& e) {
     // Mended: a failed write escaped as an uncaught stream error; the old file stays whole.
-    TForm1::report_write_failure(name);
+    canvas::report_write_failure(name, e.Reason);
   }
 }
 

@@ -55,11 +55,14 @@ void TForm31::FormKeyPress(TObject*, char& Key) {
     m_stop_run = true;   // ends the run as an error of its current line
     return;
   }
+  // A key typed during an effect acts on nothing: an Escape there would close the window once
+  // the effect ended, and the keys after it would go to the main window.
+  if (sound::OperationGuard::busy()) return;
   if (Key == 27) {
     Panel2Click(this);
     return;
   }
-  if (Key == ' ' && pane_hidden(this) && !sound::OperationGuard::busy()) Panel14Click(this);
+  if (Key == ' ' && pane_hidden(this)) Panel14Click(this);
 }
 
 void TForm31::start_cursor_repeat() {
