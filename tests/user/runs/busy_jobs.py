@@ -1,0 +1,287 @@
+"""Keys during long jobs: a table of the jobs a user starts from the keyboard, each on a picture,
+sound or set of files just large enough that the job lasts. While each runs, keys are typed that
+would pull its data from under it if they acted at once (an undo, a new picture, closing the
+window); after it the program still runs, the keys have acted only after the job, the result is
+the one the same job gives when nothing is typed, and where the job has an undo one Ctrl+Z gives
+the original back. Each row is a test of its own (user_busy_jobs.<row>)."""
+import hashlib
+import os
+import random
+import re
+import shutil
+import time
+
+from busy_effect import STRIP, bmp_channels, write_bmp
+from userlib import RunFailed, file_settled, need, wait_for
+
+CANVAS = (300, 300, 64, 64)   # a part of the main window inside the canvas
+MAIN_TITLE = "^(Tip: |Совет: |Morlinta)"
+
+
+class Main:
+    """The main window of a run and the looks at it that tell a job's progress."""
+
+    def __init__(self, s, wid):
+        self.s, self.wid = s, wid
+
+    def look(self, box):
+        x, y, w, h = box
+        shot = os.path.join(self.s.home, "part.png")
+        self.s.tool("import", "-window", str(self.wid), "-crop", f"{w}x{h}+{x}+{y}", "+repage", shot)
+        return hashlib.sha1(self.s.raw("convert", shot, "rgb:-")).hexdigest()
+
+    def wait_strip(self, before):
+        """Waits until the progress strip shows something else than `before`: the job runs."""
+        wait_for("the progress strip to move", lambda: self.look(STRIP) != before, 20, 0.02)
+
+    def save_bmp(self, path):
+        """The picture as a 24-bit BMP through Ctrl+S; its size and channels."""
+        s = self.s
+        s.focus(self.wid)
+        s.key("ctrl+s")
+        s.answer("^24 bit$", "Return")
+        s.file_dialog("=>", path)
+        wait_for(f"the BMP {os.path.basename(path)}", file_settled(path), 30)
+        return bmp_channels(path)
+
+
+def noise_bmp(path, w, h, colours=None, seed=1):
+    """A 24-bit BMP of random pixels; with `colours`, drawn from that many random colours."""
+    rnd = random.Random(seed)
+    if colours is None:
+        data = rnd.randbytes(w * h * 3)
+    else:
+        table = [rnd.randbytes(3) for _ in range(colours)]
+        data = b"".join(rnd.choices(table, k=w * h))
+    write_bmp(path, w, h, data)
+    return w, h, tuple(data[c::3] for c in range(3))
+
+
+def picture_row(w, h, start, colours=None):
+    """A row for a job on the picture: `start(s, main, first)` starts it from the keyboard on
+    the opened picture (`first`: the first time, when its questions do not yet hold the answers
+    remembered from the last time)."""
+    def run(s):
+        need("import", "convert")
+        src = os.path.join(s.work, "source.bmp")
+        original = noise_bmp(src, w, h, colours)
+        main = Main(s, s.start_editor(src))
+        wait_for("the picture's name in the title", lambda: "source.bmp" in s.title(main.wid), 30)
+        s.focus(main.wid)
+        canvas_before, strip_before = main.look(CANVAS), main.look(STRIP)
+
+        # The job with keys typed while it runs: an undo and a new picture. Acting at once they
+        # would swap the picture under the job or replace it; after the job the undo takes the
+        # job back and the new-picture dialog opens.
+        start(s, main.wid, True)
+        main.wait_strip(strip_before)
+        s.focus(main.wid)
+        s.key("ctrl+z", "ctrl+n")
+        if main.look(CANVAS) != canvas_before:
+            raise RunFailed("the job's result showed before the keys were typed: the row proves nothing")
+        create = s.window("^Create file$", 40)
+        s.focus(create)
+        s.key("Escape")
+        s.gone(create)
+        if [n for n in s.names() if not re.match(MAIN_TITLE, n)]:
+            raise RunFailed(f"windows opened by the keys typed during the job: {s.names()}")
+        if main.save_bmp(os.path.join(s.work, "undone.bmp")) != original:
+            raise RunFailed("the Ctrl+Z typed during the job does not give back the picture as it was after the job")
+        # The undo swaps: a second one brings back what the job made.
+        s.focus(main.wid)
+        s.key("ctrl+z")
+        with_keys = main.save_bmp(os.path.join(s.work, "with_keys.bmp"))
+        if with_keys == original:
+            raise RunFailed("the job changed nothing")
+
+        # The same job with nothing typed, from the original again.
+        s.focus(main.wid)
+        s.key("ctrl+z")
+        wait_for("the original picture shown again", lambda: main.look(CANVAS) == canvas_before, 20)
+        strip_before = main.look(STRIP)
+        start(s, main.wid, False)
+        main.wait_strip(strip_before)
+        wait_for("the job's result shown", lambda: main.look(CANVAS) != canvas_before, 30, 0.1)
+        alone = main.save_bmp(os.path.join(s.work, "alone.bmp"))
+        if with_keys[:2] != alone[:2]:
+            raise RunFailed(f"the job with keys made a {with_keys[0]}x{with_keys[1]} picture, alone {alone[0]}x{alone[1]}")
+        if with_keys != alone:
+            raise RunFailed("the job with keys typed during it made another picture than the job alone")
+        if not s.alive():
+            raise RunFailed(f"the program ended; log:\n{s.log_tail()}")
+    return run
+
+
+def rotation(s, main, first):
+    """Selection command Rotate (Alt+.): 3 degrees, no transparent colour, the universal method,
+    no twist."""
+    s.focus(main)
+    s.key("alt+period")
+    s.answer("^Selection$", *(["Up", "Left"] if first else []), "Return")
+    s.answer("^Rotation angle$", *(["Right"] * 3 if first else []), "Return")
+    s.answer("^Define transparent color$", "Return")
+    s.menu_pick("^Raster rotation method$", 2 if first else 0)
+    s.menu_pick("^Twist$", 0)
+
+
+def exclusion(s, main, first):
+    """Commands menu, Exclude colors: from 256 colours down to 26 (the digit 1 of the slider).
+    Its question comes after the colours are counted; the keys are typed after it."""
+    s.focus(main)
+    s.key("ctrl+Right")
+    s.menu_pick("^Commands$", 6 if first else 0)
+    s.answer("^Exclude colors$", "1", "Return")
+
+
+def extender(s, main, first):
+    """Effects (Alt+,), Extender, "x2: Simple", once."""
+    s.focus(main)
+    s.key("alt+comma")
+    s.answer("^Effects$", *(["Up"] if first else []), "Return")
+    s.menu_pick("^Extender$", 4 if first else 0)
+    s.answer("^x2: Simple$", "Return")
+
+
+def written_since(path, since, quiet=0.5):
+    """A wait test: `path` was written after `since` (a time.time()) and has then kept its
+    size and time for `quiet` seconds."""
+    def check():
+        try:
+            a = os.stat(path)
+            if a.st_mtime < since or a.st_size == 0:
+                return False
+            time.sleep(quiet)
+            b = os.stat(path)
+            return (a.st_size, a.st_mtime_ns) == (b.st_size, b.st_mtime_ns)
+        except OSError:
+            return False
+    return check
+
+
+def files_row(prepare, start, outputs, env=None, one_input=False, marker=None):
+    """A row for a job of the main window that writes files: `prepare(s, folder)` makes its
+    input in a folder, `start(s, main, folder)` starts it there, `outputs(s, folder)` are the
+    files it writes, the last one written last. The job runs twice, on two copies of the input:
+    with keys typed during it, and alone; both write the same bytes. `env(s)`: the program's
+    environment."""
+    def run(s):
+        folders = [os.path.join(s.work, name) for name in ("keys", "alone")]
+        os.makedirs(folders[0])
+        prepare(s, folders[0])
+        if one_input:
+            folders[1] = folders[0]
+        else:
+            shutil.copytree(folders[0], folders[1])
+        main = Main(s, s.start_editor(**(env(s) if env else {})))
+        written = []
+        for n, folder in enumerate(folders):
+            s.focus(main.wid)
+            strip_before = main.look(STRIP)
+            last = marker(s) if marker else outputs(s, folder)[-1]
+            if marker and os.path.exists(last):
+                os.remove(last)
+            since = time.time()
+            start(s, main.wid, folder)
+            if n == 0:
+                # Keys that act on the main window's picture, typed as soon as the job's last
+                # question is gone: held, they act after the job.
+                s.focus(main.wid)
+                s.key("ctrl+z", "ctrl+n")
+                create = s.window("^Create file$", 40)
+                if not written_since(last, since, 0)():
+                    raise RunFailed("the new-picture dialog opened before the job wrote its last file")
+                s.focus(create)
+                s.key("Escape")
+                s.gone(create)
+                if [n for n in s.names() if not re.match(MAIN_TITLE, n)]:
+                    raise RunFailed(f"windows opened by the keys typed during the job: {s.names()}")
+            else:
+                main.wait_strip(strip_before)
+            wait_for(os.path.basename(last), written_since(last, since), 30)
+            files = {}
+            for path in outputs(s, folder):
+                with open(path, "rb") as f:
+                    files[os.path.basename(path)] = f.read()
+            written.append(files)
+        if not s.alive():
+            raise RunFailed(f"the program ended; log:\n{s.log_tail()}")
+        for name, data in written[1].items():
+            if written[0][name] != data:
+                raise RunFailed(f"{name}: the job with keys typed during it wrote other bytes than the job alone")
+    return run
+
+
+FRAMES = 32
+GIFS = 96
+BATCH = 6
+
+
+def gif_frames(s, folder):
+    """Two frames of noise in 216 colours, used again and again."""
+    s.tool("convert", "-seed", "1", "-size", "480x360", "xc:", "+noise", "Random", "xc:", "+noise", "Random",
+           "-posterize", "6", "+adjoin", "-scene", "1", os.path.join(folder, "%d.gif"))
+    for n in range(3, GIFS + 1):
+        shutil.copy(os.path.join(folder, f"{(n - 1) % 2 + 1}.gif"), os.path.join(folder, f"{n}.gif"))
+
+
+def gif_assembly(s, main, folder):
+    """Utilities, GIF-animations processing, Pack GIFs to animated GIF."""
+    from frames import enter_and_next
+    s.main_menu(main, [5, 2, 0])
+    first = s.window("^Select one of GIF-frames$")
+    save = enter_and_next(s, first, os.path.join(folder, "1.gif"))
+    frame_list = enter_and_next(s, save, os.path.join(folder, "anim.gif"))
+    loops = enter_and_next(s, frame_list)
+    s.focus(loops)
+    s.key("Return")
+
+
+def bmp_frames(count):
+    def prepare(s, folder):
+        for n in range(1, count + 1):
+            noise_bmp(os.path.join(folder, f"{n}.bmp"), 800, 600, seed=n)
+    return prepare
+
+
+def avi_making(s, main, folder):
+    """Utilities, AVI-video processing, BMP/JPG to AVI: 10 frames a second, full frames."""
+    s.main_menu(main, [5, 1, 0])
+    s.file_dialog("^BMPs/JPGs => AVI$", os.path.join(folder, "1.bmp"))
+    s.answer("^Tuning$", "Return")
+    s.answer("^Video compression$", "Return")
+
+
+def frame_batch(s, main, folder):
+    """Utilities, BMPs/JPGs processing, Batch processing, Crop: every frame cut to the
+    selection, the whole 640x480 picture of a first start."""
+    s.main_menu(main, [5, 3, 1, 6])
+    s.file_dialog("^BMPs,JPGs => BMPs,JPGs$", os.path.join(folder, "1.bmp"))
+
+
+def access_log(s, folder):
+    from logs import make_log
+    make_log(os.path.join(folder, "access.log"), LOG_LINES)
+
+
+def log_report(s, main, folder):
+    """Extra, Special, Raw-log site analyzer, no filter: the report rawlog.htm."""
+    s.main_menu(main, [11, 9, 0])
+    s.file_dialog("^<= raw-log$", os.path.join(folder, "access.log"))
+    s.answer("^Search filter$", "Return")
+
+
+LOG_LINES = 300000
+
+
+ROWS = {
+    "rotation": picture_row(800, 600, rotation),
+    "exclusion": picture_row(800, 600, exclusion, colours=256),
+    "extender": picture_row(1600, 1200, extender),
+    "gif_assembly": files_row(gif_frames, gif_assembly, lambda s, f: [os.path.join(f, "anim.gif")]),
+    "avi_making": files_row(bmp_frames(FRAMES), avi_making, lambda s, f: [os.path.join(f, "result.avi")]),
+    "frame_batch": files_row(bmp_frames(BATCH), frame_batch,
+                             lambda s, f: [os.path.join(f, f"{n}.bmp") for n in range(1, BATCH + 1)]),
+    "log_report": files_row(access_log, log_report, lambda s, f: [os.path.join(s.home, "rawlog.htm")],
+                            env=lambda s: {"PATH": s.stand_in_opener()[0]}, one_input=True,
+                            marker=lambda s: os.path.join(s.work, "opened.txt")),
+}
