@@ -1,9 +1,10 @@
-"""Keys during long jobs: a table of the jobs a user starts from the keyboard, each on a picture,
-sound or set of files just large enough that the job lasts. While each runs, keys are typed that
-would pull its data from under it if they acted at once (an undo, a new picture, closing the
-window); after it the program still runs, the keys have acted only after the job, the result is
-the one the same job gives when nothing is typed, and where the job has an undo one Ctrl+Z gives
-the original back. Each row is a test of its own (user_busy_jobs.<row>)."""
+"""Keys during long jobs: a table of the main window's jobs that a user starts from the keyboard or
+its menus, each on a picture or a set of files just large enough that the job lasts. While each
+runs, Ctrl+Z and Ctrl+N are typed, which would swap or replace the picture under the job if they
+acted at once; after it the program still runs, the keys have acted only after the job (the
+new-picture dialog opens once the job's last file is written), the result is the one the same job
+gives when nothing is typed, and where the job has an undo the Ctrl+Z typed during it gives the
+original back. Each row is a test of its own (user_busy_jobs.<row>)."""
 import hashlib
 import os
 import random
@@ -124,6 +125,22 @@ def rotation(s, main, first):
     s.menu_pick("^Twist$", 0)
 
 
+def raster_size(s, main, first):
+    """Commands menu, Raster size: the universal method, 800x600 to 2400x1700."""
+    s.focus(main)
+    s.key("ctrl+Right")
+    s.menu_pick("^Commands$", 14 if first else 0)
+    s.menu_pick("^Raster scaling method$", 2 if first else 0)
+    size = s.window("^Raster size$")
+    s.focus(size)
+    s.key("ctrl+a")
+    s.type("2400")
+    s.key("Tab", "ctrl+a")
+    s.type("1700")
+    s.key("Return")
+    s.gone(size)
+
+
 def exclusion(s, main, first):
     """Commands menu, Exclude colors: from 256 colours down to 26 (the digit 1 of the slider).
     Its question comes after the colours are counted; the keys are typed after it."""
@@ -165,6 +182,7 @@ def files_row(prepare, start, outputs, env=None, one_input=False, marker=None):
     with keys typed during it, and alone; both write the same bytes. `env(s)`: the program's
     environment."""
     def run(s):
+        need("import", "convert")
         folders = [os.path.join(s.work, name) for name in ("keys", "alone")]
         os.makedirs(folders[0])
         prepare(s, folders[0])
@@ -275,6 +293,7 @@ LOG_LINES = 300000
 
 ROWS = {
     "rotation": picture_row(800, 600, rotation),
+    "raster_size": picture_row(800, 600, raster_size),
     "exclusion": picture_row(800, 600, exclusion, colours=256),
     "extender": picture_row(1600, 1200, extender),
     "gif_assembly": files_row(gif_frames, gif_assembly, lambda s, f: [os.path.join(f, "anim.gif")]),
