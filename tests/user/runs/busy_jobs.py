@@ -1,10 +1,11 @@
-"""Keys during long jobs: a table of the main window's jobs that a user starts from the keyboard or
-its menus, each on a picture or a set of files just large enough that the job lasts. While each
-runs, Ctrl+Z and Ctrl+N are typed, which would swap or replace the picture under the job if they
-acted at once; after it the program still runs, the keys have acted only after the job (the
+"""Keys during long jobs: a table of the jobs that a user starts from the keyboard or the menus,
+each on a picture, a sound or a set of files just large enough that the job lasts. During the main
+window's jobs Ctrl+Z and Ctrl+N are typed, which would swap or replace the picture under the job if
+they acted at once; after it the program still runs, the keys have acted only after the job (the
 new-picture dialog opens once the job's last file is written), the result is the one the same job
 gives when nothing is typed, and where the job has an undo the Ctrl+Z typed during it gives the
-original back. Each row is a test of its own (user_busy_jobs.<row>)."""
+original back. The sound editor drops the keys typed during its jobs. Each row is a test of its
+own (user_busy_jobs.<row>)."""
 import hashlib
 import os
 import random
@@ -229,6 +230,76 @@ def files_row(prepare, start, outputs, env=None, one_input=False, marker=None):
     return run
 
 
+def ctrl_key(s, *keys):
+    """Keys with Ctrl held, let go before Ctrl: the sound editor acts on Ctrl+Z, Ctrl+V at the
+    key's release, as a user's fingers give it."""
+    s.keydown("ctrl")
+    s.key(*keys)
+    s.keyup("ctrl")
+
+
+def sound_row(seconds, start, running):
+    """A row for a job of the sound editor on a mono 8-bit tone of `seconds` at 22050 Hz:
+    `start(s, editor, first)` starts it, `running(s)` tells whether it runs. The editor takes no
+    keys while a job runs: the undo, paste and delete typed during it are dropped, the sound is
+    the job's alone, and one Ctrl+Z afterwards gives the sound back as it was."""
+    def run(s):
+        need("sox")
+        src = os.path.join(s.work, "tone.wav")
+        s.tool("sox", "-n", "-r", "22050", "-c", "1", "-b", "8", src,
+               "synth", str(seconds), "sine", "440", "fade", "t", "1", "0", "0")
+        editor = s.start_tool("-wubra", "^Wubra sound editor$")
+        s.focus(editor)
+        s.key("ctrl+o")
+        s.menu_pick("^Open$", 0)
+        s.file_dialog("^<= WAV$", src)
+        work = os.path.join(s.home, "wavedata.tmp")
+
+        def sound():
+            try:
+                with open(work, "rb") as f:
+                    return hashlib.sha1(f.read()).hexdigest(), os.path.getsize(work)
+            except OSError:   # between the old file's removal and the new one's rename
+                return None
+        wait_for("the opened sound in the work file", lambda: (sound() or (0, 0))[1] == 22050 * seconds, 20)
+        original = sound()
+
+        def job(first):
+            start(s, editor, first)
+            wait_for("the job to run", lambda: running(s), 20, 0.02)
+            if first:
+                s.focus(editor)
+                ctrl_key(s, "z", "v")
+                s.key("Delete")
+            wait_for("the job's end", lambda: not running(s), 30, 0.05)
+            settled = lambda: (lambda a: a if a and a == sound() else None)((time.sleep(0.3), sound())[1])
+            return wait_for("the job's sound in the work file", settled, 20)
+
+        with_keys = job(True)
+        if not s.alive():
+            raise RunFailed(f"the program ended; log:\n{s.log_tail()}")
+        if with_keys == original:
+            raise RunFailed("the job changed nothing, or the Ctrl+Z typed during it took it back")
+        if [n for n in s.names() if not re.match(MAIN_TITLE, n) and n != "Wubra sound editor"]:
+            raise RunFailed(f"windows opened by the keys typed during the job: {s.names()}")
+        s.focus(editor)
+        ctrl_key(s, "z")
+        wait_for("the sound as it was after one Ctrl+Z", lambda: sound() == original, 20)
+        alone = job(False)
+        if with_keys != alone:
+            raise RunFailed(f"the job with keys typed during it made another sound than the job alone: {with_keys[1]} bytes, alone {alone[1]}")
+    return run
+
+
+def resampling(s, editor, first):
+    """Commands (Ctrl+K), Convert format: 22050 Hz to 44100 Hz, mono 8 bit as it is."""
+    s.focus(editor)
+    s.key("ctrl+k")
+    s.menu_pick("^Commands$", 9 if first else 0)
+    s.menu_pick("^Select sampling frequency$", 1)
+    s.menu_pick("^Select format$", 0)
+
+
 FRAMES = 32
 GIFS = 96
 BATCH = 6
@@ -300,6 +371,8 @@ ROWS = {
     "avi_making": files_row(bmp_frames(FRAMES), avi_making, lambda s, f: [os.path.join(f, "result.avi")]),
     "frame_batch": files_row(bmp_frames(BATCH), frame_batch,
                              lambda s, f: [os.path.join(f, f"{n}.bmp") for n in range(1, BATCH + 1)]),
+    # The new sound is made in a file of its own, renamed into place at the end.
+    "resampling": sound_row(600, resampling, lambda s: os.path.exists(os.path.join(s.home, "wavez.tmp"))),
     "log_report": files_row(access_log, log_report, lambda s, f: [os.path.join(s.home, "rawlog.htm")],
                             env=lambda s: {"PATH": s.stand_in_opener()[0]}, one_input=True,
                             marker=lambda s: os.path.join(s.work, "opened.txt")),
