@@ -238,9 +238,10 @@ def ctrl_key(s, *keys):
     s.keyup("ctrl")
 
 
-def sound_row(seconds, start, running):
+def sound_row(seconds, start, running, prepare=None):
     """A row for a job of the sound editor on a mono 8-bit tone of `seconds` at 22050 Hz:
-    `start(s, editor, first)` starts it, `running(s)` tells whether it runs. The editor takes no
+    `prepare(s, editor)` readies the opened sound, `start(s, editor, first)` starts the job,
+    `running(s, editor)` tells whether it runs. The editor takes no
     keys while a job runs: the undo, paste and delete typed during it are dropped, the sound is
     the job's alone, and one Ctrl+Z afterwards gives the sound back as it was."""
     def run(s):
@@ -262,16 +263,19 @@ def sound_row(seconds, start, running):
             except OSError:   # between the old file's removal and the new one's rename
                 return None
         wait_for("the opened sound in the work file", lambda: (sound() or (0, 0))[1] == 22050 * seconds, 20)
+        if prepare:
+            prepare(s, editor)
         original = sound()
 
         def job(first):
             start(s, editor, first)
-            wait_for("the job to run", lambda: running(s), 20, 0.02)
+            wait_for("the job to run", lambda: running(s, editor), 20, 0.02)
             if first:
                 s.focus(editor)
-                ctrl_key(s, "z", "v")
-                s.key("Delete")
-            wait_for("the job's end", lambda: not running(s), 30, 0.05)
+                # One xdotool for all: they come within the job however busy the machine is.
+                s.tool("xdotool", "keydown", "ctrl", "key", "--delay", "30", "z", "v", "keyup", "ctrl",
+                       "key", "Delete")
+            wait_for("the job's end", lambda: not running(s, editor), 30, 0.05)
             settled = lambda: (lambda a: a if a and a == sound() else None)((time.sleep(0.3), sound())[1])
             return wait_for("the job's sound in the work file", settled, 20)
 
@@ -298,6 +302,39 @@ def resampling(s, editor, first):
     s.menu_pick("^Commands$", 9 if first else 0)
     s.menu_pick("^Select sampling frequency$", 1)
     s.menu_pick("^Select format$", 0)
+
+
+def whole_sound_copied(s, editor):
+    """Commands, Select all; Ctrl+C: the whole sound in the sound clipboard."""
+    s.focus(editor)
+    s.key("ctrl+k")
+    s.menu_pick("^Commands$", 1)
+    s.focus(editor)
+    ctrl_key(s, "c")
+    wait_for("the sound clipboard", file_settled(os.path.join(s.home, "waveclip.tmp")), 20)
+
+
+def echo(s, editor, first):
+    """Effects (Ctrl+E), Repeating/echo paste of the clipboard: 41 copies 20000 samples apart
+    from the clipboard's start, no fading, each mixed in at full volume."""
+    s.focus(editor)
+    s.key("ctrl+e")
+    s.menu_pick("^Effects$", 4 if first else 0)
+    count = s.window("^Repeating/echo paste$")
+    s.focus(count)
+    if first:
+        ctrl_key(s, "Right", "Right", "Right", "Right")
+    s.key("Return")
+    s.gone(count)
+    s.menu_pick("^How to define step offset\\?$", 0)
+    offset = s.window("^Step offset$")
+    s.focus(offset)
+    s.key("ctrl+a")
+    s.type("20000")
+    s.key("Return")
+    s.gone(offset)
+    s.answer("^Repeating/echo paste$", "Return")
+    s.menu_pick("^Paste sound$", 2 if first else 0)
 
 
 FRAMES = 32
@@ -372,7 +409,9 @@ ROWS = {
     "frame_batch": files_row(bmp_frames(BATCH), frame_batch,
                              lambda s, f: [os.path.join(f, f"{n}.bmp") for n in range(1, BATCH + 1)]),
     # The new sound is made in a file of its own, renamed into place at the end.
-    "resampling": sound_row(600, resampling, lambda s: os.path.exists(os.path.join(s.home, "wavez.tmp"))),
+    "resampling": sound_row(1200, resampling, lambda s, e: os.path.exists(os.path.join(s.home, "wavez.tmp"))),
+    # The window's caption counts the copies while they are pasted.
+    "echo": sound_row(90, echo, lambda s, e: "(" in s.title(e), prepare=whole_sound_copied),
     "log_report": files_row(access_log, log_report, lambda s, f: [os.path.join(s.home, "rawlog.htm")],
                             env=lambda s: {"PATH": s.stand_in_opener()[0]}, one_input=True,
                             marker=lambda s: os.path.join(s.work, "opened.txt")),
