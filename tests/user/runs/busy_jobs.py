@@ -337,6 +337,45 @@ def echo(s, editor, first):
     s.menu_pick("^Paste sound$", 2 if first else 0)
 
 
+FONT_SIZES = (6, 8, 10, 12)
+
+
+def font_set(s):
+    """Fonts, the font creator: a set of fonts in the sizes 6 to 12 (Ctrl+7 lowers the last
+    size from 30), made with Ctrl+Enter. Escape, Enter and Ctrl+1 typed while it is made are
+    dropped: the window stays, no second set starts, the size stays, and the files are the ones
+    the set gives alone."""
+    main = s.start_editor()
+    s.main_menu(main, [6, 8])
+    creator = s.window("^Morlinta Font Creator$")
+    s.focus(creator)
+    s.key(*["ctrl+7"] * 18)
+    made = []
+    for name in ("keys", "alone"):
+        folder = os.path.join(s.work, name)
+        os.makedirs(folder)
+        files = [os.path.join(folder, f"f{size}.mlf") for size in FONT_SIZES]
+        s.focus(creator)
+        s.key("ctrl+Return")
+        since = time.time()
+        s.file_dialog("^Save As$", os.path.join(folder, "f.mlf"))
+        if name == "keys":
+            wait_for("the first font of the set", lambda: os.path.exists(files[0]), 20, 0.02)
+            s.focus(creator)
+            s.tool("xdotool", "key", "--delay", "30", "Escape", "Return", "ctrl+1")
+        wait_for("the last font of the set", written_since(files[-1], since), 30)
+        if not s.alive():
+            raise RunFailed(f"the program ended; log:\n{s.log_tail()}")
+        if [n for n in s.names() if not re.match(MAIN_TITLE, n) and n != "Morlinta Font Creator"]:
+            raise RunFailed(f"windows opened by the keys typed while the set was made: {s.names()}")
+        if creator not in [int(w) for w in s.windows("^Morlinta Font Creator$")]:
+            raise RunFailed("the font creator closed: the Escape typed while the set was made acted")
+        made.append([open(f, "rb").read() for f in files])
+    for size, a, b in zip(FONT_SIZES, *made):
+        if a != b:
+            raise RunFailed(f"the font of size {size} made with keys typed during the set differs from the one made alone")
+
+
 FRAMES = 32
 GIFS = 96
 BATCH = 6
@@ -412,6 +451,7 @@ ROWS = {
     "resampling": sound_row(1200, resampling, lambda s, e: os.path.exists(os.path.join(s.home, "wavez.tmp"))),
     # The window's caption counts the copies while they are pasted.
     "echo": sound_row(90, echo, lambda s, e: "(" in s.title(e), prepare=whole_sound_copied),
+    "font_creation": font_set,
     "log_report": files_row(access_log, log_report, lambda s, f: [os.path.join(s.home, "rawlog.htm")],
                             env=lambda s: {"PATH": s.stand_in_opener()[0]}, one_input=True,
                             marker=lambda s: os.path.join(s.work, "opened.txt")),
