@@ -176,7 +176,12 @@ def written_since(path, since, quiet=0.5):
     return check
 
 
-def files_row(prepare, start, outputs, env=None, one_input=False, marker=None):
+def same_bytes(name, a, b):
+    if a != b:
+        raise RunFailed(f"{name}: the job with keys typed during it wrote other bytes than the job alone")
+
+
+def files_row(prepare, start, outputs, env=None, one_input=False, marker=None, compare=same_bytes):
     """A row for a job of the main window that writes files: `prepare(s, folder)` makes its
     input in a folder, `start(s, main, folder)` starts it there, `outputs(s, folder)` are the
     files it writes, the last one written last. The job runs twice, on two copies of the input:
@@ -224,9 +229,10 @@ def files_row(prepare, start, outputs, env=None, one_input=False, marker=None):
             written.append(files)
         if not s.alive():
             raise RunFailed(f"the program ended; log:\n{s.log_tail()}")
+        if sorted(written[0]) != sorted(written[1]):
+            raise RunFailed(f"the job with keys wrote {sorted(written[0])}, alone {sorted(written[1])}")
         for name, data in written[1].items():
-            if written[0][name] != data:
-                raise RunFailed(f"{name}: the job with keys typed during it wrote other bytes than the job alone")
+            compare(name, written[0][name], data)
     return run
 
 
@@ -376,6 +382,31 @@ def font_set(s):
             raise RunFailed(f"the font of size {size} made with keys typed during the set differs from the one made alone")
 
 
+SONGS = 5
+
+
+def music_batch(s, main, folder):
+    """Extra, the music generator, MIDI/WBR-blaster: five new songs as MID files 1.mid to 5.mid."""
+    s.main_menu(main, [11, 0, 3])
+    s.menu_pick("^Save composed melodies$", 0)
+    s.file_dialog("^MIDs >>>$", os.path.join(folder, "song.mid"))
+    count = s.window("^MIDI/WBR-blaster$")
+    s.focus(count)
+    s.key(*["Right"] * (SONGS - 1), "Return")
+    s.gone(count)
+
+
+def same_kind_of_song(name, a, b):
+    """Every song is composed anew at random: both are songs as mido reads them, four tracks of
+    type 1 with notes."""
+    import io
+    import mido
+    for data in (a, b):
+        f = mido.MidiFile(file=io.BytesIO(data))
+        if f.type != 1 or len(f.tracks) != 4 or not any(m.type == "note_on" for t in f.tracks for m in t):
+            raise RunFailed(f"{name}: mido reads type {f.type}, {len(f.tracks)} tracks, no notes")
+
+
 FRAMES = 32
 GIFS = 96
 BATCH = 6
@@ -452,6 +483,9 @@ ROWS = {
     # The window's caption counts the copies while they are pasted.
     "echo": sound_row(90, echo, lambda s, e: "(" in s.title(e), prepare=whole_sound_copied),
     "font_creation": font_set,
+    "music_batch": files_row(lambda s, f: None, music_batch,
+                             lambda s, f: [os.path.join(f, f"{n}.mid") for n in range(1, SONGS + 1)],
+                             compare=same_kind_of_song),
     "log_report": files_row(access_log, log_report, lambda s, f: [os.path.join(s.home, "rawlog.htm")],
                             env=lambda s: {"PATH": s.stand_in_opener()[0]}, one_input=True,
                             marker=lambda s: os.path.join(s.work, "opened.txt")),
