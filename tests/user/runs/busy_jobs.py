@@ -268,7 +268,12 @@ def sound_row(seconds, start, running, prepare=None):
                     return hashlib.sha1(f.read()).hexdigest(), os.path.getsize(work)
             except OSError:   # between the old file's removal and the new one's rename
                 return None
-        wait_for("the opened sound in the work file", lambda: (sound() or (0, 0))[1] == 22050 * seconds, 20)
+        def size():
+            try:
+                return os.path.getsize(work)
+            except OSError:
+                return -1
+        wait_for("the opened sound in the work file", lambda: size() == 22050 * seconds, 20)
         if prepare:
             prepare(s, editor)
         original = sound()
@@ -282,8 +287,7 @@ def sound_row(seconds, start, running, prepare=None):
                 s.tool("xdotool", "keydown", "ctrl", "key", "--delay", "30", "z", "v", "keyup", "ctrl",
                        "key", "Delete")
             wait_for("the job's end", lambda: not running(s, editor), 30, 0.05)
-            settled = lambda: (lambda a: a if a and a == sound() else None)((time.sleep(0.3), sound())[1])
-            return wait_for("the job's sound in the work file", settled, 20)
+            return wait_for("the job's sound in the work file", lambda: written_since(work, 0, 0.3)() and sound(), 20)
 
         with_keys = job(True)
         if not s.alive():
@@ -294,7 +298,8 @@ def sound_row(seconds, start, running, prepare=None):
             raise RunFailed(f"windows opened by the keys typed during the job: {s.names()}")
         s.focus(editor)
         ctrl_key(s, "z")
-        wait_for("the sound as it was after one Ctrl+Z", lambda: sound() == original, 20)
+        wait_for("the sound as it was after one Ctrl+Z",
+                 lambda: size() == original[1] and written_since(work, 0, 0.3)() and sound() == original, 20, 0.2)
         alone = job(False)
         if with_keys != alone:
             raise RunFailed(f"the job with keys typed during it made another sound than the job alone: {with_keys[1]} bytes, alone {alone[1]}")
@@ -479,7 +484,7 @@ ROWS = {
     "frame_batch": files_row(bmp_frames(BATCH), frame_batch,
                              lambda s, f: [os.path.join(f, f"{n}.bmp") for n in range(1, BATCH + 1)]),
     # The new sound is made in a file of its own, renamed into place at the end.
-    "resampling": sound_row(1200, resampling, lambda s, e: os.path.exists(os.path.join(s.home, "wavez.tmp"))),
+    "resampling": sound_row(600, resampling, lambda s, e: os.path.exists(os.path.join(s.home, "wavez.tmp"))),
     # The window's caption counts the copies while they are pasted.
     "echo": sound_row(90, echo, lambda s, e: "(" in s.title(e), prepare=whole_sound_copied),
     "font_creation": font_set,
