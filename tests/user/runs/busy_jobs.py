@@ -244,10 +244,10 @@ def ctrl_key(s, *keys):
     s.keyup("ctrl")
 
 
-def sound_row(seconds, start, running, prepare=None):
+def sound_row(seconds, start, running, prepare=None, undo=lambda s: ctrl_key(s, "z")):
     """A row for a job of the sound editor on a mono 8-bit tone of `seconds` at 22050 Hz:
     `prepare(s, editor)` readies the opened sound, `start(s, editor, first)` starts the job,
-    `running(s, editor)` tells whether it runs. The editor takes no
+    `running(s, editor)` tells whether it runs, `undo(s)` is the user's Ctrl+Z. The editor takes no
     keys while a job runs: the undo, paste and delete typed during it are dropped, the sound is
     the job's alone, and one Ctrl+Z afterwards gives the sound back as it was."""
     def run(s):
@@ -278,15 +278,20 @@ def sound_row(seconds, start, running, prepare=None):
             prepare(s, editor)
         original = sound()
 
+        def runs():
+            if not s.alive():
+                raise RunFailed(f"the program ended; log:\n{s.log_tail()}")
+            return running(s, editor)
+
         def job(first):
             start(s, editor, first)
-            wait_for("the job to run", lambda: running(s, editor), 20, 0.02)
+            wait_for("the job to run", runs, 20, 0.02)
             if first:
                 s.focus(editor)
                 # One xdotool for all: they come within the job however busy the machine is.
                 s.tool("xdotool", "keydown", "ctrl", "key", "--delay", "30", "z", "v", "keyup", "ctrl",
                        "key", "Delete")
-            wait_for("the job's end", lambda: not running(s, editor), 30, 0.05)
+            wait_for("the job's end", lambda: not runs(), 30, 0.05)
             return wait_for("the job's sound in the work file", lambda: written_since(work, 0, 0.3)() and sound(), 20)
 
         with_keys = job(True)
@@ -297,7 +302,7 @@ def sound_row(seconds, start, running, prepare=None):
         if [n for n in s.names() if not re.match(MAIN_TITLE, n) and n != "Wubra sound editor"]:
             raise RunFailed(f"windows opened by the keys typed during the job: {s.names()}")
         s.focus(editor)
-        ctrl_key(s, "z")
+        undo(s)
         wait_for("the sound as it was after one Ctrl+Z",
                  lambda: size() == original[1] and written_since(work, 0, 0.3)() and sound() == original, 20, 0.2)
         alone = job(False)
@@ -412,6 +417,45 @@ def same_kind_of_song(name, a, b):
             raise RunFailed(f"{name}: mido reads type {f.type}, {len(f.tracks)} tracks, no notes")
 
 
+RUN_BUTTON = (650, 172, 120, 24)   # "Run (Shift+F5)" beside the program pane
+WBR_PANE = (385, 85, 240, 60)        # the first lines of the program pane
+
+
+def wbr_program(path, seconds=40):
+    """A WBR program of two tone instruments placed every tenth of a second: nothing random."""
+    lines = [f"N 44100,16,1,{seconds}S", "LT 1,44100,16,1,0.44,0.5", "SF 1,0.01S,0.02S",
+             "LT 2,44100,16,1,0.43,0.5", "SF 2,0.01S,0.02S"]
+    for k in range(seconds * 10):
+        lines.append(f"PL 1,0,{k / 10:.3f}S,0.177S,{(k * 7) % 24 - 12}")
+        lines.append(f"PL 2,0,{k / 10:.3f}S,0.177S,{(k * 5) % 12 - 24}")
+    lines.append("X")
+    with open(path, "w", newline="") as f:
+        f.write("\r\n".join(lines) + "\r\n")
+
+
+def wbr_prepared(s, editor):
+    """The program pane (F3) with the program opened into it (Shift+F4)."""
+    program = os.path.join(s.work, "tune.wbr")
+    wbr_program(program)
+    s.focus(editor)
+    s.key("F3")
+    s.key_until("^Wubra sound editor$", ["shift+F4"], "^<= WBR$")
+    s.file_dialog("^<= WBR$", program)
+    wait_for("the program in the pane", lambda: s.has_ink(editor, WBR_PANE), 20, 0.2)
+    s.run_button = Main(s, editor).look(RUN_BUTTON)
+
+
+def wbr_running(s, editor):
+    """The Run button is hidden while a program runs."""
+    return Main(s, editor).look(RUN_BUTTON) != s.run_button
+
+
+def wbr_run(s, editor, first):
+    """Shift+F5: the program in the pane runs."""
+    s.focus(editor)
+    s.key("shift+F5")
+
+
 FRAMES = 32
 GIFS = 96
 BATCH = 6
@@ -491,6 +535,10 @@ ROWS = {
     "music_batch": files_row(lambda s, f: None, music_batch,
                              lambda s, f: [os.path.join(f, f"{n}.mid") for n in range(1, SONGS + 1)],
                              compare=same_kind_of_song),
+    # The run writes its sound back beside the work file when it ends.
+    # With the program pane shown Ctrl+Z is the pane's: F3 hides it for the sound's undo.
+    "wbr_rendering": sound_row(1, wbr_run, wbr_running, prepare=wbr_prepared,
+                               undo=lambda s: (s.key("F3"), ctrl_key(s, "z"), s.key("F3"))),
     "log_report": files_row(access_log, log_report, lambda s, f: [os.path.join(s.home, "rawlog.htm")],
                             env=lambda s: {"PATH": s.stand_in_opener()[0]}, one_input=True,
                             marker=lambda s: os.path.join(s.work, "opened.txt")),
