@@ -32,6 +32,15 @@ class Main:
         self.s.tool("import", "-window", str(self.wid), "-crop", f"{w}x{h}+{x}+{y}", "+repage", shot)
         return hashlib.sha1(self.s.raw("convert", shot, "rgb:-")).hexdigest()
 
+    def settled(self, box):
+        """The look at `box` once it stays the same over a third of a second: a busy machine
+        paints a freshly opened picture a while after its title shows."""
+        def same():
+            a = self.look(box)
+            time.sleep(0.3)
+            return a if a == self.look(box) else None
+        return wait_for("the window to settle", same, 20, 0)
+
     def wait_strip(self, before):
         """Waits until the progress strip shows something else than `before`: the job runs."""
         wait_for("the progress strip to move", lambda: self.look(STRIP) != before, 20, 0.02)
@@ -70,7 +79,7 @@ def picture_row(w, h, start, colours=None):
         main = Main(s, s.start_editor(src))
         wait_for("the picture's name in the title", lambda: "source.bmp" in s.title(main.wid), 30)
         s.focus(main.wid)
-        canvas_before, strip_before = main.look(CANVAS), main.look(STRIP)
+        canvas_before, strip_before = main.settled(CANVAS), main.settled(STRIP)
 
         # The job with keys typed while it runs: an undo and a new picture. Acting at once they
         # would swap the picture under the job or replace it; after the job the undo takes the
@@ -200,7 +209,7 @@ def files_row(prepare, start, outputs, env=None, one_input=False, marker=None, c
         written = []
         for n, folder in enumerate(folders):
             s.focus(main.wid)
-            strip_before = main.look(STRIP)
+            strip_before = main.settled(STRIP)
             last = marker(s) if marker else outputs(s, folder)[-1]
             if marker and os.path.exists(last):
                 os.remove(last)
