@@ -122,14 +122,23 @@ void TForm31::ScriptLaunch(TObject*) {
   }
   m_running = true;
   m_stop_run = false;
+  TRichEdit* pane = hidden ? RichEdit2 : RichEdit1;
+  // The run reads the pane line by line while it pumps messages: text typed, pasted or undone
+  // meanwhile would change the program under it, so the pane takes no edits until the end.
+  const bool was_read_only = pane->ReadOnly;
+  pane->ReadOnly = true;
   struct Running {
     TForm31* f;
-    ~Running() { f->m_running = false; }
-  } running{this};
+    TRichEdit* pane;
+    bool read_only;
+    ~Running() {
+      f->m_running = false;
+      pane->ReadOnly = read_only;
+    }
+  } running{this, pane, was_read_only};
 
   Unit31::usemem = !(Unit1::Form1 && Unit1::Form1->WubraHDDRAM1 && Unit1::Form1->WubraHDDRAM1->Checked);
   Unit31::usememinst = !(Unit1::Form1 && Unit1::Form1->HDDRAM1 && Unit1::Form1->HDDRAM1->Checked);
-  TRichEdit* pane = hidden ? RichEdit2 : RichEdit1;
   if (Panel14->Color == Lg::flagon) {
     Panel14Click(this);
     Application->ProcessMessages();

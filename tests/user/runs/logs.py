@@ -22,11 +22,11 @@ AWK = {
 }
 
 
-def make_log(path):
+def make_log(path, lines=300):
     rnd = random.Random(82)
     with open(path, "w") as f:
-        for i in range(300):
-            day = DAYS[min(i // 100, 2)]
+        for i in range(lines):
+            day = DAYS[min(i * 3 // lines, 2)]
             f.write(f'192.0.2.{rnd.randrange(1, 250)} - - [{day}:{10 + i % 12}:{i % 60:02d}:00 +0000] '
                     f'"GET {rnd.choice(PATHS)} HTTP/1.1" 200 {rnd.randrange(100, 9999)} '
                     f'"{rnd.choice(REFERRERS)}" "{rnd.choice(AGENTS)}"\n')
