@@ -531,7 +531,7 @@ ROWS = {
     "rotation": picture_row(800, 600, rotation),
     "raster_size": picture_row(800, 600, raster_size),
     "exclusion": picture_row(800, 600, exclusion, colours=256),
-    "extender": picture_row(1600, 1200, extender),
+    "extender": picture_row(2400, 1800, extender),
     "gif_assembly": files_row(gif_frames, gif_assembly, lambda s, f: [os.path.join(f, "anim.gif")]),
     "avi_making": files_row(bmp_frames(FRAMES), avi_making, lambda s, f: [os.path.join(f, "result.avi")]),
     "frame_batch": files_row(bmp_frames(BATCH), frame_batch,
