@@ -2,6 +2,7 @@
 #include "platform/rich_edit.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextBlock>
@@ -232,8 +233,19 @@ void TParaAttributes::set_alignment(const TAlignment& a) {
 // ---- TRichEdit
 
 namespace {
+// Every paste and drop comes through insertFromMimeData. Qt 6.4 reads the data's first format
+// there without looking whether it has one: an empty clipboard (nothing owns it under X) crashed
+// Ctrl+V. Data without formats holds nothing to insert.
+class TextEditHost : public platform::Host<QTextEdit> {
+protected:
+  void insertFromMimeData(const QMimeData* source) override {
+    if (!source || source->formats().isEmpty()) return;
+    QTextEdit::insertFromMimeData(source);
+  }
+};
+
 QTextEdit* make_text_edit() {
-  auto* w = new platform::Host<QTextEdit>();
+  auto* w = new TextEditHost();
   w->pass_mouse_to_qt = true;
   w->setAcceptRichText(false);
   return w;

@@ -1,7 +1,16 @@
-// The rich-text edit's formats, positions, content height and rendering into bitmaps; the code
-// pages behind the character sets.
+// The rich-text edit's formats, positions, content height, rendering into bitmaps and paste; the
+// code pages behind the character sets.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTextEdit>
+
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -130,3 +139,36 @@ TEST(CodePages, BytesAndCharactersBothWays) {
 }
 
 }  // namespace
+
+// Paste takes only text; an empty clipboard (Qt's own paste would read a first format that is not
+// there) and one holding only a picture leave the text as it was, by the method and by Ctrl+V.
+TEST(RichEditPaste, TakesTextAndIgnoresEmptyOrPictureClipboard) {
+  QClipboard* board = QGuiApplication::clipboard();
+  ASSERT_NE(board, nullptr);
+  struct Case {
+    const char* what;
+    std::function<void()> fill;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"empty", [board] { board->clear(); }, "ab"},
+      {"empty mime data", [board] { board->setMimeData(new QMimeData); }, "ab"},
+      {"picture", [board] { QImage i(4, 4, QImage::Format_RGB32); i.fill(Qt::red); board->setImage(i); }, "ab"},
+      {"text", [board] { board->setText(QStringLiteral("xy")); }, "axyb"},
+  };
+  for (const Case& c : cases) {
+    for (bool by_key : {false, true}) {
+      TRichEdit edit(nullptr);
+      edit.Text = "ab";
+      edit.SelStart = 1;
+      c.fill();
+      if (by_key) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+        QCoreApplication::sendEvent(edit.editor(), &press);
+      } else {
+        edit.PasteFromClipboard();
+      }
+      EXPECT_EQ(edit.Text().str(), c.expected) << c.what << (by_key ? " by Ctrl+V" : " by the method");
+    }
+  }
+}
