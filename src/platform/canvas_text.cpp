@@ -15,9 +15,12 @@
 #include "platform/base/code_pages.h"
 #include "platform/base/cp1251.h"
 #include "platform/qt_bridge.h"
+#include "platform/whole_pixel_text.h"
 
 
 namespace {
+
+thread_local bool whole_pixels = false;
 
 QFont qfont_of(const TFont* f) {
   if (!QGuiApplication::instance()) throw EInvalidGraphicOperation("Text needs the application object");
@@ -30,7 +33,7 @@ QFont qfont_of(const TFont* f) {
   q.setUnderline(f->Style.Contains(fsUnderline));
   q.setStrikeOut(f->Style.Contains(fsStrikeOut));
   q.setKerning(false);
-  q.setHintingPreference(QFont::PreferVerticalHinting);
+  q.setHintingPreference(whole_pixels ? QFont::PreferFullHinting : QFont::PreferVerticalHinting);
   q.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias));
   return q;
 }
@@ -102,6 +105,9 @@ TRect intersect(const TRect& a, const TRect& b) {
 }
 
 }  // namespace
+
+platform::WholePixelText::WholePixelText() : m_before(whole_pixels) { whole_pixels = true; }
+platform::WholePixelText::~WholePixelText() { whole_pixels = m_before; }
 
 int TCanvas::TextWidth(const AnsiString& text) { return QFontMetrics(qfont_of(Font)).horizontalAdvance(qtext(text, Font->Charset)); }
 

@@ -14,6 +14,7 @@
 #include "platform/std_controls.h"
 #include "platform/sysutils.h"
 #include "platform/timer.h"
+#include "platform/whole_pixel_text.h"
 #include "soundsrc/form40.h"
 #include "ui/dialog_look.h"
 #include "ui/lg.h"
@@ -238,6 +239,7 @@ void TForm40::PlaceText(TCanvas* c, int x, int y, const AnsiString& text) {
 void TForm40::RepaintMap() {
   const int W = Image1->Width, H = Image1->Height;
   if (W <= 0 || H <= 0) return;
+  const platform::WholePixelText whole;   // aliased labels keep even letter gaps
   const int w2 = W / 2, h2 = H / 2;
   const long long zm1 = Unit40::zm1, zm2 = Unit40::zm2;
   auto px = [&](double x) { return w2 + pascal_floor(x / zm2 * zm1 + 0.5); };
@@ -366,6 +368,7 @@ void TForm40::RepaintMap() {
 void TForm40::RepaintTable() {
   const int W = Image2->Width, H = Image2->Height;
   if (W <= 0 || H <= 0) return;
+  const platform::WholePixelText whole;   // aliased info lines keep even letter gaps
   TBitmap* bm = Lg::TBC();
   try {
     bm->SetSize(W, H);

@@ -2,6 +2,8 @@
 // acceleration, Bug mode, spirals, wrapping, Space with the tools, the keys and the keypad.
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include <set>
 #include <utility>
 
@@ -504,6 +506,16 @@ TEST_F(CursorEngine, CursorPanelActsThroughTheMainWindow) {
   p->PanPlusRot->OnMouseDown(p->PanPlusRot, mbLeft, TShiftState() << ssAlt, 1, 1);   // always the ordinary step
   EXPECT_EQ(f->Label14->Caption, "20");
   EXPECT_EQ(p->Label26->Caption, "2.0");
+}
+
+// The panel is a fixed dialog with no buttons on its title bar: no minimise, maximise or close.
+TEST_F(CursorEngine, CursorPanelHasNoBorderIcons) {
+  form();
+  if (!Unit24::Form24) Application->CreateForm(Unit24::Form24);
+  const Qt::WindowFlags flags = Unit24::Form24->widget()->window()->windowFlags();
+  EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+  EXPECT_FALSE(flags & (Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
+                        Qt::WindowMaximizeButtonHint));
 }
 
 // Enter closes the panel with OK, as its icon does, and Escape with Cancel, but only a press

@@ -12,6 +12,7 @@
 #include "platform/keyboard.h"
 #include "platform/std_controls.h"
 #include "platform/timer.h"
+#include "platform/whole_pixel_text.h"
 #include "ui/lg_helpers.h"
 #include "soundsrc/form40.h"
 #include "support/dialog_answers.h"
@@ -265,4 +266,40 @@ TEST_F(PathWindow, MapShowsPathCursorAndListener) {
   EXPECT_EQ(at(w2, h2), RGB(100, 0, 0));          // the selected point's marker
   EXPECT_EQ(at(w2 + 100, h2), RGB(0, 0, 64));     // the other one's
   EXPECT_EQ(at(w2 - 150, h2 - 9), clRed);         // the cursor's cross
+}
+
+// The zoom line's letters sit at whole-pixel advances, so equal gaps stay equal: the line is
+// pixel for pixel its letters drawn one by one, each where the widths before it end.
+TEST_F(PathWindow, InfoLineLettersSitAtWholePixelAdvances) {
+  for (int lang : {0, 1}) {
+    SCOPED_TRACE(lang == 0 ? "Russian" : "English");
+    Lg::CurLang = Lg2::CurLang = lang;
+    Form40->RepaintTable();
+    TBitmap* table = Form40->Image2->Picture->Bitmap;
+    ASSERT_NE(table, nullptr);
+    TBitmap one_by_one;
+    one_by_one.SetSize(table->Width, table->Height);
+    TCanvas& c = *one_by_one.Canvas;
+    c.Brush->Color = Lg::formback;
+    c.FillRect(TRect(0, 0, table->Width, table->Height));
+    c.Font->Name = "Tahoma";
+    c.Font->Size = 8;
+    c.Font->Style = TFontStyles() << fsBold;
+    c.Font->Color = clBlack;
+    c.Brush->Style = bsClear;
+    const platform::WholePixelText whole;
+    const AnsiString line = ui::gr_text(36) + " 1:1";
+    int x = 2;
+    for (int i = 1; i <= line.Length(); ++i) {
+      const AnsiString letter = line.SubString(i, 1);
+      c.TextOut(x, 2, letter);
+      x += c.TextWidth(letter);
+    }
+    EXPECT_EQ(x - 2, c.TextWidth(line));
+    const int th = c.TextHeight("9");
+    int differ = 0;
+    for (int y = 0; y < th + 2; ++y)
+      for (int px = 0; px < x + 4; ++px) differ += table->Canvas->Pixels[px][y] != c.Pixels[px][y];
+    EXPECT_EQ(differ, 0);
+  }
 }

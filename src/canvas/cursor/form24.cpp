@@ -73,6 +73,7 @@ constexpr StepperPair kSteppers[] = {
 TForm24::TForm24(TComponent* AOwner) : TForm(AOwner) {
   Caption = "(\\/) O_o (\\/)";
   BorderStyle = bsSingle;
+  BorderIcons = TBorderIcons();   // closed by its ring, Enter or Escape: a dialog with a bare title
   Position = poScreenCenter;
   ClientWidth = 450;
   ClientHeight = 266;
