@@ -398,6 +398,9 @@ TEST(IrcSession, StatusSaysWhichAddressAnswered) {
     c.SetNick("tavik");
     c.Connect();
     ASSERT_TRUE(fake.accept_client());
+    // The outcome comes through the inbox: the server may accept before it is read.
+    support::pump_until([&] { return !said.empty(); }, 5000);
+    support::pump_until([] { return false; }, 50);   // and nothing more follows
     const std::string port = std::to_string(fake.port());
     EXPECT_EQ(said, std::vector<std::string>{"Connected to " + std::string(r.host) + ":" + port + r.after_port});
   }
