@@ -1,7 +1,9 @@
 // Services of the Extra and Help menus: file download, time synchronisation and the battery
 // indicator.
+#include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <future>
 #include <optional>
 #include <string>
 #include <utility>
@@ -60,6 +62,17 @@ AnsiString TForm1::GetTimeText(const std::tm& d1) {
          " " + IntToStr(d1.tm_year + 1900);
 }
 
+namespace {
+// A name lookup and a server that never answers take up to the receive time-out each: the
+// windows keep painting meanwhile, and what is typed runs after the command.
+net::SyncResult sync_off_the_window_thread(net::SntpClient& client) {
+  const TApplication::InputHold hold;
+  auto done = std::async(std::launch::async, [&client] { return client.SyncTime(); });
+  while (done.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready) Application->ProcessMessages();
+  return done.get();
+}
+}  // namespace
+
 void TForm1::C1Click(TObject*) {
   if (!InputText(ui::gr_text(737), ui::gr_text(738), Unit1::lastntp, true)) return;
   Unit1::lastntp = Form33->RichEdit1->Text;
@@ -69,7 +82,7 @@ void TForm1::C1Click(TObject*) {
     try {
       IdSNTP1->Host = name.ToUtf8();
       before = local_now();
-      r = IdSNTP1->SyncTime();
+      r = sync_off_the_window_thread(*IdSNTP1);
     } catch (...) {
       continue;
     }

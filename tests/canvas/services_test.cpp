@@ -5,6 +5,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include <QTimer>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "app/create_forms.h"
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
@@ -106,6 +111,41 @@ TEST_F(Services, NoServerAnswersNamesTheListAsTyped) {
   const AnsiString msg = synchronise(" 127.0.0.1 | ", port, true);
   EXPECT_EQ(msg, "Error during time synchronizing using servers  127.0.0.1 | ");
   EXPECT_EQ(shifts, 0);
+}
+
+// A server that takes the request and never answers: the windows go on meanwhile (a timer of
+// the event loop keeps ticking) instead of freezing for the whole time-out.
+TEST_F(Services, ASilentServerLeavesTheWindowsAnswering) {
+  const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len), 0);
+  int ticks = 0;
+  QTimer timer;
+  timer.setInterval(20);
+  QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+  timer.start();
+  net::set_system_clock_for_test(std::make_unique<FakeClock>(true, &shifts));
+  Form1->IdSNTP1->Port = ntohs(a.sin_port);
+  Form1->IdSNTP1->ReceiveTimeout = 1500;
+  platform::ModalAnswer input;
+  input.action = [] { Form33->RichEdit1->Text = "127.0.0.1"; };
+  input.result = mrOk;
+  platform::queue_modal_answer(input);
+  int ticks_at_message = -1;
+  platform::ModalAnswer box;
+  box.action = [&] { ticks_at_message = ticks; };
+  box.result = 1;
+  platform::queue_modal_answer(box);
+  Form1->C1->Click();
+  ::close(fd);
+  EXPECT_GE(ticks_at_message, 10);   // about 75 in the 1.5 s; a frozen loop ticks once at most
+  EXPECT_EQ(shifts, 0);
+  Form1->IdSNTP1->ReceiveTimeout = 20000;
 }
 
 TEST_F(Services, CancelKeepsTheServerList) {
