@@ -78,8 +78,9 @@ def run(s):
     canvas_before = look(CANVAS)
     strip_before = look(STRIP)
 
-    # Blur: the effects window, the second effect, the first direction, the offered diameter,
-    # force and one pass.
+    # Blur: the effects window, the second effect, the first direction, the offered diameter and
+    # force, and two passes (Right raises the count): one pass of a picture this size may end on a
+    # machine with many cores before the keys below are typed.
     s.key("alt+comma")
     effects = s.window("^Effects$")
     s.key("Right", "Return")
@@ -89,7 +90,7 @@ def run(s):
     for label in ("Kernel diameter NxN", "Effect force", "N times"):
         wait_for(f"the slider '{label}'", lambda: label in shown(), 20)
         s.focus(s.window("^Tuning$"))
-        s.key("Return")
+        s.key(*(["Right"] if label == "N times" else []), "Return")
     # The strip's caption shows: the job runs. Its keys go to the main window, as a user's would.
     wait_for("the progress strip's caption", lambda: look(STRIP) != strip_before, 20, 0.02)
     s.focus(main)
