@@ -422,7 +422,7 @@ private:
 };
 
 // Every step (r, g, b) of each sum of channel differences 1..kNearest, by that sum.
-constexpr int kNearest = 4;
+constexpr int kNearest = 6;
 constexpr int near_steps_of(int d) { return 4 * d * d + 2; }
 constexpr int near_steps_below(int d) { return d <= 1 ? 0 : near_steps_below(d - 1) + near_steps_of(d - 1); }
 constexpr int kNearSteps = near_steps_below(kNearest + 1);
@@ -461,15 +461,14 @@ public:
   };
 
   // c: the colour of each rank.
-  explicit PairGrid(const platform::LargeVector<std::array<int, 3>>& c) : m_rank_c(c), m_removed(c.size()), m_value_of(c.size()) {
+  explicit PairGrid(const platform::LargeVector<std::array<int, 3>>& c) : m_rank_c(c), m_value_of(c.size()) {
     const std::size_t n = c.size();
     for (const auto& p : c)
       for (const int v : p) m_direct_only = m_direct_only || v < 0 || v > 255;   // the cell bounds need 0..255
-    m_rank.resize(n);
+    m_node.resize(n);
     m_id_of.resize(n);
-    m_c.resize(n);
     if (m_direct_only) {
-      for (std::size_t i = 0; i < n; ++i) m_rank[i] = m_id_of[i] = int(i), m_c[i] = c[i];
+      for (std::size_t i = 0; i < n; ++i) m_node[i].rank = m_id_of[i] = int(i);
       return;
     }
     // Counting sort into the cells, each cell by ascending rank: the ids.
@@ -481,48 +480,52 @@ public:
     for (std::size_t i = 0; i < n; ++i) {
       const int id = int(m_cells[std::size_t(cell_of(c[i]))].end++);
       m_points[std::size_t(id)] = {int(i), std::uint8_t(c[i][0]), std::uint8_t(c[i][1]), std::uint8_t(c[i][2])};
-      m_rank[std::size_t(id)] = int(i);
+      m_node[std::size_t(id)] = {std::uint8_t(c[i][0]), std::uint8_t(c[i][1]), std::uint8_t(c[i][2]), false, int(i)};
       m_id_of[i] = id;
-      m_c[std::size_t(id)] = c[i];
       ++m_block_count[block_of(c[i])];
       const int x = axis(c[i][0]), y = axis(c[i][1]), z = axis(c[i][2]);
       m_occupied[occupied_word(x, y, z)] |= occupied_bit(x, y, z);
     }
     // The near search names a value by its colour: only when no two values share one.
     for (std::size_t id = 0; id < n; ++id) {
-      ValueOf& v = m_value_of.slot(colour_key(m_c[id]));
+      ValueOf& v = m_value_of.slot(colour_key(colour(int(id))));
       if (v.set()) return;
-      v = {m_rank[id], int(id)};
+      v = {m_node[id].rank, int(id)};
     }
     m_present.assign(std::size_t{1} << 18, 0);
-    for (const auto& p : m_c) m_present[present_word(p)] |= present_bit(p);
+    for (std::size_t id = 0; id < n; ++id) m_present[present_word(colour(int(id)))] |= present_bit(colour(int(id)));
     m_near = true;
   }
 
-  int size() const { return int(m_rank.size()); }
-  int rank(int id) const { return m_rank[std::size_t(id)]; }
+  int size() const { return int(m_node.size()); }
+  int rank(int id) const { return m_node[std::size_t(id)].rank; }
   int id_of(int rank) const { return m_id_of[std::size_t(rank)]; }
   const int* id_address(int rank) const { return &m_id_of[std::size_t(rank)]; }
   // Asks for the memory a removal of id will touch.
   void prefetch_cell(int id) const {
     if (m_direct_only) return;
-    const std::array<int, 3>& p = m_c[std::size_t(id)];
+    const std::array<int, 3> p = colour(id);
     __builtin_prefetch(&m_cells[std::size_t(cell_of(p))]);
     if (m_near) __builtin_prefetch(&m_present[present_word(p)]);
   }
-  const std::array<int, 3>& colour(int id) const { return m_c[std::size_t(id)]; }
-  bool removed(int id) const { return m_removed[std::size_t(id)]; }
+  std::array<int, 3> colour(int id) const {
+    if (m_direct_only) return m_rank_c[std::size_t(id)];   // ids are ranks
+    const Node& v = m_node[std::size_t(id)];
+    return {v.r, v.g, v.b};
+  }
+  const void* node_address(int id) const { return &m_node[std::size_t(id)]; }
+  bool removed(int id) const { return m_node[std::size_t(id)].removed; }
 
   void remove(int id) {
-    m_removed[std::size_t(id)] = true;
+    m_node[std::size_t(id)].removed = true;
     if (m_direct_only) return;
-    const std::array<int, 3>& p = m_c[std::size_t(id)];
+    const std::array<int, 3> p = colour(id);
     if (m_near) m_present[present_word(p)] &= ~present_bit(p);
     --m_block_count[block_of(p)];
     Range& cell = m_cells[std::size_t(cell_of(p))];
     Point* const first = m_points.data() + cell.begin;
     Point* const last = m_points.data() + cell.end;
-    Point* const at = std::lower_bound(first, last, m_rank[std::size_t(id)], [](const Point& q, int r) { return q.rank < r; });
+    Point* const at = std::lower_bound(first, last, m_node[std::size_t(id)].rank, [](const Point& q, int r) { return q.rank < r; });
     std::copy(at + 1, last, at);
     if (--cell.end == cell.begin) {
       const int x = axis(p[0]), y = axis(p[1]), z = axis(p[2]);
@@ -537,22 +540,25 @@ public:
       const Best near = near_below(id_a, from);
       if (near.j >= 0) return near;
     }
-    const int a = m_rank[std::size_t(id_a)];
-    const std::array<int, 3>& p = m_c[std::size_t(id_a)];
+    const int a = m_node[std::size_t(id_a)].rank;
+    const std::array<int, 3> p = colour(id_a);
     if (m_direct_only || a < kDirect) {   // few values below: look at them all
       Best best;
       int best_rank = -1;
       for (int j = 0; j < a; ++j) {
         const int id = m_id_of[std::size_t(j)];
-        if (m_removed[std::size_t(id)]) continue;
+        if (m_node[std::size_t(id)].removed) continue;
         const std::array<int, 3>& q = m_rank_c[std::size_t(j)];
         const int d = std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]);
         if (best_rank < 0 || d < best.d) best = {d, id}, best_rank = j;   // j ascends: an equal distance keeps the lower
       }
       return best;
     }
-    // The walk keeps the best by rank; the id is found at the end.
+    // The walk keeps the best by rank, with the next ranks at its distance (every value at the
+    // best distance is seen: a box is passed over only when farther); ids are found at the end.
     Best best;
+    std::array<int, kSpares> tied;
+    int ties = 0;
     const int cr = axis(p[0]), cg = axis(p[1]), cb = axis(p[2]);
     const auto visit = [&](int r, int g, int b) {
       if (!occupied(r, g, b)) return;
@@ -560,7 +566,18 @@ public:
       for (const Point* q = m_points.data() + cell.begin, *last = m_points.data() + cell.end; q != last; ++q) {
         if (q->rank >= a) break;
         const int d = std::abs(p[0] - q->r) + std::abs(p[1] - q->g) + std::abs(p[2] - q->b);
-        if (best.j < 0 || d < best.d || (d == best.d && q->rank < best.j)) best = {d, q->rank};
+        if (best.j < 0 || d < best.d) {
+          best = {d, q->rank};
+          ties = 0;
+        } else if (d == best.d) {
+          int v = q->rank;
+          if (v < best.j) std::swap(v, best.j);
+          if (ties == kSpares && tied[kSpares - 1] < v) continue;
+          int k = std::min(ties, kSpares - 1);   // full: the highest gives way
+          for (; k > 0 && tied[std::size_t(k - 1)] > v; --k) tied[std::size_t(k)] = tied[std::size_t(k - 1)];
+          tied[std::size_t(k)] = v;
+          ties = std::min(ties + 1, kSpares);
+        }
       }
     };
     // Smallest distance from p to any colour of a box of side `side` starting at (r, g, b) * side.
@@ -622,6 +639,7 @@ public:
           }
     }
     if (best.j >= 0) best.j = m_id_of[std::size_t(best.j)];
+    for (int k = 0; k < ties; ++k) best.spare[std::size_t(k)] = m_id_of[std::size_t(tied[std::size_t(k)])];
     return best;
   }
 
@@ -637,8 +655,8 @@ private:
   // The closest value below a when one lies within kNearest, found through the colours present:
   // in a photo most values have one there, and a few bit tests replace the walk through the cells.
   Best near_below(int id_a, int from) const {
-    const std::array<int, 3>& p = m_c[std::size_t(id_a)];
-    const int a = m_rank[std::size_t(id_a)];
+    const std::array<int, 3> p = colour(id_a);
+    const int a = m_node[std::size_t(id_a)].rank;
     const bool inside = std::min({p[0], p[1], p[2]}) >= kNearest && std::max({p[0], p[1], p[2]}) <= 255 - kNearest;
     int first = near_steps_below(from);
     for (int d = from; d <= kNearest; ++d) {
@@ -696,9 +714,14 @@ private:
     bool set() const { return id >= 0; }
   };
   const platform::LargeVector<std::array<int, 3>>& m_rank_c;
-  platform::LargeVector<int> m_rank, m_id_of;
-  platform::LargeVector<std::array<int, 3>> m_c;   // by id
-  platform::LargeVector<char> m_removed;           // by id
+  // Each value's colour (channels of 0..255 unless direct only), whether it is gone, and rank.
+  struct Node {
+    std::uint8_t r = 0, g = 0, b = 0;
+    bool removed = false;
+    int rank = 0;
+  };
+  platform::LargeVector<Node> m_node;   // by id
+  platform::LargeVector<int> m_id_of;
   platform::LargeVector<Point> m_points;
   platform::LargeVector<Range> m_cells;   // one past the last cell: the end of m_points
   std::vector<int> m_block_count = std::vector<int>(std::size_t(kBlocks) * kBlocks * kBlocks, 0);
@@ -915,14 +938,22 @@ void exclude_colours(std::span<std::int32_t> plane, const ColourCensus& census, 
                                                     std::abs(p[2] - census.mean[2])));
   }
   // The values that took each value as partner, as lists through one pool (entries may be stale:
-  // a value that has since found another partner is still listed).
+  // a value that has since found another partner is still listed). The links of a list walked
+  // are used again.
   platform::LargeVector<std::pair<int, int>> links;   // (value, next link or -1)
   links.reserve(std::size_t(n) * 2);
+  int free_link = -1;
   const auto take = [&](int id, Value& v, int partner) {
     v.partner = partner;
     int& head = val[std::size_t(partner)].chosen_by;
-    links.emplace_back(id, head);
-    head = int(links.size()) - 1;
+    if (free_link >= 0) {
+      const int l = std::exchange(free_link, links[std::size_t(free_link)].second);
+      links[std::size_t(l)] = {id, head};
+      head = l;
+    } else {
+      links.emplace_back(id, head);
+      head = int(links.size()) - 1;
+    }
     queue.add(grid.rank(id), v.partner_d);
   };
   const auto find_partner = [&](int id) {
@@ -973,7 +1004,7 @@ void exclude_colours(std::span<std::int32_t> plane, const ColourCensus& census, 
     if (seen > 7) {
       const int id = grid.id_of(next[7]);
       __builtin_prefetch(&val[std::size_t(id)]);
-      __builtin_prefetch(&grid.colour(id));
+      __builtin_prefetch(grid.node_address(id));
     }
     if (seen > 4) {
       const int id = grid.id_of(next[4]);
@@ -989,7 +1020,7 @@ void exclude_colours(std::span<std::int32_t> plane, const ColourCensus& census, 
       if (v.partner >= 0) {
         const Value& w = val[std::size_t(v.partner)];
         if (w.chosen_by >= 0) __builtin_prefetch(&links[std::size_t(w.chosen_by)]);
-        __builtin_prefetch(&grid.colour(v.partner));
+        __builtin_prefetch(grid.node_address(v.partner));
       }
     }
     if (seen > 0) {
@@ -1012,6 +1043,7 @@ void exclude_colours(std::span<std::int32_t> plane, const ColourCensus& census, 
     int link = std::exchange(g.chosen_by, -1);
     while (link >= 0) {
       const auto [v, next] = links[std::size_t(link)];
+      links[std::size_t(link)].second = std::exchange(free_link, link);
       if (!grid.removed(v) && val[std::size_t(v)].partner == gone) find_partner(v);
       link = next;
     }
