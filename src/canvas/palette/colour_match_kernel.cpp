@@ -381,7 +381,7 @@ private:
   int m_shift = 0;
 };
 
-// Keys of 24 bits (colours, palette indexes) to entries, in blocks of 8 x 8 x 8 of the colour cube
+// Keys of 24 bits (colours, palette indexes) to entries, in blocks of 4 x 4 x 4 of the colour cube
 // made as keys land in them: neighbouring pixels have near colours, so their lookups share a few
 // cache lines where a hash would scatter them over a table.
 template <class Entry>
@@ -400,6 +400,8 @@ public:
     const Entry& e = m_pool[std::size_t(b) + place_of(key)];
     return e.set() ? &e : nullptr;
   }
+  // The entry of a key known to be there.
+  const Entry& at(std::int32_t key) const { return m_pool[std::size_t(m_block[block_of(key)]) + place_of(key)]; }
   // The slot of key (fits), made empty if it was not there.
   Entry& slot(std::int32_t key) {
     std::int32_t& b = m_block[block_of(key)];
@@ -411,13 +413,13 @@ public:
   }
 
 private:
-  static constexpr std::size_t kPlaces = 8 * 8 * 8;
+  static constexpr std::size_t kPlaces = 4 * 4 * 4;
   static std::size_t block_of(std::int32_t k) {
-    return std::size_t(((k >> 3) & 31) | ((k >> 6) & (31 << 5)) | ((k >> 9) & (31 << 10)));
+    return std::size_t(((k >> 2) & 63) | ((k >> 4) & (63 << 6)) | ((k >> 6) & (63 << 12)));
   }
-  static std::size_t place_of(std::int32_t k) { return std::size_t((k & 7) | ((k >> 5) & (7 << 3)) | ((k >> 10) & (7 << 6))); }
+  static std::size_t place_of(std::int32_t k) { return std::size_t((k & 3) | ((k >> 6) & (3 << 2)) | ((k >> 12) & (3 << 4))); }
 
-  std::vector<std::int32_t> m_block = std::vector<std::int32_t>(32 * 32 * 32, -1);   // start in the pool, -1: none
+  std::vector<std::int32_t> m_block = std::vector<std::int32_t>(64 * 64 * 64, -1);   // start in the pool, -1: none
   platform::LargeVector<Entry> m_pool;
 };
 
@@ -453,11 +455,16 @@ class PairGrid {
 public:
   static constexpr int kSpares = 3;
   struct Best {
+    static std::array<int, kSpares> none() {
+      std::array<int, kSpares> a;
+      a.fill(-1);
+      return a;
+    }
     int d = 0;
     int j = -1;   // id; -1: no remaining value below
     // The next values at distance d, by ascending rank (-1 past the last): all there were, or the
     // lowest ranks of them. As values go, the first one still there is the closest.
-    std::array<int, kSpares> spare{-1, -1, -1};
+    std::array<int, kSpares> spare = none();
   };
 
   // c: the colour of each rank.
@@ -669,7 +676,7 @@ private:
         const int r = p[0] + st.r, g = p[1] + st.g, b = p[2] + st.b;
         if (!inside && (unsigned(r) > 255 || unsigned(g) > 255 || unsigned(b) > 255)) continue;
         if (!(m_present[present_word(r, g, b)] & present_bit(r, g, b))) continue;
-        const ValueOf& v = *m_value_of.find(r | (g << 8) | (b << 16));
+        const ValueOf& v = m_value_of.at(r | (g << 8) | (b << 16));   // present: it is there
         if (v.rank >= a) continue;
         if (found == kSpares + 1 && low[kSpares].rank < v.rank) continue;
         int k = std::min(found, kSpares);   // full: the highest gives way
@@ -929,7 +936,7 @@ void exclude_colours(std::span<std::int32_t> plane, const ColourCensus& census, 
     int chosen_by = -1;     // the last link of the values that took this one as partner
     int merged_into = -1;
     int from_mean = 0;
-    std::array<int, PairGrid::kSpares> spare{-1, -1, -1};   // see PairGrid::Best
+    std::array<int, PairGrid::kSpares> spare = PairGrid::Best::none();   // see PairGrid::Best
   };
   platform::LargeVector<Value> val(n);
   for (int id = 0; id < n; ++id) {
