@@ -754,6 +754,7 @@ public:
     }
     b.words[i >> 6] |= std::uint64_t{1} << (i & 63);
     b.summary[i >> 12] |= std::uint64_t{1} << ((i >> 6) & 63);
+    b.first = std::min(b.first, std::size_t(i >> 12));
     ++b.count;
     m_lowest = std::min(m_lowest, d);
   }
@@ -769,8 +770,8 @@ public:
   // The smallest distance that has values, and its lowest value; the queue must not be empty.
   std::pair<int, int> top() {
     while (m_buckets[m_lowest].count == 0) ++m_lowest;
-    const Bucket& b = m_buckets[m_lowest];
-    std::size_t s = 0;
+    Bucket& b = m_buckets[m_lowest];
+    std::size_t& s = b.first;
     while (b.summary[s] == 0) ++s;
     const std::size_t word = s * 64 + std::size_t(std::countr_zero(b.summary[s]));
     return {m_lowest, int(word * 64 + std::size_t(std::countr_zero(b.words[word])))};
@@ -796,6 +797,7 @@ public:
 private:
   struct Bucket {
     std::vector<std::uint64_t> words, summary;
+    std::size_t first = 0;   // no summary word before it has bits
     int count = 0;
   };
   int m_n;
