@@ -521,6 +521,21 @@ public:
     return {v.r, v.g, v.b};
   }
   const void* node_address(int id) const { return &m_node[std::size_t(id)]; }
+
+  // Whether each value (by rank) is its colour's key, so the table of colours can map values.
+  bool keyed_by(const std::vector<std::int32_t>& values) const {
+    if (!m_near) return false;
+    for (std::size_t id = 0; id < m_node.size(); ++id)
+      if (colour_key(colour(int(id))) != values[std::size_t(m_node[id].rank)]) return false;
+    return true;
+  }
+  // Once the merging is done: the table of colours takes each value's final value (final(id)),
+  // read back by final_of(value) for values that are their colours' keys.
+  template <class Final>
+  void set_finals(const Final& final) {
+    for (std::size_t id = 0; id < m_node.size(); ++id) m_value_of.slot(colour_key(colour(int(id)))).rank = final(int(id));
+  }
+  std::int32_t final_of(std::int32_t value) const { return m_value_of.at(value).rank; }
   bool removed(int id) const { return m_node[std::size_t(id)].removed; }
 
   void remove(int id) {
@@ -1060,6 +1075,29 @@ void exclude_colours(std::span<std::int32_t> plane, const ColourCensus& census, 
 
   // Every merged value ends as the value its chain of merges leads to; one pass over the picture.
   if (remaining == n) return;
+  const auto final_rank = [&](int id) {
+    int k = id;
+    while (val[std::size_t(k)].merged_into >= 0) k = val[std::size_t(k)].merged_into;
+    for (int m = id; val[std::size_t(m)].merged_into >= 0;) m = std::exchange(val[std::size_t(m)].merged_into, k);   // shorter for the values after
+    return grid.rank(k);
+  };
+  const auto rewrite = [&](const auto& final_of) {
+    std::int32_t last_in = census.values[0], last_out = final_of(last_in);
+    for (std::int32_t& v : plane) {
+      if (v != last_in) {
+        last_in = v;
+        last_out = final_of(v);
+      }
+      v = last_out;
+    }
+  };
+  // Values that are their own colours (24-bit pictures) find their final values through the
+  // grid's table of colours, written over with them.
+  if (grid.keyed_by(census.values)) {
+    grid.set_finals([&](int id) { return census.values[std::size_t(final_rank(id))]; });
+    rewrite([&](std::int32_t v) { return grid.final_of(v); });
+    return;
+  }
   struct Final {
     std::int32_t value = 0;
     bool merged = false;
@@ -1070,10 +1108,7 @@ void exclude_colours(std::span<std::int32_t> plane, const ColourCensus& census, 
   std::vector<std::int32_t> other_final;
   for (int id = 0; id < n; ++id) {
     if (val[std::size_t(id)].merged_into < 0) continue;
-    int k = id;
-    while (val[std::size_t(k)].merged_into >= 0) k = val[std::size_t(k)].merged_into;
-    for (int m = id; val[std::size_t(m)].merged_into >= 0;) m = std::exchange(val[std::size_t(m)].merged_into, k);   // shorter for the values after
-    const std::int32_t from = census.values[std::size_t(grid.rank(id))], to = census.values[std::size_t(grid.rank(k))];
+    const std::int32_t from = census.values[std::size_t(grid.rank(id))], to = census.values[std::size_t(final_rank(id))];
     if (CubeTable<Final>::fits(from)) {
       cube.slot(from) = {to, true};
     } else {
@@ -1081,22 +1116,14 @@ void exclude_colours(std::span<std::int32_t> plane, const ColourCensus& census, 
       other_final.push_back(to);
     }
   }
-  const auto final_of = [&](std::int32_t v) {
+  rewrite([&](std::int32_t v) {
     if (CubeTable<Final>::fits(v)) {
       const Final* f = cube.find(v);
       return f ? f->value : v;
     }
     const int f = other.find(v);
     return f < 0 ? v : other_final[std::size_t(f)];
-  };
-  std::int32_t last_in = census.values[0], last_out = final_of(last_in);
-  for (std::int32_t& v : plane) {
-    if (v != last_in) {
-      last_in = v;
-      last_out = final_of(v);
-    }
-    v = last_out;
-  }
+  });
 }
 
 int merge_tone(int v, int n) { return std::clamp(n + n * floor_div(v - n / 2, n), 0, 255); }
