@@ -346,6 +346,15 @@ TEST(ExcludeColours, CensusAndStartValues) {
   EXPECT_DOUBLE_EQ(c.mean[0], 4.5);
   EXPECT_DOUBLE_EQ(c.mean[1], 0.75);
   EXPECT_DOUBLE_EQ(c.mean[2], 1.5);
+  // Values past 24 bits and channels past a byte: numbered in order, the mean summed pixel by pixel.
+  const std::vector<std::int32_t> wide = {0x7F000001, 5, 0x7F000001, -3, 5, 0x01000005};
+  const canvas::ValueRgb odd = [](std::int32_t v) { return std::array<int, 3>{v & 0xFFFF, v % 7, 300 + (v >> 24)}; };
+  const canvas::ColourCensus w = canvas::take_census(wide, odd);
+  EXPECT_EQ(w.values, (std::vector<std::int32_t>{0x7F000001, 5, -3, 0x01000005}));
+  std::array<double, 3> sum{};
+  for (const std::int32_t v : wide)
+    for (int k = 0; k < 3; ++k) sum[std::size_t(k)] += odd(v)[std::size_t(k)] / double(wide.size());
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(w.mean[std::size_t(k)], sum[std::size_t(k)]) << k;
   struct Row { int n, cnt; bool halve; int start; };
   const Row rows[] = {{300, 1, true, 256}, {256, 1, true, 128}, {3, 1, true, 2}, {10, 1, false, 9}, {10, 4, false, 6}};
   for (const Row& r : rows) EXPECT_EQ(canvas::exclusion_start(r.n, r.cnt, r.halve), r.start) << r.n;
@@ -410,11 +419,13 @@ TEST(ExcludeColours, SameMergesAsScanningEveryPair) {
   const canvas::ValueRgb through = [&](std::int32_t v) {
     return std::array<int, 3>{pal[3 * v], pal[3 * v + 1], pal[3 * v + 2]};
   };
+  const canvas::ValueRgb stretched = [](std::int32_t v) { return std::array<int, 3>{2 * red(v) - 100, green(v), blue(v)}; };
   struct Case {
     std::string name;
     std::vector<std::int32_t> plane;
     int cnt;
     bool indexes = false;
+    bool wide = false;
   };
   const auto random_plane = [](int pixels, int step, int mask, bool indexes) {
     unsigned seed = unsigned(pixels + step);
@@ -447,10 +458,15 @@ TEST(ExcludeColours, SameMergesAsScanningEveryPair) {
   cases.push_back({"many colours", random_plane(5000, 1, 255, false), 20});
   cases.push_back({"lattice", lattice, 25});
   cases.push_back({"indexes", random_plane(700, 1, 255, true), 250, true});
+  // Values that differ only past 24 bits (one colour twice) and channels outside a byte.
+  std::vector<std::int32_t> alpha = random_plane(800, 2, 127, false);
+  for (std::size_t k = 0; k < alpha.size(); k += 3) alpha[k] |= std::int32_t((k % 5 + 1) << 24);
+  cases.push_back({"bytes past 24 bits", alpha, 300});
+  cases.push_back({"channels past a byte", random_plane(500, 1, 255, false), 200, false, true});
   for (Case& cs : cases) {
     SCOPED_TRACE(cs.name);
     std::vector<std::int32_t>& plane = cs.plane;
-    const canvas::ValueRgb& rgb_of = cs.indexes ? through : direct;
+    const canvas::ValueRgb& rgb_of = cs.indexes ? through : cs.wide ? stretched : direct;
     const canvas::ColourCensus census = canvas::take_census(plane, rgb_of);
     ASSERT_GT(int(census.values.size()), cs.cnt / 2);
     std::vector<std::int32_t> want = plane;

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/base/plane_memory.h"
+
 namespace canvas {
 namespace {
 
@@ -379,10 +381,53 @@ private:
   int m_shift = 0;
 };
 
+// Keys of 24 bits (colours, palette indexes) to entries, in blocks of 4 x 4 x 4 of the colour cube
+// made as keys land in them: neighbouring pixels have near colours, so their lookups share a few
+// cache lines where a hash would scatter them over a table.
+template <class Entry>
+class CubeTable {
+public:
+  // For at most keys keys: room for every block they can land in, taken up (and faulted in)
+  // only as blocks are made, so the pool never moves.
+  explicit CubeTable(std::size_t keys) { m_pool.reserve(std::min<std::size_t>(keys, m_block.size()) * kPlaces); }
+
+  static bool fits(std::int32_t key) { return (std::uint32_t(key) >> 24) == 0; }
+
+  // The entry of key (fits), or nullptr.
+  const Entry* find(std::int32_t key) const {
+    const std::int32_t b = m_block[block_of(key)];
+    if (b < 0) return nullptr;
+    const Entry& e = m_pool[std::size_t(b) + place_of(key)];
+    return e.set() ? &e : nullptr;
+  }
+  // The entry of a key known to be there.
+  const Entry& at(std::int32_t key) const { return m_pool[std::size_t(m_block[block_of(key)]) + place_of(key)]; }
+  // The slot of key (fits), made empty if it was not there.
+  Entry& slot(std::int32_t key) {
+    std::int32_t& b = m_block[block_of(key)];
+    if (b < 0) {
+      b = std::int32_t(m_pool.size());
+      m_pool.resize(m_pool.size() + kPlaces);
+    }
+    return m_pool[std::size_t(b) + place_of(key)];
+  }
+
+private:
+  static constexpr std::size_t kPlaces = 4 * 4 * 4;
+  static std::size_t block_of(std::int32_t k) {
+    return std::size_t(((k >> 2) & 63) | ((k >> 4) & (63 << 6)) | ((k >> 6) & (63 << 12)));
+  }
+  static std::size_t place_of(std::int32_t k) { return std::size_t((k & 3) | ((k >> 6) & (3 << 2)) | ((k >> 12) & (3 << 4))); }
+
+  std::vector<std::int32_t> m_block = std::vector<std::int32_t>(64 * 64 * 64, -1);   // start in the pool, -1: none
+  platform::LargeVector<Entry> m_pool;
+};
+
 // Every step (r, g, b) of each sum of channel differences 1..kNearest, by that sum.
-constexpr int kNearest = 4;
+constexpr int kNearest = 6;
 constexpr int near_steps_of(int d) { return 4 * d * d + 2; }
-constexpr int kNearSteps = near_steps_of(1) + near_steps_of(2) + near_steps_of(3) + near_steps_of(4);
+constexpr int near_steps_below(int d) { return d <= 1 ? 0 : near_steps_below(d - 1) + near_steps_of(d - 1); }
+constexpr int kNearSteps = near_steps_below(kNearest + 1);
 struct NearStep {
   std::int8_t r, g, b;
 };
@@ -400,79 +445,161 @@ constexpr std::array<NearStep, kNearSteps> kNearStepList = [] {
 }();
 static_assert(kNearStepList[kNearSteps - 1].r == kNearest, "the steps fill the list, sum by sum");
 
-// The remaining values in cells of the colour cube, to find for a value its closest remaining
-// value of a lower number (sum of channel differences; the lower number on a tie) without
-// looking at every pair. Each cell keeps its values in ascending order with their channels, so
-// a search stops in a cell at the first value that is not lower.
+// The values in cells of the colour cube, to find for a value its closest remaining value of a
+// lower number (sum of channel differences; the lower number on a tie) without looking at every
+// pair. Inside, values go by an id in the order of the cells, so that values of near colours lie
+// near each other in memory; the number a value had (its rank) decides "lower" and ties. Each
+// cell keeps its remaining values by ascending rank, so a search stops in a cell at the first
+// value that is not lower.
 class PairGrid {
 public:
+  static constexpr int kSpares = 3;
   struct Best {
+    static std::array<int, kSpares> none() {
+      std::array<int, kSpares> a;
+      a.fill(-1);
+      return a;
+    }
     int d = 0;
-    int j = -1;   // -1: no remaining value below
+    int j = -1;   // id; -1: no remaining value below
+    // The next values at distance d, by ascending rank (-1 past the last): all there were, or the
+    // lowest ranks of them. As values go, the first one still there is the closest.
+    std::array<int, kSpares> spare = none();
   };
 
-  explicit PairGrid(const std::vector<std::array<int, 3>>& c) : m_c(c), m_removed(c.size()) {
+  // c: the colour of each rank.
+  explicit PairGrid(const platform::LargeVector<std::array<int, 3>>& c) : m_rank_c(c), m_value_of(c.size()) {
+    const std::size_t n = c.size();
     for (const auto& p : c)
       for (const int v : p) m_direct_only = m_direct_only || v < 0 || v > 255;   // the cell bounds need 0..255
+    m_node.resize(n);
+    m_id_of.resize(n);
+    if (m_direct_only) {
+      for (std::size_t i = 0; i < n; ++i) m_node[i].rank = m_id_of[i] = int(i);
+      return;
+    }
+    // Counting sort into the cells, each cell by ascending rank: the ids.
+    m_cells.assign(std::size_t(kAxis) * kAxis * kAxis + 1, {});
+    for (const auto& p : c) ++m_cells[std::size_t(cell_of(p)) + 1].begin;
+    for (std::size_t k = 1; k < m_cells.size(); ++k) m_cells[k].begin += m_cells[k - 1].begin;
+    m_points.resize(n);
+    for (Range& r : m_cells) r.end = r.begin;
+    for (std::size_t i = 0; i < n; ++i) {
+      const int id = int(m_cells[std::size_t(cell_of(c[i]))].end++);
+      m_points[std::size_t(id)] = {int(i), std::uint8_t(c[i][0]), std::uint8_t(c[i][1]), std::uint8_t(c[i][2])};
+      m_node[std::size_t(id)] = {std::uint8_t(c[i][0]), std::uint8_t(c[i][1]), std::uint8_t(c[i][2]), false, int(i)};
+      m_id_of[i] = id;
+      ++m_block_count[block_of(c[i])];
+      const int x = axis(c[i][0]), y = axis(c[i][1]), z = axis(c[i][2]);
+      m_occupied[occupied_word(x, y, z)] |= occupied_bit(x, y, z);
+    }
     // The near search names a value by its colour: only when no two values share one.
-    if (m_direct_only) return;
-    m_value_of.resize(kNearBlocks);
-    for (std::size_t i = 0; i < c.size(); ++i) {
-      std::int32_t& v = value_slot(c[i][0], c[i][1], c[i][2]);
-      if (v >= 0) {
-        m_value_of.clear();
-        return;
-      }
-      v = std::int32_t(i);
+    for (std::size_t id = 0; id < n; ++id) {
+      ValueOf& v = m_value_of.slot(colour_key(colour(int(id))));
+      if (v.set()) return;
+      v = {m_node[id].rank, int(id)};
     }
     m_present.assign(std::size_t{1} << 18, 0);
+    for (std::size_t id = 0; id < n; ++id) m_present[present_word(colour(int(id)))] |= present_bit(colour(int(id)));
     m_near = true;
   }
 
-  // Values go in in ascending order.
-  void insert(int i) {
-    m_cells[cell_of(m_c[i])].push_back({i, m_c[i][0], m_c[i][1], m_c[i][2]});
-    ++m_block_count[block_of(m_c[i])];
-    if (m_near) {
-      const std::uint32_t key = std::uint32_t(colour_key(m_c[i]));
-      m_present[key >> 6] |= std::uint64_t{1} << (key & 63);
+  int size() const { return int(m_node.size()); }
+  int rank(int id) const { return m_node[std::size_t(id)].rank; }
+  int id_of(int rank) const { return m_id_of[std::size_t(rank)]; }
+  const int* id_address(int rank) const { return &m_id_of[std::size_t(rank)]; }
+  // Asks for the memory a removal of id will touch.
+  void prefetch_cell(int id) const {
+    if (m_direct_only) return;
+    const std::array<int, 3> p = colour(id);
+    __builtin_prefetch(&m_cells[std::size_t(cell_of(p))]);
+    if (m_near) __builtin_prefetch(&m_present[present_word(p)]);
+  }
+  std::array<int, 3> colour(int id) const {
+    if (m_direct_only) return m_rank_c[std::size_t(id)];   // ids are ranks
+    const Node& v = m_node[std::size_t(id)];
+    return {v.r, v.g, v.b};
+  }
+  const void* node_address(int id) const { return &m_node[std::size_t(id)]; }
+
+  // Whether each value (by rank) is its colour's key, so the table of colours can map values.
+  bool keyed_by(const std::vector<std::int32_t>& values) const {
+    if (!m_near) return false;
+    for (std::size_t id = 0; id < m_node.size(); ++id)
+      if (colour_key(colour(int(id))) != values[std::size_t(m_node[id].rank)]) return false;
+    return true;
+  }
+  // Once the merging is done: the table of colours takes each value's final value (final(id)),
+  // read back by final_of(value) for values that are their colours' keys.
+  template <class Final>
+  void set_finals(const Final& final) {
+    for (std::size_t id = 0; id < m_node.size(); ++id) m_value_of.slot(colour_key(colour(int(id)))).rank = final(int(id));
+  }
+  std::int32_t final_of(std::int32_t value) const { return m_value_of.at(value).rank; }
+  bool removed(int id) const { return m_node[std::size_t(id)].removed; }
+
+  void remove(int id) {
+    m_node[std::size_t(id)].removed = true;
+    if (m_direct_only) return;
+    const std::array<int, 3> p = colour(id);
+    if (m_near) m_present[present_word(p)] &= ~present_bit(p);
+    --m_block_count[block_of(p)];
+    Range& cell = m_cells[std::size_t(cell_of(p))];
+    Point* const first = m_points.data() + cell.begin;
+    Point* const last = m_points.data() + cell.end;
+    Point* const at = std::lower_bound(first, last, m_node[std::size_t(id)].rank, [](const Point& q, int r) { return q.rank < r; });
+    std::copy(at + 1, last, at);
+    if (--cell.end == cell.begin) {
+      const int x = axis(p[0]), y = axis(p[1]), z = axis(p[2]);
+      m_occupied[occupied_word(x, y, z)] &= ~occupied_bit(x, y, z);
     }
   }
 
-  bool removed(int i) const { return m_removed[i]; }
-
-  void remove(int i) {
-    m_removed[i] = true;
-    if (m_near) {
-      const std::uint32_t key = std::uint32_t(colour_key(m_c[i]));
-      m_present[key >> 6] &= ~(std::uint64_t{1} << (key & 63));
-    }
-    --m_block_count[block_of(m_c[i])];
-    std::vector<Point>& cell = m_cells[cell_of(m_c[i])];
-    cell.erase(std::lower_bound(cell.begin(), cell.end(), i, [](const Point& p, int v) { return p.j < v; }));
-  }
-
-  Best closest_below(int a) const {
-    if (m_near) {
-      const Best near = near_below(a);
+  // The closest remaining value below id a; none is closer than `from` (a bound the caller knows:
+  // values only go, so a value's next partner is no closer than its last).
+  Best closest_below(int id_a, int from = 1) const {
+    if (m_near && from <= kNearest) {
+      const Best near = near_below(id_a, from);
       if (near.j >= 0) return near;
     }
-    Best best;
-    const std::array<int, 3>& p = m_c[a];
+    const int a = m_node[std::size_t(id_a)].rank;
+    const std::array<int, 3> p = colour(id_a);
     if (m_direct_only || a < kDirect) {   // few values below: look at them all
+      Best best;
+      int best_rank = -1;
       for (int j = 0; j < a; ++j) {
-        if (m_removed[j]) continue;
-        const int d = std::abs(p[0] - m_c[j][0]) + std::abs(p[1] - m_c[j][1]) + std::abs(p[2] - m_c[j][2]);
-        if (best.j < 0 || d < best.d) best = {d, j};   // j ascends: an equal distance keeps the lower
+        const int id = m_id_of[std::size_t(j)];
+        if (m_node[std::size_t(id)].removed) continue;
+        const std::array<int, 3>& q = m_rank_c[std::size_t(j)];
+        const int d = std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]);
+        if (best_rank < 0 || d < best.d) best = {d, id}, best_rank = j;   // j ascends: an equal distance keeps the lower
       }
       return best;
     }
+    // The walk keeps the best by rank, with the next ranks at its distance (every value at the
+    // best distance is seen: a box is passed over only when farther); ids are found at the end.
+    Best best;
+    std::array<int, kSpares> tied;
+    int ties = 0;
     const int cr = axis(p[0]), cg = axis(p[1]), cb = axis(p[2]);
     const auto visit = [&](int r, int g, int b) {
-      for (const Point& q : m_cells[std::size_t((r * kAxis + g) * kAxis + b)]) {
-        if (q.j >= a) break;
-        const int d = std::abs(p[0] - q.r) + std::abs(p[1] - q.g) + std::abs(p[2] - q.b);
-        if (best.j < 0 || d < best.d || (d == best.d && q.j < best.j)) best = {d, q.j};
+      if (!occupied(r, g, b)) return;
+      const Range& cell = m_cells[std::size_t((r * kAxis + g) * kAxis + b)];
+      for (const Point* q = m_points.data() + cell.begin, *last = m_points.data() + cell.end; q != last; ++q) {
+        if (q->rank >= a) break;
+        const int d = std::abs(p[0] - q->r) + std::abs(p[1] - q->g) + std::abs(p[2] - q->b);
+        if (best.j < 0 || d < best.d) {
+          best = {d, q->rank};
+          ties = 0;
+        } else if (d == best.d) {
+          int v = q->rank;
+          if (v < best.j) std::swap(v, best.j);
+          if (ties == kSpares && tied[kSpares - 1] < v) continue;
+          int k = std::min(ties, kSpares - 1);   // full: the highest gives way
+          for (; k > 0 && tied[std::size_t(k - 1)] > v; --k) tied[std::size_t(k)] = tied[std::size_t(k - 1)];
+          tied[std::size_t(k)] = v;
+          ties = std::min(ties + 1, kSpares);
+        }
       }
     };
     // Smallest distance from p to any colour of a box of side `side` starting at (r, g, b) * side.
@@ -510,54 +637,73 @@ public:
             if (std::max({std::abs(r - br), std::abs(g - bg), std::abs(b - bb)}) != ring) continue;
             if (m_block_count[std::size_t((r * kBlocks + g) * kBlocks + b)] == 0) continue;
             if (!worth(bound(r, g, b, kSide * kBlock))) continue;
-            // Only the cells of the block within the best distance along every channel.
-            const int rad = best.j < 0 ? 255 : best.d;
-            const int x0 = std::max(r * kBlock, axis(p[0] - rad)), x1 = std::min((r + 1) * kBlock - 1, axis(p[0] + rad));
-            const int y0 = std::max(g * kBlock, axis(p[1] - rad)), y1 = std::min((g + 1) * kBlock - 1, axis(p[1] + rad));
-            const int z0 = std::max(b * kBlock, axis(p[2] - rad)), z1 = std::min((b + 1) * kBlock - 1, axis(p[2] + rad));
-            for (int x = x0; x <= x1; ++x)
-              for (int y = y0; y <= y1; ++y)
-                for (int z = z0; z <= z1; ++z) {
-                  if (std::abs(x - cr) <= 1 && std::abs(y - cg) <= 1 && std::abs(z - cb) <= 1) continue;   // seen
-                  if (worth(bound(x, y, z, kSide))) visit(x, y, z);
-                }
+            // The block's bricks of 4 x 4 x 4 cells that have values, nearest first, and in each
+            // only its cells that have values.
+            std::array<std::pair<int, int>, 8> bricks;   // (smallest distance, brick)
+            int count = 0;
+            for (int k = 0; k < 8; ++k) {
+              const int x = 2 * r + (k & 1), y = 2 * g + ((k >> 1) & 1), z = 2 * b + (k >> 2);
+              if (m_occupied[std::size_t(x | (y << 4) | (z << 8))] == 0) continue;
+              bricks[std::size_t(count++)] = {bound(x, y, z, kSide * 4), x | (y << 4) | (z << 8)};
+            }
+            std::sort(bricks.begin(), bricks.begin() + count);
+            for (int k = 0; k < count; ++k) {
+              if (!worth(bricks[std::size_t(k)].first)) break;   // the rest are no nearer
+              const int w = bricks[std::size_t(k)].second;
+              const int x0 = (w & 15) * 4, y0 = ((w >> 4) & 15) * 4, z0 = (w >> 8) * 4;
+              for (std::uint64_t bits = m_occupied[std::size_t(w)]; bits != 0; bits &= bits - 1) {
+                const int bit = std::countr_zero(bits);
+                const int x = x0 + (bit & 3), y = y0 + ((bit >> 2) & 3), z = z0 + (bit >> 4);
+                if (std::abs(x - cr) <= 1 && std::abs(y - cg) <= 1 && std::abs(z - cb) <= 1) continue;   // seen
+                if (worth(bound(x, y, z, kSide))) visit(x, y, z);
+              }
+            }
           }
     }
+    if (best.j >= 0) best.j = m_id_of[std::size_t(best.j)];
+    for (int k = 0; k < ties; ++k) best.spare[std::size_t(k)] = m_id_of[std::size_t(tied[std::size_t(k)])];
     return best;
   }
 
 private:
   static std::int32_t colour_key(const std::array<int, 3>& p) { return p[0] | (p[1] << 8) | (p[2] << 16); }
-  // The value of each colour, in blocks of 16 x 16 x 16 colours made as values land in them: the
-  // colours around one lie mostly in its own block, a few cache lines.
-  static constexpr int kNearBlocks = 16 * 16 * 16;
-  static int near_block(int r, int g, int b) { return (r >> 4) | ((g >> 4) << 4) | ((b >> 4) << 8); }
-  static int near_place(int r, int g, int b) { return (r & 15) | ((g & 15) << 4) | ((b & 15) << 8); }
-  std::int32_t& value_slot(int r, int g, int b) {
-    std::vector<std::int32_t>& block = m_value_of[std::size_t(near_block(r, g, b))];
-    if (block.empty()) block.assign(16 * 16 * 16, -1);
-    return block[std::size_t(near_place(r, g, b))];
-  }
+  // A bit for each colour of a value in the grid, 4 x 4 x 4 colours a word: the colours around
+  // one lie in a few words.
+  static std::size_t present_word(int r, int g, int b) { return std::size_t((r >> 2) | ((g >> 2) << 6) | ((b >> 2) << 12)); }
+  static std::uint64_t present_bit(int r, int g, int b) { return std::uint64_t{1} << ((r & 3) | ((g & 3) << 2) | ((b & 3) << 4)); }
+  static std::size_t present_word(const std::array<int, 3>& p) { return present_word(p[0], p[1], p[2]); }
+  static std::uint64_t present_bit(const std::array<int, 3>& p) { return present_bit(p[0], p[1], p[2]); }
 
   // The closest value below a when one lies within kNearest, found through the colours present:
   // in a photo most values have one there, and a few bit tests replace the walk through the cells.
-  Best near_below(int a) const {
-    const std::array<int, 3>& p = m_c[a];
+  Best near_below(int id_a, int from) const {
+    const std::array<int, 3> p = colour(id_a);
+    const int a = m_node[std::size_t(id_a)].rank;
     const bool inside = std::min({p[0], p[1], p[2]}) >= kNearest && std::max({p[0], p[1], p[2]}) <= 255 - kNearest;
-    int first = 0;
-    for (int d = 1; d <= kNearest; ++d) {
+    int first = near_steps_below(from);
+    for (int d = from; d <= kNearest; ++d) {
       const int steps = near_steps_of(d);
-      int best = -1;
+      // The lowest 1 + kSpares ranks at this distance, in ascending order.
+      std::array<ValueOf, 1 + kSpares> low;
+      int found = 0;
       for (int s = first; s < first + steps; ++s) {
         const NearStep& st = kNearStepList[std::size_t(s)];
         const int r = p[0] + st.r, g = p[1] + st.g, b = p[2] + st.b;
         if (!inside && (unsigned(r) > 255 || unsigned(g) > 255 || unsigned(b) > 255)) continue;
-        const std::uint32_t key = std::uint32_t(r | (g << 8) | (b << 16));
-        if (!(m_present[key >> 6] >> (key & 63) & 1)) continue;
-        const int j = m_value_of[std::size_t(near_block(r, g, b))][std::size_t(near_place(r, g, b))];
-        if (j < a && (best < 0 || j < best)) best = j;
+        if (!(m_present[present_word(r, g, b)] & present_bit(r, g, b))) continue;
+        const ValueOf& v = m_value_of.at(r | (g << 8) | (b << 16));   // present: it is there
+        if (v.rank >= a) continue;
+        if (found == kSpares + 1 && low[kSpares].rank < v.rank) continue;
+        int k = std::min(found, kSpares);   // full: the highest gives way
+        for (; k > 0 && low[std::size_t(k - 1)].rank > v.rank; --k) low[std::size_t(k)] = low[std::size_t(k - 1)];
+        low[std::size_t(k)] = v;
+        found = std::min(found + 1, kSpares + 1);
       }
-      if (best >= 0) return {d, best};
+      if (found > 0) {
+        Best best{d, low[0].id};
+        for (int k = 1; k < found; ++k) best.spare[std::size_t(k - 1)] = low[std::size_t(k)].id;
+        return best;
+      }
       first += steps;
     }
     return {};
@@ -572,18 +718,40 @@ private:
     return ((axis(p[0]) / kBlock) * kBlocks + axis(p[1]) / kBlock) * kBlocks + axis(p[2]) / kBlock;
   }
 
+  // A bit for each cell that has values, 4 x 4 x 4 cells a word: the walk skips empty cells
+  // without touching their ranges.
+  static std::size_t occupied_word(int x, int y, int z) { return std::size_t((x >> 2) | ((y >> 2) << 4) | ((z >> 2) << 8)); }
+  static std::uint64_t occupied_bit(int x, int y, int z) { return std::uint64_t{1} << ((x & 3) | ((y & 3) << 2) | ((z & 3) << 4)); }
+  bool occupied(int x, int y, int z) const { return m_occupied[occupied_word(x, y, z)] & occupied_bit(x, y, z); }
+
   struct Point {
-    int j;
-    int r, g, b;
+    int rank;
+    std::uint8_t r, g, b;
   };
-  const std::vector<std::array<int, 3>>& m_c;
-  std::vector<char> m_removed;
-  std::vector<std::vector<Point>> m_cells = std::vector<std::vector<Point>>(std::size_t(kAxis) * kAxis * kAxis);
+  struct Range {
+    std::uint32_t begin = 0, end = 0;   // the cell's remaining values in m_points
+  };
+  struct ValueOf {
+    int rank = -1, id = -1;
+    bool set() const { return id >= 0; }
+  };
+  const platform::LargeVector<std::array<int, 3>>& m_rank_c;
+  // Each value's colour (channels of 0..255 unless direct only), whether it is gone, and rank.
+  struct Node {
+    std::uint8_t r = 0, g = 0, b = 0;
+    bool removed = false;
+    int rank = 0;
+  };
+  platform::LargeVector<Node> m_node;   // by id
+  platform::LargeVector<int> m_id_of;
+  platform::LargeVector<Point> m_points;
+  platform::LargeVector<Range> m_cells;   // one past the last cell: the end of m_points
   std::vector<int> m_block_count = std::vector<int>(std::size_t(kBlocks) * kBlocks * kBlocks, 0);
+  std::vector<std::uint64_t> m_occupied = std::vector<std::uint64_t>(std::size_t(kAxis) * kAxis * kAxis / 64, 0);
   bool m_direct_only = false;
-  bool m_near = false;                  // values have distinct colours 0..255: the near search runs
-  std::vector<std::vector<std::int32_t>> m_value_of;   // colour -> value, -1 for none
-  std::vector<std::uint64_t> m_present;   // a bit for each colour of a value in the grid
+  bool m_near = false;             // values have distinct colours 0..255: the near search runs
+  CubeTable<ValueOf> m_value_of;   // colour -> value
+  platform::LargeVector<std::uint64_t> m_present;
 };
 
 // The values that have a partner, by the distance to it: the pair to merge is the lowest value
@@ -601,6 +769,7 @@ public:
     }
     b.words[i >> 6] |= std::uint64_t{1} << (i & 63);
     b.summary[i >> 12] |= std::uint64_t{1} << ((i >> 6) & 63);
+    b.first = std::min(b.first, std::size_t(i >> 12));
     ++b.count;
     m_lowest = std::min(m_lowest, d);
   }
@@ -616,16 +785,34 @@ public:
   // The smallest distance that has values, and its lowest value; the queue must not be empty.
   std::pair<int, int> top() {
     while (m_buckets[m_lowest].count == 0) ++m_lowest;
-    const Bucket& b = m_buckets[m_lowest];
-    std::size_t s = 0;
+    Bucket& b = m_buckets[m_lowest];
+    std::size_t& s = b.first;
     while (b.summary[s] == 0) ++s;
     const std::size_t word = s * 64 + std::size_t(std::countr_zero(b.summary[s]));
     return {m_lowest, int(word * 64 + std::size_t(std::countr_zero(b.words[word])))};
   }
 
+  // Up to `most` values of distance d after value `after` in ascending order, looking through a
+  // few words only; their count.
+  int peek(int d, int after, int* out, int most) const {
+    const Bucket& b = m_buckets[std::size_t(d)];
+    int found = 0;
+    std::size_t word = std::size_t(after + 1) >> 6;
+    if (word >= b.words.size()) return 0;
+    std::uint64_t bits = b.words[word] & (~std::uint64_t{0} << ((after + 1) & 63));
+    for (int looked = 0; found < most && looked < 4;) {
+      for (; bits != 0 && found < most; bits &= bits - 1) out[found++] = int(word * 64 + std::size_t(std::countr_zero(bits)));
+      if (++word >= b.words.size()) break;
+      bits = b.words[word];
+      looked += bits == 0;
+    }
+    return found;
+  }
+
 private:
   struct Bucket {
     std::vector<std::uint64_t> words, summary;
+    std::size_t first = 0;   // no summary word before it has bits
     int count = 0;
   };
   int m_n;
@@ -678,29 +865,60 @@ void render_indexes(const core::Palette768& pal, std::span<const std::uint8_t> i
 
 ColourCensus take_census(std::span<const std::int32_t> plane, const ValueRgb& rgb, const ProgressFn& progress) {
   ColourCensus census;
-  KeyTable number;
-  // Each value's channels over the pixel count, made once: the mean adds them pixel by pixel in
-  // the picture's order, so its sum is the same to the last bit as dividing at every pixel.
-  std::vector<std::array<double, 3>> share;
+  // The mean adds each pixel's channels over the pixel count in the picture's order, so its sum
+  // is the same to the last bit as dividing at every pixel; a channel of 0..255 takes its share
+  // from a table of the 256 quotients, other values keep theirs beside them.
   const double n = double(plane.size());
+  std::array<double, 256> quotient{};
+  for (int k = 0; k < 256; ++k) quotient[std::size_t(k)] = k / n;
+  struct Entry {
+    std::int32_t number = -1;
+    std::uint8_t r = 0, g = 0, b = 0;
+    bool channels = false;   // r, g, b hold the channels (else the share list has them)
+    bool set() const { return number >= 0; }
+  };
+  CubeTable<Entry> cube(plane.size());
+  KeyTable other;
+  std::vector<std::array<double, 3>> share;   // for values whose channels do not fit a byte, by number
+  std::vector<int> share_of;
+  const auto add = [&](std::int32_t v, Entry& e, bool in_cube) {
+    e.number = std::int32_t(census.values.size());
+    census.values.push_back(v);
+    const std::array<int, 3> ch = rgb(v);
+    if (in_cube && std::min({ch[0], ch[1], ch[2]}) >= 0 && std::max({ch[0], ch[1], ch[2]}) <= 255) {
+      e.r = std::uint8_t(ch[0]), e.g = std::uint8_t(ch[1]), e.b = std::uint8_t(ch[2]);
+      e.channels = true;
+    } else {
+      share_of.resize(census.values.size(), -1);
+      share_of.back() = int(share.size());
+      share.push_back({ch[0] / n, ch[1] / n, ch[2] / n});
+    }
+  };
   const int total = int(plane.size());
   std::int32_t last = 0;
-  int last_number = -1;
+  std::array<double, 3> sh{};
+  bool any = false;
   for (std::size_t k = 0; k < plane.size(); ++k) {
     if (k % 128 == 0 && progress) progress(int(k), total);
     const std::int32_t v = plane[k];
-    if (v != last || last_number < 0) {
+    if (v != last || !any) {
       last = v;
-      last_number = number.find(v);
-      if (last_number < 0) {
-        last_number = int(census.values.size());
-        number.add(v, last_number);
-        census.values.push_back(v);
-        const std::array<int, 3> ch = rgb(v);
-        share.push_back({ch[0] / n, ch[1] / n, ch[2] / n});
+      any = true;
+      Entry found;
+      if (CubeTable<Entry>::fits(v)) {
+        Entry& e = cube.slot(v);
+        if (!e.set()) add(v, e, true);
+        found = e;
+      } else {
+        found.number = other.find(v);
+        if (!found.set()) {
+          add(v, found, false);
+          other.add(v, found.number);
+        }
       }
+      if (found.channels) sh = {quotient[found.r], quotient[found.g], quotient[found.b]};
+      else sh = share[std::size_t(share_of[std::size_t(found.number)])];
     }
-    const std::array<double, 3>& sh = share[std::size_t(last_number)];
     for (int c = 0; c < 3; ++c) census.mean[c] += sh[c];
   }
   return census;
@@ -717,94 +935,195 @@ void exclude_colours(std::span<std::int32_t> plane, const ColourCensus& census, 
                      const ExclusionHooks& hooks) {
   const int n = int(census.values.size());
   if (cnt < 1 || n < 2) return;
-  std::vector<std::array<int, 3>> c(n);
+  platform::LargeVector<std::array<int, 3>> c(n);
   for (int i = 0; i < n; ++i) c[i] = rgb(census.values[i]);
   PairGrid grid(c);
 
   // Each value's closest remaining value below it; the closest pair overall (the first strictly
   // closest in the order i, then j below i) is the smallest (d, i) among them. A removal changes
-  // only the values whose partner it took.
+  // only the values whose partner it took. The queue goes by rank, all else by the grid's ids.
   int largest = 0;
   for (int k = 0; k < 3; ++k) {
     const auto [lo, hi] = std::minmax_element(c.begin(), c.end(), [k](const auto& x, const auto& y) { return x[k] < y[k]; });
     largest += (*hi)[k] - (*lo)[k];
   }
   PairQueue queue(n, largest);
-  std::vector<int> partner(n, -1), partner_d(n, 0);
+  struct Value {
+    int partner = -1, partner_d = 0;
+    int chosen_by = -1;     // the last link of the values that took this one as partner
+    int merged_into = -1;
+    int from_mean = 0;
+    std::array<int, PairGrid::kSpares> spare = PairGrid::Best::none();   // see PairGrid::Best
+  };
+  platform::LargeVector<Value> val(n);
+  for (int id = 0; id < n; ++id) {
+    const std::array<int, 3>& p = grid.colour(id);
+    val[std::size_t(id)].from_mean = int(std::floor(std::abs(p[0] - census.mean[0]) + std::abs(p[1] - census.mean[1]) +
+                                                    std::abs(p[2] - census.mean[2])));
+  }
   // The values that took each value as partner, as lists through one pool (entries may be stale:
-  // a value that has since found another partner is still listed).
-  std::vector<int> chosen_by(n, -1);
-  std::vector<std::pair<int, int>> links;   // (value, next link or -1)
+  // a value that has since found another partner is still listed). The links of a list walked
+  // are used again.
+  platform::LargeVector<std::pair<int, int>> links;   // (value, next link or -1)
   links.reserve(std::size_t(n) * 2);
-  const auto find_partner = [&](int i) {
-    if (partner[i] >= 0) queue.drop(i, partner_d[i]);
-    const PairGrid::Best b = grid.closest_below(i);
-    partner[i] = b.j;
-    partner_d[i] = b.d;
-    if (b.j < 0) return;
-    links.emplace_back(i, chosen_by[b.j]);
-    chosen_by[b.j] = int(links.size()) - 1;
-    queue.add(i, b.d);
+  int free_link = -1;
+  const auto take = [&](int id, Value& v, int partner) {
+    v.partner = partner;
+    int& head = val[std::size_t(partner)].chosen_by;
+    if (free_link >= 0) {
+      const int l = std::exchange(free_link, links[std::size_t(free_link)].second);
+      links[std::size_t(l)] = {id, head};
+      head = l;
+    } else {
+      links.emplace_back(id, head);
+      head = int(links.size()) - 1;
+    }
+    queue.add(grid.rank(id), v.partner_d);
+  };
+  const auto find_partner = [&](int id) {
+    Value& v = val[std::size_t(id)];
+    int from = 1;
+    if (v.partner >= 0) {
+      queue.drop(grid.rank(id), v.partner_d);
+      from = v.partner_d;
+      // The next value at the same distance when one is still there.
+      for (int k = 0; k < PairGrid::kSpares && v.spare[std::size_t(k)] >= 0; ++k) {
+        const int s = v.spare[std::size_t(k)];
+        if (grid.removed(s)) continue;
+        std::copy(v.spare.begin() + k + 1, v.spare.end(), v.spare.begin());
+        std::fill(v.spare.end() - k - 1, v.spare.end(), -1);
+        take(id, v, s);
+        return;
+      }
+    }
+    const PairGrid::Best b = grid.closest_below(id, from);
+    v.partner = b.j;
+    v.partner_d = b.d;
+    v.spare = b.spare;
+    if (b.j >= 0) take(id, v, b.j);
   };
 
   if (hooks.step_begins) hooks.step_begins(1, cnt);
-  // Values enter the grid in ascending order, so each search sees only the values below it.
-  grid.insert(0);
-  for (int i = 1; i < n; ++i) {
-    if (i % 128 == 0 && hooks.pair_search) hooks.pair_search(i, n);
-    find_partner(i);
-    grid.insert(i);
+  // Each value's first partner, in the grid's order: values of near colours one after another.
+  for (int id = 0; id < n; ++id) {
+    if (id % 128 == 0 && id > 0 && hooks.pair_search) hooks.pair_search(id, n);
+    find_partner(id);
   }
 
-  const auto from_mean = [&](int i) {
-    return int(std::floor(std::abs(c[i][0] - census.mean[0]) + std::abs(c[i][1] - census.mean[1]) +
-                          std::abs(c[i][2] - census.mean[2])));
-  };
-  std::vector<int> merged_into(n, -1);
   int remaining = n;
   for (int t = 1; t <= cnt && remaining >= 2; ++t) {
     if (t > 1 && hooks.step_begins) hooks.step_begins(t, cnt);
-    const int i = queue.top().second, j = partner[i];
-    const int gone = from_mean(j) >= from_mean(i) ? j : i;
+    const auto [top_d, top_rank] = queue.top();
+    // The merges jump about the colour cube, each waiting on memory in turn: the values next in
+    // the queue have their data asked for ahead, in stages (rank -> id -> value -> partner).
+    std::array<int, 12> next;
+    const int seen = queue.peek(top_d, top_rank, next.data(), 12);
+    const auto first_link = [&](int head) {   // the value of a list's first link and the link after
+      if (head < 0) return;
+      const auto& [v, after] = links[std::size_t(head)];
+      __builtin_prefetch(&val[std::size_t(v)]);
+      if (after >= 0) __builtin_prefetch(&links[std::size_t(after)]);
+    };
+    if (seen > 11) __builtin_prefetch(grid.id_address(next[11]));
+    if (seen > 7) {
+      const int id = grid.id_of(next[7]);
+      __builtin_prefetch(&val[std::size_t(id)]);
+      __builtin_prefetch(grid.node_address(id));
+    }
+    if (seen > 4) {
+      const int id = grid.id_of(next[4]);
+      const Value& v = val[std::size_t(id)];
+      if (v.partner >= 0) __builtin_prefetch(&val[std::size_t(v.partner)]);
+      if (v.chosen_by >= 0) __builtin_prefetch(&links[std::size_t(v.chosen_by)]);
+      grid.prefetch_cell(id);
+    }
+    if (seen > 2) {
+      const int id = grid.id_of(next[2]);
+      const Value& v = val[std::size_t(id)];
+      first_link(v.chosen_by);
+      if (v.partner >= 0) {
+        const Value& w = val[std::size_t(v.partner)];
+        if (w.chosen_by >= 0) __builtin_prefetch(&links[std::size_t(w.chosen_by)]);
+        __builtin_prefetch(grid.node_address(v.partner));
+      }
+    }
+    if (seen > 0) {
+      const Value& v = val[std::size_t(grid.id_of(next[0]))];
+      if (v.partner >= 0) {
+        first_link(val[std::size_t(v.partner)].chosen_by);
+        grid.prefetch_cell(v.partner);
+      }
+    }
+    const int i = grid.id_of(top_rank), j = val[std::size_t(i)].partner;
+    const int gone = val[std::size_t(j)].from_mean >= val[std::size_t(i)].from_mean ? j : i;
     const int kept = gone == j ? i : j;
-    if (partner[gone] >= 0) queue.drop(gone, partner_d[gone]);
-    partner[gone] = -1;
-    merged_into[gone] = kept;
+    Value& g = val[std::size_t(gone)];
+    if (g.partner >= 0) queue.drop(grid.rank(gone), g.partner_d);
+    g.partner = -1;
+    g.merged_into = kept;
     grid.remove(gone);
     --remaining;
     // Each search is on the grid as it is now, whatever the order: the list is walked as it stands.
-    int link = chosen_by[gone];
-    chosen_by[gone] = -1;
+    int link = std::exchange(g.chosen_by, -1);
     while (link >= 0) {
       const auto [v, next] = links[std::size_t(link)];
-      if (!grid.removed(v) && partner[v] == gone) find_partner(v);
+      links[std::size_t(link)].second = std::exchange(free_link, link);
+      if (!grid.removed(v) && val[std::size_t(v)].partner == gone) find_partner(v);
       link = next;
     }
   }
 
   // Every merged value ends as the value its chain of merges leads to; one pass over the picture.
-  std::vector<std::int32_t> final_values;
-  KeyTable final_value(std::size_t(n - remaining));
-  for (int i = 0; i < n; ++i) {
-    if (merged_into[i] < 0) continue;
-    int k = merged_into[i];
-    while (merged_into[k] >= 0) k = merged_into[k];
-    final_value.add(census.values[i], int(final_values.size()));
-    final_values.push_back(census.values[k]);
-  }
-  if (final_values.empty()) return;
-  const auto final_of = [&](std::int32_t v) {
-    const int f = final_value.find(v);
-    return f < 0 ? v : final_values[std::size_t(f)];
+  if (remaining == n) return;
+  const auto final_rank = [&](int id) {
+    int k = id;
+    while (val[std::size_t(k)].merged_into >= 0) k = val[std::size_t(k)].merged_into;
+    for (int m = id; val[std::size_t(m)].merged_into >= 0;) m = std::exchange(val[std::size_t(m)].merged_into, k);   // shorter for the values after
+    return grid.rank(k);
   };
-  std::int32_t last_in = census.values[0], last_out = final_of(last_in);
-  for (std::int32_t& v : plane) {
-    if (v != last_in) {
-      last_in = v;
-      last_out = final_of(v);
+  const auto rewrite = [&](const auto& final_of) {
+    std::int32_t last_in = census.values[0], last_out = final_of(last_in);
+    for (std::int32_t& v : plane) {
+      if (v != last_in) {
+        last_in = v;
+        last_out = final_of(v);
+      }
+      v = last_out;
     }
-    v = last_out;
+  };
+  // Values that are their own colours (24-bit pictures) find their final values through the
+  // grid's table of colours, written over with them.
+  if (grid.keyed_by(census.values)) {
+    grid.set_finals([&](int id) { return census.values[std::size_t(final_rank(id))]; });
+    rewrite([&](std::int32_t v) { return grid.final_of(v); });
+    return;
   }
+  struct Final {
+    std::int32_t value = 0;
+    bool merged = false;
+    bool set() const { return merged; }
+  };
+  CubeTable<Final> cube(std::size_t(n - remaining));
+  KeyTable other;
+  std::vector<std::int32_t> other_final;
+  for (int id = 0; id < n; ++id) {
+    if (val[std::size_t(id)].merged_into < 0) continue;
+    const std::int32_t from = census.values[std::size_t(grid.rank(id))], to = census.values[std::size_t(final_rank(id))];
+    if (CubeTable<Final>::fits(from)) {
+      cube.slot(from) = {to, true};
+    } else {
+      other.add(from, int(other_final.size()));
+      other_final.push_back(to);
+    }
+  }
+  rewrite([&](std::int32_t v) {
+    if (CubeTable<Final>::fits(v)) {
+      const Final* f = cube.find(v);
+      return f ? f->value : v;
+    }
+    const int f = other.find(v);
+    return f < 0 ? v : other_final[std::size_t(f)];
+  });
 }
 
 int merge_tone(int v, int n) { return std::clamp(n + n * floor_div(v - n / 2, n), 0, 255); }

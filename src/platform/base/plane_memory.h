@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <vector>
 
 namespace platform {
 
@@ -32,6 +34,29 @@ constexpr std::size_t kLargeBufferFrom = std::size_t{1} << 20;
 std::size_t mapped_size(std::size_t bytes);
 void* map_large(std::size_t len, bool* fresh = nullptr);
 void unmap_large(void* p, std::size_t len);
+
+// For standard containers that grow large (a kernel's tables): from kLargeBufferFrom on, their
+// memory is mapped on huge pages as above, so filling them costs a few faults, not thousands.
+template <class T>
+struct LargeAllocator {
+  using value_type = T;
+  LargeAllocator() = default;
+  template <class U>
+  LargeAllocator(const LargeAllocator<U>&) {}
+  T* allocate(std::size_t n) {
+    if (n > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
+    if (n * sizeof(T) < kLargeBufferFrom) return std::allocator<T>().allocate(n);
+    return static_cast<T*>(map_large(mapped_size(n * sizeof(T))));
+  }
+  void deallocate(T* p, std::size_t n) {
+    if (n * sizeof(T) < kLargeBufferFrom) std::allocator<T>().deallocate(p, n);
+    else unmap_large(p, mapped_size(n * sizeof(T)));
+  }
+  template <class U>
+  bool operator==(const LargeAllocator<U>&) const { return true; }
+};
+template <class T>
+using LargeVector = std::vector<T, LargeAllocator<T>>;
 
 // Asks for huge pages over the whole 2 MiB pages inside [p, p + bytes) before they are first
 // touched (for buffers from elsewhere, such as a vector's reserve); harmless where unsupported.
