@@ -46,6 +46,7 @@ public:
     }
   }
   int chans() const { return m_chans; }
+  int bytes() const { return m_bytes; }
   // Raw frames, for kernels that move whole frames as they are: frames first..last lie wholly in
   // the buffer, and the bytes of frame n.
   int frame_bytes() const { return m_chans * m_bytes; }
@@ -53,6 +54,7 @@ public:
     return first >= 0 && first <= last && (last + 1) * frame_bytes() <= m_size;
   }
   std::uint8_t* frame(std::int64_t n) { return m_data + n * frame_bytes(); }
+  const std::uint8_t* frame(std::int64_t n) const { return m_data + n * frame_bytes(); }
 private:
   std::uint8_t* m_data;
   std::int64_t m_size;
@@ -268,6 +270,43 @@ int clip_at_ratio(const C& c, int ch, std::int64_t num, std::int64_t den) {
   return clip_at(c, ch, (long double)num / den);
 }
 
+// One sample of 1 or 2 bytes where it lies, as BufferSamples reads and writes it.
+inline int raw_sample(const std::uint8_t* p, int bytes) {
+  return bytes == 1 ? int(p[0]) - 128 : int(std::int16_t(std::uint16_t(p[0] | (p[1] << 8))));
+}
+inline void put_raw_sample(std::uint8_t* p, int bytes, int v) {
+  if (bytes == 1) {
+    p[0] = std::uint8_t((v + 128) & 0xFF);
+  } else {
+    p[0] = std::uint8_t(v & 0xFF);
+    p[1] = std::uint8_t((v >> 8) & 0xFF);
+  }
+}
+
+// The pasting loop of paste() for a sound and a clipboard wholly in memory at equal rates,
+// without a channel conversion: frames first..last of the sound take clipboard frames
+// 0..last-first, each value as paste() makes it, from the bytes where they lie.
+template <class S, class C, class Value>
+void paste_in_memory(S& s, const C& clip, const PasteParams& p, std::int64_t last, bool c1, bool c2, Value value,
+                     Twentieths& t) {
+  const int sb = s.bytes(), cb = clip.bytes();
+  const int minval = p.sound_bits == 16 ? -32768 : -128, maxval = p.sound_bits == 16 ? 32767 : 127;
+  const int second = p.clip_chans == 2 ? cb : 0;
+  auto put = [&](std::uint8_t* at, const std::uint8_t* from) {
+    int b = raw_sample(from, cb);
+    if (p.masspaste) b = int(std::int64_t(b) * p.gridfade / 100);
+    const int v = value(raw_sample(at, sb), b);
+    put_raw_sample(at, sb, v < minval ? minval : (v > maxval ? maxval : v));
+  };
+  for (std::int64_t n = p.curpos; n <= last; ++n) {
+    std::uint8_t* f = s.frame(n);
+    const std::uint8_t* c = clip.frame(n - p.curpos);
+    if (c1) put(f, c);
+    if (c2) put(f + sb, c + second);
+    t.at(n - p.curpos);
+  }
+}
+
 template <class S, class C>
 void paste(S& s, std::int64_t datamlen, const C& clip, const PasteParams& p, const EditProgress& progress) {
   const int numchan = s.chans();
@@ -289,6 +328,18 @@ void paste(S& s, std::int64_t datamlen, const C& clip, const PasteParams& p, con
   const std::int64_t g = std::max<std::int64_t>(1, std::gcd(std::int64_t(p.clip_rate), std::int64_t(p.sound_rate)));
   const std::int64_t rnum = p.clip_rate / g, rden = p.sound_rate / g;
   Twentieths t(progress, L - 1);
+  if constexpr (requires { s.frame(0); s.bytes(); clip.frame(0); clip.bytes(); }) {
+    const std::int64_t last = std::min(p.curpos + L - 1, datamlen - 1);
+    const auto sized = [](int b) { return b == 1 || b == 2; };
+    if (rden == 1 && rnum == 1 && p.convert == StereoToMono::None && sized(s.bytes()) && sized(clip.bytes()) &&
+        (last < p.curpos || (s.holds(p.curpos, last) && clip.holds(0, last - p.curpos) && clip.chans() == p.clip_chans))) {
+      if (last < p.curpos) return;
+      if (p.mode == PasteMode::Mix100) paste_in_memory(s, clip, p, last, c1, c2, [](int a, int b) { return a + b; }, t);
+      else if (p.mode == PasteMode::Replace || p.mode == PasteMode::Shift) paste_in_memory(s, clip, p, last, c1, c2, [](int, int b) { return b; }, t);
+      else paste_in_memory(s, clip, p, last, c1, c2, [&p](int a, int b) { return paste_value(p, a, b); }, t);
+      return;
+    }
+  }
   for (std::int64_t j = 0; j < L && p.curpos + j <= datamlen - 1; ++j) {
     const std::int64_t xn = j * rnum;
     auto at = [&](int ch) { return rden == 1 ? clip.get(ch, xn) : clip_at_ratio(clip, ch, xn, rden); };

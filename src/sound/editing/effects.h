@@ -31,9 +31,44 @@ void for_channels(const S& s, const EffectRange& r, F f) {
 template <class S>
 void amplify(S& s, const EffectRange& r, int a, int b, const EditProgress& progress) {
   Twentieths t(progress, r.sf - r.ss);
+  auto value = [&r](int v, double g) { return r.clamp(std::int64_t(v / 100.0 * g)); };
+  // Frames wholly in memory: the samples are read and written where they lie, and a gain that
+  // stays the same (a = b, where the formula below gives a itself) looks each value up in a
+  // table made with that formula; the bytes are the ones sample by sample gives.
+  if constexpr (requires { s.frame(0); s.bytes(); }) {
+    const int bytes = s.bytes();
+    if ((bytes == 1 || bytes == 2) && s.holds(r.ss, r.sf)) {
+      const int lo = bytes == 2 ? -32768 : -128;
+      std::vector<std::int16_t> table;
+      if (a == b || r.sf == r.ss) {
+        table.resize(bytes == 2 ? 65536 : 256);
+        for (std::size_t k = 0; k < table.size(); ++k) table[k] = std::int16_t(value(lo + int(k), a));
+      }
+      const bool c1 = uses_first(s.chans(), r.selchan), c2 = uses_second(s.chans(), r.selchan);
+      for (std::int64_t i = r.ss; i <= r.sf; ++i) {
+        std::uint8_t* f = s.frame(i);
+        const double g = table.empty() ? a + double(i - r.ss) / double(r.sf - r.ss) * (b - a) : 0.0;
+        auto one = [&](std::uint8_t* p) {
+          if (bytes == 1) {
+            const int v = int(p[0]) - 128;
+            p[0] = std::uint8_t(((table.empty() ? value(v, g) : table[std::size_t(v + 128)]) + 128) & 0xFF);
+          } else {
+            const int v = int(std::int16_t(std::uint16_t(p[0] | (p[1] << 8))));
+            const int w = table.empty() ? value(v, g) : table[std::size_t(v + 32768)];
+            p[0] = std::uint8_t(w & 0xFF);
+            p[1] = std::uint8_t((w >> 8) & 0xFF);
+          }
+        };
+        if (c1) one(f);
+        if (c2) one(f + bytes);
+        t.at(i - r.ss);
+      }
+      return;
+    }
+  }
   for (std::int64_t i = r.ss; i <= r.sf; ++i) {
     const double g = r.sf == r.ss ? a : a + double(i - r.ss) / double(r.sf - r.ss) * (b - a);
-    for_channels(s, r, [&](int ch) { s.set(ch, i, r.clamp(std::int64_t(s.get(ch, i) / 100.0 * g))); });
+    for_channels(s, r, [&](int ch) { s.set(ch, i, value(s.get(ch, i), g)); });
     t.at(i - r.ss);
   }
 }
