@@ -4,6 +4,7 @@
 
 #include "canvas/form1.h"
 #include "platform/menus.h"
+#include "sound/editing/block_edit.h"
 #include "sound/store/work_files.h"
 #include "sound_fixture.h"
 
@@ -116,10 +117,12 @@ TEST_F(SoundWindow, AnEditsUndoPointHoldsTheStateBeforeItHoweverTheEditEnds) {
   struct Case {
     bool memory;
     End end;
+    bool blocks;   // memory mode's edit block by block (EditInBlocks)
   };
-  for (const Case c : {Case{true, End::Written}, Case{false, End::Written}, Case{true, End::ResultNotWritable},
-                       Case{true, End::NoEdit}, Case{false, End::NoEdit}}) {
-    SCOPED_TRACE(testing::Message() << c.memory << " " << int(c.end));
+  for (const Case c : {Case{true, End::Written, false}, Case{false, End::Written, false}, Case{true, End::ResultNotWritable, false},
+                       Case{true, End::NoEdit, false}, Case{false, End::NoEdit, false}, Case{true, End::Written, true},
+                       Case{true, End::ResultNotWritable, true}}) {
+    SCOPED_TRACE(testing::Message() << c.memory << " " << int(c.end) << " " << c.blocks);
     make_sound({1, 2, 3}, 1, 8, 8000);
     Unit31::curfil = "before.wav";
     write_clip({9}, 8000);
@@ -131,6 +134,18 @@ TEST_F(SoundWindow, AnEditsUndoPointHoldsTheStateBeforeItHoweverTheEditEnds) {
       Unit31::curfil = "after.wav";
       if (c.end != End::NoEdit) {
         if (c.end == End::ResultNotWritable) std::filesystem::create_directory(folder.file("wavedata.new"));
+        if (c.blocks) {
+          bool thrown = false;
+          try {
+            EXPECT_TRUE(Form31->EditInBlocks(1, [](sound::BufferSamples& b, sound::BlockSource&) { b.set(1, 1, 5); }));
+          } catch (const Exception&) {
+            thrown = true;
+          }
+          EXPECT_EQ(thrown, c.end == End::ResultNotWritable);
+          std::filesystem::remove(folder.file("wavedata.new"));
+        }
+      }
+      if (c.end != End::NoEdit && !c.blocks) {
         TMemoryStream* mems = nullptr;
         TStream* cmns = nullptr;
         Form31->PrepareUsemem(mems, cmns);

@@ -188,7 +188,11 @@ void TForm31::pastesnd1Click(TObject*) {
     } catch (const Exception&) {
       return;
     }
-    on_working_stream(this, [&](auto& s) {
+    const sound::BlockEdit blocks =
+        clipmem ? sound::paste_blocks(sound::BufferSamples(clipmem->data(), clipmem->size(), c.numchan, c.bitspersample / 8), p,
+                                      Unit31::datamlen, Unit31::bitspersample / 8, progress)
+                : sound::BlockEdit();
+    on_working_blocks(this, sound::paste_last(p, Unit31::datamlen), blocks, [&](auto& s) {
       if (!clipfile) {
         const sound::BufferSamples clip(clipmem->data(), clipmem->size(), c.numchan, c.bitspersample / 8);
         sound::paste(s, Unit31::datamlen, clip, p, progress);
