@@ -81,7 +81,9 @@ void TForm31::write_undo(bool data_later) {
   m_undo.file = Unit31::curfil;
   m_undo.clip = Unit31::wasclip;
   if (m_undo.clip) take_format(m_undo.clip_format, Unit31::waveclip);
-  m_undo.active = !m_undo.clip || sound::copy_scratch(sound::work_path("waveclip.tmp"), clip_new);
+  // The clipboard's file is never changed in place (a copy or open into it makes a new file),
+  // so the point shares it instead of copying it.
+  m_undo.active = !m_undo.clip || sound::share_scratch(sound::work_path("waveclip.tmp"), clip_new);
   if (m_undo.active && !(data_later && Unit31::usemem)) {
     if (sound::copy_scratch(sound::work_path("wavedata.tmp"), data_new)) commit_undo(data_new);
     m_undo.active = false;
