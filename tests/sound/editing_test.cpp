@@ -93,7 +93,8 @@ TEST(EditKernels, PasteInMemoryEqualsPasteSampleBySample) {
                        Row{M::Replace, O::Add, 1, 1, 1, 1, 0, 0, false}, Row{M::MixVolume, O::Add, 2, 2, 1, 2, 1, 3, false},
                        Row{M::Oper, O::Normalized, 2, 2, 2, 1, 2, 30, false}, Row{M::Oper, O::SoundDivCb, 1, 2, 1, 1, 0, 5, true},
                        Row{M::Shift, O::Add, 2, 1, 2, 1, 0, 20, false}, Row{M::Mix100, O::Add, 1, 2, 2, 2, 0, 7, false},
-                       Row{M::Mix100, O::Add, 2, 2, 2, 2, 1, 999, false}}) {
+                       Row{M::Mix100, O::Add, 2, 2, 2, 2, 1, 999, false}, Row{M::Oper, O::SoundMinusCb, 2, 2, 2, 2, 1, 0, false},
+                       Row{M::Replace, O::Add, 1, 2, 1, 2, 0, 150, false}}) {
     SCOPED_TRACE(testing::Message() << int(w.mode) << "/" << int(w.oper) << " " << w.chans << "x" << w.bytes << " clip "
                                     << w.clip_chans << "x" << w.clip_bytes << " lane " << w.curchan << " at " << w.curpos);
     const std::int64_t frames = std::int64_t(data.size()) / (w.chans * w.bytes);
@@ -199,6 +200,18 @@ TEST(EditKernels, ProgressReportsWhereTheTwentiethChanges) {
         last = int(done * 20 / total);
         want.push_back(done);
       }
+    }
+    EXPECT_EQ(got, want);
+    // A loop that skips the calls quiet_end says report nothing gets the same reports.
+    got.clear();
+    sound::Twentieths skipping(p, total);
+    for (std::int64_t done = 0; done <= total;) {
+      const std::int64_t quiet = skipping.quiet_end(done);
+      if (quiet > done) {
+        done = quiet;
+        continue;
+      }
+      skipping.at(done++);
     }
     EXPECT_EQ(got, want);
   }

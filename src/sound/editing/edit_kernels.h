@@ -7,7 +7,9 @@
 // on the cached work-file stream (StreamSamples). No window, no globals.
 #pragma once
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -129,6 +131,11 @@ public:
       m_last = t;
       m_p(done, m_total);
     }
+  }
+  // at(d) reports nothing for done <= d < quiet_end(done): a loop may skip those calls.
+  std::int64_t quiet_end(std::int64_t done) const {
+    if (!m_p || m_total <= 0) return INT64_MAX;
+    return done >= m_lo && done < m_hi ? m_hi : done;
   }
 private:
   const EditProgress& m_p;
@@ -298,6 +305,10 @@ void paste_frames(S& s, const C& clip, const PasteParams& p, std::int64_t first,
   const int sb = s.bytes(), cb = clip.bytes();
   const int minval = p.sound_bits == 16 ? -32768 : -128, maxval = p.sound_bits == 16 ? 32767 : 127;
   const int second = p.clip_chans == 2 ? cb : 0;
+  // Every sample of 16-bit frames over as many 16-bit channels of the clipboard, nothing
+  // faded: the samples pair one to one, in runs between the progress reports.
+  const bool paired = std::endian::native == std::endian::little && sb == 2 && cb == 2 && !p.masspaste &&
+                      s.chans() == p.clip_chans && c1 && (s.chans() == 1 || c2);
   auto run = [&](auto value) {
     auto put = [&](std::uint8_t* at, const std::uint8_t* from) {
       int b = raw_sample(from, cb);
@@ -305,12 +316,40 @@ void paste_frames(S& s, const C& clip, const PasteParams& p, std::int64_t first,
       const int v = value(raw_sample(at, sb), b);
       put_raw_sample(at, sb, v < minval ? minval : (v > maxval ? maxval : v));
     };
-    for (std::int64_t n = first; n <= last; ++n) {
-      std::uint8_t* f = s.frame(n);
-      const std::uint8_t* c = clip.frame(n - p.curpos);
-      if (c1) put(f, c);
-      if (c2) put(f + sb, c + second);
-      t.at(n - p.curpos);
+    auto frames = [&](std::int64_t a, std::int64_t b) {
+      std::uint8_t* f = s.frame(a);
+      const std::uint8_t* c = clip.frame(a - p.curpos);
+      if (paired) {
+        // Locals the stores cannot reach, so that the loop widens.
+        const std::int64_t count = (b - a + 1) * s.chans();
+        const int lo = minval, hi = maxval;
+        std::uint8_t* __restrict to = f;
+        const std::uint8_t* __restrict from = c;
+        for (std::int64_t k = 0; k < count; ++k) {
+          std::int16_t x, y;
+          std::memcpy(&x, to + 2 * k, 2);
+          std::memcpy(&y, from + 2 * k, 2);
+          const int v = value(int(x), int(y));
+          const std::int16_t w = std::int16_t(v < lo ? lo : (v > hi ? hi : v));
+          std::memcpy(to + 2 * k, &w, 2);
+        }
+        return;
+      }
+      for (std::int64_t n = a; n <= b; ++n, f += s.frame_bytes(), c += clip.frame_bytes()) {
+        if (c1) put(f, c);
+        if (c2) put(f + sb, c + second);
+      }
+    };
+    for (std::int64_t n = first; n <= last;) {
+      const std::int64_t quiet = std::min(last, p.curpos + std::min(t.quiet_end(n - p.curpos), INT64_MAX - p.curpos) - 1);
+      if (quiet >= n) {
+        frames(n, quiet);
+        n = quiet + 1;
+      } else {
+        frames(n, n);
+        t.at(n - p.curpos);
+        ++n;
+      }
     }
   };
   if (p.mode == PasteMode::Mix100) run([](int a, int b) { return a + b; });
