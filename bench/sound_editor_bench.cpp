@@ -1,7 +1,11 @@
 // The sound editor's long operations as a user runs them through its window (memory mode,
 // scripted answers), on a 600 s stereo 16-bit 44.1 kHz WAV (106 MB), each beside sox doing the
 // same job on the same file; both go from the WAV file to a saved WAV file, and sox's times
-// include starting the process:
+// include starting the process. Ours does more: the editor keeps the sound in work files (the
+// open copies it there, an edit writes the result beside it and keeps the old file as the undo
+// point) and syncs the saved file to the disk before it takes the old one's place; sox writes
+// its file once and leaves it to the system. Run the program under taskset to keep both on one
+// core (sox inherits it):
 //   Open + Save                          sox in.wav out.wav
 //   Open, Amplify 50 %, Save             sox ... vol 0.5
 //   Open, Reverse, Save                  sox ... reverse

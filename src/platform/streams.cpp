@@ -300,6 +300,7 @@ std::int64_t TFileStream::CopyFromFile(TFileStream& source, std::int64_t count) 
     }
     break;
   }
+  if (m_write_behind && done > 0) (void)::sync_file_range(m_fd, m_pos, done, SYNC_FILE_RANGE_WRITE);
   source.m_pos += done;
   m_pos += done;
   m_size = std::max(m_size, m_pos);
@@ -401,6 +402,7 @@ void save_whole_file(const AnsiString& file_name, const std::function<void(TFile
     throw EFCreateError("Cannot create file \"" + file_name + "\": " + AnsiString(target.error()), target.error());
   {
     TFileStream f(AnsiString(cp1251::name_from_utf8(target.temp_path())), fmOpenReadWrite);
+    f.WriteBehind();   // commit syncs it
     body(f);
     f.FlushBuffers();
   }

@@ -82,6 +82,9 @@ public:
   // the number copied (short at the end of source). EWriteError / EReadError when the system
   // refuses.
   std::int64_t CopyFromFile(TFileStream& source, std::int64_t count);
+  // For a file that is synced once written: from now on each range CopyFromFile writes starts
+  // on its way to the disk at once, so that the sync finds less left to write.
+  void WriteBehind() { m_write_behind = true; }
 
   // One block of the cache; tests and benchmarks switch the cache off with 0 blocks.
   static constexpr int kBlockSize = 64 * 1024;
@@ -100,6 +103,7 @@ private:
 
   int m_fd = -1;
   bool m_writable = false;
+  bool m_write_behind = false;
   std::int64_t m_pos = 0;
   std::int64_t m_size = 0;        // logical size: the file plus blocks not yet written back
   std::vector<std::unique_ptr<Block>> m_blocks;

@@ -11,6 +11,7 @@
 //   second command does not start meanwhile.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/forms.h"
@@ -28,6 +29,8 @@ class TMemoryStream;
 class TBitmap;
 namespace sound {
 struct EffectRange;
+class BufferSamples;
+class BlockSource;
 }
 class TOpenDialog;
 class TSaveDialog;
@@ -143,6 +146,11 @@ public:
   static void ReadMemoryOptions();
   void PrepareUsemem(TMemoryStream*& mems, TStream*& cmns);
   void DoneUsemem(TMemoryStream*& mems, TStream*& cmns);
+  // Memory mode's edit without the whole sound in memory: the work file goes block by block
+  // through edit (sound::edit_in_blocks) into a new one that takes its place as DoneUsemem's
+  // copy does, the undo point too. false, with nothing done, in file mode or when the work file
+  // does not hold frame last; throws as PrepareUsemem and DoneUsemem do.
+  bool EditInBlocks(std::int64_t last, const std::function<void(sound::BufferSamples&, sound::BlockSource&)>& edit);
 
   // ---- view/view.cpp: redraw, centring, zoom, maximise
   void LoadAndShowTempWAV();
@@ -258,6 +266,7 @@ private:
   } m_undo;
   void write_undo(bool data_later);
   bool commit_undo(const AnsiString& data_file);
+  void put_fresh_work_file(const AnsiString& fresh);
   void repeat_paste(bool echo);
   void source_movement(const sound::EffectRange& r);   // Effects item 7, over the path editor
   bool crop_to(std::int64_t a, std::int64_t b, int chan);

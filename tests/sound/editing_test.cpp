@@ -1,6 +1,7 @@
 // The editing core: the kernels on a byte buffer and on a stream give the same bytes, and the
 // window's copy, delete, cut, paste, sound-cut search and Go to in both memory and file mode.
 #include <numeric>
+#include <random>
 
 #include "canvas/form1.h"
 #include "platform/menus.h"
@@ -67,6 +68,55 @@ TEST(EditKernels, PasteValuesByMode) {
       sound::paste(s, 1, clip, p, {});
     });
     EXPECT_EQ(int(out[0]) - 128, r.want);
+  }
+}
+
+// A sound and a clipboard in memory at equal rates paste from the bytes where they lie;
+// both_ways holds that to the per-sample form on a stream: each mode, 8 and 16 bit on either
+// side, mono and stereo, one channel or both, the echo's faded copies, an end that cuts the
+// clipboard off, a cursor past the end.
+TEST(EditKernels, PasteInMemoryEqualsPasteSampleBySample) {
+  struct Row {
+    sound::PasteMode mode;
+    sound::OperMode oper;
+    int chans, bytes, clip_chans, clip_bytes, curchan;
+    std::int64_t curpos;
+    bool mass;
+  };
+  using M = sound::PasteMode;
+  using O = sound::OperMode;
+  std::mt19937 rng(8);
+  Bytes data(4 * 200), clipbytes(4 * 60);
+  for (auto& b : data) b = std::uint8_t(rng());
+  for (auto& b : clipbytes) b = std::uint8_t(rng());
+  for (const Row& w : {Row{M::Mix100, O::Add, 2, 2, 2, 2, 1, 10, false}, Row{M::Mix100, O::Add, 2, 2, 2, 2, 1, 170, true},
+                       Row{M::Replace, O::Add, 1, 1, 1, 1, 0, 0, false}, Row{M::MixVolume, O::Add, 2, 2, 1, 2, 1, 3, false},
+                       Row{M::Oper, O::Normalized, 2, 2, 2, 1, 2, 30, false}, Row{M::Oper, O::SoundDivCb, 1, 2, 1, 1, 0, 5, true},
+                       Row{M::Shift, O::Add, 2, 1, 2, 1, 0, 20, false}, Row{M::Mix100, O::Add, 1, 2, 2, 2, 0, 7, false},
+                       Row{M::Mix100, O::Add, 2, 2, 2, 2, 1, 999, false}, Row{M::Oper, O::SoundMinusCb, 2, 2, 2, 2, 1, 0, false},
+                       Row{M::Replace, O::Add, 1, 2, 1, 2, 0, 150, false}}) {
+    SCOPED_TRACE(testing::Message() << int(w.mode) << "/" << int(w.oper) << " " << w.chans << "x" << w.bytes << " clip "
+                                    << w.clip_chans << "x" << w.clip_bytes << " lane " << w.curchan << " at " << w.curpos);
+    const std::int64_t frames = std::int64_t(data.size()) / (w.chans * w.bytes);
+    const std::int64_t clip_frames = 40 / (w.clip_chans * w.clip_bytes) * 4;
+    const sound::BufferSamples clip(clipbytes.data(), clip_frames * w.clip_chans * w.clip_bytes, w.clip_chans, w.clip_bytes);
+    const Bytes out = both_ways(data, w.chans, w.bytes, [&](auto& s) {
+      sound::PasteParams p;
+      p.mode = w.mode;
+      p.oper = w.oper;
+      p.volume = 70;
+      p.curchan = w.curchan;
+      p.curpos = w.curpos;
+      p.sound_bits = w.bytes * 8;
+      p.clip_bits = w.clip_bytes * 8;
+      p.clip_chans = w.clip_chans;
+      p.clip_frames = clip_frames;
+      p.masspaste = w.mass;
+      p.gridfade = 60;
+      sound::paste(s, frames, clip, p, {});
+    });
+    if (w.curpos < frames) EXPECT_NE(out, data);
+    else EXPECT_EQ(out, data);
   }
 }
 
@@ -150,6 +200,18 @@ TEST(EditKernels, ProgressReportsWhereTheTwentiethChanges) {
         last = int(done * 20 / total);
         want.push_back(done);
       }
+    }
+    EXPECT_EQ(got, want);
+    // A loop that skips the calls quiet_end says report nothing gets the same reports.
+    got.clear();
+    sound::Twentieths skipping(p, total);
+    for (std::int64_t done = 0; done <= total;) {
+      const std::int64_t quiet = skipping.quiet_end(done);
+      if (quiet > done) {
+        done = quiet;
+        continue;
+      }
+      skipping.at(done++);
     }
     EXPECT_EQ(got, want);
   }

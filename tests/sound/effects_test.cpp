@@ -39,6 +39,28 @@ TEST(Effects, AmplifyFadesLinearlyAndClamps) {
   EXPECT_EQ(loud, (Bytes{228, 255}));
 }
 
+// In memory, amplify reads and writes the samples where they lie and looks a steady gain up in
+// a table; both_ways holds it to the per-sample form on a stream: mono and stereo, 8 and 16 bit,
+// one channel or both, steady gains that clamp or turn the sign, fades, a range past the end.
+TEST(Effects, AmplifyInMemoryEqualsAmplifySampleBySample) {
+  struct Row {
+    int chans, bytes, selchan;
+    std::int64_t ss, sf;
+    int a, b;
+  };
+  std::mt19937 rng(6);
+  Bytes data(4 * 300);
+  for (auto& b : data) b = std::uint8_t(rng());
+  for (const Row& w : {Row{1, 1, 0, 0, 1199, 50, 50}, Row{1, 2, 0, 3, 590, 250, 250}, Row{2, 2, 1, 0, 299, 50, 50},
+                       Row{2, 2, 2, 10, 200, -70, -70}, Row{2, 2, 0, 7, 7, 130, 10}, Row{2, 1, 1, 1, 598, 0, 300},
+                       Row{2, 2, 1, 0, 299, 100, 33}, Row{1, 2, 0, 0, 599, 999, 1}, Row{2, 2, 1, 250, 400, 40, 40}}) {
+    SCOPED_TRACE(testing::Message() << w.chans << " " << w.bytes << " " << w.selchan << " " << w.ss << ".." << w.sf << " "
+                                    << w.a << ">" << w.b);
+    const Bytes out = both_ways(data, w.chans, w.bytes, [&](auto& s) { sound::amplify(s, range(w.ss, w.sf, w.selchan, w.bytes * 8), w.a, w.b, {}); });
+    EXPECT_NE(out, data);
+  }
+}
+
 TEST(Effects, LowFrequencyFilterWorksInPlace) {
   Bytes imp(20, 128);
   imp[10] = 228;

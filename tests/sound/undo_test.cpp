@@ -4,13 +4,19 @@
 
 #include "canvas/form1.h"
 #include "platform/menus.h"
+#include "sound/editing/block_edit.h"
+#include "sound/files/sound_formats.h"
 #include "sound/store/work_files.h"
 #include "sound_fixture.h"
+#include "platform/sysutils.h"
+#include "support/temp_files.h"
 
 namespace {
 using sound_test::SoundWindow;
 
+// A new clipboard file, as the program's copies make it: an undo point may share the old one.
 void write_clip(const std::vector<std::uint8_t>& bytes, int rate) {
+  DeleteFile(sound::work_path("waveclip.tmp"));
   TFileStream f(sound::work_path("waveclip.tmp"), fmCreate);
   f.WriteBuffer(bytes.data(), int(bytes.size()));
   Unit31::waveclip.discrfreq = rate;
@@ -89,6 +95,41 @@ TEST_F(SoundWindow, AFailedCopyKeepsTheOldUndoPointWhole) {
   EXPECT_EQ(work_file("waveclip.tmp"), std::string("\x03"));
 }
 
+// The undo point shares the clipboard's file instead of copying it: what writes the clipboard
+// or the sound afterwards leaves the point's clipboard as it was. An open into the clipboard
+// (which makes a point of its own first), and the exchange of sound and clipboard followed by a
+// sample value set in place (neither makes a point).
+TEST_F(SoundWindow, TheUndoPointsClipboardOutlivesWhatWritesTheClipboardAfterIt) {
+  for (const bool open_into_clipboard : {true, false}) {
+    SCOPED_TRACE(open_into_clipboard);
+    make_sound({1, 2, 3}, 1, 8, 8000);
+    write_clip({9, 9}, 8000);
+    if (open_into_clipboard) {
+      const auto h = sound::pcm_wav_header(1, 8000, 8, 1);
+      std::vector<std::uint8_t> wav(h.begin(), h.end());
+      wav.push_back(0x44);
+      support::write_file(folder.file("one.wav"), wav);
+      answer_row(1);
+      answer_file(folder.file("one.wav"));
+      Form31->Panel5Click(Form31);
+      ASSERT_EQ(work_file("waveclip.tmp"), "\x44");
+    } else {
+      Form31->WriteUndo();
+      answer_row(8);   // exchange sound and clipboard
+      Form31->commands1Click(Form31);
+      ASSERT_EQ(current_bytes(), (std::vector<std::uint8_t>{9, 9}));
+      Unit31::curpos = 0;
+      Unit31::curchan = 0;
+      answer_row(0);   // set the sample value
+      answer_number(50);
+      Form31->commands1Click(Form31);
+      ASSERT_EQ(current_bytes(), (std::vector<std::uint8_t>{178, 9}));
+    }
+    Form31->DoUndo();
+    EXPECT_EQ(work_file("waveclip.tmp"), "\x09\x09");
+  }
+}
+
 TEST_F(SoundWindow, MemoryAndFileModeEditTheSameBytes) {
   for (bool memory : {true, false}) {
     SCOPED_TRACE(memory);
@@ -116,10 +157,12 @@ TEST_F(SoundWindow, AnEditsUndoPointHoldsTheStateBeforeItHoweverTheEditEnds) {
   struct Case {
     bool memory;
     End end;
+    bool blocks;   // memory mode's edit block by block (EditInBlocks)
   };
-  for (const Case c : {Case{true, End::Written}, Case{false, End::Written}, Case{true, End::ResultNotWritable},
-                       Case{true, End::NoEdit}, Case{false, End::NoEdit}}) {
-    SCOPED_TRACE(testing::Message() << c.memory << " " << int(c.end));
+  for (const Case c : {Case{true, End::Written, false}, Case{false, End::Written, false}, Case{true, End::ResultNotWritable, false},
+                       Case{true, End::NoEdit, false}, Case{false, End::NoEdit, false}, Case{true, End::Written, true},
+                       Case{true, End::ResultNotWritable, true}}) {
+    SCOPED_TRACE(testing::Message() << c.memory << " " << int(c.end) << " " << c.blocks);
     make_sound({1, 2, 3}, 1, 8, 8000);
     Unit31::curfil = "before.wav";
     write_clip({9}, 8000);
@@ -131,6 +174,18 @@ TEST_F(SoundWindow, AnEditsUndoPointHoldsTheStateBeforeItHoweverTheEditEnds) {
       Unit31::curfil = "after.wav";
       if (c.end != End::NoEdit) {
         if (c.end == End::ResultNotWritable) std::filesystem::create_directory(folder.file("wavedata.new"));
+        if (c.blocks) {
+          bool thrown = false;
+          try {
+            EXPECT_TRUE(Form31->EditInBlocks(1, [](sound::BufferSamples& b, sound::BlockSource&) { b.set(1, 1, 5); }));
+          } catch (const Exception&) {
+            thrown = true;
+          }
+          EXPECT_EQ(thrown, c.end == End::ResultNotWritable);
+          std::filesystem::remove(folder.file("wavedata.new"));
+        }
+      }
+      if (c.end != End::NoEdit && !c.blocks) {
         TMemoryStream* mems = nullptr;
         TStream* cmns = nullptr;
         Form31->PrepareUsemem(mems, cmns);

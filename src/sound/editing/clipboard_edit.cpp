@@ -34,10 +34,9 @@ void TForm31::copysnd1Click(TObject*) {
   if (!guard.active() && !Unit31::cutactive && !Unit31::copytoftmp) return;
   Unit31::usemem = !(Unit1::Form1 && Unit1::Form1->WubraHDDRAM1 && Unit1::Form1->WubraHDDRAM1->Checked);
   const AnsiString target = sound::work_path(Unit31::copytoftmp ? "cropdata.tmp" : "waveclip.tmp");
-  if (Unit31::wasclip) {
-    DeleteFile(target);
-    Unit31::wasclip = false;
-  }
+  // A new file, never the old one emptied: an undo point may share the clipboard's file.
+  DeleteFile(target);
+  Unit31::wasclip = false;
   std::int64_t ss, sf;
   sorted_selection(ss, sf);
   if (Unit31::numchan == 1) Unit31::selchan = 0;
@@ -188,7 +187,11 @@ void TForm31::pastesnd1Click(TObject*) {
     } catch (const Exception&) {
       return;
     }
-    on_working_stream(this, [&](auto& s) {
+    const sound::BlockEdit blocks =
+        clipmem ? sound::paste_blocks(sound::BufferSamples(clipmem->data(), clipmem->size(), c.numchan, c.bitspersample / 8), p,
+                                      Unit31::datamlen, Unit31::bitspersample / 8, progress)
+                : sound::BlockEdit();
+    on_working_blocks(this, sound::paste_last(p, Unit31::datamlen), blocks, [&](auto& s) {
       if (!clipfile) {
         const sound::BufferSamples clip(clipmem->data(), clipmem->size(), c.numchan, c.bitspersample / 8);
         sound::paste(s, Unit31::datamlen, clip, p, progress);

@@ -7,7 +7,9 @@
 // on the cached work-file stream (StreamSamples). No window, no globals.
 #pragma once
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -24,19 +26,20 @@ namespace sound {
 // Progress of a loop: frames done of total; called between whole frames.
 using EditProgress = core::ProgressFn;
 
-// Raw interleaved frames in a byte buffer.
+// Raw interleaved frames in a byte buffer; its first frame is frame first of the sound (a
+// block of a longer sound), frames outside it read 0 and are not written.
 class BufferSamples {
 public:
-  BufferSamples(std::uint8_t* data, std::int64_t size, int chans, int bytes)
-      : m_data(data), m_size(size), m_chans(chans), m_bytes(bytes) {}
+  BufferSamples(std::uint8_t* data, std::int64_t size, int chans, int bytes, std::int64_t first = 0)
+      : m_data(data), m_size(size), m_chans(chans), m_bytes(bytes), m_first(first) {}
   int get(int ch, std::int64_t n) const {
-    const std::int64_t p = std::int64_t(m_bytes) * (std::int64_t(m_chans) * n + ch - 1);
+    const std::int64_t p = std::int64_t(m_bytes) * (std::int64_t(m_chans) * (n - m_first) + ch - 1);
     if (p < 0 || p + m_bytes > m_size) return 0;
     if (m_bytes == 1) return int(m_data[p]) - 128;
     return int(std::int16_t(std::uint16_t(m_data[p] | (m_data[p + 1] << 8))));
   }
   void set(int ch, std::int64_t n, int v) {
-    const std::int64_t p = std::int64_t(m_bytes) * (std::int64_t(m_chans) * n + ch - 1);
+    const std::int64_t p = std::int64_t(m_bytes) * (std::int64_t(m_chans) * (n - m_first) + ch - 1);
     if (p < 0 || p + m_bytes > m_size) return;
     if (m_bytes == 1) {
       m_data[p] = std::uint8_t((v + 128) & 0xFF);
@@ -46,17 +49,23 @@ public:
     }
   }
   int chans() const { return m_chans; }
+  int bytes() const { return m_bytes; }
   // Raw frames, for kernels that move whole frames as they are: frames first..last lie wholly in
   // the buffer, and the bytes of frame n.
   int frame_bytes() const { return m_chans * m_bytes; }
   bool holds(std::int64_t first, std::int64_t last) const {
-    return first >= 0 && first <= last && (last + 1) * frame_bytes() <= m_size;
+    return first >= m_first && first <= last && (last - m_first + 1) * frame_bytes() <= m_size;
   }
-  std::uint8_t* frame(std::int64_t n) { return m_data + n * frame_bytes(); }
+  std::int64_t first_frame() const { return m_first; }
+  // The last frame wholly in the buffer (first_frame() - 1 when none is).
+  std::int64_t last_frame() const { return m_first + m_size / frame_bytes() - 1; }
+  std::uint8_t* frame(std::int64_t n) { return m_data + (n - m_first) * frame_bytes(); }
+  const std::uint8_t* frame(std::int64_t n) const { return m_data + (n - m_first) * frame_bytes(); }
 private:
   std::uint8_t* m_data;
   std::int64_t m_size;
   int m_chans, m_bytes;
+  std::int64_t m_first;
 };
 
 // Raw interleaved frames in a stream (the cached work file).
@@ -122,6 +131,11 @@ public:
       m_last = t;
       m_p(done, m_total);
     }
+  }
+  // at(d) reports nothing for done <= d < quiet_end(done): a loop may skip those calls.
+  std::int64_t quiet_end(std::int64_t done) const {
+    if (!m_p || m_total <= 0) return INT64_MAX;
+    return done >= m_lo && done < m_hi ? m_hi : done;
   }
 private:
   const EditProgress& m_p;
@@ -268,6 +282,98 @@ int clip_at_ratio(const C& c, int ch, std::int64_t num, std::int64_t den) {
   return clip_at(c, ch, (long double)num / den);
 }
 
+// One sample of 1 or 2 bytes where it lies, as BufferSamples reads and writes it.
+inline int raw_sample(const std::uint8_t* p, int bytes) {
+  return bytes == 1 ? int(p[0]) - 128 : int(std::int16_t(std::uint16_t(p[0] | (p[1] << 8))));
+}
+inline void put_raw_sample(std::uint8_t* p, int bytes, int v) {
+  if (bytes == 1) {
+    p[0] = std::uint8_t((v + 128) & 0xFF);
+  } else {
+    p[0] = std::uint8_t(v & 0xFF);
+    p[1] = std::uint8_t((v >> 8) & 0xFF);
+  }
+}
+
+// The pasting loop of paste() for a sound and a clipboard wholly in memory at equal rates,
+// without a channel conversion: frames first..last of the sound (within curpos.., in s) take
+// clipboard frames first-curpos..last-curpos, each value as paste() makes it, from the bytes
+// where they lie.
+template <class S, class C>
+void paste_frames(S& s, const C& clip, const PasteParams& p, std::int64_t first, std::int64_t last, Twentieths& t) {
+  const bool c1 = uses_first(s.chans(), p.curchan), c2 = uses_second(s.chans(), p.curchan);
+  const int sb = s.bytes(), cb = clip.bytes();
+  const int minval = p.sound_bits == 16 ? -32768 : -128, maxval = p.sound_bits == 16 ? 32767 : 127;
+  const int second = p.clip_chans == 2 ? cb : 0;
+  // Every sample of 16-bit frames over as many 16-bit channels of the clipboard, nothing
+  // faded: the samples pair one to one, in runs between the progress reports.
+  const bool paired = std::endian::native == std::endian::little && sb == 2 && cb == 2 && !p.masspaste &&
+                      s.chans() == p.clip_chans && c1 && (s.chans() == 1 || c2);
+  auto run = [&](auto value) {
+    auto put = [&](std::uint8_t* at, const std::uint8_t* from) {
+      int b = raw_sample(from, cb);
+      if (p.masspaste) b = int(std::int64_t(b) * p.gridfade / 100);
+      const int v = value(raw_sample(at, sb), b);
+      put_raw_sample(at, sb, v < minval ? minval : (v > maxval ? maxval : v));
+    };
+    auto frames = [&](std::int64_t a, std::int64_t b) {
+      std::uint8_t* f = s.frame(a);
+      const std::uint8_t* c = clip.frame(a - p.curpos);
+      if (paired) {
+        // Locals the stores cannot reach, so that the loop widens.
+        const std::int64_t count = (b - a + 1) * s.chans();
+        const int lo = minval, hi = maxval;
+        std::uint8_t* __restrict to = f;
+        const std::uint8_t* __restrict from = c;
+        for (std::int64_t k = 0; k < count; ++k) {
+          std::int16_t x, y;
+          std::memcpy(&x, to + 2 * k, 2);
+          std::memcpy(&y, from + 2 * k, 2);
+          const int v = value(int(x), int(y));
+          const std::int16_t w = std::int16_t(v < lo ? lo : (v > hi ? hi : v));
+          std::memcpy(to + 2 * k, &w, 2);
+        }
+        return;
+      }
+      for (std::int64_t n = a; n <= b; ++n, f += s.frame_bytes(), c += clip.frame_bytes()) {
+        if (c1) put(f, c);
+        if (c2) put(f + sb, c + second);
+      }
+    };
+    for (std::int64_t n = first; n <= last;) {
+      const std::int64_t quiet = std::min(last, p.curpos + std::min(t.quiet_end(n - p.curpos), INT64_MAX - p.curpos) - 1);
+      if (quiet >= n) {
+        frames(n, quiet);
+        n = quiet + 1;
+      } else {
+        frames(n, n);
+        t.at(n - p.curpos);
+        ++n;
+      }
+    }
+  };
+  if (p.mode == PasteMode::Mix100) run([](int a, int b) { return a + b; });
+  else if (p.mode == PasteMode::Replace || p.mode == PasteMode::Shift) run([](int, int b) { return b; });
+  else run([&p](int a, int b) { return paste_value(p, a, b); });
+}
+
+// The last frame a paste writes (below curpos when it writes none).
+inline std::int64_t paste_last(const PasteParams& p, std::int64_t datamlen) {
+  return std::min(p.curpos + paste_span(p) - 1, datamlen - 1);
+}
+
+// Whether paste() pastes from the bytes where they lie (paste_frames) for a clipboard in
+// memory: equal rates, no channel conversion, 1- or 2-byte samples, the frames written and
+// read lying in the sound and the clipboard. shift: also when the mode moves the rest first.
+template <class C>
+bool pastes_frames(const PasteParams& p, std::int64_t datamlen, int sound_bytes, const C& clip, bool shift) {
+  const std::int64_t last = paste_last(p, datamlen);
+  const auto sized = [](int b) { return b == 1 || b == 2; };
+  return (shift || p.mode != PasteMode::Shift) && p.clip_rate >= 1 && p.clip_rate == p.sound_rate &&
+         p.convert == StereoToMono::None && sized(sound_bytes) && sized(clip.bytes()) && clip.chans() == p.clip_chans &&
+         p.curpos >= 0 && (last < p.curpos || clip.holds(0, last - p.curpos));
+}
+
 template <class S, class C>
 void paste(S& s, std::int64_t datamlen, const C& clip, const PasteParams& p, const EditProgress& progress) {
   const int numchan = s.chans();
@@ -289,6 +395,13 @@ void paste(S& s, std::int64_t datamlen, const C& clip, const PasteParams& p, con
   const std::int64_t g = std::max<std::int64_t>(1, std::gcd(std::int64_t(p.clip_rate), std::int64_t(p.sound_rate)));
   const std::int64_t rnum = p.clip_rate / g, rden = p.sound_rate / g;
   Twentieths t(progress, L - 1);
+  if constexpr (requires { s.frame(0); s.bytes(); clip.frame(0); clip.bytes(); }) {
+    const std::int64_t last = paste_last(p, datamlen);
+    if (pastes_frames(p, datamlen, s.bytes(), clip, true) && (last < p.curpos || s.holds(p.curpos, last))) {
+      if (last >= p.curpos) paste_frames(s, clip, p, p.curpos, last, t);
+      return;
+    }
+  }
   for (std::int64_t j = 0; j < L && p.curpos + j <= datamlen - 1; ++j) {
     const std::int64_t xn = j * rnum;
     auto at = [&](int ch) { return rden == 1 ? clip.get(ch, xn) : clip_at_ratio(clip, ch, xn, rden); };

@@ -5,9 +5,12 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <cstdint>
 #include <vector>
 
+#include "sound/editing/block_edit.h"
 #include "sound/editing/edit_kernels.h"
 
 namespace sound {
@@ -28,12 +31,58 @@ void for_channels(const S& s, const EffectRange& r, F f) {
 }
 
 // Gain from a percent at ss to b percent at sf, linear; one frame takes a.
+inline int amplified(const EffectRange& r, int v, double g) { return r.clamp(std::int64_t(v / 100.0 * g)); }
+inline double amplify_gain(const EffectRange& r, int a, int b, std::int64_t i) {
+  return r.sf == r.ss ? a : a + double(i - r.ss) / double(r.sf - r.ss) * (b - a);
+}
+
+// Amplify over frames in memory: the samples are read and written where they lie, and a gain
+// that stays the same (a = b, where amplify_gain gives a itself) looks each value up in a table
+// made with the same formula; the bytes are the ones sample by sample gives.
+class Amplifier {
+public:
+  Amplifier(const EffectRange& r, int a, int b, int bytes) : m_r(r), m_a(a), m_b(b), m_bytes(bytes) {
+    if (a == b || r.sf == r.ss) {
+      const int lo = bytes == 2 ? -32768 : -128;
+      m_table.resize(bytes == 2 ? 65536 : 256);
+      for (std::size_t k = 0; k < m_table.size(); ++k) m_table[k] = std::int16_t(amplified(r, lo + int(k), a));
+    }
+  }
+  // Frames first..last (within ss..sf, in s) of the chosen channels; s holds 1- or 2-byte samples.
+  template <class S>
+  void run(S& s, std::int64_t first, std::int64_t last, Twentieths& t) const {
+    const bool c1 = uses_first(s.chans(), m_r.selchan), c2 = uses_second(s.chans(), m_r.selchan);
+    const int bytes = m_bytes, off = bytes == 2 ? 32768 : 128;
+    for (std::int64_t i = first; i <= last; ++i) {
+      std::uint8_t* f = s.frame(i);
+      const double g = m_table.empty() ? amplify_gain(m_r, m_a, m_b, i) : 0.0;
+      auto one = [&](std::uint8_t* p) {
+        const int v = raw_sample(p, bytes);
+        put_raw_sample(p, bytes, m_table.empty() ? amplified(m_r, v, g) : m_table[std::size_t(v + off)]);
+      };
+      if (c1) one(f);
+      if (c2) one(f + bytes);
+      t.at(i - m_r.ss);
+    }
+  }
+private:
+  EffectRange m_r;
+  int m_a, m_b, m_bytes;
+  std::vector<std::int16_t> m_table;
+};
+
 template <class S>
 void amplify(S& s, const EffectRange& r, int a, int b, const EditProgress& progress) {
   Twentieths t(progress, r.sf - r.ss);
+  if constexpr (requires { s.frame(0); s.bytes(); }) {
+    if ((s.bytes() == 1 || s.bytes() == 2) && s.holds(r.ss, r.sf)) {
+      Amplifier(r, a, b, s.bytes()).run(s, r.ss, r.sf, t);
+      return;
+    }
+  }
   for (std::int64_t i = r.ss; i <= r.sf; ++i) {
-    const double g = r.sf == r.ss ? a : a + double(i - r.ss) / double(r.sf - r.ss) * (b - a);
-    for_channels(s, r, [&](int ch) { s.set(ch, i, r.clamp(std::int64_t(s.get(ch, i) / 100.0 * g))); });
+    const double g = amplify_gain(r, a, b, i);
+    for_channels(s, r, [&](int ch) { s.set(ch, i, amplified(r, s.get(ch, i), g)); });
     t.at(i - r.ss);
   }
 }
@@ -145,6 +194,51 @@ void reverse(S& s, const EffectRange& r, const EditProgress& progress) {
     });
     t.at(k);
   }
+}
+
+// Reverse written block by block into a new sound: frames first..last of out (within ss..sf)
+// take the chosen channels of frames ss + sf - n of the sound before the edit, which mirror
+// (the block of those frames) holds; the other channels stay as out has them. The same bytes
+// as reverse() gives in place.
+template <class Out, class Mirror>
+void reverse_into(Out& out, const Mirror& mirror, const EffectRange& r, std::int64_t first, std::int64_t last, Twentieths& t) {
+  const bool c1 = uses_first(out.chans(), r.selchan), c2 = uses_second(out.chans(), r.selchan);
+  const int fb = out.frame_bytes(), bytes = out.bytes();
+  for (std::int64_t n = first; n <= last; ++n) {
+    std::uint8_t* to = out.frame(n);
+    const std::uint8_t* from = mirror.frame(r.ss + r.sf - n);
+    if (c1 && (out.chans() == 1 || c2)) {
+      std::memcpy(to, from, std::size_t(fb));
+    } else {
+      const int off = c1 ? 0 : bytes;
+      std::memcpy(to + off, from + off, std::size_t(bytes));
+    }
+    t.at((n - r.ss) / 2);   // reverse() counts len / 2 exchanges
+  }
+}
+
+// amplify() and reverse() as block edits (edit_in_blocks) of a sound that holds frames ss..sf,
+// ss >= 0, with 1- or 2-byte samples (amplify: an empty edit otherwise). progress outlives
+// the edit.
+inline BlockEdit amplify_blocks(const EffectRange& r, int a, int b, int bytes, const EditProgress& progress) {
+  if (r.ss < 0 || (bytes != 1 && bytes != 2)) return {};
+  auto amp = std::make_shared<const Amplifier>(r, a, b, bytes);
+  auto t = std::make_shared<Twentieths>(progress, r.sf - r.ss);
+  return [r, amp, t](BufferSamples& block, BlockSource&) {
+    const std::int64_t first = std::max(r.ss, block.first_frame()), last = std::min(r.sf, block.last_frame());
+    if (first <= last) amp->run(block, first, last, *t);
+  };
+}
+
+inline BlockEdit reverse_blocks(const EffectRange& r, const EditProgress& progress) {
+  if (r.ss < 0) return {};
+  auto t = std::make_shared<Twentieths>(progress, (r.sf - r.ss + 1) / 2);
+  return [r, t](BufferSamples& block, BlockSource& before) {
+    const std::int64_t first = std::max(r.ss, block.first_frame()), last = std::min(r.sf, block.last_frame());
+    if (first > last) return;
+    const BufferSamples& mirror = before.frames(r.ss + r.sf - last, r.ss + r.sf - first);
+    reverse_into(block, mirror, r, first, last, *t);
+  };
 }
 
 }  // namespace sound

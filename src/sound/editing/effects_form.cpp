@@ -2,6 +2,7 @@
 // undo point and the run of its kernel on the working stream; random and echo paste.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "canvas/form1.h"
 #include "platform/edits.h"
@@ -29,14 +30,17 @@ int ask_force(const AnsiString& title, const AnsiString& s1, const AnsiString& s
 
 void pass_caption(int k, int n) { Form31->Caption = G(473) + " (" + IntToStr(k) + "/" + IntToStr(n) + ")"; }
 
+// blocks(progress): the effect as a block edit of frames up to last, or an empty one.
+using MakeBlocks = std::function<sound::BlockEdit(const sound::EditProgress&)>;
+
 template <class Kernel>
-void run_effect(TForm31* f, Kernel kernel) {
+void run_effect(TForm31* f, Kernel kernel, std::int64_t last = -1, const MakeBlocks& blocks = {}) {
   const TForm31::UndoSettle settle{f};
   f->WriteUndoBeforeEdit();
   {
     sound::ProgressStrip strip;
     const sound::EditProgress progress = sound::strip_progress(strip);
-    sound::on_working_stream(f, [&](auto& s) { kernel(s, progress); });
+    sound::on_working_blocks(f, last, blocks ? blocks(progress) : sound::BlockEdit(), [&](auto& s) { kernel(s, progress); });
   }
   f->Caption = G(473);
   f->LoadAndShowTempWAV();
@@ -61,7 +65,8 @@ void TForm31::effects1Click(TObject*) {
       Unit31::vola2 = Unit31::oldvola2 = Form13->SpinEdit1->Value;
       Unit31::vola3 = Unit31::oldvola3 = Form13->SpinEdit2->Value;
       const int a = Unit31::vola2, b = Unit31::vola3;
-      run_effect(this, [&](auto& s, const sound::EditProgress& p) { sound::amplify(s, r, a, b, p); });
+      run_effect(this, [&](auto& s, const sound::EditProgress& p) { sound::amplify(s, r, a, b, p); }, r.sf,
+                 [&](const sound::EditProgress& p) { return sound::amplify_blocks(r, a, b, r.bits / 8, p); });
       return;
     }
     case 1: {   // Filter
@@ -113,7 +118,8 @@ void TForm31::effects1Click(TObject*) {
       return;
     }
     case 6:
-      run_effect(this, [&](auto& s, const sound::EditProgress& p) { sound::reverse(s, r, p); });
+      run_effect(this, [&](auto& s, const sound::EditProgress& p) { sound::reverse(s, r, p); }, r.sf,
+                 [&](const sound::EditProgress& p) { return sound::reverse_blocks(r, p); });
       return;
     case 7: source_movement(r); return;
     default: return;

@@ -5,6 +5,7 @@
 #pragma once
 #include "platform/streams.h"
 #include "sound/ask.h"
+#include "sound/editing/block_edit.h"
 #include "sound/editing/edit_kernels.h"
 #include "sound/form31.h"
 
@@ -27,6 +28,13 @@ void on_working_stream(TForm31* f, Edit edit) {
   } catch (const Exception&) {
   }
   f->DoneUsemem(mems, cmns);
+}
+
+// An edit that can also go block by block (blocks, when not empty): so in memory mode when the
+// work file holds frame last (TForm31::EditInBlocks), on the working stream otherwise.
+template <class Edit>
+void on_working_blocks(TForm31* f, std::int64_t last, const BlockEdit& blocks, Edit edit) {
+  if (!blocks || !f->EditInBlocks(last, blocks)) on_working_stream(f, edit);
 }
 
 // Progress of a kernel on the strip.

@@ -164,6 +164,8 @@ void TForm31::open_wav(int item) {
   std::int64_t copied = 0;
   {
     if (item != 1) sound::close_work_stream();
+    // The clipboard as a new file: an undo point may share the old one.
+    if (item == 1) DeleteFile(sound::work_path("waveclip.tmp"));
     TFileStream out(sound::work_path(item == 1 ? "waveclip.tmp" : "wavedata.tmp"), fmCreate);
     if (wav.has_data) {
       sound::ProgressStrip strip;

@@ -1,13 +1,20 @@
 // src/sound/store/undo.cpp: the one-level undo of the sound and the clipboard, and the working
 // stream of bulk edits.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 
 #include "canvas/form1.h"
 #include "platform/menus.h"
 #include "platform/std_controls.h"
 #include "platform/streams.h"
 #include "platform/sysutils.h"
+#include "sound/editing/block_edit.h"
 #include "sound/form31.h"
 #include "sound/store/work_files.h"
 #include "ui/lg_helpers.h"
@@ -74,7 +81,9 @@ void TForm31::write_undo(bool data_later) {
   m_undo.file = Unit31::curfil;
   m_undo.clip = Unit31::wasclip;
   if (m_undo.clip) take_format(m_undo.clip_format, Unit31::waveclip);
-  m_undo.active = !m_undo.clip || sound::copy_scratch(sound::work_path("waveclip.tmp"), clip_new);
+  // The clipboard's file is never changed in place (a copy or open into it makes a new file),
+  // so the point shares it instead of copying it.
+  m_undo.active = !m_undo.clip || sound::share_scratch(sound::work_path("waveclip.tmp"), clip_new);
   if (m_undo.active && !(data_later && Unit31::usemem)) {
     if (sound::copy_scratch(sound::work_path("wavedata.tmp"), data_new)) commit_undo(data_new);
     m_undo.active = false;
@@ -173,7 +182,7 @@ void TForm31::DoneUsemem(TMemoryStream*& mems, TStream*& cmns) {
     // sound from before the edit instead of a cut-off one.
     // The work files do not outlive the session, so nothing waits for the disk here. A pending
     // undo point takes the sound's file itself as the result replaces it.
-    const AnsiString data = sound::work_path("wavedata.tmp"), fresh = sound::work_path("wavedata.new");
+    const AnsiString fresh = sound::work_path("wavedata.new");
     try {
       {
         TFileStream out(fresh, fmCreate);
@@ -185,11 +194,7 @@ void TForm31::DoneUsemem(TMemoryStream*& mems, TStream*& cmns) {
           left -= n;
         }
       }
-      const bool moved = m_undo.active && commit_undo(data);
-      if (!sound::replace_file(fresh, data)) {
-        if (moved) sound::copy_scratch(sound::work_path("undodata.tmp"), data);
-        throw EWriteError("Cannot replace the work file");
-      }
+      put_fresh_work_file(fresh);
     } catch (...) {
       DeleteFile(fresh);
       delete mems;
@@ -206,4 +211,55 @@ void TForm31::DoneUsemem(TMemoryStream*& mems, TStream*& cmns) {
   }
   cmns = nullptr;
   sound::open_work_stream();
+}
+
+// The edit's result in fresh takes the work file's place; a pending undo point takes the work
+// file itself. EWriteError (the sound as before the edit) when the result cannot be put there.
+void TForm31::put_fresh_work_file(const AnsiString& fresh) {
+  const AnsiString data = sound::work_path("wavedata.tmp");
+  const bool moved = m_undo.active && commit_undo(data);
+  if (!sound::replace_file(fresh, data)) {
+    if (moved) sound::copy_scratch(sound::work_path("undodata.tmp"), data);
+    throw EWriteError("Cannot replace the work file");
+  }
+}
+
+bool TForm31::EditInBlocks(std::int64_t last, const std::function<void(sound::BufferSamples&, sound::BlockSource&)>& edit) {
+  ReadMemoryOptions();
+  if (!Unit31::usemem) return false;
+  const int frame = Unit31::numchan * (Unit31::bitspersample / 8);
+  int in = ::open(sound::work_path("wavedata.tmp").ToUtf8().c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  if (in < 0 || frame <= 0 || ::fstat(in, &st) != 0 || st.st_size / frame <= last) {
+    if (in >= 0) ::close(in);
+    return false;   // the whole sound in memory, as PrepareUsemem has it
+  }
+  sound::close_work_stream();
+  const AnsiString fresh = sound::work_path("wavedata.new");
+  try {
+    const int out = ::open(fresh.ToUtf8().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (out < 0) {
+      const std::string why = std::strerror(errno);
+      throw EFCreateError("Cannot create the work file", why);
+    }
+    try {
+      sound::edit_in_blocks(in, out, Unit31::numchan, Unit31::bitspersample / 8, sound::kEditBlockFrames, edit);
+    } catch (...) {
+      ::close(out);
+      throw;
+    }
+    if (::close(out) != 0) throw EWriteError("Stream write error", std::strerror(errno));
+    ::close(in);
+    in = -1;
+    sound::close_work_stream();   // a redraw may have opened it meanwhile
+    put_fresh_work_file(fresh);
+  } catch (...) {
+    if (in >= 0) ::close(in);
+    DeleteFile(fresh);
+    SettleUndo();
+    sound::open_work_stream();
+    throw;
+  }
+  sound::open_work_stream();
+  return true;
 }

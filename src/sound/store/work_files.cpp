@@ -88,12 +88,26 @@ bool copy_scratch(const AnsiString& from, const AnsiString& to) {
   return ok;
 }
 
+bool share_scratch(const AnsiString& from, const AnsiString& to) {
+  const std::string src = cp1251::to_utf8(from.str()), dst = cp1251::to_utf8(to.str());
+  ::unlink(dst.c_str());
+  return ::link(src.c_str(), dst.c_str()) == 0 || copy_scratch(from, to);
+}
+
 bool replace_file(const AnsiString& from, const AnsiString& to) {
   return ::rename(cp1251::to_utf8(from.str()).c_str(), cp1251::to_utf8(to.str()).c_str()) == 0;
 }
 
 bool open_work_stream() {
   if (Unit31::wasloaded && Unit31::ftmpwav) return true;
+  // The stream writes in place: a sound file that is also the undo point's clipboard (after the
+  // exchange of sound and clipboard) becomes a file of its own first.
+  struct stat st {};
+  const AnsiString data = work_path("wavedata.tmp");
+  if (::stat(cp1251::to_utf8(data.str()).c_str(), &st) == 0 && st.st_nlink > 1) {
+    const AnsiString own = work_path("wavedata.new");
+    if (!copy_scratch(data, own) || !replace_file(own, data)) DeleteFile(own);
+  }
   try {
     Unit31::ftmpwav = new TFileStream(work_path("wavedata.tmp"), fmOpenReadWrite | fmShareExclusive);
   } catch (const Exception&) {

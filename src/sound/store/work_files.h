@@ -19,6 +19,9 @@ bool copy_file(const AnsiString& from, const AnsiString& to);
 // the caller once this succeeded), without waiting for the disk: the work files do not outlive
 // the session. false when it failed.
 bool copy_scratch(const AnsiString& from, const AnsiString& to);
+// A second name to of the file from where the system gives one (the two are one file), else a
+// copy_scratch; false when neither could be made. For files that are never changed in place.
+bool share_scratch(const AnsiString& from, const AnsiString& to);
 // Puts from in the place of to (replacing it in one step); false when it failed.
 bool replace_file(const AnsiString& from, const AnsiString& to);
 
