@@ -355,6 +355,12 @@ TEST(ExcludeColours, CensusAndStartValues) {
   for (const std::int32_t v : wide)
     for (int k = 0; k < 3; ++k) sum[std::size_t(k)] += odd(v)[std::size_t(k)] / double(wide.size());
   for (int k = 0; k < 3; ++k) EXPECT_EQ(w.mean[std::size_t(k)], sum[std::size_t(k)]) << k;
+  const canvas::ValueRgb bytes = [](std::int32_t v) { return std::array<int, 3>{red(v), green(v), blue(v)}; };
+  const canvas::ColourCensus b = canvas::take_census(wide, bytes);
+  sum = {};
+  for (const std::int32_t v : wide)
+    for (int k = 0; k < 3; ++k) sum[std::size_t(k)] += bytes(v)[std::size_t(k)] / double(wide.size());
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(b.mean[std::size_t(k)], sum[std::size_t(k)]) << k;
   struct Row { int n, cnt; bool halve; int start; };
   const Row rows[] = {{300, 1, true, 256}, {256, 1, true, 128}, {3, 1, true, 2}, {10, 1, false, 9}, {10, 4, false, 6}};
   for (const Row& r : rows) EXPECT_EQ(canvas::exclusion_start(r.n, r.cnt, r.halve), r.start) << r.n;

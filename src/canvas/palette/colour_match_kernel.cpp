@@ -866,33 +866,29 @@ void render_indexes(const core::Palette768& pal, std::span<const std::uint8_t> i
 ColourCensus take_census(std::span<const std::int32_t> plane, const ValueRgb& rgb, const ProgressFn& progress) {
   ColourCensus census;
   // The mean adds each pixel's channels over the pixel count in the picture's order, so its sum
-  // is the same to the last bit as dividing at every pixel; a channel of 0..255 takes its share
-  // from a table of the 256 quotients, other values keep theirs beside them.
+  // is the same to the last bit as dividing at every pixel. A value whose channels are its own
+  // three low bytes (a colour) takes its shares from a table of the 256 quotients; any other
+  // keeps its shares beside it.
   const double n = double(plane.size());
   std::array<double, 256> quotient{};
   for (int k = 0; k < 256; ++k) quotient[std::size_t(k)] = k / n;
   struct Entry {
-    std::int32_t number = -1;
-    std::uint8_t r = 0, g = 0, b = 0;
-    bool channels = false;   // r, g, b hold the channels (else the share list has them)
-    bool set() const { return number >= 0; }
+    std::int32_t code = -1;   // number * 2, + 1 when the channels are the value's bytes
+    bool set() const { return code >= 0; }
   };
   CubeTable<Entry> cube(plane.size());
   KeyTable other;
-  std::vector<std::array<double, 3>> share;   // for values whose channels do not fit a byte, by number
-  std::vector<int> share_of;
-  const auto add = [&](std::int32_t v, Entry& e, bool in_cube) {
-    e.number = std::int32_t(census.values.size());
+  std::vector<std::array<double, 3>> share;   // for the other values
+  std::vector<int> share_of;                  // by number
+  const auto add = [&](std::int32_t v) {
+    const int number = int(census.values.size());
     census.values.push_back(v);
     const std::array<int, 3> ch = rgb(v);
-    if (in_cube && std::min({ch[0], ch[1], ch[2]}) >= 0 && std::max({ch[0], ch[1], ch[2]}) <= 255) {
-      e.r = std::uint8_t(ch[0]), e.g = std::uint8_t(ch[1]), e.b = std::uint8_t(ch[2]);
-      e.channels = true;
-    } else {
-      share_of.resize(census.values.size(), -1);
-      share_of.back() = int(share.size());
-      share.push_back({ch[0] / n, ch[1] / n, ch[2] / n});
-    }
+    if (ch[0] == red_of(v) && ch[1] == green_of(v) && ch[2] == blue_of(v)) return 2 * number + 1;
+    share_of.resize(census.values.size(), -1);
+    share_of.back() = int(share.size());
+    share.push_back({ch[0] / n, ch[1] / n, ch[2] / n});
+    return 2 * number;
   };
   const int total = int(plane.size());
   std::int32_t last = 0;
@@ -904,20 +900,20 @@ ColourCensus take_census(std::span<const std::int32_t> plane, const ValueRgb& rg
     if (v != last || !any) {
       last = v;
       any = true;
-      Entry found;
+      int code;
       if (CubeTable<Entry>::fits(v)) {
         Entry& e = cube.slot(v);
-        if (!e.set()) add(v, e, true);
-        found = e;
+        if (!e.set()) e.code = add(v);
+        code = e.code;
       } else {
-        found.number = other.find(v);
-        if (!found.set()) {
-          add(v, found, false);
-          other.add(v, found.number);
+        code = other.find(v);
+        if (code < 0) {
+          code = add(v);
+          other.add(v, code);
         }
       }
-      if (found.channels) sh = {quotient[found.r], quotient[found.g], quotient[found.b]};
-      else sh = share[std::size_t(share_of[std::size_t(found.number)])];
+      if (code & 1) sh = {quotient[std::size_t(red_of(v))], quotient[std::size_t(green_of(v))], quotient[std::size_t(blue_of(v))]};
+      else sh = share[std::size_t(share_of[std::size_t(code >> 1)])];
     }
     for (int c = 0; c < 3; ++c) census.mean[c] += sh[c];
   }
