@@ -2,6 +2,8 @@
 // failed copy keeps the previous undo point whole.
 #include <filesystem>
 
+#include <unistd.h>
+
 #include "canvas/form1.h"
 #include "platform/menus.h"
 #include "sound/editing/block_edit.h"
@@ -128,6 +130,28 @@ TEST_F(SoundWindow, TheUndoPointsClipboardOutlivesWhatWritesTheClipboardAfterIt)
     Form31->DoUndo();
     EXPECT_EQ(work_file("waveclip.tmp"), "\x09\x09");
   }
+}
+
+// When the sound cannot get a file of its own (a full disk), nothing writes the shared file.
+TEST_F(SoundWindow, TheSharedClipboardStaysWhenTheSoundCannotGetAFileOfItsOwn) {
+  make_sound({1, 2, 3}, 1, 8, 8000);
+  write_clip({9, 9}, 8000);
+  Form31->WriteUndo();
+  const std::string own = sound::work_path("wavedata.new").ToUtf8();
+  ASSERT_EQ(::symlink("/dev/full", own.c_str()), 0);   // the copy's writes find no room
+  answer_row(8);   // exchange sound and clipboard
+  Form31->commands1Click(Form31);
+  ASSERT_EQ(current_bytes(), (std::vector<std::uint8_t>{9, 9}));
+  EXPECT_FALSE(sound::open_work_stream());
+  Unit31::curpos = 0;
+  Unit31::curchan = 0;
+  answer_row(0);   // set the sample value
+  answer_number(50);
+  Form31->commands1Click(Form31);
+  ::unlink(own.c_str());
+  EXPECT_EQ(current_bytes(), (std::vector<std::uint8_t>{9, 9}));
+  Form31->DoUndo();
+  EXPECT_EQ(work_file("waveclip.tmp"), "\x09\x09");
 }
 
 TEST_F(SoundWindow, MemoryAndFileModeEditTheSameBytes) {

@@ -105,8 +105,15 @@ bool open_work_stream() {
   struct stat st {};
   const AnsiString data = work_path("wavedata.tmp");
   if (::stat(cp1251::to_utf8(data.str()).c_str(), &st) == 0 && st.st_nlink > 1) {
+    // Without a file of its own (a full disk) the stream stays shut: writing the shared file would
+    // change the undo point's clipboard.
     const AnsiString own = work_path("wavedata.new");
-    if (!copy_scratch(data, own) || !replace_file(own, data)) DeleteFile(own);
+    if (!copy_scratch(data, own) || !replace_file(own, data)) {
+      DeleteFile(own);
+      Unit31::ftmpwav = nullptr;
+      Unit31::wasloaded = false;
+      return false;
+    }
   }
   try {
     Unit31::ftmpwav = new TFileStream(work_path("wavedata.tmp"), fmOpenReadWrite | fmShareExclusive);
