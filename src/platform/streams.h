@@ -134,21 +134,12 @@ private:
   // few places that grow the stream with zeros write them themselves. Large contents (a whole
   // sound) lie on huge pages: first touches of 4 KiB pages cost more than reading the file.
   template <class T>
-  struct UninitAllocator : std::allocator<T> {
+  struct UninitAllocator : platform::LargeAllocator<T> {
     template <class U>
     struct rebind { using other = UninitAllocator<U>; };
     UninitAllocator() = default;
     template <class U>
     UninitAllocator(const UninitAllocator<U>&) {}
-    T* allocate(std::size_t n) {
-      if (n > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
-      if (n * sizeof(T) < platform::kLargeBufferFrom) return std::allocator<T>::allocate(n);
-      return static_cast<T*>(platform::map_large(platform::mapped_size(n * sizeof(T))));
-    }
-    void deallocate(T* p, std::size_t n) {
-      if (n * sizeof(T) < platform::kLargeBufferFrom) std::allocator<T>::deallocate(p, n);
-      else platform::unmap_large(p, platform::mapped_size(n * sizeof(T)));
-    }
     template <class U>
     void construct(U* p) { ::new (static_cast<void*>(p)) U; }
     template <class U, class... A>
