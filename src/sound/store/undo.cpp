@@ -170,7 +170,7 @@ void TForm31::PrepareUsemem(TMemoryStream*& mems, TStream*& cmns) {
     }
     cmns = mems;
   } else {
-    if (!sound::open_work_stream()) throw EFOpenError("Cannot open the work file");
+    if (!sound::open_work_stream_to_write()) throw EWriteError("Cannot write the work file");
     cmns = Unit31::ftmpwav;
   }
 }
