@@ -176,10 +176,10 @@ TEST_F(SoundWindow, TheSharedClipboardStaysWhenTheSoundCannotGetAFileOfItsOwn) {
   }
 }
 
-// A copy of the whole sound shares the sound's file instead of writing a second one; what then
-// writes the sound (in place or anew) leaves the clipboard as it was, and an echo of the sound
-// onto itself undoes and redoes to the byte.
-TEST_F(SoundWindow, AWholeCopysClipboardOutlivesWhatWritesTheSoundAfterIt) {
+// A copy of the whole sound and an undo point share the sound's file instead of writing a second
+// one; what then writes the sound (in place or anew) leaves the clipboard and the undo point as
+// they were: undo gives back the sound to the byte, and redo the edit.
+TEST_F(SoundWindow, ACopyOrUndoPointSharingTheSoundsFileOutlivesWhatWritesTheSound) {
   enum class Writer { SampleValue, FileModeSilence, Lengthen, OpenWav, Echo };
   struct Case {
     Writer writer;
@@ -190,62 +190,65 @@ TEST_F(SoundWindow, AWholeCopysClipboardOutlivesWhatWritesTheSoundAfterIt) {
   wav.insert(wav.end(), {0x44, 0x45});
   support::write_file(folder.file("two.wav"), wav);
   const std::vector<std::uint8_t> sound = {129, 130, 131, 132};
-  for (const Case& c : {Case{Writer::SampleValue, {129, 178, 131, 132}}, Case{Writer::FileModeSilence, {129, 128, 131, 132}},
-                        Case{Writer::Lengthen, {129, 130, 131, 132, 128, 128}}, Case{Writer::OpenWav, {0x44, 0x45}},
-                        Case{Writer::Echo, {129, 131, 133, 135}}}) {
-    SCOPED_TRACE(int(c.writer));
-    make_sound(sound, 1, 8, 8000);
-    Unit31::selstart = 0;
-    Unit31::selfinish = 3;
-    Unit31::selchan = 0;
-    Unit31::wassel = true;
-    Form31->copysnd1Click(Form31);
-    ASSERT_EQ(Unit31::waveclip.mlength, 4);
-    struct stat st {};
-    ASSERT_EQ(::stat(folder.file("waveclip.tmp").c_str(), &st), 0);
-    EXPECT_EQ(st.st_nlink, 2u);   // one file with two names
-    Unit31::curpos = 1;
-    Unit31::curchan = 0;
-    switch (c.writer) {
-      case Writer::SampleValue:
-        answer_row(0);
-        answer_number(50);
-        Form31->commands1Click(Form31);
-        break;
-      case Writer::FileModeSilence:
-        Unit1::Form1->WubraHDDRAM1->Checked = true;
-        Unit31::selstart = Unit31::selfinish = 1;
-        answer_row(1);   // silence in place of the selection
-        Form31->delsnd1Click(Form31);
-        Unit1::Form1->WubraHDDRAM1->Checked = false;
-        break;
-      case Writer::Lengthen:
-        answer_row(10);   // length
-        answer_row(0);    // in frames
-        answer_number(6);
-        Form31->commands1Click(Form31);
-        break;
-      case Writer::OpenWav:
-        answer_row(0);
-        answer_file(folder.file("two.wav"));
-        Form31->Panel5Click(Form31);
-        break;
-      case Writer::Echo:
-        answer_row(2);   // mix-paste (100 %)
-        Form31->pastesnd1Click(Form31);
-        break;
-    }
-    EXPECT_EQ(answers.remaining(), 0);
-    EXPECT_EQ(current_bytes(), c.after);
-    EXPECT_EQ(work_file("waveclip.tmp"), std::string(sound.begin(), sound.end()));
-    if (c.writer == Writer::Echo) {
+  for (const bool by_copy : {true, false})
+    for (const Case& c : {Case{Writer::SampleValue, {129, 178, 131, 132}}, Case{Writer::FileModeSilence, {129, 128, 131, 132}},
+                          Case{Writer::Lengthen, {129, 130, 131, 132, 128, 128}}, Case{Writer::OpenWav, {0x44, 0x45}},
+                          Case{Writer::Echo, {129, 131, 133, 135}}}) {
+      SCOPED_TRACE(testing::Message() << (by_copy ? "copy " : "undo point ") << int(c.writer));
+      make_sound(sound, 1, 8, 8000);
+      write_clip({9}, 8000);
+      Unit31::selstart = 0;
+      Unit31::selfinish = 3;
+      Unit31::selchan = 0;
+      Unit31::wassel = true;
+      if (by_copy) Form31->copysnd1Click(Form31);
+      else Form31->WriteUndo();
+      struct stat st {};
+      ASSERT_EQ(::stat(folder.file(by_copy ? "waveclip.tmp" : "undodata.tmp").c_str(), &st), 0);
+      EXPECT_EQ(st.st_nlink, 2u);   // one file with two names
+      Unit31::curpos = 1;
+      Unit31::curchan = 0;
+      switch (c.writer) {
+        case Writer::SampleValue:   // makes no undo point of its own
+          answer_row(0);
+          answer_number(50);
+          Form31->commands1Click(Form31);
+          break;
+        case Writer::FileModeSilence:
+          Unit1::Form1->WubraHDDRAM1->Checked = true;
+          Unit31::selstart = Unit31::selfinish = 1;
+          answer_row(1);   // silence in place of the selection
+          Form31->delsnd1Click(Form31);
+          Unit1::Form1->WubraHDDRAM1->Checked = false;
+          break;
+        case Writer::Lengthen:
+          answer_row(10);   // length
+          answer_row(0);    // in frames
+          answer_number(6);
+          Form31->commands1Click(Form31);
+          break;
+        case Writer::OpenWav:
+          answer_row(0);
+          answer_file(folder.file("two.wav"));
+          Form31->Panel5Click(Form31);
+          break;
+        case Writer::Echo:
+          if (!by_copy) continue;   // pastes the clipboard
+          answer_row(2);   // mix-paste (100 %)
+          Form31->pastesnd1Click(Form31);
+          break;
+      }
+      EXPECT_EQ(answers.remaining(), 0);
+      EXPECT_EQ(current_bytes(), c.after);
+      const std::string clip = by_copy ? std::string(sound.begin(), sound.end()) : std::string("\x09");
+      EXPECT_EQ(work_file("waveclip.tmp"), clip);
+      if (by_copy && c.writer == Writer::SampleValue) continue;   // no undo point of the copy's
       Form31->DoUndo();
       EXPECT_EQ(current_bytes(), sound);
-      EXPECT_EQ(work_file("waveclip.tmp"), std::string(sound.begin(), sound.end()));
+      EXPECT_EQ(work_file("waveclip.tmp"), clip);
       Form31->DoUndo();
       EXPECT_EQ(current_bytes(), c.after);
     }
-  }
 }
 
 TEST_F(SoundWindow, MemoryAndFileModeEditTheSameBytes) {
