@@ -13,6 +13,7 @@
 #include "platform/rich_edit.h"
 #include "platform/std_controls.h"
 #include "platform/streams.h"
+#include "platform/sysutils.h"
 #include "platform/timer.h"
 #include "sound/editing/edit_kernels.h"
 #include "sound/form31.h"
@@ -86,6 +87,7 @@ protected:
   void make_sound(const std::vector<std::uint8_t>& bytes, int chans, int bits, int rate) {
     sound::close_work_stream();
     {
+      DeleteFile(sound::work_path("wavedata.tmp"));   // a new file, as the program's opens make it
       TFileStream f(sound::work_path("wavedata.tmp"), fmCreate);
       if (!bytes.empty()) f.WriteBuffer(bytes.data(), int(bytes.size()));
     }

@@ -2,6 +2,7 @@
 // failed copy keeps the previous undo point whole.
 #include <filesystem>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "canvas/form1.h"
@@ -132,26 +133,122 @@ TEST_F(SoundWindow, TheUndoPointsClipboardOutlivesWhatWritesTheClipboardAfterIt)
   }
 }
 
-// When the sound cannot get a file of its own (a full disk), nothing writes the shared file.
+// When the sound cannot get a file of its own (a full disk), nothing writes the shared file and
+// the refusal is said: the sound shared with the undo point's clipboard after the exchange, or
+// with the clipboard after a copy of the whole sound.
 TEST_F(SoundWindow, TheSharedClipboardStaysWhenTheSoundCannotGetAFileOfItsOwn) {
-  make_sound({1, 2, 3}, 1, 8, 8000);
-  write_clip({9, 9}, 8000);
-  Form31->WriteUndo();
-  const std::string own = sound::work_path("wavedata.new").ToUtf8();
-  ASSERT_EQ(::symlink("/dev/full", own.c_str()), 0);   // the copy's writes find no room
-  answer_row(8);   // exchange sound and clipboard
-  Form31->commands1Click(Form31);
-  ASSERT_EQ(current_bytes(), (std::vector<std::uint8_t>{9, 9}));
-  EXPECT_FALSE(sound::open_work_stream());
-  Unit31::curpos = 0;
-  Unit31::curchan = 0;
-  answer_row(0);   // set the sample value
-  answer_number(50);
-  Form31->commands1Click(Form31);
-  ::unlink(own.c_str());
-  EXPECT_EQ(current_bytes(), (std::vector<std::uint8_t>{9, 9}));
-  Form31->DoUndo();
-  EXPECT_EQ(work_file("waveclip.tmp"), "\x09\x09");
+  for (const bool whole_copy : {false, true}) {
+    SCOPED_TRACE(whole_copy);
+    make_sound({1, 2, 3}, 1, 8, 8000);
+    write_clip({9, 9}, 8000);
+    if (whole_copy) {
+      Unit31::selstart = 0;
+      Unit31::selfinish = 2;
+      Form31->copysnd1Click(Form31);
+    } else {
+      Form31->WriteUndo();
+    }
+    const std::string own = sound::work_path("wavedata.new").ToUtf8();
+    ASSERT_EQ(::symlink("/dev/full", own.c_str()), 0);   // the copy's writes find no room
+    if (!whole_copy) {
+      answer_row(8);   // exchange sound and clipboard
+      Form31->commands1Click(Form31);
+    }
+    const std::vector<std::uint8_t> before = whole_copy ? std::vector<std::uint8_t>{1, 2, 3} : std::vector<std::uint8_t>{9, 9};
+    ASSERT_EQ(current_bytes(), before);
+    Unit31::curpos = 0;
+    Unit31::curchan = 0;
+    answer_row(0);   // set the sample value
+    AnsiString seen;
+    answer_message(&seen);
+    Form31->commands1Click(Form31);
+    ::unlink(own.c_str());
+    EXPECT_EQ(seen, sound::work_file_unwritable_text());
+    EXPECT_EQ(answers.remaining(), 0);   // the value was never asked
+    EXPECT_TRUE(Unit31::wasloaded);
+    EXPECT_EQ(current_bytes(), before);
+    if (whole_copy) {
+      EXPECT_EQ(work_file("waveclip.tmp"), "\x01\x02\x03");
+    } else {
+      Form31->DoUndo();
+      EXPECT_EQ(work_file("waveclip.tmp"), "\x09\x09");
+    }
+  }
+}
+
+// A copy of the whole sound and an undo point share the sound's file instead of writing a second
+// one; what then writes the sound (in place or anew) leaves the clipboard and the undo point as
+// they were: undo gives back the sound to the byte, and redo the edit.
+TEST_F(SoundWindow, ACopyOrUndoPointSharingTheSoundsFileOutlivesWhatWritesTheSound) {
+  enum class Writer { SampleValue, FileModeSilence, Lengthen, OpenWav, Echo };
+  struct Case {
+    Writer writer;
+    std::vector<std::uint8_t> after;
+  };
+  const auto h = sound::pcm_wav_header(1, 8000, 8, 2);
+  std::vector<std::uint8_t> wav(h.begin(), h.end());
+  wav.insert(wav.end(), {0x44, 0x45});
+  support::write_file(folder.file("two.wav"), wav);
+  const std::vector<std::uint8_t> sound = {129, 130, 131, 132};
+  for (const bool by_copy : {true, false})
+    for (const Case& c : {Case{Writer::SampleValue, {129, 178, 131, 132}}, Case{Writer::FileModeSilence, {129, 128, 131, 132}},
+                          Case{Writer::Lengthen, {129, 130, 131, 132, 128, 128}}, Case{Writer::OpenWav, {0x44, 0x45}},
+                          Case{Writer::Echo, {129, 131, 133, 135}}}) {
+      SCOPED_TRACE(testing::Message() << (by_copy ? "copy " : "undo point ") << int(c.writer));
+      make_sound(sound, 1, 8, 8000);
+      write_clip({9}, 8000);
+      Unit31::selstart = 0;
+      Unit31::selfinish = 3;
+      Unit31::selchan = 0;
+      Unit31::wassel = true;
+      if (by_copy) Form31->copysnd1Click(Form31);
+      else Form31->WriteUndo();
+      struct stat st {};
+      ASSERT_EQ(::stat(folder.file(by_copy ? "waveclip.tmp" : "undodata.tmp").c_str(), &st), 0);
+      EXPECT_EQ(st.st_nlink, 2u);   // one file with two names
+      Unit31::curpos = 1;
+      Unit31::curchan = 0;
+      switch (c.writer) {
+        case Writer::SampleValue:   // makes no undo point of its own
+          answer_row(0);
+          answer_number(50);
+          Form31->commands1Click(Form31);
+          break;
+        case Writer::FileModeSilence:
+          Unit1::Form1->WubraHDDRAM1->Checked = true;
+          Unit31::selstart = Unit31::selfinish = 1;
+          answer_row(1);   // silence in place of the selection
+          Form31->delsnd1Click(Form31);
+          Unit1::Form1->WubraHDDRAM1->Checked = false;
+          break;
+        case Writer::Lengthen:
+          answer_row(10);   // length
+          answer_row(0);    // in frames
+          answer_number(6);
+          Form31->commands1Click(Form31);
+          break;
+        case Writer::OpenWav:
+          answer_row(0);
+          answer_file(folder.file("two.wav"));
+          Form31->Panel5Click(Form31);
+          break;
+        case Writer::Echo:
+          if (!by_copy) continue;   // pastes the clipboard
+          answer_row(2);   // mix-paste (100 %)
+          Form31->pastesnd1Click(Form31);
+          break;
+      }
+      EXPECT_EQ(answers.remaining(), 0);
+      EXPECT_EQ(current_bytes(), c.after);
+      const std::string clip = by_copy ? std::string(sound.begin(), sound.end()) : std::string("\x09");
+      EXPECT_EQ(work_file("waveclip.tmp"), clip);
+      if (by_copy && c.writer == Writer::SampleValue) continue;   // no undo point of the copy's
+      Form31->DoUndo();
+      EXPECT_EQ(current_bytes(), sound);
+      EXPECT_EQ(work_file("waveclip.tmp"), clip);
+      Form31->DoUndo();
+      EXPECT_EQ(current_bytes(), c.after);
+    }
 }
 
 TEST_F(SoundWindow, MemoryAndFileModeEditTheSameBytes) {

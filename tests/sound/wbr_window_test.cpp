@@ -224,6 +224,20 @@ TEST_F(WbrWindow, NewSoundRunsItsOneLineProgramHidden) {
   EXPECT_EQ(work_file("undodata.tmp"), std::string("\x07"));
 }
 
+// A run in file mode writes the sound's file in place: after a copy of the whole sound (which
+// shares that file) the clipboard stays as it was.
+TEST_F(WbrWindow, AFileModeRunLeavesTheClipboardOfAWholeCopy) {
+  Unit1::Form1->WubraHDDRAM1->Checked = true;
+  make_sound(Bytes(400, 0x80), 1, 8, 8000);
+  Unit31::selstart = 0;
+  Unit31::selfinish = 399;
+  Form31->copysnd1Click(Form31);
+  run("LS 1,8000,8,1,1\r\nP 1,0,0,0");
+  Unit1::Form1->WubraHDDRAM1->Checked = false;
+  EXPECT_NE(current_bytes(), Bytes(400, 0x80));
+  EXPECT_EQ(work_file("waveclip.tmp"), std::string(400, char(0x80)));
+}
+
 TEST_F(WbrWindow, InstrumentsLiveForOneRunAndPackedWavIsRefused) {
   make_sound(Bytes(4, 0x80), 1, 8, 11025);
   run("N 8000,8,1,400\r\nLS 1,8000,8,1,1\r\nLS 3,8000,8,1,1\r\nP 1,0,0,0");

@@ -48,7 +48,6 @@ void TForm31::copysnd1Click(TObject*) {
   c.numchan = pick || Unit31::numchan == 1 ? 1 : 2;
   {
     sound::ProgressStrip strip;
-    TFileStream out(target, fmCreate);
     // Read straight from the work file in either mode: a copy changes nothing, so the memory
     // copy of memory mode would only be one more pass over the sound.
     sound::open_work_stream();
@@ -57,26 +56,39 @@ void TForm31::copysnd1Click(TObject*) {
     // Mended: a selection past the last frame copies up to the end of the sound data, and the
     // clipboard records the frames actually copied.
     const std::int64_t want = (sf - ss + 1) * std::int64_t(bytes) * c.numchan;
+    const std::int64_t size = in ? in->GetSize() : 0;
     std::int64_t written = 0;
-    if (in && !pick) {
-      // Whole frames as they lie: copied by the system, file to file.
-      in->Seek(ss * frame_in, soBeginning);
-      const std::int64_t whole = std::max<std::int64_t>(0, in->GetSize() - in->GetPosition()) / frame_in * frame_in;
-      written = sound::copy_blocks(*in, out, std::min(want, whole), &strip);
-    } else if (in) {
-      in->Seek(ss * frame_in, soBeginning);
-      std::vector<std::uint8_t> buf(1 << 20);
-      while (written < want) {
-        int got = in->Read(buf.data(), int(buf.size()));
-        got -= got % int(frame_in);
-        if (got <= 0) break;
-        if (pick) got = sound::pick_channel(buf.data(), got, bytes, Unit31::selchan / 2);
-        const int n = int(std::min<std::int64_t>(got, want - written));
-        out.WriteBuffer(buf.data(), n);
-        written += n;
-        try {
-          strip.set_every(written, want);
-        } catch (...) {
+    if (in && !pick && !Unit31::copytoftmp && ss == 0 && size % frame_in == 0 && want >= size) {
+      // The whole sound: the clipboard shares its file (a second name where the system gives
+      // one). Neither is written in place while shared: the sound gets a file of its own first.
+      sound::close_work_stream();
+      if (!sound::share_scratch(sound::work_path("wavedata.tmp"), target)) {
+        DeleteFile(target);
+        throw EWriteError("Cannot write the clipboard");
+      }
+      written = size;
+    } else {
+      TFileStream out(target, fmCreate);
+      if (in && !pick) {
+        // Whole frames as they lie: copied by the system, file to file.
+        in->Seek(ss * frame_in, soBeginning);
+        const std::int64_t whole = std::max<std::int64_t>(0, size - in->GetPosition()) / frame_in * frame_in;
+        written = sound::copy_blocks(*in, out, std::min(want, whole), &strip);
+      } else if (in) {
+        in->Seek(ss * frame_in, soBeginning);
+        std::vector<std::uint8_t> buf(1 << 20);
+        while (written < want) {
+          int got = in->Read(buf.data(), int(buf.size()));
+          got -= got % int(frame_in);
+          if (got <= 0) break;
+          if (pick) got = sound::pick_channel(buf.data(), got, bytes, Unit31::selchan / 2);
+          const int n = int(std::min<std::int64_t>(got, want - written));
+          out.WriteBuffer(buf.data(), n);
+          written += n;
+          try {
+            strip.set_every(written, want);
+          } catch (...) {
+          }
         }
       }
     }

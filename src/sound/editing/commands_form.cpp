@@ -23,10 +23,7 @@
 namespace {
 AnsiString G(int id) { return ui::gr_text(id); }
 
-AnsiString replace_failed_text() {
-  return Lg::CurLang == 0 ? "Не удалось записать рабочий файл звука. Звук не изменен."_a
-                          : AnsiString("The sound's work file could not be written. The sound is unchanged.");
-}
+AnsiString replace_failed_text() { return sound::work_file_unwritable_text(); }
 
 void set_format(int rate, int bits, int chans, std::int64_t frames) {
   Unit31::discrfreq = rate;
@@ -188,7 +185,12 @@ void TForm31::commands1Click(TObject*) {
 }
 
 void TForm31::edit_sample_value() {
-  if (!Unit31::wasloaded) sound::open_work_stream();
+  // The value is written in place: a file the clipboard shares becomes the sound's own first.
+  if (!sound::open_work_stream_to_write()) {
+    Unit1::MsgBoxStop(replace_failed_text(), G(1000));
+    sound::open_work_stream();
+    return;
+  }
   TStream* f = Unit31::ftmpwav;
   const bool b16 = Unit31::bitspersample == 16;
   const int lo = b16 ? -32768 : -128, hi = b16 ? 32767 : 127;
@@ -303,9 +305,9 @@ void TForm31::change_length(int item) {
     std::vector<std::uint8_t> silence(0x20000, Unit31::bitspersample == 8 ? 128 : 0);
     {
       sound::ProgressStrip strip;
-      if (!Unit31::wasloaded) sound::open_work_stream();
       const std::int64_t total = (n - l0) * frame;
       try {
+        if (!sound::open_work_stream_to_write()) throw EWriteError("Cannot write the work file");
         Unit31::ftmpwav->Seek(0, soEnd);
         for (std::int64_t done = 0; done < total;) {
           const int k = int(std::min<std::int64_t>(total - done, std::int64_t(silence.size())));
@@ -317,8 +319,12 @@ void TForm31::change_length(int item) {
       } catch (const Exception&) {
         Unit1::MsgBoxStop(replace_failed_text(), G(1000));
         sound::close_work_stream();
+        // The silence written so far goes; a file still shared was never written.
+        try {
+          if (sound::open_work_stream_to_write()) Unit31::ftmpwav->SetSize(std::int64_t(Unit31::datalen));
+        } catch (const Exception&) {
+        }
         sound::open_work_stream();
-        Unit31::ftmpwav->SetSize(std::int64_t(Unit31::datalen));
         return;
       }
     }

@@ -164,9 +164,11 @@ void TForm31::open_wav(int item) {
   std::int64_t copied = 0;
   {
     if (item != 1) sound::close_work_stream();
-    // The clipboard as a new file: an undo point may share the old one.
-    if (item == 1) DeleteFile(sound::work_path("waveclip.tmp"));
-    TFileStream out(sound::work_path(item == 1 ? "waveclip.tmp" : "wavedata.tmp"), fmCreate);
+    // A new file, never the old one emptied: the clipboard, the sound and the undo point may
+    // share files.
+    const AnsiString target = sound::work_path(item == 1 ? "waveclip.tmp" : "wavedata.tmp");
+    DeleteFile(target);
+    TFileStream out(target, fmCreate);
     if (wav.has_data) {
       sound::ProgressStrip strip;
       in.Seek(std::int64_t(wav.data_offset), soBeginning);
@@ -232,6 +234,7 @@ void TForm31::open_sound_array() {
   sound::close_work_stream();
   const int frame = a.bits / 8 * a.chans;
   {
+    DeleteFile(sound::work_path("wavedata.tmp"));   // a new file: the clipboard may share the old one
     TFileStream out(sound::work_path("wavedata.tmp"), fmCreate);
     sound::ProgressStrip strip;
     constexpr std::size_t kBlock = 102400;
@@ -274,6 +277,7 @@ void TForm31::open_raw() {
   const std::int64_t want = fit_store(avail, frame);
   std::int64_t copied = 0;
   {
+    DeleteFile(sound::work_path("wavedata.tmp"));   // a new file: the clipboard may share the old one
     TFileStream out(sound::work_path("wavedata.tmp"), fmCreate);
     sound::ProgressStrip strip;
     in.Seek(offset, soBeginning);

@@ -81,11 +81,12 @@ void TForm31::write_undo(bool data_later) {
   m_undo.file = Unit31::curfil;
   m_undo.clip = Unit31::wasclip;
   if (m_undo.clip) take_format(m_undo.clip_format, Unit31::waveclip);
-  // The clipboard's file is never changed in place (a copy or open into it makes a new file),
-  // so the point shares it instead of copying it.
+  // The point shares the files instead of copying them: the clipboard's is never changed in
+  // place (a copy or open into it makes a new file), and the sound gets a file of its own
+  // before anything writes it in place.
   m_undo.active = !m_undo.clip || sound::share_scratch(sound::work_path("waveclip.tmp"), clip_new);
   if (m_undo.active && !(data_later && Unit31::usemem)) {
-    if (sound::copy_scratch(sound::work_path("wavedata.tmp"), data_new)) commit_undo(data_new);
+    if (sound::share_scratch(sound::work_path("wavedata.tmp"), data_new)) commit_undo(data_new);
     m_undo.active = false;
   }
   if (!m_undo.active) DeleteFile(clip_new);
@@ -118,7 +119,7 @@ void TForm31::SettleUndo() {
   const bool was = Unit31::wasloaded;
   sound::close_work_stream();
   const AnsiString data_new = sound::work_path("undodata.new");
-  if (sound::copy_scratch(sound::work_path("wavedata.tmp"), data_new)) commit_undo(data_new);
+  if (sound::share_scratch(sound::work_path("wavedata.tmp"), data_new)) commit_undo(data_new);
   m_undo.active = false;
   DeleteFile(sound::work_path("undoclip.new"));
   DeleteFile(data_new);
@@ -170,7 +171,7 @@ void TForm31::PrepareUsemem(TMemoryStream*& mems, TStream*& cmns) {
     }
     cmns = mems;
   } else {
-    if (!sound::open_work_stream()) throw EFOpenError("Cannot open the work file");
+    if (!sound::open_work_stream_to_write()) throw EWriteError("Cannot write the work file");
     cmns = Unit31::ftmpwav;
   }
 }

@@ -6,10 +6,14 @@
 // - The samples of the current sound are the whole of "wavedata.tmp" in the program folder
 //   (sound::work_path), raw interleaved frames, 8-bit unsigned (silence 128) or 16-bit signed
 //   little-endian. datalen is its size in bytes, datamlen its length in frames.
-// - ftmpwav is the read-write stream on that file exactly while wasloaded is true; nobody
-//   touches ftmpwav while wasloaded is false. Whoever renames, replaces or copies the work
-//   file closes the stream first (sound::close_work_stream) and reopens it afterwards
-//   (sound::open_work_stream); the redraw reopens it when it finds it closed.
+// - ftmpwav is the stream on that file exactly while wasloaded is true; nobody touches ftmpwav
+//   while wasloaded is false. Whoever renames, replaces or copies the work file closes the
+//   stream first (sound::close_work_stream) and reopens it afterwards (sound::open_work_stream);
+//   the redraw reopens it when it finds it closed.
+// - The clipboard and the undo point may share the sound's file (second names of it), so the
+//   stream is read-only while the file is shared. What writes the sound in place opens it with
+//   sound::open_work_stream_to_write (or calls sound::own_work_file first); what writes the
+//   sound anew deletes the old name first instead of emptying the file.
 // - Bulk edits go through TForm31::PrepareUsemem / DoneUsemem (form31.h).
 // - Every change of the sound makes its undo point first (TForm31::WriteUndo).
 #pragma once

@@ -98,32 +98,52 @@ bool replace_file(const AnsiString& from, const AnsiString& to) {
   return ::rename(cp1251::to_utf8(from.str()).c_str(), cp1251::to_utf8(to.str()).c_str()) == 0;
 }
 
+namespace {
+bool stream_writable = false;
+
+// The sound's file has other names (the clipboard's, the undo point's).
+bool work_file_shared() {
+  struct stat st {};
+  return ::stat(work_path("wavedata.tmp").ToUtf8().c_str(), &st) == 0 && st.st_nlink > 1;
+}
+}  // namespace
+
 bool open_work_stream() {
   if (Unit31::wasloaded && Unit31::ftmpwav) return true;
-  // The stream writes in place: a sound file that is also the undo point's clipboard (after the
-  // exchange of sound and clipboard) becomes a file of its own first.
-  struct stat st {};
-  const AnsiString data = work_path("wavedata.tmp");
-  if (::stat(cp1251::to_utf8(data.str()).c_str(), &st) == 0 && st.st_nlink > 1) {
-    // Without a file of its own (a full disk) the stream stays shut: writing the shared file would
-    // change the undo point's clipboard.
-    const AnsiString own = work_path("wavedata.new");
-    if (!copy_scratch(data, own) || !replace_file(own, data)) {
-      DeleteFile(own);
-      Unit31::ftmpwav = nullptr;
-      Unit31::wasloaded = false;
-      return false;
-    }
-  }
+  const bool shared = work_file_shared();
   try {
-    Unit31::ftmpwav = new TFileStream(work_path("wavedata.tmp"), fmOpenReadWrite | fmShareExclusive);
+    Unit31::ftmpwav =
+        new TFileStream(work_path("wavedata.tmp"), shared ? fmOpenRead | fmShareDenyWrite : fmOpenReadWrite | fmShareExclusive);
   } catch (const Exception&) {
     Unit31::ftmpwav = nullptr;
     Unit31::wasloaded = false;
     return false;
   }
+  stream_writable = !shared;
   Unit31::wasloaded = true;
   return true;
+}
+
+bool own_work_file() {
+  if (!work_file_shared()) return true;
+  close_work_stream();
+  const AnsiString data = work_path("wavedata.tmp"), own = work_path("wavedata.new");
+  if (!copy_scratch(data, own) || !replace_file(own, data)) {
+    DeleteFile(own);
+    return false;
+  }
+  return true;
+}
+
+bool open_work_stream_to_write() {
+  if (Unit31::wasloaded && Unit31::ftmpwav && stream_writable) return true;
+  close_work_stream();
+  // Without a file of its own (a full disk) the stream stays shut: writing the shared file would
+  // change the clipboard or the undo point.
+  if (!own_work_file() || !open_work_stream()) return false;
+  if (stream_writable) return true;
+  close_work_stream();
+  return false;
 }
 
 void close_work_stream() {
@@ -136,6 +156,7 @@ void close_work_stream() {
   }
   Unit31::ftmpwav = nullptr;
   Unit31::wasloaded = false;
+  stream_writable = false;
 }
 
 bool lock_work_files() { return the_lock().try_lock(platform::program_folder() + "wubra.lock"); }
@@ -157,6 +178,11 @@ AnsiString work_files_busy_text() {
                             "Закройте её редактор звука или её саму и попробуйте снова."_a
                           : AnsiString("The sound editor's work files are in use by another running copy of the "
                                        "program. Close that copy and try again.");
+}
+
+AnsiString work_file_unwritable_text() {
+  return Lg::CurLang == 0 ? "Не удалось записать рабочий файл звука. Звук не изменен."_a
+                          : AnsiString("The sound's work file could not be written. The sound is unchanged.");
 }
 
 AnsiString work_files_busy_caption() { return Lg::CurLang == 0 ? "Файлы заняты"_a : AnsiString("Files in use"); }

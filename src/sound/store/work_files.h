@@ -25,11 +25,21 @@ bool share_scratch(const AnsiString& from, const AnsiString& to);
 // Puts from in the place of to (replacing it in one step); false when it failed.
 bool replace_file(const AnsiString& from, const AnsiString& to);
 
-// Opens Unit31::ftmpwav read-write on "wavedata.tmp" and sets wasloaded (no-op when open);
-// false when the file cannot be opened. close_work_stream writes back and closes it; errors
-// while closing are ignored.
+// Opens Unit31::ftmpwav on "wavedata.tmp" and sets wasloaded (no-op when open); false when the
+// file cannot be opened. The stream is read-write when the sound's file has no other name, and
+// read-only (its writes fail) while the clipboard or the undo point shares it. close_work_stream
+// writes back and closes it; errors while closing are ignored.
 bool open_work_stream();
 void close_work_stream();
+// What writes the sound's file in place opens the stream this way: a file the clipboard or the
+// undo point shares is first copied into a file of the sound's own. false (the stream shut, the
+// files as they were) when that copy cannot be made or the file not opened.
+bool open_work_stream_to_write();
+// The sound's file gets a name of its own as above, for writers that open it themselves; the
+// stream is closed first when a copy is made. false (the files as they were) when it failed.
+bool own_work_file();
+// The refusal when the sound's work file cannot be written, in the current language.
+AnsiString work_file_unwritable_text();
 
 // The lock on the work files: taken at the first show of the window, held until exit. false
 // when another running program holds it.

@@ -6,6 +6,7 @@
 #include "platform/rich_edit.h"
 #include "platform/std_controls.h"
 #include "platform/streams.h"
+#include "platform/sysutils.h"
 #include "platform/timer.h"
 #include "sound/form31.h"
 #include "sound/store/work_files.h"
@@ -181,6 +182,7 @@ void TForm31::FormShow(TObject*) {
   }
   if (!Unit31::wasloaded) {
     try {
+      DeleteFile(sound::work_path("wavedata.tmp"));   // a new file: the clipboard may share the old one
       TFileStream f(sound::work_path("wavedata.tmp"), fmCreate);
       const std::string silence(11025, char(128));
       f.WriteBuffer(silence.data(), int(silence.size()));

@@ -162,6 +162,11 @@ void TForm31::ScriptLaunch(TObject*) {
       memory = m.get();
       target = std::move(m);
     } else {
+      // The run writes the file in place: one the clipboard shares becomes the sound's own first.
+      if (!sound::own_work_file()) {
+        Unit1::MsgBoxStop(sound::work_file_unwritable_text(), ui::gr_text(1000));
+        return;
+      }
       auto f = std::make_unique<wbr::FileSound>(sound::work_path("wavedata.tmp"), sound::work_path("wavedata.new"));
       file = f.get();
       target = std::move(f);
