@@ -427,7 +427,7 @@ private:
 };
 
 // Every step (r, g, b) of each sum of channel differences 1..kNearest, by that sum.
-constexpr int kNearest = 6;
+constexpr int kNearest = 10;
 constexpr int near_steps_of(int d) { return 4 * d * d + 2; }
 constexpr int near_steps_below(int d) { return d <= 1 ? 0 : near_steps_below(d - 1) + near_steps_of(d - 1); }
 constexpr int kNearSteps = near_steps_below(kNearest + 1);
@@ -740,8 +740,9 @@ private:
   Best near_below(int id_a, int from) const {
     const std::array<int, 3> p = colour(id_a);
     const int a = m_node[std::size_t(id_a)].rank;
-    // Words two away on every side stay inside the cube: no word needs its bounds checked.
-    const bool inside = std::min({p[0], p[1], p[2]}) >= 8 && std::max({p[0], p[1], p[2]}) <= 247;
+    // When the words within reach on every side stay inside the cube, none needs its bounds checked.
+    constexpr int kReach = 4 * ((kNearest + 3) / 4);
+    const bool inside = std::min({p[0], p[1], p[2]}) >= kReach && std::max({p[0], p[1], p[2]}) <= 255 - kReach;
     const int place = (p[0] & 3) | ((p[1] & 3) << 2) | ((p[2] & 3) << 4);
     const int w0 = p[0] >> 2, w1 = p[1] >> 2, w2 = p[2] >> 2;
     const NearWords& words = near_words();
@@ -1014,7 +1015,7 @@ void exclude_colours(std::span<std::int32_t> plane, const ColourCensus& census, 
   }
   PairQueue queue(n, largest);
   struct Value {
-    int partner = -1;       // once removed: the value it was merged into
+    int partner = -1;
     int partner_d = 0;
     int chosen_by = -1;     // the first of the values that took this one as partner
     int next_chooser = -1;  // the next value that took the same partner
@@ -1066,6 +1067,8 @@ void exclude_colours(std::span<std::int32_t> plane, const ColourCensus& census, 
   }
 
   int remaining = n;
+  platform::LargeVector<std::pair<int, int>> merges;   // (removed, kept), in order
+  merges.reserve(std::size_t(std::clamp(cnt, 0, n - 1)));
   for (int t = 1; t <= cnt && remaining >= 2; ++t) {
     if (t > 1 && hooks.step_begins) hooks.step_begins(t, cnt);
     const auto [top_d, top_rank] = queue.top();
@@ -1111,7 +1114,8 @@ void exclude_colours(std::span<std::int32_t> plane, const ColourCensus& census, 
     const int kept = gone == j ? i : j;
     Value& g = val[std::size_t(gone)];
     if (g.partner >= 0) queue.drop(grid.rank(gone), g.partner_d);
-    g.partner = kept;
+    g.partner = -1;
+    merges.emplace_back(gone, kept);
     grid.remove(gone);
     --remaining;
     // Each search is on the grid as it is now, whatever the order: the list is walked as it stands
@@ -1126,12 +1130,10 @@ void exclude_colours(std::span<std::int32_t> plane, const ColourCensus& census, 
 
   // Every merged value ends as the value its chain of merges leads to; one pass over the picture.
   if (remaining == n) return;
-  const auto final_rank = [&](int id) {
-    int k = id;
-    while (grid.removed(k)) k = val[std::size_t(k)].partner;
-    for (int m = id; grid.removed(m) && m != k;) m = std::exchange(val[std::size_t(m)].partner, k);   // shorter for the values after
-    return grid.rank(k);
-  };
+  // Backwards through the merges: a value merged into one merged later ends where that one does.
+  platform::LargeVector<int> final_rank(static_cast<std::size_t>(n));
+  for (int id = 0; id < n; ++id) final_rank[std::size_t(id)] = grid.rank(id);
+  for (auto m = merges.rbegin(); m != merges.rend(); ++m) final_rank[std::size_t(m->first)] = final_rank[std::size_t(m->second)];
   const auto rewrite = [&](const auto& final_of) {
     std::int32_t last_in = census.values[0], last_out = final_of(last_in);
     for (std::int32_t& v : plane) {
@@ -1145,7 +1147,7 @@ void exclude_colours(std::span<std::int32_t> plane, const ColourCensus& census, 
   // Values that are their own colours (24-bit pictures) find their final values through the
   // grid's table of colours, written over with them.
   if (grid.keyed_by(census.values)) {
-    grid.set_finals([&](int id) { return census.values[std::size_t(final_rank(id))]; });
+    grid.set_finals([&](int id) { return census.values[std::size_t(final_rank[std::size_t(id)])]; });
     rewrite([&](std::int32_t v) { return grid.final_of(v); });
     return;
   }
@@ -1159,7 +1161,7 @@ void exclude_colours(std::span<std::int32_t> plane, const ColourCensus& census, 
   std::vector<std::int32_t> other_final;
   for (int id = 0; id < n; ++id) {
     if (!grid.removed(id)) continue;
-    const std::int32_t from = census.values[std::size_t(grid.rank(id))], to = census.values[std::size_t(final_rank(id))];
+    const std::int32_t from = census.values[std::size_t(grid.rank(id))], to = census.values[std::size_t(final_rank[std::size_t(id)])];
     if (CubeTable<Final>::fits(from)) {
       cube.slot(from) = {to, true};
     } else {
