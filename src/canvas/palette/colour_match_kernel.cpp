@@ -401,7 +401,10 @@ public:
     return e.set() ? &e : nullptr;
   }
   // The entry of a key known to be there.
-  const Entry& at(std::int32_t key) const { return m_pool[std::size_t(m_block[block_of(key)]) + place_of(key)]; }
+  const Entry& at(std::int32_t key) const { return at(block_of(key), place_of(key)); }
+  // The same by the key's block (its channels' upper six bits: red, green, blue from the lowest)
+  // and its place in the block (the lower two: red, green, blue from the lowest).
+  const Entry& at(std::size_t block, std::size_t place) const { return m_pool[std::size_t(m_block[block]) + place]; }
   // The slot of key (fits), made empty if it was not there.
   Entry& slot(std::int32_t key) {
     std::int32_t& b = m_block[block_of(key)];
@@ -424,7 +427,7 @@ private:
 };
 
 // Every step (r, g, b) of each sum of channel differences 1..kNearest, by that sum.
-constexpr int kNearest = 6;
+constexpr int kNearest = 10;
 constexpr int near_steps_of(int d) { return 4 * d * d + 2; }
 constexpr int near_steps_below(int d) { return d <= 1 ? 0 : near_steps_below(d - 1) + near_steps_of(d - 1); }
 constexpr int kNearSteps = near_steps_below(kNearest + 1);
@@ -444,6 +447,51 @@ constexpr std::array<NearStep, kNearSteps> kNearStepList = [] {
   return list;
 }();
 static_assert(kNearStepList[kNearSteps - 1].r == kNearest, "the steps fill the list, sum by sum");
+
+// The same steps as bits of the words of 4 x 4 x 4 colours they land in, for each place of the
+// colour in its word: a search tests a word's colours at one distance in one go.
+struct NearWord {
+  std::int8_t r, g, b;   // the word's offset from the colour's word, per channel
+  std::uint64_t bits;    // its colours at the distance
+};
+class NearWords {
+public:
+  NearWords() {
+    int s = 0;
+    for (int d = 1; d <= kNearest; ++d) {
+      const int steps = near_steps_of(d);
+      for (int place = 0; place < 64; ++place) {
+        const int o[3] = {place & 3, (place >> 2) & 3, place >> 4};
+        m_first[std::size_t(place)][std::size_t(d)] = int(m_words.size());
+        for (int k = s; k < s + steps; ++k) {
+          const NearStep& st = kNearStepList[std::size_t(k)];
+          const int x[3] = {o[0] + st.r, o[1] + st.g, o[2] + st.b};
+          NearWord w{std::int8_t(x[0] >> 2), std::int8_t(x[1] >> 2), std::int8_t(x[2] >> 2), 0};   // arithmetic shifts floor
+          const std::uint64_t bit = std::uint64_t{1} << ((x[0] & 3) | ((x[1] & 3) << 2) | ((x[2] & 3) << 4));
+          auto at = std::find_if(m_words.begin() + m_first[std::size_t(place)][std::size_t(d)], m_words.end(),
+                                 [&](const NearWord& q) { return q.r == w.r && q.g == w.g && q.b == w.b; });
+          if (at == m_words.end()) at = m_words.insert(at, w);
+          at->bits |= bit;
+        }
+        m_last[std::size_t(place)][std::size_t(d)] = int(m_words.size());
+      }
+      s += steps;
+    }
+  }
+  // The words of the colours at distance d from a colour at `place` in its word.
+  std::span<const NearWord> of(int place, int d) const {
+    return {m_words.data() + m_first[std::size_t(place)][std::size_t(d)],
+            std::size_t(m_last[std::size_t(place)][std::size_t(d)] - m_first[std::size_t(place)][std::size_t(d)])};
+  }
+
+private:
+  std::vector<NearWord> m_words;
+  std::array<std::array<int, kNearest + 1>, 64> m_first{}, m_last{};
+};
+const NearWords& near_words() {
+  static const NearWords words;
+  return words;
+}
 
 // The values in cells of the colour cube, to find for a value its closest remaining value of a
 // lower number (sum of channel differences; the lower number on a tie) without looking at every
@@ -473,6 +521,7 @@ public:
     for (const auto& p : c)
       for (const int v : p) m_direct_only = m_direct_only || v < 0 || v > 255;   // the cell bounds need 0..255
     m_node.resize(n);
+    m_gone.assign((n + 63) / 64, 0);
     m_id_of.resize(n);
     if (m_direct_only) {
       for (std::size_t i = 0; i < n; ++i) m_node[i].rank = m_id_of[i] = int(i);
@@ -487,7 +536,7 @@ public:
     for (std::size_t i = 0; i < n; ++i) {
       const int id = int(m_cells[std::size_t(cell_of(c[i]))].end++);
       m_points[std::size_t(id)] = {int(i), std::uint8_t(c[i][0]), std::uint8_t(c[i][1]), std::uint8_t(c[i][2])};
-      m_node[std::size_t(id)] = {std::uint8_t(c[i][0]), std::uint8_t(c[i][1]), std::uint8_t(c[i][2]), false, int(i)};
+      m_node[std::size_t(id)] = {std::uint8_t(c[i][0]), std::uint8_t(c[i][1]), std::uint8_t(c[i][2]), int(i)};
       m_id_of[i] = id;
       ++m_block_count[block_of(c[i])];
       const int x = axis(c[i][0]), y = axis(c[i][1]), z = axis(c[i][2]);
@@ -497,7 +546,7 @@ public:
     for (std::size_t id = 0; id < n; ++id) {
       ValueOf& v = m_value_of.slot(colour_key(colour(int(id))));
       if (v.set()) return;
-      v = {m_node[id].rank, int(id)};
+      v.rank = m_node[id].rank;
     }
     m_present.assign(std::size_t{1} << 18, 0);
     for (std::size_t id = 0; id < n; ++id) m_present[present_word(colour(int(id)))] |= present_bit(colour(int(id)));
@@ -536,10 +585,10 @@ public:
     for (std::size_t id = 0; id < m_node.size(); ++id) m_value_of.slot(colour_key(colour(int(id)))).rank = final(int(id));
   }
   std::int32_t final_of(std::int32_t value) const { return m_value_of.at(value).rank; }
-  bool removed(int id) const { return m_node[std::size_t(id)].removed; }
+  bool removed(int id) const { return (m_gone[std::size_t(id) >> 6] >> (id & 63)) & 1; }
 
   void remove(int id) {
-    m_node[std::size_t(id)].removed = true;
+    m_gone[std::size_t(id) >> 6] |= std::uint64_t{1} << (id & 63);
     if (m_direct_only) return;
     const std::array<int, 3> p = colour(id);
     if (m_near) m_present[present_word(p)] &= ~present_bit(p);
@@ -569,7 +618,7 @@ public:
       int best_rank = -1;
       for (int j = 0; j < a; ++j) {
         const int id = m_id_of[std::size_t(j)];
-        if (m_node[std::size_t(id)].removed) continue;
+        if (removed(id)) continue;
         const std::array<int, 3>& q = m_rank_c[std::size_t(j)];
         const int d = std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]);
         if (best_rank < 0 || d < best.d) best = {d, id}, best_rank = j;   // j ascends: an equal distance keeps the lower
@@ -604,11 +653,7 @@ public:
     };
     // Smallest distance from p to any colour of a box of side `side` starting at (r, g, b) * side.
     const auto bound = [&](int r, int g, int b, int side) {
-      const auto one = [side](int v, int cell) {
-        const int lo = cell * side, hi = lo + side - 1;
-        return v < lo ? lo - v : v > hi ? v - hi : 0;
-      };
-      return one(p[0], r) + one(p[1], g) + one(p[2], b);
+      return one_distance(p[0], r, side) + one_distance(p[1], g, side) + one_distance(p[2], b, side);
     };
     const auto worth = [&](int lower) { return best.j < 0 || lower <= best.d; };
     // The cell itself and its neighbours first: in a dense region that settles it.
@@ -651,11 +696,22 @@ public:
               if (!worth(bricks[std::size_t(k)].first)) break;   // the rest are no nearer
               const int w = bricks[std::size_t(k)].second;
               const int x0 = (w & 15) * 4, y0 = ((w >> 4) & 15) * 4, z0 = (w >> 8) * 4;
-              for (std::uint64_t bits = m_occupied[std::size_t(w)]; bits != 0; bits &= bits - 1) {
+              // A cell's smallest distance is the sum of its rows' along each channel.
+              std::array<std::array<int, 4>, 3> along;
+              const int origin[3] = {x0, y0, z0}, own[3] = {cr, cg, cb};
+              std::uint64_t seen = ~std::uint64_t{0};   // the cells around the value's own, visited first
+              for (int c = 0; c < 3; ++c) {
+                std::uint64_t near_rows = 0;
+                for (int i = 0; i < 4; ++i) {
+                  along[std::size_t(c)][std::size_t(i)] = one_distance(p[std::size_t(c)], origin[c] + i, kSide);
+                  if (std::abs(origin[c] + i - own[c]) <= 1) near_rows |= kBrickRows[std::size_t(c)][std::size_t(i)];
+                }
+                seen &= near_rows;
+              }
+              for (std::uint64_t bits = m_occupied[std::size_t(w)] & ~seen; bits != 0; bits &= bits - 1) {
                 const int bit = std::countr_zero(bits);
-                const int x = x0 + (bit & 3), y = y0 + ((bit >> 2) & 3), z = z0 + (bit >> 4);
-                if (std::abs(x - cr) <= 1 && std::abs(y - cg) <= 1 && std::abs(z - cb) <= 1) continue;   // seen
-                if (worth(bound(x, y, z, kSide))) visit(x, y, z);
+                if (worth(along[0][std::size_t(bit & 3)] + along[1][std::size_t((bit >> 2) & 3)] + along[2][std::size_t(bit >> 4)]))
+                  visit(x0 + (bit & 3), y0 + ((bit >> 2) & 3), z0 + (bit >> 4));
               }
             }
           }
@@ -666,6 +722,11 @@ public:
   }
 
 private:
+  // Smallest distance along one channel from v to the levels of row `row` of rows of `side`.
+  static int one_distance(int v, int row, int side) {
+    const int lo = row * side, hi = lo + side - 1;
+    return v < lo ? lo - v : v > hi ? v - hi : 0;
+  }
   static std::int32_t colour_key(const std::array<int, 3>& p) { return p[0] | (p[1] << 8) | (p[2] << 16); }
   // A bit for each colour of a value in the grid, 4 x 4 x 4 colours a word: the colours around
   // one lie in a few words.
@@ -679,32 +740,35 @@ private:
   Best near_below(int id_a, int from) const {
     const std::array<int, 3> p = colour(id_a);
     const int a = m_node[std::size_t(id_a)].rank;
-    const bool inside = std::min({p[0], p[1], p[2]}) >= kNearest && std::max({p[0], p[1], p[2]}) <= 255 - kNearest;
-    int first = near_steps_below(from);
+    // When the words within reach on every side stay inside the cube, none needs its bounds checked.
+    constexpr int kReach = 4 * ((kNearest + 3) / 4);
+    const bool inside = std::min({p[0], p[1], p[2]}) >= kReach && std::max({p[0], p[1], p[2]}) <= 255 - kReach;
+    const int place = (p[0] & 3) | ((p[1] & 3) << 2) | ((p[2] & 3) << 4);
+    const int w0 = p[0] >> 2, w1 = p[1] >> 2, w2 = p[2] >> 2;
+    const NearWords& words = near_words();
     for (int d = from; d <= kNearest; ++d) {
-      const int steps = near_steps_of(d);
       // The lowest 1 + kSpares ranks at this distance, in ascending order.
-      std::array<ValueOf, 1 + kSpares> low;
+      std::array<int, 1 + kSpares> low;
       int found = 0;
-      for (int s = first; s < first + steps; ++s) {
-        const NearStep& st = kNearStepList[std::size_t(s)];
-        const int r = p[0] + st.r, g = p[1] + st.g, b = p[2] + st.b;
-        if (!inside && (unsigned(r) > 255 || unsigned(g) > 255 || unsigned(b) > 255)) continue;
-        if (!(m_present[present_word(r, g, b)] & present_bit(r, g, b))) continue;
-        const ValueOf& v = m_value_of.at(r | (g << 8) | (b << 16));   // present: it is there
-        if (v.rank >= a) continue;
-        if (found == kSpares + 1 && low[kSpares].rank < v.rank) continue;
-        int k = std::min(found, kSpares);   // full: the highest gives way
-        for (; k > 0 && low[std::size_t(k - 1)].rank > v.rank; --k) low[std::size_t(k)] = low[std::size_t(k - 1)];
-        low[std::size_t(k)] = v;
-        found = std::min(found + 1, kSpares + 1);
+      for (const NearWord& nw : words.of(place, d)) {
+        const int x = w0 + nw.r, y = w1 + nw.g, z = w2 + nw.b;
+        if (!inside && (unsigned(x) > 63 || unsigned(y) > 63 || unsigned(z) > 63)) continue;
+        const std::size_t word = std::size_t(x | (y << 6) | (z << 12));
+        for (std::uint64_t bits = m_present[word] & nw.bits; bits != 0; bits &= bits - 1) {
+          const int v = m_value_of.at(word, std::size_t(std::countr_zero(bits))).rank;   // present: it is there
+          if (v >= a) continue;
+          if (found == kSpares + 1 && low[kSpares] < v) continue;
+          int k = std::min(found, kSpares);   // full: the highest gives way
+          for (; k > 0 && low[std::size_t(k - 1)] > v; --k) low[std::size_t(k)] = low[std::size_t(k - 1)];
+          low[std::size_t(k)] = v;
+          found = std::min(found + 1, kSpares + 1);
+        }
       }
       if (found > 0) {
-        Best best{d, low[0].id};
-        for (int k = 1; k < found; ++k) best.spare[std::size_t(k - 1)] = low[std::size_t(k)].id;
+        Best best{d, m_id_of[std::size_t(low[0])]};
+        for (int k = 1; k < found; ++k) best.spare[std::size_t(k - 1)] = m_id_of[std::size_t(low[std::size_t(k)])];
         return best;
       }
-      first += steps;
     }
     return {};
   }
@@ -719,9 +783,15 @@ private:
   }
 
   // A bit for each cell that has values, 4 x 4 x 4 cells a word: the walk skips empty cells
-  // without touching their ranges.
+  // without touching their ranges. kBrickRows[c][i]: the bits of the cells at row i of channel c.
   static std::size_t occupied_word(int x, int y, int z) { return std::size_t((x >> 2) | ((y >> 2) << 4) | ((z >> 2) << 8)); }
   static std::uint64_t occupied_bit(int x, int y, int z) { return std::uint64_t{1} << ((x & 3) | ((y & 3) << 2) | ((z & 3) << 4)); }
+  static constexpr std::array<std::array<std::uint64_t, 4>, 3> kBrickRows = [] {
+    std::array<std::array<std::uint64_t, 4>, 3> rows{};
+    for (int bit = 0; bit < 64; ++bit)
+      for (int c = 0; c < 3; ++c) rows[std::size_t(c)][std::size_t((bit >> (2 * c)) & 3)] |= std::uint64_t{1} << bit;
+    return rows;
+  }();
   bool occupied(int x, int y, int z) const { return m_occupied[occupied_word(x, y, z)] & occupied_bit(x, y, z); }
 
   struct Point {
@@ -732,17 +802,17 @@ private:
     std::uint32_t begin = 0, end = 0;   // the cell's remaining values in m_points
   };
   struct ValueOf {
-    int rank = -1, id = -1;
-    bool set() const { return id >= 0; }
+    int rank = -1;   // the final value once set_finals ran
+    bool set() const { return rank >= 0; }
   };
   const platform::LargeVector<std::array<int, 3>>& m_rank_c;
-  // Each value's colour (channels of 0..255 unless direct only), whether it is gone, and rank.
+  // Each value's colour (channels of 0..255 unless direct only) and rank.
   struct Node {
     std::uint8_t r = 0, g = 0, b = 0;
-    bool removed = false;
     int rank = 0;
   };
   platform::LargeVector<Node> m_node;   // by id
+  std::vector<std::uint64_t> m_gone;    // a bit for each id removed: small enough to stay in the cache
   platform::LargeVector<int> m_id_of;
   platform::LargeVector<Point> m_points;
   platform::LargeVector<Range> m_cells;   // one past the last cell: the end of m_points
@@ -945,9 +1015,10 @@ void exclude_colours(std::span<std::int32_t> plane, const ColourCensus& census, 
   }
   PairQueue queue(n, largest);
   struct Value {
-    int partner = -1, partner_d = 0;
-    int chosen_by = -1;     // the last link of the values that took this one as partner
-    int merged_into = -1;
+    int partner = -1;
+    int partner_d = 0;
+    int chosen_by = -1;     // the first of the values that took this one as partner
+    int next_chooser = -1;  // the next value that took the same partner
     int from_mean = 0;
     std::array<int, PairGrid::kSpares> spare = PairGrid::Best::none();   // see PairGrid::Best
   };
@@ -957,23 +1028,12 @@ void exclude_colours(std::span<std::int32_t> plane, const ColourCensus& census, 
     val[std::size_t(id)].from_mean = int(std::floor(std::abs(p[0] - census.mean[0]) + std::abs(p[1] - census.mean[1]) +
                                                     std::abs(p[2] - census.mean[2])));
   }
-  // The values that took each value as partner, as lists through one pool (entries may be stale:
-  // a value that has since found another partner is still listed). The links of a list walked
-  // are used again.
-  platform::LargeVector<std::pair<int, int>> links;   // (value, next link or -1)
-  links.reserve(std::size_t(n) * 2);
-  int free_link = -1;
+  // The values that took each value as partner, as a list through the values themselves: a value
+  // takes a new partner only when its partner is removed and that list is walked, so it is in one
+  // list at a time (a removed value may still be listed).
   const auto take = [&](int id, Value& v, int partner) {
     v.partner = partner;
-    int& head = val[std::size_t(partner)].chosen_by;
-    if (free_link >= 0) {
-      const int l = std::exchange(free_link, links[std::size_t(free_link)].second);
-      links[std::size_t(l)] = {id, head};
-      head = l;
-    } else {
-      links.emplace_back(id, head);
-      head = int(links.size()) - 1;
-    }
+    v.next_chooser = std::exchange(val[std::size_t(partner)].chosen_by, id);
     queue.add(grid.rank(id), v.partner_d);
   };
   const auto find_partner = [&](int id) {
@@ -1007,6 +1067,8 @@ void exclude_colours(std::span<std::int32_t> plane, const ColourCensus& census, 
   }
 
   int remaining = n;
+  platform::LargeVector<std::pair<int, int>> merges;   // (removed, kept), in order
+  merges.reserve(std::size_t(std::clamp(cnt, 0, n - 1)));
   for (int t = 1; t <= cnt && remaining >= 2; ++t) {
     if (t > 1 && hooks.step_begins) hooks.step_begins(t, cnt);
     const auto [top_d, top_rank] = queue.top();
@@ -1014,11 +1076,8 @@ void exclude_colours(std::span<std::int32_t> plane, const ColourCensus& census, 
     // the queue have their data asked for ahead, in stages (rank -> id -> value -> partner).
     std::array<int, 12> next;
     const int seen = queue.peek(top_d, top_rank, next.data(), 12);
-    const auto first_link = [&](int head) {   // the value of a list's first link and the link after
-      if (head < 0) return;
-      const auto& [v, after] = links[std::size_t(head)];
-      __builtin_prefetch(&val[std::size_t(v)]);
-      if (after >= 0) __builtin_prefetch(&links[std::size_t(after)]);
+    const auto first_link = [&](int head) {   // the first value of a list
+      if (head >= 0) __builtin_prefetch(&val[std::size_t(head)]);
     };
     if (seen > 11) __builtin_prefetch(grid.id_address(next[11]));
     if (seen > 7) {
@@ -1030,23 +1089,23 @@ void exclude_colours(std::span<std::int32_t> plane, const ColourCensus& census, 
       const int id = grid.id_of(next[4]);
       const Value& v = val[std::size_t(id)];
       if (v.partner >= 0) __builtin_prefetch(&val[std::size_t(v.partner)]);
-      if (v.chosen_by >= 0) __builtin_prefetch(&links[std::size_t(v.chosen_by)]);
+      first_link(v.chosen_by);
       grid.prefetch_cell(id);
     }
     if (seen > 2) {
       const int id = grid.id_of(next[2]);
       const Value& v = val[std::size_t(id)];
-      first_link(v.chosen_by);
+      if (v.chosen_by >= 0) first_link(val[std::size_t(v.chosen_by)].next_chooser);
       if (v.partner >= 0) {
-        const Value& w = val[std::size_t(v.partner)];
-        if (w.chosen_by >= 0) __builtin_prefetch(&links[std::size_t(w.chosen_by)]);
+        first_link(val[std::size_t(v.partner)].chosen_by);
         __builtin_prefetch(grid.node_address(v.partner));
       }
     }
     if (seen > 0) {
       const Value& v = val[std::size_t(grid.id_of(next[0]))];
       if (v.partner >= 0) {
-        first_link(val[std::size_t(v.partner)].chosen_by);
+        const int head = val[std::size_t(v.partner)].chosen_by;
+        if (head >= 0) first_link(val[std::size_t(head)].next_chooser);
         grid.prefetch_cell(v.partner);
       }
     }
@@ -1056,27 +1115,25 @@ void exclude_colours(std::span<std::int32_t> plane, const ColourCensus& census, 
     Value& g = val[std::size_t(gone)];
     if (g.partner >= 0) queue.drop(grid.rank(gone), g.partner_d);
     g.partner = -1;
-    g.merged_into = kept;
+    merges.emplace_back(gone, kept);
     grid.remove(gone);
     --remaining;
-    // Each search is on the grid as it is now, whatever the order: the list is walked as it stands.
-    int link = std::exchange(g.chosen_by, -1);
-    while (link >= 0) {
-      const auto [v, next] = links[std::size_t(link)];
-      links[std::size_t(link)].second = std::exchange(free_link, link);
-      if (!grid.removed(v) && val[std::size_t(v)].partner == gone) find_partner(v);
-      link = next;
+    // Each search is on the grid as it is now, whatever the order: the list is walked as it stands
+    // (a value's next is read before its search puts it in another list).
+    for (int v = std::exchange(g.chosen_by, -1); v >= 0;) {
+      Value& w = val[std::size_t(v)];
+      const int after = w.next_chooser;
+      if (!grid.removed(v) && w.partner == gone) find_partner(v);
+      v = after;
     }
   }
 
   // Every merged value ends as the value its chain of merges leads to; one pass over the picture.
   if (remaining == n) return;
-  const auto final_rank = [&](int id) {
-    int k = id;
-    while (val[std::size_t(k)].merged_into >= 0) k = val[std::size_t(k)].merged_into;
-    for (int m = id; val[std::size_t(m)].merged_into >= 0;) m = std::exchange(val[std::size_t(m)].merged_into, k);   // shorter for the values after
-    return grid.rank(k);
-  };
+  // Backwards through the merges: a value merged into one merged later ends where that one does.
+  platform::LargeVector<int> final_rank(static_cast<std::size_t>(n));
+  for (int id = 0; id < n; ++id) final_rank[std::size_t(id)] = grid.rank(id);
+  for (auto m = merges.rbegin(); m != merges.rend(); ++m) final_rank[std::size_t(m->first)] = final_rank[std::size_t(m->second)];
   const auto rewrite = [&](const auto& final_of) {
     std::int32_t last_in = census.values[0], last_out = final_of(last_in);
     for (std::int32_t& v : plane) {
@@ -1090,7 +1147,7 @@ void exclude_colours(std::span<std::int32_t> plane, const ColourCensus& census, 
   // Values that are their own colours (24-bit pictures) find their final values through the
   // grid's table of colours, written over with them.
   if (grid.keyed_by(census.values)) {
-    grid.set_finals([&](int id) { return census.values[std::size_t(final_rank(id))]; });
+    grid.set_finals([&](int id) { return census.values[std::size_t(final_rank[std::size_t(id)])]; });
     rewrite([&](std::int32_t v) { return grid.final_of(v); });
     return;
   }
@@ -1103,8 +1160,8 @@ void exclude_colours(std::span<std::int32_t> plane, const ColourCensus& census, 
   KeyTable other;
   std::vector<std::int32_t> other_final;
   for (int id = 0; id < n; ++id) {
-    if (val[std::size_t(id)].merged_into < 0) continue;
-    const std::int32_t from = census.values[std::size_t(grid.rank(id))], to = census.values[std::size_t(final_rank(id))];
+    if (!grid.removed(id)) continue;
+    const std::int32_t from = census.values[std::size_t(grid.rank(id))], to = census.values[std::size_t(final_rank[std::size_t(id)])];
     if (CubeTable<Final>::fits(from)) {
       cube.slot(from) = {to, true};
     } else {
