@@ -456,12 +456,12 @@ struct NearWord {
 };
 class NearWords {
 public:
+  // A place's distances one after another: a search reads on through one stretch of the table.
   NearWords() {
-    int s = 0;
-    for (int d = 1; d <= kNearest; ++d) {
-      const int steps = near_steps_of(d);
-      for (int place = 0; place < 64; ++place) {
-        const int o[3] = {place & 3, (place >> 2) & 3, place >> 4};
+    for (int place = 0; place < 64; ++place) {
+      const int o[3] = {place & 3, (place >> 2) & 3, place >> 4};
+      for (int d = 1; d <= kNearest; ++d) {
+        const int s = near_steps_below(d), steps = near_steps_of(d);
         m_first[std::size_t(place)][std::size_t(d)] = int(m_words.size());
         for (int k = s; k < s + steps; ++k) {
           const NearStep& st = kNearStepList[std::size_t(k)];
@@ -475,7 +475,6 @@ public:
         }
         m_last[std::size_t(place)][std::size_t(d)] = int(m_words.size());
       }
-      s += steps;
     }
   }
   // The words of the colours at distance d from a colour at `place` in its word.
