@@ -11,12 +11,16 @@
 //   Open, Reverse, Save                  sox ... reverse
 //   Open, Copy, mix-paste 60 ms on, Save sox ... echo 1 1 60 1 (the sound plus itself 60 ms later)
 //   Open, Convert to 22050 Hz, Save      sox ... rate 22050 (its default quality)
-// Every run starts from an empty editor and a disk at rest: before it, untimed, the editor's work
-// files of the run before are deleted and the saved file of the run before (sox's is left to the
-// system) is synced, so neither side waits on the other's writing. Each pair runs once per
+// Every run starts from an empty editor, a disk at rest and warm memory: before it, untimed, the
+// editor's work files of the run before are deleted, the saved file of the run before (sox's is
+// left to the system) is synced, so neither side waits on the other's writing, and a few
+// gigabytes of memory are touched and let go (see warm_memory). Each pair runs once per
 // round, ours first in odd rounds and sox first in even ones. MORLINTA_BENCH_WAV_SECONDS changes the length (the 1 GB row: 6000).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <cstring>
+#include <algorithm>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -109,9 +113,21 @@ void fresh_editor() {
   Unit31::firstshow = false;
 }
 
+// Memory the machine holds (untimed): a virtual machine that hands freed memory back to its host
+// faults it in again at the next touch, at a cost that depends on the host's state; touching a
+// few gigabytes and letting them go gives either side's files memory the machine holds.
+void warm_memory() {
+  const std::size_t bytes = std::size_t(std::max(1, seconds() / 1000)) * 700u << 20;
+  void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) return;
+  std::memset(p, 1, bytes);
+  ::munmap(p, bytes);
+}
+
 // The disk at rest (untimed): the work files gone and the last saved file written out.
 void settle_disk() {
   fresh_editor();
+  warm_memory();
   const int fd = ::open(out_wav().c_str(), O_RDONLY | O_CLOEXEC);
   if (fd >= 0) {
     ::fdatasync(fd);
