@@ -28,7 +28,9 @@ const Secret* keyring() {
 const SecretSchema* schema() {
   static const SecretSchema s = {"org.morlinta.Vestrel.Secret",
                                  SECRET_SCHEMA_NONE,
-                                 {{"key", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SecretSchemaAttributeType(0)}}};
+                                 {{"key", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SecretSchemaAttributeType(0)}},
+                                 0,   // the library's reserved fields
+                                 nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
   return &s;
 }
 }  // namespace
