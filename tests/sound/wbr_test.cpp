@@ -53,7 +53,7 @@ TEST(WbrFields, NumbersFollowTheirRules) {
     SCOPED_TRACE(r.text);
     std::int32_t v = 0;
     EXPECT_EQ(wbr::parse_int(r.text, v), r.ok);
-    if (r.ok) EXPECT_EQ(v, r.value);
+    if (r.ok) { EXPECT_EQ(v, r.value); }
   }
   struct DecRow { const char* text; bool ok; double value; };
   const DecRow decs[] = {{" 0.5 ", true, 0.5}, {"-1.25E2", true, -125}, {"3", true, 3},     {".5", true, 0.5},
@@ -63,7 +63,7 @@ TEST(WbrFields, NumbersFollowTheirRules) {
     SCOPED_TRACE(r.text);
     double v = 0;
     EXPECT_EQ(wbr::parse_decimal(r.text, v), r.ok);
-    if (r.ok) EXPECT_DOUBLE_EQ(v, r.value);
+    if (r.ok) { EXPECT_DOUBLE_EQ(v, r.value); }
   }
   struct TimeRow { const char* text; int rate; bool ok; std::int32_t frames; };
   const TimeRow times[] = {{"0.5S", 44100, true, 22050}, {"1S", 22050, true, 22050}, {"100", 8000, true, 100},
@@ -73,7 +73,7 @@ TEST(WbrFields, NumbersFollowTheirRules) {
     SCOPED_TRACE(r.text);
     std::int32_t v = 0;
     EXPECT_EQ(wbr::parse_time(r.text, r.rate, v), r.ok);
-    if (r.ok) EXPECT_EQ(v, r.frames);
+    if (r.ok) { EXPECT_EQ(v, r.frames); }
   }
 }
 
@@ -115,7 +115,7 @@ TEST(WbrFlow, LabelsCallsJumpsAndEnds) {
     SCOPED_TRACE(r.what);
     const Outcome o = run(r.lines);
     EXPECT_EQ(o.result.failed, r.fails_at >= 0) << o.result.reason;
-    if (r.fails_at >= 0) EXPECT_EQ(o.result.line, r.fails_at);
+    if (r.fails_at >= 0) { EXPECT_EQ(o.result.line, r.fails_at); }
     EXPECT_EQ(o.run, r.run);
   }
 }
