@@ -45,7 +45,7 @@ TEST(RonduScene, NewSceneKeepsOneCameraAndItsTiltAndPerspective) {
 }
 
 TEST(RonduScene, SixLineProgramGivesOneObjectWithOneTriangle) {
-  for (const std::string text : {std::string(kSixLines), std::string("n\nd 1,0,0,0\nd 2,0.5,0,0\nd 3,0,0.5,0\nt 1,1,2,3\no 1,1")}) {
+  for (const std::string& text : {std::string(kSixLines), std::string("n\nd 1,0,0,0\nd 2,0.5,0,0\nd 3,0,0.5,0\nt 1,1,2,3\no 1,1")}) {
     rondu::Scene s = fresh();
     ASSERT_EQ(run(s, text).failed_line, -1) << text;
     ASSERT_EQ(s.objs.size(), 1u);
