@@ -16,6 +16,7 @@
 
 #include "platform/forms.h"
 #include "platform/modal_script.h"
+#include "support/test_watchdog.h"
 
 namespace {
 // The offscreen platform cannot raise windows and says so for every shown form: not news.
@@ -64,6 +65,7 @@ void run_tests(int argc, char** argv, void (*set_up)()) {
   platform::start_application(argc, argv);
   platform::set_unanswered_modal_handler(fail_unanswered_modal);
   testing::InitGoogleTest(&argc, argv);
+  start_test_watchdog();
   if (set_up) set_up();
   const int result = RUN_ALL_TESTS();
   // The results are out; the libraries' own teardown at exit is not under test, and the web
