@@ -10,17 +10,18 @@
 #include "sound/wbr/fields.h"
 #include "sound/wbr/interpreter.h"
 #include "support/program_folder_guard.h"
+#include "wbr_bounded_host.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
 // Records the lines run and can ask to stop after some of them.
-class TestHost : public wbr::LinesHost {
+class TestHost : public wbr_test::BoundedLinesHost {
 public:
-  using LinesHost::LinesHost;
-  void line_starting(int index) override { run.push_back(index); }
-  bool stop_requested() override { return stop_at >= 0 && int(run.size()) > stop_at; }
+  using BoundedLinesHost::BoundedLinesHost;
+  void on_line(int index) override { run.push_back(index); }
+  bool wants_stop() override { return stop_at >= 0 && int(run.size()) > stop_at; }
   std::vector<int> run;
   int stop_at = -1;
 };
