@@ -2,6 +2,8 @@
 #include "platform/strings.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -77,19 +79,20 @@ void TStrings::Move(int from, int to) {
 }
 
 void TStrings::LoadFromFile(const AnsiString& file_name) {
+  errno = 0;
   std::ifstream in(cp1251::to_utf8(file_name.str()), std::ios::binary);
-  if (!in) throw EFOpenError("Cannot open file \"" + file_name + "\"");
+  if (!in) throw EFOpenError("Cannot open file \"" + file_name + "\"", errno ? std::strerror(errno) : "");
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw EFOpenError("Cannot read file \"" + file_name + "\"");
+  if (in.bad()) throw EFOpenError("Cannot read file \"" + file_name + "\"", errno ? std::strerror(errno) : "");
   SetText(AnsiString(std::move(bytes)));
 }
 
 void TStrings::SaveToFile(const AnsiString& file_name) const {
   platform::FileReplacement f(cp1251::to_utf8(file_name.str()));
-  if (!f.ok()) throw EFCreateError("Cannot create file \"" + file_name + "\"");
+  if (!f.ok()) throw EFCreateError("Cannot create file \"" + file_name + "\"", f.error());
   const AnsiString text = GetText();
   if (!f.write(text.c_str(), std::size_t(text.Length())) || !f.commit())
-    throw EFCreateError("Cannot write file \"" + file_name + "\"");
+    throw EFCreateError("Cannot write file \"" + file_name + "\"", f.error());
 }
 
 namespace {
