@@ -2,10 +2,6 @@
 #include "platform/strings.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "platform/base/cp1251.h"
 #include "platform/base/file_replace.h"
@@ -79,11 +75,9 @@ void TStrings::Move(int from, int to) {
 }
 
 void TStrings::LoadFromFile(const AnsiString& file_name) {
-  errno = 0;
-  std::ifstream in(cp1251::to_utf8(file_name.str()), std::ios::binary);
-  if (!in) throw EFOpenError("Cannot open file \"" + file_name + "\"", errno ? std::strerror(errno) : "");
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw EFOpenError("Cannot read file \"" + file_name + "\"", errno ? std::strerror(errno) : "");
+  std::string bytes, why;
+  if (!platform::read_whole_file(cp1251::to_utf8(file_name.str()), bytes, &why))
+    throw EFOpenError("Cannot open file \"" + file_name + "\": " + AnsiString(why), why);
   SetText(AnsiString(std::move(bytes)));
 }
 

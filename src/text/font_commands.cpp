@@ -3,8 +3,6 @@
 #include "text/font_commands.h"
 
 #include <array>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "canvas/controls/write_failure.h"
@@ -241,12 +239,14 @@ void TForm1::N99Click(TObject*) {
   for (const auto& [from, to] : text::copy_pairs(item)) {
     const AnsiString src = text::letter_path(folder, from);
     if (!FileExists(src)) continue;
-    std::ifstream in(src.ToUtf8(), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes, why;
+    if (!platform::read_whole_file(src.ToUtf8(), bytes, &why)) {
+      canvas::report_read_failure(src, why);
+      return;
+    }
     const AnsiString target = text::letter_path(folder, to);
     // Mended: a copy that failed half-way left a damaged letter file without a word.
-    std::string why;
-    if (!in || in.bad() || !platform::replace_file(target.ToUtf8(), bytes, &why)) {
+    if (!platform::replace_file(target.ToUtf8(), bytes, &why)) {
       canvas::report_write_failure(target, why);
       return;
     }
