@@ -18,6 +18,7 @@
 #include "formats/codecs/png_codec.h"
 #include "app/form4.h"
 #include "formats/form32.h"
+#include "music/form23.h"
 #include "net/form28.h"
 #include "net/form30.h"
 #include "platform/base/program_folder.h"
@@ -193,6 +194,15 @@ TEST_P(UserFileErrors, DamagedPicturesAndPictureBatches) {
          message();
        },
        [this] { f->GIFBMP1Click(f); }, open_error + " 2.gif"},
+      {"batch crop over BMP frames, the second cut short",
+       [this, bmp] {
+         fs::create_directory(path("batch"));
+         put(path("batch/1.bmp"), bmp);
+         put(path("batch/2.bmp"), bmp, 70);
+         support::answer_file(path("batch/1.bmp"));
+         message();
+       },
+       [this] { f->N132Click(f); }, open_error},
       {"MPO of junk", damaged("junk.mpo", {0xFF, 0xD8, 0xFF, 0xE1, 0, 2}, 6), [this] { f->MPO2Click(f); },
        open_error},
       {"JPS cut short", damaged("cut.jps", formats::write_jpeg(picture(), 90).bytes, 90), [this] { f->JPS1Click(f); },
@@ -409,6 +419,10 @@ TEST_P(UserFileErrors, ToolFilesThatCannotBeReadOrWritten) {
          support::answer_window([] {}, mrCancel);
        },
        [this] { f->N154Click(f); }, kFullDisk},
+      {"generated song as MIDI to a full disk", to_full("full.mid"), [] { Form23->Button5Click(Form23->Button5); },
+       ui::gr_text(374).ToUtf8() + " " + path("full.mid")},
+      {"generated song as a WBR program to a full disk", to_full("full.wbr"),
+       [] { Form23->Button6Click(Form23->Button6); }, "I can't save this WBR-program"},
       {"access log that cannot be read", missing("missing.log"), [this] { f->RAW1Click(f); },
        "Cannot read the file " + path("missing.log")},
   };
