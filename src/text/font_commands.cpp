@@ -172,9 +172,12 @@ void TForm1::N63Click(TObject*) {
       b.SetSize(w, h);
       for (int y = 0; y < h; ++y) std::fill_n(b.row32(y), w, 0xFFFFFFu);
       mlfont::Print2G(&b, ch, 0, 0, false, 0, 0, 1, false, clBlack);
+      // Mended: a letter that could not be written ended under "Finished" without a word.
       try {
         b.SaveToFile(text::letter_path(folder, code));
-      } catch (const Exception&) {
+      } catch (const Exception& e) {
+        canvas::report_write_failure(text::letter_path(folder, code), e.Reason);
+        return;
       }
     }
     SetProgressBar(code);

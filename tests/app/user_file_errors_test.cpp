@@ -30,6 +30,7 @@
 #include "soundsrc/form40.h"
 #include "soundsrc/form43.h"
 #include "support/dialog_answers.h"
+#include "text/mlfont.h"
 #include "text/form11.h"
 #include "tools/form37.h"
 #include "tools/form41.h"
@@ -423,6 +424,24 @@ TEST_P(UserFileErrors, ToolFilesThatCannotBeReadOrWritten) {
        ui::gr_text(374).ToUtf8() + " " + path("full.mid")},
       {"generated song as a WBR program to a full disk", to_full("full.wbr"),
        [] { Form23->Button6Click(Form23->Button6); }, "I can't save this WBR-program"},
+      {"MLF font unpacked into a folder whose letter finds a full disk",
+       [this] {
+         // A font of height 1 with the one letter "A", 2 pixels wide.
+         put(path("a.mlf"), std::vector<std::uint8_t>{1, 0, 'A', 0, 2, 0, 1, 0, 3, 0});
+         full("65.bmp");
+         support::answer_file(path("a.mlf"));
+         message();
+         give_back.push_back([] { mlfont::UnloadMLF(); });
+       },
+       [this] { f->N63Click(f); }, "Cannot write the file " + path("65.bmp") + ": " + kFullDisk},
+      {"letters packed into an MLF font on a full disk",
+       [this] {
+         support::answer_file(path("any.bmp"));
+         support::answer_file(full("full.mlf"));
+         support::answer_force(0);
+         message();
+       },
+       [this] { f->N64Click(f); }, path("full.mlf")},
       {"access log that cannot be read", missing("missing.log"), [this] { f->RAW1Click(f); },
        "Cannot read the file " + path("missing.log")},
   };
