@@ -49,7 +49,7 @@ std::optional<Letter> read_letter(const AnsiString& path) {
   return l;
 }
 
-bool write_letter(const AnsiString& path, const Letter& l) {
+bool write_letter(const AnsiString& path, const Letter& l, std::string* why) {
   TBitmap b;
   b.PixelFormat = pf32bit;
   b.SetSize(l.width, l.height);
@@ -57,7 +57,8 @@ bool write_letter(const AnsiString& path, const Letter& l) {
     for (int x = 0; x < l.width; ++x) b.row32(y)[x] = l.at(x, y) ? 0u : 0xFFFFFFu;
   try {
     b.SaveToFile(path);
-  } catch (const Exception&) {
+  } catch (const Exception& e) {
+    if (why) *why = e.Reason;
     return false;
   }
   return true;
@@ -220,7 +221,9 @@ void TForm1::N64Click(TObject*) {
   bool ok = true;
   const AnsiString source_path = ExtractFilePath(target) + "~~~~~.tmp";
   ok = platform::replace_file(source_path.ToUtf8(), source);
-  if (!skipped) text::write_letter(text::letter_path(folder, 0), text::closing_letter(e, h));
+  std::string why;
+  if (!skipped && !text::write_letter(text::letter_path(folder, 0), text::closing_letter(e, h), &why))
+    canvas::report_write_failure(text::letter_path(folder, 0), why);   // the font is packed all the same
   PrepareProgressBar(gr(314), 0, 255, 128);
   try {
     if (!ok) throw EInOutError(source_path);
@@ -281,9 +284,13 @@ void TForm1::BMP6Click(TObject*) {
   PrepareProgressBar(gr(492), 0, 255, 0);
   for (int code = 1; code <= 255; ++code) {
     const AnsiString path = text::letter_path(folder, code);
+    std::string why;
     if (const auto l = text::read_letter(path))
       if (const auto out = text::process_letter(*l, op, direction, v, [](int n) { return Random(n); }))
-        text::write_letter(path, *out);
+        if (!text::write_letter(path, *out, &why)) {   // mended: said, not passed over under "Finished"
+          canvas::report_write_failure(path, why);
+          return;
+        }
     SetProgressBar(code);
   }
   finished(this);

@@ -5,6 +5,9 @@
 // that is a file.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -53,6 +56,28 @@ public:
 private:
   TExceptionEvent m_saved;
   std::vector<std::string> m_reached;
+};
+
+// While it lives, a write past `bytes` of any file fails ("File too large") and the signal that
+// would end the process for it is ignored: a failing write for a file that must be readable.
+class FileSizeLimit {
+public:
+  explicit FileSizeLimit(rlim_t bytes) : m_old_handler(std::signal(SIGXFSZ, SIG_IGN)) {
+    getrlimit(RLIMIT_FSIZE, &m_old);
+    rlimit small = m_old;
+    small.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &m_old);
+    std::signal(SIGXFSZ, m_old_handler);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+  rlimit m_old{};
+  void (*m_old_handler)(int);
 };
 
 struct Row {
@@ -442,6 +467,39 @@ TEST_P(UserFileErrors, ToolFilesThatCannotBeReadOrWritten) {
          message();
        },
        [this] { f->N64Click(f); }, path("full.mlf")},
+      {"letters processed in place on a disk that takes no more",
+       [this] {
+         fs::create_directory(path("letters"));
+         TBitmap letter;
+         letter.SetSize(4, 5);
+         letter.SaveToFile(AnsiString(path("letters/65.bmp")));
+         support::answer_file(path("letters/65.bmp"));
+         support::answer_row(0);     // rows at the top
+         support::answer_force(1);
+         message();
+       },
+       [this] {
+         FileSizeLimit limit(64);
+         f->BMP6Click(f);
+       },
+       "Cannot write the file " + path("letters/65.bmp") + ": File too large"},
+      {"letters packed on a disk that takes no more: the closing letter is said",
+       [this] {
+         fs::create_directory(path("pack"));
+         TBitmap letter;
+         letter.SetSize(4, 5);
+         letter.SaveToFile(AnsiString(path("pack/65.bmp")));
+         support::answer_file(path("pack/65.bmp"));
+         support::answer_file(path("pack/packed.mlf"));
+         support::answer_force(0);
+         message();   // the closing letter 0.bmp
+         message();   // the font
+       },
+       [this] {
+         FileSizeLimit limit(64);
+         f->N64Click(f);
+       },
+       "Cannot write the file " + path("pack/0.bmp") + ": File too large"},
       {"access log that cannot be read", missing("missing.log"), [this] { f->RAW1Click(f); },
        "Cannot read the file " + path("missing.log")},
   };
