@@ -153,6 +153,14 @@ protected:
     fs::create_symlink("/dev/full", p);
     return p;
   }
+  // A folder holding the letter file 65.bmp (4 by 5); its path.
+  std::string letter_file(const std::string& folder) {
+    fs::create_directory(path(folder));
+    TBitmap letter;
+    letter.SetSize(4, 5);
+    letter.SaveToFile(AnsiString(path(folder + "/65.bmp")));
+    return path(folder + "/65.bmp");
+  }
   // A folder of numbered GIF frames, the second cut short.
   std::string gif_frames(const std::string& folder) {
     fs::create_directory(path(folder));
@@ -469,11 +477,7 @@ TEST_P(UserFileErrors, ToolFilesThatCannotBeReadOrWritten) {
        [this] { f->N64Click(f); }, path("full.mlf")},
       {"letters processed in place on a disk that takes no more",
        [this] {
-         fs::create_directory(path("letters"));
-         TBitmap letter;
-         letter.SetSize(4, 5);
-         letter.SaveToFile(AnsiString(path("letters/65.bmp")));
-         support::answer_file(path("letters/65.bmp"));
+         support::answer_file(letter_file("letters"));
          support::answer_row(0);     // rows at the top
          support::answer_force(1);
          message();
@@ -485,11 +489,7 @@ TEST_P(UserFileErrors, ToolFilesThatCannotBeReadOrWritten) {
        "Cannot write the file " + path("letters/65.bmp") + ": File too large"},
       {"letters packed on a disk that takes no more: the closing letter is said",
        [this] {
-         fs::create_directory(path("pack"));
-         TBitmap letter;
-         letter.SetSize(4, 5);
-         letter.SaveToFile(AnsiString(path("pack/65.bmp")));
-         support::answer_file(path("pack/65.bmp"));
+         support::answer_file(letter_file("pack"));
          support::answer_file(path("pack/packed.mlf"));
          support::answer_force(0);
          message();   // the closing letter 0.bmp
