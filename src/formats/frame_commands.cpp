@@ -31,7 +31,6 @@
 namespace {
 
 AnsiString text(int id) { return ui::gr_text(id); }
-AnsiString own_text(const AnsiString& ru, const AnsiString& en) { return Lg::CurLang == 0 ? ru : en; }
 void pump() { Application->ProcessMessages(); }
 
 constexpr const char* kBatchFilter = "BMP, JPG|*.jpg;*.bmp";
@@ -326,7 +325,7 @@ void TForm1::Nxxx1Click(TObject*) {
   PrepareProgressBar(text(540), 0, 100, 0);
   std::vector<std::uint8_t> bytes;
   if (!formats::read_file(chosen.ToUtf8(), bytes)) {
-    Unit1::MsgBoxStop(own_text("Не удалось прочитать файл "_a, "Cannot read the file "_a) + chosen, ui::ert_text(5));
+    canvas::report_read_failure(chosen, {});
     return;
   }
   const auto pairs = formats::read_rename_list(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));

@@ -283,10 +283,7 @@ void TForm30::FormKeyPress(TObject*, char& Key) {
 }
 
 void TForm30::Panel1Click(TObject*) {
-  try {
-    net::save_chat_ini();
-  } catch (...) {
-  }
+  net::save_chat_ini_or_report();
   Close();
 }
 
@@ -357,10 +354,7 @@ void TForm30::nick1Click(TObject*) {
 }
 
 void TForm30::Panel2Click(TObject*) {
-  try {
-    net::save_chat_ini();
-  } catch (...) {
-  }
+  net::save_chat_ini_or_report();
   std::string joins = Edit5->Text.get().str();
   std::erase(joins, ' ');
   Edit5->Text = AnsiString(joins);
