@@ -112,6 +112,9 @@ void show_position(TForm1& f, int k, int total) {
 // open routine could not read is left as it is. work returns false to end the batch at once.
 template <class Work>
 void walk_frames(TForm1& f, const Sequence& seq, bool skip_adapt, Work&& work) {
+  // For the whole walk: a message about one frame ends the strip's own hold, and the frames
+  // after it must not take keys either.
+  const TApplication::InputHold hold;
   const int total = frame_count(seq.folder, seq.ext);
   f.PrepareProgressBar(text(96), 0, total, 0);
   for (int k = 1; frame_exists(seq.folder, k, seq.ext); ++k) {

@@ -255,6 +255,7 @@ public:
 private:
   bool m_running = false;             // a program runs
   bool m_stop_run = false;            // Escape asked the running program to stop
+  bool m_stop_for_exit = false;       // the program's exit did: no message then
   bool m_mass_undo_pending = false;   // the next paste of a repeating paste makes the undo point
   bool m_pasted = false;              // the last paste ran (its questions were answered)
   // An undo point written but not yet in place (WriteUndoBeforeEdit): its fields, and whether

@@ -2,7 +2,9 @@
 // with the key table and the tick count under the test's control.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -319,6 +321,43 @@ TEST_F(FrameWindow, EffectsReverseAndInsertThroughTheMenu) {
   EXPECT_FALSE(fs::exists(frame(4)));
   EXPECT_FALSE(fs::exists(frame(5)));
   EXPECT_EQ(read_bytes(frame(8)), six);
+}
+
+// Keys that come while an operation renames the frames (a step, a selection, Escape) act on
+// nothing: the window stays on its frame and open, and the frames come out reversed.
+TEST_F(FrameWindow, KeysDuringAnOperationActOnNothing) {
+  frames({1, 2, 3});
+  const auto one = read_bytes(frame(1)), three = read_bytes(frame(3));
+  view(1, [&] {
+    press(VK_SPACE);
+    Unit22::curfram = 3;
+    press(VK_SPACE);   // frames 1 to 3 selected
+    Unit22::spbtext = "";
+    TPicture* info = Unit22::Form22->finfo->Picture;
+    const auto shown = info->OnChange;
+    bool typed = false;
+    info->OnChange = [&](TObject* sender) {
+      shown(sender);
+      if (typed || Unit22::spbtext.IsEmpty()) return;   // the operation's bar has come up
+      typed = true;
+      QWindow* w = Unit22::Form22->widget()->window()->windowHandle();
+      for (int key : {Qt::Key_Right, Qt::Key_Space, Qt::Key_Escape}) {
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+          QKeyEvent e(type, key, Qt::NoModifier);
+          QCoreApplication::sendEvent(w, &e);
+        }
+      }
+    };
+    support::answer_row(3);   // reverse
+    press('E');
+    info->OnChange = shown;
+    EXPECT_TRUE(typed);
+    EXPECT_EQ(Unit22::curfram, 3);
+    EXPECT_EQ(Unit22::selstep, 0);
+    EXPECT_EQ(int(Unit22::Form22->ModalResult), mrNone);
+  });
+  EXPECT_EQ(read_bytes(frame(1)), three);
+  EXPECT_EQ(read_bytes(frame(3)), one);
 }
 
 TEST_F(FrameWindow, ProgressOfTheMainWindowShowsInTheInfoPanel) {

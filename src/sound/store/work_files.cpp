@@ -13,6 +13,7 @@
 #include "platform/base/cp1251.h"
 #include "platform/base/file_replace.h"
 #include "platform/base/program_folder.h"
+#include "platform/forms.h"
 #include "platform/streams.h"
 #include "platform/sysutils.h"
 #include "sound/store/unit31.h"
@@ -187,8 +188,10 @@ AnsiString work_file_unwritable_text() {
 
 AnsiString work_files_busy_caption() { return Lg::CurLang == 0 ? "Файлы заняты"_a : AnsiString("Files in use"); }
 
-OperationGuard::OperationGuard() : m_active(running_operations == 0) {
-  if (m_active) ++running_operations;
+OperationGuard::OperationGuard(std::function<void()> stop) : m_active(running_operations == 0) {
+  if (!m_active) return;
+  ++running_operations;
+  m_job = std::make_unique<platform::Job>(platform::JobInput::EscapeOnly, std::move(stop));
 }
 OperationGuard::~OperationGuard() {
   if (m_active) --running_operations;

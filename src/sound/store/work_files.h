@@ -2,9 +2,15 @@
 // stream on the current sound, the lock that keeps a second program off them, and the guard
 // that keeps two editing commands from overlapping.
 #pragma once
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/base/ansistring.h"
+
+namespace platform {
+class Job;
+}
 
 namespace sound {
 
@@ -54,10 +60,12 @@ AnsiString work_files_busy_text();
 AnsiString work_files_busy_caption();
 
 // One editing command at a time: while a command pumps messages, a second one does not
-// start. A guard that finds another running is not active() and the command returns.
+// start. A guard that finds another running is not active() and the command returns. An active
+// guard is an EscapeOnly job (platform/forms.h): no other key, click or menu shortcut reaches
+// the windows meanwhile, and the program's exit waits for it (asking stop, where given).
 class OperationGuard {
 public:
-  OperationGuard();
+  explicit OperationGuard(std::function<void()> stop = {});
   ~OperationGuard();
   OperationGuard(const OperationGuard&) = delete;
   OperationGuard& operator=(const OperationGuard&) = delete;
@@ -65,6 +73,7 @@ public:
   static bool busy();
 private:
   bool m_active;
+  std::unique_ptr<platform::Job> m_job;
 };
 
 }  // namespace sound

@@ -114,14 +114,23 @@ void TForm31::ScriptLaunch(TObject*) {
   const bool hidden = Unit31::runother;
   // One run at a time: a hidden run would share the slots and the sound stream.
   if (m_running) return;
+  m_stop_run = false;
+  m_stop_for_exit = false;
+  // The program's exit stops a run as Escape does, without the message of a stopped line.
+  const auto stop_for_exit = [this] {
+    m_stop_run = true;
+    m_stop_for_exit = true;
+  };
   std::optional<sound::OperationGuard> guard;
+  std::optional<platform::Job> hidden_run;   // steered from the window that started it
   if (!hidden) {
-    guard.emplace();
+    guard.emplace(stop_for_exit);
     if (!guard->active()) return;
     WriteUndo();
+  } else {
+    hidden_run.emplace(platform::JobInput::Free, stop_for_exit);
   }
   m_running = true;
-  m_stop_run = false;
   TRichEdit* pane = hidden ? RichEdit2 : RichEdit1;
   // The run reads the pane line by line while it pumps messages: text typed, pasted or undone
   // meanwhile would change the program under it, so the pane takes no edits until the end.
@@ -192,7 +201,7 @@ void TForm31::ScriptLaunch(TObject*) {
 
   FormHost host(this, pane, !hidden, m_stop_run);
   const wbr::RunResult result = wbr::run_program(host, *target, state);
-  if (result.failed) {
+  if (result.failed && !m_stop_for_exit) {
     try {
       pane->SelStart = line_start(pane, result.line);
       pane->SelLength = 0;
