@@ -605,7 +605,7 @@ void TForm22::Panel13Click(TObject*) {
 }
 
 void TForm22::Panel10Click(TObject*) {
-  static int si = 0, sp = 0;   // the menu reopens where it was left, for the run
+  int si = 0, sp = 0;   // opens on its first row: nothing remembers the row chosen last
   const int choice = canvas::choose_from_list(26, si, sp);
   if (choice < 0) return;
   const formats::DiskFrameFolder folder = frames();
@@ -744,7 +744,7 @@ void TForm22::Panel17Click(TObject*) { WindowState = WindowState == wsMaximized 
 
 void TForm22::Panel9Click(TObject*) {
   if (Unit22::avishow) return;
-  static int si = 0, sp = 0;   // the menu reopens where it was left, for the run
+  int si = 0, sp = 0;   // opens on its first row: nothing remembers the row chosen last
   switch (canvas::choose_from_list(24, si, sp)) {
     case 0: ShiftCopy(); break;
     case 1: StopFrame(); break;
