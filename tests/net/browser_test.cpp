@@ -98,6 +98,11 @@ TEST_F(Browser, PicturesAndScriptsFollowTheSwitchesFromTheNextLoad) {
   EXPECT_EQ(AnsiString(Form28->Label1->Caption), "Kept");
   EXPECT_EQ(AnsiString(Form28->Edit1->Text), AnsiString(server.root() + "page.htm"));
   EXPECT_EQ(Unit28::curstat, 0);
+  // The loaded page hands the focus to the address line with its text selected: an address
+  // typed at once replaces it.
+  EXPECT_TRUE(support::pump_until([] { return Form28->Edit1->Focused(); }));
+  EXPECT_EQ(int(Form28->Edit1->SelStart), 0);
+  EXPECT_EQ(int(Form28->Edit1->SelLength), AnsiString(Form28->Edit1->Text).Length());
 
   Form28->DoPics();
   EXPECT_EQ(Unit28::cimages, 1);
