@@ -606,7 +606,7 @@ void TForm22::Panel13Click(TObject*) {
 }
 
 void TForm22::Panel10Click(TObject*) {
-  static int si = 0, sp = 0;   // the menu reopens where it was left, for the run
+  int si = 0, sp = 0;   // opens on its first row: nothing remembers the row chosen last
   const int choice = canvas::choose_from_list(26, si, sp);
   if (choice < 0) return;
   const formats::DiskFrameFolder folder = frames();
@@ -749,7 +749,7 @@ void TForm22::Panel9Click(TObject*) {
   // The operations rename and rewrite the frames while their bar lets messages run: a key or a
   // click meanwhile (a step, a selection, Escape) waits for their end.
   const TApplication::InputHold hold;
-  static int si = 0, sp = 0;   // the menu reopens where it was left, for the run
+  int si = 0, sp = 0;   // opens on its first row: nothing remembers the row chosen last
   switch (canvas::choose_from_list(24, si, sp)) {
     case 0: ShiftCopy(); break;
     case 1: StopFrame(); break;

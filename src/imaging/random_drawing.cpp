@@ -265,8 +265,7 @@ void random_colour(TForm1& f, bool foreground) {
     colour = int(RGB(r, g, b));
   }
   (foreground ? Unit1::FC : Unit1::BC) = colour;
-  f.repaint_colour_cells();
-  if (f.Panel49->Visible) f.PrepareMP(Unit1::lastshape);
+  f.refresh_colour_views();
   f.RepaintImg();
 }
 }  // namespace

@@ -78,6 +78,7 @@ bool names_no_file(const std::string& target) {
 TForm34::TForm34(TComponent* AOwner) : TForm(AOwner) {
   ui::set_dialog_window(this, 614, 205);
   BorderStyle = bsSingle;
+  BorderIcons = TBorderIcons() << biSystemMenu << biMinimize;
   FormStyle = fsStayOnTop;
   Label1 = add_label(this, 8);
   Label3 = add_label(this, 28);

@@ -363,6 +363,7 @@ void TForm::apply_flags() {
   if (!was_visible) return;
   platform::await_withdrawal(m_window);
   m_window->show();
+  tell_window_owner();
 }
 
 void TForm::apply_bounds() {
@@ -399,6 +400,7 @@ void TForm::follow_screens() {
   m_window->setAttribute(Qt::WA_DontShowOnScreen, off);
   m_window->setAttribute(Qt::WA_ShowWithoutActivating, off);
   m_window->show();
+  tell_window_owner();
   if (off && QApplication::activeWindow() == m_window) QApplication::setActiveWindow(nullptr);
   if (!off) {
     m_window->raise();
@@ -625,6 +627,7 @@ void TForm::apply_visible() {
     if (WindowState == wsMaximized) m_window->showMaximized();
     else if (WindowState == wsMinimized) m_window->showMinimized();
     else m_window->show();
+    tell_window_owner();
     m_window->raise();
     m_window->activateWindow();
     m_showing = false;
@@ -639,10 +642,13 @@ void TForm::apply_visible() {
   }
 }
 
-// A dialog belongs to the window the user opened it from (the active one, else the main
-// window): the window manager keeps it in front of that one and gives it no entry of its own.
+// A dialog, and any window shown modally, belongs to the window the user opened it from (the
+// active one, else the main window): the window manager keeps it in front of that one and gives
+// it no entry of its own.
+bool TForm::owned() const { return is_dialog() || m_modal; }
+
 void TForm::own_by_opener() {
-  if (!is_dialog()) return;
+  if (!owned()) return;
   const auto shown = [this](QWidget* w) {
     return w && w != m_window && w->isVisible() && !w->testAttribute(Qt::WA_DontShowOnScreen);
   };
@@ -663,6 +669,14 @@ void TForm::own_by_opener() {
     }
   }
   mine->setTransientParent(owner);
+}
+
+// Qt tells the window manager the owner of a dialog only: a normal window shown modally is told
+// here after each time it is mapped. Shown later without a modal run it is told nothing (Qt
+// removes the owner at each show); its transient parent stays, since changing that while a
+// modal run goes on changes which windows the run blocks.
+void TForm::tell_window_owner() {
+  if (owned()) platform::tell_owner(m_window);
 }
 
 bool TForm::focus_when_shown(TWinControl* c) {
@@ -735,6 +749,7 @@ void TForm::keep_modal_in_front() {
   m_window->hide();
   platform::await_withdrawal(m_window);
   m_window->show();
+  tell_window_owner();
   m_window->raise();
   m_window->activateWindow();
 }

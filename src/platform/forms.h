@@ -70,6 +70,7 @@ public:
   // A dialog border (bsDialog), or a fixed one (bsSingle) without minimise and maximise, makes
   // the window a dialog to the window manager: owned by the window that was active when it showed
   // (in front of it, no task bar entry of its own), fixed in size, never minimised or maximised.
+  // Any window shown modally is owned so too; its type and title bar buttons stay its border's.
   platform::Field<TFormBorderStyle> BorderStyle{bsSizeable};
   platform::Field<TBorderIcons> BorderIcons{TBorderIcons() << biSystemMenu << biMinimize << biMaximize};
   platform::Field<TPosition> Position{poDesigned};
@@ -139,7 +140,9 @@ private:
   void apply_caption();
   void apply_flags();
   bool is_dialog() const;
+  bool owned() const;   // a dialog, or shown modally: it belongs to the window that showed it
   void own_by_opener();
+  void tell_window_owner();
   void apply_client_size();
   void apply_menu();
   void apply_icon();

@@ -59,10 +59,10 @@ void press(WORD vk) {
   Application->ProcessMessages();
 }
 
-// The cursor row of the list menu that key opens, which is then cancelled.
+// The row under the cursor of the list menu that key opens, which is then cancelled.
 int row_shown_next(WORD key) {
   int shown = -1;
-  support::answer_window([&shown] { shown = Unit9::L.sp; }, mrCancel);
+  support::answer_window([&shown] { shown = Unit9::L.si + Unit9::L.sp; }, mrCancel);
   press(key);
   return shown;
 }
@@ -169,13 +169,13 @@ TEST_F(FrameWindow, GoToLastAndForwardUntilEmpty) {
     support::answer_row(3);   // to animation first frame
     press('G');
     seen.push_back(Unit22::curfram);
-    seen.push_back(row_shown_next('G'));   // the menu reopens on the row chosen last
+    seen.push_back(row_shown_next('G'));   // the menu opens on its first row, not the one chosen last
     support::answer_row(0);
     support::answer_numbers(42);
     press('G');
     seen.push_back(Unit22::curfram);
   });
-  EXPECT_EQ(seen, (std::vector<int>{5, 9, 9, 1, 3, 42}));
+  EXPECT_EQ(seen, (std::vector<int>{5, 9, 9, 1, 0, 42}));
 }
 
 TEST_F(FrameWindow, SteppingByHeldLettersAndAtMostOncePer50Milliseconds) {
@@ -314,7 +314,7 @@ TEST_F(FrameWindow, EffectsReverseAndInsertThroughTheMenu) {
     support::answer_row(7);   // insert 2 at frame 4
     support::answer_numbers(2);
     press('E');
-    EXPECT_EQ(row_shown_next('E'), 7);   // the menu reopens on the row chosen last
+    EXPECT_EQ(row_shown_next('E'), 0);   // the menu opens on its first row, not the one chosen last
   });
   EXPECT_EQ(read_bytes(frame(1)), three);
   EXPECT_EQ(read_bytes(frame(3)), one);

@@ -137,8 +137,7 @@ void TForm1::OptimizePalette() {
   for (int i = 0; i < 768; ++i) Unit3::Palette[i] = std::uint8_t(Unit1::Palette[i]);
   ZeroBMpointers();
   // FC and BC keep their indexes: the cells show the colours now found there.
-  repaint_colour_cells();
-  if (Panel49->Visible) PrepareMP(Unit1::lastshape);
+  refresh_colour_views();
 }
 
 void TForm1::InjectPalette(int typ) {

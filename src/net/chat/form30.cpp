@@ -122,6 +122,7 @@ const char* TForm30::PresetPort(int i) { return kPresets[i].port; }
 TForm30::TForm30(TComponent* AOwner) : TForm(AOwner) {
   Color = clBlack;
   BorderStyle = bsSingle;
+  BorderIcons = TBorderIcons() << biSystemMenu;
   Position = poScreenCenter;
   KeyPreview = true;
   ClientWidth = 637;
