@@ -86,12 +86,12 @@ protected:
   // Makes the current sound from raw bytes, as an open would, and opens the stream.
   void make_sound(const std::vector<std::uint8_t>& bytes, int chans, int bits, int rate) {
     sound::close_work_stream();
+    ASSERT_TRUE(sound::lock_work_files());   // first: taking it clears what an earlier run left
     {
       DeleteFile(sound::work_path("wavedata.tmp"));   // a new file, as the program's opens make it
       TFileStream f(sound::work_path("wavedata.tmp"), fmCreate);
       if (!bytes.empty()) f.WriteBuffer(bytes.data(), int(bytes.size()));
     }
-    ASSERT_TRUE(sound::lock_work_files());
     Unit31::numchan = chans;
     Unit31::bitspersample = bits;
     Unit31::discrfreq = rate;

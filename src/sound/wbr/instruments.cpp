@@ -10,12 +10,16 @@
 #include "platform/streams.h"
 #include "platform/sysutils.h"
 #include "sound/files/sound_formats.h"
+#include "sound/store/work_files.h"
 #include "sound/wbr/fields.h"
 #include "sound/wbr/render.h"
 
 namespace wbr {
 
 // ---- work files
+
+// The clean-up of work files left behind knows these names.
+static_assert(kMaxInstruments <= sound::kInstrumentFileSlots);
 
 AnsiString FolderInstrumentFiles::name(int slot) const { return m_folder + "wavedata" + IntToStr(slot) + ".tmp"; }
 
