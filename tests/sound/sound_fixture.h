@@ -64,6 +64,21 @@ inline void reset_store() {
   Unit31::offtoppb = false;
 }
 
+// While it lives, an exception that escapes a handler into the event loop (what the crash trap
+// receives) fails the test.
+class CrashTrapWatch {
+public:
+  CrashTrapWatch() : m_saved(Application->OnException) {
+    Application->OnException = [](TObject*, Exception* e) { ADD_FAILURE() << "the crash trap got: " << e->Message.ToUtf8(); };
+  }
+  ~CrashTrapWatch() { Application->OnException = m_saved; }
+  CrashTrapWatch(const CrashTrapWatch&) = delete;
+  CrashTrapWatch& operator=(const CrashTrapWatch&) = delete;
+
+private:
+  TExceptionEvent m_saved;
+};
+
 class SoundWindow : public testing::Test {
 protected:
   void SetUp() override {
@@ -121,6 +136,15 @@ protected:
     platform::ModalAnswer a;
     a.result = result;
     a.action = [value] { Form13->SpinEdit1->Value = value; };
+    platform::queue_modal_answer(a);
+  }
+  static void answer_numbers(int first, int second) {
+    platform::ModalAnswer a;
+    a.result = mrOk;
+    a.action = [first, second] {
+      Form13->SpinEdit1->Value = first;
+      Form13->SpinEdit2->Value = second;
+    };
     platform::queue_modal_answer(a);
   }
   // The next message box is closed; its text goes to *seen.
