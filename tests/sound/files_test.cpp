@@ -555,6 +555,20 @@ TEST_F(SoundFiles, DamagedFilesAndFailingWritesAreSaidAndChangeNothing) {
   rows.push_back({"INS whose WAV was moved away", open(5, folder.file("moved.ins")), cannot + "gone.wav" + no_file});
   rows.push_back({"INS whose WAV's name is too long", open(5, folder.file("long.ins")),
                   cannot + long_name + ": " + std::strerror(ENAMETOOLONG)});
+  rows.push_back({"WAV on a full disk", open(0, folder.file("big.wav")), sound::work_file_unwritable_text(too_large).str(), true});
+  rows.push_back({"WAV into the clipboard on a full disk", open(1, folder.file("big.wav")),
+                  sound::clip_file_unwritable_text(too_large).str(), true});
+  rows.push_back({"raw on a full disk", raw(folder.file("big.wav")), sound::work_file_unwritable_text(too_large).str(), true});
+  rows.push_back({"sound array on a full disk", [] { answer_row(3); }, sound::work_file_unwritable_text(too_large).str(), true});
+  rows.push_back({"copy on a full disk",
+                  [] {
+                    Unit31::selstart = 10;
+                    Unit31::selfinish = 4000;
+                    Unit31::selchan = 1;
+                  },
+                  sound::clip_file_unwritable_text(too_large).str(), true, [] { Form31->copysnd1Click(Form31); }});
+  rows.push_back({"the player's hand-over on a full disk", [] { answer_row(0); }, ui::gr_text(825).str() + ": " + too_large, true,
+                  [] { Form31->toplayer1Click(Form31); }});
   std::vector<std::string> handed;
   platform::set_shell_open_for_test([&handed](const AnsiString& name) {
     handed.push_back(name.ToUtf8());

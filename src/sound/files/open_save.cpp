@@ -182,16 +182,18 @@ void TForm31::Panel5Click(TObject*) {
     item = sound::ask_menu(40, Unit31::lastopni, Unit31::lastopnp);
     if (item < 0) return;
   }
-  WriteUndo();
-  switch (item) {
-    case 0: case 1: case 5: open_wav(item); break;
-    case 2: open_packed(); break;
-    case 3: open_sound_array(); break;
-    case 4: open_raw(); break;
-    case 6: OpenDLS(); break;
-    case 7: OpenSF2(); break;
-    default: break;
-  }
+  // An open is an edit: a new sound that cannot be written leaves everything as it was.
+  run_edit([&] {
+    switch (item) {
+      case 0: case 1: case 5: open_wav(item); break;
+      case 2: open_packed(); break;
+      case 3: open_sound_array(); break;
+      case 4: open_raw(); break;
+      case 6: OpenDLS(); break;
+      case 7: OpenSF2(); break;
+      default: break;
+    }
+  });
   if (Unit31::numchan == 1) {
     Unit31::curchan = 0;
     Unit31::selchan = 0;
@@ -233,17 +235,20 @@ void TForm31::open_wav(int item) {
   const int frame = bits / 8 * chans;
   const std::int64_t want = fit_store(std::int64_t(wav.data_size), frame);
   std::int64_t copied = 0;
-  {
-    if (item != 1) sound::close_work_stream();
-    // A new file, never the old one emptied: the clipboard, the sound and the undo point may
-    // share files.
-    const AnsiString target = sound::work_path(item == 1 ? "waveclip.tmp" : "wavedata.tmp");
-    DeleteFile(target);
-    TFileStream out(target, fmCreate);
-    if (wav.has_data) {
-      sound::ProgressStrip strip;
-      in->Seek(std::int64_t(wav.data_offset), soBeginning);
-      copied = sound::copy_blocks(*in, out, want, &strip);
+  const auto copy = [&](TFileStream& out) {
+    if (!wav.has_data) return;
+    sound::ProgressStrip strip;
+    in->Seek(std::int64_t(wav.data_offset), soBeginning);
+    copied = sound::copy_blocks(*in, out, want, &strip);
+  };
+  if (item != 1) {
+    take_opened(false, copy);
+  } else {
+    try {
+      take_opened(true, copy);
+    } catch (const Exception& e) {
+      Unit1::MsgBoxStop(sound::clip_file_unwritable_text(e.Reason), ui::gr_text(1000));
+      return;
     }
   }
   copied = copied / frame * frame;
@@ -310,10 +315,7 @@ void TForm31::open_sound_array() {
     stop(829, 828);
     return;
   }
-  sound::close_work_stream();
-  {
-    DeleteFile(sound::work_path("wavedata.tmp"));   // a new file: the clipboard may share the old one
-    TFileStream out(sound::work_path("wavedata.tmp"), fmCreate);
+  take_opened(false, [&](TFileStream& out) {
     sound::ProgressStrip strip;
     constexpr std::size_t kBlock = 102400;
     for (std::size_t done = 0; done < whole; done += kBlock) {
@@ -321,7 +323,7 @@ void TForm31::open_sound_array() {
       out.WriteBuffer(a.bytes.data() + done, int(n));
       strip.set(std::int64_t(done + n), std::int64_t(whole));
     }
-  }
+  });
   set_sound_format(a.chans, a.rate, a.bits, std::int64_t(whole));
   Unit31::curpos = 0;
   Unit31::curfil = "";
@@ -348,19 +350,16 @@ void TForm31::open_raw() {
   offset = std::max(offset, 0);
   const std::unique_ptr<TFileStream> in = open_user_file(file);
   if (!in) return;
-  sound::close_work_stream();
   const int frame = bits / 8 * chans;
   // Mended: an offset at or past the end gives an empty sound, not a negative length.
   const std::int64_t avail = std::max<std::int64_t>(0, in->GetSize() - offset);
   const std::int64_t want = fit_store(avail, frame);
   std::int64_t copied = 0;
-  {
-    DeleteFile(sound::work_path("wavedata.tmp"));   // a new file: the clipboard may share the old one
-    TFileStream out(sound::work_path("wavedata.tmp"), fmCreate);
+  take_opened(false, [&](TFileStream& out) {
     sound::ProgressStrip strip;
     in->Seek(offset, soBeginning);
     copied = sound::copy_blocks(*in, out, want, &strip);
-  }
+  });
   Unit31::dataloc = offset;
   Unit31::tmploc = 0;
   set_sound_format(chans, rate, bits, copied / frame * frame);
@@ -487,6 +486,28 @@ void TForm31::save_txt() {
   }
 }
 
+void TForm31::take_opened(bool clipboard, const std::function<void(TFileStream&)>& write) {
+  const AnsiString fresh = sound::work_path(clipboard ? "waveclip.new" : "wavedata.new");
+  DeleteFile(fresh);
+  try {
+    {
+      TFileStream out(fresh, fmCreate);
+      write(out);
+      out.FlushBuffers();   // what lies in the stream's cache fails here, not unseen on closing
+    }
+    if (clipboard) {
+      std::string why;
+      if (!sound::replace_file(fresh, sound::work_path("waveclip.tmp"), &why)) throw EWriteError("Cannot replace the clipboard", why);
+    } else {
+      sound::close_work_stream();
+      put_fresh_work_file(fresh);
+    }
+  } catch (...) {
+    DeleteFile(fresh);
+    throw;
+  }
+}
+
 void TForm31::ShowSndErr(std::uint32_t ress, const AnsiString& s) {
   Unit1::MsgBoxStop(ui::gr_text(835) + s + ":" + IntToStr(std::int64_t(ress)) + ":" +
                         AnsiString(formats::codec_error_name(ress)),
@@ -561,9 +582,7 @@ void TForm31::open_packed() {
   const std::int64_t limit = fit_store(std::numeric_limits<std::int64_t>::max(), frame);
   sound::ConversionResult r;
   std::int64_t kept = 0;
-  {
-    DeleteFile(sound::work_path("wavedata.tmp"));
-    TFileStream out(sound::work_path("wavedata.tmp"), fmCreate);
+  take_opened(false, [&](TFileStream& out) {
     r = sound::run_conversion(
         *stream,
         [&in](std::uint64_t offset, std::uint8_t* buf, std::size_t n) {
@@ -582,7 +601,7 @@ void TForm31::open_packed() {
           Application->ProcessMessages();
         },
         true);
-  }
+  });
   if (r.error != 0) ShowSndErr(r.error, "acmStreamConvert");
   kept = kept / frame * frame;
   Unit31::dataloc = std::int64_t(data_offset);
