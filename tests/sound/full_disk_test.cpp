@@ -160,6 +160,8 @@ TEST_F(SoundFullDisk, AFailedEditLeavesSoundClipboardAndUndoPointAsTheyWereAndSa
       {"movement", [] { answer_row(7); }, effects},
       // a part of the sound, so that the clipboard the cut makes differs from the one before
       {"cut", [] { Unit31::selstart = 100; answer_row(1); }, [] { Form31->cutsnd1Click(Form31); }},
+      // the whole sound again: the clipboard's file is the sound's already
+      {"cut whole", [] { answer_row(1); }, [] { Form31->cutsnd1Click(Form31); }},
       {"delete", [&] { middle(); answer_row(0); }, [] { Form31->delsnd1Click(Form31); }},
       {"silence", [&] { middle(); answer_row(1); }, [] { Form31->delsnd1Click(Form31); }},
       {"paste", [] { Unit31::curpos = 100; answer_row(0); }, [] { Form31->pastesnd1Click(Form31); }},

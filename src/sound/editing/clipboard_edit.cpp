@@ -105,8 +105,11 @@ void TForm31::copy_selection() {
       }
       out.FlushBuffers();   // what lies in the stream's cache fails here, not unseen on closing
     }
-    std::string why;
-    if (side != target && !sound::replace_file(side, target, &why)) throw EWriteError("Cannot write the clipboard", why);
+    if (side != target) {
+      std::string why;
+      if (!sound::replace_file(side, target, &why)) throw EWriteError("Cannot write the clipboard", why);
+      DeleteFile(side);   // a second name of the very file it replaced stays after the rename
+    }
     c.mlength = std::int32_t(written / (bytes * c.numchan));
     c.length = std::int32_t(written);
     c.loopstart = 0;
