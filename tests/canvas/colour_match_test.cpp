@@ -387,51 +387,109 @@ TEST(ExcludeColours, CloserPairGoesFirstAndTheFartherFromTheMeanGivesWay) {
 
 namespace {
 
-// Step by step as the command is defined: scan every pair, merge, rewrite the picture.
-void exclude_by_scanning(std::vector<std::int32_t>& plane, const canvas::ColourCensus& census, int cnt,
-                         const canvas::ValueRgb& rgb) {
-  const int n = int(census.values.size());
-  std::vector<std::array<int, 3>> c(n);
-  for (int i = 0; i < n; ++i) c[i] = rgb(census.values[i]);
-  std::vector<bool> removed(n, false);
-  for (int t = 1, remaining = n; t <= cnt && remaining >= 2; ++t, --remaining) {
-    int bi = 1, bj = 0, best = 1000;
-    for (int i = 0; i < n; ++i)
-      for (int j = 0; j < i; ++j) {
-        if (removed[i] || removed[j]) continue;
-        const int d = std::abs(c[i][0] - c[j][0]) + std::abs(c[i][1] - c[j][1]) + std::abs(c[i][2] - c[j][2]);
-        if (d < best) best = d, bi = i, bj = j;
-      }
-    auto from_mean = [&](int i) {
-      return int(std::floor(std::abs(c[i][0] - census.mean[0]) + std::abs(c[i][1] - census.mean[1]) +
-                            std::abs(c[i][2] - census.mean[2])));
-    };
-    const int gone = from_mean(bj) >= from_mean(bi) ? bj : bi, kept = gone == bj ? bi : bj;
-    for (std::int32_t& v : plane)
-      if (v == census.values[gone]) v = census.values[kept];
-    removed[gone] = true;
+// The command as defined, counted afresh: the values in order of first appearance and the mean
+// added up pixel by pixel; then at each step the first strictly closest pair (i, then j below i)
+// among the remaining values, the one farther from the mean giving way in every pixel. Each
+// value's closest remaining value below it is kept and scanned for again, over every value below,
+// only when that one goes: values only go, so the pair the full scan would find is the smallest
+// (distance, i) among them.
+std::vector<std::int32_t> exclude_by_scanning(const std::vector<std::int32_t>& plane, int cnt, const canvas::ValueRgb& rgb,
+                                              std::vector<std::int32_t>* values_seen = nullptr) {
+  std::vector<std::int32_t> values;
+  std::map<std::int32_t, int> number;
+  std::array<double, 3> mean{};
+  for (const std::int32_t v : plane) {
+    if (number.emplace(v, int(values.size())).second) values.push_back(v);
+    const std::array<int, 3> ch = rgb(v);
+    for (int k = 0; k < 3; ++k) mean[std::size_t(k)] += ch[std::size_t(k)] / double(plane.size());
   }
+  if (values_seen) *values_seen = values;
+  const int n = int(values.size());
+  std::vector<std::array<int, 3>> c(n);
+  for (int i = 0; i < n; ++i) c[i] = rgb(values[i]);
+  const auto distance = [&](int i, int j) {
+    return std::abs(c[i][0] - c[j][0]) + std::abs(c[i][1] - c[j][1]) + std::abs(c[i][2] - c[j][2]);
+  };
+  const auto from_mean = [&](int i) {
+    return int(std::floor(std::abs(c[i][0] - mean[0]) + std::abs(c[i][1] - mean[1]) + std::abs(c[i][2] - mean[2])));
+  };
+  std::vector<bool> removed(n, false);
+  std::vector<int> partner(n, -1), partner_d(n, 0);
+  const auto scan_below = [&](int i) {
+    partner[i] = -1;
+    for (int j = 0; j < i; ++j)
+      if (!removed[j] && (partner[i] < 0 || distance(i, j) < partner_d[i])) partner[i] = j, partner_d[i] = distance(i, j);
+  };
+  for (int i = 0; i < n; ++i) scan_below(i);
+  std::vector<int> becomes(n);
+  std::iota(becomes.begin(), becomes.end(), 0);
+  for (int t = 1, remaining = n; t <= cnt && remaining >= 2; ++t, --remaining) {
+    int bi = -1;
+    for (int i = 0; i < n; ++i)
+      if (!removed[i] && partner[i] >= 0 && (bi < 0 || partner_d[i] < partner_d[bi])) bi = i;
+    const int bj = partner[bi];
+    const int gone = from_mean(bj) >= from_mean(bi) ? bj : bi, kept = gone == bj ? bi : bj;
+    removed[gone] = true;
+    becomes[gone] = kept;
+    for (int i = 0; i < n; ++i)
+      if (!removed[i] && partner[i] == gone) scan_below(i);
+  }
+  std::vector<std::int32_t> out = plane;
+  for (std::int32_t& v : out) {
+    int i = number[v];
+    while (becomes[i] != i) i = becomes[i];   // a kept value may go later
+    v = values[i];
+  }
+  return out;
 }
 
 }  // namespace
 
-// Pictures with many equal distances (coarse channel steps), repeated palette colours, and enough
-// colours that the closest pairs are found through regions of the colour cube.
+// Smooth ramps and waves with grain, each channel cut to steps of `step` levels: thousands of
+// colours on a lattice, so that many pairs lie at equal distances, far apart as well as near.
+std::vector<std::int32_t> posterised(int w, int h, int step, int grain, unsigned seed) {
+  std::vector<std::int32_t> px(std::size_t(w) * h);
+  const auto noise = [&seed, grain] {
+    seed = seed * 1103515245u + 12345u;
+    return int((seed >> 8) % unsigned(2 * grain + 1)) - grain;
+  };
+  const auto cut = [step](int c) { return std::clamp(c / step * step, 0, 255); };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const double u = double(x) / w, v = double(y) / h;
+      const int r = int(255 * u + 40 * std::sin(7 * v)) + noise(), g = int(255 * v + 40 * std::cos(5 * u)) + noise();
+      px[std::size_t(y) * w + x] = rgb(cut(r), cut(g), cut(int(128 + 100 * std::sin(3 * u + 4 * v)) + noise()));
+    }
+  return px;
+}
+
+// Each case against the command as defined: pictures with many equal distances (coarse channel
+// steps), palettes that repeat colours, values that are not their own bytes, and enough colours
+// that the closest pairs are found through regions of the colour cube.
 TEST(ExcludeColours, SameMergesAsScanningEveryPair) {
   const canvas::ValueRgb direct = [](std::int32_t v) { return std::array<int, 3>{red(v), green(v), blue(v)}; };
-  Palette768 pal{};
-  for (int e = 0; e < 256; ++e)
-    for (int k = 0; k < 3; ++k) pal[3 * e + k] = ((e * (k + 3) * 37) % 7) * 40;   // few colours, often repeated
-  const canvas::ValueRgb through = [&](std::int32_t v) {
-    return std::array<int, 3>{pal[3 * v], pal[3 * v + 1], pal[3 * v + 2]};
+  const auto through = [](const Palette768& pal) {
+    return canvas::ValueRgb([&pal](std::int32_t v) { return std::array<int, 3>{pal[3 * v], pal[3 * v + 1], pal[3 * v + 2]}; });
   };
+  Palette768 few{};
+  for (int e = 0; e < 256; ++e)
+    for (int k = 0; k < 3; ++k) few[3 * e + k] = ((e * (k + 3) * 37) % 7) * 40;   // few colours, often repeated
+  // Colours within a few levels of each other, every tenth entry a copy of the one before it:
+  // the closest pairs are a colour and its copy, beside others close by.
+  Palette768 close{};
+  for (int e = 0; e < 256; ++e)
+    for (int k = 0; k < 3; ++k)
+      close[3 * e + k] = e % 10 == 9 ? close[3 * (e - 1) + k] : 100 + int((unsigned(e) * 2654435761u >> (8 * k)) % 24);
+  // Red equal to the index and green 0, as in a value's own bytes, but blue not: the mean must
+  // take blue from the palette.
+  Palette768 reds{};
+  for (int e = 0; e < 256; ++e) reds[3 * e] = e, reds[3 * e + 2] = (e * 97) % 256;
   const canvas::ValueRgb stretched = [](std::int32_t v) { return std::array<int, 3>{2 * red(v) - 100, green(v), blue(v)}; };
   struct Case {
     std::string name;
     std::vector<std::int32_t> plane;
     int cnt;
-    bool indexes = false;
-    bool wide = false;
+    canvas::ValueRgb rgb;
   };
   const auto random_plane = [](int pixels, int step, int mask, bool indexes) {
     unsigned seed = unsigned(pixels + step);
@@ -458,27 +516,38 @@ TEST(ExcludeColours, SameMergesAsScanningEveryPair) {
     lattice.push_back(rgb(16 * int(h % 15) + 8, 16 * int((h >> 8) % 16), 16 * int((h >> 16) % 16)));
   }
   std::vector<Case> cases;
-  cases.push_back({"coarse steps", random_plane(600, 4, 63, false), 300});
-  cases.push_back({"all merged", random_plane(600, 1, 255, false), 590});
-  cases.push_back({"ties", random_plane(4000, 16, 255, false), 40});
-  cases.push_back({"many colours", random_plane(5000, 1, 255, false), 20});
-  cases.push_back({"lattice", lattice, 25});
-  cases.push_back({"indexes", random_plane(700, 1, 255, true), 250, true});
+  cases.push_back({"coarse steps", random_plane(600, 4, 63, false), 300, direct});
+  cases.push_back({"all merged", random_plane(600, 1, 255, false), 590, direct});
+  cases.push_back({"ties", random_plane(4000, 16, 255, false), 40, direct});
+  cases.push_back({"many colours", random_plane(5000, 1, 255, false), 20, direct});
+  cases.push_back({"lattice", lattice, 25, direct});
+  cases.push_back({"indexes", random_plane(700, 1, 255, true), 250, through(few)});
+  cases.push_back({"a palette that repeats colours", random_plane(2000, 1, 255, true), 200, through(close)});
+  cases.push_back({"reds by index", random_plane(2000, 1, 255, true), 200, through(reds)});
   // Values that differ only past 24 bits (one colour twice) and channels outside a byte.
   std::vector<std::int32_t> alpha = random_plane(800, 2, 127, false);
   for (std::size_t k = 0; k < alpha.size(); k += 3) alpha[k] |= std::int32_t((k % 5 + 1) << 24);
-  cases.push_back({"bytes past 24 bits", alpha, 300});
-  cases.push_back({"channels past a byte", random_plane(500, 1, 255, false), 200, false, true});
+  cases.push_back({"bytes past 24 bits", alpha, 300, direct});
+  cases.push_back({"channels past a byte", random_plane(500, 1, 255, false), 200, stretched});
+  // Posterised pictures of 7,000 to 11,500 colours down to 300.
+  struct Poster { int w, h, step, grain; unsigned seed; };
+  for (const Poster& p : {Poster{120, 100, 4, 24, 2}, Poster{200, 150, 6, 8, 2}, Poster{200, 150, 8, 24, 1},
+                          Poster{300, 200, 12, 40, 2}}) {
+    std::vector<std::int32_t> plane = posterised(p.w, p.h, p.step, p.grain, p.seed);
+    const int colours = int(std::set<std::int32_t>(plane.begin(), plane.end()).size());
+    cases.push_back({"posterised in steps of " + std::to_string(p.step) + ", seed " + std::to_string(p.seed),
+                     std::move(plane), colours - 300, direct});
+  }
   for (Case& cs : cases) {
     SCOPED_TRACE(cs.name);
     std::vector<std::int32_t>& plane = cs.plane;
-    const canvas::ValueRgb& rgb_of = cs.indexes ? through : cs.wide ? stretched : direct;
-    const canvas::ColourCensus census = canvas::take_census(plane, rgb_of);
+    const canvas::ColourCensus census = canvas::take_census(plane, cs.rgb);
     ASSERT_GT(int(census.values.size()), cs.cnt / 2);
-    std::vector<std::int32_t> want = plane;
-    exclude_by_scanning(want, census, cs.cnt, rgb_of);
+    std::vector<std::int32_t> values;
+    const std::vector<std::int32_t> want = exclude_by_scanning(plane, cs.cnt, cs.rgb, &values);
+    EXPECT_EQ(census.values, values);
     int steps = 0;
-    canvas::exclude_colours(plane, census, cs.cnt, rgb_of, {[&](int, int) { ++steps; }, {}});
+    canvas::exclude_colours(plane, census, cs.cnt, cs.rgb, {[&](int, int) { ++steps; }, {}});
     EXPECT_EQ(plane, want);
     EXPECT_EQ(steps, std::min(cs.cnt, int(census.values.size()) - 1));
   }
