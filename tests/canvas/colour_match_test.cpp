@@ -529,10 +529,12 @@ TEST(ExcludeColours, SameMergesAsScanningEveryPair) {
   for (std::size_t k = 0; k < alpha.size(); k += 3) alpha[k] |= std::int32_t((k % 5 + 1) << 24);
   cases.push_back({"bytes past 24 bits", alpha, 300, direct});
   cases.push_back({"channels past a byte", random_plane(500, 1, 255, false), 200, stretched});
-  // Posterised pictures of 7,000 to 11,500 colours down to 300.
+  // Posterised pictures of 7,000 to 11,500 colours down to 300; in steps of 12 only colours at the
+  // top of a channel (252 and 255) lie within ten levels, so nearly every pair is found by the
+  // search through the cells.
   struct Poster { int w, h, step, grain; unsigned seed; };
-  for (const Poster& p : {Poster{120, 100, 4, 24, 2}, Poster{200, 150, 6, 8, 2}, Poster{200, 150, 8, 24, 1},
-                          Poster{300, 200, 12, 40, 2}}) {
+  for (const Poster& p : {Poster{120, 100, 4, 24, 2}, Poster{200, 150, 8, 24, 1}, Poster{300, 200, 12, 40, 1},
+                          Poster{300, 200, 12, 40, 2}, Poster{300, 200, 12, 40, 3}}) {
     std::vector<std::int32_t> plane = posterised(p.w, p.h, p.step, p.grain, p.seed);
     const int colours = int(std::set<std::int32_t>(plane.begin(), plane.end()).size());
     cases.push_back({"posterised in steps of " + std::to_string(p.step) + ", seed " + std::to_string(p.seed),

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <numeric>
 #include <utility>
 
 #include "platform/base/plane_memory.h"
@@ -515,7 +516,7 @@ public:
   };
 
   // c: the colour of each rank.
-  explicit PairGrid(const platform::LargeVector<std::array<int, 3>>& c) : m_rank_c(c), m_value_of(c.size()) {
+  explicit PairGrid(const platform::LargeVector<std::array<int, 3>>& c) : m_rank_c(c) {
     const std::size_t n = c.size();
     for (const auto& p : c)
       for (const int v : p) m_direct_only = m_direct_only || v < 0 || v > 255;   // the cell bounds need 0..255
@@ -541,15 +542,6 @@ public:
       const int x = axis(c[i][0]), y = axis(c[i][1]), z = axis(c[i][2]);
       m_occupied[occupied_word(x, y, z)] |= occupied_bit(x, y, z);
     }
-    // The near search names a value by its colour: only when no two values share one.
-    for (std::size_t id = 0; id < n; ++id) {
-      ValueOf& v = m_value_of.slot(colour_key(colour(int(id))));
-      if (v.set()) return;
-      v.rank = m_node[id].rank;
-    }
-    m_present.assign(std::size_t{1} << 18, 0);
-    for (std::size_t id = 0; id < n; ++id) m_present[present_word(colour(int(id)))] |= present_bit(colour(int(id)));
-    m_near = true;
   }
 
   int size() const { return int(m_node.size()); }
@@ -561,7 +553,6 @@ public:
     if (m_direct_only) return;
     const std::array<int, 3> p = colour(id);
     __builtin_prefetch(&m_cells[std::size_t(cell_of(p))]);
-    if (m_near) __builtin_prefetch(&m_present[present_word(p)]);
   }
   std::array<int, 3> colour(int id) const {
     if (m_direct_only) return m_rank_c[std::size_t(id)];   // ids are ranks
@@ -570,27 +561,12 @@ public:
   }
   const void* node_address(int id) const { return &m_node[std::size_t(id)]; }
 
-  // Whether each value (by rank) is its colour's key, so the table of colours can map values.
-  bool keyed_by(const std::vector<std::int32_t>& values) const {
-    if (!m_near) return false;
-    for (std::size_t id = 0; id < m_node.size(); ++id)
-      if (colour_key(colour(int(id))) != values[std::size_t(m_node[id].rank)]) return false;
-    return true;
-  }
-  // Once the merging is done: the table of colours takes each value's final value (final(id)),
-  // read back by final_of(value) for values that are their colours' keys.
-  template <class Final>
-  void set_finals(const Final& final) {
-    for (std::size_t id = 0; id < m_node.size(); ++id) m_value_of.slot(colour_key(colour(int(id)))).rank = final(int(id));
-  }
-  std::int32_t final_of(std::int32_t value) const { return m_value_of.at(value).rank; }
   bool removed(int id) const { return (m_gone[std::size_t(id) >> 6] >> (id & 63)) & 1; }
 
   void remove(int id) {
     m_gone[std::size_t(id) >> 6] |= std::uint64_t{1} << (id & 63);
     if (m_direct_only) return;
     const std::array<int, 3> p = colour(id);
-    if (m_near) m_present[present_word(p)] &= ~present_bit(p);
     --m_block_count[block_of(p)];
     Range& cell = m_cells[std::size_t(cell_of(p))];
     Point* const first = m_points.data() + cell.begin;
@@ -603,13 +579,8 @@ public:
     }
   }
 
-  // The closest remaining value below id a; none is closer than `from` (a bound the caller knows:
-  // values only go, so a value's next partner is no closer than its last).
-  Best closest_below(int id_a, int from = 1) const {
-    if (m_near && from <= kNearest) {
-      const Best near = near_below(id_a, from);
-      if (near.j >= 0) return near;
-    }
+  // The closest remaining value below id a.
+  Best closest_below(int id_a) const {
     const int a = m_node[std::size_t(id_a)].rank;
     const std::array<int, 3> p = colour(id_a);
     if (m_direct_only || a < kDirect) {   // few values below: look at them all
@@ -726,52 +697,6 @@ private:
     const int lo = row * side, hi = lo + side - 1;
     return v < lo ? lo - v : v > hi ? v - hi : 0;
   }
-  static std::int32_t colour_key(const std::array<int, 3>& p) { return p[0] | (p[1] << 8) | (p[2] << 16); }
-  // A bit for each colour of a value in the grid, 4 x 4 x 4 colours a word: the colours around
-  // one lie in a few words.
-  static std::size_t present_word(int r, int g, int b) { return std::size_t((r >> 2) | ((g >> 2) << 6) | ((b >> 2) << 12)); }
-  static std::uint64_t present_bit(int r, int g, int b) { return std::uint64_t{1} << ((r & 3) | ((g & 3) << 2) | ((b & 3) << 4)); }
-  static std::size_t present_word(const std::array<int, 3>& p) { return present_word(p[0], p[1], p[2]); }
-  static std::uint64_t present_bit(const std::array<int, 3>& p) { return present_bit(p[0], p[1], p[2]); }
-
-  // The closest value below a when one lies within kNearest, found through the colours present:
-  // in a photo most values have one there, and a few bit tests replace the walk through the cells.
-  Best near_below(int id_a, int from) const {
-    const std::array<int, 3> p = colour(id_a);
-    const int a = m_node[std::size_t(id_a)].rank;
-    // When the words within reach on every side stay inside the cube, none needs its bounds checked.
-    constexpr int kReach = 4 * ((kNearest + 3) / 4);
-    const bool inside = std::min({p[0], p[1], p[2]}) >= kReach && std::max({p[0], p[1], p[2]}) <= 255 - kReach;
-    const int place = (p[0] & 3) | ((p[1] & 3) << 2) | ((p[2] & 3) << 4);
-    const int w0 = p[0] >> 2, w1 = p[1] >> 2, w2 = p[2] >> 2;
-    const NearWords& words = near_words();
-    for (int d = from; d <= kNearest; ++d) {
-      // The lowest 1 + kSpares ranks at this distance, in ascending order.
-      std::array<int, 1 + kSpares> low;
-      int found = 0;
-      for (const NearWord& nw : words.of(place, d)) {
-        const int x = w0 + nw.r, y = w1 + nw.g, z = w2 + nw.b;
-        if (!inside && (unsigned(x) > 63 || unsigned(y) > 63 || unsigned(z) > 63)) continue;
-        const std::size_t word = std::size_t(x | (y << 6) | (z << 12));
-        for (std::uint64_t bits = m_present[word] & nw.bits; bits != 0; bits &= bits - 1) {
-          const int v = m_value_of.at(word, std::size_t(std::countr_zero(bits))).rank;   // present: it is there
-          if (v >= a) continue;
-          if (found == kSpares + 1 && low[kSpares] < v) continue;
-          int k = std::min(found, kSpares);   // full: the highest gives way
-          for (; k > 0 && low[std::size_t(k - 1)] > v; --k) low[std::size_t(k)] = low[std::size_t(k - 1)];
-          low[std::size_t(k)] = v;
-          found = std::min(found + 1, kSpares + 1);
-        }
-      }
-      if (found > 0) {
-        Best best{d, m_id_of[std::size_t(low[0])]};
-        for (int k = 1; k < found; ++k) best.spare[std::size_t(k - 1)] = m_id_of[std::size_t(low[std::size_t(k)])];
-        return best;
-      }
-    }
-    return {};
-  }
-
   // Cells of 4 levels a channel, in blocks of 8 x 8 x 8 cells.
   static constexpr int kShift = 2, kSide = 1 << kShift, kAxis = 256 >> kShift, kDirect = 4096;
   static constexpr int kBlock = 8, kBlocks = kAxis / kBlock;
@@ -800,10 +725,6 @@ private:
   struct Range {
     std::uint32_t begin = 0, end = 0;   // the cell's remaining values in m_points
   };
-  struct ValueOf {
-    int rank = -1;   // the final value once set_finals ran
-    bool set() const { return rank >= 0; }
-  };
   const platform::LargeVector<std::array<int, 3>>& m_rank_c;
   // Each value's colour (channels of 0..255 unless direct only) and rank.
   struct Node {
@@ -818,9 +739,6 @@ private:
   std::vector<int> m_block_count = std::vector<int>(std::size_t(kBlocks) * kBlocks * kBlocks, 0);
   std::vector<std::uint64_t> m_occupied = std::vector<std::uint64_t>(std::size_t(kAxis) * kAxis * kAxis / 64, 0);
   bool m_direct_only = false;
-  bool m_near = false;             // values have distinct colours 0..255: the near search runs
-  CubeTable<ValueOf> m_value_of;   // colour -> value
-  platform::LargeVector<std::uint64_t> m_present;
 };
 
 // The values that have a partner, by the distance to it: the pair to merge is the lowest value
@@ -887,6 +805,192 @@ private:
   int m_n;
   std::vector<Bucket> m_buckets;
   int m_lowest = 0;
+};
+
+
+// The value that goes of a pair: the one farther from the mean, the lower-ranked one (j) on a tie.
+// off[c][v] = |v - mean c|, so that the sum is the one of the definition to the last bit.
+using MeanOffsets = std::array<std::array<double, 256>, 3>;
+MeanOffsets mean_offsets(const std::array<double, 3>& mean) {
+  MeanOffsets off{};
+  for (int c = 0; c < 3; ++c)
+    for (int v = 0; v < 256; ++v) off[std::size_t(c)][std::size_t(v)] = std::abs(v - mean[std::size_t(c)]);
+  return off;
+}
+
+// Every pair at distance 1, then every pair at distance 2, and so on up to kNearest, each
+// distance's pairs in the order of the full scan (i, then j below i) and merged when both values
+// are still there. Values only go and their colours stay, so the pair the full scan finds at a step
+// is the first pair in this order whose two values are both still there: the same merges, found a
+// distance at a time from the colours present around each value (most merges of a photo lie
+// within a few levels) instead of one search after each merge. Needs distinct colours of 0..255.
+class NearSweep {
+public:
+  // c: the colour of each rank.
+  NearSweep(const platform::LargeVector<std::array<int, 3>>& c, const std::array<double, 3>& mean)
+      : m_rank_of(c.size()), m_off(mean_offsets(mean)) {
+    const std::size_t n = c.size();
+    for (const auto& p : c)
+      for (const int v : p)
+        if (v < 0 || v > 255) return;
+    // The values by their colours' words, so that a sweep reads the tables in order.
+    std::vector<std::uint32_t> start(kWords + 1, 0);
+    for (const auto& p : c) ++start[word_of(key_of(p)) + 1];
+    for (std::size_t w = 1; w < start.size(); ++w) start[w] += start[w - 1];
+    m_alive.resize(n);
+    for (std::size_t rank = 0; rank < n; ++rank) {
+      const std::int32_t key = key_of(c[rank]);
+      m_alive[start[word_of(key)]++] = {key, int(rank)};
+    }
+    for (const Alive& v : m_alive) {
+      RankOf& r = m_rank_of.slot(v.key);
+      if (r.set()) return;   // two values of one colour: a colour does not name a value
+      r.rank = v.rank;
+    }
+    m_present.assign(kWords, 0);
+    for (const Alive& v : m_alive) m_present[word_of(v.key)] |= bit_of(v.key);
+    m_gone.assign((n + 63) / 64, 0);
+    m_count = int(n);
+    m_usable = true;
+  }
+
+  bool usable() const { return m_usable; }
+  bool gone(int rank) const { return (m_gone[std::size_t(rank) >> 6] >> (rank & 63)) & 1; }
+
+  // Up to `most` merges, logged as (removed, kept) ranks; merge_begins() before each. progress
+  // (values done, value count) every 128 values of the first distance. The count made.
+  template <class Begins>
+  int run(int most, platform::LargeVector<std::pair<int, int>>& merges, const Begins& merge_begins,
+          const ProgressFn& progress) {
+    int done = 0;
+    for (int d = 1; d <= kNearest && done < most; ++d) {
+      collect(d, d == 1 ? progress : ProgressFn{});
+      sort_by_higher_rank();
+      for (const std::uint64_t q : m_pairs) {
+        const int i = int(q >> 32), j = int((q >> 1) & 0x7FFFFFFF);
+        if (gone(i) || gone(j)) continue;
+        const int g = (q & 1) ? j : i;
+        merge_begins();
+        m_gone[std::size_t(g) >> 6] |= std::uint64_t{1} << (g & 63);
+        merges.emplace_back(g, g == j ? i : j);
+        if (++done == most) break;
+      }
+      drop_gone();
+    }
+    m_pairs = {};
+    m_sorted = {};
+    return done;
+  }
+
+  // Whether each value (by rank) is its colour's key, so the table of colours can map values.
+  bool keyed_by(const std::vector<std::int32_t>& values) const {
+    for (std::size_t rank = 0; rank < values.size(); ++rank)
+      if (!CubeTable<RankOf>::fits(values[rank]) || m_rank_of.find(values[rank]) == nullptr ||
+          m_rank_of.at(values[rank]).rank != int(rank))
+        return false;
+    return true;
+  }
+  // Once the merging is done: the table of colours takes the final value of each value
+  // (final(rank)), read back by final_of(value) for values that are their colours' keys.
+  template <class Final>
+  void set_finals(const std::vector<std::int32_t>& values, const Final& final) {
+    for (const std::int32_t v : values) {
+      RankOf& r = m_rank_of.slot(v);
+      r.rank = final(r.rank);
+    }
+  }
+  std::int32_t final_of(std::int32_t value) const { return m_rank_of.at(value).rank; }
+
+private:
+  static constexpr std::size_t kWords = std::size_t{1} << 18;
+  struct Alive {
+    std::int32_t key;   // the colour
+    int rank;
+  };
+  struct RankOf {
+    int rank = -1;   // the final value once set_finals ran
+    bool set() const { return rank >= 0; }
+  };
+  static std::int32_t key_of(const std::array<int, 3>& p) { return p[0] | (p[1] << 8) | (p[2] << 16); }
+  // A bit for each colour present, 4 x 4 x 4 colours a word (the blocks of CubeTable).
+  static std::size_t word_of(std::int32_t k) {
+    return std::size_t(((k >> 2) & 63) | ((k >> 4) & (63 << 6)) | ((k >> 6) & (63 << 12)));
+  }
+  static std::uint64_t bit_of(std::int32_t k) { return std::uint64_t{1} << ((k & 3) | ((k >> 6) & (3 << 2)) | ((k >> 12) & (3 << 4))); }
+  int from_mean(int r, int g, int b) const {
+    return int(std::floor(m_off[0][std::size_t(r)] + m_off[1][std::size_t(g)] + m_off[2][std::size_t(b)]));
+  }
+
+  // Every pair at distance d of the values still there, as (higher rank i, lower rank j, whether j
+  // goes), found from i; each value's pairs by ascending j.
+  void collect(int d, const ProgressFn& progress) {
+    m_pairs.clear();
+    const NearWords& words = near_words();
+    constexpr int kReach = 4 * ((kNearest + 3) / 4);
+    for (std::size_t k = 0; k < m_alive.size(); ++k) {
+      if (progress && k % 128 == 0 && k > 0) progress(int(k), m_count);
+      const Alive& v = m_alive[k];
+      const int r = v.key & 255, g = (v.key >> 8) & 255, b = (v.key >> 16) & 255;
+      // When the words within reach on every side stay inside the cube, none needs its bounds checked.
+      const bool inside = std::min({r, g, b}) >= kReach && std::max({r, g, b}) <= 255 - kReach;
+      const int place = (r & 3) | ((g & 3) << 2) | ((b & 3) << 4);
+      const int w0 = r >> 2, w1 = g >> 2, w2 = b >> 2;
+      const int own = from_mean(r, g, b);
+      const std::size_t first = m_pairs.size();
+      for (const NearWord& nw : words.of(place, d)) {
+        const int x = w0 + nw.r, y = w1 + nw.g, z = w2 + nw.b;
+        if (!inside && (unsigned(x) > 63 || unsigned(y) > 63 || unsigned(z) > 63)) continue;
+        const std::size_t word = std::size_t(x | (y << 6) | (z << 12));
+        for (std::uint64_t bits = m_present[word] & nw.bits; bits != 0; bits &= bits - 1) {
+          const int bit = std::countr_zero(bits);
+          const int j = m_rank_of.at(word, std::size_t(bit)).rank;   // present: it is there
+          if (j >= v.rank) continue;
+          const bool j_goes = from_mean((x << 2) | (bit & 3), (y << 2) | ((bit >> 2) & 3), (z << 2) | (bit >> 4)) >= own;
+          m_pairs.push_back((std::uint64_t(v.rank) << 32) | (std::uint64_t(j) << 1) | std::uint64_t(j_goes));
+        }
+      }
+      // A few pairs each: by insertion.
+      for (std::size_t a = first + 1; a < m_pairs.size(); ++a)
+        for (std::size_t b2 = a; b2 > first && m_pairs[b2] < m_pairs[b2 - 1]; --b2) std::swap(m_pairs[b2], m_pairs[b2 - 1]);
+    }
+  }
+
+  // The pairs by ascending i, each value's pairs kept in their order (j ascending): a stable
+  // radix sort of the upper half, in one or two passes of at most 12 bits.
+  void sort_by_higher_rank() {
+    const int bits = std::max(1, int(std::bit_width(unsigned(m_count - 1))));
+    const int passes = (bits + 11) / 12, width = (bits + passes - 1) / passes;
+    m_sorted.resize(m_pairs.size());
+    std::vector<std::size_t> at(std::size_t{1} << width);
+    for (int pass = 0; pass < passes; ++pass) {
+      const int shift = 32 + pass * width;
+      const std::uint64_t mask = (std::uint64_t{1} << width) - 1;
+      std::fill(at.begin(), at.end(), 0);
+      for (const std::uint64_t q : m_pairs) ++at[std::size_t((q >> shift) & mask)];
+      std::size_t sum = 0;
+      for (std::size_t& a : at) sum += std::exchange(a, sum);
+      for (const std::uint64_t q : m_pairs) m_sorted[at[std::size_t((q >> shift) & mask)]++] = q;
+      m_pairs.swap(m_sorted);
+    }
+  }
+  // The values merged away leave the sweep and the colours present.
+  void drop_gone() {
+    std::size_t kept = 0;
+    for (const Alive& v : m_alive) {
+      if (gone(v.rank)) m_present[word_of(v.key)] &= ~bit_of(v.key);
+      else m_alive[kept++] = v;
+    }
+    m_alive.resize(kept);
+  }
+
+  bool m_usable = false;
+  int m_count = 0;
+  platform::LargeVector<Alive> m_alive;   // the values still there, by their colours' words
+  CubeTable<RankOf> m_rank_of;            // colour -> rank
+  std::vector<std::uint64_t> m_present;   // the colours of the values still there
+  std::vector<std::uint64_t> m_gone;      // a bit for each rank merged away
+  MeanOffsets m_off;
+  platform::LargeVector<std::uint64_t> m_pairs, m_sorted;
 };
 
 }  // namespace
@@ -996,12 +1100,17 @@ int exclusion_start(int n, int cnt, bool halve) {
   return p / 2;
 }
 
-void exclude_colours(std::span<std::int32_t> plane, const ColourCensus& census, int cnt, const ValueRgb& rgb,
-                     const ExclusionHooks& hooks) {
-  const int n = int(census.values.size());
-  if (cnt < 1 || n < 2) return;
-  platform::LargeVector<std::array<int, 3>> c(n);
-  for (int i = 0; i < n; ++i) c[i] = rgb(census.values[i]);
+namespace {
+
+// The merges left after the sweep (or all of them), among the values of `ranks` (ascending), each
+// time through every value's closest remaining value below it; logged as (removed, kept) ranks.
+template <class Begins>
+void merge_by_partners(const platform::LargeVector<std::array<int, 3>>& colour_of, const std::vector<int>& ranks,
+                      const std::array<double, 3>& mean, int most, platform::LargeVector<std::pair<int, int>>& merges,
+                      const Begins& merge_begins, const ProgressFn& pair_search) {
+  const int n = int(ranks.size());
+  platform::LargeVector<std::array<int, 3>> c(static_cast<std::size_t>(n));
+  for (int k = 0; k < n; ++k) c[std::size_t(k)] = colour_of[std::size_t(ranks[std::size_t(k)])];
   PairGrid grid(c);
 
   // Each value's closest remaining value below it; the closest pair overall (the first strictly
@@ -1021,11 +1130,10 @@ void exclude_colours(std::span<std::int32_t> plane, const ColourCensus& census, 
     int from_mean = 0;
     std::array<int, PairGrid::kSpares> spare = PairGrid::Best::none();   // see PairGrid::Best
   };
-  platform::LargeVector<Value> val(n);
+  platform::LargeVector<Value> val(static_cast<std::size_t>(n));
   for (int id = 0; id < n; ++id) {
     const std::array<int, 3>& p = grid.colour(id);
-    val[std::size_t(id)].from_mean = int(std::floor(std::abs(p[0] - census.mean[0]) + std::abs(p[1] - census.mean[1]) +
-                                                    std::abs(p[2] - census.mean[2])));
+    val[std::size_t(id)].from_mean = int(std::floor(std::abs(p[0] - mean[0]) + std::abs(p[1] - mean[1]) + std::abs(p[2] - mean[2])));
   }
   // The values that took each value as partner, as a list through the values themselves: a value
   // takes a new partner only when its partner is removed and that list is walked, so it is in one
@@ -1037,10 +1145,8 @@ void exclude_colours(std::span<std::int32_t> plane, const ColourCensus& census, 
   };
   const auto find_partner = [&](int id) {
     Value& v = val[std::size_t(id)];
-    int from = 1;
     if (v.partner >= 0) {
       queue.drop(grid.rank(id), v.partner_d);
-      from = v.partner_d;
       // The next value at the same distance when one is still there.
       for (int k = 0; k < PairGrid::kSpares && v.spare[std::size_t(k)] >= 0; ++k) {
         const int s = v.spare[std::size_t(k)];
@@ -1051,25 +1157,21 @@ void exclude_colours(std::span<std::int32_t> plane, const ColourCensus& census, 
         return;
       }
     }
-    const PairGrid::Best b = grid.closest_below(id, from);
+    const PairGrid::Best b = grid.closest_below(id);
     v.partner = b.j;
     v.partner_d = b.d;
     v.spare = b.spare;
     if (b.j >= 0) take(id, v, b.j);
   };
 
-  if (hooks.step_begins) hooks.step_begins(1, cnt);
   // Each value's first partner, in the grid's order: values of near colours one after another.
   for (int id = 0; id < n; ++id) {
-    if (id % 128 == 0 && id > 0 && hooks.pair_search) hooks.pair_search(id, n);
+    if (id % 128 == 0 && id > 0 && pair_search) pair_search(id, n);
     find_partner(id);
   }
 
-  int remaining = n;
-  platform::LargeVector<std::pair<int, int>> merges;   // (removed, kept), in order
-  merges.reserve(std::size_t(std::clamp(cnt, 0, n - 1)));
-  for (int t = 1; t <= cnt && remaining >= 2; ++t) {
-    if (t > 1 && hooks.step_begins) hooks.step_begins(t, cnt);
+  for (int done = 0; done < most; ++done) {
+    merge_begins();
     const auto [top_d, top_rank] = queue.top();
     // The merges jump about the colour cube, each waiting on memory in turn: the values next in
     // the queue have their data asked for ahead, in stages (rank -> id -> value -> partner).
@@ -1114,9 +1216,8 @@ void exclude_colours(std::span<std::int32_t> plane, const ColourCensus& census, 
     Value& g = val[std::size_t(gone)];
     if (g.partner >= 0) queue.drop(grid.rank(gone), g.partner_d);
     g.partner = -1;
-    merges.emplace_back(gone, kept);
+    merges.emplace_back(ranks[std::size_t(grid.rank(gone))], ranks[std::size_t(grid.rank(kept))]);
     grid.remove(gone);
-    --remaining;
     // Each search is on the grid as it is now, whatever the order: the list is walked as it stands
     // (a value's next is read before its search puts it in another list).
     for (int v = std::exchange(g.chosen_by, -1); v >= 0;) {
@@ -1126,12 +1227,43 @@ void exclude_colours(std::span<std::int32_t> plane, const ColourCensus& census, 
       v = after;
     }
   }
+}
+
+}  // namespace
+
+void exclude_colours(std::span<std::int32_t> plane, const ColourCensus& census, int cnt, const ValueRgb& rgb,
+                     const ExclusionHooks& hooks) {
+  const int n = int(census.values.size());
+  if (cnt < 1 || n < 2) return;
+  platform::LargeVector<std::array<int, 3>> c(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) c[std::size_t(i)] = rgb(census.values[std::size_t(i)]);
+
+  if (hooks.step_begins) hooks.step_begins(1, cnt);
+  const int most = std::min(cnt, n - 1);   // each merge leaves one value fewer; one stays
+  platform::LargeVector<std::pair<int, int>> merges;   // (removed, kept) ranks, in order
+  merges.reserve(std::size_t(most));
+  const auto merge_begins = [&] {
+    if (!merges.empty() && hooks.step_begins) hooks.step_begins(int(merges.size()) + 1, cnt);
+  };
+  NearSweep sweep(c, census.mean);
+  int done = 0;
+  std::vector<int> ranks;   // the values left to the partner search
+  if (sweep.usable()) {
+    done = sweep.run(most, merges, merge_begins, hooks.pair_search);
+    if (done < most)
+      for (int rank = 0; rank < n; ++rank)
+        if (!sweep.gone(rank)) ranks.push_back(rank);
+  } else {
+    ranks.resize(std::size_t(n));
+    std::iota(ranks.begin(), ranks.end(), 0);
+  }
+  if (done < most) merge_by_partners(c, ranks, census.mean, most - done, merges, merge_begins, hooks.pair_search);
 
   // Every merged value ends as the value its chain of merges leads to; one pass over the picture.
-  if (remaining == n) return;
+  if (merges.empty()) return;
   // Backwards through the merges: a value merged into one merged later ends where that one does.
   platform::LargeVector<int> final_rank(static_cast<std::size_t>(n));
-  for (int id = 0; id < n; ++id) final_rank[std::size_t(id)] = grid.rank(id);
+  std::iota(final_rank.begin(), final_rank.end(), 0);
   for (auto m = merges.rbegin(); m != merges.rend(); ++m) final_rank[std::size_t(m->first)] = final_rank[std::size_t(m->second)];
   const auto rewrite = [&](const auto& final_of) {
     std::int32_t last_in = census.values[0], last_out = final_of(last_in);
@@ -1144,10 +1276,10 @@ void exclude_colours(std::span<std::int32_t> plane, const ColourCensus& census, 
     }
   };
   // Values that are their own colours (24-bit pictures) find their final values through the
-  // grid's table of colours, written over with them.
-  if (grid.keyed_by(census.values)) {
-    grid.set_finals([&](int id) { return census.values[std::size_t(final_rank[std::size_t(id)])]; });
-    rewrite([&](std::int32_t v) { return grid.final_of(v); });
+  // sweep's table of colours, written over with them.
+  if (sweep.usable() && sweep.keyed_by(census.values)) {
+    sweep.set_finals(census.values, [&](int rank) { return census.values[std::size_t(final_rank[std::size_t(rank)])]; });
+    rewrite([&](std::int32_t v) { return sweep.final_of(v); });
     return;
   }
   struct Final {
@@ -1155,12 +1287,12 @@ void exclude_colours(std::span<std::int32_t> plane, const ColourCensus& census, 
     bool merged = false;
     bool set() const { return merged; }
   };
-  CubeTable<Final> cube(std::size_t(n - remaining));
+  CubeTable<Final> cube(merges.size());
   KeyTable other;
   std::vector<std::int32_t> other_final;
-  for (int id = 0; id < n; ++id) {
-    if (!grid.removed(id)) continue;
-    const std::int32_t from = census.values[std::size_t(grid.rank(id))], to = census.values[std::size_t(final_rank[std::size_t(id)])];
+  for (int rank = 0; rank < n; ++rank) {
+    if (final_rank[std::size_t(rank)] == rank) continue;   // not merged away
+    const std::int32_t from = census.values[std::size_t(rank)], to = census.values[std::size_t(final_rank[std::size_t(rank)])];
     if (CubeTable<Final>::fits(from)) {
       cube.slot(from) = {to, true};
     } else {

@@ -90,7 +90,7 @@ int exclusion_start(int n, int cnt, bool halve);
 
 struct ExclusionHooks {
   std::function<void(int step, int steps)> step_begins;   // step 1..steps
-  ProgressFn pair_search;                                  // every 128 values: (i, n)
+  ProgressFn pair_search;   // every 128 values of the first search for pairs: (i, values searched)
 };
 
 // Removes cnt values: each time the closest remaining pair (sum of channel differences; the first
