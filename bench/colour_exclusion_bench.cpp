@@ -8,7 +8,7 @@
 // each of its runs follows the same command without -colors (process start, PPM read and write)
 // and its row's time is the difference: the reduction alone, as ours. Our rows' label is a hash of
 // the reduced plane, which changes only when the output does.
-#include "canvas/palette/colour_match_kernel.h"
+#include "canvas/palette/colour_exclusion_kernel.h"
 
 #include <benchmark/benchmark.h>
 
