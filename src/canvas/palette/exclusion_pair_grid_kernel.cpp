@@ -126,14 +126,18 @@ PairGrid::Best PairGrid::closest_below(int id_a) const {
           if (!worth(bound(r, g, b, kSide * kBlock))) continue;
           // The block's bricks of 4 x 4 x 4 cells that have values, nearest first, and in each
           // only its cells that have values.
+          // Eight at most, each put in its place as it comes: std::sort here made GCC warn of
+          // reads past the array in a branch it cannot rule out.
           std::array<std::pair<int, int>, 8> bricks;   // (smallest distance, brick)
           int count = 0;
           for (int k = 0; k < 8; ++k) {
             const int x = 2 * r + (k & 1), y = 2 * g + ((k >> 1) & 1), z = 2 * b + (k >> 2);
             if (m_occupied[std::size_t(x | (y << 4) | (z << 8))] == 0) continue;
-            bricks[std::size_t(count++)] = {bound(x, y, z, kSide * 4), x | (y << 4) | (z << 8)};
+            const std::pair<int, int> brick = {bound(x, y, z, kSide * 4), x | (y << 4) | (z << 8)};
+            int at = count++;
+            for (; at > 0 && brick < bricks[std::size_t(at - 1)]; --at) bricks[std::size_t(at)] = bricks[std::size_t(at - 1)];
+            bricks[std::size_t(at)] = brick;
           }
-          std::sort(bricks.begin(), bricks.begin() + count);
           for (int k = 0; k < count; ++k) {
             if (!worth(bricks[std::size_t(k)].first)) break;   // the rest are no nearer
             const int w = bricks[std::size_t(k)].second;
