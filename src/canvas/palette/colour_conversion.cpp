@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "canvas/palette/colour_exclusion_kernel.h"
 #include "canvas/palette/colour_match_kernel.h"
+#include "canvas/palette/palette_tools_kernel.h"
 #include "canvas/form1.h"
 #include "canvas/picture/due_undo.h"
 #include "canvas/picture/index_planes.h"
