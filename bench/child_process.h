@@ -70,4 +70,31 @@ inline void time_runs_over(benchmark::State& state, const std::string& cmd, cons
   }
 }
 
+// Runs floor_cmd and then cmd once per iteration, back to back under the same load; the
+// iteration's time (manual time) is cmd's less floor_cmd's by the clock, the work cmd adds.
+// Counters: floor_cmd's mean run (floor_name), cmd's CPU time (cpu_ms) and its CPU time less
+// floor_cmd's (net_cpu_ms).
+inline void time_net_runs(benchmark::State& state, const std::string& floor_cmd, const std::string& cmd,
+                          const char* floor_name) {
+  double floor_total = 0, cpu = 0, net_cpu = 0;
+  for (auto _ : state) {
+    const ChildRun f = run_child(floor_cmd);
+    const ChildRun r = run_child(cmd);
+    if (!f.ok || !r.ok) {
+      state.SkipWithError("the outside program failed");
+      break;
+    }
+    state.SetIterationTime(std::max(0.0, r.seconds - f.seconds));
+    floor_total += f.seconds;
+    cpu += r.cpu_seconds;
+    net_cpu += r.cpu_seconds - f.cpu_seconds;
+  }
+  if (state.iterations() > 0) {
+    const double n = double(state.iterations());
+    state.counters[floor_name] = floor_total / n * 1e3;
+    state.counters["cpu_ms"] = cpu / n * 1e3;
+    state.counters["net_cpu_ms"] = net_cpu / n * 1e3;
+  }
+}
+
 }  // namespace bench

@@ -1,11 +1,14 @@
 // Colour exclusion (decrease colours / BPP) down to 256 colours: a 1000 x 1000 picture with 2000
-// colours, a noisy one with about 540,000 and a photo-like one of soft waves, and a set of four
-// camera-like photos of 0.5 to 3 MP (made from seeds: sky, textured ground, lit discs, vignette,
-// sensor noise). Each photo pairs our whole command's work (counting the colours, then reducing
-// them, in memory) with ImageMagick's -colors 256 +dither on one thread, a process reading and
-// writing PPM files; its net_ms counter leaves out the process and the files (the same command
-// without -colors, timed first).
-#include "canvas/palette/colour_match_kernel.h"
+// colours, a noisy one with about 540,000 and a photo-like one of soft waves, and camera-like
+// photos made from seeds (sky, textured ground, lit discs, vignette, sensor noise): four of 0.5 to
+// 3 MP, three of 3 MP with 760,000 to 790,000 colours and three of 12 MP with 1.5 to 2.3 million.
+// Each photo pairs our whole command's work (counting the colours, then reducing them, one thread,
+// from a copy of the picture in memory to the reduced plane in memory) with ImageMagick's
+// -colors 256 +dither on one thread. ImageMagick is a process reading and writing PPM files, so
+// each of its runs follows the same command without -colors (process start, PPM read and write)
+// and its row's time is the difference: the reduction alone, as ours. Our rows' label is a hash of
+// the reduced plane, which changes only when the output does.
+#include "canvas/palette/colour_exclusion_kernel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -78,15 +81,26 @@ std::vector<std::int32_t> photo() {
 // The channels of a colour value, as the command gives them.
 std::array<int, 3> rgb_of(std::int32_t v) { return {v & 255, (v >> 8) & 255, (v >> 16) & 255}; }
 
+// The label: a hash of the reduced plane.
+void label_output(benchmark::State& state, const std::vector<std::int32_t>& plane) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const std::int32_t v : plane) hash = (hash ^ std::uint32_t(v)) * 1099511628211ull;
+  char label[40];
+  std::snprintf(label, sizeof label, "output %016llx", static_cast<unsigned long long>(hash));
+  state.SetLabel(label);
+}
+
 void run(benchmark::State& state, const std::vector<std::int32_t>& picture) {
   const canvas::ColourCensus census = canvas::take_census(picture, rgb_of);
   const int cnt = int(census.values.size()) - 256;
+  std::vector<std::int32_t> plane;
   for (auto _ : state) {
-    std::vector<std::int32_t> plane = picture;
+    plane = picture;
     canvas::exclude_colours(plane, census, cnt, rgb_of);
     benchmark::DoNotOptimize(plane.data());
   }
   state.counters["colours"] = double(census.values.size());
+  label_output(state, plane);
 }
 
 void BM_Exclude2000ColoursTo256(benchmark::State& state) {
@@ -109,9 +123,14 @@ BENCHMARK(BM_ExcludeNoisyPhotoTo256)->Unit(benchmark::kMillisecond)->UseRealTime
 struct Scene {
   int width, height;
   std::uint32_t seed;
-  int noise;   // the sensor noise's reach in levels, each channel on its own (as a higher ISO)
+  double noise;   // the sensor noise's reach in levels, each channel on its own (as a higher ISO)
 };
-const Scene kScenes[] = {{800, 600, 1, 4}, {1200, 900, 2, 10}, {1600, 1200, 3, 6}, {2000, 1500, 4, 14}};
+// The 3 MP and 12 MP photos of many colours: the next seeds in turn, the noise of each chosen to
+// bring its colours into the range (3 MP: 780 k, 768 k, 768 k; 12 MP, one noise: 2.17 M, 1.59 M,
+// 1.78 M).
+const Scene kScenes[] = {{800, 600, 1, 4},     {1200, 900, 2, 10},   {1600, 1200, 3, 6},  {2000, 1500, 4, 14},
+                         {2000, 1500, 5, 16},  {2000, 1500, 6, 18.5}, {2000, 1500, 7, 16},
+                         {4000, 3000, 8, 24},  {4000, 3000, 9, 24},   {4000, 3000, 10, 24}};
 
 double lattice(std::uint32_t seed, int x, int y) {
   return double(mix(seed * 0x9E3779B9u ^ mix(std::uint32_t(x) * 0x85EBCA6Bu ^ std::uint32_t(y) * 0xC2B2AE35u)) & 0xFFFF) / 65535.0;
@@ -180,14 +199,19 @@ const std::vector<std::int32_t>& scene_picture(int k) {
 // The whole command's work: counting the colours, then excluding them.
 void exclude_whole(benchmark::State& state, const std::vector<std::int32_t>& picture) {
   std::size_t colours = 0;
+  std::vector<std::int32_t> out;
   for (auto _ : state) {
     std::vector<std::int32_t> plane = picture;
     const canvas::ColourCensus census = canvas::take_census(plane, rgb_of);
     canvas::exclude_colours(plane, census, int(census.values.size()) - 256, rgb_of);
     colours = census.values.size();
     benchmark::DoNotOptimize(plane.data());
+    state.PauseTiming();
+    out.swap(plane);   // freed outside the timing
+    state.ResumeTiming();
   }
   state.counters["colours"] = double(colours);
+  label_output(state, out);
 }
 
 void BM_ExcludePhotoTo256(benchmark::State& state) {
@@ -200,9 +224,9 @@ void BM_ExcludeCameraPhotoTo256(benchmark::State& state) {
 }
 
 // The same picture as a PPM file, read, reduced and written by one ImageMagick process on one
-// thread; its time includes starting the process and the two files. The same command without
-// -colors is timed first: net_ms is the mean run less its fastest run, the reduction alone, and
-// net_cpu_ms the same by the CPU time of the process (beside our CPU time on a shared machine).
+// thread. Each run follows the same command without -colors (starting the process, reading and
+// writing the files: files_ms); the row's time is the run less that one, the reduction alone, and
+// net_cpu_ms the same by the CPU time of the processes (beside our CPU time on a shared machine).
 void magick(benchmark::State& state, const std::vector<std::int32_t>& picture, int width, int height) {
   if (std::system("command -v convert > /dev/null 2>&1") != 0) {
     state.SkipWithError("ImageMagick is not installed");
@@ -221,8 +245,7 @@ void magick(benchmark::State& state, const std::vector<std::int32_t>& picture, i
   }
   const std::string base = "MAGICK_THREAD_LIMIT=1 convert -limit thread 1 " + in + " ";
   const std::string out = " " + dir + "/out.ppm > /dev/null 2>&1";
-  const bench::ChildRun files = bench::fastest_of(base + out);
-  bench::time_runs_over(state, base + "-colors 256 +dither" + out, files, "files_ms");
+  bench::time_net_runs(state, base + out, base + "-colors 256 +dither" + out, "files_ms");
   std::filesystem::remove_all(dir);
 }
 
@@ -235,14 +258,15 @@ void BM_ExcludeCameraPhotoImageMagick(benchmark::State& state) {
 
 // Each picture's pair back to back: ours, then ImageMagick.
 BENCHMARK(BM_ExcludePhotoTo256)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ExcludePhotoImageMagick)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExcludePhotoImageMagick)->Unit(benchmark::kMillisecond)->UseManualTime();
 void camera_pairs() {
   for (int k = 0; k < int(std::size(kScenes)); ++k) {
-    const std::string size = std::to_string(kScenes[k].width) + "x" + std::to_string(kScenes[k].height);
-    benchmark::RegisterBenchmark(("BM_ExcludeCameraPhotoTo256/" + size).c_str(), BM_ExcludeCameraPhotoTo256)
+    const Scene& sc = kScenes[k];
+    const std::string name = std::to_string(sc.width) + "x" + std::to_string(sc.height) + "/seed" + std::to_string(sc.seed);
+    benchmark::RegisterBenchmark(("BM_ExcludeCameraPhotoTo256/" + name).c_str(), BM_ExcludeCameraPhotoTo256)
         ->Arg(k)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark(("BM_ExcludeCameraPhotoImageMagick/" + size).c_str(), BM_ExcludeCameraPhotoImageMagick)
-        ->Arg(k)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark(("BM_ExcludeCameraPhotoImageMagick/" + name).c_str(), BM_ExcludeCameraPhotoImageMagick)
+        ->Arg(k)->Unit(benchmark::kMillisecond)->UseManualTime();
   }
 }
 

@@ -13,6 +13,7 @@
 #include "formats/form21.h"
 #include "music/form23.h"
 #include "platform/bitmap.h"
+#include "platform/forms.h"
 #include "platform/image.h"
 #include "platform/menus.h"
 #include "platform/base/program_folder.h"
@@ -50,9 +51,27 @@ void TForm1::RunCommandLine() {
   N6Click(Unit1::Form1);
 }
 
+namespace {
+bool g_exit_waits = false;   // the exit was confirmed and waits for running work to end
+}  // namespace
+
 void TForm1::N5Click(TObject* Sender) {
+  if (g_exit_waits) return;
+  // Work that pumps messages (an effect, a download, a playback) would go on with the pictures
+  // freed and the work files deleted, and a download would never end: it ends first (one that can
+  // stop stops, as Cancel leaves it), then the program exits. Asked before the question, whose
+  // window lets the main window's own hold go.
+  const int work = platform::jobs_loop_depth();
   if (Sender != Image1) {
     if (Unit1::MsgBoxYesNo(ui::gr_text(6), ui::gr_text(5)) != 6) return;
+  }
+  if (work >= 0) {
+    g_exit_waits = true;
+    platform::after_jobs(work, [this] {
+      g_exit_waits = false;
+      N5Click(Image1);
+    });
+    return;
   }
   Unit1::quitting = true;
   sound::release_work_files();

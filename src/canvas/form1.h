@@ -326,6 +326,9 @@ public:
   void show_palette_page_of_mode();   // our own: palette window page 0 in 8-bit mode, 2 in 24-bit
   void convert_picture_mode();
   void repaint_colour_cells();
+  // Our own: the colour cells and, when it is shown, the minipalette (with the cells it marks),
+  // after the palette or FC and BC changed.
+  void refresh_colour_views();
   void set_uni_size(int code);
   void step_uni_size();        // middle button on the mode icon: Ctrl up, otherwise down
   void show_mode();            // mode text, mode icon and the menu items that follow the mode

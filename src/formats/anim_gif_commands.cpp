@@ -399,7 +399,7 @@ void TForm1::GIF4Click(TObject*) {
       continue;
     }
     if (n == 1) {
-      static int si = 0, sp = 0;   // the menu reopens where it was left, for the run
+      int si = 0, sp = 0;   // opens on its first row: nothing remembers the row chosen last
       transparency = canvas::choose_from_list(39, si, sp);
       if (transparency < 0) return;
       if (transparency > 0) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "canvas/controls/write_failure.h"
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
 #include "formats/avi_globals.h"
@@ -303,13 +304,14 @@ void TForm1::AVI2Click(TObject*) {
     if (stage == 2) detail = detail + gr(863);
     Unit1::MsgBoxStop(gr(864) + " (" + detail + ")", gr(817));
   }
-  try {
-    // The target is replaced only once the whole new file stands in its place.
-    if (FileExists(tmp) && avi::move_replacing(tmp.ToUtf8(), target.ToUtf8())) {
-      if (code == 0) Unit1::MsgBox(gr(866) + target, gr(815));
-      else Unit1::MsgBoxExcl(gr(867) + target, gr(815));
-    }
-  } catch (...) {
+  // The target is replaced only once the whole new file stands in its place. Mended: a target
+  // that cannot take it is said, not passed over as if nothing had been asked.
+  if (FileExists(tmp)) {
+    if (!avi::move_replacing(tmp.ToUtf8(), target.ToUtf8())) {
+      DeleteFile(tmp);
+      canvas::report_write_failure(target, {});
+    } else if (code == 0) Unit1::MsgBox(gr(866) + target, gr(815));
+    else Unit1::MsgBoxExcl(gr(867) + target, gr(815));
   }
   PrepareProgressBar("Ok", 0, 100, 0);
 }

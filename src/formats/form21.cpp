@@ -225,6 +225,8 @@ void TForm21::Panel7Click(TObject*) {
   for (int i = 0; i < Unit21::bufc; ++i) Lg::fo(Unit21::bufr[std::size_t(i)]);
   Unit21::bufc = 0;
   const std::vector<AnsiString> files = OpenDialog1->Files;
+  // A click meanwhile (save all, clear, close) would act on a half-filled buffer: it waits.
+  const TApplication::InputHold hold;
   ProgressBar1->Min = 0;
   ProgressBar1->Max = std::max(0, int(files.size()) - 1);
   ProgressBar1->Position = 0;
@@ -263,6 +265,7 @@ void TForm21::Panel8Click(TObject*) {
   Unit1::ld = true;
   if (!SaveDialog1->Execute()) return;
   const AnsiString folder = ExtractFilePath(SaveDialog1->FileName);
+  const TApplication::InputHold hold;   // as for the load
   ProgressBar1->Min = 0;
   ProgressBar1->Max = std::max(0, Unit21::bufc - 1);
   for (int i = 0; i < Unit21::bufc; ++i) {

@@ -598,6 +598,7 @@ void TForm22::Panel13Click(TObject*) {
   }
   const int choice = Unit9::GetIndex();
   if (choice == 0 || choice == 1) {
+    const TApplication::InputHold hold;   // as for the operations
     formats::DiskFrameFolder folder = frames();
     formats::delete_frames(folder, a, b, choice == 1, [this](int id, int pos, int max) { spbar(true, gr(id), pos, max); });
   }
@@ -605,7 +606,7 @@ void TForm22::Panel13Click(TObject*) {
 }
 
 void TForm22::Panel10Click(TObject*) {
-  static int si = 0, sp = 0;   // the menu reopens where it was left, for the run
+  int si = 0, sp = 0;   // opens on its first row: nothing remembers the row chosen last
   const int choice = canvas::choose_from_list(26, si, sp);
   if (choice < 0) return;
   const formats::DiskFrameFolder folder = frames();
@@ -704,6 +705,7 @@ void TForm22::save_frames() {
   if (!f->InputNumber(a, gr(618), gr(619), gr(620), gr(621))) return;
   const int v = int(Form13->SpinEdit1->Value);
   if (v < 1) return;
+  const TApplication::InputHold hold;   // as for the operations
   for (long long k = a; k <= b; ++k) {
     spbar(true, gr(622), int(k - a), b - a);
     TBitmap* frame = f->GetFrame(int(k - 1));
@@ -744,7 +746,10 @@ void TForm22::Panel17Click(TObject*) { WindowState = WindowState == wsMaximized 
 
 void TForm22::Panel9Click(TObject*) {
   if (Unit22::avishow) return;
-  static int si = 0, sp = 0;   // the menu reopens where it was left, for the run
+  // The operations rename and rewrite the frames while their bar lets messages run: a key or a
+  // click meanwhile (a step, a selection, Escape) waits for their end.
+  const TApplication::InputHold hold;
+  int si = 0, sp = 0;   // opens on its first row: nothing remembers the row chosen last
   switch (canvas::choose_from_list(24, si, sp)) {
     case 0: ShiftCopy(); break;
     case 1: StopFrame(); break;

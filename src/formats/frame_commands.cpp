@@ -31,7 +31,6 @@
 namespace {
 
 AnsiString text(int id) { return ui::gr_text(id); }
-AnsiString own_text(const AnsiString& ru, const AnsiString& en) { return Lg::CurLang == 0 ? ru : en; }
 void pump() { Application->ProcessMessages(); }
 
 constexpr const char* kBatchFilter = "BMP, JPG|*.jpg;*.bmp";
@@ -113,6 +112,9 @@ void show_position(TForm1& f, int k, int total) {
 // open routine could not read is left as it is. work returns false to end the batch at once.
 template <class Work>
 void walk_frames(TForm1& f, const Sequence& seq, bool skip_adapt, Work&& work) {
+  // For the whole walk: a message about one frame ends the strip's own hold, and the frames
+  // after it must not take keys either.
+  const TApplication::InputHold hold;
   const int total = frame_count(seq.folder, seq.ext);
   f.PrepareProgressBar(text(96), 0, total, 0);
   for (int k = 1; frame_exists(seq.folder, k, seq.ext); ++k) {
@@ -326,7 +328,7 @@ void TForm1::Nxxx1Click(TObject*) {
   PrepareProgressBar(text(540), 0, 100, 0);
   std::vector<std::uint8_t> bytes;
   if (!formats::read_file(chosen.ToUtf8(), bytes)) {
-    Unit1::MsgBoxStop(own_text("Не удалось прочитать файл "_a, "Cannot read the file "_a) + chosen, ui::ert_text(5));
+    canvas::report_read_failure(chosen, {});
     return;
   }
   const auto pairs = formats::read_rename_list(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));

@@ -202,6 +202,7 @@ void TForm1::Panel40Click(TObject* Sender) {
       for (int i = 0; i < 768; ++i) Unit3::Palette[std::size_t(i)] = std::uint8_t(pal[std::size_t(i)]);
       ZeroBMpointers();
       RecreateandPaintBM();
+      refresh_colour_views();
       if (Unit1::imbm) Unit1::imbm->SetSize(Unit1::bm->Width, Unit1::bm->Height);
       ZeroBMpointers();
       CheckSelBorders();

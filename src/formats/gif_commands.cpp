@@ -168,6 +168,7 @@ void TForm1::GIF2Click(TObject*) {
     if (choice < 0) return;
     if (choice == 1) {
       compact_for_gif();
+      refresh_colour_views();   // the entries moved: the minipalette shows them where they are now
       Unit1::bppx = tbppx;
     }
   }

@@ -75,7 +75,7 @@ void TForm1::N65Click(TObject*) {
   if (row < 0) return;
   run_open_row(this, row);
   // The command may have changed the palette.
-  if (Unit1::OldMode) repaint_colour_cells();
+  if (Unit1::OldMode) refresh_colour_views();
 }
 
 void TForm1::BMP1Click(TObject*) {

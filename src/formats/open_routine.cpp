@@ -317,8 +317,7 @@ void TForm1::N6Click(TObject* Sender) {
     }
   }
   ZeroBMpointers();
-  Shape2->Brush->Color = TColor(GetPalCol(Unit1::FC));
-  Shape3->Brush->Color = TColor(GetPalCol(Unit1::BC));
+  refresh_colour_views();
 
   if (to_picture) {
     Unit1::cx = Unit1::cy = Unit1::ocx = Unit1::ocy = 0.5L;
@@ -397,8 +396,7 @@ void TForm1::restore_session(bool keep) {
     FillPal256();
   }
   Lg::fo(strip);
-  Shape2->Brush->Color = TColor(GetPalCol(Unit1::FC));
-  Shape3->Brush->Color = TColor(GetPalCol(Unit1::BC));
+  refresh_colour_views();
 
   CheckSelBorders();
   if (!keep)

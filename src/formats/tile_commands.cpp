@@ -35,7 +35,7 @@ bool ask_tile_folder(TForm1* f, const char* title, AnsiString& folder) {
 void tile_run_failed(const formats::TileRun& run) {
   const AnsiString name = AnsiString::FromUtf8(run.failed);
   if (run.read_failed)
-    Unit1::MsgBoxStop(own_text("Не удалось прочитать файл ", "Cannot read the file ") + name, ui::ert_text(5));
+    canvas::report_read_failure(name, run.why);
   else
     canvas::report_write_failure(name, run.why);
 }

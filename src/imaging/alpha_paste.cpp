@@ -231,7 +231,7 @@ void TForm1::N123Click(TObject*) { swap_picture_and_clipboard(false); }
 void TForm1::N120Click(TObject*) {
   if (refused_in_eight_bit()) return;
   if (!buffer_fits(311)) return;
-  static int si = 0, sp = 0;   // the menu reopens where it was left, for the run
+  int si = 0, sp = 0;   // opens on its first row: nothing remembers the row chosen last
   const int bg = canvas::choose_from_list(22, si, sp);
   if (bg < 0 || bg > 4) return;
   WriteUndo();

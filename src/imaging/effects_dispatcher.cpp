@@ -442,9 +442,7 @@ void to_uni_palette(TForm1& f) {
     f.RecreateWithNewPal();
     if (Unit1::wascb) f.RecreateCBWithNewPal();
   }
-  f.Shape2->Brush->Color = f.GetPalCol(Unit1::FC);
-  f.Shape3->Brush->Color = f.GetPalCol(Unit1::BC);
-  if (f.Panel49->Visible) f.PrepareMP(Unit1::lastshape);
+  f.refresh_colour_views();
   f.RepaintImg();
 }
 

@@ -30,7 +30,7 @@ std::optional<std::array<std::uint8_t, 768>> TForm1::open_pal_file() {
   // Mended: an unreadable or short file gives a message instead of reaching the crash window;
   // nothing has been stored yet, so palette, undo point and picture stay as they were.
   if (!formats::read_file(name.ToUtf8(), bytes)) {
-    Unit1::MsgBoxStop(own_text("Не удалось прочитать файл "_a, "Cannot read the file "_a) + name, ui::ert_text(5));
+    canvas::report_read_failure(name, {});
     return std::nullopt;
   }
   std::optional<imaging::Rgb768> pal = imaging::read_pal(bytes);

@@ -42,7 +42,6 @@ int lastrngseti = 0, lastrngsetp = 0;
 namespace {
 
 AnsiString text2(int id) { return ui::gr2_text(id); }
-AnsiString own_text(const AnsiString& ru, const AnsiString& en) { return Lg::CurLang == 0 ? ru : en; }
 void pump() { Application->ProcessMessages(); }
 int program_random(int n) { return Random(n); }
 
@@ -71,7 +70,7 @@ void load_settings(TForm1& f) {
   const AnsiString name = f.OpenDialog1->FileName;
   std::vector<std::uint8_t> bytes;
   if (!formats::read_file(name.ToUtf8(), bytes)) {
-    Unit1::MsgBoxStop(own_text("Не удалось прочитать файл "_a, "Cannot read the file "_a) + name, ui::ert_text(5));
+    canvas::report_read_failure(name, {});
     return;
   }
   imaging::RngSettings s = current_settings();
@@ -266,8 +265,7 @@ void random_colour(TForm1& f, bool foreground) {
     colour = int(RGB(r, g, b));
   }
   (foreground ? Unit1::FC : Unit1::BC) = colour;
-  f.repaint_colour_cells();
-  if (f.Panel49->Visible) f.PrepareMP(Unit1::lastshape);
+  f.refresh_colour_views();
   f.RepaintImg();
 }
 }  // namespace

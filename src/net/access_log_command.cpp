@@ -1,8 +1,11 @@
 // TForm1::RAW1Click: the web access-log analyser, run on the main window with its progress
 // strip; the work itself is net/access_log.
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
+#include "canvas/controls/write_failure.h"
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
 #include "net/access_log.h"
@@ -30,12 +33,23 @@ void TForm1::RAW1Click(TObject*) {
   if (!OpenDialog1->Execute()) return;
   const AnsiString log_name = OpenDialog1->FileName;
   const std::string report_path = platform::program_folder() + "rawlog.htm";
-  std::ofstream report(report_path, std::ios::binary | std::ios::trunc);
-  if (!report) throw EInOutError("Cannot create file \"" + AnsiString::FromUtf8(report_path) + "\"");
+  const AnsiString report_name = AnsiString::FromUtf8(report_path);
+  // The log and the report are the user's files: a failure is said with its cause.
+  const auto system_why = [] { return errno ? std::string(std::strerror(errno)) : std::string(); };
+  errno = 0;
   std::ifstream log(log_name.ToUtf8(), std::ios::binary);
   std::error_code ec;
   const std::uintmax_t size = std::filesystem::file_size(log_name.ToUtf8(), ec);
-  if (!log || ec) throw EInOutError("Cannot open file \"" + log_name + "\"");
+  if (!log || ec) {
+    canvas::report_read_failure(log_name, ec ? ec.message() : system_why());
+    return;
+  }
+  errno = 0;
+  std::ofstream report(report_path, std::ios::binary | std::ios::trunc);
+  if (!report) {
+    canvas::report_write_failure(report_name, system_why());
+    return;
+  }
 
   std::vector<std::string> filters;
   if (InputText(ui::gr_text(695), ui::gr_text(696), Unit1::lastfilt, true)) {
@@ -52,10 +66,17 @@ void TForm1::RAW1Click(TObject*) {
   const net::LogProgress progress{phase(700), phase(702), phase(703)};
   net::write_access_log_report(log, size, log_name.str(), Unit1::lastfilt.str(), filters, report_texts(), report,
                                progress);
-  if (log.bad()) throw EInOutError("Cannot read file \"" + log_name + "\"");
+  if (log.bad()) {
+    canvas::report_read_failure(log_name, system_why());
+    return;
+  }
+  errno = 0;
   report.close();
-  if (!report) throw EInOutError("Cannot write file \"" + AnsiString::FromUtf8(report_path) + "\"");
-  platform::shell_open(AnsiString::FromUtf8(report_path));
+  if (!report) {
+    canvas::report_write_failure(report_name, system_why());
+    return;
+  }
+  platform::shell_open(report_name);
 }
 
 AnsiString TForm1::Decoding(const AnsiString& AURL) { return AnsiString(net::decode_url_text(AURL.str())); }

@@ -12,6 +12,7 @@
 #include "platform/image.h"
 #include "platform/keyboard.h"
 #include "platform/base/program_folder.h"
+#include "platform/forms.h"
 #include "platform/std_controls.h"
 #include "platform/sysutils.h"
 #include "ui/dialog_look.h"
@@ -58,6 +59,15 @@ AnsiString cause_of(const platform::DownloadFailure& f) {
   return AnsiString();
 }
 
+// The progress picture filled with the theme's colour; its canvas.
+TCanvas* fill_background(TImage* image) {
+  TCanvas* c = image->Canvas;
+  c->Brush->Color = Lg::formback;
+  c->Pen->Color = Lg::formback;
+  c->FillRect(TRect(0, 0, image->Width, image->Height));
+  return c;
+}
+
 // A name that cannot be a file of its own: nothing after the last slash, "." or "..".
 bool names_no_file(const std::string& target) {
   const std::string leaf = std::filesystem::path(target).filename().string();
@@ -68,6 +78,7 @@ bool names_no_file(const std::string& target) {
 TForm34::TForm34(TComponent* AOwner) : TForm(AOwner) {
   ui::set_dialog_window(this, 614, 205);
   BorderStyle = bsSingle;
+  BorderIcons = TBorderIcons() << biSystemMenu << biMinimize;
   FormStyle = fsStayOnTop;
   Label1 = add_label(this, 8);
   Label3 = add_label(this, 28);
@@ -94,14 +105,16 @@ AnsiString TForm34::GetTimeFromSec(std::uint32_t se) {
 }
 
 void TForm34::draw_progress(int progress, std::int64_t total, const AnsiString& length_text) {
-  TCanvas* c = Image1->Canvas;
+  TCanvas* c = fill_background(Image1);
   const int w = Image1->Width, h = Image1->Height;
-  c->Brush->Color = Lg::formback;
-  c->Pen->Color = Lg::formback;
-  c->FillRect(TRect(0, 0, w, h));
   Unit9::DrRound2(c, 0, 0, progress * (w - 1) / 1000, h - 1, false, 48, 111, 160, true);
   Unit9::DrLabelStrokeBd(c, AnsiString(std::to_string(total / 1024)) + fns(11) + " / " + length_text + fns(11), w / 2,
                          h / 2, 18, 255, 255, 255, 0, 0, 0, 9);
+  Image1->Repaint();
+}
+
+void TForm34::clear_progress() {
+  fill_background(Image1);
   Image1->Repaint();
 }
 
@@ -121,13 +134,18 @@ void TForm34::StartDownload(const AnsiString& url, const AnsiString& filnam) {
     bool& flag;
     ~Running() { flag = false; }
   } running{m_running};
-
   Label2->Font->Style = TFontStyles();
   Unit34::cancflag = false;
+  // The program's exit ends the download as Cancel does, then exits.
+  const platform::Job job(platform::JobInput::Free, [] { Unit34::cancflag = true; });
   Label1->Caption = ui::gr_text(728) + url;
   Label3->Caption = ui::gr_text(729) + filnam;
+  // Mended: the previous download's result line and bar stayed while this one waited for its
+  // server, read as this one's.
+  Label2->Caption = "";
   Label4->Caption = "";
   Label5->Caption = "";
+  clear_progress();
   Show();
   Application->ProcessMessages();
 
@@ -161,7 +179,13 @@ void TForm34::StartDownload(const AnsiString& url, const AnsiString& filnam) {
   // when the download is complete or cancelled: a failure leaves neither a partial file nor a
   // damaged older one under that name.
   platform::FileReplacement out(target);
-  if (!out.ok()) throw EFCreateError("Cannot create file \"" + filnam + "\": " + AnsiString::FromUtf8(out.error()));
+  // Mended: a file that cannot be made (a read-only folder) is the user's error, said on the
+  // result line as a full disk is, not the crash window's.
+  if (!out.ok()) {
+    if (!error) cause = AnsiString::FromUtf8(out.error());
+    finish(Unit34::cancflag && !source->opened() ? End::Cancelled : End::Failed, 0);
+    return;
+  }
 
   const std::uint32_t start = GetTickCount();
   std::int64_t total = 0;
@@ -202,8 +226,10 @@ void TForm34::StartDownload(const AnsiString& url, const AnsiString& filnam) {
   }
   draw_progress(progress, total, length_text);
   show_speed(speed);
-  // A cancelled download keeps what was received: the user chose the name and stopped it.
-  if (!error && !out.commit()) {
+  // A cancelled download keeps what was received: the user chose the name and stopped it. When
+  // nothing was, an older file stays as it was and no empty one is made.
+  const bool nothing_kept = Unit34::cancflag && total == 0;
+  if (!error && !nothing_kept && !out.commit()) {
     error = true;
     cause = AnsiString::FromUtf8(out.error());
   }

@@ -27,8 +27,8 @@ public:
 
   // Downloads url into the file filnam and returns when the data ended or Cancel was pressed;
   // the caller clears Unit34::cancflag and Unit34::lk and greys Panel2's caption first. A
-  // file that cannot be created raises EFCreateError. While a download runs, another call
-  // only brings the window to the front.
+  // file that cannot be created fails with the system's words on the result line. While a
+  // download runs, another call only brings the window to the front.
   bool Downloading() const { return m_running; }
   void StartDownload(const AnsiString& url, const AnsiString& filnam);
   AnsiString GetTimeFromSec(std::uint32_t se);
@@ -42,6 +42,7 @@ public:
   // the bytes so far, the announced length in Kbytes or "Unknown").
   void show_speed(const net::Speed& speed);
   void draw_progress(int progress, std::int64_t total, const AnsiString& length_text);
+  void clear_progress();   // the empty picture of a download that waits for its server
 
 private:
   bool m_running = false;

@@ -8,5 +8,7 @@ void check_oxa_ini();   // writes the two default bookmarks when there is no fil
 void append_to_oxa_ini(const AnsiString& nama, const AnsiString& adra);
 void check_chat_ini();  // writes the chat window's values when there is no file
 void save_chat_ini();
+// save_chat_ini with the program's message, naming the file and the cause, when it fails.
+void save_chat_ini_or_report();
 void load_chat_ini();
 }  // namespace net

@@ -16,6 +16,7 @@
 #include <QSocketNotifier>
 #include <QMenuBar>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QPlatformSurfaceEvent>
@@ -362,6 +363,7 @@ void TForm::apply_flags() {
   if (!was_visible) return;
   platform::await_withdrawal(m_window);
   m_window->show();
+  tell_window_owner();
 }
 
 void TForm::apply_bounds() {
@@ -398,6 +400,7 @@ void TForm::follow_screens() {
   m_window->setAttribute(Qt::WA_DontShowOnScreen, off);
   m_window->setAttribute(Qt::WA_ShowWithoutActivating, off);
   m_window->show();
+  tell_window_owner();
   if (off && QApplication::activeWindow() == m_window) QApplication::setActiveWindow(nullptr);
   if (!off) {
     m_window->raise();
@@ -624,6 +627,7 @@ void TForm::apply_visible() {
     if (WindowState == wsMaximized) m_window->showMaximized();
     else if (WindowState == wsMinimized) m_window->showMinimized();
     else m_window->show();
+    tell_window_owner();
     m_window->raise();
     m_window->activateWindow();
     m_showing = false;
@@ -638,10 +642,13 @@ void TForm::apply_visible() {
   }
 }
 
-// A dialog belongs to the window the user opened it from (the active one, else the main
-// window): the window manager keeps it in front of that one and gives it no entry of its own.
+// A dialog, and any window shown modally, belongs to the window the user opened it from (the
+// active one, else the main window): the window manager keeps it in front of that one and gives
+// it no entry of its own.
+bool TForm::owned() const { return is_dialog() || m_modal; }
+
 void TForm::own_by_opener() {
-  if (!is_dialog()) return;
+  if (!owned()) return;
   const auto shown = [this](QWidget* w) {
     return w && w != m_window && w->isVisible() && !w->testAttribute(Qt::WA_DontShowOnScreen);
   };
@@ -662,6 +669,14 @@ void TForm::own_by_opener() {
     }
   }
   mine->setTransientParent(owner);
+}
+
+// Qt tells the window manager the owner of a dialog only: a normal window shown modally is told
+// here after each time it is mapped. Shown later without a modal run it is told nothing (Qt
+// removes the owner at each show); its transient parent stays, since changing that while a
+// modal run goes on changes which windows the run blocks.
+void TForm::tell_window_owner() {
+  if (owned()) platform::tell_owner(m_window);
 }
 
 bool TForm::focus_when_shown(TWinControl* c) {
@@ -734,6 +749,7 @@ void TForm::keep_modal_in_front() {
   m_window->hide();
   platform::await_withdrawal(m_window);
   m_window->show();
+  tell_window_owner();
   m_window->raise();
   m_window->activateWindow();
 }
@@ -850,44 +866,141 @@ void TApplication::Run() {
   QApplication::exec();
 }
 
-void TApplication::Terminate() {
-  m_terminated = true;
-  QCoreApplication::exit(0);
+namespace {
+struct JobRecord {
+  int id;
+  platform::JobInput input;
+  std::size_t modal_depth;   // windows in a modal run when it began
+  int loop_level;            // event loops running when it began
+  std::function<void()> stop;
+};
+std::vector<JobRecord>& job_records() {
+  static std::vector<JobRecord> records;
+  return records;
+}
+int g_last_job_id = 0;
+int g_idle_job = 0;   // the job of hold_input_until_idle; 0 when none
+
+int loop_level() { return QThread::currentThread()->loopLevel(); }
+
+bool any_waiting_job() {
+  return std::any_of(job_records().begin(), job_records().end(),
+                     [](const JobRecord& r) { return r.input == platform::JobInput::Wait; });
 }
 
-namespace {
-int g_input_holds = 0;
-bool g_idle_hold = false;   // hold_input_until_idle holds one until the event loop waits
+bool jobs_awaited();
 
-void end_hold() {
-  if (--g_input_holds == 0) platform::release_held_input();
+// Asks each running job that can stop to stop (a stop may end other jobs: the list is copied).
+void stop_jobs() {
+  std::vector<std::function<void()>> stops;
+  for (const JobRecord& r : job_records())
+    if (r.stop) stops.push_back(r.stop);
+  for (const std::function<void()>& stop : stops) stop();
+}
+
+int start_job(platform::JobInput input, std::function<void()> stop) {
+  job_records().push_back({++g_last_job_id, input, modal_forms().size(), loop_level(), stop});
+  // Work that starts while the jobs are waited for is asked to stop at once.
+  if (stop && jobs_awaited()) stop();
+  return g_last_job_id;
+}
+
+void end_job(int id) {
+  std::vector<JobRecord>& records = job_records();
+  const auto it = std::find_if(records.begin(), records.end(), [id](const JobRecord& r) { return r.id == id; });
+  if (it == records.end()) return;
+  const bool waited = it->input == platform::JobInput::Wait;
+  records.erase(it);
+  if (waited && !any_waiting_job()) platform::release_held_input();
+}
+
+// What waits for the jobs to end (the program's exit).
+struct AfterJobs {
+  std::function<void()> fn;
+  int loop_level = 0;   // the loop that must be waiting, or an outer one
+  QMetaObject::Connection watch;
+};
+AfterJobs g_after;
+bool jobs_awaited() { return bool(g_after.fn); }
+
+void run_after_jobs_if_due() {
+  if (!g_after.fn || platform::jobs_running() || loop_level() > g_after.loop_level) return;
+  QObject::disconnect(g_after.watch);
+  const std::function<void()> fn = std::move(g_after.fn);
+  g_after = AfterJobs();
+  if (!app_terminated()) fn();
 }
 }  // namespace
 
-TApplication::InputHold::InputHold() { ++g_input_holds; }
-TApplication::InputHold::~InputHold() { end_hold(); }
+namespace platform {
+Job::Job(JobInput input, std::function<void()> stop) : m_id(start_job(input, std::move(stop))) {}
+Job::~Job() { end_job(m_id); }
+
+bool jobs_running() { return !job_records().empty(); }
+
+int jobs_loop_depth() {
+  int depth = -1;
+  for (const JobRecord& r : job_records()) depth = depth < 0 ? r.loop_level : std::min(depth, r.loop_level);
+  return depth;
+}
+
+void after_jobs(int depth, std::function<void()> fn) {
+  if (depth < 0 && !g_after.fn) {
+    fn();
+    return;
+  }
+  g_after.fn = std::move(fn);
+  g_after.loop_level = g_after.watch ? std::min(std::max(depth, 0), g_after.loop_level) : std::max(depth, 0);
+  stop_jobs();
+  QAbstractEventDispatcher* const dispatcher = QAbstractEventDispatcher::instance();
+  if (g_after.watch || !dispatcher) return;
+  g_after.watch = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, [] {
+    if (loop_level() > g_after.loop_level) return;
+    // The hold of hold_input_until_idle ends at this very wait.
+    for (const JobRecord& r : job_records())
+      if (r.id != g_idle_job) return;
+    QTimer::singleShot(0, qApp, run_after_jobs_if_due);
+  });
+}
+
+bool input_dropped_by_job(int vk) {
+  const std::size_t depth = modal_forms().size();
+  return std::any_of(job_records().begin(), job_records().end(), [depth, vk](const JobRecord& r) {
+    if (r.modal_depth < depth) return false;   // a window opened since takes its keys
+    // The idle hold's keys wait in the window system's queue, and any loop that waits ends it;
+    // until then it cannot tell its work from work that has returned, so it drops nothing.
+    if (r.id == g_idle_job) return false;
+    return r.input == JobInput::Wait || (r.input == JobInput::EscapeOnly && vk != VK_ESCAPE);
+  });
+}
+}  // namespace platform
+
+TApplication::InputHold::InputHold() : m_job(platform::JobInput::Wait) {}
+
+void TApplication::Terminate() {
+  m_terminated = true;
+  // The loops of running work pump messages themselves: what can stop (a download that would
+  // never end) stops, so that the program ends.
+  stop_jobs();
+  QCoreApplication::exit(0);
+}
 
 void TApplication::hold_input_until_idle() {
-  if (g_idle_hold) return;
+  if (g_idle_job != 0) return;
   QAbstractEventDispatcher* const dispatcher = QAbstractEventDispatcher::instance();
   if (!dispatcher) return;
-  g_idle_hold = true;
-  ++g_input_holds;
+  g_idle_job = start_job(platform::JobInput::Wait, {});
   // A loop about to sleep has nothing left to run: the work that took the hold has returned or
   // waits for the user in a window of its own.
   QObject::connect(
       dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher,
-      [] {
-        g_idle_hold = false;
-        end_hold();
-      },
-      Qt::SingleShotConnection);
+      [] { end_job(std::exchange(g_idle_job, 0)); }, Qt::SingleShotConnection);
 }
 
-bool TApplication::input_held() const { return g_input_holds > 0; }
+bool TApplication::input_held() const { return any_waiting_job(); }
 
 void TApplication::ProcessMessages() {
-  QCoreApplication::processEvents(g_input_holds > 0 ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
+  QCoreApplication::processEvents(any_waiting_job() ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
 }
 
 void TApplication::HandleMessage() { QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); }

@@ -70,6 +70,7 @@ public:
   // A dialog border (bsDialog), or a fixed one (bsSingle) without minimise and maximise, makes
   // the window a dialog to the window manager: owned by the window that was active when it showed
   // (in front of it, no task bar entry of its own), fixed in size, never minimised or maximised.
+  // Any window shown modally is owned so too; its type and title bar buttons stay its border's.
   platform::Field<TFormBorderStyle> BorderStyle{bsSizeable};
   platform::Field<TBorderIcons> BorderIcons{TBorderIcons() << biSystemMenu << biMinimize << biMaximize};
   platform::Field<TPosition> Position{poDesigned};
@@ -139,7 +140,9 @@ private:
   void apply_caption();
   void apply_flags();
   bool is_dialog() const;
+  bool owned() const;   // a dialog, or shown modally: it belongs to the window that showed it
   void own_by_opener();
+  void tell_window_owner();
   void apply_client_size();
   void apply_menu();
   void apply_icon();
@@ -169,6 +172,46 @@ private:
 };
 
 using TExceptionEvent = std::function<void(TObject* Sender, Exception* E)>;
+
+namespace platform {
+// What the user's keys and clicks do while a job runs, in the windows that were there when it
+// began (a window the job opens takes them as usual).
+enum class JobInput {
+  Wait,         // they stay queued and act once the job is over (TApplication::InputHold)
+  EscapeOnly,   // Escape acts at once (it stops a job that can stop); the others are dropped
+  Free,         // they act as usual: work beside the program (a download), or work that the
+                // window's own keys steer (a playback that F5 stops)
+};
+
+// Work that pumps messages, alive for its length. While a Wait or EscapeOnly job holds the
+// windows no menu shortcut of any window runs: a shortcut is a command like any other. The
+// program's exit waits for every job (after_jobs); stop, where given, ends the job early.
+class Job {
+public:
+  explicit Job(JobInput input, std::function<void()> stop = {});
+  ~Job();
+  Job(const Job&) = delete;
+  Job& operator=(const Job&) = delete;
+
+private:
+  int m_id;
+};
+
+// True while a job runs (the hold of TApplication::hold_input_until_idle included).
+bool jobs_running();
+// Where the running jobs began: the number of event loops running then (the outermost job's);
+// -1 when none runs. Taken before a question, whose window ends the idle hold of the job below.
+int jobs_loop_depth();
+// Asks every running job to stop, and runs fn once none runs and an event loop at depth, or an
+// outer one, waits for events: the jobs have returned to the loop they began in. At once when
+// depth is -1. A later call while one waits replaces fn.
+void after_jobs(int depth, std::function<void()> fn);
+// For the key dispatch: whether a key (its virtual-key code; 0 for a click or a wheel turn) that
+// reaches a window now acts on nothing, menu shortcuts included, because a Wait or EscapeOnly job
+// holds the windows. Escape passes an EscapeOnly job. (A Wait job's keys come here only on ways
+// round its queue: synthetic keys, a local event loop; the idle hold drops none of them.)
+bool input_dropped_by_job(int vk);
+}  // namespace platform
 
 // The application: one per process, over the Qt application (platform::start_application).
 class TApplication : public TComponent {
@@ -214,26 +257,28 @@ public:
   // tests wait for it. MORLINTA_TEST_PAINTED likewise, once the main form's first paint is done
   // (start-up measures).
   void Run();
-  void Terminate();
+  void Terminate();   // ends the event loops and asks the running jobs that can stop to stop
   // Handles the events now queued. While an InputHold lives, key and mouse input stays queued
   // for the first pump after it.
   void ProcessMessages();
   void HandleMessage();   // waits for and handles at least one event
   // Held around work that pumps only to repaint and show its progress: a key typed meanwhile
-  // runs its command after the work, not in the middle of it on half-made data.
+  // runs its command after the work, not in the middle of it on half-made data (a Wait job).
   class InputHold {
   public:
     InputHold();
-    ~InputHold();
     InputHold(const InputHold&) = delete;
     InputHold& operator=(const InputHold&) = delete;
+
+  private:
+    platform::Job m_job;
   };
   // An InputHold for work that cannot say where it ends (a loop that reports progress): it
   // lasts from the first call until the program next waits for events, that is until the work
   // has returned to the event loop or opened a window that waits for the user (whose own loop
   // takes input anyway). Later calls meanwhile change nothing.
   void hold_input_until_idle();
-  // True while an InputHold lives.
+  // True while an InputHold lives (or the hold of hold_input_until_idle).
   bool input_held() const;
   // Hands the exception being handled (call inside a catch) to OnException.
   void HandleException(TObject* Sender);

@@ -353,6 +353,13 @@ bool dropped_key(const QKeyEvent* e, bool down) {
   return true;
 }
 
+// Jobs hold the program's own windows; a menu or a dialog of the system that a job opened
+// takes its keys and clicks.
+bool job_holds(QObject* window) { return form_of_window(static_cast<QWindow*>(window)) != nullptr; }
+
+// A click into a running job's windows (their menu bars too) acts on nothing.
+bool click_dropped_by_job(QObject* window) { return input_dropped_by_job(0) && job_holds(window); }
+
 class KeyFilter : public QObject {
 public:
   using QObject::QObject;
@@ -375,6 +382,8 @@ public:
         }
         // A dropped key still moves the table: it went down or up, it only acts on nothing.
         if (dropped_key(ke, down)) return true;
+        // Nor does a key come into a running job, not even as a menu shortcut.
+        if (input_dropped_by_job(vk) && job_holds(obj)) return true;
         if (down && !ke->isAutoRepeat())
           g_alt_alone = vk == VK_MENU && !(ke->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier));
         const bool outer = g_repeating;   // a handler may run a modal loop that dispatches keys
@@ -385,7 +394,7 @@ public:
       }
       case QEvent::MouseButtonDblClick:
       case QEvent::Wheel:
-        return obj->isWindowType() && dropped(static_cast<QInputEvent*>(e));
+        return obj->isWindowType() && (dropped(static_cast<QInputEvent*>(e)) || click_dropped_by_job(obj));
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonRelease: {
         if (!obj->isWindowType()) return false;
@@ -395,7 +404,7 @@ public:
         if (me->button() == Qt::LeftButton) g_held[VK_LBUTTON] = down;
         if (me->button() == Qt::RightButton) g_held[VK_RBUTTON] = down;
         if (me->button() == Qt::MiddleButton) g_held[VK_MBUTTON] = down;
-        return dropped(me);
+        return dropped(me) || click_dropped_by_job(obj);
       }
       case QEvent::WindowUnblocked:
         // Qt drops the input of a window that a modal one blocks: a release that came to it

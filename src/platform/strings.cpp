@@ -2,8 +2,6 @@
 #include "platform/strings.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "platform/base/cp1251.h"
 #include "platform/base/file_replace.h"
@@ -77,19 +75,18 @@ void TStrings::Move(int from, int to) {
 }
 
 void TStrings::LoadFromFile(const AnsiString& file_name) {
-  std::ifstream in(cp1251::to_utf8(file_name.str()), std::ios::binary);
-  if (!in) throw EFOpenError("Cannot open file \"" + file_name + "\"");
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw EFOpenError("Cannot read file \"" + file_name + "\"");
+  std::string bytes, why;
+  if (!platform::read_whole_file(cp1251::to_utf8(file_name.str()), bytes, &why))
+    throw EFOpenError("Cannot open file \"" + file_name + "\": " + AnsiString(why), why);
   SetText(AnsiString(std::move(bytes)));
 }
 
 void TStrings::SaveToFile(const AnsiString& file_name) const {
   platform::FileReplacement f(cp1251::to_utf8(file_name.str()));
-  if (!f.ok()) throw EFCreateError("Cannot create file \"" + file_name + "\"");
+  if (!f.ok()) throw EFCreateError("Cannot create file \"" + file_name + "\"", f.error());
   const AnsiString text = GetText();
   if (!f.write(text.c_str(), std::size_t(text.Length())) || !f.commit())
-    throw EFCreateError("Cannot write file \"" + file_name + "\"");
+    throw EFCreateError("Cannot write file \"" + file_name + "\"", f.error());
 }
 
 namespace {

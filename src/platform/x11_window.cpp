@@ -73,6 +73,18 @@ void watch_frame_extents(void (*changed)(unsigned long window)) {
   QCoreApplication::instance()->installNativeEventFilter(new FrameExtentsWatch(r->atom, changed));
 }
 
+void tell_owner(QWidget* window) {
+  xcb_connection_t* const c = x_connection();
+  const QWindow* native = window && window->isWindow() ? window->windowHandle() : nullptr;
+  if (!c || !native || !native->handle()) return;
+  const QWindow* owner = native->transientParent();
+  if (!owner || !owner->handle()) return;
+  const auto w = xcb_window_t(native->winId());
+  const auto o = xcb_window_t(owner->winId());
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &o);
+  xcb_flush(c);
+}
+
 void await_withdrawal(QWidget* window, int bound_ms) {
   xcb_connection_t* const c = x_connection();
   // The native window outlives the widget's own id while its flags change: asked of the window.

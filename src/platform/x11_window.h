@@ -12,6 +12,11 @@ xcb_connection_t* x_connection();
 // a reparenting window manager: never shown, or shown without its frame. Returns at once off X,
 // under no window manager and for a window that was never managed.
 void await_withdrawal(QWidget* window, int bound_ms = 500);
+// Tells the window manager the owner of a window just mapped: its native window's transient
+// parent, as WM_TRANSIENT_FOR. Qt writes it for dialogs and tool windows only, and removes it
+// from any other window at each show: a normal window shown modally is told so here, after each
+// show. Does nothing off X or without a transient parent.
+void tell_owner(QWidget* window);
 // Calls changed with the native window whose frame the window manager has just told anew
 // (_NET_FRAME_EXTENTS): Qt sends no event for it when the window itself does not move. Once.
 void watch_frame_extents(void (*changed)(unsigned long window));

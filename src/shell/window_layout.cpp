@@ -47,16 +47,7 @@ void paint_button(TForm1* f, TImage* image, const ShellIcon* icon) {
 }
 
 // The icon alone, over whatever lies under it.
-void paint_icon(TImage* image, ShellIcon icon) {
-  TBitmap* b = canvas::shell_icon(icon);
-  b->Transparent = true;
-  b->TransparentColor = canvas::kIconKey;
-  image->Picture->Assign(b);
-  image->Picture->Bitmap->Transparent = true;
-  image->Picture->Bitmap->TransparentColor = canvas::kIconKey;
-  image->Transparent = true;
-  Lg::fo(b);
-}
+void paint_icon(TImage* image, ShellIcon icon) { canvas::show_shell_icon(image, icon); }
 
 TImage* new_image(TForm1* f, TWinControl* parent, const char* name) {
   auto* i = new TImage(f);

@@ -4,8 +4,8 @@
 // For code built on the store (the program interpreter, the bank readers, note input):
 // - read and write samples with GetSndByte / SetSndByte / WriteSndByte (or the sound::
 //   functions of store/samples.h directly); a stream argument is any TStream;
-// - a bulk edit of the current sound is: WriteUndo(); PrepareUsemem(mems, cmns); work on
-//   cmns (in memory mode mems->Memory() is the whole sound); DoneUsemem(mems, cmns);
+// - a bulk edit of the current sound is: run_edit([&] { PrepareUsemem(mems, cmns); work on
+//   cmns (in memory mode mems->Memory() is the whole sound); DoneUsemem(mems, cmns); });
 //   LoadAndShowTempWAV(). Between PrepareUsemem and DoneUsemem ftmpwav is closed;
 // - a command that pumps messages holds a sound::OperationGuard (store/work_files.h), so a
 //   second command does not start meanwhile.
@@ -25,6 +25,7 @@ class TRichEdit;
 class TScrollBar;
 class TMenuItem;
 class TStream;
+class TFileStream;
 class TMemoryStream;
 class TBitmap;
 namespace sound {
@@ -129,23 +130,44 @@ public:
 
   // ---- store/undo.cpp: the one undo point and the working stream of bulk edits
   void WriteUndo();
-  // WriteUndo for a bulk edit that runs through PrepareUsemem / DoneUsemem next. In memory mode
-  // the point's sound data is not copied: DoneUsemem moves the sound's data file itself to the
-  // undo point as it puts the result in its place. SettleUndo copies it after all when the edit
-  // did not get so far (DoneUsemem failed, the command ended early, file mode edits in place).
+  // The undo point of an edit, pending until the edit is done: SettleUndo puts it in place of
+  // the old one, restore_before_edit drops it after a failure, so the old one stays. In file mode
+  // the point's sound is a second name of the sound's file (which then gets a file of its own
+  // before it is written in place); in memory mode it is not copied at all: the sound's file
+  // itself becomes it as the edit's result takes its place. EWriteError (nothing changed, the
+  // old point kept) when the point cannot be made.
   void WriteUndoBeforeEdit();
+  // WriteUndoBeforeEdit for a command that settles the point itself; false, after the refusal,
+  // when the point cannot be made.
+  bool begin_edit();
+  // Puts a pending point in place; with no sound data yet (the command ended before its edit
+  // ran) it takes the sound as it is.
   void SettleUndo();
+  // The edit failed: the sound, the clipboard, their formats and the name go back to the
+  // pending point's and the point is dropped.
+  void restore_before_edit();
   // Settles a pending undo point however the command ends (an early return, an exception).
   struct UndoSettle {
     TForm31* form;
     ~UndoSettle() { form->SettleUndo(); }
   };
+  // An edit of the sound as one step of undo: WriteUndoBeforeEdit, then edit. The point is
+  // settled when edit returns; when edit or the point throws an Exception (a work file that
+  // cannot be written or read), restore_before_edit puts everything back, the refusal says why
+  // and the view shows the sound. false then.
+  bool run_edit(const std::function<void()>& edit);
   void DoUndo();
+  // The current sound's format and length (the first five fields of a musins), and back.
+  static musins sound_format();
+  static void put_sound_format(const musins& m);
   // mems: the memory copy (memory mode, else nullptr); cmns: the stream to work on.
   // usemem and usememinst from the main window's two HDD options, as every bulk operation starts.
+  // PrepareUsemem and DoneUsemem throw (the files as they were, the stream open) when the work
+  // file cannot be read or written; abandon_working_stream ends the working stream of an edit that failed.
   static void ReadMemoryOptions();
   void PrepareUsemem(TMemoryStream*& mems, TStream*& cmns);
   void DoneUsemem(TMemoryStream*& mems, TStream*& cmns);
+  void abandon_working_stream(TMemoryStream*& mems, TStream*& cmns);
   // Memory mode's edit without the whole sound in memory: the work file goes block by block
   // through edit (sound::edit_in_blocks) into a new one that takes its place as DoneUsemem's
   // copy does, the undo point too. false, with nothing done, in file mode or when the work file
@@ -255,21 +277,27 @@ public:
 private:
   bool m_running = false;             // a program runs
   bool m_stop_run = false;            // Escape asked the running program to stop
-  bool m_mass_undo_pending = false;   // the next paste of a repeating paste makes the undo point
+  bool m_stop_for_exit = false;       // the program's exit did: no message then
   bool m_pasted = false;              // the last paste ran (its questions were answered)
-  // An undo point written but not yet in place (WriteUndoBeforeEdit): its fields, and whether
-  // "undoclip.new" holds its clipboard.
+  // An undo point written but not yet in place (WriteUndoBeforeEdit): its fields, whether
+  // "undoclip.new" holds its clipboard (there was one) and whether "undodata.new" holds its sound.
   struct PendingUndo {
-    bool active = false, clip = false;
-    musins data_format, clip_format;
+    bool active = false, clip = false, data = false;
+    musins data_format, clip_format;   // the clipboard's whole record, for restore_before_edit
     AnsiString file;
   } m_undo;
-  void write_undo(bool data_later);
+  void write_undo(bool pending);
   bool commit_undo(const AnsiString& data_file);
+  // An edit about to write the sound's file in place: a pending point takes its sound first.
+  void hold_undo_data();
   void put_fresh_work_file(const AnsiString& fresh);
+  // Copy's work: the selection into the clipboard (into "cropdata.tmp" for Crop); throws (the
+  // clipboard as it was) when its file cannot be written.
+  void copy_selection();
   void repeat_paste(bool echo);
   void source_movement(const sound::EffectRange& r);   // Effects item 7, over the path editor
-  bool crop_to(std::int64_t a, std::int64_t b, int chan);
+  // Frames a..b of channel choice chan become the sound; throws (the sound intact) when it failed.
+  void crop_to(std::int64_t a, std::int64_t b, int chan);
   void edit_sample_value();
   void convert_format();
   void change_length(int item);
@@ -279,6 +307,9 @@ private:
   void save_wav(int item);
   void save_raw();
   void open_packed();
+  // An open's new sound (or clipboard): written beside its work file through write and put in
+  // its place when whole; throws (the work file as it was) when that fails.
+  void take_opened(bool clipboard, const std::function<void(TFileStream&)>& write);
   void save_packed();
   void save_txt();
   void insert_program_lines(const std::vector<AnsiString>& lines);

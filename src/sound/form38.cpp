@@ -49,6 +49,7 @@ TLabel* value_label(TForm38* f, int left, int top, int width) {
 TForm38::TForm38(TComponent* AOwner) : TForm(AOwner) {
   using platform::method;
   BorderStyle = bsSingle;
+  BorderIcons = TBorderIcons() << biSystemMenu;
   Position = poScreenCenter;
   KeyPreview = true;
   ClientWidth = 582;

@@ -34,6 +34,8 @@ std::int64_t frames_in(std::uint32_t ticks) { return std::int64_t(ticks) * Unit3
 }  // namespace
 
 void TForm31::StartPlaying() {
+  // The program's exit stops the playback first.
+  const platform::Job playing(platform::JobInput::Free, [] { Unit31::playstatus = false; });
   if (Unit31::wasloaded) sound::close_work_stream();
   const int frame_bytes = Unit31::bitspersample / 8 * Unit31::numchan;
   const std::vector<std::uint8_t> data = read_sound();

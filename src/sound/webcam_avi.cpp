@@ -102,7 +102,7 @@ void TForm31::RecordAVIFromWebcam(bool prevmode) {
 
 // The main window's webcam menu: AVI with sound, with or without the preview.
 void TForm1::AVI4Click(TObject*) {
-  static int si = 0, sp = 0;   // the menu reopens where it was left, for the run
+  int si = 0, sp = 0;   // opens on its first row: nothing remembers the row chosen last
   const int row = canvas::choose_from_list(73, si, sp);
   if (row == 0) Form31->RecordAVIFromWebcam(false);
   else if (row == 1) Form31->RecordAVIFromWebcam(true);

@@ -12,6 +12,7 @@
 #include "platform/std_controls.h"
 #include "sound/form31.h"
 #include "sound/store/work_files.h"
+#include "ui/form12.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
 
@@ -81,7 +82,10 @@ void TForm31::nfile1Click(TObject*) {
   std::int32_t li = 0, lp = 0;
   const int kind = sound::ask_menu(48, li, lp);
   if (kind < 0) return;
-  WriteUndo();   // kept even when the length question is cancelled
+  // The undo point is kept even when the length question is cancelled; a new sound that cannot
+  // be written drops it (the run puts everything back).
+  if (!begin_edit()) return;
+  const UndoSettle settle{this};
   const int bits = format >= 2 ? 16 : 8, chans = format % 2 + 1;
   AnsiString length;
   int v = 0;

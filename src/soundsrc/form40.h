@@ -65,6 +65,13 @@ private:
   static bool any_arrow_held();       // keyboard or pad
 };
 
+namespace soundpath {
+// The face of the map's grid labels and the table's lines, in place of the 8-point bold Tahoma
+// of the description: Tahoma's stand-in drawn unsmoothed at that size runs "00" together and
+// reads as struck through; this one, of the same size, keeps every letter apart (both scripts).
+inline constexpr const char* kLabelFont = "DejaVu Sans";
+}  // namespace soundpath
+
 namespace Unit40 {
 extern platform::LateForm<TForm40> Form40;                   // the one instance, made on first use, alive until exit
 extern std::vector<rebro> path;           // the path in drawing order

@@ -95,7 +95,9 @@ private:
 namespace Unit43 {
 extern platform::LateForm<TForm43> Form43;      // the one instance, made on first use, alive until exit
 extern TMSpeech* Speech;     // the speech component, set by the Record command
-extern std::int32_t curengine;   // index of the chosen voice in Speech->Engines
+// Index of the chosen voice in Speech->Engines; -1 until one is chosen, when the first show takes
+// the voice of the interface language.
+extern std::int32_t curengine;
 extern bool flaunch;         // the window has not been shown yet: take the engine's own values
 extern std::int32_t expmet;  // last choice of the export-to-editor menu
 extern std::int32_t expwav;  // last choice of the WAV export menu

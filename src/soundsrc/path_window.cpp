@@ -263,7 +263,7 @@ void TForm40::RepaintMap() {
     // the grid: the smallest power of ten not below 35 pixels' worth
     const double g = std::pow(10.0, std::ceil(std::log10(35.0 * zm2 / zm1)));
     c.Pen->Width = 1;
-    c.Font->Name = "Tahoma";
+    c.Font->Name = soundpath::kLabelFont;
     c.Font->Size = 8;
     c.Font->Style = TFontStyles() << fsBold;
     const int th = c.TextHeight("9");
@@ -376,7 +376,7 @@ void TForm40::RepaintTable() {
     c.Brush->Style = bsSolid;
     c.Brush->Color = Lg::formback;
     c.FillRect(TRect(0, 0, W, H));
-    c.Font->Name = "Tahoma";
+    c.Font->Name = soundpath::kLabelFont;
     c.Font->Size = 8;
     c.Font->Color = clBlack;
     c.Font->Style = TFontStyles() << fsBold;

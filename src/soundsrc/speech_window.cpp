@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "canvas/form1.h"
 #include "platform/bitmap.h"
+#include "platform/devices/speech.h"
 #include "platform/canvas.h"
 #include "platform/image.h"
 #include "platform/keyboard.h"
@@ -25,7 +27,7 @@
 namespace Unit43 {
 platform::LateForm<TForm43> Form43;
 TMSpeech* Speech = nullptr;
-std::int32_t curengine = 0;
+std::int32_t curengine = -1;
 bool flaunch = true;
 std::int32_t expmet = 0;
 std::int32_t expwav = 0;
@@ -37,6 +39,24 @@ namespace {
 AnsiString G(int id) { return ui::gr_text(id); }
 
 int engine_count() { return Unit43::Speech ? Unit43::Speech->Engines().Count : 0; }
+
+// The voice of the interface language: the one whose voice file is named by the language's
+// code (the engine's main voice of it), else the first that speaks it, else the first voice.
+// Mended: the engine's first voice is no default one (here it is Afrikaans).
+int interface_language_voice() {
+  const std::string want = Lg::CurLang == 0 ? "ru" : "en";
+  const std::vector<platform::SpeechVoice> voices = platform::speech_voices();   // in the order of Engines
+  const std::size_t n = std::min(voices.size(), std::size_t(std::max(0, engine_count())));
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::string& file = voices[i].identifier;
+    if (file == want || file.ends_with("/" + want)) return int(i);
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::string& l = voices[i].language;
+    if (l == want || l.starts_with(want + "-")) return int(i);
+  }
+  return 0;
+}
 
 int label_value(const TLabel* l) { return StrToIntDef(l->Caption, 0); }
 }  // namespace
@@ -153,6 +173,7 @@ void TForm43::Recaption() {
 
 void TForm43::FormShow(TObject*) {
   const int n = engine_count();
+  if (Unit43::curengine < 0 && n > 0) Unit43::curengine = interface_language_voice();
   Unit43::curengine = std::max(0, std::min(Unit43::curengine, n - 1));
   if (n == 0) {
     Label9->Caption = "-";

@@ -3,8 +3,6 @@
 #include "text/font_commands.h"
 
 #include <array>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "canvas/controls/write_failure.h"
@@ -51,7 +49,7 @@ std::optional<Letter> read_letter(const AnsiString& path) {
   return l;
 }
 
-bool write_letter(const AnsiString& path, const Letter& l) {
+bool write_letter(const AnsiString& path, const Letter& l, std::string* why) {
   TBitmap b;
   b.PixelFormat = pf32bit;
   b.SetSize(l.width, l.height);
@@ -59,7 +57,8 @@ bool write_letter(const AnsiString& path, const Letter& l) {
     for (int x = 0; x < l.width; ++x) b.row32(y)[x] = l.at(x, y) ? 0u : 0xFFFFFFu;
   try {
     b.SaveToFile(path);
-  } catch (const Exception&) {
+  } catch (const Exception& e) {
+    if (why) *why = e.Reason;
     return false;
   }
   return true;
@@ -174,9 +173,12 @@ void TForm1::N63Click(TObject*) {
       b.SetSize(w, h);
       for (int y = 0; y < h; ++y) std::fill_n(b.row32(y), w, 0xFFFFFFu);
       mlfont::Print2G(&b, ch, 0, 0, false, 0, 0, 1, false, clBlack);
+      // Mended: a letter that could not be written ended under "Finished" without a word.
       try {
         b.SaveToFile(text::letter_path(folder, code));
-      } catch (const Exception&) {
+      } catch (const Exception& e) {
+        canvas::report_write_failure(text::letter_path(folder, code), e.Reason);
+        return;
       }
     }
     SetProgressBar(code);
@@ -219,7 +221,9 @@ void TForm1::N64Click(TObject*) {
   bool ok = true;
   const AnsiString source_path = ExtractFilePath(target) + "~~~~~.tmp";
   ok = platform::replace_file(source_path.ToUtf8(), source);
-  if (!skipped) text::write_letter(text::letter_path(folder, 0), text::closing_letter(e, h));
+  std::string why;
+  if (!skipped && !text::write_letter(text::letter_path(folder, 0), text::closing_letter(e, h), &why))
+    canvas::report_write_failure(text::letter_path(folder, 0), why);   // the font is packed all the same
   PrepareProgressBar(gr(314), 0, 255, 128);
   try {
     if (!ok) throw EInOutError(source_path);
@@ -241,12 +245,14 @@ void TForm1::N99Click(TObject*) {
   for (const auto& [from, to] : text::copy_pairs(item)) {
     const AnsiString src = text::letter_path(folder, from);
     if (!FileExists(src)) continue;
-    std::ifstream in(src.ToUtf8(), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes, why;
+    if (!platform::read_whole_file(src.ToUtf8(), bytes, &why)) {
+      canvas::report_read_failure(src, why);
+      return;
+    }
     const AnsiString target = text::letter_path(folder, to);
     // Mended: a copy that failed half-way left a damaged letter file without a word.
-    std::string why;
-    if (!in || in.bad() || !platform::replace_file(target.ToUtf8(), bytes, &why)) {
+    if (!platform::replace_file(target.ToUtf8(), bytes, &why)) {
       canvas::report_write_failure(target, why);
       return;
     }
@@ -278,9 +284,13 @@ void TForm1::BMP6Click(TObject*) {
   PrepareProgressBar(gr(492), 0, 255, 0);
   for (int code = 1; code <= 255; ++code) {
     const AnsiString path = text::letter_path(folder, code);
+    std::string why;
     if (const auto l = text::read_letter(path))
       if (const auto out = text::process_letter(*l, op, direction, v, [](int n) { return Random(n); }))
-        text::write_letter(path, *out);
+        if (!text::write_letter(path, *out, &why)) {   // mended: said, not passed over under "Finished"
+          canvas::report_write_failure(path, why);
+          return;
+        }
     SetProgressBar(code);
   }
   finished(this);

@@ -2,8 +2,6 @@
 #include "text/font_source_file.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -16,11 +14,9 @@ void convert_font_source_file(const AnsiString& target) {
   const std::filesystem::path out_path(target.ToUtf8());
   const std::filesystem::path src_path = out_path.parent_path() / kFontSourceName;
 
-  std::ifstream in(src_path, std::ios::binary);
-  if (!in) throw EInOutError(AnsiString::FromUtf8("cannot open the font source " + src_path.string()));
-  const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw EInOutError(AnsiString::FromUtf8("cannot read the font source " + src_path.string()));
-  in.close();
+  std::string source;
+  if (!platform::read_whole_file(src_path.string(), source))
+    throw EInOutError(AnsiString::FromUtf8("cannot read the font source " + src_path.string()));
 
   const SourceConversion c = font_source_to_mlf(source);
   if (!c.ok) throw EInOutError(AnsiString::FromUtf8("broken font source: " + c.error));

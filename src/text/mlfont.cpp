@@ -81,8 +81,11 @@ void LoadMLF(const AnsiString& fname) {
   std::vector<std::uint8_t> image;
   if (!read_whole_file(fname, image)) return;
   const text::MlfIndex idx = text::read_mlf_index(image);
-  // A record that does not fit ends the walk; the glyphs before it stay usable.
+  // A record that does not fit ends the walk; the glyphs before it stay usable. Mended: when
+  // not even the first record fits, the file is no font (any file passes the height word).
   if (idx.error == text::MlfReadError::NoHeight) return;
+  const bool any_glyph = std::any_of(idx.offsets.begin(), idx.offsets.end(), [](std::int32_t p) { return p != 0; });
+  if (idx.error == text::MlfReadError::TruncatedRecord && !any_glyph) return;
   ffb = std::move(image);
   fs = static_cast<std::int32_t>(ffb.size());
   fsh = idx.height;

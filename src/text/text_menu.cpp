@@ -1,7 +1,5 @@
 // TForm11: the text tool menu: new texts, charmaps, the ASCII-art templates, the DOS import,
 // RTF load and save, the ASCII-art generator and the rendering to the system clipboard.
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "canvas/form1.h"
@@ -32,12 +30,7 @@ text::Dialect dialect() {
   return Form1 && Form1->ASCIIWin9x1 && Form1->ASCIIWin9x1->Checked ? text::Dialect::oem : text::Dialect::unicode;
 }
 
-bool read_bytes(const AnsiString& name, std::string& out) {
-  std::ifstream f(name.ToUtf8(), std::ios::binary);
-  if (!f) return false;
-  out.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-  return !f.bad();
-}
+bool read_bytes(const AnsiString& name, std::string& out) { return platform::read_whole_file(name.ToUtf8(), out); }
 
 TOpenDialog* open_dialog(const AnsiString& filter, const AnsiString& title) {
   TOpenDialog* d = Form1->OpenDialog1;

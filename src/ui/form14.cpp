@@ -43,6 +43,7 @@ void Unit14::RepaintPB2() {
 
 TForm14::TForm14(TComponent* AOwner) : TForm(AOwner) {
   ui::set_dialog_window(this, 301, 205);
+  BorderIcons = TBorderIcons() << biSystemMenu;
   Caption = "RGBforce";
   const char* names[3] = {"R:", "G:", "B:"};
   TLabel** labels[3] = {&Label1, &Label2, &Label3};

@@ -37,6 +37,7 @@ int offset(const TLabel* l) { return StrToIntDef(l->Caption, 0); }
 
 TForm15::TForm15(TComponent* AOwner) : TForm(AOwner) {
   ui::set_dialog_window(this, 273, 222);
+  BorderIcons = TBorderIcons() << biSystemMenu;
   Caption = "shadpos";
   Image1 = new TImage(this);
   Image1->SetBounds(0, 0, 273, 121);

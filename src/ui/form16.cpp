@@ -41,6 +41,7 @@ void Unit16::RepaintPB3() {
 
 TForm16::TForm16(TComponent* AOwner) : TForm(AOwner) {
   ui::set_dialog_window(this, 214, 203);
+  BorderIcons = TBorderIcons() << biSystemMenu;
   Caption = "exchan";
   const char* names[3] = {"R=", "G=", "B="};
   TLabel** labels[3] = {&Label1, &Label2, &Label3};

@@ -160,6 +160,7 @@ void open(const char* address) { platform::shell_open(AnsiString(address)); }
 TForm18::TForm18(TComponent* AOwner) : TForm(AOwner) {
   using platform::method;
   ui::set_dialog_window(this, 595, 431);
+  BorderIcons = TBorderIcons() << biSystemMenu;
   if (const char* site = std::getenv("MORLINTA_UPDATE_SITE"); site && *site) {
     Unit18::updsite = AnsiString(site);
     if (Unit18::updsite[Unit18::updsite.Length()] != '/') Unit18::updsite += "/";

@@ -19,6 +19,7 @@ std::int32_t bw = 10, bh = 10;
 
 TForm20::TForm20(TComponent* AOwner) : TForm(AOwner) {
   ui::set_dialog_window(this, 214, 203);
+  BorderIcons = TBorderIcons() << biSystemMenu;
   AnsiString s = "rotfrm";
   Lg::GR(220, s);
   Caption = s;

@@ -95,6 +95,7 @@ TLabel* add_function(TForm* f, int left, int top, TColor colour, const char* mod
 
 TForm29::TForm29(TComponent* AOwner) : TForm(AOwner) {
   ui::set_dialog_window(this, 778, 492);
+  BorderIcons = TBorderIcons() << biSystemMenu;
   Caption = "Training";
 
   add_label(this, this, 16, 8, "Morlinta Vestrel", 26, true);

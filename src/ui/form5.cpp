@@ -63,6 +63,7 @@ void item_name(int mode, int item, AnsiString& s) {
 
 TForm5::TForm5(TComponent* AOwner) : TForm(AOwner) {
   ui::set_dialog_window(this, 214, 204);
+  BorderIcons = TBorderIcons() << biSystemMenu;
   Caption = "tools";
   Image1 = new TImage(this);
   Image1->SetBounds(8, 0, kCell * kColumns, kCell * kRows);

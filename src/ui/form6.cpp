@@ -29,6 +29,7 @@ TImage* sample(TForm6* f) {
 
 TForm6::TForm6(TComponent* AOwner) : TForm(AOwner) {
   ui::set_dialog_window(this, 214, 197);
+  BorderIcons = TBorderIcons() << biSystemMenu;
   Caption = "BvlSetup";
   Image1 = new TImage(this);
   Image1->SetBounds(8, 8, 32, 32);

@@ -23,6 +23,7 @@ void RepaintPB() {
 
 TForm7::TForm7(TComponent* AOwner) : TForm(AOwner) {
   ui::set_dialog_window(this, 298, 199);
+  BorderIcons = TBorderIcons() << biSystemMenu;
   Caption = "Effect force";
   Image2 = new TImage(this);
   Image2->SetBounds(8, 8, 32, 32);

@@ -36,6 +36,7 @@ TPanel* button_panel(TForm9* f, int left, int top, int width, const char* design
 TForm9::TForm9(TComponent* AOwner) : TForm(AOwner) {
   Name = "Form9";
   BorderStyle = bsSingle;
+  BorderIcons = TBorderIcons() << biSystemMenu;
   Position = poScreenCenter;
   ClientWidth = 524;
   ClientHeight = 371;

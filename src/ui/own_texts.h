@@ -19,6 +19,8 @@ enum class OwnText : std::int32_t {
   WbrReasons = 8,   // why a WBR line failed, after "Error at line N": rows 8.. in wbr::Why order from Stopped
   NoCameraFound = 29,        // the webcam window's view when the system has no capture device
   ClockNotSet = 30,          // time synchronisation: a server answered, the clock stayed; %1 the offset
+  ReadFailed = 31,           // a file that could not be read; %1 its name (the cause may follow)
+  BankHoldsNoSample = 32,    // an SF2 or DLS bank whose lists gave no sample
 };
 
 // The text in the current language (Lg::CurLang), with "%1" replaced by arg.

@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "canvas/palette/colour_match_kernel.h"
+#include "canvas/palette/palette_tools_kernel.h"
 #include "canvas/form1.h"
 #include "canvas/picture/form2.h"
 #include "canvas/unit1_globals.h"

@@ -5,11 +5,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "app/form4.h"
 #include "canvas/form1.h"
 #include "canvas/picture/open_state.h"
+#include "core/palette.h"
 #include "canvas/unit1_globals.h"
 #include "imaging/form3.h"
 #include "platform/com_controls.h"
@@ -19,6 +21,7 @@
 #include "platform/menus.h"
 #include "platform/std_controls.h"
 #include "platform/timer.h"
+#include "support/dialog_answers.h"
 #include "support/main_form.h"
 #include "support/program_folder_guard.h"
 #include "ui/form12.h"
@@ -281,6 +284,54 @@ TEST_F(OpenRoutine, EightBitOpenMatchesColoursIntoTheIndexPlane) {
     EXPECT_EQ(px(Unit1::bm, x, 0), f->GetPalCol(px(Unit1::bm256, x, 0) & 0xFF)) << x;
   EXPECT_EQ(Unit1::FC, 0);
   EXPECT_EQ(Unit1::BC, f->LastUNIcol());
+  Unit1::OldMode = false;
+}
+
+// A picture opened in 8-bit mode, a restored session and a GIF from File > Open each bring
+// their palette: a shown minipalette shows it at once, not the palette before.
+TEST_F(OpenRoutine, AShownMinipaletteShowsThePaletteAnOpenBrings) {
+  support::TempProgramFolder home;
+  support::ModalAnswersGuard answers;
+  TForm1* f = fresh_picture();
+  Unit1::OldMode = true;
+  f->N2Click(f->Image5);
+  f->SaveSession();   // an 8-bit session with a new picture's palette
+  convert(kRgbRow + " PNG24:" + home.file("e.png"));
+  convert("-size 32x1 gradient:red-blue " + home.file("e.gif"));
+  const struct {
+    const char* what;
+    std::function<void()> open;
+  } rows[] = {
+      {"a picture opened", [&] {
+         Unit1::SkipAdapt = 2;
+         open_preset(home.file("e.png"));
+         Unit1::SkipAdapt = 0;
+       }},
+      {"the session restored", [&] { open_preset("/rs"); }},
+      {"a GIF from File > Open", [&] {
+         support::answer_row(1);
+         support::answer_file(home.file("e.gif"));
+         f->N65Click(nullptr);
+       }},
+  };
+  const auto mini = [&](int n) { return f->Image31->Picture->Bitmap->pixel_color(n % 16 * 20 + 10, n / 16 * 20 + 10); };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    Unit1::OldMode = true;
+    for (int i = 0; i < 768; ++i) Unit1::Palette[i] = 1 + i % 255;   // no entry of the files' palettes
+    const core::Palette768 before = Unit1::Palette;
+    f->PrepareMP(f->Shape2);
+    f->Panel49->Visible = true;
+    ASSERT_EQ(mini(100), core::palette_colour(before, 100));
+    r.open();
+    ASSERT_FALSE(Unit1::opnerr);
+    ASSERT_TRUE(Unit1::OldMode);
+    ASSERT_NE(Unit1::Palette, before);
+    for (int n : {1, 2, 100, 200}) EXPECT_EQ(mini(n), core::palette_colour(Unit1::Palette, n)) << n;
+    EXPECT_EQ(f->Shape2->Brush->Color, f->GetPalCol(Unit1::FC));
+    EXPECT_EQ(f->Shape3->Brush->Color, f->GetPalCol(Unit1::BC));
+    f->Panel49->Visible = false;
+  }
   Unit1::OldMode = false;
 }
 

@@ -2,6 +2,7 @@
 // compaction, the UNI and method menu items.
 #include <gtest/gtest.h>
 
+#include "canvas/controls/shell_icons.h"
 #include "canvas/palette/colour_match_kernel.h"
 #include "canvas/form1.h"
 #include "canvas/picture/index_planes.h"
@@ -305,6 +306,10 @@ TEST_F(PaletteExchange, PrepareHandsOverAndCheckTakesBackWithAnUndoPoint) {
 
 TEST_F(Minipalette, AnchorCycleAndToggles) {
   TForm1* f = Unit1::Form1;
+  // The anchor button shows its picture: its key colour around something drawn.
+  const TBitmap* anchor = f->Image32->Picture->Bitmap;
+  ASSERT_EQ(int(anchor->Width), 16);
+  EXPECT_NE(anchor->pixel_color(11, 6) & 0xFFFFFF, int(canvas::kIconKey));
   f->N177Click(nullptr);
   EXPECT_EQ(int(f->Panel49->Left), f->Shape2->Left + 59);
   EXPECT_EQ(int(f->Panel49->Top), 2);

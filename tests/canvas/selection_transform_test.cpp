@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <set>
 
 #include "canvas/form1.h"
 #include "canvas/selection/rotation_kernel.h"
@@ -19,6 +20,7 @@
 #include "imaging/form8.h"
 #include "platform/image.h"
 #include "platform/scrolling.h"
+#include "platform/sysutils.h"
 #include "text/form11.h"
 #include "ui/form20.h"
 #include "ui/lg.h"
@@ -556,8 +558,52 @@ TEST_P(ClipboardTransformTest, TileFromTheMultibuffer) {
     expect_pixel(0, 0, value(0, 0));
     f->DoUndo();
   }
-  Unit21::bufc = 0;
-  Unit21::bufr[0] = Unit21::bufr[1] = nullptr;
+
+  // Slots of two sizes at random: each stamp takes its own picture's size, never the size of
+  // the picture before it (read outside a smaller one, a larger one cut down). At the highest
+  // density every pixel stamps (odds 4 and 3 to 1), so the last stamp, centred on the
+  // selection's bottom-right pixel, shows the picture the clipboard holds at its own size.
+  struct TwoSizes {   // given back also when the tile raises
+    TBitmap* square = bitmap_of(2, 2, [](int x, int y) { return RGB(200 + x, 10 * y, 50); });
+    TBitmap* column = bitmap_of(1, 3, [](int, int y) { return RGB(20, 100 + y, 150); });
+    ~TwoSizes() {
+      Unit21::bufc = 0;
+      Unit21::bufr[0] = Unit21::bufr[1] = nullptr;
+      Lg::fo(square);
+      Lg::fo(column);
+    }
+  } slots;
+  TBitmap* const square = slots.square;
+  TBitmap* const column = slots.column;
+  Unit21::bufr[0] = square;
+  Unit21::bufr[1] = column;
+  std::set<int> tile_colours;
+  for (TBitmap* b : {square, column})
+    for (int y = 0; y < b->Height; ++y)
+      for (int x = 0; x < b->Width; ++x) tile_colours.insert(int(b->pixel_color(x, y)));
+  select(2, 1, 6, 5);
+  for (const std::uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+    SCOPED_TRACE(seed);
+    platform::seed_random_for_test(seed);
+    pick(-1, 0);
+    choose(0);
+    choose(1);   // at random
+    choose(1);   // from the multibuffer
+    slider(100000);
+    choose(0);
+    f->Mosaic();
+    EXPECT_EQ(answers.remaining(), 0);
+    const int tw = Unit1::cbm->Width, th = Unit1::cbm->Height;
+    for (int j = 0; j < th; ++j)
+      for (int i = 0; i < tw; ++i) {
+        const int x = 7 + i - tw / 2, y = 5 + j - th / 2;
+        if (x <= 7 && y <= 5) expect_pixel(x, y, f->GetCB(i, j));
+      }
+    for (int y = 1; y < 6; ++y)
+      for (int x = 2; x < 8; ++x) EXPECT_EQ(tile_colours.count(f->GetPica(x, y)), 1u) << x << "," << y;
+    for (const auto& [x, y] : {std::pair{1, 1}, {8, 5}, {2, 0}, {7, 6}}) expect_pixel(x, y, value(x, y));
+    f->DoUndo();
+  }
 }
 
 TEST_P(ClipboardTransformTest, SelectionButtonOpensTheCommandPicker) {

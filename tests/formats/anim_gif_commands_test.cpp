@@ -188,13 +188,13 @@ TEST_F(AnimGifCommands, BmpFramesBecomeGifsAndThePictureComesBack) {
   }
   expect_picture_back(before, w, h);
 
-  // The transparency menu reopens on the row chosen last.
+  // The transparency menu opens on its first row, whatever was chosen last.
   int shown_at = -1;
   answer_file(frame(1, ".bmp"));
   list_row(0);
-  answer(mrCancel, [&shown_at] { shown_at = Unit9::L.sp; });
+  answer(mrCancel, [&shown_at] { shown_at = Unit9::L.si + Unit9::L.sp; });
   f->GIF4Click(nullptr);
-  EXPECT_EQ(shown_at, 1);
+  EXPECT_EQ(shown_at, 0);
   expect_picture_back(before, w, h);
 }
 

@@ -303,6 +303,14 @@ TEST_F(AviCommands, AttachAndExtractAudio) {
   EXPECT_EQ(read_bytes(other.file("x.wav")), wav);
   EXPECT_FALSE(std::filesystem::exists(dir.file("~tmp.wav")));
 
+  // A target that cannot be made (its folder is a file) is said, not passed over in silence.
+  answer_file(dir.file("sclip.avi"));
+  answer_file(dir.file("tone.wav/x.wav"));
+  answer_box(shown);
+  f->AVI2Click(f);
+  EXPECT_EQ(shown.text, "Cannot write the file " + dir.file("tone.wav/x.wav"));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("~tmp.wav")));
+
   // A sound file that cannot be opened: its open error, then the WAV stage.
   answer_file(dir.file("absent.wav"));
   answer_file(dir.file("clip.avi"));

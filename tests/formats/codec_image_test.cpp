@@ -70,6 +70,11 @@ TEST(FileHelpers, RoundTripAndHonestFailure) {
   back = {9};
   EXPECT_FALSE(formats::read_file(dir.file("missing.bin"), back));
   EXPECT_EQ(back, std::vector<std::uint8_t>{9});
+  // A folder is refused before its end is taken for a size (under AddressSanitizer the memory
+  // that size asked for ended the program).
+  std::filesystem::create_directory(dir.file("folder.bin"));
+  EXPECT_FALSE(formats::read_file(dir.file("folder.bin"), back));
+  EXPECT_EQ(back, std::vector<std::uint8_t>{9});
   if (std::filesystem::exists("/dev/full")) {
     EXPECT_FALSE(formats::write_file("/dev/full", bytes));
   }

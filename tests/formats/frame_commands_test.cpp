@@ -4,7 +4,13 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
+#include <QWindow>
 
 #include "canvas/form1.h"
 #include "canvas/picture/form2.h"
@@ -17,6 +23,7 @@
 #include "platform/edits.h"
 #include "platform/menus.h"
 #include "platform/modal_script.h"
+#include "platform/scrolling.h"
 #include "platform/std_controls.h"
 #include "support/main_form.h"
 #include "support/program_folder_guard.h"
@@ -280,6 +287,38 @@ TEST_F(FrameCommands, BatchCropFindsFramesWhateverTheirLetterCase) {
     EXPECT_EQ(b.Height, 4);
     EXPECT_FALSE(fs::exists(frame(k, ".bmp")));   // written back under the name it has
   }
+}
+
+// A frame that cannot be read shows its message in the middle of a batch; a key that comes
+// after it (Ctrl+N, a new picture) still waits for the batch's end.
+TEST_F(FrameCommands, AKeyAfterAMessageInTheMiddleOfABatchWaitsForItsEnd) {
+  bmp_frame(frame(1, ".bmp"), 20, 10);
+  put(frame(2, ".bmp"), "not a picture");
+  bmp_frame(frame(3, ".bmp"), 12, 12);
+  Unit1::SelX = 2, Unit1::SelY = 3, Unit1::SelW = 5, Unit1::SelH = 4;
+  answer_file(frame(1, ".bmp"));
+  AnsiString seen;
+  message(&seen);
+  f->widget()->window()->winId();   // a window the keys can come to
+  const auto old = f->pb->OnChange;
+  bool typed = false;
+  f->pb->OnChange = [&](TObject* sender) {
+    old(sender);
+    if (typed || f->pb->Position != 3) return;   // the third frame comes up
+    typed = true;
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+      QKeyEvent e(type, Qt::Key_N, Qt::ControlModifier);
+      QCoreApplication::sendEvent(f->widget()->window()->windowHandle(), &e);
+    }
+  };
+  f->N132Click(f->N132);
+  f->pb->OnChange = old;
+  EXPECT_TRUE(typed);
+  EXPECT_EQ(answers.remaining(), 0);
+  EXPECT_FALSE(seen.IsEmpty());
+  TBitmap b;
+  b.LoadFromFile(AnsiString::FromUtf8(frame(3, ".bmp")));
+  EXPECT_EQ(std::pair(int(b.Width), int(b.Height)), std::pair(5, 4));
 }
 
 TEST_F(FrameCommands, RandomDrawingOverFramesAsksNothing) {

@@ -2,7 +2,9 @@
 // with the key table and the tick count under the test's control.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -57,10 +59,10 @@ void press(WORD vk) {
   Application->ProcessMessages();
 }
 
-// The cursor row of the list menu that key opens, which is then cancelled.
+// The row under the cursor of the list menu that key opens, which is then cancelled.
 int row_shown_next(WORD key) {
   int shown = -1;
-  support::answer_window([&shown] { shown = Unit9::L.sp; }, mrCancel);
+  support::answer_window([&shown] { shown = Unit9::L.si + Unit9::L.sp; }, mrCancel);
   press(key);
   return shown;
 }
@@ -167,13 +169,13 @@ TEST_F(FrameWindow, GoToLastAndForwardUntilEmpty) {
     support::answer_row(3);   // to animation first frame
     press('G');
     seen.push_back(Unit22::curfram);
-    seen.push_back(row_shown_next('G'));   // the menu reopens on the row chosen last
+    seen.push_back(row_shown_next('G'));   // the menu opens on its first row, not the one chosen last
     support::answer_row(0);
     support::answer_numbers(42);
     press('G');
     seen.push_back(Unit22::curfram);
   });
-  EXPECT_EQ(seen, (std::vector<int>{5, 9, 9, 1, 3, 42}));
+  EXPECT_EQ(seen, (std::vector<int>{5, 9, 9, 1, 0, 42}));
 }
 
 TEST_F(FrameWindow, SteppingByHeldLettersAndAtMostOncePer50Milliseconds) {
@@ -312,13 +314,50 @@ TEST_F(FrameWindow, EffectsReverseAndInsertThroughTheMenu) {
     support::answer_row(7);   // insert 2 at frame 4
     support::answer_numbers(2);
     press('E');
-    EXPECT_EQ(row_shown_next('E'), 7);   // the menu reopens on the row chosen last
+    EXPECT_EQ(row_shown_next('E'), 0);   // the menu opens on its first row, not the one chosen last
   });
   EXPECT_EQ(read_bytes(frame(1)), three);
   EXPECT_EQ(read_bytes(frame(3)), one);
   EXPECT_FALSE(fs::exists(frame(4)));
   EXPECT_FALSE(fs::exists(frame(5)));
   EXPECT_EQ(read_bytes(frame(8)), six);
+}
+
+// Keys that come while an operation renames the frames (a step, a selection, Escape) act on
+// nothing: the window stays on its frame and open, and the frames come out reversed.
+TEST_F(FrameWindow, KeysDuringAnOperationActOnNothing) {
+  frames({1, 2, 3});
+  const auto one = read_bytes(frame(1)), three = read_bytes(frame(3));
+  view(1, [&] {
+    press(VK_SPACE);
+    Unit22::curfram = 3;
+    press(VK_SPACE);   // frames 1 to 3 selected
+    Unit22::spbtext = "";
+    TPicture* info = Unit22::Form22->finfo->Picture;
+    const auto shown = info->OnChange;
+    bool typed = false;
+    info->OnChange = [&](TObject* sender) {
+      shown(sender);
+      if (typed || Unit22::spbtext.IsEmpty()) return;   // the operation's bar has come up
+      typed = true;
+      QWindow* w = Unit22::Form22->widget()->window()->windowHandle();
+      for (int key : {Qt::Key_Right, Qt::Key_Space, Qt::Key_Escape}) {
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+          QKeyEvent e(type, key, Qt::NoModifier);
+          QCoreApplication::sendEvent(w, &e);
+        }
+      }
+    };
+    support::answer_row(3);   // reverse
+    press('E');
+    info->OnChange = shown;
+    EXPECT_TRUE(typed);
+    EXPECT_EQ(Unit22::curfram, 3);
+    EXPECT_EQ(Unit22::selstep, 0);
+    EXPECT_EQ(int(Unit22::Form22->ModalResult), mrNone);
+  });
+  EXPECT_EQ(read_bytes(frame(1)), three);
+  EXPECT_EQ(read_bytes(frame(3)), one);
 }
 
 TEST_F(FrameWindow, ProgressOfTheMainWindowShowsInTheInfoPanel) {

@@ -1,6 +1,7 @@
 // Tests of the GIF reader and writer, checked against giflib and ImageMagick.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <filesystem>
@@ -677,6 +678,42 @@ TEST(GifLzw, EncoderKeepsItsBytes) {
     back.pop_back();
     EXPECT_EQ(back, r.pixels);
   }
+}
+
+// The encoder marks its slots with a 12-bit generation instead of emptying them at each clear;
+// after 4,096 clears the generations wrap and a slot of the first stretch would read as current.
+// Every row below is one stretch: a window of a de Bruijn sequence over 64 colours whose 3,839
+// pairs (the one into the next row included) all differ, so each pixel is one code and the
+// table fills and clears exactly at the end of each row. The first and the last row use colours
+// 64..127 and the rows between 0..63, which leave most slots of the first row as they were.
+TEST(GifWriter, AStretchAfterTheGenerationsWrapDecodesExactly) {
+  constexpr int kColours = 64, kStretch = 3839, kClears = 4096;
+  std::vector<std::uint8_t> bruijn;   // its Lyndon words of length 1 and 2 in order
+  for (int a = 0; a < kColours; ++a) {
+    bruijn.push_back(std::uint8_t(a));
+    for (int b = a + 1; b < kColours; ++b) bruijn.insert(bruijn.end(), {std::uint8_t(a), std::uint8_t(b)});
+  }
+  const std::vector<std::uint8_t> row(bruijn.begin() + 1, bruijn.begin() + 1 + kStretch);
+  std::vector<bool> seen(kColours * kColours);
+  for (int x = 0; x < kStretch; ++x) {
+    const int pair = row[std::size_t(x)] * kColours + row[std::size_t((x + 1) % kStretch)];
+    ASSERT_FALSE(seen[std::size_t(pair)]) << x;
+    seen[std::size_t(pair)] = true;
+  }
+  IndexImage img(kStretch, kClears);
+  for (int y = 0; y < kClears; ++y) {
+    const int shift = y == 0 || y == kClears - 1 ? kColours : 0;
+    for (int x = 0; x < kStretch; ++x) img.pixels[std::size_t(y) * kStretch + std::size_t(x)] = std::uint8_t(row[std::size_t(x)] + shift);
+  }
+  formats::GifWriteOptions opt;
+  opt.bppx = 8;
+  const auto written = formats::write_gif(img, test_palette(), opt);
+  ASSERT_TRUE(written.ok());
+  const auto g = giflib_oracle::decode(written.bytes);
+  ASSERT_TRUE(g.ok);
+  ASSERT_EQ(g.raster.size(), img.pixels.size());
+  const auto differ = std::mismatch(g.raster.begin(), g.raster.end(), img.pixels.begin());
+  EXPECT_TRUE(differ.first == g.raster.end()) << "first wrong pixel: " << (differ.first - g.raster.begin());
 }
 
 TEST(GifLzw, RowOrderOfInterlacedImages) {

@@ -4,6 +4,12 @@
 #include <filesystem>
 #include <string>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
 #include "formats/bitmap_image.h"
@@ -128,6 +134,28 @@ TEST_F(Multibuffer, AddCopiesTheClipboardAndRefusesPastTheLastSlot) {
   answer_message(&seen);
   Form21->Panel3Click(Form21);
   EXPECT_EQ(seen, ui::ert_text(4));
+}
+
+// A key that comes while the pictures load (Ctrl+D, delete all) waits for the end of the load:
+// it would free the slots the load is filling.
+TEST_F(Multibuffer, AKeyDuringTheLoadActsOnNothingUntilItEnds) {
+  TBitmap a;
+  a.SetSize(4, 3);
+  for (const char* name : {"a.bmp", "b.bmp", "c.bmp"}) a.SaveToFile(AnsiString::FromUtf8(folder.file(name)));
+  answer_file(folder.file("a.bmp") + "\n" + folder.file("b.bmp") + "\n" + folder.file("c.bmp"));
+  Form21->widget()->window()->winId();   // a window the keys can come to
+  bool typed = false;
+  QTimer::singleShot(0, [&typed] {   // after the first picture: the load lets messages run
+    typed = true;
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+      QKeyEvent e(type, Qt::Key_D, Qt::ControlModifier);
+      QCoreApplication::sendEvent(Form21->widget()->window()->windowHandle(), &e);
+    }
+  });
+  Form21->Panel7Click(Form21);
+  EXPECT_TRUE(typed);
+  EXPECT_EQ(Unit21::bufc, 3);
+  EXPECT_EQ(label(), "1/3");
 }
 
 TEST_F(Multibuffer, LoadSkipsBrokenFilesAndSaveWritesNumberedFiles) {

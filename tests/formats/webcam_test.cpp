@@ -217,16 +217,17 @@ TEST_F(Webcam, TwoCamerasWriteAnLAndRFrameOfOneNumber) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("8L.jpg")));
 }
 
-// The AVI menu reopens on the row chosen last (its save dialog is cancelled here).
-TEST_F(Webcam, AviMenuReopensOnTheRowChosenLast) {
+// The AVI menu opens on its first row, whatever was chosen last (its save dialog is cancelled
+// here).
+TEST_F(Webcam, AviMenuOpensOnItsFirstRow) {
   int shown_at = -1;
   support::answer_row(1);
   platform::queue_modal_result(0);   // the AVI save dialog
   f->AVI4->Click();
-  support::answer_window([&] { shown_at = Unit9::L.sp; }, mrCancel);
+  support::answer_window([&] { shown_at = Unit9::L.si + Unit9::L.sp; }, mrCancel);
   f->AVI4->Click();
   EXPECT_EQ(answers.remaining(), 0);
-  EXPECT_EQ(shown_at, 1);
+  EXPECT_EQ(shown_at, 0);
 }
 
 // A frame that cannot be written (here a folder stands where frame 2 would go) stops the

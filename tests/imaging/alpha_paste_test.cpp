@@ -210,10 +210,10 @@ TEST_P(AlphaPaste, RenderOverTheGridAndTheMask) {
   EXPECT_EQ(f->GetPica(0, 0), int(grey(200)));
   EXPECT_EQ(f->GetPica(10, 0), int(grey(255)));
   EXPECT_EQ(f->GetPica(10, 10), int(grey(200)));
-  int shown_at = -1;   // the background menu reopens on the row chosen last
-  support::answer_window([&shown_at] { shown_at = Unit9::L.sp; }, mrCancel);
+  int shown_at = -1;   // the background menu opens on its first row, whatever was chosen last
+  support::answer_window([&shown_at] { shown_at = Unit9::L.si + Unit9::L.sp; }, mrCancel);
   f->N120Click(nullptr);
-  EXPECT_EQ(shown_at, 4);
+  EXPECT_EQ(shown_at, 0);
 
   plain(6, 4, 0x112233);
   f->SetPica(4, 3, 0x445566);

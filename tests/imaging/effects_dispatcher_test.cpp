@@ -14,6 +14,8 @@
 #include "imaging/effects/tone.h"
 #include "imaging/form8.h"
 #include "platform/scrolling.h"
+#include "support/own_process.h"
+#include "ui/form12.h"
 #include "ui/form14.h"
 #include "ui/form15.h"
 #include "ui/form7.h"
@@ -544,6 +546,43 @@ TEST_P(Dispatcher24, ExtenderStepsStopAtTheSizeThatDoesNotFit) {
     EXPECT_EQ(f->GetPica(r.out_w == r.w ? 1 : 9, r.out_w == r.w ? 1 : 9), int(RGB(200, 0, 0)));
     EXPECT_FALSE(Unit1::lockd);
   }
+}
+
+// The exit that comes while an effect holds the main window (a click on the window's close box
+// and Yes to the question) waits for the effect's end: the pictures are freed only then,
+// and the effect gives what it gives undisturbed.
+TEST_P(Dispatcher24, TheExitDuringAnEffectWaitsForItsEnd) {
+  const auto sharpen = [this](const std::function<void()>& at_the_second_pass) {
+    make_picture(10, 8);
+    fill_random(8);
+    auto old = f->pb->OnChange;
+    bool done = false;
+    f->pb->OnChange = [&](TObject* sender) {
+      old(sender);
+      if (done || f->Label23->Caption.get().Pos(" 2/3") == 0) return;
+      done = true;
+      at_the_second_pass();
+    };
+    pick_effect(9);
+    list_item(9);
+    slider(250);
+    f->Image4Click(nullptr);
+    f->pb->OnChange = old;
+    EXPECT_TRUE(done);
+  };
+  sharpen([] {});
+  const std::vector<TColor> undisturbed = planes();
+  support::in_own_process([&] {
+    sharpen([this] {
+      // Its question's window ends the hold the effect's strip keeps; the effect goes on below.
+      platform::queue_modal_answer({0, [] { Form12->Panel2Click(Form12->Panel2); }, "", 0});
+      f->N5Click(nullptr);
+    });
+    EXPECT_FALSE(Unit1::quitting);
+    EXPECT_EQ(planes(), undisturbed);
+    ASSERT_TRUE(support::pump_until([] { return Application->Terminated(); }));
+    EXPECT_EQ(Unit1::bm, nullptr);
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(TrueColour, Dispatcher24, testing::Values(false));

@@ -99,6 +99,12 @@ TEST_F(Browser, PicturesAndScriptsFollowTheSwitchesFromTheNextLoad) {
   EXPECT_EQ(AnsiString(Form28->Label1->Caption), "Kept");
   EXPECT_EQ(AnsiString(Form28->Edit1->Text), AnsiString(server.root() + "page.htm"));
   EXPECT_EQ(Unit28::curstat, 0);
+  // The loaded page hands the focus to the address line, which selects its text: an address
+  // typed at once replaces it. (Offscreen, a window shown again is not always made active, so
+  // the selection is what is read.)
+  EXPECT_TRUE(support::pump_until([] {
+    return int(Form28->Edit1->SelStart) == 0 && int(Form28->Edit1->SelLength) == AnsiString(Form28->Edit1->Text).Length();
+  }));
 
   Form28->DoPics();
   EXPECT_EQ(Unit28::cimages, 1);

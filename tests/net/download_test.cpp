@@ -5,9 +5,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <sstream>
 
 #include <QTimer>
+
+#include <unistd.h>
 
 #include "app/create_forms.h"
 #include "canvas/form1.h"
@@ -25,7 +29,9 @@
 #include "platform/keyboard.h"
 #include "support/fake_http.h"
 #include "support/http_responder.h"
+#include "support/own_process.h"
 #include "support/program_folder_guard.h"
+#include "ui/form12.h"
 #include "ui/form33.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
@@ -90,7 +96,25 @@ TEST_F(Download, AddressThatCannotBeOpenedLeavesNoFileAndAnError) {
     EXPECT_EQ(AnsiString(Form34->Label2->Caption), "Downloading error (0 bytes)") << name;
   }
   expect_only_in_folder(folder.file("dl"), {"out.bin"});
-  EXPECT_THROW(Form34->StartDownload("nosuchscheme://x", AnsiString(folder.file("no/such/folder/f"))), EFCreateError);
+}
+
+// A file that cannot be made where the user asked (no such folder, a file in the folder's
+// place, a folder that is read-only) is a failure with the system's words on the result line.
+TEST_F(Download, TargetThatCannotBeMadeIsAnErrorThatSaysWhy) {
+  support::HttpResponder server({{"/f.bin", std::string("hello")}});
+  std::ofstream(folder.file("plain")) << "a file";
+  std::filesystem::create_directory(folder.file("ro"));
+  std::filesystem::permissions(folder.file("ro"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  std::vector<std::pair<std::string, std::string>> targets = {{"no/such/folder/f", "No such file or directory"},
+                                                              {"plain/f", "Not a directory"}};
+  if (::geteuid() != 0) targets.push_back({"ro/f", "Permission denied"});   // the superuser writes anyway
+  for (const auto& [target, why] : targets) {
+    Form34->StartDownload(AnsiString(server.root() + "f.bin"), AnsiString(folder.file(target)));
+    EXPECT_EQ(AnsiString(Form34->Label2->Caption).str(), "Downloading error (0 bytes): " + why) << target;
+    EXPECT_EQ(Form34->Panel2->Font->Color, clBlack);
+  }
+  std::filesystem::permissions(folder.file("ro"), std::filesystem::perms::owner_all);
+  expect_only_in_folder(folder.file("ro"), {});
 }
 
 // Without its module the HTTP service fails every request with the reason, and nothing reaches
@@ -130,17 +154,22 @@ std::string pattern(std::size_t n) {
   return data;
 }
 
-// Whether the progress picture shows what draw_progress draws for these values.
-bool picture_shows(int progress, std::int64_t total, const AnsiString& length_text) {
+// Whether the progress picture shows what draw draws.
+bool picture_shows(const std::function<void()>& draw) {
   TBitmap shown;
   shown.Assign(Form34->Image1->Picture->Bitmap);
-  Form34->draw_progress(progress, total, length_text);
+  draw();
   const TBitmap* expected = Form34->Image1->Picture->Bitmap;
   bool same = shown.Width == expected->Width && shown.Height == expected->Height;
   for (int y = 0; same && y < shown.Height; ++y)
     same = std::equal(shown.row32(y), shown.row32(y) + shown.Width, expected->row32(y));
   Form34->Image1->Picture->Bitmap->Assign(&shown);
   return same;
+}
+
+// Whether it shows what draw_progress draws for these values.
+bool picture_shows(int progress, std::int64_t total, const AnsiString& length_text) {
+  return picture_shows([&] { Form34->draw_progress(progress, total, length_text); });
 }
 
 TEST_F(Download, LargeFileOverHttpArrivesByteIdenticalWithTheProgramAsAgent) {
@@ -211,22 +240,33 @@ TEST_F(Download, ShortBodyErrorStatusAndFailedReadAreErrors) {
 }
 
 // Esc hides the window and ends the download: the file keeps what arrived, in place of an older
-// one (its name was chosen and confirmed before); cancelled before the answer came, there is
-// nothing to keep and the older file stays.
+// one (its name was chosen and confirmed before); cancelled before the answer came, or after its
+// head but before any byte, there is nothing to keep and the older file stays. While a download
+// waits for its server, the window shows nothing of the one before.
 TEST_F(Download, EscapeHidesTheWindowAndTheFileKeepsWhatArrived) {
   support::HttpResponder server({});
   const std::string part = pattern(100000);
   server.set_raw_answer("/slow", "HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\n" + part, true);
+  server.set_raw_answer("/head", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n", true);
   server.set_raw_answer("/silent", "", true);
   std::filesystem::create_directory(folder.file("dl"));
-  for (const bool midway : {true, false}) {
-    SCOPED_TRACE(midway ? "after the first block" : "before the answer");
+  enum When { Midway, AfterTheHead, BeforeTheAnswer };
+  for (const When when : {Midway, AfterTheHead, BeforeTheAnswer}) {
+    SCOPED_TRACE(when == Midway ? "after the first block" : when == AfterTheHead ? "after the head" : "before the answer");
     std::ofstream(folder.file("dl/slow.bin")) << "older";
     Unit34::cancflag = false;
-    // Esc goes down and up in the window at once, or once the first block has been shown.
+    // Esc goes down and up in the window at once, once the first block has been shown, or once
+    // the head has come (the loop has made the file the data go to).
+    std::string line_while_waiting = "not seen";
+    bool picture_blank_while_waiting = false;
     QTimer esc;
-    QObject::connect(&esc, &QTimer::timeout, [&esc, midway] {
-      if (midway && AnsiString(Form34->Label4->Caption).IsEmpty()) return;
+    QObject::connect(&esc, &QTimer::timeout, [&] {
+      if (when == Midway && AnsiString(Form34->Label4->Caption).IsEmpty()) return;
+      if (when == AfterTheHead && std::distance(std::filesystem::directory_iterator(folder.file("dl")), {}) < 2) return;
+      if (when == BeforeTheAnswer) {
+        line_while_waiting = AnsiString(Form34->Label2->Caption).str();
+        picture_blank_while_waiting = picture_shows([] { Form34->clear_progress(); });
+      }
       esc.stop();
       WORD key = VK_ESCAPE;
       Form34->FormKeyDown(Form34, key, TShiftState());
@@ -234,11 +274,12 @@ TEST_F(Download, EscapeHidesTheWindowAndTheFileKeepsWhatArrived) {
     });
     esc.start(0);
     Form34->Label4->Caption = "";
-    Form34->StartDownload(AnsiString(server.root() + (midway ? "slow" : "silent")), AnsiString(folder.file("dl/slow.bin")));
+    const char* path = when == Midway ? "slow" : when == AfterTheHead ? "head" : "silent";
+    Form34->StartDownload(AnsiString(server.root() + path), AnsiString(folder.file("dl/slow.bin")));
     EXPECT_FALSE(Form34->Visible);
     EXPECT_TRUE(Unit34::cancflag);
     const std::string kept = support::read_file(folder.file("dl/slow.bin"));
-    if (midway) {
+    if (when == Midway) {
       ASSERT_FALSE(kept.empty());
       EXPECT_EQ(kept, part.substr(0, kept.size()));
     } else {
@@ -247,9 +288,54 @@ TEST_F(Download, EscapeHidesTheWindowAndTheFileKeepsWhatArrived) {
     expect_only_in_folder(folder.file("dl"), {"slow.bin"});
     // The result line went into the hidden window.
     EXPECT_EQ(AnsiString(Form34->Label2->Caption).str(),
-              "Downloading cancelled (" + std::to_string(midway ? kept.size() : 0) + " bytes)");
+              "Downloading cancelled (" + std::to_string(when == Midway ? kept.size() : 0) + " bytes)");
     EXPECT_EQ(Form34->Panel2->Font->Color, clBlack);
+    if (when == BeforeTheAnswer) {
+      EXPECT_EQ(line_while_waiting, "");
+      EXPECT_TRUE(picture_blank_while_waiting);
+    }
   }
+}
+
+// Yes to the exit question while a download runs (from a server that never stops sending): the
+// download ends as Cancel ends it, keeping what arrived, and only then does the program exit.
+TEST_F(Download, ExitDuringADownloadEndsTheDownloadFirst) {
+  support::in_own_process([this] {
+    support::HttpResponder server({});
+    const std::string block = pattern(4096);
+    server.set_endless_answer("/endless", "HTTP/1.1 200 OK\r\n\r\n", block);
+    std::filesystem::create_directory(folder.file("dl"));
+    bool asked = false;
+    QTimer exit;   // once bytes have been shown, the user asks to exit and answers Yes
+    QObject::connect(&exit, &QTimer::timeout, [&] {
+      if (AnsiString(Form34->Label4->Caption).IsEmpty()) return;
+      exit.stop();
+      asked = true;
+      platform::queue_modal_answer({0, [] { Form12->Panel2Click(Form12->Panel2); }, {}, 0});
+      Form1->N5Click(nullptr);
+      EXPECT_FALSE(Unit1::quitting);
+      EXPECT_NE(Unit1::bm, nullptr);
+    });
+    bool budget_spent = false;
+    QTimer::singleShot(30000, [&budget_spent] {   // fails the test instead of downloading for ever
+      budget_spent = true;
+      Unit34::cancflag = true;
+    });
+    Form34->Label4->Caption = "";
+    exit.start(0);
+    Form34->StartDownload(AnsiString(server.root() + "endless"), AnsiString(folder.file("dl/endless.bin")));
+    ASSERT_FALSE(budget_spent) << "the exit did not end the download";
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(Unit1::quitting);
+    const std::string kept = support::read_file(folder.file("dl/endless.bin"));
+    ASSERT_FALSE(kept.empty());
+    std::string expected;
+    while (expected.size() < kept.size()) expected += block;
+    EXPECT_TRUE(kept == expected.substr(0, kept.size()));
+    EXPECT_EQ(AnsiString(Form34->Label2->Caption).str(), "Downloading cancelled (" + std::to_string(kept.size()) + " bytes)");
+    ASSERT_TRUE(support::pump_until([] { return Application->Terminated(); }));
+    EXPECT_TRUE(Unit1::quitting);
+  });
 }
 
 // Transfers that break are errors and never replace an older file: chunked bodies framed

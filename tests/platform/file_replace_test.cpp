@@ -171,3 +171,34 @@ TEST(FileReplace, TheNextSaveRemovesOnlyStaleTemporariesOfThatFile) {
   std::erase(expected, fs::path(running.temp_path()).filename().string());
   EXPECT_EQ(names_in(dir.path()), expected);
 }
+
+// Whole-file reads never throw (a C++ stream read through its buffer does on a read error): a
+// folder or a missing file is a false answer with the system's words; string lists say so too.
+TEST(FileRead, AFolderOrAMissingFileIsAnAnswerNotAnException) {
+  support::TempDir dir;
+  const std::vector<std::uint8_t> bytes = pattern(70000, 3);   // more than one read
+  ASSERT_TRUE(platform::replace_file(dir.file("whole.bin"), std::span<const std::uint8_t>(bytes)));
+  std::string got, why;
+  ASSERT_TRUE(platform::read_whole_file(dir.file("whole.bin"), got, &why));
+  EXPECT_EQ(got, std::string(bytes.begin(), bytes.end()));
+
+  fs::create_directory(dir.file("folder.txt"));
+  const struct {
+    const char* name;
+    const char* why;
+  } rows[] = {{"folder.txt", "Is a directory"}, {"missing.txt", "No such file or directory"}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    got = "kept";
+    EXPECT_FALSE(platform::read_whole_file(dir.file(r.name), got, &why));
+    EXPECT_EQ(why, r.why);
+    EXPECT_EQ(got, "kept");
+    TStringList lines;
+    try {
+      lines.LoadFromFile(name_of(dir.file(r.name)));
+      ADD_FAILURE() << "loaded";
+    } catch (const EFOpenError& e) {
+      EXPECT_EQ(e.Reason, r.why);
+    }
+  }
+}

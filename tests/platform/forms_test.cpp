@@ -365,18 +365,30 @@ void type_into(TForm& form, int key, const QString& text) {
     QCoreApplication::sendEvent(form.widget()->window()->windowHandle(), &e);
   }
 }
+
+template <class C>
+C* placed(TForm& form, TWinControl* parent, int left, int top, int width, int height) {
+  auto* c = new C(&form);
+  c->Parent = parent;
+  c->SetBounds(left, top, width, height);
+  return c;
+}
+
+// Offscreen, a hidden window stays the focus window: another one takes it meanwhile, as on a
+// desktop, so that the next show activates the form again.
+void activate_another(TForm& elsewhere) {
+  elsewhere.Show();
+  ASSERT_TRUE(support::pump_until([&] { return elsewhere.Active(); }));
+  elsewhere.Hide();
+}
 }  // namespace
 
 // A focus asked for while the form is being shown lands once it shows, and an edit or spin
 // field that takes the focus so, or from Tab, has its whole text selected: typing replaces it.
 TEST(FormFocus, TheFieldFocusedAtShowOrByTabTakesTypingInPlaceOfItsText) {
   TForm form(nullptr);
-  auto* first = new TEdit(&form);
-  first->Parent = &form;
-  first->SetBounds(8, 8, 100, 21);
-  auto* spin = new TSpinEdit(&form);
-  spin->Parent = &form;
-  spin->SetBounds(8, 40, 100, 21);
+  auto* first = placed<TEdit>(form, &form, 8, 8, 100, 21);
+  auto* spin = placed<TSpinEdit>(form, &form, 8, 40, 100, 21);
   TForm elsewhere(nullptr);
   const struct {
     const char* how;
@@ -410,12 +422,48 @@ TEST(FormFocus, TheFieldFocusedAtShowOrByTabTakesTypingInPlaceOfItsText) {
       EXPECT_EQ(AnsiString(first->Text).str(), "first");
       form.Hide();
       form.ActiveControl = nullptr;
-      // Offscreen, a hidden window stays the focus window: another one takes it meanwhile, as
-      // on a desktop, so that the next show activates the form again.
-      elsewhere.Show();
-      ASSERT_TRUE(support::pump_until([&] { return elsewhere.Active(); }));
-      elsewhere.Hide();
+      activate_another(elsewhere);
     }
+  }
+}
+
+// A field on a panel not shown never takes the focus, so typing never goes where nobody sees it:
+// CanFocus says no for it while its form is being shown and once it shows, and a field remembered
+// for the show (SetFocus or ActiveControl in OnShow, or ActiveControl set before) that is not
+// shown by then leaves the focus to the form.
+TEST(FormFocus, AFieldNotShownNeverTakesTheFocus) {
+  TForm form(nullptr);
+  auto* page = placed<TPanel>(form, &form, 0, 0, 200, 100);
+  auto* hidden = placed<TEdit>(form, page, 8, 8, 100, 21);
+  auto* shown = placed<TEdit>(form, &form, 8, 120, 100, 21);
+  TForm elsewhere(nullptr);
+  const struct {
+    const char* how;
+    std::function<void()> before_show, on_show;
+  } rows[] = {
+      {"SetFocus in OnShow", [] {}, [&] { hidden->SetFocus(); }},
+      {"ActiveControl in OnShow", [] {}, [&] { form.ActiveControl = hidden; }},
+      {"ActiveControl before the show", [&] { form.ActiveControl = hidden; }, [] {}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.how);
+    page->Visible = false;
+    r.before_show();
+    form.OnShow = [&](TObject*) {
+      EXPECT_FALSE(hidden->CanFocus());
+      EXPECT_TRUE(shown->CanFocus());
+      r.on_show();
+    };
+    form.Show();
+    ASSERT_TRUE(support::pump_until([&] { return form.Active(); }));
+    EXPECT_FALSE(hidden->CanFocus());
+    EXPECT_FALSE(hidden->Focused());
+    EXPECT_TRUE(form.widget()->hasFocus());
+    page->Visible = true;
+    EXPECT_TRUE(hidden->CanFocus());   // shown with its page
+    form.Hide();
+    form.ActiveControl = nullptr;
+    activate_another(elsewhere);
   }
 }
 

@@ -1,17 +1,31 @@
 // Input held for work that cannot say where it ends: from the first call until the event loop
 // waits, keys typed meanwhile stay queued, and they arrive once it waits; a question the work
-// opens meanwhile takes none of them.
+// opens meanwhile takes none of them. Jobs: what keys, clicks and menu shortcuts do while one
+// runs, and the exit that waits for them.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "platform/forms.h"
 #include "platform/keyboard.h"
+#include "platform/menus.h"
 #include "platform/modal_script.h"
+#include "platform/std_controls.h"
 #include "support/program_folder_guard.h"
 #include "support/x11_child.h"
 
@@ -131,4 +145,124 @@ TEST(InputHoldX11, AQuestionTheWorkOpensIsNotAnsweredByKeysHeldForTheWork) {
   EXPECT_TRUE(r.passed) << r.output;
 }
 
+// A shown form with a menu (a "File" title and a Ctrl+S item) and a panel, that logs what
+// reaches it; keys and clicks come to its window as the window system sends them.
+struct LoggingForm {
+  TForm form{nullptr};
+  TPanel* panel = new TPanel(&form);
+  TMainMenu* menu = new TMainMenu(&form);
+  std::vector<std::string> log;
+  LoggingForm() {
+    platform::clear_held_keys();
+    auto* file = new TMenuItem(menu);
+    file->Caption = "File";
+    auto* save = new TMenuItem(menu);
+    save->Caption = "Save";
+    save->ShortCut = ShortCut('S', TShiftState(ssCtrl));
+    save->OnClick = [this](TObject*) { log.push_back("Save"); };
+    file->Add(save);
+    menu->Items->Add(file);
+    form.Menu = menu;
+    panel->Parent = &form;
+    panel->SetBounds(0, 0, 50, 50);
+    panel->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) { log.push_back("click"); };
+    form.OnKeyDown = [this](TObject*, WORD& key, TShiftState) { log.push_back("down " + std::to_string(key)); };
+    form.Show();
+  }
+  ~LoggingForm() {
+    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    platform::clear_held_keys();
+  }
+  QWindow* window() const { return form.widget()->window()->windowHandle(); }
+  void key(int qt_key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+      QKeyEvent e(type, qt_key, mods);
+      QCoreApplication::sendEvent(window(), &e);
+    }
+  }
+  void click_at(QPointF at) {
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+      QMouseEvent e(type, at, window()->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+      QCoreApplication::sendEvent(window(), &e);
+    }
+  }
+  void click_panel() { click_at(QPointF(panel->widget()->mapTo(form.widget()->window(), QPoint(25, 25)))); }
+  bool menu_opens_at_a_click() {
+    QMenuBar* bar = form.widget()->window()->findChild<QMenuBar*>();
+    QAction* title = bar->actions().at(0);
+    click_at(QPointF(bar->mapTo(form.widget()->window(), bar->actionGeometry(title).center())));
+    const bool opened = title->menu() && title->menu()->isVisible();
+    if (title->menu()) title->menu()->hide();
+    return opened;
+  }
+  // Ctrl+S, A and Escape typed, a click on the panel and one on the menu's title: what acted.
+  std::vector<std::string> everything() {
+    log.clear();
+    key(Qt::Key_S, Qt::ControlModifier);
+    key(Qt::Key_A);
+    key(Qt::Key_Escape);
+    click_panel();
+    if (menu_opens_at_a_click()) log.push_back("menu");
+    return log;
+  }
+};
+
+const std::vector<std::string> kAllActs = {"Save", "down 65", "down 27", "click", "menu"};
+
+TEST(Jobs, WhileOneHoldsTheWindowsNothingButItsEscapeActsNotEvenAMenuShortcut) {
+  LoggingForm f;
+  ASSERT_EQ(f.everything(), kAllActs);
+  const struct {
+    platform::JobInput input;
+    std::vector<std::string> acts;
+  } rows[] = {{platform::JobInput::Wait, {}},
+              {platform::JobInput::EscapeOnly, {"down 27"}},
+              {platform::JobInput::Free, kAllActs}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(int(r.input));
+    {
+      const platform::Job job(r.input);
+      EXPECT_EQ(f.everything(), r.acts);
+      // A window the job opens takes its keys and clicks as usual.
+      LoggingForm question;
+      std::vector<std::string> asked;
+      platform::queue_modal_answer({mrOk, [&] { asked = question.everything(); }, {}, 0});
+      question.form.Visible = false;
+      question.form.ShowModal();
+      EXPECT_EQ(asked, kAllActs);
+      EXPECT_EQ(f.everything(), r.acts);   // and back in the job's window, the job's rule
+    }
+    EXPECT_EQ(f.everything(), kAllActs);
+  }
+}
+
+// The exit asks every job to stop and waits until the loop the jobs began in waits again; work
+// that starts meanwhile is asked to stop at once.
+TEST(Jobs, WhatWaitsForThemRunsOnceTheyHaveReturnedToTheirLoop) {
+  int ran = 0;
+  platform::after_jobs(platform::jobs_loop_depth(), [&ran] { ++ran; });
+  EXPECT_EQ(ran, 1);   // nothing runs: at once
+
+  int stops = 0;
+  std::optional<platform::Job> download(std::in_place, platform::JobInput::Free, [&stops] { ++stops; });
+  std::optional<platform::Job> effect(std::in_place, platform::JobInput::Wait);
+  platform::after_jobs(platform::jobs_loop_depth(), [&ran] { ++ran; });
+  EXPECT_EQ(stops, 1);
+  {
+    int late_stops = 0;
+    const platform::Job late(platform::JobInput::Free, [&late_stops] { ++late_stops; });
+    EXPECT_EQ(late_stops, 1);
+  }
+  download.reset();
+  // A loop further in (a window the effect opened) waits: the effect has not returned yet.
+  QEventLoop inner;
+  QTimer::singleShot(30, &inner, &QEventLoop::quit);
+  inner.exec();
+  EXPECT_EQ(ran, 1);
+  EXPECT_FALSE(support::pump_until([&ran] { return ran == 2; }, 50));
+  effect.reset();
+  EXPECT_TRUE(support::pump_until([&ran] { return ran == 2; }));
+  EXPECT_FALSE(support::pump_until([&ran] { return ran > 2; }, 50));   // once
+}
 }  // namespace

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "platform/forms.h"
+#include "platform/modal_script.h"
 #include "platform/x11_window.h"
 #include "support/program_folder_guard.h"
 #include "support/x11_child.h"
@@ -88,14 +89,28 @@ std::vector<std::uint32_t> property(xcb_connection_t* c, xcb_window_t w, const c
   return v;
 }
 
+// What a child test shows its windows from: a shown window, and a connection of its own to the
+// server that reads what the window manager would.
+struct OverOpener {
+  xcb_connection_t* const c = xcb_connect(nullptr, nullptr);
+  TForm opener{nullptr};
+  OverOpener(int w, int h) {
+    opener.SetBounds(10, 10, w, h);
+    opener.Show();
+  }
+  ~OverOpener() { xcb_disconnect(c); }
+  // On the X11 platform, with the connection made.
+  bool ready() const { return QGuiApplication::platformName() == QStringLiteral("xcb") && !xcb_connection_has_error(c); }
+  OverOpener(const OverOpener&) = delete;
+  OverOpener& operator=(const OverOpener&) = delete;
+};
+
 // Runs only inside the child started below.
 TEST(DialogWindowX11, DISABLED_ChildDialogsAreOwnedFixedAndNotMinimised) {
-  ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-  ASSERT_FALSE(xcb_connection_has_error(c));
-  TForm opener(nullptr);
-  opener.SetBounds(10, 10, 300, 200);
-  opener.Show();
+  OverOpener x(300, 200);
+  ASSERT_TRUE(x.ready());
+  xcb_connection_t* const c = x.c;
+  TForm& opener = x.opener;
   QWindow* opener_window = opener.widget()->window()->windowHandle();
   const xcb_atom_t dialog_type = atom(c, "_NET_WM_WINDOW_TYPE_DIALOG");
   const std::uint32_t minimise = 8, maximise = 16;   // Motif functions
@@ -138,11 +153,98 @@ TEST(DialogWindowX11, DISABLED_ChildDialogsAreOwnedFixedAndNotMinimised) {
     EXPECT_FALSE(can_maximise && r.dialog);
     form.Hide();
   }
-  xcb_disconnect(c);
 }
 
 TEST(DialogWindowX11, DialogsAreOwnedFixedAndNotMinimised) {
   const support::ChildResult r = support::run_under_xvfb("DialogWindowX11.DISABLED_ChildDialogsAreOwnedFixedAndNotMinimised");
+  EXPECT_TRUE(r.passed) << r.output;
+}
+
+// What the window manager reads of a window: its type, its owner and the Motif functions.
+struct Told {
+  bool dialog = false;
+  std::uint32_t owner = 0;   // 0: none
+  bool can_minimise = false, can_maximise = false;
+};
+Told told(xcb_connection_t* c, xcb_window_t w) {
+  Told t;
+  const std::vector<std::uint32_t> type = property(c, w, "_NET_WM_WINDOW_TYPE");
+  t.dialog = !type.empty() && type[0] == atom(c, "_NET_WM_WINDOW_TYPE_DIALOG");
+  const std::vector<std::uint32_t> owner = property(c, w, "WM_TRANSIENT_FOR");
+  if (!owner.empty()) t.owner = owner[0];
+  const std::vector<std::uint32_t> motif = property(c, w, "_MOTIF_WM_HINTS");   // flags, functions, ...
+  const bool all = motif.size() < 2 || !(motif[0] & 1) || (motif[1] & 1);
+  t.can_minimise = all || (motif[1] & 8);
+  t.can_maximise = all || (motif[1] & 16);
+  return t;
+}
+
+xcb_window_t window_of(const TForm& f) { return xcb_window_t(f.widget()->window()->winId()); }
+
+// Runs only inside the child started below. Every window shown modally belongs to the window
+// that showed it, a modal one included, whatever its border; its type and its minimise and
+// maximise follow its border and icons. Shown without a modal run, a normal window is nobody's.
+TEST(ModalWindowX11, DISABLED_ChildModalWindowsBelongToTheirOpener) {
+  OverOpener x(400, 300);
+  ASSERT_TRUE(x.ready());
+  xcb_connection_t* const c = x.c;
+  TForm& opener = x.opener;
+  QWindow* opener_window = opener.widget()->window()->windowHandle();
+  const TBorderIcons all = TBorderIcons() << biSystemMenu << biMinimize << biMaximize;
+  const struct {
+    const char* what;
+    TFormBorderStyle border;
+    TBorderIcons icons;
+    bool dialog, can_minimise, can_maximise;
+  } rows[] = {
+      {"sizeable border, all icons", bsSizeable, all, false, true, true},
+      {"single border, all icons", bsSingle, all, false, true, true},
+      {"single border, system menu and minimise", bsSingle, TBorderIcons() << biSystemMenu << biMinimize, false, true, false},
+      {"sizeable border, system menu only", bsSizeable, TBorderIcons() << biSystemMenu, false, false, false},
+      {"single border, system menu only", bsSingle, TBorderIcons() << biSystemMenu, true, false, false},
+      {"dialog border", bsDialog, all, true, false, false},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    opener.BringToFront();   // no window manager gives it the focus back
+    ASSERT_TRUE(support::pump_until([&] { return QGuiApplication::focusWindow() == opener_window; }, 20000));
+    TForm form(nullptr), inner(nullptr);
+    for (TForm* f : {&form, &inner}) {
+      f->BorderStyle = r.border;
+      f->BorderIcons = r.icons;
+    }
+    form.SetBounds(40, 40, 300, 200);
+    inner.SetBounds(60, 60, 200, 120);
+    Told outer_told, inner_told;
+    platform::queue_modal_answer({mrOk, [&] {
+      QCoreApplication::processEvents();
+      outer_told = told(c, window_of(form));
+      EXPECT_TRUE(support::pump_until([&] { return form.Active(); }, 20000));   // the opener of the next
+      platform::queue_modal_answer({mrOk, [&] {
+        QCoreApplication::processEvents();
+        inner_told = told(c, window_of(inner));
+      }, "", 0});
+      inner.ShowModal();
+    }, "", 0});
+    EXPECT_EQ(form.ShowModal(), mrOk);
+    EXPECT_EQ(outer_told.owner, window_of(opener));
+    EXPECT_EQ(inner_told.owner, window_of(form));
+    for (const Told& t : {outer_told, inner_told}) {
+      EXPECT_EQ(t.dialog, r.dialog);
+      EXPECT_EQ(t.can_minimise, r.can_minimise);
+      EXPECT_EQ(t.can_maximise, r.can_maximise);
+    }
+    if (!r.dialog) {   // the same window shown without a modal run
+      form.Show();
+      QCoreApplication::processEvents();
+      EXPECT_EQ(told(c, window_of(form)).owner, 0u);
+      form.Hide();
+    }
+  }
+}
+
+TEST(ModalWindowX11, ModalWindowsBelongToTheirOpener) {
+  const support::ChildResult r = support::run_under_xvfb("ModalWindowX11.DISABLED_ChildModalWindowsBelongToTheirOpener");
   EXPECT_TRUE(r.passed) << r.output;
 }
 }  // namespace

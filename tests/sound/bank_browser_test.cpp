@@ -24,6 +24,7 @@
 #include "support/temp_files.h"
 #include "ui/form9.h"
 #include "ui/lg_menu.h"
+#include "ui/own_texts.h"
 
 namespace {
 
@@ -239,14 +240,32 @@ TEST_F(BankBrowser, FilesOfOtherKindsAreRefusedInTheUserLanguage) {
   EXPECT_EQ(ui::gr_text(989), "SF2 file has not RIFF header =(");
 }
 
-TEST_F(BankBrowser, ABankWithoutSamplesShowsAnEmptyList) {
-  const std::string riff_only = support::riff_file("sfbk", "");
-  AnsiString caption;
-  choose_bank(7, write_bank("empty.sf2", riff_only));
-  support::answer_window([&] { caption = Form9->Caption; }, mrOk);   // OK on no row ends it too
+TEST_F(BankBrowser, ABankThatGivesNoSampleIsSaidNotShownAsAnEmptyList) {
+  const std::string whole = two_samples();
+  const std::string cut = text_of(whole).substr(0, support::kSf2SmplOffset + 100);   // no pdta left
+  struct Case {
+    int item;
+    std::string bytes;
+  } cases[] = {{7, support::riff_file("sfbk", "")}, {7, cut}, {6, support::riff_file("DLS ", "")}};
+  for (const int lang : {0, 1}) {
+    Lg::CurLang = lang;
+    for (const Case& c : cases) {
+      AnsiString seen;
+      choose_bank(c.item, write_bank("damaged.bin", c.bytes));
+      answer_message(&seen);   // no list menu follows
+      Form31->Panel5Click(Form31);
+      EXPECT_EQ(seen, ui::own_text(ui::OwnText::BankHoldsNoSample));
+      EXPECT_TRUE(Unit31::dlsinsts.empty());
+      EXPECT_EQ(current_bytes(), previous);
+    }
+  }
+  Lg::CurLang = 1;
+  // A bank that cannot be read at all names itself and the system's reason.
+  AnsiString seen;
+  choose_bank(6, dir.file("no such folder/x.dls"));
+  answer_message(&seen);
   Form31->Panel5Click(Form31);
-  EXPECT_EQ(caption, "SF2-sounds (0 pcs)");
-  EXPECT_TRUE(Unit31::dlsinsts.empty());
+  EXPECT_EQ(seen, "Cannot read the file " + AnsiString(dir.file("no such folder/x.dls")) + ": No such file or directory");
   EXPECT_EQ(current_bytes(), previous);
 }
 

@@ -284,6 +284,22 @@ TEST_F(SoundEditing, CopyOfAStereoChannelMakesAMonoClipboardAndStopsAtTheEnd) {
   }
 }
 
+// A selection kept from before the sound was shortened runs past its end: the copy starts at the
+// selection, never at the sound's first frame.
+TEST_F(SoundEditing, CopyOfASelectionPastTheEndStartsAtTheSelection) {
+  for (bool file_mode : {false, true}) {
+    SCOPED_TRACE(file_mode);
+    set_mode(file_mode);
+    make_sound(ramp8(10), 1, 8, 8000);
+    Unit31::selstart = 40;
+    Unit31::selfinish = 3;
+    Form31->copysnd1Click(Form31);
+    const Bytes ramp = ramp8(10);
+    EXPECT_EQ(work_file("waveclip.tmp"), std::string(ramp.begin() + 3, ramp.end()));
+    EXPECT_EQ(Unit31::waveclip.mlength, 7);
+  }
+}
+
 TEST_F(SoundEditing, CutCopiesThenDeletesAndUndoBringsBothBack) {
   make_sound(ramp8(30), 1, 8, 8000);
   Unit31::selstart = 0;

@@ -1,7 +1,11 @@
 // Sound files: the WAV chunk walk and header, the sound array text, INS files, and Open and
 // Save on the real window with sox as an independent reader of what Save writes.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <fstream>
 #include <iterator>
 
@@ -95,8 +99,17 @@ TEST(WavWalk, ChunksPadsAndRefusals) {
   no_riff[0] = 'X';
   Bytes no_wave = wav(1, 1, 8000, 8, data);
   no_wave[8] = 'X';
+  Bytes fmt_past_end = wav(1, 1, 8000, 8, data);
+  fmt_past_end.resize(30);
   Bytes truncated = wav(1, 1, 8000, 8, data);
-  truncated.resize(30);
+  truncated.resize(40);   // inside the header of "data"
+  Bytes no_data = wav(1, 1, 8000, 8, data);
+  no_data.resize(36);     // "fmt " and nothing after it
+  Bytes huge_fmt = wav(1, 1, 8000, 8, data);
+  std::fill(huge_fmt.begin() + 16, huge_fmt.begin() + 20, 0xFF);
+  Bytes list_past_end = wav(1, 1, 8000, 8, data, list_chunk_25());
+  list_past_end[40] = 0xE8;   // the LIST chunk claims 1000 bytes
+  list_past_end[41] = 0x03;
   const Row rows[] = {
       {no_riff, sound::WavStatus::NoRiff},
       {no_wave, sound::WavStatus::NoWave},
@@ -108,12 +121,22 @@ TEST(WavWalk, ChunksPadsAndRefusals) {
       {wav(1, 1, 8000, 24, data), sound::WavStatus::BadFormat},
       {wav(1, 1, 0, 8, data), sound::WavStatus::BadFormat},
       {truncated, sound::WavStatus::Truncated},
+      {fmt_past_end, sound::WavStatus::ChunkPastEnd},
+      {list_past_end, sound::WavStatus::ChunkPastEnd},
+      {no_data, sound::WavStatus::NoData},
+      {huge_fmt, sound::WavStatus::BadChunkSize},
       {Bytes{'R', 'I'}, sound::WavStatus::NoRiff},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(int(r.want));
     EXPECT_EQ(sound::walk_wav(r.file, w), r.want);
   }
+  // The chunk named in the message, and the size as written.
+  sound::walk_wav(huge_fmt, w);
+  EXPECT_EQ(std::string(w.bad_chunk), "fmt ");
+  EXPECT_EQ(w.stated_size, 0xFFFFFFFFu);
+  sound::walk_wav(list_past_end, w);
+  EXPECT_EQ(std::string(w.bad_chunk), "LIST");
 }
 
 TEST(WavHeader, MatchesTheTable) {
@@ -361,9 +384,12 @@ TEST_F(SoundFiles, InsLoopLinesAreCheckedAgainstTheSound) {
   }
   const Bytes before = current_bytes();
   std::ofstream(folder.file("x.ins"), std::ios::binary) << "in.wav\r\n0\r\n9999999999999999999\r\n";
+  AnsiString seen;
   answer_row(5);
   answer_file(folder.file("x.ins"));
-  EXPECT_THROW(Form31->Panel5Click(Form31), EConvertError);
+  answer_message(&seen);
+  Form31->Panel5Click(Form31);
+  EXPECT_EQ(seen.Pos("The INS file is damaged"), 1);
   EXPECT_EQ(current_bytes(), before);
 }
 
@@ -455,6 +481,145 @@ TEST_F(SoundFiles, ASaveThatRunsOutOfRoomKeepsTheOlderFileWhole) {
   answer_message(&seen);
   Form31->Panel6Click(Form31);
   EXPECT_EQ(seen, ui::gr_text(825) + ": No space left on device");
+}
+
+// Damaged, missing and unreadable files in each open, and opens, copies and hand-overs whose
+// work file cannot be written (a disk that takes no file past 4 KiB): each is said in the
+// program's own words with its cause, the sound and the clipboard stay as they were, and nothing
+// reaches the crash trap.
+TEST_F(SoundFiles, DamagedFilesAndFailingWritesAreSaidAndChangeNothing) {
+  const Bytes sound = frames_16_stereo(5000);
+  make_sound(sound, 2, 16, 22050);
+  write_bytes(folder.file("waveclip.tmp"), {7, 7, 7});
+  Unit31::waveclip.discrfreq = 8000;
+  Unit31::waveclip.bitspersample = 8;
+  Unit31::waveclip.numchan = 1;
+  Unit31::waveclip.length = Unit31::waveclip.mlength = 3;
+  Unit31::wasclip = true;
+  Bytes cut_short = wav(1, 1, 8000, 8, {1, 2});
+  cut_short.resize(40);
+  Bytes fmt_past_end = wav(1, 1, 8000, 8, {1, 2});
+  fmt_past_end.resize(30);
+  Bytes no_data = wav(1, 1, 8000, 8, {1, 2});
+  no_data.resize(36);
+  Bytes huge_fmt = wav(1, 1, 8000, 8, {1, 2});
+  std::fill(huge_fmt.begin() + 16, huge_fmt.begin() + 20, 0xFF);
+  const std::string long_name = std::string(300, 'n') + ".wav";
+  std::ofstream(folder.file("noloop.ins"), std::ios::binary) << "in.wav\r\n";
+  std::ofstream(folder.file("moved.ins"), std::ios::binary) << "gone.wav\r\n1\r\n2\r\n";
+  std::ofstream(folder.file("long.ins"), std::ios::binary) << long_name << "\r\n1\r\n2\r\n";
+  write_bytes(folder.file("big.wav"), wav(1, 2, 44100, 16, frames_16_stereo(3000)));
+  Clipboard()->AsText = AnsiString("8000,8,1," + std::string(20000, '6'));
+  const std::string cannot = "Cannot open the file " + folder.path();
+  const std::string no_file = ": No such file or directory";
+  const std::string too_large = std::strerror(EFBIG);
+  struct Row {
+    std::string name;
+    std::function<void()> answers;   // of the command's questions
+    std::string message;
+    bool full_disk = false;
+    std::function<void()> command = [] { Form31->Panel5Click(Form31); };
+  };
+  const auto open = [](int item, const std::string& path) {
+    return [item, path] {
+      answer_row(item);
+      answer_file(path);
+    };
+  };
+  write_bytes(folder.file("short.wav"), cut_short);
+  write_bytes(folder.file("past.wav"), fmt_past_end);
+  write_bytes(folder.file("nodata.wav"), no_data);
+  write_bytes(folder.file("huge.wav"), huge_fmt);
+  const auto raw = [&](const std::string& path) {
+    return [path] {
+      answer_row(4);
+      answer_file(path);
+      answer_row(0);   // 8000 Hz
+      answer_row(0);   // mono 8 bit
+      answer_number(0);
+    };
+  };
+  std::vector<Row> rows;
+  for (const int item : {0, 2}) {
+    const std::string as = item == 0 ? " as WAV" : " as packed WAV";
+    rows.push_back({"cut short" + as, open(item, folder.file("short.wav")), "The WAV file is damaged: it ends inside its headers."});
+    rows.push_back({"fmt past the end" + as, open(item, folder.file("past.wav")),
+                    "The WAV file is damaged: its \"fmt \" chunk runs past the end of the file."});
+    rows.push_back({"no data" + as, open(item, folder.file("nodata.wav")), "The WAV file holds no sound: it has no \"data\" chunk."});
+    rows.push_back({"fmt of 4 GB" + as, open(item, folder.file("huge.wav")),
+                    "The WAV file's header is damaged: its \"fmt \" chunk's size of 4294967295 bytes cannot be right."});
+    rows.push_back({"missing" + as, open(item, folder.file("gone.wav")), cannot + "gone.wav" + no_file});
+  }
+  rows.push_back({"missing raw", raw(folder.file("gone.raw")), cannot + "gone.raw" + no_file});
+  rows.push_back({"INS without loop lines", open(5, folder.file("noloop.ins")),
+                  "The INS file is damaged: it needs three lines, the WAV file's name and the loop's start and end as whole "
+                  "numbers."});
+  rows.push_back({"INS whose WAV was moved away", open(5, folder.file("moved.ins")), cannot + "gone.wav" + no_file});
+  rows.push_back({"INS whose WAV's name is too long", open(5, folder.file("long.ins")),
+                  cannot + long_name + ": " + std::strerror(ENAMETOOLONG)});
+  rows.push_back({"WAV on a full disk", open(0, folder.file("big.wav")), sound::work_file_unwritable_text(too_large).str(), true});
+  rows.push_back({"WAV into the clipboard on a full disk", open(1, folder.file("big.wav")),
+                  sound::clip_file_unwritable_text(too_large).str(), true});
+  rows.push_back({"raw on a full disk", raw(folder.file("big.wav")), sound::work_file_unwritable_text(too_large).str(), true});
+  rows.push_back({"sound array on a full disk", [] { answer_row(3); }, sound::work_file_unwritable_text(too_large).str(), true});
+  rows.push_back({"copy on a full disk",
+                  [] {
+                    Unit31::selstart = 10;
+                    Unit31::selfinish = 4000;
+                    Unit31::selchan = 1;
+                  },
+                  sound::clip_file_unwritable_text(too_large).str(), true, [] { Form31->copysnd1Click(Form31); }});
+  rows.push_back({"the player's hand-over on a full disk", [] { answer_row(0); }, ui::gr_text(825).str() + ": " + too_large, true,
+                  [] { Form31->toplayer1Click(Form31); }});
+  std::vector<std::string> handed;
+  platform::set_shell_open_for_test([&handed](const AnsiString& name) {
+    handed.push_back(name.ToUtf8());
+    return true;
+  });
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    AnsiString seen;
+    r.answers();
+    answer_message(&seen);
+    {
+      const sound_test::CrashTrapWatch watch;
+      std::unique_ptr<support::FileSizeLimit> limit;
+      if (r.full_disk) limit = std::make_unique<support::FileSizeLimit>(4096);
+      EXPECT_NO_THROW(r.command());
+    }
+    EXPECT_EQ(seen.str(), r.message);
+    EXPECT_EQ(answers.remaining(), 0);
+    EXPECT_EQ(current_bytes(), sound);
+    EXPECT_EQ(Unit31::numchan, 2);
+    EXPECT_EQ(Unit31::discrfreq, 22050);
+    EXPECT_EQ(Unit31::datamlen, 5000);
+    EXPECT_EQ(work_file("waveclip.tmp"), "\x07\x07\x07");
+    EXPECT_EQ(Unit31::waveclip.mlength, 3);
+    EXPECT_TRUE(Unit31::wasclip);
+  }
+  platform::set_shell_open_for_test(nullptr);
+  EXPECT_TRUE(handed.empty());
+}
+
+// A sound array text refused at a bad pair before one whole frame leaves the sound as it was; one
+// with whole frames before its bad pair opens with them.
+TEST_F(SoundFiles, ASoundArrayRefusedBeforeItsFirstWholeFrameChangesNothing) {
+  const Bytes before = current_bytes();
+  struct Row {
+    const char* text;
+    Bytes bytes;
+  };
+  for (const Row& r : {Row{"8000,16,1,80zz", before}, Row{"8000,16,2,01020304050607zz", {1, 2, 3, 4}}}) {
+    SCOPED_TRACE(r.text);
+    AnsiString seen;
+    Clipboard()->AsText = r.text;
+    answer_row(3);
+    answer_message(&seen);
+    Form31->Panel5Click(Form31);
+    EXPECT_EQ(seen, ui::gr_text(829));
+    EXPECT_EQ(current_bytes(), r.bytes);
+    EXPECT_EQ(Unit31::datalen, int(r.bytes.size()));
+  }
 }
 
 TEST_F(SoundFiles, PresetOpenAndSaveShowNothingAndKeepTheSelectionAndName) {

@@ -1,5 +1,6 @@
 // Packed WAV Open and Save on the real window: the chooser answered by script, sox as the
 // independent reader and coder.
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 
@@ -232,5 +233,32 @@ TEST_F(PackedWav, ADataChunkPastTheFileEndDecodesWhatTheFileHolds) {
   open_as(folder.file("m.wav"), [](const WaveFormat& f) { return f.bits == 16 && f.channels == 1; });
   EXPECT_EQ(Unit31::datamlen, 3);
   EXPECT_EQ(current_bytes(), (Bytes{0, 0, 0x7C, 0x7D, 0x84, 0x82}));
+}
+
+// An open whose new sound cannot be written (a disk that takes no file past 4 KiB) leaves the
+// sound as it was and says why, with nothing for the crash trap.
+TEST_F(PackedWav, AnOpenWhoseSoundCannotBeWrittenChangesNothing) {
+  const Bytes before(100, 9);
+  make_sound(before, 1, 8, 8000);
+  const auto h = sound::pcm_wav_header(1, 8000, 16, 16000);
+  Bytes file(h.begin(), h.end());
+  const Bytes tone = tone16(8000);
+  file.insert(file.end(), tone.begin(), tone.end());
+  support::write_file(folder.file("big.wav"), file);
+  AnsiString seen;
+  answer_row(2);
+  answer_file(folder.file("big.wav"));
+  answer_chooser("PCM", any);
+  answer_message(&seen);
+  {
+    const sound_test::CrashTrapWatch watch;
+    const support::FileSizeLimit limit(4096);
+    EXPECT_NO_THROW(Form31->Panel5Click(Form31));
+  }
+  EXPECT_EQ(seen, sound::work_file_unwritable_text(std::strerror(EFBIG)));
+  EXPECT_EQ(answers.remaining(), 0);
+  EXPECT_EQ(current_bytes(), before);
+  EXPECT_EQ(Unit31::datamlen, 100);
+  EXPECT_EQ(Unit31::bitspersample, 8);
 }
 }  // namespace

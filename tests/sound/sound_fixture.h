@@ -64,6 +64,21 @@ inline void reset_store() {
   Unit31::offtoppb = false;
 }
 
+// While it lives, an exception that escapes a handler into the event loop (what the crash trap
+// receives) fails the test.
+class CrashTrapWatch {
+public:
+  CrashTrapWatch() : m_saved(Application->OnException) {
+    Application->OnException = [](TObject*, Exception* e) { ADD_FAILURE() << "the crash trap got: " << e->Message.ToUtf8(); };
+  }
+  ~CrashTrapWatch() { Application->OnException = m_saved; }
+  CrashTrapWatch(const CrashTrapWatch&) = delete;
+  CrashTrapWatch& operator=(const CrashTrapWatch&) = delete;
+
+private:
+  TExceptionEvent m_saved;
+};
+
 class SoundWindow : public testing::Test {
 protected:
   void SetUp() override {
@@ -86,12 +101,12 @@ protected:
   // Makes the current sound from raw bytes, as an open would, and opens the stream.
   void make_sound(const std::vector<std::uint8_t>& bytes, int chans, int bits, int rate) {
     sound::close_work_stream();
+    ASSERT_TRUE(sound::lock_work_files());   // first: taking it clears what an earlier run left
     {
       DeleteFile(sound::work_path("wavedata.tmp"));   // a new file, as the program's opens make it
       TFileStream f(sound::work_path("wavedata.tmp"), fmCreate);
       if (!bytes.empty()) f.WriteBuffer(bytes.data(), int(bytes.size()));
     }
-    ASSERT_TRUE(sound::lock_work_files());
     Unit31::numchan = chans;
     Unit31::bitspersample = bits;
     Unit31::discrfreq = rate;
@@ -121,6 +136,15 @@ protected:
     platform::ModalAnswer a;
     a.result = result;
     a.action = [value] { Form13->SpinEdit1->Value = value; };
+    platform::queue_modal_answer(a);
+  }
+  static void answer_numbers(int first, int second) {
+    platform::ModalAnswer a;
+    a.result = mrOk;
+    a.action = [first, second] {
+      Form13->SpinEdit1->Value = first;
+      Form13->SpinEdit2->Value = second;
+    };
     platform::queue_modal_answer(a);
   }
   // The next message box is closed; its text goes to *seen.

@@ -1,6 +1,9 @@
 // The one-level undo: exchanges sound, clipboard, format and name, so a second undo redoes; a
 // failed copy keeps the previous undo point whole.
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +11,7 @@
 #include "canvas/form1.h"
 #include "platform/menus.h"
 #include "sound/editing/block_edit.h"
+#include "sound/editing/working_stream.h"
 #include "sound/files/sound_formats.h"
 #include "sound/store/work_files.h"
 #include "sound_fixture.h"
@@ -163,7 +167,7 @@ TEST_F(SoundWindow, TheSharedClipboardStaysWhenTheSoundCannotGetAFileOfItsOwn) {
     answer_message(&seen);
     Form31->commands1Click(Form31);
     ::unlink(own.c_str());
-    EXPECT_EQ(seen, sound::work_file_unwritable_text());
+    EXPECT_EQ(seen, sound::work_file_unwritable_text("No space left on device"));
     EXPECT_EQ(answers.remaining(), 0);   // the value was never asked
     EXPECT_TRUE(Unit31::wasloaded);
     EXPECT_EQ(current_bytes(), before);
@@ -332,6 +336,40 @@ TEST_F(SoundWindow, AnEditsUndoPointHoldsTheStateBeforeItHoweverTheEditEnds) {
     EXPECT_EQ(work_file("waveclip.tmp"), std::string("\x09"));
     EXPECT_EQ(Unit31::waveclip.discrfreq, 8000);
     EXPECT_EQ(AnsiString(Unit31::curfil), "before.wav");
+  }
+  Unit1::Form1->WubraHDDRAM1->Checked = false;
+}
+
+// A file mode edit whose writes fail once the sound has a file of its own (as the stream's cache
+// gives blocks back during the edit, or as its last changes reach the file at the end) changes
+// nothing: the half-written sound goes, the undo point stays, and the refusal says why.
+TEST_F(SoundWindow, AFileModeEditWhoseWritesFailLeavesTheSoundAndTheUndoPoint) {
+  const int bytes = 4 << 20;   // more than the stream's cache holds
+  const std::vector<std::uint8_t> older(std::size_t(bytes), 10), sound(std::size_t(bytes), 20);
+  Unit1::Form1->WubraHDDRAM1->Checked = true;
+  for (const bool during : {true, false}) {
+    SCOPED_TRACE(during ? "during the edit" : "at its end");
+    make_sound(older, 1, 8, 8000);
+    Form31->WriteUndo();
+    make_sound(sound, 1, 8, 8000);
+    AnsiString seen;
+    answer_message(&seen);
+    std::unique_ptr<support::FileSizeLimit> limit;
+    {
+      const sound_test::CrashTrapWatch watch;
+      EXPECT_FALSE(Form31->run_edit([&] {
+        sound::on_working_stream(Form31, [&](auto& s) {
+          limit = std::make_unique<support::FileSizeLimit>(4096);   // the sound has its own file by now
+          for (std::int64_t f = during ? 0 : bytes - 1; f < bytes; ++f) s.set(1, f, 5);
+        });
+      }));
+      limit.reset();
+    }
+    EXPECT_EQ(seen, sound::work_file_unwritable_text(std::strerror(EFBIG)));
+    EXPECT_TRUE(Unit31::wasloaded);
+    EXPECT_EQ(current_bytes(), sound);
+    Form31->DoUndo();
+    EXPECT_EQ(current_bytes(), older);
   }
   Unit1::Form1->WubraHDDRAM1->Checked = false;
 }

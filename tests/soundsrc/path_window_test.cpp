@@ -268,6 +268,29 @@ TEST_F(PathWindow, MapShowsPathCursorAndListener) {
   EXPECT_EQ(at(w2 - 150, h2 - 9), clRed);         // the cursor's cross
 }
 
+// At 1:1 the grid labels read: each letter of "100" stands apart from the next, one column or
+// more without ink between them, in both languages.
+TEST_F(PathWindow, GridLabelLettersStandApartAtOneToOne) {
+  for (int lang : {0, 1}) {
+    SCOPED_TRACE(lang == 0 ? "Russian" : "English");
+    Lg::CurLang = Lg2::CurLang = lang;
+    Unit40::zm1 = Unit40::zm2 = 1;
+    Form40->RepaintMap();
+    TBitmap* map = Form40->Image1->Picture->Bitmap;
+    ASSERT_NE(map, nullptr);
+    const int top = map->Height / 2 - 100 + 2;   // the label of the line at 100 mm, left edge
+    int letters = 0;
+    bool in_letter = false;
+    for (int x = 0; x < 40; ++x) {
+      bool ink = false;
+      for (int y = top; y < top + 12; ++y) ink = ink || map->Canvas->Pixels[x][y] == clBlack;
+      letters += ink && !in_letter;
+      in_letter = ink;
+    }
+    EXPECT_EQ(letters, 3);
+  }
+}
+
 // The zoom line's letters sit at whole-pixel advances, so equal gaps stay equal: the line is
 // pixel for pixel its letters drawn one by one, each where the widths before it end.
 TEST_F(PathWindow, InfoLineLettersSitAtWholePixelAdvances) {
@@ -282,7 +305,7 @@ TEST_F(PathWindow, InfoLineLettersSitAtWholePixelAdvances) {
     TCanvas& c = *one_by_one.Canvas;
     c.Brush->Color = Lg::formback;
     c.FillRect(TRect(0, 0, table->Width, table->Height));
-    c.Font->Name = "Tahoma";
+    c.Font->Name = soundpath::kLabelFont;
     c.Font->Size = 8;
     c.Font->Style = TFontStyles() << fsBold;
     c.Font->Color = clBlack;

@@ -100,6 +100,25 @@ TEST_F(SpeechWindow, FirstShowTakesTheEngineValuesLaterShowsApplyTheKeptOnes) {
   EXPECT_EQ(value(Form43->Label3), 99);
 }
 
+// Before a voice is chosen, the first show takes the voice of the interface language, not the
+// engine's first voice.
+TEST_F(SpeechWindow, FirstShowTakesTheVoiceOfTheInterfaceLanguage) {
+  const struct {
+    int language;
+    const char* voice;
+  } rows[] = {{0, "Russian"}, {1, kVoice}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.voice);
+    Lg::CurLang = Lg2::CurLang = r.language;
+    Unit43::curengine = -1;
+    Unit43::flaunch = true;
+    Form43->FormShow(Form43);
+    EXPECT_EQ(S(Form43->Label9->Caption), r.voice);
+    EXPECT_EQ(S(speech->Info().Name), r.voice);
+  }
+  Lg::CurLang = Lg2::CurLang = 1;
+}
+
 TEST_F(SpeechWindow, VoicesWrapAround) {
   const int n = speech->Engines().Count;
   ASSERT_GT(n, 1);

@@ -8,6 +8,8 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 namespace support {
 namespace {
 int listening_socket(int& port) {
@@ -58,7 +60,12 @@ HttpResponder::~HttpResponder() {
 
 void HttpResponder::set_raw_answer(const std::string& path, std::string bytes, bool hold_open) {
   std::lock_guard<std::mutex> lock(m_lock);
-  m_raw[path] = Raw{std::move(bytes), hold_open};
+  m_raw[path] = Raw{std::move(bytes), hold_open, {}};
+}
+
+void HttpResponder::set_endless_answer(const std::string& path, std::string head, std::string block) {
+  std::lock_guard<std::mutex> lock(m_lock);
+  m_raw[path] = Raw{std::move(head), false, std::move(block)};
 }
 
 std::string HttpResponder::last_request() const {
@@ -127,6 +134,16 @@ void HttpResponder::answer(int client) {
   ++m_requests;
   if (is_raw) {
     send_all(client, raw.bytes);
+    // Endless: a send waits for room at most 20 ms at a time, so that a stop is noticed.
+    std::size_t at = 0;   // where the block goes on
+    while (!raw.endless.empty() && !m_stop) {
+      pollfd p{client, POLLOUT, 0};
+      if (::poll(&p, 1, 20) == 0) continue;
+      if (p.revents & (POLLERR | POLLHUP)) break;
+      const ssize_t n = ::send(client, raw.endless.data() + at, raw.endless.size() - at, MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) break;
+      if (n > 0) at = (at + std::size_t(n)) % raw.endless.size();
+    }
     // Held open: wait until the client goes away (or the server stops).
     while (raw.hold && !m_stop) {
       pollfd p{client, POLLIN, 0};

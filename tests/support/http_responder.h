@@ -25,6 +25,9 @@ public:
   int requests() const { return m_requests; }
   // Set before the request comes.
   void set_raw_answer(const std::string& path, std::string bytes, bool hold_open = false);
+  // Sends head, then block again and again without end, until the client goes away (or the
+  // server stops).
+  void set_endless_answer(const std::string& path, std::string head, std::string block);
   // The request line and headers of the last request.
   std::string last_request() const;
   std::vector<std::string> paths() const;
@@ -37,6 +40,7 @@ private:
   struct Raw {
     std::string bytes;
     bool hold = false;
+    std::string endless;   // sent over and over after bytes, when not empty
   };
   std::map<std::string, Raw> m_raw;
   mutable std::mutex m_lock;   // guards m_raw and m_last

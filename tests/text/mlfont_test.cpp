@@ -64,7 +64,9 @@ TEST_F(MlfontFile, LoadsAndUnloads) {
 TEST_F(MlfontFile, FailedLoadLeavesNoFont) {
   const std::string good = write("a.mlf", kFont);
   const std::string bad = write("bad.mlf", Bytes{0x03});
-  for (const std::string& path : {bad, dir.filePath("missing.mlf").toStdString()}) {
+  // Any file has a height word; in this one not even the first record fits.
+  const std::string junk = write("junk.mlf", Bytes{'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't'});
+  for (const std::string& path : {bad, junk, dir.filePath("missing.mlf").toStdString()}) {
     SCOPED_TRACE(path);
     mlfont::LoadMLF(AnsiString(good));
     ASSERT_TRUE(mlfont::FontLoaded);

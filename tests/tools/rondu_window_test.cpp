@@ -7,8 +7,13 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
 
 #include <filesystem>
 #include <fstream>
@@ -16,6 +21,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/create_forms.h"
@@ -257,6 +263,29 @@ TEST_F(RonduWindow, RunBuildsTheSceneAndHandsItsTrianglesToTheView) {
   EXPECT_TRUE(Form41->Panel16->Visible);
   EXPECT_FALSE(Form41->pb2->Visible);
   EXPECT_EQ(Form41->Label9->Caption, AnsiString("1:1"));   // the completion text gave way to the caret
+}
+
+// Keys and menu shortcuts that come while a program runs (a new scene, the pane, another
+// program) act on nothing: the run builds the scene it builds alone.
+TEST_F(RonduWindow, ShortcutsDuringARunActOnNothing) {
+  show_pane();
+  set_program(kSixLines);
+  Form41->widget()->window()->winId();   // a window the keys can come to
+  QTimer::singleShot(0, [] {   // inside the run: its first line's progress lets messages run
+    QWindow* w = Form41->widget()->window()->windowHandle();
+    for (auto [key, mods] : {std::pair{Qt::Key_N, Qt::ControlModifier}, std::pair{Qt::Key_F3, Qt::NoModifier},
+                             std::pair{Qt::Key_F4, Qt::ShiftModifier}}) {
+      for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent e(type, key, mods);
+        QCoreApplication::sendEvent(w, &e);
+      }
+    }
+  });
+  Form41->Panel16Click(Form41);
+  EXPECT_EQ(answers.remaining(), 0);
+  EXPECT_TRUE(Form41->RichEdit1->Visible);
+  ASSERT_EQ(Unit41::objs.size(), 1u);
+  EXPECT_EQ(Form41->Image2->FrameCorners(), (std::vector<double>{0, 0, 0, 0.5, 0, 0, 0, 0.5, 0}));
 }
 
 TEST_F(RonduWindow, AFailingLineMovesTheCaretAndNamesItsNumber) {

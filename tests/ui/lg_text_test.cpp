@@ -241,6 +241,8 @@ TEST(OwnText, BothLanguagesWithTheArgumentInPlace) {
        "Результаты будут записаны поверх уже имеющихся файлов: 1.jpg ... 5.jpg. Заменить их?",
        "The results would be written over files already there: 1.jpg ... 5.jpg. Replace them?"},
       {ui::OwnText::NoCameraFound, "", "Камера не найдена", "No camera was found"},
+      {ui::OwnText::ReadFailed, "/home/a/b.rdu", "Не удалось прочитать файл /home/a/b.rdu",
+       "Cannot read the file /home/a/b.rdu"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.en);

@@ -6,6 +6,7 @@
 
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
+#include "platform/image.h"
 #include "ui/lg_helpers.h"
 
 namespace canvas {
@@ -164,6 +165,16 @@ void draw(TCanvas* c, ShellIcon which) {
       brush(c, kBlue);
       c->Polygon({TPoint(14, 9), TPoint(5, 9), TPoint(5, 6), TPoint(0, 11), TPoint(5, 16),
                   TPoint(5, 13), TPoint(14, 13)});
+      break;
+    case ShellIcon::NextPlace:
+      pen(c, kInk, 1);
+      brush(c, kPaper);
+      c->Rectangle(0, 0, 16, 16);
+      brush(c, kSky);
+      c->Rectangle(2, 2, 8, 8);
+      brush(c, kRed);
+      c->Polygon({TPoint(8, 3), TPoint(12, 3), TPoint(12, 9), TPoint(14, 9), TPoint(11, 13), TPoint(8, 9),
+                  TPoint(10, 9), TPoint(10, 5), TPoint(8, 5)});
       break;
     case ShellIcon::CursorPanel:
       pen(c, kInk);
@@ -379,13 +390,24 @@ void draw(TCanvas* c, ShellIcon which) {
 }  // namespace
 
 TBitmap* shell_icon(ShellIcon which) {
-  const int side = which == ShellIcon::Swap ? 16 : 32;
+  const int side = which == ShellIcon::Swap || which == ShellIcon::NextPlace ? 16 : 32;
   TBitmap* b = Lg::TBC();
   b->SetSize(side, side);
   TCanvas* c = b->Canvas;
   block(c, 0, 0, side, side, kIconKey);
   draw(c, which);
   return b;
+}
+
+void show_shell_icon(TImage* image, ShellIcon which) {
+  TBitmap* b = shell_icon(which);
+  b->Transparent = true;
+  b->TransparentColor = kIconKey;
+  image->Picture->Assign(b);
+  image->Picture->Bitmap->Transparent = true;
+  image->Picture->Bitmap->TransparentColor = kIconKey;
+  image->Transparent = true;
+  Lg::fo(b);
 }
 
 void draw_shell_icon(TCanvas* c, int x, int y, ShellIcon which) {

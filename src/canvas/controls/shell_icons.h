@@ -5,6 +5,7 @@
 
 class TBitmap;
 class TCanvas;
+class TImage;
 
 namespace canvas {
 
@@ -45,12 +46,17 @@ enum class ShellIcon {
   NextClear,   // a blank film frame with an arrow to the right
   Record,      // a red disc in a ring
   Script,      // a sheet with lines of text
+  NextPlace,   // a panel in a corner and an arrow on to the next corner (16 by 16)
 };
 
 constexpr TColor kIconKey = RGB(255, 0, 255);   // transparent pixels of every icon
 
-// A new 32 by 32 bitmap (16 by 16 for Swap) with the icon on kIconKey; the caller frees it.
+// A new 32 by 32 bitmap (16 by 16 for Swap and NextPlace) with the icon on kIconKey; the caller
+// frees it.
 TBitmap* shell_icon(ShellIcon which);
+
+// Makes the icon the image's picture, its key colour see-through.
+void show_shell_icon(TImage* image, ShellIcon which);
 
 // Draws the icon with its top-left at (x, y), its key colour left out.
 void draw_shell_icon(TCanvas* c, int x, int y, ShellIcon which);

@@ -218,8 +218,7 @@ void TForm1::N20Click(TObject*) {
   } else {
     Unit1::FC = value;
   }
-  repaint_colour_cells();
-  if (Panel49->Visible) PrepareMP(Unit1::lastshape);
+  refresh_colour_views();
   RepaintImg();
 }
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "canvas/palette/colour_exclusion_kernel.h"
 #include "canvas/palette/colour_match_kernel.h"
+#include "canvas/palette/palette_tools_kernel.h"
 #include "canvas/form1.h"
 #include "canvas/picture/due_undo.h"
 #include "canvas/picture/index_planes.h"
@@ -137,8 +139,7 @@ void TForm1::OptimizePalette() {
   for (int i = 0; i < 768; ++i) Unit3::Palette[i] = std::uint8_t(Unit1::Palette[i]);
   ZeroBMpointers();
   // FC and BC keep their indexes: the cells show the colours now found there.
-  repaint_colour_cells();
-  if (Panel49->Visible) PrepareMP(Unit1::lastshape);
+  refresh_colour_views();
 }
 
 void TForm1::InjectPalette(int typ) {

@@ -1,4 +1,4 @@
-// src/canvas/palette/colour_match_kernel.h: turning colours into palette indexes, and the palette tools built on it.
+// src/canvas/palette/colour_match_kernel.h: turning colours into palette indexes by the twelve methods.
 // Pure code: no Qt, no forms, no Unit1 globals. Colours are integers 0x00BBGGRR; pictures are
 // rows top to bottom, pixels left to right; index planes hold one byte per pixel.
 #pragma once
@@ -71,40 +71,5 @@ void match_picture(int code, int uni_size, std::span<const std::int32_t> colours
 
 // The colour of every index through the palette (re-rendering a picture from its index plane).
 void render_indexes(const core::Palette768& pal, std::span<const std::uint8_t> index, std::span<std::int32_t> colours);
-
-// ---- Excluding colours one by one (values are indexes or colour integers)
-
-using ValueRgb = std::function<std::array<int, 3>(std::int32_t value)>;
-
-struct ColourCensus {
-  std::vector<std::int32_t> values;   // distinct values in order of first appearance
-  std::array<double, 3> mean{};       // mean red, green, blue over all pixels
-};
-
-// progress every 128 pixels: (pixels done, pixel count).
-ColourCensus take_census(std::span<const std::int32_t> plane, const ValueRgb& rgb, const ProgressFn& progress = {});
-
-// The start value of the "exclude until" question: with halve, half the smallest power of two
-// not below n; otherwise n - cnt.
-int exclusion_start(int n, int cnt, bool halve);
-
-struct ExclusionHooks {
-  std::function<void(int step, int steps)> step_begins;   // step 1..steps
-  ProgressFn pair_search;                                  // every 128 values: (i, n)
-};
-
-// Removes cnt values: each time the closest remaining pair (sum of channel differences; the first
-// strictly closest), the one farther from the mean giving way to the other in every pixel.
-void exclude_colours(std::span<std::int32_t> plane, const ColourCensus& census, int cnt, const ValueRgb& rgb,
-                     const ExclusionHooks& hooks = {});
-
-// ---- Tone merging and palette compaction
-
-// One channel merged in steps of n (n >= 2), clamped to 0..255.
-int merge_tone(int v, int n);
-
-// New index of every old one when the marked entries move, in ascending order, to 0, 1, 2, ...;
-// unmarked ones map to 0. pal keeps the moved colours and is black past them.
-std::array<std::uint8_t, 256> compact_palette(core::Palette768& pal, const std::array<bool, 256>& used);
 
 }  // namespace canvas

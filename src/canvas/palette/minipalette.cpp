@@ -4,6 +4,7 @@
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
 #include "canvas/palette/unit3_globals.h"
+#include "canvas/controls/shell_icons.h"
 #include "canvas/window_hooks.h"
 #include "platform/image.h"
 #include "platform/menus.h"
@@ -34,7 +35,8 @@ void TForm1::create_minipalette_controls() {
   Panel51->OnMouseUp = platform::method(this, &TForm1::Panel51MouseUp);
   Image32 = new TImage(this);
   Image32->Parent = Panel51;
-  Image32->SetBounds(3, 3, 20, 18);
+  Image32->SetBounds(5, 4, 16, 16);
+  canvas::show_shell_icon(Image32, canvas::ShellIcon::NextPlace);
   Image32->OnMouseUp = platform::method(this, &TForm1::Image32MouseUp);
   ScrollBox1->OnResize = platform::method(this, &TForm1::ScrollBox1Resize);
 }

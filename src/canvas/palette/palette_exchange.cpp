@@ -53,8 +53,7 @@ void TForm1::CheckPaletteChanges() {
   }
   Unit1::FC = Unit1::OldMode ? Unit3::FC : Unit3::RFC;
   Unit1::BC = Unit1::OldMode ? Unit3::BC : Unit3::RBC;
-  repaint_colour_cells();
-  if (Panel49->Visible) PrepareMP(Unit1::lastshape);
+  refresh_colour_views();
   RepaintImg();
 }
 

@@ -106,6 +106,11 @@ void TForm1::repaint_colour_cells() {
   Shape3->Brush->Color = GetPalCol(Unit1::BC);
 }
 
+void TForm1::refresh_colour_views() {
+  repaint_colour_cells();
+  if (Panel49->Visible) PrepareMP(Unit1::lastshape);
+}
+
 void TForm1::show_mode() {
   Label18->Caption = ui::gr_text(Unit1::OldMode ? 42 : 43);
   TBitmap* b = Lg::TBC();
@@ -183,8 +188,7 @@ void TForm1::PanColExchangeClick(TObject*) {
   std::swap(Unit1::FC, Unit1::BC);
   std::swap(Unit3::FC, Unit3::BC);
   std::swap(Unit3::RFC, Unit3::RBC);
-  repaint_colour_cells();
-  if (Panel49->Visible) PrepareMP(Unit1::lastshape);
+  refresh_colour_views();
   RepaintImg();
 }
 
@@ -297,8 +301,7 @@ void TForm1::convert_picture_mode() {
       for (int i = 0; i < 768; ++i) Unit3::Palette[i] = std::uint8_t(Unit1::Palette[i]);
     }
     GetPalPicFrom24(Unit1::bm, Unit1::bm256);
-    repaint_colour_cells();
-    if (Panel49->Visible) PrepareMP(Unit1::lastshape);
+    refresh_colour_views();
   } else {
     Unit1::curopndfile = AnsiString();
     ShowTitla();

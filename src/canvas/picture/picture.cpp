@@ -188,9 +188,7 @@ void TForm1::DoUndo() {
     std::swap(Unit1::BC, Unit1::undo_bc);
     show_mode();
   }
-  Shape2->Brush->Color = GetPalCol(Unit1::FC);
-  Shape3->Brush->Color = GetPalCol(Unit1::BC);
-  if (Panel49->Visible) PrepareMP(Unit1::lastshape);
+  refresh_colour_views();
   CheckSelBorders();
   AnsiString done;
   Lg::GR(109, done);

@@ -182,8 +182,16 @@ void TForm1::Mosaic() {
     WriteUndo();
     Unit1::lockd = true;
     const Span s = selection_span(Unit1::bm);
-    const int tw = Unit1::cbm->Width, th = Unit1::cbm->Height;   // the pictures of a grid share one size
-    const std::int64_t odds = std::int64_t(tw) * th * 25000;   // 64-bit: large tiles overflow 32
+    // The tile is the clipboard picture as it stands: the pictures of a grid share one size, but
+    // each random stamp from the multibuffer takes its own, read again after it is loaded.
+    int tw = 0, th = 0;
+    std::int64_t odds = 0;
+    const auto take_tile_size = [&] {
+      tw = Unit1::cbm->Width;
+      th = Unit1::cbm->Height;
+      odds = std::int64_t(tw) * th * 25000;   // 64-bit: large tiles overflow 32
+    };
+    take_tile_size();
     const auto put = [&](int x, int y, int v) {
       if (keyed && v == key) return;
       if (Unit1::istc && GetPica(x, y) != Unit1::TCV) return;
@@ -201,7 +209,10 @@ void TForm1::Mosaic() {
           }
           put(x, y, GetCB(i, j));
         } else if (NextInt() % odds < density) {
-          if (from_buffer) load_slot(random_slot());
+          if (from_buffer) {
+            load_slot(random_slot());
+            take_tile_size();
+          }
           for (int j = 0; j < th; ++j)
             for (int i = 0; i < tw; ++i) {
               const int tx = x + i - tw / 2, ty = y + j - th / 2;

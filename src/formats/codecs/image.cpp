@@ -4,7 +4,9 @@
 #include "formats/codecs/gif_codec.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <new>
+#include <system_error>
 
 #include "platform/base/file_replace.h"
 #include "platform/base/plane_memory.h"
@@ -83,6 +85,10 @@ OpenKind open_kind(std::string_view path) {
 }
 
 bool read_file(const std::string& path, std::vector<std::uint8_t>& out) {
+  // Only a regular file's end tells its size: a folder's answers a size no memory holds.
+  std::error_code ec;
+  const std::filesystem::file_status st = std::filesystem::status(path, ec);
+  if (std::filesystem::is_directory(st)) return false;
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return false;
   std::vector<std::uint8_t> data;
@@ -90,7 +96,7 @@ bool read_file(const std::string& path, std::vector<std::uint8_t>& out) {
   try {
     // The size first, read in one go; a file that changes meanwhile is still read to its end,
     // and one that cannot seek (a pipe) in blocks below.
-    if (std::fseek(f, 0, SEEK_END) == 0) {
+    if (std::filesystem::is_regular_file(st) && std::fseek(f, 0, SEEK_END) == 0) {
       const long size = std::ftell(f);
       std::rewind(f);
       if (size > 0) {

@@ -237,7 +237,12 @@ void TForm28::DoExitA() {
 }
 
 // The focus goes into the line by the program's own means: no click is synthesised and the
-// desktop pointer stays where the user left it.
+// desktop pointer stays where the user left it. Taking the focus, the line selects its text, as
+// every field does, so that an address typed at once replaces it; a line that has the focus
+// already keeps what is being typed there.
 void TForm28::Defocus() {
-  if (Edit1->CanFocus()) Edit1->SetFocus();
+  if (!Edit1->CanFocus()) return;
+  const bool taking = !Edit1->Focused();
+  Edit1->SetFocus();
+  if (taking) Edit1->SelectAll();
 }

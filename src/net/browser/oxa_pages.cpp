@@ -3,10 +3,10 @@
 #include <cctype>
 #include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <string>
 #include <utility>
 
+#include "canvas/controls/write_failure.h"
 #include "net/addresses.h"
 #include "net/form28.h"
 #include "net/settings_files.h"
@@ -33,14 +33,12 @@ public:
   }
   // A page already as it would be written is left alone: the bookmarks page is made anew at every
   // start, and a whole-file save waits for the disk.
-  bool save() const { return holds_text() || platform::replace_file(m_path, m_text); }
+  bool save(std::string* why = nullptr) const { return holds_text() || platform::replace_file(m_path, m_text, why); }
 
 private:
   bool holds_text() const {
-    std::ifstream in(m_path, std::ios::binary);
-    if (!in) return false;
-    const std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return !in.bad() && old == m_text;
+    std::string old;
+    return platform::read_whole_file(m_path, old) && old == m_text;
   }
   std::string m_path;
   std::string m_text;
@@ -101,19 +99,21 @@ void net::check_oxa_ini() {
   w.line(std::string(net::kMakerPage) + (Lg::CurLang != 0 ? "?lang=en" : ""));
   w.line("Druvelmont Forum");
   w.line(net::kMakerForum);
-  if (!w.save()) throw EFCreateError("Cannot create file \"" + AnsiString::FromUtf8(path) + "\"");
+  std::string why;
+  if (!w.save(&why)) throw EFCreateError("Cannot create file \"" + AnsiString::FromUtf8(path) + "\"", why);
 }
 
 void net::append_to_oxa_ini(const AnsiString& nama, const AnsiString& adra) {
   const std::string path = in_folder("oxa.ini");
   if (!FileExists(AnsiString::FromUtf8(path))) check_oxa_ini();
   // The file grows as a whole: a failed save never leaves half a bookmark behind.
-  std::ifstream in(path, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in || in.bad()) throw EFOpenError("Cannot open file \"" + AnsiString::FromUtf8(path) + "\"");
+  std::string text, why;
+  if (!platform::read_whole_file(path, text, &why))
+    throw EFOpenError("Cannot open file \"" + AnsiString::FromUtf8(path) + "\"", why);
   if (!text.empty() && text.back() != '\n') text += "\r\n";
   text += nama.str() + "\r\n" + adra.str() + "\r\n";
-  if (!platform::replace_file(path, text)) throw EFCreateError("Cannot open file \"" + AnsiString::FromUtf8(path) + "\"");
+  if (!platform::replace_file(path, text, &why))
+    throw EFCreateError("Cannot write file \"" + AnsiString::FromUtf8(path) + "\"", why);
 }
 
 void TForm28::ShowBookmarks() {
@@ -129,8 +129,17 @@ void TForm28::ShowBookmarks() {
 }
 
 void TForm28::AddBookmark() {
-  net::check_oxa_ini();
-  net::append_to_oxa_ini(Unit28::wb->LocationName(), Unit28::wb->LocationURL());
+  // A bookmark file that cannot be read or written is the user's folder, not the browser's fault.
+  try {
+    net::check_oxa_ini();
+    net::append_to_oxa_ini(Unit28::wb->LocationName(), Unit28::wb->LocationURL());
+  } catch (const EFOpenError& e) {
+    canvas::report_read_failure(AnsiString::FromUtf8(in_folder("oxa.ini")), e.Reason);
+    return;
+  } catch (const Exception& e) {
+    canvas::report_write_failure(AnsiString::FromUtf8(in_folder("oxa.ini")), e.Reason);
+    return;
+  }
   ShowBookmarks();
 }
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "canvas/controls/write_failure.h"
 #include "net/form30.h"
 #include "net/settings_files.h"
 #include "platform/edits.h"
@@ -63,7 +64,17 @@ void net::save_chat_ini() {
   for (const std::string& line : {v.host.str(), v.port.str(), v.nick.str(), line4, v.user.str(), v.real_name.str(),
                                   v.channels.str(), v.font.str(), v.font_size.str(), std::string(v.black ? "1" : "0")})
     out += line + "\r\n";
-  if (!platform::replace_file(chat_ini_path(), out)) throw EWriteError("Cannot write file \"" + AnsiString::FromUtf8(chat_ini_path()) + "\"");
+  std::string why;
+  if (!platform::replace_file(chat_ini_path(), out, &why))
+    throw EWriteError("Cannot write file \"" + AnsiString::FromUtf8(chat_ini_path()) + "\"", why);
+}
+
+void net::save_chat_ini_or_report() {
+  try {
+    save_chat_ini();
+  } catch (const Exception& e) {
+    canvas::report_write_failure(AnsiString::FromUtf8(chat_ini_path()), e.Reason);
+  }
 }
 
 void net::load_chat_ini() {

@@ -122,6 +122,7 @@ const char* TForm30::PresetPort(int i) { return kPresets[i].port; }
 TForm30::TForm30(TComponent* AOwner) : TForm(AOwner) {
   Color = clBlack;
   BorderStyle = bsSingle;
+  BorderIcons = TBorderIcons() << biSystemMenu;
   Position = poScreenCenter;
   KeyPreview = true;
   ClientWidth = 637;
@@ -283,10 +284,7 @@ void TForm30::FormKeyPress(TObject*, char& Key) {
 }
 
 void TForm30::Panel1Click(TObject*) {
-  try {
-    net::save_chat_ini();
-  } catch (...) {
-  }
+  net::save_chat_ini_or_report();
   Close();
 }
 
@@ -357,10 +355,7 @@ void TForm30::nick1Click(TObject*) {
 }
 
 void TForm30::Panel2Click(TObject*) {
-  try {
-    net::save_chat_ini();
-  } catch (...) {
-  }
+  net::save_chat_ini_or_report();
   std::string joins = Edit5->Text.get().str();
   std::erase(joins, ' ');
   Edit5->Text = AnsiString(joins);

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 #include <random>
+#include <utility>
 
 namespace platform {
 
@@ -204,6 +205,34 @@ bool replace_file(const std::string& target_utf8, std::span<const std::uint8_t> 
 
 bool replace_file(const std::string& target_utf8, std::string_view bytes, std::string* error) {
   return replace_file(target_utf8, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), error);
+}
+
+bool read_whole_file(const std::string& path_utf8, std::string& out, std::string* error) {
+  const auto failed = [error] {
+    if (error) *error = std::strerror(errno);
+    return false;
+  };
+  const int fd = ::open(path_utf8.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return failed();
+  std::string data;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) data.reserve(std::size_t(st.st_size));
+  char chunk[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      const int why = errno;
+      ::close(fd);
+      errno = why;
+      return failed();
+    }
+    data.append(chunk, std::size_t(got));
+  }
+  ::close(fd);
+  out = std::move(data);
+  return true;
 }
 
 }  // namespace platform

@@ -60,4 +60,9 @@ bool replace_file(const std::string& target_utf8, std::string_view bytes, std::s
 // on; the old file stays whole in each case. Names in code page 1251.
 void save_whole_file(const AnsiString& file_name, const std::function<void(TFileStream&)>& body);
 
+// The whole file read into out (UTF-8 name). False, with the system's words in *error when
+// given, when it cannot be opened or read (a folder, say); never throws, unlike a C++ stream
+// read through its buffer.
+bool read_whole_file(const std::string& path_utf8, std::string& out, std::string* error = nullptr);
+
 }  // namespace platform

@@ -52,17 +52,12 @@ void edit_in_blocks(int in, int out, int chans, int bytes, std::int64_t block_fr
   const std::int64_t size = st.st_size, fb = std::int64_t(chans) * bytes;
   std::vector<std::uint8_t> buf(std::size_t(std::max<std::int64_t>(1, block_frames) * fb));
   BlockSource before(in, chans, bytes);
-  bool editing = true;
   for (std::int64_t pos = 0; pos < size;) {
     const std::int64_t n = std::min<std::int64_t>(std::int64_t(buf.size()), size - pos);
     if (!read_at(in, buf.data(), n, pos)) throw EReadError("Stream read error");
-    if (editing && n >= fb) {
+    if (n >= fb) {
       BufferSamples block(buf.data(), n / fb * fb, chans, bytes, pos / fb);
-      try {
-        edit(block, before);
-      } catch (const Exception&) {
-        editing = false;
-      }
+      edit(block, before);
     }
     write_at(out, buf.data(), n, pos);
     pos += n;

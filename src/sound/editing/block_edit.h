@@ -34,9 +34,8 @@ constexpr std::int64_t kEditBlockFrames = 1 << 18;
 
 // Writes the file in (frames of chans x bytes) to the file out, at most block_frames frames at
 // a time, each block of whole frames through edit first; bytes after the last whole frame as
-// they are. An Exception from edit ends the editing: its block is written as edit left it and
-// the rest as it was. EReadError / EWriteError (with the system's words) when a read or a
-// write fails.
+// they are. EReadError / EWriteError (with the system's words) when a read or a write fails;
+// edit's own exceptions (a read of the sound before the edit that failed) pass.
 void edit_in_blocks(int in, int out, int chans, int bytes, std::int64_t block_frames, const BlockEdit& edit);
 
 // paste() as a block edit of a sound of datamlen frames with 1- or 2-byte samples, where it

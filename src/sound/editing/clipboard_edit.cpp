@@ -29,59 +29,71 @@ void sorted_selection(std::int64_t& ss, std::int64_t& sf) {
 }  // namespace
 
 void TForm31::copysnd1Click(TObject*) {
-  // Cut and Crop copy from inside their own operation.
+  // Cut and Crop copy from inside their own operation, which answers for a failure.
+  const bool inner = Unit31::cutactive || Unit31::copytoftmp;
   const sound::OperationGuard guard;
-  if (!guard.active() && !Unit31::cutactive && !Unit31::copytoftmp) return;
+  if (!guard.active() && !inner) return;
+  if (inner) {
+    copy_selection();
+    return;
+  }
+  try {
+    copy_selection();
+  } catch (const Exception& e) {
+    Unit1::MsgBoxStop(sound::clip_file_unwritable_text(e.Reason), ui::gr_text(1000));
+  }
+}
+
+void TForm31::copy_selection() {
   Unit31::usemem = !(Unit1::Form1 && Unit1::Form1->WubraHDDRAM1 && Unit1::Form1->WubraHDDRAM1->Checked);
   const AnsiString target = sound::work_path(Unit31::copytoftmp ? "cropdata.tmp" : "waveclip.tmp");
-  // A new file, never the old one emptied: an undo point may share the clipboard's file.
-  DeleteFile(target);
-  Unit31::wasclip = false;
+  // The clipboard is written beside its file and takes its place when whole: a failure keeps
+  // the old one. A new file, never the old one emptied: an undo point may share it.
+  const AnsiString side = Unit31::copytoftmp ? target : sound::work_path("waveclip.new");
+  DeleteFile(side);
   std::int64_t ss, sf;
   sorted_selection(ss, sf);
   if (Unit31::numchan == 1) Unit31::selchan = 0;
   const int bytes = Unit31::bitspersample / 8;
   const bool pick = Unit31::numchan == 2 && Unit31::selchan != 1;
-  musins& c = Unit31::waveclip;
+  musins c = Unit31::waveclip;
   c.discrfreq = Unit31::discrfreq;
   c.bitspersample = Unit31::bitspersample;
   c.numchan = pick || Unit31::numchan == 1 ? 1 : 2;
-  {
+  try {
     sound::ProgressStrip strip;
     // Read straight from the work file in either mode: a copy changes nothing, so the memory
     // copy of memory mode would only be one more pass over the sound.
     sound::open_work_stream();
     TStream* in = Unit31::ftmpwav;
+    if (!in) throw EReadError("Cannot read the work file");
     const std::int64_t frame_in = std::int64_t(bytes) * Unit31::numchan;
     // Mended: a selection past the last frame copies up to the end of the sound data, and the
     // clipboard records the frames actually copied.
     const std::int64_t want = (sf - ss + 1) * std::int64_t(bytes) * c.numchan;
-    const std::int64_t size = in ? in->GetSize() : 0;
+    const std::int64_t size = in->GetSize();
     std::int64_t written = 0;
-    if (in && !pick && !Unit31::copytoftmp && ss == 0 && size % frame_in == 0 && want >= size) {
+    if (!pick && !Unit31::copytoftmp && ss == 0 && size % frame_in == 0 && want >= size) {
       // The whole sound: the clipboard shares its file (a second name where the system gives
       // one). Neither is written in place while shared: the sound gets a file of its own first.
       sound::close_work_stream();
-      if (!sound::share_scratch(sound::work_path("wavedata.tmp"), target)) {
-        DeleteFile(target);
-        throw EWriteError("Cannot write the clipboard");
-      }
+      std::string why;
+      if (!sound::share_scratch(sound::work_path("wavedata.tmp"), side, &why)) throw EWriteError("Cannot write the clipboard", why);
       written = size;
     } else {
-      TFileStream out(target, fmCreate);
-      if (in && !pick) {
+      TFileStream out(side, fmCreate);
+      in->Seek(ss * frame_in, soBeginning);
+      if (!pick) {
         // Whole frames as they lie: copied by the system, file to file.
-        in->Seek(ss * frame_in, soBeginning);
         const std::int64_t whole = std::max<std::int64_t>(0, size - in->GetPosition()) / frame_in * frame_in;
         written = sound::copy_blocks(*in, out, std::min(want, whole), &strip);
-      } else if (in) {
-        in->Seek(ss * frame_in, soBeginning);
+      } else {
         std::vector<std::uint8_t> buf(1 << 20);
         while (written < want) {
           int got = in->Read(buf.data(), int(buf.size()));
           got -= got % int(frame_in);
           if (got <= 0) break;
-          if (pick) got = sound::pick_channel(buf.data(), got, bytes, Unit31::selchan / 2);
+          got = sound::pick_channel(buf.data(), got, bytes, Unit31::selchan / 2);
           const int n = int(std::min<std::int64_t>(got, want - written));
           out.WriteBuffer(buf.data(), n);
           written += n;
@@ -91,23 +103,33 @@ void TForm31::copysnd1Click(TObject*) {
           }
         }
       }
+      out.FlushBuffers();   // what lies in the stream's cache fails here, not unseen on closing
+    }
+    if (side != target) {
+      std::string why;
+      if (!sound::replace_file(side, target, &why)) throw EWriteError("Cannot write the clipboard", why);
+      DeleteFile(side);   // a second name of the very file it replaced stays after the rename
     }
     c.mlength = std::int32_t(written / (bytes * c.numchan));
     c.length = std::int32_t(written);
     c.loopstart = 0;
     c.loopend = c.mlength - 1;
+  } catch (...) {
+    DeleteFile(side);
+    sound::open_work_stream();
+    throw;
   }
+  Unit31::waveclip = c;
   Unit31::wasclip = true;
   Application->ProcessMessages();
 }
 
 void TForm31::cutsnd1Click(TObject* Sender) {
   Unit31::cutactive = true;
-  try {
-    delsnd1Click(Sender);
-  } catch (...) {
-  }
-  Unit31::cutactive = false;
+  struct Done {
+    ~Done() { Unit31::cutactive = false; }
+  } done;
+  delsnd1Click(Sender);
 }
 
 void TForm31::delsnd1Click(TObject*) {
@@ -120,20 +142,19 @@ void TForm31::delsnd1Click(TObject*) {
   if (how < 0) return;
   Unit31::lastholi = si;
   Unit31::lastholp = sp;
-  const UndoSettle settle{this};
-  WriteUndoBeforeEdit();
-  if (Unit31::cutactive) {
-    copysnd1Click(this);
-    Unit31::cutactive = false;
-  }
-  {
+  // A cut is one edit: when the delete fails, the clipboard goes back with the sound.
+  const bool done = run_edit([&] {
+    if (Unit31::cutactive) {
+      copysnd1Click(this);
+      Unit31::cutactive = false;
+    }
     sound::ProgressStrip strip;
     const sound::EditProgress progress = strip_progress(strip);
     on_working_stream(this, [&](auto& s) {
       sound::delete_frames(s, Unit31::datamlen, ss, sf, Unit31::selchan, how == 1, progress);
     });
-  }
-  if (how == 0) {
+  });
+  if (done && how == 0) {
     Unit31::selstart = Unit31::selfinish = Unit31::curpos = ss;
     Unit31::wassel = false;
   }
@@ -170,11 +191,6 @@ void TForm31::pastesnd1Click(TObject*) {
     if (conv < 0) return;
     p.convert = sound::StereoToMono(conv + 1);
   }
-  // Random and echo paste make their one undo point here, at their first paste, once its
-  // questions are answered: a cancelled first paste leaves no undo point behind.
-  const UndoSettle settle{this};
-  if (!Unit31::masspaste || m_mass_undo_pending) WriteUndoBeforeEdit();
-  m_mass_undo_pending = false;
   m_pasted = true;
   p.curchan = Unit31::curchan;
   p.curpos = Unit31::curpos;
@@ -186,19 +202,15 @@ void TForm31::pastesnd1Click(TObject*) {
   p.clip_frames = c.mlength;
   p.masspaste = Unit31::masspaste;
   p.gridfade = Unit31::gridfade;
-  {
+  const auto paste = [&] {
     sound::ProgressStrip strip;
     const sound::EditProgress progress = strip_progress(strip);
     // In memory the clipboard is read where it lies in the file cache, not copied first.
     std::unique_ptr<platform::FileMapping> clipmem;
     std::unique_ptr<TFileStream> clipfile;
     ReadMemoryOptions();   // the clipboard's source follows the option as it is now
-    try {
-      if (Unit31::usememinst) clipmem = std::make_unique<platform::FileMapping>(sound::work_path("waveclip.tmp"));
-      else clipfile = std::make_unique<TFileStream>(sound::work_path("waveclip.tmp"), fmOpenRead);
-    } catch (const Exception&) {
-      return;
-    }
+    if (Unit31::usememinst) clipmem = std::make_unique<platform::FileMapping>(sound::work_path("waveclip.tmp"));
+    else clipfile = std::make_unique<TFileStream>(sound::work_path("waveclip.tmp"), fmOpenRead);
     const sound::BlockEdit blocks =
         clipmem ? sound::paste_blocks(sound::BufferSamples(clipmem->data(), clipmem->size(), c.numchan, c.bitspersample / 8), p,
                                       Unit31::datamlen, Unit31::bitspersample / 8, progress)
@@ -212,8 +224,14 @@ void TForm31::pastesnd1Click(TObject*) {
         sound::paste(s, Unit31::datamlen, clip, p, progress);
       }
     });
+  };
+  // The repeating paste's pastes are one edit of its own, which holds the undo point.
+  if (Unit31::masspaste) {
+    paste();
+    return;
   }
-  if (!Unit31::masspaste) LoadAndShowTempWAV();
+  run_edit(paste);
+  LoadAndShowTempWAV();
 }
 
 void TForm31::ToNextCut() {

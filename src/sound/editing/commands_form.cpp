@@ -23,8 +23,6 @@
 namespace {
 AnsiString G(int id) { return ui::gr_text(id); }
 
-AnsiString replace_failed_text() { return sound::work_file_unwritable_text(); }
-
 void set_format(int rate, int bits, int chans, std::int64_t frames) {
   Unit31::discrfreq = rate;
   Unit31::bitspersample = bits;
@@ -39,43 +37,40 @@ void mono_channels() {
 }  // namespace
 
 // Copies frames a..b of the selection channel into "cropdata.tmp" and puts it in the place of
-// the sound. The clipboard keeps its contents and format. false (sound intact) when it failed.
-bool TForm31::crop_to(std::int64_t a, std::int64_t b, int chan) {
+// the sound. The clipboard keeps its contents and format.
+void TForm31::crop_to(std::int64_t a, std::int64_t b, int chan) {
   const bool hadclip = Unit31::wasclip;
   const musins keep = Unit31::waveclip;
   const std::int64_t sa = Unit31::selstart, sb = Unit31::selfinish;
   const int sc = Unit31::selchan;
+  struct Back {
+    bool hadclip;
+    musins keep;
+    std::int64_t sa, sb;
+    int sc;
+    ~Back() {
+      Unit31::copytoftmp = false;
+      Unit31::wasclip = hadclip;
+      Unit31::waveclip = keep;
+      Unit31::selstart = sa;
+      Unit31::selfinish = sb;
+      Unit31::selchan = sc;
+      DeleteFile(sound::work_path("cropdata.tmp"));
+    }
+  } back{hadclip, keep, sa, sb, sc};
   Unit31::selstart = a;
   Unit31::selfinish = b;
   Unit31::selchan = chan;
   Unit31::copytoftmp = true;
-  bool ok = true;
-  try {
-    copysnd1Click(this);
-  } catch (...) {
-    ok = false;
-  }
-  Unit31::copytoftmp = false;
+  copysnd1Click(this);
   const musins got = Unit31::waveclip;
-  Unit31::wasclip = hadclip;
-  Unit31::waveclip = keep;
-  Unit31::selstart = sa;
-  Unit31::selfinish = sb;
-  Unit31::selchan = sc;
   // Mended: the sound is replaced only by a whole copy; otherwise it stays as it was.
-  ok = ok && sound::work_exists("cropdata.tmp") && got.length == (b - a + 1) * got.numchan * (got.bitspersample / 8);
-  if (ok) {
-    sound::close_work_stream();
-    ok = sound::replace_file(sound::work_path("cropdata.tmp"), sound::work_path("wavedata.tmp"));
-  }
-  DeleteFile(sound::work_path("cropdata.tmp"));
+  if (!sound::work_exists("cropdata.tmp") || got.length != (b - a + 1) * got.numchan * (got.bitspersample / 8))
+    throw EWriteError("Cannot write the work file");
+  sound::close_work_stream();
+  put_fresh_work_file(sound::work_path("cropdata.tmp"));
   sound::open_work_stream();
-  if (!ok) {
-    Unit1::MsgBoxStop(replace_failed_text(), G(1000));
-    return false;
-  }
   set_format(got.discrfreq, got.bitspersample, got.numchan, got.mlength);
-  return true;
 }
 
 void TForm31::commands1Click(TObject*) {
@@ -139,11 +134,10 @@ void TForm31::commands1Click(TObject*) {
       break;
     }
     case 7: {
-      WriteUndo();
       mono_channels();
-      Unit31::curpos -= a;
       const bool stereo_to_mono = Unit31::numchan == 2 && Unit31::selchan != 1;
-      if (!crop_to(a, b, Unit31::selchan)) return;
+      if (!run_edit([&] { crop_to(a, b, Unit31::selchan); })) return;
+      Unit31::curpos -= a;
       if (stereo_to_mono) Unit31::selchan = Unit31::curchan = 0;
       Unit31::selstart = 0;
       Unit31::selfinish = b - a;
@@ -186,8 +180,9 @@ void TForm31::commands1Click(TObject*) {
 
 void TForm31::edit_sample_value() {
   // The value is written in place: a file the clipboard shares becomes the sound's own first.
-  if (!sound::open_work_stream_to_write()) {
-    Unit1::MsgBoxStop(replace_failed_text(), G(1000));
+  std::string why;
+  if (!sound::open_work_stream_to_write(&why)) {
+    Unit1::MsgBoxStop(sound::work_file_unwritable_text(why), G(1000));
     sound::open_work_stream();
     return;
   }
@@ -199,14 +194,23 @@ void TForm31::edit_sample_value() {
   const std::int64_t at = Unit31::curpos;
   auto get = [&](int ch) { return GetSndByte(f, n, ch, bytes, 0, at); };
   auto put = [&](int ch, int v) { SetSndByte(f, n, ch, bytes, 0, at, sound::limit_int(v, lo, hi)); };
+  const int old1 = get(1), old2 = n == 2 ? get(2) : 0;
   if (n == 2 && Unit31::curchan == 1) {
-    if (!Unit1::Form1->InputNumbers(get(1), get(2), G(1031), l1, l2, "L:", "R:")) return;
+    if (!Unit1::Form1->InputNumbers(old1, old2, G(1031), l1, l2, "L:", "R:")) return;
     put(1, Form13->SpinEdit1->Value);
     put(2, Form13->SpinEdit2->Value);
   } else {
     const int ch = n == 2 && Unit31::curchan == 2 ? 2 : 1;
     if (!Unit1::Form1->InputNumber(get(ch), G(1031), l1, l2, ch == 2 ? "R:" : "L:")) return;
     put(ch, Form13->SpinEdit1->Value);
+  }
+  // The value reaches the file now, so a failure is said rather than lost when the stream closes.
+  try {
+    Unit31::ftmpwav->FlushBuffers();
+  } catch (const Exception& e) {
+    put(1, old1);
+    if (n == 2) put(2, old2);
+    Unit1::MsgBoxStop(sound::work_file_unwritable_text(e.Reason), G(1000));
   }
   LoadAndShowTempWAV();
 }
@@ -235,32 +239,30 @@ void TForm31::convert_format() {
     p.normalize = m == 1;
   }
   // One undo point, before the conversion: undo gives back the sound as it was.
-  WriteUndo();
   const std::int64_t frames = sound::converted_frames(Unit31::datamlen, p.old_rate, p.new_rate);
-  bool ok = true;
-  {
-    sound::ProgressStrip strip;
-    const sound::EditProgress progress = sound::strip_progress(strip);
-    try {
+  const AnsiString built = sound::work_path("wavez.tmp");
+  const bool done = run_edit([&] {
+    struct Gone {
+      AnsiString name;
+      ~Gone() { DeleteFile(name); }
+    } gone{built};
+    {
+      sound::ProgressStrip strip;
+      const sound::EditProgress progress = sound::strip_progress(strip);
       if (!Unit31::wasloaded) sound::open_work_stream();
-      TFileStream out(sound::work_path("wavez.tmp"), fmCreate);
+      if (!Unit31::ftmpwav) throw EReadError("Cannot read the work file");
+      TFileStream out(built, fmCreate);
       const sound::StreamSamples src(*Unit31::ftmpwav, p.old_chans, p.old_bits / 8);
       sound::convert_format(src, frames, p, [&](const std::uint8_t* bytes, std::size_t n) { out.WriteBuffer(bytes, int(n)); },
                             progress);
       out.FlushBuffers();
-    } catch (const Exception&) {
-      ok = false;
     }
-  }
-  sound::close_work_stream();
-  ok = ok && sound::replace_file(sound::work_path("wavez.tmp"), sound::work_path("wavedata.tmp"));
-  DeleteFile(sound::work_path("wavez.tmp"));
-  sound::open_work_stream();
-  if (!ok) {
-    Unit1::MsgBoxStop(replace_failed_text(), G(1000));
-    return;
-  }
-  set_format(p.new_rate, p.new_bits, p.new_chans, frames);
+    sound::close_work_stream();
+    put_fresh_work_file(built);
+    sound::open_work_stream();
+    set_format(p.new_rate, p.new_bits, p.new_chans, frames);
+  });
+  if (!done) return;
   Unit31::curchan = Unit31::selchan = 0;
   Unit31::curpos = Unit31::selstart = Unit31::selfinish = 0;
   CenterCursor();
@@ -291,23 +293,26 @@ void TForm31::change_length(int item) {
   }
   // Mended: a length below one frame is refused; nothing changes.
   if (n < 1) return;
-  WriteUndo();
   const bool resample = item != 10;
-  if (resample && n <= l0) {
-    sound::ProgressStrip strip;
-    const sound::EditProgress progress = sound::strip_progress(strip);
-    sound::on_working_stream(this, [&](auto& s) { sound::resample_in_place(s, l0, n, progress); });
-  }
   const std::int64_t sa = Unit31::selstart, sb = Unit31::selfinish;
   const int sc = Unit31::selchan;
-  if (l0 < n) {
-    const int frame = Unit31::bitspersample / 8 * Unit31::numchan;
-    std::vector<std::uint8_t> silence(0x20000, Unit31::bitspersample == 8 ? 128 : 0);
-    {
+  const bool changed = run_edit([&] {
+    if (resample && n <= l0) {
       sound::ProgressStrip strip;
-      const std::int64_t total = (n - l0) * frame;
-      try {
-        if (!sound::open_work_stream_to_write()) throw EWriteError("Cannot write the work file");
+      const sound::EditProgress progress = sound::strip_progress(strip);
+      sound::on_working_stream(this, [&](auto& s) { sound::resample_in_place(s, l0, n, progress); });
+    }
+    if (l0 < n) {
+      const int frame = Unit31::bitspersample / 8 * Unit31::numchan;
+      std::vector<std::uint8_t> silence(0x20000, Unit31::bitspersample == 8 ? 128 : 0);
+      {
+        sound::ProgressStrip strip;
+        const std::int64_t total = (n - l0) * frame;
+        // The silence is written in place: the undo point keeps the sound from before it, which
+        // a failure puts back.
+        hold_undo_data();
+        std::string why;
+        if (!sound::open_work_stream_to_write(&why)) throw EWriteError("Cannot write the work file", why);
         Unit31::ftmpwav->Seek(0, soEnd);
         for (std::int64_t done = 0; done < total;) {
           const int k = int(std::min<std::int64_t>(total - done, std::int64_t(silence.size())));
@@ -316,29 +321,19 @@ void TForm31::change_length(int item) {
           strip.set(done, total);
         }
         Unit31::ftmpwav->FlushBuffers();
-      } catch (const Exception&) {
-        Unit1::MsgBoxStop(replace_failed_text(), G(1000));
-        sound::close_work_stream();
-        // The silence written so far goes; a file still shared was never written.
-        try {
-          if (sound::open_work_stream_to_write()) Unit31::ftmpwav->SetSize(std::int64_t(Unit31::datalen));
-        } catch (const Exception&) {
-        }
-        sound::open_work_stream();
-        return;
       }
+      set_format(Unit31::discrfreq, Unit31::bitspersample, Unit31::numchan, n);
+      if (resample) {
+        sound::ProgressStrip strip;
+        const sound::EditProgress progress = sound::strip_progress(strip);
+        sound::on_working_stream(this, [&](auto& s) { sound::resample_in_place(s, l0, n, progress); });
+      }
+    } else {
+      crop_to(0, n - 1, 1);
     }
-    set_format(Unit31::discrfreq, Unit31::bitspersample, Unit31::numchan, n);
-    if (resample) {
-      sound::ProgressStrip strip;
-      const sound::EditProgress progress = sound::strip_progress(strip);
-      sound::on_working_stream(this, [&](auto& s) { sound::resample_in_place(s, l0, n, progress); });
-    }
-    Unit31::wassel = true;
-  } else {
-    if (!crop_to(0, n - 1, 1)) return;
-    Unit31::wassel = true;
-  }
+  });
+  if (!changed) return;
+  Unit31::wassel = true;
   Unit31::selstart = std::clamp<std::int64_t>(sa, 0, n - 1);
   Unit31::selfinish = std::clamp<std::int64_t>(sb, 0, n - 1);
   Unit31::selchan = sc;

@@ -35,13 +35,11 @@ using MakeBlocks = std::function<sound::BlockEdit(const sound::EditProgress&)>;
 
 template <class Kernel>
 void run_effect(TForm31* f, Kernel kernel, std::int64_t last = -1, const MakeBlocks& blocks = {}) {
-  const TForm31::UndoSettle settle{f};
-  f->WriteUndoBeforeEdit();
-  {
+  f->run_edit([&] {
     sound::ProgressStrip strip;
     const sound::EditProgress progress = sound::strip_progress(strip);
     sound::on_working_blocks(f, last, blocks ? blocks(progress) : sound::BlockEdit(), [&](auto& s) { kernel(s, progress); });
-  }
+  });
   f->Caption = G(473);
   f->LoadAndShowTempWAV();
 }
@@ -182,9 +180,10 @@ void TForm31::repeat_paste(bool echo) {
   const std::int64_t c0 = Unit31::curpos;
   const long double clip_len = (long double)c.mlength / std::max(1, c.discrfreq) * Unit31::discrfreq;
   Unit31::masspaste = true;
-  m_mass_undo_pending = true;
   Unit31::gridfade = 100;
-  try {
+  // All the pastes are one edit: one undo point, and a paste that fails puts back the sound from
+  // before the first.
+  run_edit([&] {
     for (int k = 1; k <= count; ++k) {
       pass_caption(k, count);
       Unit31::randpast = k > 1;
@@ -196,13 +195,15 @@ void TForm31::repeat_paste(bool echo) {
         Unit31::curpos = ss + (room > 0 ? Random(int(room)) : 0);
       }
       pastesnd1Click(this);
-      // Mended: cancelling the first paste's questions ends the effect with nothing changed.
-      if (!m_pasted) break;
+      // Mended: cancelling the first paste's questions ends the effect with nothing changed and
+      // no undo point made.
+      if (!m_pasted) {
+        if (k == 1) restore_before_edit();
+        break;
+      }
       if (echo) Unit31::gridfade = std::max(0, Unit31::gridfade - fading);
     }
-  } catch (...) {
-  }
-  m_mass_undo_pending = false;
+  });
   Unit31::gridfade = 100;
   Unit31::randpast = false;
   Unit31::masspaste = false;

@@ -1,7 +1,7 @@
 // src/sound/editing/working_stream.h: runs an edit on the working stream of a bulk operation:
 // the kernel sees the memory copy directly in memory mode and the cached work file otherwise.
-// The stream is finished (the memory copy written back) also when the kernel throws, which
-// ends its loops with the frames done so far.
+// When the kernel throws (the work file could not be read or written), its working stream is
+// dropped and the exception goes on to the command, which puts the sound back (run_edit).
 #pragma once
 #include "platform/streams.h"
 #include "sound/ask.h"
@@ -25,7 +25,9 @@ void on_working_stream(TForm31* f, Edit edit) {
       StreamSamples s(*cmns, Unit31::numchan, bytes);
       edit(s);
     }
-  } catch (const Exception&) {
+  } catch (...) {
+    f->abandon_working_stream(mems, cmns);
+    throw;
   }
   f->DoneUsemem(mems, cmns);
 }

@@ -3,9 +3,11 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "canvas/controls/write_failure.h"
 #include "platform/dialogs.h"
 #include "platform/base/file_replace.h"
 #include "platform/forms.h"
@@ -22,6 +24,7 @@
 #include "ui/form12.h"
 #include "ui/lg.h"
 #include "ui/lg_menu.h"
+#include "ui/own_texts.h"
 
 namespace {
 
@@ -221,16 +224,27 @@ void open_bank(TForm31* form, BankKind kind) {
   Unit31::curfil = "";
   form->Label1->Caption = Unit31::curfil;
   Application->ProcessMessages();
-  BankFile bank(name);
-  const banks::BankStatus st = sf2 ? banks::read_sf2(bank.reader(), bank.size(), Unit31::dlsinsts)
-                                   : banks::read_dls(bank.reader(), bank.size(), Unit31::dlsinsts);
+  std::optional<BankFile> bank;
+  try {
+    bank.emplace(name);
+  } catch (const Exception& e) {   // a bank that cannot be opened is the user's file, not a fault
+    canvas::report_read_failure(name, e.Reason);
+    return;
+  }
+  const banks::BankStatus st = sf2 ? banks::read_sf2(bank->reader(), bank->size(), Unit31::dlsinsts)
+                                   : banks::read_dls(bank->reader(), bank->size(), Unit31::dlsinsts);
   if (st != banks::BankStatus::Ok) {
     const bool riff = st == banks::BankStatus::NoRiff;
     const int text = sf2 ? (riff ? 989 : 990) : (riff ? 973 : 974);
     Unit1::MsgBoxStop(ui::gr_text(text), ui::gr_text(800));
     return;
   }
-  Browser b{form, kind, bank};
+  // Mended: a damaged bank whose lists give nothing is said, not shown as an empty list.
+  if (Unit31::dlsinsts.empty()) {
+    Unit1::MsgBoxStop(ui::own_text(ui::OwnText::BankHoldsNoSample), ui::gr_text(800));
+    return;
+  }
+  Browser b{form, kind, *bank};
   browse(b, sf2 ? 65 : 59);
 }
 

@@ -70,6 +70,86 @@ void damaged_format(const sound::WavLayout& w) {
               "). It needs 1 or 2 channels, 8 or 16 bits and a rate of 1 Hz or more.");
 }
 
+// A chunk's name as written, its unprintable bytes as '?'.
+std::string chunk_name(const char (&id)[5]) {
+  std::string n(id, 4);
+  for (char& c : n)
+    if (c < 0x20 || c > 0x7E) c = '?';
+  return n;
+}
+
+// Shows the program's message for a chunk walk that did not reach the sound; false when it did.
+bool refused(sound::WavStatus st, const sound::WavLayout& w) {
+  const std::string id = chunk_name(w.bad_chunk);
+  switch (st) {
+    case sound::WavStatus::Ok: return false;
+    case sound::WavStatus::NoRiff: stop(801, 800); break;
+    case sound::WavStatus::NoWave: stop(802, 800); break;
+    case sound::WavStatus::FloatData: stop(1023, 800); break;
+    case sound::WavStatus::Packed: stop(842, 800); break;
+    case sound::WavStatus::BadFormat: damaged_format(w); break;
+    case sound::WavStatus::BadDataSize: damaged_data_size(w); break;
+    // Mended: these were read errors that reached the crash window.
+    case sound::WavStatus::Truncated:
+      damaged("WAV-файл поврежден: он обрывается внутри своих заголовков.", "The WAV file is damaged: it ends inside its headers.");
+      break;
+    case sound::WavStatus::ChunkPastEnd:
+      damaged("WAV-файл поврежден: его блок \"" + id + "\" выходит за конец файла.",
+              "The WAV file is damaged: its \"" + id + "\" chunk runs past the end of the file.");
+      break;
+    case sound::WavStatus::NoData:
+      damaged("В WAV-файле нет звука: в нем нет блока \"data\".", "The WAV file holds no sound: it has no \"data\" chunk.");
+      break;
+    case sound::WavStatus::BadChunkSize: {
+      const std::string n = std::to_string(w.stated_size);
+      damaged("Заголовок WAV-файла поврежден: размер его блока \"" + id + "\" (" + n + " байт) больше, чем может быть.",
+              "The WAV file's header is damaged: its \"" + id + "\" chunk's size of " + n + " bytes cannot be right.");
+      break;
+    }
+  }
+  return true;
+}
+
+// The user's file could not be opened or read: its name and the system's words.
+void cannot_open(const AnsiString& name, const std::string& why) {
+  const AnsiString text = Lg::CurLang == 0 ? "Не удалось открыть файл "_a : AnsiString("Cannot open the file ");
+  Unit1::MsgBoxStop(text + name + (why.empty() ? AnsiString() : ": " + AnsiString::FromUtf8(why)), ui::gr_text(800));
+}
+
+// The user's file open for reading, or nullptr after the message.
+std::unique_ptr<TFileStream> open_user_file(const AnsiString& name, int mode = fmOpenRead) {
+  try {
+    return std::make_unique<TFileStream>(name, mode);
+  } catch (const Exception& e) {
+    cannot_open(name, e.Reason);
+    return nullptr;
+  }
+}
+
+// The text of an INS file, false after the message when it cannot be read or is damaged.
+bool read_ins(const AnsiString& name, sound::InsFile& ins) {
+  const std::unique_ptr<TFileStream> f = open_user_file(name);
+  if (!f) return false;
+  // An INS file is three short lines: anything large is no INS file, and is not read whole.
+  constexpr std::int64_t kMaxIns = 1 << 20;
+  std::string text(std::size_t(std::min(f->GetSize(), kMaxIns)), '\0');
+  try {
+    if (f->GetSize() <= kMaxIns) f->ReadBuffer(text.data(), int(text.size()));
+  } catch (const Exception& e) {
+    cannot_open(name, e.Reason);
+    return false;
+  }
+  if (f->GetSize() <= kMaxIns) ins = sound::parse_ins(text);
+  if (!ins.ok) {
+    // Mended: a file without its loop lines reached the crash window.
+    damaged("INS-файл поврежден: в нем должны быть три строки: имя WAV-файла, начало и конец петли целыми числами.",
+            "The INS file is damaged: it needs three lines, the WAV file's name and the loop's start and end as whole "
+            "numbers.");
+    return false;
+  }
+  return true;
+}
+
 // The largest whole number of frames that the store's 32-bit lengths hold.
 std::int64_t fit_store(std::int64_t bytes, int frame) {
   const std::int64_t limit = (std::int64_t(INT32_MAX) / frame) * frame;
@@ -102,16 +182,18 @@ void TForm31::Panel5Click(TObject*) {
     item = sound::ask_menu(40, Unit31::lastopni, Unit31::lastopnp);
     if (item < 0) return;
   }
-  WriteUndo();
-  switch (item) {
-    case 0: case 1: case 5: open_wav(item); break;
-    case 2: open_packed(); break;
-    case 3: open_sound_array(); break;
-    case 4: open_raw(); break;
-    case 6: OpenDLS(); break;
-    case 7: OpenSF2(); break;
-    default: break;
-  }
+  // An open is an edit: a new sound that cannot be written leaves everything as it was.
+  run_edit([&] {
+    switch (item) {
+      case 0: case 1: case 5: open_wav(item); break;
+      case 2: open_packed(); break;
+      case 3: open_sound_array(); break;
+      case 4: open_raw(); break;
+      case 6: OpenDLS(); break;
+      case 7: OpenSF2(); break;
+      default: break;
+    }
+  });
   if (Unit31::numchan == 1) {
     Unit31::curchan = 0;
     Unit31::selchan = 0;
@@ -127,10 +209,7 @@ void TForm31::open_wav(int item) {
   }
   sound::InsFile ins;
   if (item == 5) {
-    TMemoryStream text;
-    text.LoadFromFile(file);
-    ins = sound::parse_ins(std::string_view(reinterpret_cast<const char*>(text.Memory()), std::size_t(text.GetSize())));
-    if (!ins.ok) throw EConvertError("The instrument file has no loop lines");
+    if (!read_ins(file, ins)) return;
     file = AnsiString(sound::resolve_ins_wav(ins.wav, ExtractFilePath(file).str()));
   }
   if (item != 1) {
@@ -138,41 +217,38 @@ void TForm31::open_wav(int item) {
     Label1->Caption = Unit31::curfil;
     Application->ProcessMessages();
   }
-  TFileStream in(file, fmOpenRead);
+  // Mended: a file that cannot be opened (an INS whose WAV was moved away, say) reached the
+  // crash window.
+  const std::unique_ptr<TFileStream> in = open_user_file(file);
+  if (!in) return;
   sound::WavLayout wav;
   const sound::WavStatus st = sound::walk_wav(
       [&in](std::uint64_t offset, std::uint8_t* buf, std::size_t n) {
-        in.Seek(std::int64_t(offset), soBeginning);
-        return in.Read(buf, int(n)) == int(n);
+        in->Seek(std::int64_t(offset), soBeginning);
+        return in->Read(buf, int(n)) == int(n);
       },
-      std::uint64_t(in.GetSize()), wav);
-  switch (st) {
-    case sound::WavStatus::NoRiff: stop(801, 800); return;
-    case sound::WavStatus::NoWave: stop(802, 800); return;
-    case sound::WavStatus::FloatData: stop(1023, 800); return;
-    case sound::WavStatus::Packed: stop(842, 800); return;
-    case sound::WavStatus::BadFormat: damaged_format(wav); return;
-    case sound::WavStatus::BadDataSize: damaged_data_size(wav); return;
-    case sound::WavStatus::Truncated: throw EReadError("The WAV file ends inside its headers");
-    case sound::WavStatus::Ok: break;
-  }
+      std::uint64_t(in->GetSize()), wav);
+  if (refused(st, wav)) return;
   const int chans = wav.has_fmt ? wav.fmt.channels : Unit31::numchan;
   const int rate = wav.has_fmt ? wav.fmt.rate : Unit31::discrfreq;
   const int bits = wav.has_fmt ? wav.fmt.bits : Unit31::bitspersample;
   const int frame = bits / 8 * chans;
   const std::int64_t want = fit_store(std::int64_t(wav.data_size), frame);
   std::int64_t copied = 0;
-  {
-    if (item != 1) sound::close_work_stream();
-    // A new file, never the old one emptied: the clipboard, the sound and the undo point may
-    // share files.
-    const AnsiString target = sound::work_path(item == 1 ? "waveclip.tmp" : "wavedata.tmp");
-    DeleteFile(target);
-    TFileStream out(target, fmCreate);
-    if (wav.has_data) {
-      sound::ProgressStrip strip;
-      in.Seek(std::int64_t(wav.data_offset), soBeginning);
-      copied = sound::copy_blocks(in, out, want, &strip);
+  const auto copy = [&](TFileStream& out) {
+    if (!wav.has_data) return;
+    sound::ProgressStrip strip;
+    in->Seek(std::int64_t(wav.data_offset), soBeginning);
+    copied = sound::copy_blocks(*in, out, want, &strip);
+  };
+  if (item != 1) {
+    take_opened(false, copy);
+  } else {
+    try {
+      take_opened(true, copy);
+    } catch (const Exception& e) {
+      Unit1::MsgBoxStop(sound::clip_file_unwritable_text(e.Reason), ui::gr_text(1000));
+      return;
     }
   }
   copied = copied / frame * frame;
@@ -231,21 +307,24 @@ void TForm31::open_sound_array() {
     stop(829, 828);
     return;
   }
-  sound::close_work_stream();
   const int frame = a.bits / 8 * a.chans;
-  {
-    DeleteFile(sound::work_path("wavedata.tmp"));   // a new file: the clipboard may share the old one
-    TFileStream out(sound::work_path("wavedata.tmp"), fmCreate);
+  // Mended: the sound takes whole frames only, and a refused text without one whole frame before
+  // its bad pair changes nothing (it made a sound of half a frame).
+  const std::size_t whole = a.bytes.size() / std::size_t(frame) * std::size_t(frame);
+  if (a.bad_pair && whole == 0) {
+    stop(829, 828);
+    return;
+  }
+  take_opened(false, [&](TFileStream& out) {
     sound::ProgressStrip strip;
     constexpr std::size_t kBlock = 102400;
-    for (std::size_t done = 0; done < a.bytes.size(); done += kBlock) {
-      const std::size_t n = std::min(kBlock, a.bytes.size() - done);
+    for (std::size_t done = 0; done < whole; done += kBlock) {
+      const std::size_t n = std::min(kBlock, whole - done);
       out.WriteBuffer(a.bytes.data() + done, int(n));
-      strip.set(std::int64_t(done + n), std::int64_t(a.bytes.size()));
+      strip.set(std::int64_t(done + n), std::int64_t(whole));
     }
-  }
-  set_sound_format(a.chans, a.rate, a.bits, std::int64_t(a.bytes.size()));
-  Unit31::datamlen = Unit31::datalen / frame;
+  });
+  set_sound_format(a.chans, a.rate, a.bits, std::int64_t(whole));
   Unit31::curpos = 0;
   Unit31::curfil = "";
   Label1->Caption = SoundCaption();
@@ -269,20 +348,18 @@ void TForm31::open_raw() {
   int offset = 0;
   if (!sound::ask_number(0, 854, 855, 856, "#", offset)) return;
   offset = std::max(offset, 0);
-  TFileStream in(file, fmOpenRead);
-  sound::close_work_stream();
+  const std::unique_ptr<TFileStream> in = open_user_file(file);
+  if (!in) return;
   const int frame = bits / 8 * chans;
   // Mended: an offset at or past the end gives an empty sound, not a negative length.
-  const std::int64_t avail = std::max<std::int64_t>(0, in.GetSize() - offset);
+  const std::int64_t avail = std::max<std::int64_t>(0, in->GetSize() - offset);
   const std::int64_t want = fit_store(avail, frame);
   std::int64_t copied = 0;
-  {
-    DeleteFile(sound::work_path("wavedata.tmp"));   // a new file: the clipboard may share the old one
-    TFileStream out(sound::work_path("wavedata.tmp"), fmCreate);
+  take_opened(false, [&](TFileStream& out) {
     sound::ProgressStrip strip;
-    in.Seek(offset, soBeginning);
-    copied = sound::copy_blocks(in, out, want, &strip);
-  }
+    in->Seek(offset, soBeginning);
+    copied = sound::copy_blocks(*in, out, want, &strip);
+  });
   Unit31::dataloc = offset;
   Unit31::tmploc = 0;
   set_sound_format(chans, rate, bits, copied / frame * frame);
@@ -409,6 +486,28 @@ void TForm31::save_txt() {
   }
 }
 
+void TForm31::take_opened(bool clipboard, const std::function<void(TFileStream&)>& write) {
+  const AnsiString fresh = sound::work_path(clipboard ? "waveclip.new" : "wavedata.new");
+  DeleteFile(fresh);
+  try {
+    {
+      TFileStream out(fresh, fmCreate);
+      write(out);
+      out.FlushBuffers();   // what lies in the stream's cache fails here, not unseen on closing
+    }
+    if (clipboard) {
+      std::string why;
+      if (!sound::replace_file(fresh, sound::work_path("waveclip.tmp"), &why)) throw EWriteError("Cannot replace the clipboard", why);
+    } else {
+      sound::close_work_stream();
+      put_fresh_work_file(fresh);
+    }
+  } catch (...) {
+    DeleteFile(fresh);
+    throw;
+  }
+}
+
 void TForm31::ShowSndErr(std::uint32_t ress, const AnsiString& s) {
   Unit1::MsgBoxStop(ui::gr_text(835) + s + ":" + IntToStr(std::int64_t(ress)) + ":" +
                         AnsiString(formats::codec_error_name(ress)),
@@ -429,23 +528,16 @@ void TForm31::open_packed() {
   Unit31::curfil = file;
   Label1->Caption = Unit31::curfil;
   Application->ProcessMessages();
-  sound::PackedSource src;
-  {
-    TFileStream in(file, fmOpenRead);
-    src = sound::read_packed_source(
-        [&in](std::uint64_t offset, std::uint8_t* buf, std::size_t n) {
-          in.Seek(std::int64_t(offset), soBeginning);
-          return in.Read(buf, int(n)) == int(n);
-        },
-        std::uint64_t(in.GetSize()));
-  }
-  switch (src.status) {
-    case sound::WavStatus::NoRiff: stop(801, 800); return;
-    case sound::WavStatus::NoWave: stop(802, 800); return;
-    case sound::WavStatus::Truncated: throw EReadError("The WAV file ends inside its headers");
-    case sound::WavStatus::BadDataSize: damaged_data_size(src.layout); return;
-    default: break;
-  }
+  const std::unique_ptr<TFileStream> in = open_user_file(file, fmOpenRead | fmShareDenyWrite);
+  if (!in) return;
+  const sound::PackedSource src = sound::read_packed_source(
+      [&in](std::uint64_t offset, std::uint8_t* buf, std::size_t n) {
+        in->Seek(std::int64_t(offset), soBeginning);
+        return in->Read(buf, int(n)) == int(n);
+      },
+      std::uint64_t(in->GetSize()));
+  // A short "fmt " goes on to the codec, which takes no format from it.
+  if (src.status != sound::WavStatus::BadFormat && refused(src.status, src.layout)) return;
   // A missing or short "fmt " leaves the source empty: no codec takes it.
   const formats::WaveFormat source = src.format_ok ? src.format : formats::WaveFormat();
   const std::uint64_t data_offset = src.layout.has_data ? src.layout.data_offset : 0;
@@ -490,15 +582,12 @@ void TForm31::open_packed() {
   const std::int64_t limit = fit_store(std::numeric_limits<std::int64_t>::max(), frame);
   sound::ConversionResult r;
   std::int64_t kept = 0;
-  {
-    DeleteFile(sound::work_path("wavedata.tmp"));
-    TFileStream out(sound::work_path("wavedata.tmp"), fmCreate);
-    TFileStream in(file, fmOpenRead | fmShareDenyWrite);
+  take_opened(false, [&](TFileStream& out) {
     r = sound::run_conversion(
         *stream,
         [&in](std::uint64_t offset, std::uint8_t* buf, std::size_t n) {
-          in.Seek(std::int64_t(offset), soBeginning);
-          return std::size_t(std::max(0, in.Read(buf, int(n))));
+          in->Seek(std::int64_t(offset), soBeginning);
+          return std::size_t(std::max(0, in->Read(buf, int(n))));
         },
         data_offset, data_size,
         [&](const std::uint8_t* buf, std::size_t n) {
@@ -512,7 +601,7 @@ void TForm31::open_packed() {
           Application->ProcessMessages();
         },
         true);
-  }
+  });
   if (r.error != 0) ShowSndErr(r.error, "acmStreamConvert");
   kept = kept / frame * frame;
   Unit31::dataloc = std::int64_t(data_offset);

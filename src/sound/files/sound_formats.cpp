@@ -27,6 +27,8 @@ WavStatus walk_wav(const ReadAt& read_at, std::uint64_t file_size, WavLayout& ou
   if (std::memcmp(head + 8, "WAVE", 4) != 0) return WavStatus::NoWave;
   std::uint64_t pos = 12;
   for (;;) {
+    // Mended: these ends were all a read error of the headers; each is now named.
+    if (pos >= file_size) return WavStatus::NoData;
     std::uint8_t ch[8];
     if (!read_at(pos, ch, 8)) return WavStatus::Truncated;
     const std::int32_t size = std::int32_t(le32(ch + 4));
@@ -40,7 +42,13 @@ WavStatus walk_wav(const ReadAt& read_at, std::uint64_t file_size, WavLayout& ou
       out.data_size = std::min<std::uint64_t>(size > 0 ? std::uint64_t(size) : 0, avail);
       return WavStatus::Ok;
     }
-    if (size <= 0) return WavStatus::Ok;
+    if (size < 0 || pos + 8 + std::uint64_t(size) > file_size) {
+      std::memcpy(out.bad_chunk, ch, 4);
+      out.stated_size = le32(ch + 4);
+      // Mended: a size of 2^31 or more (a "fmt " of about 4 GB) opened as an empty sound.
+      return size < 0 ? WavStatus::BadChunkSize : WavStatus::ChunkPastEnd;
+    }
+    if (size == 0) return WavStatus::Ok;
     if (std::memcmp(ch, "fmt ", 4) == 0) {
       // Mended: a "fmt " of fewer than 16 bytes cannot describe a format.
       if (size < 16) return WavStatus::BadFormat;

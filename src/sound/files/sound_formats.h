@@ -29,7 +29,8 @@ struct WavLayout {
   bool has_data = false;    // the walk reached "data" (else it ended at a chunk of size <= 0)
   std::uint64_t data_offset = 0;
   std::uint64_t data_size = 0;   // the chunk's size, cut to what the file holds
-  std::uint32_t stated_size = 0; // the chunk's size as written
+  std::uint32_t stated_size = 0; // the size as written of "data" (BadDataSize) or of bad_chunk
+  char bad_chunk[5] = {};        // the chunk of BadChunkSize and ChunkPastEnd
 };
 
 enum class WavStatus {
@@ -39,15 +40,18 @@ enum class WavStatus {
   FloatData,   // "fmt " tag 3: message 1023
   Packed,      // another tag: message 842
   BadFormat,   // a short "fmt ", or channels, bits or rate outside the data model: message 842
-  Truncated,   // the file ends inside the headers before "data": a read error
+  Truncated,   // the file ends inside a chunk's header before "data"
   BadDataSize, // the "data" size reads 2^31 or more (0xFFFFFFFF and the like): a damaged header
+  BadChunkSize,   // another chunk's size reads 2^31 or more (a "fmt " of about 4 GB)
+  ChunkPastEnd,   // a chunk before "data" runs past the end of the file
+  NoData,         // the file ends after whole chunks, none of them "data"
 };
 
 // Reads n bytes at offset into buf; false when the file holds fewer.
 using ReadAt = std::function<bool(std::uint64_t offset, std::uint8_t* buf, std::size_t n)>;
 
 // Walks the chunks of a RIFF WAVE file of file_size bytes up to "data" (pad bytes after odd
-// sizes; a size of 0 or less ends the walk without data). With packed_fmt, any format tag is
+// sizes; a size of 0 ends the walk without data). With packed_fmt, any format tag is
 // taken: the first bytes of "fmt " (at most packed_fmt_max) go there and out.fmt is unchecked.
 WavStatus walk_wav(const ReadAt& read_at, std::uint64_t file_size, WavLayout& out,
                    std::vector<std::uint8_t>* packed_fmt = nullptr, std::size_t packed_fmt_max = 0);

@@ -15,7 +15,9 @@
 //   sound::open_work_stream_to_write (or calls sound::own_work_file first); what writes the
 //   sound anew deletes the old name first instead of emptying the file.
 // - Bulk edits go through TForm31::PrepareUsemem / DoneUsemem (form31.h).
-// - Every change of the sound makes its undo point first (TForm31::WriteUndo).
+// - Every change of the sound makes its undo point first (TForm31::WriteUndo); an edit does it
+//   through TForm31::run_edit, which puts sound, clipboard and undo point back when a work file
+//   cannot be written.
 #pragma once
 #include <cstdint>
 

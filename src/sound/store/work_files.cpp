@@ -8,11 +8,14 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "platform/base/cp1251.h"
 #include "platform/base/file_replace.h"
 #include "platform/base/program_folder.h"
+#include "platform/forms.h"
 #include "platform/streams.h"
 #include "platform/sysutils.h"
 #include "sound/store/unit31.h"
@@ -32,14 +35,48 @@ AnsiString work_path(const char* name) { return AnsiString::FromUtf8(platform::p
 bool work_exists(const char* name) { return FileExists(work_path(name)); }
 
 namespace {
-// Copies the open file in to the open file out; false on a failed read or write.
-bool copy_fd(int in, int out) {
+// Every name the editor gives a work file of its own, besides the instrument slots' files.
+const char* const kWorkFileNames[] = {
+    "wavedata.tmp", "waveclip.tmp", "undodata.tmp", "undoclip.tmp",   // sound, clipboard, undo point
+    "wavedata.new", "waveclip.new", "undodata.new", "undoclip.new",   // written beside them
+    "wavedato.tmp", "waveclio.tmp", "waveda.tmp",                     // names during exchanges
+    "cropdata.tmp", "wavez.tmp",                                      // the Commands menu's results
+    "~tst.wav", "~empinst.wav", "~camrec.wav", "~ttswav.tmp",         // hand-overs
+};
+
+// "wavedata<k>.tmp" of an instrument slot, k as the run writes it.
+bool instrument_file_name(const std::string& name) {
+  constexpr std::string_view head = "wavedata", tail = ".tmp";
+  if (name.size() <= head.size() + tail.size() || name.compare(0, head.size(), head) != 0 ||
+      name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+    return false;
+  const std::string digits = name.substr(head.size(), name.size() - head.size() - tail.size());
+  if (digits.size() > 5 || (digits.size() > 1 && digits[0] == '0')) return false;
+  long k = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return false;
+    k = k * 10 + (c - '0');
+  }
+  return k < kInstrumentFileSlots;
+}
+
+std::string system_words() { return std::strerror(errno); }
+
+// Copies the open file in to the open file out; false on a failed read or write, with the
+// system's words in why.
+bool copy_fd(int in, int out, std::string& why) {
   // The kernel copies without a trip through our memory where it can; plain reads otherwise.
   for (;;) {
     const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
     if (n > 0) continue;
     if (n == 0) return true;
     if (errno == EINTR) continue;
+    // A full disk or a failing one is the answer; only a pair of files the kernel cannot copy
+    // between goes on through our memory.
+    if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
+      why = system_words();
+      return false;
+    }
     break;
   }
   std::vector<char> buf(1 << 20);
@@ -48,19 +85,32 @@ bool copy_fd(int in, int out) {
     if (r == 0) return true;
     if (r < 0) {
       if (errno == EINTR) continue;
+      why = system_words();
       return false;
     }
     for (ssize_t done = 0; done < r;) {
       const ssize_t w = ::write(out, buf.data() + done, std::size_t(r - done));
       if (w < 0) {
         if (errno == EINTR) continue;
+        why = system_words();
         return false;
       }
       done += w;
     }
   }
 }
+
+std::function<bool(const AnsiString&, const AnsiString&)> replace_refusal;
 }  // namespace
+
+void remove_work_files() {
+  for (const char* name : kWorkFileNames) DeleteFile(work_path(name));
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(platform::program_folder(), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (instrument_file_name(name)) ::unlink(it->path().c_str());
+  }
+}
 
 bool copy_file(const AnsiString& from, const AnsiString& to) {
   const std::string src = cp1251::to_utf8(from.str()), dst = cp1251::to_utf8(to.str());
@@ -73,29 +123,50 @@ bool copy_file(const AnsiString& from, const AnsiString& to) {
     ::close(in);
     return false;
   }
-  const bool ok = copy_fd(in, out);
+  std::string why;
+  const bool ok = copy_fd(in, out, why);
   ::close(in);
   return ok && target.commit();
 }
 
-bool copy_scratch(const AnsiString& from, const AnsiString& to) {
+bool copy_scratch(const AnsiString& from, const AnsiString& to, std::string* why) {
+  std::string words;
+  bool ok = false;
   const int in = ::open(cp1251::to_utf8(from.str()).c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return false;
-  const int out = ::open(cp1251::to_utf8(to.str()).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  bool ok = out >= 0 && copy_fd(in, out);
-  if (out >= 0 && ::close(out) != 0) ok = false;
-  ::close(in);
+  if (in < 0) {
+    words = system_words();
+  } else {
+    const int out = ::open(cp1251::to_utf8(to.str()).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (out < 0) words = system_words();
+    else ok = copy_fd(in, out, words);
+    if (out >= 0 && ::close(out) != 0 && ok) {
+      words = system_words();
+      ok = false;
+    }
+    ::close(in);
+  }
+  if (!ok && why) *why = words;
   return ok;
 }
 
-bool share_scratch(const AnsiString& from, const AnsiString& to) {
+bool share_scratch(const AnsiString& from, const AnsiString& to, std::string* why) {
   const std::string src = cp1251::to_utf8(from.str()), dst = cp1251::to_utf8(to.str());
   ::unlink(dst.c_str());
-  return ::link(src.c_str(), dst.c_str()) == 0 || copy_scratch(from, to);
+  return ::link(src.c_str(), dst.c_str()) == 0 || copy_scratch(from, to, why);
 }
 
-bool replace_file(const AnsiString& from, const AnsiString& to) {
-  return ::rename(cp1251::to_utf8(from.str()).c_str(), cp1251::to_utf8(to.str()).c_str()) == 0;
+bool replace_file(const AnsiString& from, const AnsiString& to, std::string* why) {
+  if (replace_refusal && replace_refusal(from, to)) {
+    if (why) *why = std::strerror(EIO);
+    return false;
+  }
+  if (::rename(cp1251::to_utf8(from.str()).c_str(), cp1251::to_utf8(to.str()).c_str()) == 0) return true;
+  if (why) *why = system_words();
+  return false;
+}
+
+void refuse_replace_for_test(std::function<bool(const AnsiString& from, const AnsiString& to)> refuse) {
+  replace_refusal = std::move(refuse);
 }
 
 namespace {
@@ -124,23 +195,23 @@ bool open_work_stream() {
   return true;
 }
 
-bool own_work_file() {
+bool own_work_file(std::string* why) {
   if (!work_file_shared()) return true;
   close_work_stream();
-  const AnsiString data = work_path("wavedata.tmp"), own = work_path("wavedata.new");
-  if (!copy_scratch(data, own) || !replace_file(own, data)) {
+  const AnsiString own = work_path("wavedata.new");
+  if (!copy_scratch(work_path("wavedata.tmp"), own, why) || !replace_file(own, work_path("wavedata.tmp"), why)) {
     DeleteFile(own);
     return false;
   }
   return true;
 }
 
-bool open_work_stream_to_write() {
+bool open_work_stream_to_write(std::string* why) {
   if (Unit31::wasloaded && Unit31::ftmpwav && stream_writable) return true;
   close_work_stream();
   // Without a file of its own (a full disk) the stream stays shut: writing the shared file would
   // change the clipboard or the undo point.
-  if (!own_work_file() || !open_work_stream()) return false;
+  if (!own_work_file(why) || !open_work_stream()) return false;
   if (stream_writable) return true;
   close_work_stream();
   return false;
@@ -159,7 +230,14 @@ void close_work_stream() {
   stream_writable = false;
 }
 
-bool lock_work_files() { return the_lock().try_lock(platform::program_folder() + "wubra.lock"); }
+bool lock_work_files() {
+  if (the_lock().held()) return true;
+  if (!the_lock().try_lock(platform::program_folder() + "wubra.lock")) return false;
+  // Work files of an earlier run that ended without its exit routine (killed during a long
+  // edit, say) are dead: the lock says no running program holds them.
+  remove_work_files();
+  return true;
+}
 
 bool work_files_locked_by_us() { return the_lock().held(); }
 
@@ -167,8 +245,7 @@ void release_work_files() {
   close_work_stream();
   // Files of a program that still runs stay; leftovers nobody holds go.
   if (!the_lock().held() && !lock_work_files()) return;
-  for (const char* name : {"wavedata.tmp", "waveclip.tmp", "undodata.tmp", "~tst.wav", "~empinst.wav"})
-    DeleteFile(work_path(name));
+  remove_work_files();
   the_lock().release();
   DeleteFile(work_path("wubra.lock"));
 }
@@ -180,15 +257,30 @@ AnsiString work_files_busy_text() {
                                        "program. Close that copy and try again.");
 }
 
-AnsiString work_file_unwritable_text() {
-  return Lg::CurLang == 0 ? "Не удалось записать рабочий файл звука. Звук не изменен."_a
-                          : AnsiString("The sound's work file could not be written. The sound is unchanged.");
+namespace {
+// The cause goes after the first sentence: "... could not be written: No space left on device."
+AnsiString with_cause(const AnsiString& first, const AnsiString& second, const std::string& why) {
+  return first + (why.empty() ? AnsiString() : ": " + AnsiString::FromUtf8(why)) + ". " + second;
+}
+}  // namespace
+
+AnsiString work_file_unwritable_text(const std::string& why) {
+  return Lg::CurLang == 0 ? with_cause("Не удалось записать рабочий файл звука"_a, "Звук не изменен."_a, why)
+                          : with_cause("The sound's work file could not be written", "The sound is unchanged.", why);
+}
+
+AnsiString clip_file_unwritable_text(const std::string& why) {
+  return Lg::CurLang == 0
+             ? with_cause("Не удалось записать рабочий файл буфера обмена звука"_a, "Буфер обмена не изменен."_a, why)
+             : with_cause("The sound clipboard's work file could not be written", "The clipboard is unchanged.", why);
 }
 
 AnsiString work_files_busy_caption() { return Lg::CurLang == 0 ? "Файлы заняты"_a : AnsiString("Files in use"); }
 
-OperationGuard::OperationGuard() : m_active(running_operations == 0) {
-  if (m_active) ++running_operations;
+OperationGuard::OperationGuard(std::function<void()> stop) : m_active(running_operations == 0) {
+  if (!m_active) return;
+  ++running_operations;
+  m_job = std::make_unique<platform::Job>(platform::JobInput::EscapeOnly, std::move(stop));
 }
 OperationGuard::~OperationGuard() {
   if (m_active) --running_operations;

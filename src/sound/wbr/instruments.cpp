@@ -10,12 +10,16 @@
 #include "platform/streams.h"
 #include "platform/sysutils.h"
 #include "sound/files/sound_formats.h"
+#include "sound/store/work_files.h"
 #include "sound/wbr/fields.h"
 #include "sound/wbr/render.h"
 
 namespace wbr {
 
 // ---- work files
+
+// The clean-up of work files left behind knows these names.
+static_assert(kMaxInstruments <= sound::kInstrumentFileSlots);
 
 AnsiString FolderInstrumentFiles::name(int slot) const { return m_folder + "wavedata" + IntToStr(slot) + ".tmp"; }
 
@@ -187,7 +191,10 @@ void load_pcm_stream(TStream& in, RunState& st, Host& host, int slot) {
     case sound::WavStatus::Packed: host.stop_box(847, 800); fail(Why::NotPcmWav);
     case sound::WavStatus::BadFormat: fail(Why::BadFormat);
     case sound::WavStatus::Truncated:
-    case sound::WavStatus::BadDataSize: fail(Why::DamagedWav);
+    case sound::WavStatus::BadDataSize:
+    case sound::WavStatus::BadChunkSize:
+    case sound::WavStatus::ChunkPastEnd:
+    case sound::WavStatus::NoData: fail(Why::DamagedWav);
   }
   if (lay.has_fmt) {
     m.numchan = lay.fmt.channels;

@@ -85,17 +85,6 @@ int line_start(TRichEdit* pane, int line) {
   return pos;
 }
 
-// Writes the memory copy back over the work file, beside it first so a full disk keeps the old.
-void save_memory_copy(TMemoryStream& m) {
-  const AnsiString side = sound::work_path("wavedata.new");
-  try {
-    m.SaveToFile(side);
-    if (!sound::replace_file(side, sound::work_path("wavedata.tmp"))) DeleteFile(side);
-  } catch (const Exception&) {
-    DeleteFile(side);
-  }
-}
-
 }  // namespace
 
 bool TForm31::ProgramRunning() const { return m_running; }
@@ -114,14 +103,26 @@ void TForm31::ScriptLaunch(TObject*) {
   const bool hidden = Unit31::runother;
   // One run at a time: a hidden run would share the slots and the sound stream.
   if (m_running) return;
-  std::optional<sound::OperationGuard> guard;
-  if (!hidden) {
-    guard.emplace();
-    if (!guard->active()) return;
-    WriteUndo();
-  }
-  m_running = true;
   m_stop_run = false;
+  m_stop_for_exit = false;
+  // The program's exit stops a run as Escape does, without the message of a stopped line.
+  const auto stop_for_exit = [this] {
+    m_stop_run = true;
+    m_stop_for_exit = true;
+  };
+  std::optional<sound::OperationGuard> guard;
+  std::optional<platform::Job> hidden_run;   // steered from the window that started it
+  if (!hidden) {
+    guard.emplace(stop_for_exit);
+    if (!guard->active()) return;
+    // The run is one edit: its undo point waits beside the old one until the run has written
+    // the sound, and a sound that cannot be written puts everything back.
+    if (!begin_edit()) return;
+  } else {
+    hidden_run.emplace(platform::JobInput::Free, stop_for_exit);
+  }
+  const UndoSettle settle{this};
+  m_running = true;
   TRichEdit* pane = hidden ? RichEdit2 : RichEdit1;
   // The run reads the pane line by line while it pumps messages: text typed, pasted or undone
   // meanwhile would change the program under it, so the pane takes no edits until the end.
@@ -152,6 +153,20 @@ void TForm31::ScriptLaunch(TObject*) {
   Label11->Caption = "";
 
   sound::close_work_stream();
+  // A run whose sound cannot be written changes nothing: with an undo point pending (a visible
+  // run, New sound) everything goes back to it, else the format the run may have changed.
+  const musins format_before = sound_format();
+  const AnsiString file_before = Unit31::curfil;
+  const auto unwritten = [&](const std::string& why) {
+    if (m_undo.active) {
+      restore_before_edit();
+    } else {
+      put_sound_format(format_before);
+      Unit31::curfil = file_before;
+      Label1->Caption = SoundCaption();
+    }
+    Unit1::MsgBoxStop(sound::work_file_unwritable_text(why), ui::gr_text(1000));
+  };
   std::unique_ptr<wbr::SoundTarget> target;
   wbr::MemorySound* memory = nullptr;
   wbr::FileSound* file = nullptr;
@@ -162,9 +177,18 @@ void TForm31::ScriptLaunch(TObject*) {
       memory = m.get();
       target = std::move(m);
     } else {
-      // The run writes the file in place: one the clipboard shares becomes the sound's own first.
-      if (!sound::own_work_file()) {
-        Unit1::MsgBoxStop(sound::work_file_unwritable_text(), ui::gr_text(1000));
+      // The run writes the file in place: one the clipboard or the undo point shares becomes
+      // the sound's own first.
+      std::string why;
+      bool own = false;
+      try {
+        hold_undo_data();
+        own = sound::own_work_file(&why);
+      } catch (const Exception& e) {
+        why = e.Reason;
+      }
+      if (!own) {
+        unwritten(why);
         return;
       }
       auto f = std::make_unique<wbr::FileSound>(sound::work_path("wavedata.tmp"), sound::work_path("wavedata.new"));
@@ -192,7 +216,40 @@ void TForm31::ScriptLaunch(TObject*) {
 
   FormHost host(this, pane, !hidden, m_stop_run);
   const wbr::RunResult result = wbr::run_program(host, *target, state);
-  if (result.failed) {
+  // The sound reaches its file: a run that changed nothing (stopped early, say) need not write
+  // it back. The file sound's last blocks are written here; one a line failed to write fails
+  // here again.
+  bool written = true;
+  std::string why;
+  try {
+    if (memory && memory->changed()) {
+      const AnsiString fresh = sound::work_path("wavedata.new");
+      try {
+        {
+          TFileStream out(fresh, fmCreate);
+          TMemoryStream& m = memory->memory();
+          for (std::int64_t done = 0; done < m.GetSize();) {
+            const int n = int(std::min<std::int64_t>(m.GetSize() - done, 1 << 30));
+            out.WriteBuffer(m.Memory() + done, n);
+            done += n;
+          }
+          out.FlushBuffers();
+        }
+        put_fresh_work_file(fresh);
+      } catch (...) {
+        DeleteFile(fresh);
+        throw;
+      }
+    }
+    if (file) file->close();
+  } catch (const Exception& e) {
+    written = false;
+    why = e.Reason;
+  }
+  target.reset();
+  if (!written) {
+    unwritten(why);
+  } else if (result.failed && !m_stop_for_exit) {
     try {
       pane->SelStart = line_start(pane, result.line);
       pane->SelLength = 0;
@@ -206,13 +263,6 @@ void TForm31::ScriptLaunch(TObject*) {
     progressBar2->Position = int(pane->Lines->Count);
     mirror_note_input_bar(progressBar2->Position, progressBar2->Max);
     Application->ProcessMessages();
-    try {
-      // A run that changed nothing (stopped early, say) need not write the sound back.
-      if (memory && memory->changed()) save_memory_copy(memory->memory());
-      if (file) file->close();
-    } catch (...) {
-    }
-    target.reset();
     sound::close_work_stream();   // a redraw during the run may have cached the old bytes
     if (!sound::open_work_stream()) throw EFOpenError("Cannot open the work file");
     Label9->Caption = ui::gr_text(832);

@@ -3,6 +3,7 @@
 // templates, .rdu files, the drawn progress bar, maximising and the window keys.
 #include <initializer_list>
 
+#include "canvas/controls/write_failure.h"
 #include "canvas/unit1_globals.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
@@ -114,8 +115,16 @@ void TForm41::Panel18Click(TObject*) {
 void TForm41::Panel19Click(TObject*) {
   if (!Panel19->Visible) return;
   if (!OpenDialog2->Execute()) return;
+  // A program that cannot be read is said with its cause and the editor keeps its text.
+  TStringList lines;
+  try {
+    lines.LoadFromFile(OpenDialog2->FileName);
+  } catch (const Exception& e) {
+    canvas::report_read_failure(OpenDialog2->FileName, e.Reason);
+    return;
+  }
   RichEdit1->PlainText = true;
-  RichEdit1->Lines->LoadFromFile(OpenDialog2->FileName);   // a read failure goes to the program's handler
+  RichEdit1->Lines->Assign(&lines);
   Podsvet();
   RichEdit1->SelStart = 0;
   RichEdit1SelectionChange(this);

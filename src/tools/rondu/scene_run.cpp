@@ -40,6 +40,8 @@ void TForm41::Panel16Click(TObject* Sender) {
 
 void TForm41::ScriptLaunch(TObject*) {
   if (!Panel16->Visible) return;
+  // Keys, clicks and shortcuts (a new scene, another program) wait for the run's end.
+  const TApplication::InputHold hold;
   Label10->Caption = "";
   Label11->Caption = "";
   pb2->Visible = true;

@@ -38,6 +38,8 @@ constexpr TextRow kRows[] = {
   {28, "%1", "%1"},
   {29, "Камера не найдена", "No camera was found"},
   {30, "%1 с; системные часы установить не удалось (нет прав).", "%1 s; the system clock could not be set (no permission)."},
+  {31, "Не удалось прочитать файл %1", "Cannot read the file %1"},
+  {32, "В банке не нашлось ни одного сэмпла: файл поврежден или пуст.", "No sample could be read from the bank: the file is damaged or empty."},
 };
 
 }  // namespace

@@ -451,7 +451,8 @@ def wbr_prepared(s, editor):
     s.key_until("^Wubra sound editor$", ["shift+F4"], "^<= WBR$")
     s.file_dialog("^<= WBR$", program)
     wait_for("the program in the pane", lambda: s.has_ink(editor, WBR_PANE), 20, 0.2)
-    s.run_button = Main(s, editor).look(RUN_BUTTON)
+    # Settled: on a busy machine the pane's text shows a while before the buttons beside it.
+    s.run_button = Main(s, editor).settled(RUN_BUTTON)
 
 
 def wbr_running(s, editor):
