@@ -311,7 +311,8 @@ const std::string& big_file(const char* ext) {
 // process at its peak, and of what the open added to the memory before it.
 void BM_PeakOpen48MP(benchmark::State& state) {
   const std::string& path = big_file(state.range(0) == 0 ? "jpg" : "png");
-  const std::string cmd = std::string(kPeakVariable) + "='" + path + "' /proc/" + std::to_string(getpid()) + "/exe";
+  // Appended, not joined with +: GCC 12 warns falsely of a copy out of bounds there.
+  const std::string cmd = std::string(kPeakVariable).append("='").append(path).append("' /proc/").append(std::to_string(getpid())).append("/exe");
   long before = 0, peak = 0;
   for (auto _ : state) {
     std::FILE* child = popen(cmd.c_str(), "r");

@@ -71,5 +71,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     formats::avi::save_streams(out, one);
     std::remove(out.c_str());
   }
+  std::remove(in.c_str());
   return 0;
 }

@@ -14,10 +14,20 @@
 
 namespace fuzz_program {
 
+// The run's temporary folder goes when the run ends normally (a replay, or a fuzzer's end).
+inline void remove_at_exit(const std::string& folder) {
+  static const std::string* kept = new std::string(folder);
+  std::atexit([] {
+    std::error_code ec;
+    std::filesystem::remove_all(*kept, ec);
+  });
+}
+
 inline void start(int* argc, char*** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   char pattern[] = "/tmp/morlinta_fuzz_XXXXXX";
   if (!mkdtemp(pattern)) std::abort();
+  remove_at_exit(pattern);
   setenv("MORLINTA_HOME", pattern, 1);
   platform::start_application(*argc, *argv);
   app::install_hooks();

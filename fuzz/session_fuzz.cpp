@@ -20,6 +20,7 @@
 #include "platform/image.h"
 #include "ui/form12.h"
 
+#include "fuzz_program.h"
 #include "lsan_fonts.h"
 
 namespace {
@@ -40,6 +41,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   char pattern[] = "/tmp/session_fuzz_XXXXXX";
   if (!mkdtemp(pattern)) std::abort();
+  fuzz_program::remove_at_exit(pattern);
   g_home = pattern;
   setenv("MORLINTA_HOME", pattern, 1);
   platform::start_application(*argc, *argv);

@@ -210,7 +210,7 @@ std::optional<std::optional<int>> TForm1::ask_transparent_value() {
   Unit1::TCV = 0;
   const int r = GetColorFromPicXY(0, 0, 1);
   if (r < 0) return std::nullopt;
-  if (r == 0) return std::optional<int>();
+  if (r == 0) return std::optional<std::optional<int>>(std::in_place);   // built in place: copying an empty one makes GCC 12 warn falsely
   return std::optional<int>(Unit1::TCV);
 }
 

@@ -17,7 +17,7 @@ struct ModalAnswer {
   // Runs inside the modal loop once the window is up (may set ModalResult, press keys, click).
   // A window the action leaves open ends with result, or mrCancel when result is 0.
   std::function<void()> action;
-  std::string file_name;   // file dialogs: the chosen file, UTF-8
+  std::string file_name{};   // file dialogs: the chosen file, UTF-8
   TColor color = 0;        // colour dialog: the chosen colour
   bool pass = false;       // let this window run unanswered, waiting for the user or its own end
   // Set by take_modal_answer when nothing was queued and a handler is set: the window reports

@@ -20,6 +20,7 @@
 #include "platform/modal_script.h"
 #include "support/caption_fit.h"
 #include "support/all_windows.h"
+#include "support/own_process.h"
 #include "support/program_folder_guard.h"
 #include "ui/form13.h"
 #include "ui/form7.h"
@@ -114,28 +115,33 @@ bool matches(const Known& k, const support::CaptionFault& f) {
 }
 
 TEST_F(CaptionFit, EveryWindowInBothLanguages) {
-  std::set<const Known*> used;
-  const auto report = [&](const char* language) {
-    for (const auto& f : faults_of_every_window()) {
-      bool known = false;
-      for (const Known& k : kKnown)
-        if (matches(k, f)) {
-          known = true;
-          used.insert(&k);
-        }
-      if (!known)
-        ADD_FAILURE() << language << ": " << f.form << " \"" << f.caption << "\" " << f.what << " (" << f.where << ")";
-    }
-  };
-  // A text set at run time, before the switches: the battery line.
-  Form1->show_battery_status(platform::PowerStatus{});
-  report("Russian");
-  Form1->N10Click(Form1->N10);
-  report("English");
-  Form1->English1Click(Form1->English1);
-  report("Russian again");
-  for (const Known& k : kKnown)
-    if (!used.count(&k)) std::cout << "no longer needed: " << k.form << " \"" << (k.caption ? k.caption : "*") << "\"\n";
+  // In a process of its own, with the windows as made: the windows that their callers fill
+  // (the crash window, message boxes, questions) keep the language of the last test that
+  // showed them, which no language switch need change.
+  support::in_own_process([] {
+    std::set<const Known*> used;
+    const auto report = [&](const char* language) {
+      for (const auto& f : faults_of_every_window()) {
+        bool known = false;
+        for (const Known& k : kKnown)
+          if (matches(k, f)) {
+            known = true;
+            used.insert(&k);
+          }
+        if (!known)
+          ADD_FAILURE() << language << ": " << f.form << " \"" << f.caption << "\" " << f.what << " (" << f.where << ")";
+      }
+    };
+    // A text set at run time, before the switches: the battery line.
+    Form1->show_battery_status(platform::PowerStatus{});
+    report("Russian");
+    Form1->N10Click(Form1->N10);
+    report("English");
+    Form1->English1Click(Form1->English1);
+    report("Russian again");
+    for (const Known& k : kKnown)
+      if (!used.count(&k)) std::cout << "no longer needed: " << k.form << " \"" << (k.caption ? k.caption : "*") << "\"\n";
+  });
 }
 
 // A text of the main table by id, of the second table by -id, or a fixed one.

@@ -444,7 +444,7 @@ TEST_P(CropResizeTest, RowsGiveTheSizeAndPixels) {
     EXPECT_EQ(answers.remaining(), 0);
     ASSERT_EQ(Unit1::bm->Width, c.w);
     ASSERT_EQ(Unit1::bm->Height, c.h);
-    if (eight) ASSERT_EQ(Unit1::bm256->Width, c.w);
+    if (eight) { ASSERT_EQ(Unit1::bm256->Width, c.w); }
     for (int y = 0; y < c.h; ++y)
       for (int x = 0; x < c.w; ++x) {
         ASSERT_EQ(f->GetPica(x, y), c.expect(x, y)) << x << "," << y;

@@ -300,7 +300,7 @@ TEST_F(NewPictureDialog, KeepProportionsTakesTheRatioOrStaysOff) {
     Form2->Panel15Click(Form2->Panel15);
     EXPECT_EQ(Unit2::saveprop, r.on);
     EXPECT_EQ(Form2->Panel15->Color, r.on ? Lg::flagon : Lg::flagoff);
-    if (r.on) EXPECT_DOUBLE_EQ(Unit2::propk, r.propk);
+    if (r.on) { EXPECT_DOUBLE_EQ(Unit2::propk, r.propk); }
   }
   Unit2::saveprop = false;
 }

@@ -114,7 +114,7 @@ TEST_F(OpenRoutine, PictureFilesOpenWithTheirPixels) {
       for (int shift : {0, 8, 16}) EXPECT_NEAR((got[i] >> shift) & 0xFF, (want[i] >> shift) & 0xFF, 3) << i;
     }
     EXPECT_EQ(Unit1::curopndfile, AnsiString::FromUtf8(file));
-    if (std::string(c.name).ends_with(".wbmp")) EXPECT_EQ(AnsiString(f->Label23->Caption), ui::gr_text(525));
+    if (std::string(c.name).ends_with(".wbmp")) { EXPECT_EQ(AnsiString(f->Label23->Caption), ui::gr_text(525)); }
     EXPECT_EQ(Unit1::SelW, Unit1::bm->Width);
     EXPECT_EQ(Unit1::imbm->Width, Unit1::bm->Width);
   }

@@ -491,7 +491,7 @@ TEST_F(SaveCommands, ChooserRowsCallTheirCommands) {
     if (png) answer_row(0);
     if (stereo) answer_quality(90);
     f->N66Click(f);
-    if (!png) EXPECT_EQ(Unit9::numer, r.eight ? 12 : 11);
+    if (!png) { EXPECT_EQ(Unit9::numer, r.eight ? 12 : 11); }
     EXPECT_EQ(std::filesystem::exists(folder.file(r.file)), r.written);
     EXPECT_EQ(platform::queued_modal_answers(), r.written ? 0 : 1);
     platform::clear_modal_answers();

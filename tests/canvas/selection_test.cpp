@@ -33,7 +33,7 @@ TEST_P(SelectionTest, CopyTakesTheSelectionAndPasteDrawsItAnywhere) {
   ASSERT_TRUE(Unit1::wascb);
   ASSERT_EQ(Unit1::cbm->Width, 3);
   ASSERT_EQ(Unit1::cbm->Height, 2);
-  if (GetParam()) ASSERT_EQ(Unit1::cbm256->Width, 3);
+  if (GetParam()) { ASSERT_EQ(Unit1::cbm256->Width, 3); }
   for (int j = 0; j < 2; ++j)
     for (int i = 0; i < 3; ++i) EXPECT_EQ(f->GetCB(i, j), value(2 + i, 1 + j));
   AnsiString copied;

@@ -155,7 +155,7 @@ TEST_P(RotationTest, NearestSampleLeavesTheCornerIndex) {
     SCOPED_TRACE(testing::Message() << r.x << "," << r.y);
     Unit1::gpvc = -1;
     EXPECT_EQ(f->GetPixVal(Unit1::bm, r.x, r.y, true), f->GetPixelz(Unit1::bm, r.cx, r.cy));
-    if (GetParam()) EXPECT_EQ(Unit1::gpvc, value(r.cx, r.cy));
+    if (GetParam()) { EXPECT_EQ(Unit1::gpvc, value(r.cx, r.cy)); }
   }
   EXPECT_EQ(f->GetPixVal(Unit1::bm, 3, 2, false), f->GetPixelz(Unit1::bm, 3, 2));
 }
@@ -479,7 +479,7 @@ TEST_P(ClipboardTransformTest, SpecialPasteFromTheSystemClipboard) {
   EXPECT_EQ(start_x, 0);
   ASSERT_TRUE(Unit1::wascb);
   EXPECT_EQ(Unit1::cbm->Width, 2);
-  if (!GetParam()) EXPECT_EQ(f->GetCB(1, 0), RGB(4, 5, 6));
+  if (!GetParam()) { EXPECT_EQ(f->GetCB(1, 0), RGB(4, 5, 6)); }
   expect_pixel(3, 2, f->GetCB(0, 0));
   expect_pixel(4, 2, f->GetCB(1, 0));
 }

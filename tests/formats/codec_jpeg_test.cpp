@@ -278,7 +278,7 @@ TEST(JpegReduced, TakesTheSmallestScaleThatStillCoversTheWantedSize) {
   // A reduced picture is the whole picture made smaller, not a corner of it.
   const auto eighth = formats::read_jpeg_reduced(bytes, 100, 75).image;
   const auto full = formats::read_jpeg(bytes).image;
-  EXPECT_LE(max_difference(formats::Image32{1, 1, {eighth.pixels[99 + 74 * 100]}},
-                           formats::Image32{1, 1, {full.pixels[799 + 599 * 800]}}), 24);
+  EXPECT_LE(max_difference(formats::Image32{1, 1, {eighth.pixels[99 + 74 * 100]}, {}},
+                           formats::Image32{1, 1, {full.pixels[799 + 599 * 800]}, {}}), 24);
   EXPECT_EQ(formats::read_jpeg_reduced(std::vector<std::uint8_t>{1, 2, 3}, 10, 10).error, formats::CodecError::BadSignature);
 }

@@ -59,7 +59,7 @@ BgrRead read_bgr(std::span<const std::uint8_t> file, bool grey) {
       read([&](const formats::RowTarget& t) { return formats::read_png_bgr(codec_test::pieces_of(file, 7), t, grey); });
   EXPECT_EQ(pieces.result.error, whole.result.error);
   EXPECT_EQ(pieces.result.masked, whole.result.masked);
-  if (whole.result.ok()) EXPECT_EQ(pieces.rows, whole.rows);
+  if (whole.result.ok()) { EXPECT_EQ(pieces.rows, whole.rows); }
   return whole;
 }
 

@@ -54,7 +54,7 @@ protected:
 // An answer script for the overwrite question: the items in order, recording the names asked.
 struct Asker {
   std::vector<int> items;
-  std::vector<std::string> asked;
+  std::vector<std::string> asked{};
   formats::SeqAsk fn() {
     return [this](const std::string& name) {
       asked.push_back(name);
@@ -83,7 +83,7 @@ TEST(FrameOpsNames, ListedNumberTakesTheTextBeforeTheFirstDotAndTheExactExtensio
     SCOPED_TRACE(r.name);
     long long n = 0;
     EXPECT_EQ(formats::listed_frame_number(r.name, r.ext, r.parked, n), r.ok);
-    if (r.ok) EXPECT_EQ(n, r.n);
+    if (r.ok) { EXPECT_EQ(n, r.n); }
   }
 }
 

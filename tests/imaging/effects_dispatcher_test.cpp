@@ -369,9 +369,9 @@ TEST_P(Dispatcher24, ExtenderItemsSizesColoursAndMethod) {
     EXPECT_EQ(answers.remaining(), 0);
     EXPECT_EQ(int(Unit1::bm->Width), r.out_w);
     EXPECT_EQ(int(Unit1::bm->Height), r.out_h);
-    if (r.resmet >= 0) EXPECT_EQ(Unit1::resmet, r.resmet);
-    if (r.item == 7) EXPECT_EQ(std::pair(Unit1::FC, Unit1::BC), std::pair(0, 0xFFFFFF));
-    if (r.item == 19) EXPECT_EQ(std::pair(Unit1::FC, Unit1::BC), std::pair(int(RGB(10, 20, 30)), int(RGB(40, 50, 60))));
+    if (r.resmet >= 0) { EXPECT_EQ(Unit1::resmet, r.resmet); }
+    if (r.item == 7) { EXPECT_EQ(std::pair(Unit1::FC, Unit1::BC), std::pair(0, 0xFFFFFF)); }
+    if (r.item == 19) { EXPECT_EQ(std::pair(Unit1::FC, Unit1::BC), std::pair(int(RGB(10, 20, 30)), int(RGB(40, 50, 60)))); }
     EXPECT_FALSE(Unit1::lockd);
   }
 }
@@ -510,9 +510,10 @@ TEST_P(Dispatcher24, ExtenderEveryItemOnOnePixel) {
     platform::clear_modal_answers();
     const int w = item == 16 ? 2 : side[item], h = item == 16 ? 3 : side[item];
     ASSERT_EQ(std::pair(int(Unit1::bm->Width), int(Unit1::bm->Height)), std::pair(w, h));
-    if (plain.count(item))
+    if (plain.count(item)) {
       for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) EXPECT_EQ(f->GetPica(x, y), int(c)) << x << "," << y;
+    }
   }
 }
 

@@ -93,7 +93,7 @@ TEST(OutlineMarks, EqualDrawingEveryDiscOfEveryPass) {
       SCOPED_TRACE("weight " + std::to_string(weight) + " seed " + std::to_string(seed));
       EXPECT_EQ(fx::glow_marks(p, 9, weight, true), drawn_glow(p, 9, weight, true)) << "shadow";
       EXPECT_EQ(fx::glow_marks(p, 9, weight, false), drawn_glow(p, 9, weight, false)) << "glow";
-      if (weight >= 1) EXPECT_EQ(fx::stroke_marks(p, 9, weight), drawn_stroke(p, 9, weight)) << "stroke";
+      if (weight >= 1) { EXPECT_EQ(fx::stroke_marks(p, 9, weight), drawn_stroke(p, 9, weight)) << "stroke"; }
     }
   }
 }

@@ -224,17 +224,20 @@ TEST_F(StereoBatches, DepthBatchNeverReplacesAFileUnasked) {
     (f->*r.item)->Click();
     EXPECT_EQ(answers.remaining(), 0);
     EXPECT_EQ(asked.IsEmpty(), r.answer == 0);
-    if (r.answer != 0) EXPECT_EQ(asked, ui::own_text(ui::OwnText::ReplaceExistingFiles, r.named));
+    if (r.answer != 0) { EXPECT_EQ(asked, ui::own_text(ui::OwnText::ReplaceExistingFiles, r.named)); }
     const bool written = r.answer != 7;
     for (int i = 1; i <= 5; ++i) {
       const std::string frame_name = d.file(std::to_string(i) + ".jpg");
       std::string result = d.file(std::to_string(i) + (jpeg ? ".jpg" : ".bmp"));
       if (r.present && i == 3) result = d.file(r.present);
       EXPECT_EQ(support::read_file(frame_name) == before[std::size_t(i - 1)], !(written && jpeg)) << frame_name;
-      if (written) EXPECT_EQ(size_of(result), "40 30") << result;
-      else if (!jpeg) EXPECT_NE(size_of(result), "40 30") << result;   // none, or the file that was there
+      if (written) {
+        EXPECT_EQ(size_of(result), "40 30") << result;
+      } else if (!jpeg) {
+        EXPECT_NE(size_of(result), "40 30") << result;   // none, or the file that was there
+      }
     }
-    if (r.present && !written) EXPECT_TRUE(support::read_file(d.file(r.present)) == std::string("BM\0", 3));
+    if (r.present && !written) { EXPECT_TRUE(support::read_file(d.file(r.present)) == std::string("BM\0", 3)); }
     EXPECT_EQ(files_in(d, ".bmp").size() + files_in(d, ".BMP").size(), jpeg ? 0u : written ? 5u : r.present ? 1u : 0u);
     EXPECT_EQ(files_in(d, ".jpg").size(), 5u);
   }

@@ -137,7 +137,7 @@ TEST_P(StereoCommands, EmptyZmapIsGreyWithThePictureInBufferAndComparator) {
   const int grey = uni(128, 128, 128);
   for (int y = 0; y < 5; ++y)
     for (int x = 0; x < 12; ++x) ASSERT_EQ(f->GetPica(x, y), grey);
-  if (!GetParam()) EXPECT_EQ(f->GetPixelz(Unit1::bm, 0, 0), 0x808080);
+  if (!GetParam()) { EXPECT_EQ(f->GetPixelz(Unit1::bm, 0, 0), 0x808080); }
   EXPECT_EQ(f->GetCB(3, 2), value(3, 2));
   ASSERT_TRUE(Unit1::compbm);
   EXPECT_EQ(f->Panel37->Color, Lg::flagon);
@@ -183,7 +183,7 @@ TEST_P(StereoCommands, ZmapFromBrightnessLiftsLightPartsUnlessDarkComesFirst) {
     c = snap(c[0] * 6 / 100, c[1] * 6 / 100, c[2] * 6 / 100);
     c = snap(std::min(255, c[0] + 128), std::min(255, c[1] + 128), std::min(255, c[2] + 128));
     EXPECT_EQ(f->GetPica(5, 3), uni(c[0], c[1], c[2]));
-    if (!GetParam()) EXPECT_EQ(f->GetPica(5, 3), int(core::rgb(r.level, r.level, r.level)));
+    if (!GetParam()) { EXPECT_EQ(f->GetPica(5, 3), int(core::rgb(r.level, r.level, r.level))); }
     EXPECT_EQ(f->GetCB(5, 3), start);   // the picture waits in the buffer
   }
 }
@@ -208,7 +208,7 @@ TEST_P(StereoCommands, AlignCropsBothFramesToTheirOverlap) {
   EXPECT_EQ(f->GetPica(0, 0), pic02);
   EXPECT_EQ(f->GetCB(0, 0), buf30);
   EXPECT_EQ(f->GetPica(96, 77), pic_last);
-  if (GetParam()) EXPECT_EQ(Unit1::bm256->Width, 97);
+  if (GetParam()) { EXPECT_EQ(Unit1::bm256->Width, 97); }
   EXPECT_EQ(Unit1::SelW, 97);
 
   answer_paste(97, 0);   // the full width: nothing overlaps
@@ -253,7 +253,7 @@ TEST_P(StereoCommands, StereoPairWithEyeDotsAndWithout) {
       const int v = f->GetPica(x, y);
       ASSERT_TRUE(v == 0 || v == white) << x << "," << y;
       if (v == white && x < 100) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
-      if (v == white) ASSERT_TRUE(x < 100 ? x >= 40 && x < 60 : x >= 140 && x < 160) << x;
+      if (v == white) { ASSERT_TRUE(x < 100 ? x >= 40 && x < 60 : x >= 140 && x < 160) << x; }
     }
   EXPECT_EQ(x0, 40);
   EXPECT_EQ(x1, 59);

@@ -12,6 +12,7 @@
 #include "platform/std_controls.h"
 #include "platform/timer.h"
 #include "support/fake_midi_out.h"
+#include "support/own_process.h"
 #include "ui/lg_menu.h"
 
 namespace {
@@ -34,26 +35,29 @@ protected:
 };
 
 TEST_F(Generator, ControlsStartWithTheirValues) {
-  EXPECT_EQ(AnsiString(Form23->Caption).ToUtf8(), "Druvelmont's Vrib");
-  EXPECT_EQ(Form23->ComboBox1->Items->Count, 128);
-  EXPECT_EQ(AnsiString(Form23->ComboBox1->Items->Strings[25]).ToUtf8(), "25.  AcousticSteelGuitar");
-  EXPECT_EQ(Form23->ComboBox1->ItemIndex, -1);
-  EXPECT_EQ(Form23->SpinEdit1->Value, 250);
-  EXPECT_EQ(Form23->SpinEdit5->Value, 8);
-  EXPECT_EQ(Form23->TrackBar4->Position, 70);
-  EXPECT_EQ(Form23->TrackBar2->Position, 127);
-  EXPECT_TRUE(Form23->RadioButton[1]->Checked);
-  EXPECT_EQ(AnsiString(Form23->RadioButton[21]->Caption).ToUtf8(), "тишина");
-  EXPECT_EQ(AnsiString(Form23->drums[4]->Caption).ToUtf8(), "Рок 4 - Энергичный ритм");
-  EXPECT_EQ(AnsiString(Form23->rag[11]->Caption).ToUtf8(), "Регги 11 африка");
-  EXPECT_EQ(Form23->drums[5], nullptr);
-  EXPECT_TRUE(Form23->drumCheckBox->Checked);
-  EXPECT_TRUE(Form23->CheckBox1->Checked && Form23->CheckBox2->Checked && Form23->CheckBox11->Checked);
-  EXPECT_EQ(Form23->ComboBox3->Items->Count, 6);
-  EXPECT_TRUE(Form23->Button2->Enabled);
-  EXPECT_FALSE(Form23->Button3->Enabled);
-  EXPECT_FALSE(Form23->Timer1->Enabled);
-  EXPECT_EQ(Form23->Timer2->Interval, 5000);
+  // In a process of its own: the window as made, not as the tests before left its controls.
+  support::in_own_process([] {
+    EXPECT_EQ(AnsiString(Form23->Caption).ToUtf8(), "Druvelmont's Vrib");
+    EXPECT_EQ(Form23->ComboBox1->Items->Count, 128);
+    EXPECT_EQ(AnsiString(Form23->ComboBox1->Items->Strings[25]).ToUtf8(), "25.  AcousticSteelGuitar");
+    EXPECT_EQ(Form23->ComboBox1->ItemIndex, -1);
+    EXPECT_EQ(Form23->SpinEdit1->Value, 250);
+    EXPECT_EQ(Form23->SpinEdit5->Value, 8);
+    EXPECT_EQ(Form23->TrackBar4->Position, 70);
+    EXPECT_EQ(Form23->TrackBar2->Position, 127);
+    EXPECT_TRUE(Form23->RadioButton[1]->Checked);
+    EXPECT_EQ(AnsiString(Form23->RadioButton[21]->Caption).ToUtf8(), "тишина");
+    EXPECT_EQ(AnsiString(Form23->drums[4]->Caption).ToUtf8(), "Рок 4 - Энергичный ритм");
+    EXPECT_EQ(AnsiString(Form23->rag[11]->Caption).ToUtf8(), "Регги 11 африка");
+    EXPECT_EQ(Form23->drums[5], nullptr);
+    EXPECT_TRUE(Form23->drumCheckBox->Checked);
+    EXPECT_TRUE(Form23->CheckBox1->Checked && Form23->CheckBox2->Checked && Form23->CheckBox11->Checked);
+    EXPECT_EQ(Form23->ComboBox3->Items->Count, 6);
+    EXPECT_TRUE(Form23->Button2->Enabled);
+    EXPECT_FALSE(Form23->Button3->Enabled);
+    EXPECT_FALSE(Form23->Timer1->Enabled);
+    EXPECT_EQ(Form23->Timer2->Interval, 5000);
+  });
 }
 
 TEST_F(Generator, DevicesAreListedAndSilencedThroughTheHandle) {

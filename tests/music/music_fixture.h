@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,16 +13,28 @@
 
 namespace music_test {
 
+// The engine's steps are its draws and what it sends: a run that loops (a fault in the
+// expansion, the commands or the sequencer) passes this many and throws, so the test fails with
+// the message instead of never ending. Far more than any song of the tests takes.
+constexpr long kStepBudget = 2000000;
+
+inline void count_step(long& steps, const char* what) {
+  if (++steps > kStepBudget)
+    throw std::runtime_error("the engine passed " + std::to_string(kStepBudget) + " " + what + " (it loops)");
+}
+
 class SeededRng : public music::Rng {
 public:
   explicit SeededRng(unsigned seed) : m_gen(seed) {}
   int random(int n) override {
+    count_step(m_draws, "random draws");
     if (n <= 0) return 0;
     return std::uniform_int_distribution<int>(0, n - 1)(m_gen);
   }
 
 private:
   std::mt19937 m_gen;
+  long m_draws = 0;
 };
 
 struct Event {
@@ -38,11 +51,24 @@ public:
   std::function<void()> on_pump;
   const int* step = nullptr;   // the engine's step counter, to stamp live messages
 
-  void live(std::uint32_t m) override { live_events.push_back({step ? *step : 0, m}); }
-  void track(int channel, std::uint8_t b) override { tracks[channel].push_back(b); }
-  void wbr(const std::string& line) override { wbr_lines.push_back(line); }
-  void status(const std::string& text) override { statuses.push_back(text); }
+  void live(std::uint32_t m) override {
+    count_step(m_sent, "messages sent");
+    live_events.push_back({step ? *step : 0, m});
+  }
+  void track(int channel, std::uint8_t b) override {
+    count_step(m_sent, "messages sent");
+    tracks[channel].push_back(b);
+  }
+  void wbr(const std::string& line) override {
+    count_step(m_sent, "messages sent");
+    wbr_lines.push_back(line);
+  }
+  void status(const std::string& text) override {
+    count_step(m_sent, "messages sent");
+    statuses.push_back(text);
+  }
   void pump() override {
+    count_step(m_sent, "messages sent");
     if (on_pump) on_pump();
   }
   std::vector<std::uint32_t> messages() const {
@@ -50,6 +76,9 @@ public:
     for (const Event& e : live_events) out.push_back(e.message);
     return out;
   }
+
+private:
+  long m_sent = 0;
 };
 
 // An engine with its sinks and a generator seeded for repeatable songs.

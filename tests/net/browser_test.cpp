@@ -32,6 +32,7 @@
 #include "support/http_responder.h"
 #include "support/main_form.h"
 #include "support/program_folder_guard.h"
+#include "support/temp_files.h"
 #include "support/x11_child.h"
 #include "ui/lg.h"
 
@@ -279,6 +280,7 @@ TEST_F(BrowserRun, ExitButtonOfAnOxaRunEndsTheProgramWithoutAQuestion) {
         Form1->N73Click(Form1);
         const bool ended = Application->Terminated() && Unit1::quitting &&
                            std::filesystem::exists(folder.file("mln.ini")) && platform::queued_modal_answers() == 0;
+        support::remove_live_temp_folders();   // the guards' destructors never run here
         std::_Exit(ended ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");

@@ -339,7 +339,7 @@ TEST_F(ChatIrc, SlashNumberAndBlankSwitchTheChannelAtKeyUp) {
     QCoreApplication::sendEvent(line, &up);
     EXPECT_EQ(Unit28::curchan, r.channel);
     EXPECT_EQ(Form28->Edit1->Text, r.left);
-    if (r.logged) EXPECT_TRUE(logged(AnsiString(r.logged) + tx(11)));
+    if (r.logged) { EXPECT_TRUE(logged(AnsiString(r.logged) + tx(11))); }
   }
   Unit28::curchan = -1;
 }

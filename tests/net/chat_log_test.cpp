@@ -92,7 +92,7 @@ TEST_F(ChatLogPage, EntriesAreAppendedIn1251AfterANewHead) {
   ASSERT_NE(body, std::string::npos);
   const std::string entries = page.substr(body + 26);
   const std::string cyrillic = "\xcf\xf0\xe8\xe2\xe5\xf2";   // the greeting in code page 1251
-  const std::size_t first = entries.find(") " + cyrillic + " &lt;b&gt;</span>\r\n");
+  const std::size_t first = entries.find(std::string(") ").append(cyrillic).append(" &lt;b&gt;</span>\r\n"));   // not +: GCC 12 warns falsely
   EXPECT_EQ(entries.rfind("<br/><span class=\"Normal\">(", 0), 0u) << entries;
   EXPECT_NE(first, std::string::npos) << entries;
   EXPECT_NE(entries.find("<br/><span class=\"Status\">("), std::string::npos);

@@ -54,7 +54,7 @@ TEST(Sntp, ReplyMustAnswerOurRequest) {
     put_time(reply + 40, r.transmit);
     const auto offset = net::sntp_offset(reply, r.size, sent, received);
     EXPECT_EQ(offset.has_value(), r.valid);
-    if (offset) EXPECT_NEAR(*offset, 10.0, 1e-6);
+    if (offset) { EXPECT_NEAR(*offset, 10.0, 1e-6); }
   }
 }
 

@@ -52,7 +52,7 @@ TEST(AnsiString, NumberConversions) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.in);
     EXPECT_EQ(AnsiString(r.in).ToIntDef(-999), r.ok ? r.value : -999);
-    if (!r.ok) EXPECT_THROW(AnsiString(r.in).ToInt(), EConvertError);
+    if (!r.ok) { EXPECT_THROW(AnsiString(r.in).ToInt(), EConvertError); }
   }
   EXPECT_EQ(FloatToStr(2.5L), "2.5");
   EXPECT_EQ(FloatToStr(-0.125L), "-0.125");

@@ -315,6 +315,7 @@ TEST(MenuKeys, ATitleWithoutItemsRunsFromTheKeys) {
   to_at();
   f.press(Qt::Key_Escape);
   EXPECT_EQ(f.bar()->activeAction(), nullptr);
+  f.release(Qt::Key_Escape);   // the bar took the press: its release is the bar's too, and no dialog's after
   f.press(Qt::Key_Return);
   EXPECT_TRUE(f.ran.empty());
 }

@@ -25,7 +25,9 @@ void put16(Bytes& b, std::uint16_t v) {
   b.push_back(std::uint8_t(v));
   b.push_back(std::uint8_t(v >> 8));
 }
-void tag(Bytes& b, const char* t) { b.insert(b.end(), t, t + 4); }
+void tag(Bytes& b, const char* t) {
+  for (int i = 0; i < 4; ++i) b.push_back(std::uint8_t(t[i]));   // not insert: GCC 12 warns falsely of an overflow
+}
 
 // A RIFF WAVE file: a "fmt " of the given fields (fmt_size bytes), optional extra chunks before
 // the data, and the data.

@@ -71,7 +71,7 @@ TEST(Movement, ImpulseAtTheHeadCentreIsDelayedNotchedAndLedInBySilence) {
     EXPECT_NEAR(sample(out, 112, ch), 2239, 1);
     EXPECT_EQ(sample(out, 100, ch), 0);
     for (int f = 0; f < 2000; ++f)
-      if (f != 112) ASSERT_EQ(sample(out, f, ch), 0) << f;
+      if (f != 112) { ASSERT_EQ(sample(out, f, ch), 0) << f; }
   }
   // A loud sound shows the notch around frame 999 + 12 and the silent frames 0..11.
   const Bytes loud = both_ways(stereo16(1100, -1, 10000), 2, 2,

@@ -68,7 +68,7 @@ TEST(PlayPlan, BuffersOfEachModeStayWithinTheSound) {
     const sound::PlayPlan p = sound::plan_playback(r.mode, 10, r.cursor, r.ss, r.sf);
     EXPECT_EQ(played(p, d, 1), r.bytes);
     EXPECT_EQ(p.start, r.start);
-    if (r.mode != 0) EXPECT_EQ(sound::planned_frames(p), std::int64_t(r.bytes.size()));
+    if (r.mode != 0) { EXPECT_EQ(sound::planned_frames(p), std::int64_t(r.bytes.size())); }
   }
   // Stereo 16-bit: whole frames of four bytes.
   const std::string s(40, '\0');
@@ -306,7 +306,7 @@ TEST_F(Player, AlsaReceivesTheExactBytes) {
                                        : str(b, 0, 500 * frame) + times(loop, 5) + str(b, 900 * frame);
     EXPECT_EQ(got.size(), expect.size());
     EXPECT_TRUE(got == expect);
-    if (r.item >= 0) EXPECT_EQ(Unit31::curpos, 1234);
+    if (r.item >= 0) { EXPECT_EQ(Unit31::curpos, 1234); }
   }
 }
 

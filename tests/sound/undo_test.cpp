@@ -191,7 +191,8 @@ TEST_F(SoundWindow, ACopyOrUndoPointSharingTheSoundsFileOutlivesWhatWritesTheSou
   };
   const auto h = sound::pcm_wav_header(1, 8000, 8, 2);
   std::vector<std::uint8_t> wav(h.begin(), h.end());
-  wav.insert(wav.end(), {0x44, 0x45});
+  wav.push_back(0x44);   // not insert: GCC 12 warns falsely of a copy out of bounds
+  wav.push_back(0x45);
   support::write_file(folder.file("two.wav"), wav);
   const std::vector<std::uint8_t> sound = {129, 130, 131, 132};
   for (const bool by_copy : {true, false})

@@ -19,15 +19,16 @@
 #include "sound/wbr/render.h"
 #include "support/program_folder_guard.h"
 #include "support/temp_files.h"
+#include "wbr_bounded_host.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 using Bytes = std::vector<std::uint8_t>;
 
-class BoxHost : public wbr::LinesHost {
+class BoxHost : public wbr_test::BoundedLinesHost {
 public:
-  using LinesHost::LinesHost;
+  using BoundedLinesHost::BoundedLinesHost;
   void stop_box(int text, int) override { boxes.push_back(text); }
   std::vector<int> boxes;
 };
@@ -352,17 +353,17 @@ TEST(WbrHostile, ExtremeCountsAreRefusedAndExtremeValuesHeld) {
 }
 
 // Asks to stop at the first pump inside the given line and counts the pumps there.
-class StopHost : public wbr::LinesHost {
+class StopHost : public wbr_test::BoundedLinesHost {
 public:
   StopHost(Lines lines, int stop_line, int stop_after = 1)
-      : LinesHost(std::move(lines)), m_stop_line(stop_line), m_stop_after(stop_after) {
+      : BoundedLinesHost(std::move(lines)), m_stop_line(stop_line), m_stop_after(stop_after) {
     poll_ms = 0;
   }
-  void line_starting(int index) override { m_line = index; }
+  void on_line(int index) override { m_line = index; }
   void pump() override {
     if (m_line == m_stop_line) ++pumps;
   }
-  bool stop_requested() override { return pumps >= m_stop_after; }
+  bool wants_stop() override { return pumps >= m_stop_after; }
   int pumps = 0;
 private:
   int m_stop_line, m_stop_after, m_line = -1;

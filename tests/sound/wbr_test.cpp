@@ -10,17 +10,18 @@
 #include "sound/wbr/fields.h"
 #include "sound/wbr/interpreter.h"
 #include "support/program_folder_guard.h"
+#include "wbr_bounded_host.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
 // Records the lines run and can ask to stop after some of them.
-class TestHost : public wbr::LinesHost {
+class TestHost : public wbr_test::BoundedLinesHost {
 public:
-  using LinesHost::LinesHost;
-  void line_starting(int index) override { run.push_back(index); }
-  bool stop_requested() override { return stop_at >= 0 && int(run.size()) > stop_at; }
+  using BoundedLinesHost::BoundedLinesHost;
+  void on_line(int index) override { run.push_back(index); }
+  bool wants_stop() override { return stop_at >= 0 && int(run.size()) > stop_at; }
   std::vector<int> run;
   int stop_at = -1;
 };
@@ -53,7 +54,7 @@ TEST(WbrFields, NumbersFollowTheirRules) {
     SCOPED_TRACE(r.text);
     std::int32_t v = 0;
     EXPECT_EQ(wbr::parse_int(r.text, v), r.ok);
-    if (r.ok) EXPECT_EQ(v, r.value);
+    if (r.ok) { EXPECT_EQ(v, r.value); }
   }
   struct DecRow { const char* text; bool ok; double value; };
   const DecRow decs[] = {{" 0.5 ", true, 0.5}, {"-1.25E2", true, -125}, {"3", true, 3},     {".5", true, 0.5},
@@ -63,7 +64,7 @@ TEST(WbrFields, NumbersFollowTheirRules) {
     SCOPED_TRACE(r.text);
     double v = 0;
     EXPECT_EQ(wbr::parse_decimal(r.text, v), r.ok);
-    if (r.ok) EXPECT_DOUBLE_EQ(v, r.value);
+    if (r.ok) { EXPECT_DOUBLE_EQ(v, r.value); }
   }
   struct TimeRow { const char* text; int rate; bool ok; std::int32_t frames; };
   const TimeRow times[] = {{"0.5S", 44100, true, 22050}, {"1S", 22050, true, 22050}, {"100", 8000, true, 100},
@@ -73,7 +74,7 @@ TEST(WbrFields, NumbersFollowTheirRules) {
     SCOPED_TRACE(r.text);
     std::int32_t v = 0;
     EXPECT_EQ(wbr::parse_time(r.text, r.rate, v), r.ok);
-    if (r.ok) EXPECT_EQ(v, r.frames);
+    if (r.ok) { EXPECT_EQ(v, r.frames); }
   }
 }
 
@@ -115,7 +116,7 @@ TEST(WbrFlow, LabelsCallsJumpsAndEnds) {
     SCOPED_TRACE(r.what);
     const Outcome o = run(r.lines);
     EXPECT_EQ(o.result.failed, r.fails_at >= 0) << o.result.reason;
-    if (r.fails_at >= 0) EXPECT_EQ(o.result.line, r.fails_at);
+    if (r.fails_at >= 0) { EXPECT_EQ(o.result.line, r.fails_at); }
     EXPECT_EQ(o.run, r.run);
   }
 }

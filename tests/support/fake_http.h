@@ -1,6 +1,8 @@
 // An HTTP service for tests: a download of a given length announcement whose reads return
 // the blocks a test lists (-1 for a failed read), calling a hook before each read.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -42,6 +44,14 @@ private:
     platform::DownloadFailure failure() const override { return m_s->failure; }
     std::int64_t read(char* buffer, std::int64_t size, const std::function<bool()>& stop) override {
       const int i = m_s->reads++;
+      // A reader that goes on after the end would never stop: this many reads past it fail
+      // the test, and the read fails, which ends any loop.
+      constexpr int kReadsPastTheEnd = 1000;
+      if (i >= int(m_s->blocks.size()) + kReadsPastTheEnd) {
+        if (i == int(m_s->blocks.size()) + kReadsPastTheEnd)
+          ADD_FAILURE() << "the download was read " << kReadsPastTheEnd << " times past its end";
+        return -1;
+      }
       if (m_s->before_read) m_s->before_read(i);
       if (stop() || i >= int(m_s->blocks.size())) return 0;
       const std::int64_t n = std::min(m_s->blocks[std::size_t(i)], size);

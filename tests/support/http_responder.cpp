@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -95,6 +96,9 @@ void HttpResponder::serve() {
     if (::poll(&p, 1, 20) <= 0) continue;   // wakes up to notice m_stop
     const int client = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
     if (client < 0) continue;
+    // A client that stops reading cannot hold the server (and the test's end, which joins it).
+    const timeval send_limit{10, 0};
+    ::setsockopt(client, SOL_SOCKET, SO_SNDTIMEO, &send_limit, sizeof send_limit);
     answer(client);
     ::close(client);
   }

@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -56,12 +57,30 @@ int connect_loopback(int port) {
   return fd;
 }
 
+// The client under test reads on the interface thread, this one: while its buffers are full
+// its events run. A client that takes nothing for kSendLimitMs fails the test instead of
+// holding it for ever.
+constexpr int kSendLimitMs = 10000;
+
 void send_all(int fd, const std::string& s) {
   std::size_t sent = 0;
+  QElapsedTimer stalled;
+  stalled.start();
   while (fd >= 0 && sent < s.size()) {
-    const ssize_t n = ::send(fd, s.data() + sent, s.size() - sent, MSG_NOSIGNAL);
-    if (n <= 0) return;
-    sent += std::size_t(n);
+    const ssize_t n = ::send(fd, s.data() + sent, s.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n > 0) {
+      sent += std::size_t(n);
+      stalled.restart();
+      continue;
+    }
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return;
+    if (stalled.elapsed() > kSendLimitMs) {
+      ADD_FAILURE() << "the client took no bytes for " << kSendLimitMs << " ms; " << s.size() - sent << " unsent";
+      return;
+    }
+    QCoreApplication::processEvents();
+    pollfd p{fd, POLLOUT, 0};
+    ::poll(&p, 1, 10);
   }
 }
 

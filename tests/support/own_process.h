@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <functional>
 
+#include "support/temp_files.h"
+
 namespace support {
 namespace own_process_detail {
 // In the child: the body, then its failures printed (gtest keeps a child's own report quiet).
@@ -21,6 +23,7 @@ namespace own_process_detail {
                    part.message());
   }
   std::fflush(nullptr);
+  remove_live_temp_folders();   // the test's guards never reach their destructors here
   std::_Exit(testing::Test::HasFailure() ? 1 : 0);
 }
 }  // namespace own_process_detail

@@ -15,6 +15,7 @@
 
 #include "platform/modal_script.h"
 #include "platform/base/program_folder.h"
+#include "support/temp_files.h"
 
 namespace support {
 TempProgramFolder::TempProgramFolder() {
@@ -23,11 +24,13 @@ TempProgramFolder::TempProgramFolder() {
   buf.push_back('\0');
   if (!mkdtemp(buf.data())) throw std::runtime_error("cannot create a temporary folder");
   m_path = std::string(buf.data()) + "/";
+  note_live_temp_folder(m_path, true);
   platform::set_program_folder_for_test(m_path);
 }
 
 TempProgramFolder::~TempProgramFolder() {
   platform::set_program_folder_for_test("");
+  note_live_temp_folder(m_path, false);
   std::error_code ec;
   std::filesystem::remove_all(m_path, ec);
 }

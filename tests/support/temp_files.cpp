@@ -7,17 +7,46 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 
 namespace support {
+namespace {
+struct LiveFolders {
+  std::mutex mutex;
+  std::set<std::string> paths;
+};
+LiveFolders& live_folders() {
+  static LiveFolders* live = new LiveFolders;   // never destroyed: used up to the process's end
+  return *live;
+}
+}  // namespace
+
+void note_live_temp_folder(const std::string& path, bool alive) {
+  LiveFolders& live = live_folders();
+  const std::lock_guard<std::mutex> lock(live.mutex);
+  if (alive) live.paths.insert(path);
+  else live.paths.erase(path);
+}
+
+void remove_live_temp_folders() {
+  LiveFolders& live = live_folders();
+  const std::lock_guard<std::mutex> lock(live.mutex);
+  std::error_code ec;
+  for (const std::string& path : live.paths) std::filesystem::remove_all(path, ec);
+  live.paths.clear();
+}
 
 TempDir::TempDir() {
   std::string tmpl = (std::filesystem::temp_directory_path() / "mv-test-XXXXXX").string();
   if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot make a temporary folder");
   m_path = tmpl;
+  note_live_temp_folder(m_path.string(), true);
 }
 
 TempDir::~TempDir() {
+  note_live_temp_folder(m_path.string(), false);
   std::error_code ec;
   std::filesystem::remove_all(m_path, ec);
 }

@@ -26,6 +26,12 @@ private:
   std::filesystem::path m_path;
 };
 
+// The temporary folders of the guards alive in this process (TempDir, TempProgramFolder). A child
+// process that ends with _Exit in the middle of a test (own_process.h) skips their destructors:
+// it removes them with remove_live_temp_folders() first.
+void note_live_temp_folder(const std::string& path, bool alive);
+void remove_live_temp_folders();
+
 // Success when the tool is on the PATH; else a failure naming it and where it comes from.
 // Use as ASSERT_TRUE(support::tool_installed("convert")).
 testing::AssertionResult tool_installed(const char* name);

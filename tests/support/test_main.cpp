@@ -4,10 +4,14 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/restart.h"
 #include "app/wiring.h"
+#include "sound/form31.h"
+#include "sound/wbr/interpreter.h"
+#include "sound/window_hooks.h"
 #include "support/test_run.h"
 
 namespace {
@@ -29,9 +33,35 @@ class RefuseProgramStarts : public testing::EmptyTestEventListener {
   }
 };
 
+// A WBR program the sound editor runs tells every line to the note input hook. A test whose
+// programs run past the budget fails, and its run is stopped as Escape stops it, so a program
+// that loops (a fault in CALL, RET or G) ends the test within seconds instead of never.
+// The runaway CALL test of the window runs 2 * kMaxCallDepth lines, the others a few hundred.
+constexpr long kWbrLineBudget = 3 * long(wbr::kMaxCallDepth);
+long wbr_lines = 0;
+
+class BoundWbrRuns : public testing::EmptyTestEventListener {
+  void OnTestStart(const testing::TestInfo&) override { wbr_lines = 0; }
+};
+
+void count_wbr_lines() {
+  auto mirror = std::move(sound::hooks::note_input_progress);
+  sound::hooks::note_input_progress = [mirror](int position, int max) {
+    if (++wbr_lines == kWbrLineBudget + 1)
+      ADD_FAILURE() << "the sound editor's WBR runs passed " << kWbrLineBudget << " lines in this test (one loops)";
+    if (wbr_lines > kWbrLineBudget && Form31->ProgramRunning()) {
+      char escape = 27;
+      Form31->FormKeyPress(Form31, escape);
+    }
+    if (mirror) mirror(position, max);
+  };
+}
+
 void set_up_program() {
   app::install_hooks();
+  count_wbr_lines();
   testing::UnitTest::GetInstance()->listeners().Append(new RefuseProgramStarts);
+  testing::UnitTest::GetInstance()->listeners().Append(new BoundWbrRuns);
 }
 }  // namespace
 

@@ -16,12 +16,24 @@
 
 #include "platform/forms.h"
 #include "platform/modal_script.h"
+#include "platform/net/web_view.h"
+#include "support/test_watchdog.h"
 
 namespace {
 // The offscreen platform cannot raise windows and says so for every shown form: not news.
 void quiet_messages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (message.contains(QLatin1String("does not support raise()"))) return;
   qt_message_output(type, context, message);
+}
+
+// A fresh folder under the temporary folder from a mkdtemp pattern; the process ends without one.
+std::string temp_folder(const char* pattern) {
+  std::string path = (std::filesystem::temp_directory_path() / pattern).string();
+  if (!mkdtemp(path.data())) {
+    std::perror("test_main: cannot make the process's folders");
+    std::_Exit(1);
+  }
+  return path;
 }
 
 // A modal window the test queued no answer for would wait for a user until ctest gives up: it
@@ -51,26 +63,40 @@ void run_tests(int argc, char** argv, void (*set_up)()) {
   }
   // A test that reaches the program folder without a folder of its own writes into one made for
   // this process and removed at its end, never into the user's own (platform/base/program_folder.h).
-  std::string own_folder;
+  std::string own_folder, user_folder;
   if (const char* home = std::getenv("MORLINTA_HOME"); !home || !*home) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "morlinta-tests-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-      std::perror("test_main: cannot make the process's program folder");
-      std::_Exit(1);
-    }
-    own_folder = pattern;
+    own_folder = temp_folder("morlinta-tests-XXXXXX");
     setenv("MORLINTA_HOME", own_folder.c_str(), 1);
+    // What Qt and the libraries keep for a user (the file dialog's history, the web engine's
+    // default profile, caches, the sound server's runtime folder) goes to another one made for
+    // this process, never into the user's home; a child test process finds both in its
+    // environment, and this process removes them.
+    user_folder = temp_folder("morlinta-tests-user-XXXXXX");
+    const struct {
+      const char* variable;
+      const char* folder;
+    } kinds[] = {{"XDG_CONFIG_HOME", "/config"}, {"XDG_DATA_HOME", "/data"}, {"XDG_CACHE_HOME", "/cache"},
+                 {"XDG_RUNTIME_DIR", "/runtime"}};
+    for (const auto& k : kinds) {
+      const std::string folder = user_folder + k.folder;
+      std::filesystem::create_directory(folder);
+      std::filesystem::permissions(folder, std::filesystem::perms::owner_all);   // as a runtime folder must be
+      setenv(k.variable, folder.c_str(), 1);
+    }
+    platform::set_web_data_folder_for_test(user_folder + "/web");
   }
   platform::start_application(argc, argv);
   platform::set_unanswered_modal_handler(fail_unanswered_modal);
   testing::InitGoogleTest(&argc, argv);
+  start_test_watchdog();
   if (set_up) set_up();
   const int result = RUN_ALL_TESTS();
   // The results are out; the libraries' own teardown at exit is not under test, and the web
   // engine's can crash there when its threads are still winding down (seen on two cores).
   std::fflush(nullptr);
   std::error_code ec;
-  if (!own_folder.empty()) std::filesystem::remove_all(own_folder, ec);
+  for (const std::string& folder : {own_folder, user_folder})
+    if (!folder.empty()) std::filesystem::remove_all(folder, ec);
   std::_Exit(result);
 }
 

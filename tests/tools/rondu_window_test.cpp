@@ -19,6 +19,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,6 +40,7 @@
 #include "support/dialog_answers.h"
 #include "support/program_folder_guard.h"
 #include "tools/form41.h"
+#include "tools/rondu/unit41.h"
 #include "ui/form12.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
@@ -109,8 +111,18 @@ protected:
   void SetUp() override {
     Lg::CurLang = Lg2::CurLang = 1;
     if (Form41->RichEdit1->Visible) Form41->Panel15Click(Form41);
+    // A run that loops (a fault in G) is ended past the budget, and the test fails.
+    Unit41::line_starting_for_test = [this](int line) {
+      constexpr int kLineBudget = 10000;   // the programs here run a few lines
+      if (++m_lines_run <= kLineBudget) return;
+      if (m_lines_run == kLineBudget + 1) ADD_FAILURE() << "the run passed " << kLineBudget << " lines (it loops)";
+      throw std::runtime_error("line budget spent at line " + std::to_string(line + 1));
+    };
   }
-  void TearDown() override { Lg::CurLang = Lg2::CurLang = 0; }
+  void TearDown() override {
+    Unit41::line_starting_for_test = nullptr;
+    Lg::CurLang = Lg2::CurLang = 0;
+  }
 
   static void show_pane() {
     if (!Form41->RichEdit1->Visible) Form41->Panel15Click(Form41);
@@ -129,6 +141,9 @@ protected:
 
   support::TempProgramFolder folder;
   support::ModalAnswersGuard answers;
+
+private:
+  int m_lines_run = 0;
 };
 
 const char* const kSixLines = "N\nD 1,0,0,0\nD 2,0.5,0,0\nD 3,0,0.5,0\nT 1,1,2,3\nO 1,1";

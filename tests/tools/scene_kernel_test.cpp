@@ -2,7 +2,9 @@
 // numbers that must fail instead of growing the arrays without bound.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -18,9 +20,21 @@ std::vector<std::string> lines_of(const std::string& text) {
   return out;
 }
 
+// The run's step hook with a budget of lines: a run that loops (a fault in G) throws past it, so
+// the test fails with the message instead of never ending.
+std::function<void(int)> bounded(std::function<void(int)> before_line = {}) {
+  constexpr int kLineBudget = 1000000;   // far more than any program here runs
+  return [before_line, lines = 0](int i) mutable {
+    if (++lines > kLineBudget)
+      throw std::runtime_error("the program ran past " + std::to_string(kLineBudget) + " lines (it loops)");
+    if (before_line) before_line(i);
+  };
+}
+
 rondu::RunOutcome run(rondu::Scene& scene, const std::string& text) {
   const std::vector<std::string> lines = lines_of(text);
-  return rondu::run_program(scene, [&] { return int(lines.size()); }, [&](int i) { return lines[std::size_t(i)]; });
+  return rondu::run_program(scene, [&] { return int(lines.size()); }, [&](int i) { return lines[std::size_t(i)]; },
+                            bounded());
 }
 
 rondu::Scene fresh() {
@@ -45,7 +59,7 @@ TEST(RonduScene, NewSceneKeepsOneCameraAndItsTiltAndPerspective) {
 }
 
 TEST(RonduScene, SixLineProgramGivesOneObjectWithOneTriangle) {
-  for (const std::string text : {std::string(kSixLines), std::string("n\nd 1,0,0,0\nd 2,0.5,0,0\nd 3,0,0.5,0\nt 1,1,2,3\no 1,1")}) {
+  for (const std::string& text : {std::string(kSixLines), std::string("n\nd 1,0,0,0\nd 2,0.5,0,0\nd 3,0,0.5,0\nt 1,1,2,3\no 1,1")}) {
     rondu::Scene s = fresh();
     ASSERT_EQ(run(s, text).failed_line, -1) << text;
     ASSERT_EQ(s.objs.size(), 1u);
@@ -121,7 +135,7 @@ TEST(RonduScene, XEndsTheRunAndLaterLinesAreNotRead) {
   int read = 0;
   const std::vector<std::string> lines = {"D 1,1,1,1", " x ", "Q 1", "D 2,2,2,2"};
   const rondu::RunOutcome o = rondu::run_program(
-      s, [&] { return int(lines.size()); }, [&](int i) { ++read; return lines[std::size_t(i)]; });
+      s, [&] { return int(lines.size()); }, [&](int i) { ++read; return lines[std::size_t(i)]; }, bounded());
   EXPECT_EQ(o.failed_line, -1);
   EXPECT_EQ(read, 2);
   EXPECT_EQ(s.dots.size(), 1u);
@@ -175,9 +189,9 @@ TEST(RonduScene, TheLoopReadsTheLinesAfreshEachStep) {
   std::vector<std::string> lines = {"D 1,1,1,1", "D 2,2,2,2"};
   rondu::run_program(
       s, [&] { return int(lines.size()); }, [&](int i) { return lines[std::size_t(i)]; },
-      [&](int i) {
+      bounded([&](int i) {
         if (i == 0) lines.push_back("D 3,3,3,3");   // edited while the run pumps messages
-      });
+      }));
   EXPECT_EQ(s.dots.size(), 3u);
 }
 

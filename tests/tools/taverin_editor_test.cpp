@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+
 #include "app/create_forms.h"
 #include "platform/com_controls.h"
 #include "platform/keyboard.h"
@@ -53,13 +55,19 @@ const char* const kPageStub =
     " write:function(s){document.written+=s;}, getElementById:function(id){return document.content;}};\n"
     "var window={clip:null, clipboardData:{setData:function(f,s){window.clip=[f,s];}}};\n";
 
+// A page that loops (a fault in a template's script) is ended after kNodeSeconds and fails the
+// test; the scripts here run in well under a second.
+constexpr int kNodeSeconds = 30;
+
 std::string node(const std::string& js) {
   EXPECT_TRUE(support::tool_installed("node"));
   support::TempDir dir;
   const std::string file = dir.file("page.js");
   std::ofstream(file, std::ios::binary) << kPageStub << js;
   int status = -1;
-  const std::string out = support::run("node '" + file + "' 2>&1", &status);
+  const std::string out =
+      support::run("timeout -k 5 " + std::to_string(kNodeSeconds) + " node '" + file + "' 2>&1", &status);
+  EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 124) << "the page ran past " << kNodeSeconds << " s (it loops)";
   EXPECT_EQ(status, 0) << out;
   return out;
 }

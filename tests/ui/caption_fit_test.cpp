@@ -33,7 +33,7 @@ TEST(CaptionBesideIcon, EightPointsOnOneOrTwoLinesRightOfTheIconInBothLanguages)
       ui::fit_caption_beside_icon(p, c.icon);
       EXPECT_EQ(p->CaptionIndent, c.icon);
       EXPECT_EQ(p->Font->Size, 8);
-      if (!p->WordWrap) EXPECT_LE(platform::caption_text_width(p, p->Caption), c.width - c.icon);
+      if (!p->WordWrap) { EXPECT_LE(platform::caption_text_width(p, p->Caption), c.width - c.icon); }
       // Cut by the panel's room: wider than it, or more lines than its height holds.
       for (const auto& f : support::caption_faults(&form)) ADD_FAILURE() << f.caption << " " << f.what << " " << f.where;
       delete p;

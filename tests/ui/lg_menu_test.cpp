@@ -84,6 +84,8 @@ TEST(LgMenu, TitlesCountsAndEndItemsInBothLanguages) {
       {5, "Расширитель", "Extender", 22, "x2: Сканлайн", "x2: Scanline", "x2: Шахматный сканлайн", "x2: Checkered scanline"},
       {6, "Метки", "Marks", 14, "+ верхнюю горизонтальную метку", "+ top horizontal mark", "- все метки", "- all marks"},
       {7, "Тип линии", "Line type", 5, "Сплошная", "Solid", "Штрих-точка-точка -··-··-··-", "Dash-dot-dot -··-··-··-"},
+      // Three question marks before a hyphen, not a trigraph.
+      {9, "Загрузить", "Load", 11, "??\?-файл (на рисунок)", "??\?-file (to picture)", "??\?-файл (двоичный режим)", "??\?-file (binary mode)"},
       {12, "Сохранить", "Save", 15, "Рисунок в 8bpp BMP-файл", "Picture to 8bpp BMP-file", "Рисунок в 24bpp PNG-файл", "Picture to 24bpp PNG-file"},
       {23, nullptr, nullptr, 5, "Перезаписать его", "Rewrite it", "Стоп и отмена!", "Stop and cancel!"},
       {28, "Окрас мелодий", "Melody tone", 4, "Грустные", "Minor", "Случайные", "Random"},

@@ -160,6 +160,13 @@ class Session:
         env = dict(os.environ)
         env.update({"DISPLAY": self.display, "QT_QPA_PLATFORM": "xcb",
                     "MORLINTA_HOME": self.home + "/", "LC_ALL": "C.UTF-8"})
+        # What the libraries and tools keep for a user (Qt's file dialog history and web
+        # profile, the window manager's cache, the sound server's runtime folder) goes to the
+        # run's home, removed with it.
+        for k in ("CONFIG_HOME", "DATA_HOME", "CACHE_HOME", "RUNTIME_DIR"):
+            folder = os.path.join(self.home, "xdg", k.lower())
+            os.makedirs(folder, mode=0o700, exist_ok=True)
+            env[f"XDG_{k}"] = folder
         for k in ("MORLINTA_SCRIPTED_MODALS", "MORLINTA_TEST_READY", "MORLINTA_TEST_PAINTED", "MORLINTA_TEST_CAPTIONS"):
             env.pop(k, None)
         env.update(extra)

@@ -139,7 +139,7 @@ ChunkedDecoder::State ChunkedDecoder::feed(std::string_view in, std::string& out
     if (m_step == Step::DataEnd) {
       // Nothing but the line end may follow a chunk's data.
       if (c == '\r' && m_line.empty()) {
-        m_line = "\r";
+        m_line.push_back(c);   // not = "\r": GCC 12 warns falsely of an overlapping copy
       } else if (c == '\n') {
         m_line.clear();
         m_step = Step::Size;

@@ -20,11 +20,11 @@ void* late_module(const char* name, std::string* error) {
   static std::mutex lock;
   static std::map<std::string, Loaded> modules;
   const std::lock_guard<std::mutex> hold(lock);
-  auto [it, fresh] = modules.try_emplace(name);
+  // Only the program's own: a module of another build or install would not match it.
+  const std::string path = shipped_library_folder() + "modules/" + name + ".so";
+  auto [it, fresh] = modules.try_emplace(path);   // by path: a test moves the program
   Loaded& m = it->second;
   if (fresh) {
-    // Only the program's own: a module of another build or install would not match it.
-    const std::string path = shipped_library_folder() + "modules/" + name + ".so";
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
       m.error = path + ": no such file";

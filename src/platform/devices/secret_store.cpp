@@ -15,7 +15,7 @@ namespace {
 // g_error_free is glib's, found through the module too.
 #define SECRET_FUNCTIONS(X)                                                                      \
   X(secret_password_store_sync) X(secret_password_lookup_sync) X(secret_password_clear_sync) \
-  X(secret_password_free) X(g_error_free)
+  X(secret_password_free) X(secret_service_disconnect) X(g_error_free)
 LATE_LIBRARY(Secret, secret_table, "secret", SECRET_FUNCTIONS)
 
 // Null without a session bus or without the library: then there is no keyring.
@@ -28,12 +28,19 @@ const Secret* keyring() {
 const SecretSchema* schema() {
   static const SecretSchema s = {"org.morlinta.Vestrel.Secret",
                                  SECRET_SCHEMA_NONE,
-                                 {{"key", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SecretSchemaAttributeType(0)}}};
+                                 {{"key", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SecretSchemaAttributeType(0)}},
+                                 0,   // the library's reserved fields
+                                 nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
   return &s;
 }
 }  // namespace
 
 void use_secret_module_for_test(const std::string& module) { secret_table().use_module_for_test(module); }
+
+void forget_keyring_for_test() {
+  // libsecret keeps its service, and the keyring's session within it, for the whole process.
+  if (const Secret* api = secret_table().get()) api->secret_service_disconnect();
+}
 
 std::string new_secret_key() {
   std::random_device rd;

@@ -18,4 +18,7 @@ bool clear_secret(const std::string& key);
 // Tests: libsecret is looked for in the named module from now on ("secret" is the real one);
 // without it no keyring is reachable.
 void use_secret_module_for_test(const std::string& module);
+// Tests: the process lets go of the keyring service it talks to, so that the next secret asked
+// for finds the keyring daemon then on the bus (a test's own, started after an earlier one).
+void forget_keyring_for_test();
 }  // namespace platform

@@ -64,6 +64,11 @@ MakeWebEngine engine_maker() {
   return make;
 }
 
+std::string& web_data_folder_for_test() {
+  static std::string* folder = new std::string;
+  return *folder;
+}
+
 // The container starts the engine the first time it shows.
 class ViewHost : public Host<QWidget> {
 public:
@@ -148,6 +153,8 @@ public:
 private:
   TWebView* m_view;
 };
+
+void set_web_data_folder_for_test(const std::string& folder) { web_data_folder_for_test() = folder; }
 }  // namespace platform
 
 TWebView::TWebView(TComponent* AOwner) : TWinControl(AOwner) {
@@ -175,7 +182,8 @@ platform::WebEngineParts& TWebView::engine() {
   using namespace platform;
   const MakeWebEngine make = engine_maker();
   if (!m_events) m_events = new ViewEvents(this);
-  const QString data = QString::fromStdString(program_folder()) + QStringLiteral("oxa_data");
+  const std::string& fixed = web_data_folder_for_test();
+  const QString data = QString::fromStdString(fixed.empty() ? program_folder() + "oxa_data" : fixed);
   m_engine = make(m_widget, m_events, &data);
   QWidget* view = m_engine->view();
   m_widget->layout()->addWidget(view);

@@ -91,4 +91,8 @@ private:
 namespace platform {
 // The file URL of a local path (UTF-8), percent-encoded: "file:///tmp/a%20b/x.htm".
 std::string file_url(const std::string& path);
+// Tests: the folder where the web pages' data (cookies, site storage) lives for the whole
+// process, instead of "oxa_data" in the program folder the first view finds (a test's folder,
+// removed when the test ends while the engine goes on writing there).
+void set_web_data_folder_for_test(const std::string& folder);
 }  // namespace platform

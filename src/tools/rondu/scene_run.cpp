@@ -61,6 +61,7 @@ void TForm41::ScriptLaunch(TObject*) {
           return i < RichEdit1->Lines->Count ? RichEdit1->Lines->Get(i).str() : std::string();
         },
         [this](int i) {
+          if (Unit41::line_starting_for_test) Unit41::line_starting_for_test(i);
           progressBar2->Position = i;
           Label10->Caption = RichEdit1->Lines->Get(i);
           Application->ProcessMessages();

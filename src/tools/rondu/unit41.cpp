@@ -13,4 +13,5 @@ std::vector<rondu::Camera>& cams = scene.cams;
 std::int32_t& acamera = scene.acamera;
 const char* const Reswords[8] = {"n", "c", "sc", "d", "t", "o", "g", "x"};
 std::int32_t lastini = 0, lastinp = 0;
+std::function<void(int line)> line_starting_for_test;
 }  // namespace Unit41

@@ -2,6 +2,7 @@
 // whole process; the window's OpenGL context is its view's own (platform/gl_view.h).
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "tools/rondu/scene_kernel.h"
@@ -17,4 +18,7 @@ extern std::vector<rondu::Camera>& cams;    // camera n is entry n
 extern std::int32_t& acamera;               // the active camera, set by SC and the reset
 extern const char* const Reswords[8];       // command words of the colouring and the help
 extern std::int32_t lastini, lastinp;       // first visible row and cursor row of the template menu
+// Tests only: told each line before the window's run runs it, so that a test can end a run that
+// loops (by throwing, which ends the run as its other failures do). Empty in the program.
+extern std::function<void(int line)> line_starting_for_test;
 }  // namespace Unit41

@@ -110,9 +110,9 @@ constexpr MenuText kItems7[] = {
     {"Штрих-точка-точка -··-··-··-", "Dash-dot-dot -··-··-··-"},
 };
 constexpr MenuText kItems9[] = {
-    {"???-файл (на рисунок)", "???-file (to picture)"},
-    {"???-файл (во внутренний буфер)", "???-file (to internal clipboard)"},
-    {"???-файл (в компаратор)", "???-file (to comparator)"},
+    {"??\?-файл (на рисунок)", "??\?-file (to picture)"},
+    {"??\?-файл (во внутренний буфер)", "??\?-file (to internal clipboard)"},
+    {"??\?-файл (в компаратор)", "??\?-file (to comparator)"},
     {"Буфер Windows (на рисунок)", "Windows-clipboard (to picture)"},
     {"Буфер Windows (во внутренний буфер)", "Windows-clipboard (to internal clipboard)"},
     {"MPO-стереофайл (на рисунок/внутр.буфер)", "MPO-stereofile (to picture/int.clipboard)"},
@@ -120,14 +120,14 @@ constexpr MenuText kItems9[] = {
     {"??? L и R кадры (на рисунок/внутр.буфер)", "??? L and R frames (to picture/int.clipboard)"},
     {"PAL-файл (в палитру)", "PAL-file (to palette)"},
     {"AVI-файл (извлечение кадров)", "AVI-file (extracting frames)"},
-    {"???-файл (двоичный режим)", "???-file (binary mode)"},
+    {"??\?-файл (двоичный режим)", "??\?-file (binary mode)"},
 };
 constexpr MenuText kItems10[] = {
     {"8bpp BMP-файл (на рисунок)", "8bpp BMP-file (to picture)"},
     {"GIF-файл (на рисунок)", "GIF-file (to picture)"},
-    {"???-файл (на рисунок как 8bpp)", "???-file (to picture as 8bpp)"},
-    {"???-файл (во внутренний буфер как 8bpp)", "???-file (to internal clipboard as 8bpp)"},
-    {"???-файл (в компаратор)", "???-file (to comparator)"},
+    {"??\?-файл (на рисунок как 8bpp)", "??\?-file (to picture as 8bpp)"},
+    {"??\?-файл (во внутренний буфер как 8bpp)", "??\?-file (to internal clipboard as 8bpp)"},
+    {"??\?-файл (в компаратор)", "??\?-file (to comparator)"},
     {"Буфер Windows (на рисунок как 8bpp)", "Windows-clipboard (to picture as 8bpp)"},
     {"Буфер Windows (во внутренний буфер как 8bpp)", "Windows-clipboard (to internal clipboard as 8bpp)"},
     {"MPO-стереофайл (на рисунок/внутр.буфер как 8bpp)", "MPO-stereofile (to picture/int.clipboard as 8bpp)"},
