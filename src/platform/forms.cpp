@@ -839,7 +839,8 @@ void TForm::DoCreate() { platform::fire(OnCreate, this); }
 
 TApplication::TApplication() : TComponent(nullptr) {
   Application = this;
-  Title.on_set([this] { QCoreApplication::setApplicationName(platform::to_qstring(Title)); });
+  // Title is the program's caption only: Qt's application name names folders (the web engine's
+  // under the user's data folder), so it stays the executable's name whatever the title shows.
   platform::install_key_filter();
 }
 

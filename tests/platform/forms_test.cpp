@@ -298,6 +298,16 @@ TEST(Application, HandlerExceptionsReachOnExceptionAndTheLoopGoesOn) {
   EXPECT_EQ(caught, (std::vector<std::string>{"not a number", "from a timer", "Unknown exception"}));
 }
 
+// The title follows what the program shows (a tool's hint, say); Qt's application name names
+// folders in the user's home, so a title must not rename it.
+TEST(Application, TheTitleLeavesQtsApplicationNameAlone) {
+  const QString name = QCoreApplication::applicationName();
+  const AnsiString was = Application->Title;
+  Application->Title = AnsiString::FromUtf8("Луч: -25 пикс");
+  EXPECT_EQ(QCoreApplication::applicationName().toStdString(), name.toStdString());
+  Application->Title = was;
+}
+
 TEST(Application, CreateFormKeepsOrderAndSetsTheReferenceBeforeOnCreate) {
   struct ProbeForm : TForm {
     explicit ProbeForm(TComponent* o) : TForm(o) {}
