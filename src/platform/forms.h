@@ -56,7 +56,8 @@ using TContextPopupEvent = std::function<void(TObject* Sender, TPoint MousePos, 
 // outside every screen (the program hides windows so) is not handed to the window system while
 // it lies there: neither mapped nor painted, it keeps Visible; moved onto a screen, it shows there.
 // Key events: with KeyPreview the form's OnKeyDown/OnKeyUp/OnKeyPress run before the focused
-// control's; a handler that sets Key to 0 stops it there.
+// control's; a handler that sets Key to 0 stops it there. OnKeyUp's Shift also holds the
+// modifiers held when the key went down, so a chord whose Ctrl went up first is still Ctrl+key.
 class TForm : public TWinControl {
   TCanvas* get_canvas() const;
 
