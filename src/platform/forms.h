@@ -72,6 +72,8 @@ public:
   // the window a dialog to the window manager: owned by the window that was active when it showed
   // (in front of it, no task bar entry of its own), fixed in size, never minimised or maximised.
   // Any window shown modally is owned so too; its type and title bar buttons stay its border's.
+  // While a window that stays on top (fsStayOnTop) is shown, a modal window, Qt's dialogs
+  // included, is owned by it instead, unless its owner leads to one: never under it.
   platform::Field<TFormBorderStyle> BorderStyle{bsSizeable};
   platform::Field<TBorderIcons> BorderIcons{TBorderIcons() << biSystemMenu << biMinimize << biMaximize};
   platform::Field<TPosition> Position{poDesigned};
