@@ -53,6 +53,102 @@ std::vector<TForm*>& modal_forms() {
   static std::vector<TForm*> forms;
   return forms;
 }
+
+// ---- Modal windows above the windows that stay on top
+// A window that waits for the user (a modal run, a question, a file dialog) is never under a
+// window of the program that stays on top (the download window, the browser): there it could
+// only be answered blind. Window managers keep a window above the one it belongs to, whatever
+// their focus rules, so such a window belongs to the window on top unless its owner already
+// leads to one.
+std::vector<QPointer<QWidget>>& on_top_order() {   // the windows that stay on top, last shown or activated last
+  static std::vector<QPointer<QWidget>> order;
+  return order;
+}
+
+bool stays_on_top(const QWidget* w) { return w->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+bool on_screen(const QWidget* w) { return w->isVisible() && !w->testAttribute(Qt::WA_DontShowOnScreen); }
+
+QWidget* widget_of(const QWindow* w) {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->windowHandle() == w) return top;
+  return nullptr;
+}
+
+// Whether the window, or a window it belongs to, stays on top.
+bool leads_on_top(const QWindow* w) {
+  for (; w; w = w->transientParent()) {
+    const QWidget* top = widget_of(w);
+    if (top && on_screen(top) && stays_on_top(top)) return true;
+  }
+  return false;
+}
+
+// Makes the waiting window belong to the window on top last shown or activated, if its own
+// owner leads to none; true when it did.
+bool own_by_window_on_top(QWidget* waiting) {
+  QWindow* mine = waiting->windowHandle();
+  if (!mine || stays_on_top(waiting) || leads_on_top(mine->transientParent())) return false;
+  auto& order = on_top_order();
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    QWidget* top = *it;
+    if (!top || top == waiting || !on_screen(top) || !top->windowHandle()) continue;
+    QWindow* owner = top->windowHandle();
+    bool cycle = false;   // never owned by a window it owns
+    for (QWindow* w = owner; w && !cycle; w = w->transientParent()) cycle = w == mine;
+    if (cycle) continue;
+    mine->setTransientParent(owner);
+    return true;
+  }
+  return false;
+}
+
+// The shown modal windows, outermost first: the forms' runs, then Qt's own dialogs.
+std::vector<QWidget*> shown_modal_windows() {
+  std::vector<QWidget*> out;
+  for (TForm* f : modal_forms()) {
+    QWidget* w = f->widget()->window();
+    if (on_screen(w)) out.push_back(w);
+  }
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->isModal() && on_screen(w) && std::find(out.begin(), out.end(), w) == out.end()) out.push_back(w);
+  }
+  return out;
+}
+
+class TopLayerWatch : public QObject {
+public:
+  using QObject::QObject;
+  bool eventFilter(QObject* obj, QEvent* e) override {
+    if ((e->type() != QEvent::Show && e->type() != QEvent::WindowActivate) || !obj->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(obj);
+    if (!w->isWindow()) return false;
+    if (stays_on_top(w)) {
+      auto& order = on_top_order();
+      std::erase_if(order, [w](const QPointer<QWidget>& p) { return !p || p == w; });
+      order.emplace_back(w);
+    }
+    if (e->type() != QEvent::Show) return false;
+    if (w->isModal()) {
+      own_by_window_on_top(w);   // sent before the window is mapped: the owner goes with it
+    } else if (stays_on_top(w) && !shown_modal_windows().empty()) {
+      // Shown while windows wait: once it is mapped, they belong to it and come above it.
+      QTimer::singleShot(0, qApp, [] {
+        for (QWidget* waiting : shown_modal_windows()) {
+          if (own_by_window_on_top(waiting)) platform::tell_owner(waiting);
+          waiting->raise();
+        }
+      });
+    }
+    return false;
+  }
+};
+
+void watch_windows_on_top() {
+  static TopLayerWatch* watch = nullptr;
+  if (watch || !qApp) return;
+  watch = new TopLayerWatch(qApp);
+  qApp->installEventFilter(watch);
+}
 }  // namespace
 
 namespace platform {
@@ -842,6 +938,7 @@ TApplication::TApplication() : TComponent(nullptr) {
   // Title is the program's caption only: Qt's application name names folders (the web engine's
   // under the user's data folder), so it stays the executable's name whatever the title shows.
   platform::install_key_filter();
+  watch_windows_on_top();
 }
 
 TApplication::~TApplication() {

@@ -56,7 +56,8 @@ using TContextPopupEvent = std::function<void(TObject* Sender, TPoint MousePos, 
 // outside every screen (the program hides windows so) is not handed to the window system while
 // it lies there: neither mapped nor painted, it keeps Visible; moved onto a screen, it shows there.
 // Key events: with KeyPreview the form's OnKeyDown/OnKeyUp/OnKeyPress run before the focused
-// control's; a handler that sets Key to 0 stops it there.
+// control's; a handler that sets Key to 0 stops it there. OnKeyUp's Shift also holds the
+// modifiers held when the key went down, so a chord whose Ctrl went up first is still Ctrl+key.
 class TForm : public TWinControl {
   TCanvas* get_canvas() const;
 
@@ -71,6 +72,8 @@ public:
   // the window a dialog to the window manager: owned by the window that was active when it showed
   // (in front of it, no task bar entry of its own), fixed in size, never minimised or maximised.
   // Any window shown modally is owned so too; its type and title bar buttons stay its border's.
+  // While a window that stays on top (fsStayOnTop) is shown, a modal window, Qt's dialogs
+  // included, is owned by it instead, unless its owner leads to one: never under it.
   platform::Field<TFormBorderStyle> BorderStyle{bsSizeable};
   platform::Field<TBorderIcons> BorderIcons{TBorderIcons() << biSystemMenu << biMinimize << biMaximize};
   platform::Field<TPosition> Position{poDesigned};

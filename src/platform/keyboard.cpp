@@ -35,6 +35,7 @@ bool g_repeating = false;   // the key-down being dispatched is the keyboard's a
 bool g_alt_alone = false;   // Alt went down in one of our windows and nothing else has since
 WORD g_bar_key = 0;        // the key that a current title of a menu bar took at its press
 std::array<std::uint8_t, 256> g_code{};   // X key code of the press that holds the key; 0 unknown
+std::array<Qt::KeyboardModifiers, 256> g_chord{};   // Shift, Ctrl, Alt held when the key last went down here
 
 // X key codes (evdev + 8) of the keys whose symbol depends on the layout: the program
 // means the physical key, so Ctrl+Z stays Ctrl+Z under a Cyrillic layout.
@@ -259,12 +260,28 @@ bool menu_key_down(TForm* form, WORD key, TShiftState shift) {
   return false;
 }
 
+bool is_modifier_vk(WORD vk) { return vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU; }
+
+// A key that acts at its release is a chord of the modifiers held when it went down: keys typed
+// quickly, or sent all at once, let Ctrl go a moment before C, and Ctrl+C is still what was
+// typed. A modifier pressed meanwhile counts too, as it always has.
+void note_chord(const QKeyEvent* e, WORD vk) {
+  if (vk < g_chord.size() && !is_modifier_vk(vk))
+    g_chord[vk] = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+}
+
+// The modifiers a key event acts with; a release takes its press's chord and forgets it.
+Qt::KeyboardModifiers chord_modifiers(const QKeyEvent* e, WORD vk, bool down) {
+  if (down || vk >= g_chord.size()) return e->modifiers();
+  return e->modifiers() | std::exchange(g_chord[vk], Qt::KeyboardModifiers());
+}
+
 // Returns true when the event is consumed.
-bool dispatch_key(TForm* form, QKeyEvent* e, WORD vk) {
+bool dispatch_key(TForm* form, QKeyEvent* e, WORD vk, Qt::KeyboardModifiers mods) {
   if (!form) return false;
   TWinControl* target = focused_control(form);
-  const TShiftState shift = shift_of(e->modifiers());
   const bool down = e->type() == QEvent::KeyPress;
+  const TShiftState shift = shift_of(mods);
   WORD key = vk;
   if (down) {
     TMainMenu* menu = form->Menu;
@@ -372,6 +389,7 @@ public:
         const bool down = e->type() == QEvent::KeyPress;
         if (!down && ke->isAutoRepeat()) return true;   // X11 repeats send releases: not a release
         const WORD vk = vk_of_event(ke);
+        const Qt::KeyboardModifiers mods = chord_modifiers(ke, vk, down);
         // The keys that move through an open menu are the menu's: the program's ticks that
         // poll the table (the keyboard cursor) do not see them. Releases count, for keys that
         // went down before the menu opened.
@@ -384,11 +402,13 @@ public:
         if (dropped_key(ke, down)) return true;
         // Nor does a key come into a running job, not even as a menu shortcut.
         if (input_dropped_by_job(vk) && job_holds(obj)) return true;
-        if (down && !ke->isAutoRepeat())
+        if (down && !ke->isAutoRepeat()) {
           g_alt_alone = vk == VK_MENU && !(ke->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier));
+          note_chord(ke, vk);
+        }
         const bool outer = g_repeating;   // a handler may run a modal loop that dispatches keys
         g_repeating = down && ke->isAutoRepeat();
-        const bool consumed = dispatch_key(form_of_window(static_cast<QWindow*>(obj)), ke, vk);
+        const bool consumed = dispatch_key(form_of_window(static_cast<QWindow*>(obj)), ke, vk, mods);
         g_repeating = outer;
         return consumed;
       }
@@ -558,6 +578,7 @@ void set_key_held_for_test(int vk, bool held) { set_held(WORD(vk), held, true); 
 
 void clear_held_keys() {
   g_held.fill(false);
+  g_chord.fill(Qt::KeyboardModifiers());
   g_stale.fill(false);
   g_code.fill(0);
 }

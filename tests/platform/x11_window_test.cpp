@@ -3,13 +3,18 @@
 // tell the manager what they are: their type, their owner, their fixed size, no minimise.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -18,10 +23,12 @@
 #include <vector>
 #include <thread>
 
+#include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/modal_script.h"
 #include "platform/x11_window.h"
 #include "support/program_folder_guard.h"
+#include "support/temp_files.h"
 #include "support/x11_child.h"
 
 namespace {
@@ -245,6 +252,146 @@ TEST(ModalWindowX11, DISABLED_ChildModalWindowsBelongToTheirOpener) {
 
 TEST(ModalWindowX11, ModalWindowsBelongToTheirOpener) {
   const support::ChildResult r = support::run_under_xvfb("ModalWindowX11.DISABLED_ChildModalWindowsBelongToTheirOpener");
+  EXPECT_TRUE(r.passed) << r.output;
+}
+
+// openbox managing the child's display for as long as it lives, with its files in a folder of
+// its own.
+class Openbox {
+public:
+  explicit Openbox(xcb_connection_t* c) : m_c(c) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* v : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
+      env.insert(v, QString::fromStdString(m_home.path().string()));
+    m_process.setProcessEnvironment(env);
+    m_process.start("openbox", {"--sm-disable"});
+  }
+  ~Openbox() {
+    m_process.terminate();
+    if (!m_process.waitForFinished(10000)) m_process.kill();
+    m_process.waitForFinished(10000);
+  }
+  Openbox(const Openbox&) = delete;
+  Openbox& operator=(const Openbox&) = delete;
+  // True once it manages windows: a window shown now is in its list.
+  bool managing() {
+    if (!m_process.waitForStarted(10000)) return false;
+    QWidget probe;
+    probe.setGeometry(0, 0, 20, 20);
+    probe.show();
+    const auto w = xcb_window_t(probe.winId());
+    return support::pump_until([&] {
+      const std::vector<std::uint32_t> s = stacking();
+      return std::find(s.begin(), s.end(), w) != s.end();
+    }, 20000);
+  }
+  xcb_window_t root() const { return xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root; }
+  // The managed windows, bottom first.
+  std::vector<std::uint32_t> stacking() const { return property(m_c, root(), "_NET_CLIENT_LIST_STACKING"); }
+
+private:
+  xcb_connection_t* m_c;
+  support::TempDir m_home;
+  QProcess m_process;
+};
+
+xcb_window_t window_of(const QWidget* w) { return xcb_window_t(w->window()->winId()); }
+
+// Runs only inside the child started below, under openbox, with nothing typed (its focus rules
+// keep a new window under the focused one then). A window of the program that stays on top is
+// shown: every modal window shown meanwhile (a form's run, one run inside another, Qt's file
+// dialog) is above it, also when another such window shows during the run; with none shown, a
+// modal window belongs to its opener.
+TEST(ModalWindowX11, DISABLED_ChildModalWindowsAreAboveWindowsThatStayOnTop) {
+  ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+  xcb_connection_t* const c = xcb_connect(nullptr, nullptr);
+  ASSERT_FALSE(xcb_connection_has_error(c));
+  support::ModalAnswersGuard answers;
+  {
+    Openbox wm(c);
+    ASSERT_TRUE(wm.managing()) << "openbox does not manage the display (scripts/deps installs it)";
+    const auto above = [&](xcb_window_t upper, xcb_window_t lower) {
+      return support::pump_until([&] {
+        const std::vector<std::uint32_t> s = wm.stacking();
+        const auto u = std::find(s.begin(), s.end(), upper), l = std::find(s.begin(), s.end(), lower);
+        return u != s.end() && l != s.end() && u > l;
+      }, 20000);
+    };
+    TForm opener(nullptr), on_top(nullptr), later_on_top(nullptr), form(nullptr), inner(nullptr);
+    opener.SetBounds(10, 10, 500, 400);
+    for (TForm* f : {&on_top, &later_on_top}) {
+      f->FormStyle = fsStayOnTop;
+      f->SetBounds(60, 60, 300, 200);   // over the place of every window below
+    }
+    form.SetBounds(40, 40, 300, 200);
+    inner.SetBounds(50, 50, 200, 150);
+    opener.Show();
+    on_top.Show();
+    ASSERT_TRUE(above(window_of(on_top), window_of(opener)));
+
+    bool form_above = false, inner_above = false, inner_above_form = false, file_dialog_above = false,
+         above_later_one = false;
+    platform::ModalAnswer outer;
+    outer.result = mrOk;
+    outer.action = [&] {
+      form_above = above(window_of(form), window_of(on_top));
+      platform::ModalAnswer in;
+      in.result = mrOk;
+      in.action = [&] {
+        inner_above = above(window_of(inner), window_of(on_top));
+        inner_above_form = above(window_of(inner), window_of(form));
+      };
+      platform::queue_modal_answer(std::move(in));
+      inner.ShowModal();
+      // Qt's own dialog, really shown: closed once it is seen above.
+      platform::ModalAnswer real;
+      real.pass = true;
+      platform::queue_modal_answer(std::move(real));
+      QTimer::singleShot(0, [&] {
+        QWidget* dialog = nullptr;
+        support::pump_until([&] {
+          dialog = QApplication::activeModalWidget();
+          return dialog && dialog != form.widget()->window();
+        }, 20000);
+        if (!dialog || dialog == form.widget()->window()) return;
+        file_dialog_above = above(window_of(dialog), window_of(on_top));
+        dialog->close();
+      });
+      TSaveDialog save(nullptr);
+      save.Execute();
+      later_on_top.Show();
+      above_later_one = above(window_of(form), window_of(later_on_top));
+    };
+    platform::queue_modal_answer(std::move(outer));
+    EXPECT_EQ(form.ShowModal(), mrOk);
+    EXPECT_TRUE(form_above) << "a modal window is under the window that stays on top";
+    EXPECT_TRUE(inner_above) << "a modal window shown from another is under the window that stays on top";
+    EXPECT_TRUE(inner_above_form) << "a modal window shown from another is under it";
+    EXPECT_TRUE(file_dialog_above) << "the file dialog is under the window that stays on top";
+    EXPECT_TRUE(above_later_one) << "a modal window is under a window that stays on top shown during its run";
+
+    // With no window that stays on top shown, a modal window belongs to its opener.
+    later_on_top.Hide();
+    on_top.Hide();
+    opener.BringToFront();
+    ASSERT_TRUE(support::pump_until([&] { return opener.Active(); }, 20000));
+    std::uint32_t plain_owner = 0;
+    platform::ModalAnswer plain;
+    plain.result = mrOk;
+    plain.action = [&] {
+      QCoreApplication::processEvents();
+      plain_owner = told(c, window_of(form)).owner;
+    };
+    platform::queue_modal_answer(std::move(plain));
+    form.ShowModal();
+    EXPECT_EQ(plain_owner, window_of(opener)) << "with no window on top, a modal window is not its opener's";
+    opener.Hide();
+  }
+  xcb_disconnect(c);
+}
+
+TEST(ModalWindowX11, ModalWindowsAreAboveWindowsThatStayOnTop) {
+  const support::ChildResult r = support::run_under_xvfb("ModalWindowX11.DISABLED_ChildModalWindowsAreAboveWindowsThatStayOnTop");
   EXPECT_TRUE(r.passed) << r.output;
 }
 }  // namespace

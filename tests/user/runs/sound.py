@@ -1,8 +1,8 @@
 """Sound editor: "-wubra", a stereo WAV made by sox opened through the Open menu, the whole sound
-selected on both channels (Commands menu) and reversed (Effects menu), saved as PCM WAV through
-the Save menu; sox reverses the same file, and the two decode to the same samples. Then saved as an
-IMA ADPCM packed WAV (the codec picked in the chooser): soxi names the encoding and sox decodes it
-to the reversed samples within what a 4-bit ADPCM keeps."""
+selected on both channels (Commands menu), copied with Ctrl+C typed as one chord, reversed (Effects
+menu) and saved as PCM WAV through the Save menu; sox reverses the same file, and the two decode to
+the same samples. Then saved as an IMA ADPCM packed WAV (the codec picked in the chooser): soxi
+names the encoding and sox decodes it to the reversed samples within what a 4-bit ADPCM keeps."""
 import array
 import math
 import os
@@ -59,8 +59,22 @@ def run(s):
     s.menu_pick("^Commands$", 2)               # "Change selection channel"
     s.menu_pick("^Change selection channel$", 1)   # from the left to "Both channels"
     want_fmt, want = decoded(s, ref)
-    if decoded(s, src)[1] == want:
+    opened = decoded(s, src)[1]
+    if opened == want:
         raise RunFailed("the sox fixture reads the same reversed: it cannot show a reverse")
+    # Ctrl+C typed as one chord (xdotool lets Ctrl go before C) copies the selection: the
+    # clipboard's work file holds both channels' samples as sox decodes them.
+    clip = os.path.join(s.home, "waveclip.tmp")
+    s.focus(editor)
+    s.key("ctrl+c")
+
+    def copied():
+        try:
+            with open(clip, "rb") as f:
+                return f.read() == opened
+        except OSError:   # not written yet
+            return False
+    wait_for("the copied selection in the clipboard's work file", copied, 20)
     s.focus(editor)
     s.key("ctrl+e")
     s.menu_pick("^Effects$", 6)                # "Reverse"
