@@ -247,18 +247,36 @@ TEST(PngRead, BrokenFilesFailWithoutAPicture) {
 }
 
 TEST(PngRead, InPiecesAChunkRunningPastTheEndIsRefusedAtItsHeader) {
-  // A tEXt chunk announcing 1.8 GB over 4 MB of data: libpng would read on through the data
-  // (and allocate the chunk's length first) before finding the end.
+  // A tEXt chunk over 4 MB of data that claims more than is left after its header: libpng would
+  // allocate the chunk's length and read on through the data before finding the end, so the
+  // reader must stop within the piece that holds the header. The claims lie just past what is
+  // left, within the file's own size, and far past it.
   const formats::Image32 img = codec_test::make_image(8, 8, [](int x, int y) { return formats::rgb(x, y, 3); });
   std::vector<std::uint8_t> file = formats::write_png(img).bytes;
-  file.resize(33);   // signature and IHDR
-  file.insert(file.end(), {0x6E, 0, 0, 0x25, 't', 'E', 'X', 't'});
-  file.resize(file.size() + (std::size_t{4} << 20), 'a');
-  std::size_t taken = 0;
+  file.resize(33 + 8 + (std::size_t{4} << 20), 'a');   // signature, IHDR, the chunk's header, its data
+  const std::uint32_t left = std::uint32_t(file.size() - 33 - 8);
+  const struct {
+    const char* what;
+    std::uint32_t length;
+  } rows[] = {
+      {"three bytes left for the checksum", left - 3},
+      {"the data up to the very end", left},
+      {"a byte more than is left", left + 1},
+      {"the file's whole size", std::uint32_t(file.size())},
+      {"1.8 GB", 0x6E000025u},
+  };
   const formats::RowTarget target{[](int, int) { return true; }, [](int) -> std::uint32_t* { return nullptr; }};
-  EXPECT_EQ(formats::read_png_bgr(codec_test::pieces_of(file, 1 << 20, &taken), target, false).error,
-            formats::CodecError::Truncated);
-  EXPECT_LE(taken, std::size_t{1} << 20);
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    const std::uint8_t header[] = {std::uint8_t(r.length >> 24), std::uint8_t(r.length >> 16), std::uint8_t(r.length >> 8),
+                                   std::uint8_t(r.length), 't', 'E', 'X', 't'};
+    std::copy(std::begin(header), std::end(header), file.begin() + 33);
+    std::size_t taken = 0;
+    EXPECT_EQ(formats::read_png_bgr(codec_test::pieces_of(file, 1 << 20, &taken), target, false).error,
+              formats::CodecError::Truncated);
+    EXPECT_LE(taken, std::size_t{1} << 20);
+    EXPECT_EQ(formats::read_png(file).error, formats::CodecError::Truncated);
+  }
 }
 
 TEST(PngRead, HugeHeaderWithLittleDataIsRefusedBeforeAllocating) {
