@@ -39,4 +39,18 @@ void rgb_row_to_bgr0(const std::uint8_t* in, std::uint32_t* out, std::size_t wid
   rgb_row_to_bgr0_plain(in, out, width, channels);
 }
 
+void indexed_row_to_pixels(const std::uint8_t* in, int depth, const std::uint32_t (&table)[256], std::uint32_t* out,
+                           std::size_t width) {
+  if (depth == 8) {
+    for (std::size_t x = 0; x < width; ++x) out[x] = table[in[x]];
+    return;
+  }
+  const int per_byte = 8 / depth;
+  const unsigned mask = (1u << depth) - 1;
+  std::size_t x = 0;
+  for (; x + std::size_t(per_byte) <= width; x += std::size_t(per_byte), ++in)
+    for (int k = 0; k < per_byte; ++k) out[x + std::size_t(k)] = table[(*in >> (8 - depth * (k + 1))) & mask];
+  for (int k = 0; x < width; ++x, ++k) out[x] = table[(*in >> (8 - depth * (k + 1))) & mask];
+}
+
 }  // namespace platform
