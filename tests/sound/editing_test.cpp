@@ -217,6 +217,36 @@ TEST(EditKernels, ProgressReportsWhereTheTwentiethChanges) {
   }
 }
 
+// Loops over runs of frames between the reports: every frame once, in order, and the reports
+// a call per frame would make, counting from the base a frame or two frames a step.
+TEST(EditKernels, QuietRunsCoverEveryFrameOnceWithTheSameReports) {
+  struct Row {
+    std::int64_t total, first, last, base;
+    int step;
+  };
+  for (const Row& r : {Row{0, 5, 5, 5, 1}, Row{99, 0, 99, 0, 1}, Row{1000, 10, 1010, 10, 1}, Row{1000, 300, 700, 10, 1},
+                       Row{500, 0, 1000, 0, 2}, Row{500, 3, 1003, 3, 2}, Row{500, 400, 801, 3, 2}, Row{7, 2, 16, 2, 2}}) {
+    SCOPED_TRACE(testing::Message() << r.first << ".." << r.last << " from " << r.base << " by " << r.step);
+    for (const bool reporting : {true, false}) {
+      std::vector<std::int64_t> got, want;
+      sound::EditProgress p;
+      if (reporting) p = [&](std::int64_t done, std::int64_t) { got.push_back(done); };
+      sound::Twentieths each(p, r.total);
+      for (std::int64_t n = r.first; n <= r.last; ++n) each.at((n - r.base) / r.step);
+      want.swap(got);
+      sound::Twentieths t(p, r.total);
+      std::int64_t next = r.first;
+      sound::in_quiet_runs(t, r.first, r.last, r.base, r.step, [&](std::int64_t a, std::int64_t b) {
+        EXPECT_EQ(a, next);
+        EXPECT_LE(a, b);
+        next = b + 1;
+      });
+      EXPECT_EQ(next, r.last + 1);
+      EXPECT_EQ(got, want);
+    }
+  }
+}
+
 TEST(EditKernels, SoundCutsAreFullScaleOnly) {
   Bytes b(10, 128 + 126);
   sound::BufferSamples s(b.data(), 10, 1, 1);

@@ -144,6 +144,25 @@ private:
   std::int64_t m_lo = 1, m_hi = 0;
 };
 
+// Calls frames(a, b) over frames first..last (>= base) in runs, and between them the reports
+// that t.at((n - base) / step) after each frame n would make (step 1 or 2): the same reports
+// as a call per frame, and loops over whole runs that the compiler can widen.
+template <class Frames>
+void in_quiet_runs(Twentieths& t, std::int64_t first, std::int64_t last, std::int64_t base, int step, Frames frames) {
+  for (std::int64_t n = first; n <= last;) {
+    const std::int64_t q = t.quiet_end((n - base) / step);   // no report for the frames below it
+    const std::int64_t quiet = q >= (INT64_MAX - base) / step ? last : std::min(last, base + step * q - 1);
+    if (quiet >= n) {
+      frames(n, quiet);
+      n = quiet + 1;
+    } else {
+      frames(n, n);
+      t.at((n - base) / step);
+      ++n;
+    }
+  }
+}
+
 // ---- delete
 // "Delete" moves frames sf+1.. of the chosen channels left by sf-ss+1 and silences the freed
 // end; "Leave silence" silences ss..sf. The length of the sound never changes.
@@ -340,17 +359,7 @@ void paste_frames(S& s, const C& clip, const PasteParams& p, std::int64_t first,
         if (c2) put(f + sb, c + second);
       }
     };
-    for (std::int64_t n = first; n <= last;) {
-      const std::int64_t quiet = std::min(last, p.curpos + std::min(t.quiet_end(n - p.curpos), INT64_MAX - p.curpos) - 1);
-      if (quiet >= n) {
-        frames(n, quiet);
-        n = quiet + 1;
-      } else {
-        frames(n, n);
-        t.at(n - p.curpos);
-        ++n;
-      }
-    }
+    in_quiet_runs(t, first, last, p.curpos, 1, frames);
   };
   if (p.mode == PasteMode::Mix100) run([](int a, int b) { return a + b; });
   else if (p.mode == PasteMode::Replace || p.mode == PasteMode::Shift) run([](int, int b) { return b; });
