@@ -4,6 +4,7 @@
 // channel rule for selchan, every written value clamped to the sound's range. No window.
 #pragma once
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -53,17 +54,37 @@ public:
   void run(S& s, std::int64_t first, std::int64_t last, Twentieths& t) const {
     const bool c1 = uses_first(s.chans(), m_r.selchan), c2 = uses_second(s.chans(), m_r.selchan);
     const int bytes = m_bytes, off = bytes == 2 ? 32768 : 128;
-    for (std::int64_t i = first; i <= last; ++i) {
-      std::uint8_t* f = s.frame(i);
-      const double g = m_table.empty() ? amplify_gain(m_r, m_a, m_b, i) : 0.0;
-      auto one = [&](std::uint8_t* p) {
-        const int v = raw_sample(p, bytes);
-        put_raw_sample(p, bytes, m_table.empty() ? amplified(m_r, v, g) : m_table[std::size_t(v + off)]);
-      };
-      if (c1) one(f);
-      if (c2) one(f + bytes);
-      t.at(i - m_r.ss);
-    }
+    // A steady gain: each sample of the chosen channels looked up in the table by a loop over
+    // the samples themselves, every channel's in one run or one channel's every other.
+    const bool whole = c1 && (s.chans() == 1 || c2);
+    const std::int64_t stride = whole ? 1 : s.chans(), skip = c1 ? 0 : 1;
+    const auto steady = [&](std::int64_t a, std::int64_t b) {
+      const std::int64_t count = (b - a + 1) * (whole ? s.chans() : 1);
+      const std::int16_t* table = m_table.data();
+      std::uint8_t* __restrict p = s.frame(a) + skip * bytes;
+      if (bytes == 2 && std::endian::native == std::endian::little) {
+        for (std::int64_t k = 0; k < count; ++k) {
+          std::int16_t v;
+          std::memcpy(&v, p + 2 * stride * k, 2);
+          std::memcpy(p + 2 * stride * k, &table[v + 32768], 2);
+        }
+      } else {
+        for (std::int64_t k = 0; k < count; ++k) {
+          std::uint8_t* at = p + bytes * stride * k;
+          put_raw_sample(at, bytes, table[raw_sample(at, bytes) + off]);
+        }
+      }
+    };
+    const auto varying = [&](std::int64_t a, std::int64_t b) {
+      for (std::int64_t i = a; i <= b; ++i) {
+        std::uint8_t* f = s.frame(i);
+        const double g = amplify_gain(m_r, m_a, m_b, i);
+        if (c1) put_raw_sample(f, bytes, amplified(m_r, raw_sample(f, bytes), g));
+        if (c2) put_raw_sample(f + bytes, bytes, amplified(m_r, raw_sample(f + bytes, bytes), g));
+      }
+    };
+    if (m_table.empty()) in_quiet_runs(t, first, last, m_r.ss, 1, varying);
+    else in_quiet_runs(t, first, last, m_r.ss, 1, steady);
   }
 private:
   EffectRange m_r;
