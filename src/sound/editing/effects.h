@@ -225,17 +225,32 @@ template <class Out, class Mirror>
 void reverse_into(Out& out, const Mirror& mirror, const EffectRange& r, std::int64_t first, std::int64_t last, Twentieths& t) {
   const bool c1 = uses_first(out.chans(), r.selchan), c2 = uses_second(out.chans(), r.selchan);
   const int fb = out.frame_bytes(), bytes = out.bytes();
-  for (std::int64_t n = first; n <= last; ++n) {
-    std::uint8_t* to = out.frame(n);
-    const std::uint8_t* from = mirror.frame(r.ss + r.sf - n);
-    if (c1 && (out.chans() == 1 || c2)) {
-      std::memcpy(to, from, std::size_t(fb));
-    } else {
-      const int off = c1 ? 0 : bytes;
-      std::memcpy(to + off, from + off, std::size_t(bytes));
+  // Whole frames of a size known here, or one channel's samples, copied in reverse order.
+  const auto reversed = [&](auto unit, int offset, std::int64_t a, std::int64_t b) {
+    using Unit = decltype(unit);
+    std::uint8_t* __restrict to = out.frame(a) + offset;
+    const std::uint8_t* __restrict from = mirror.frame(r.ss + r.sf - a) + offset;
+    for (std::int64_t k = 0; k <= b - a; ++k) {
+      Unit v;
+      std::memcpy(&v, from - k * fb, sizeof(Unit));
+      std::memcpy(to + k * fb, &v, sizeof(Unit));
     }
-    t.at((n - r.ss) / 2);   // reverse() counts len / 2 exchanges
-  }
+  };
+  const auto frames = [&](std::int64_t a, std::int64_t b) {
+    if (c1 && (out.chans() == 1 || c2)) {
+      if (fb == 4) return reversed(std::uint32_t{}, 0, a, b);
+      if (fb == 2) return reversed(std::uint16_t{}, 0, a, b);
+      if (fb == 1) return reversed(std::uint8_t{}, 0, a, b);
+      for (std::int64_t n = a; n <= b; ++n) std::memcpy(out.frame(n), mirror.frame(r.ss + r.sf - n), std::size_t(fb));
+      return;
+    }
+    const int offset = c1 ? 0 : bytes;
+    if (bytes == 2) return reversed(std::uint16_t{}, offset, a, b);
+    if (bytes == 1) return reversed(std::uint8_t{}, offset, a, b);
+    for (std::int64_t n = a; n <= b; ++n)
+      std::memcpy(out.frame(n) + offset, mirror.frame(r.ss + r.sf - n) + offset, std::size_t(bytes));
+  };
+  in_quiet_runs(t, first, last, r.ss, 2, frames);   // reverse() counts len / 2 exchanges
 }
 
 // amplify() and reverse() as block edits (edit_in_blocks) of a sound that holds frames ss..sf,
