@@ -57,22 +57,20 @@ public:
     // A steady gain: each sample of the chosen channels looked up in the table by a loop over
     // the samples themselves, every channel's in one run or one channel's every other.
     const bool whole = c1 && (s.chans() == 1 || c2);
-    const std::int64_t stride = whole ? 1 : s.chans(), skip = c1 ? 0 : 1;
-    const auto steady = [&](std::int64_t a, std::int64_t b) {
-      const std::int64_t count = (b - a + 1) * (whole ? s.chans() : 1);
-      const std::int16_t* table = m_table.data();
-      std::uint8_t* __restrict p = s.frame(a) + skip * bytes;
+    const std::int64_t per_frame = whole ? s.chans() : 1, step = (whole ? 1 : s.chans()) * bytes, skip = c1 ? 0 : bytes;
+    const std::int16_t* const table = m_table.data();
+    // Copies the loop keeps in registers: the stores through p could reach anything by reference.
+    const auto steady = [&s, per_frame, step, skip, table, bytes, off](std::int64_t a, std::int64_t b) {
+      const std::int64_t count = (b - a + 1) * per_frame;
+      std::uint8_t* p = s.frame(a) + skip;
       if (bytes == 2 && std::endian::native == std::endian::little) {
-        for (std::int64_t k = 0; k < count; ++k) {
+        for (std::int64_t k = 0; k < count; ++k, p += step) {
           std::int16_t v;
-          std::memcpy(&v, p + 2 * stride * k, 2);
-          std::memcpy(p + 2 * stride * k, &table[v + 32768], 2);
+          std::memcpy(&v, p, 2);
+          std::memcpy(p, &table[v + 32768], 2);
         }
       } else {
-        for (std::int64_t k = 0; k < count; ++k) {
-          std::uint8_t* at = p + bytes * stride * k;
-          put_raw_sample(at, bytes, table[raw_sample(at, bytes) + off]);
-        }
+        for (std::int64_t k = 0; k < count; ++k, p += step) put_raw_sample(p, bytes, table[raw_sample(p, bytes) + off]);
       }
     };
     const auto varying = [&](std::int64_t a, std::int64_t b) {
@@ -228,12 +226,13 @@ void reverse_into(Out& out, const Mirror& mirror, const EffectRange& r, std::int
   // Whole frames of a size known here, or one channel's samples, copied in reverse order.
   const auto reversed = [&](auto unit, int offset, std::int64_t a, std::int64_t b) {
     using Unit = decltype(unit);
-    std::uint8_t* __restrict to = out.frame(a) + offset;
-    const std::uint8_t* __restrict from = mirror.frame(r.ss + r.sf - a) + offset;
-    for (std::int64_t k = 0; k <= b - a; ++k) {
+    std::uint8_t* to = out.frame(a) + offset;
+    const std::uint8_t* from = mirror.frame(r.ss + r.sf - a) + offset;
+    const std::int64_t step = fb;   // a copy the loop keeps in a register
+    for (std::int64_t k = 0; k <= b - a; ++k, to += step, from -= step) {
       Unit v;
-      std::memcpy(&v, from - k * fb, sizeof(Unit));
-      std::memcpy(to + k * fb, &v, sizeof(Unit));
+      std::memcpy(&v, from, sizeof(Unit));
+      std::memcpy(to, &v, sizeof(Unit));
     }
   };
   const auto frames = [&](std::int64_t a, std::int64_t b) {
