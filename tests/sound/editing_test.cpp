@@ -247,6 +247,27 @@ TEST(EditKernels, QuietRunsCoverEveryFrameOnceWithTheSameReports) {
   }
 }
 
+// The mix of 16-bit samples eight at a time: the clamped sums one by one gives, at the limits
+// and past them either way, for counts around the steps of eight (the rest left to the caller).
+TEST(EditKernels, SaturatedMixEqualsTheClampedSums) {
+  std::mt19937 rng(9);
+  const std::int16_t edges[] = {-32768, -32767, -16385, -1, 0, 1, 16384, 32766, 32767};
+  for (const std::int64_t count : {0, 1, 7, 8, 9, 16, 23, 64}) {
+    SCOPED_TRACE(count);
+    std::vector<std::int16_t> a(std::size_t(count) + 1, 99), b(std::size_t(count) + 1);
+    for (std::size_t i = 0; i < std::size_t(count); ++i) {
+      a[i] = i % 3 ? edges[rng() % 9] : std::int16_t(rng());
+      b[i] = i % 2 ? edges[rng() % 9] : std::int16_t(rng());
+    }
+    std::vector<std::int16_t> want = a;
+    const std::int64_t done = sound::mix_saturated(reinterpret_cast<std::uint8_t*>(a.data()),
+                                                   reinterpret_cast<const std::uint8_t*>(b.data()), count);
+    EXPECT_EQ(done, count / 8 * 8);
+    for (std::int64_t i = 0; i < done; ++i) want[std::size_t(i)] = std::int16_t(std::clamp(want[std::size_t(i)] + b[std::size_t(i)], -32768, 32767));
+    EXPECT_EQ(a, want);   // the last, past the count, untouched
+  }
+}
+
 TEST(EditKernels, SoundCutsAreFullScaleOnly) {
   Bytes b(10, 128 + 126);
   sound::BufferSamples s(b.data(), 10, 1, 1);
