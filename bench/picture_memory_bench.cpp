@@ -1,8 +1,8 @@
 // Fresh picture memory: opening a 4000 x 3000 photo as JPEG and PNG through the open command (to
 // the shown display), beside djpeg decoding the same file; the program's reader of picture files,
 // and its codecs beside libpng and libjpeg-turbo decoding the same files into the same memory
-// (how they pair is said there); the peak memory of a process opening a camera-like 48 MP picture
-// through the open command; a new 8000 x 8000 picture in both modes.
+// (how they pair is said there); the peak memory of the real program opening a camera-like
+// 48 MP picture and closing, from start to exit; a new 8000 x 8000 picture in both modes.
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
 #include <png.h>
@@ -22,6 +22,7 @@
 
 #include "app_bench.h"
 #include "bench_photo.h"
+#include "editor_process.h"
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
 #include "formats/codecs/image.h"
@@ -31,6 +32,7 @@
 #include "platform/base/ansistring.h"
 #include "platform/bitmap.h"
 #include "platform/forms.h"
+#include "platform/base/pixel_rows.h"
 #include "platform/image.h"
 
 namespace {
@@ -138,8 +140,9 @@ BENCHMARK(BM_ReadPictureFile)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisec
 //     pieces with fread, as the program's reader of picture files does (fourth byte 0).
 //   ReadFileLibjpeg: libjpeg-turbo's scanline reader over its stdio source, to JCS_EXT_BGRX
 //     (fourth byte 0xFF), a row per call as ours reads.
-//   ReadFileLibpng: libpng's low-level reader over its stdio input, with its blue-green-red order
-//     and a 0 filler, row by row.
+//   ReadFileLibpng: libpng's low-level reader over its stdio input, each row as stored (red,
+//     green, blue) into one row buffer that the same conversion as ours (rgb_row_to_bgr0) makes
+//     the bitmap's row.
 // BM_ReadPictureFile beside ReadFileLib* is the open's reader, new memory and all, against the
 // library in memory already there.
 using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
@@ -211,11 +214,13 @@ bool libpng_read_file(std::FILE* file, TBitmap& b) {
   }
   png_init_io(png, file);
   png_read_info(png, info);
-  png_set_bgr(png);
-  png_set_filler(png, 0, PNG_FILLER_AFTER);
   png_read_update_info(png, info);
-  const png_uint_32 h = png_get_image_height(png, info);
-  for (png_uint_32 y = 0; y < h; ++y) png_read_row(png, reinterpret_cast<png_bytep>(b.row32(int(y))), nullptr);
+  const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+  std::vector<std::uint8_t> stored(png_get_rowbytes(png, info));
+  for (png_uint_32 y = 0; y < h; ++y) {
+    png_read_row(png, stored.data(), nullptr);
+    platform::rgb_row_to_bgr0(stored.data(), b.row32(int(y)), w, 3);
+  }
   png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
   return true;
@@ -235,41 +240,12 @@ void BM_ReadFileLibpng(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadFileLibpng)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
-// ---- Peak memory opening a 48 MP picture: a process of its own (this program started again
-// with kPeakVariable naming the file) opens it through the open command and says its resident
-// memory before the open and at its peak.
+// ---- Memory from start to exit with a 48 MP picture: the real program started under the
+// display with the picture on its command line, as a user opens one from a file manager, waited
+// for until the open is done (its event loop turns after it), then ended as a desktop ends it,
+// through the exit routine with its session save. Needs a display (xvfb-run).
 
-constexpr const char* kPeakVariable = "MORLINTA_BENCH_OPEN_PEAK";
 constexpr int kBigWidth = 8000, kBigHeight = 6000;
-
-long status_kb(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  long kb = 0;
-  while (status >> key) {
-    if (key == field) {
-      status >> kb;
-      return kb;
-    }
-    status.ignore(1 << 12, '\n');
-  }
-  return 0;
-}
-
-int open_and_tell_peak(const char* path) {
-  main_window();
-  // As in the program: the main window painted, then the start-up's heap let go.
-  Application->ProcessMessages();
-  platform::release_start_heap();
-  const long before = status_kb("VmRSS:");
-  Unit1::preopn = true;
-  Unit1::preopnfil = AnsiString::FromUtf8(path);
-  Unit1::Form1->N6Click(Unit1::Form1);
-  const bool opened = Unit1::bm && Unit1::bm->Width == kBigWidth;
-  std::printf("%ld %ld %d\n", before, status_kb("VmHWM:"), opened ? 1 : 0);
-  std::fflush(stdout);
-  std::_Exit(0);   // the measure is taken: no need to take the windows down
-}
 
 // The photo enlarged to 48 MP with the noise of a camera's sensor on each channel of each pixel
 // (a triangular spread of up to 10 levels either way), so that its PNG is as large as a camera's
@@ -307,29 +283,66 @@ const std::string& big_file(const char* ext) {
   return path;
 }
 
-// Argument: 0 the JPEG, 1 the PNG. Counters in MB (10^6 bytes) and bytes per pixel of the whole
-// process at its peak, and of what the open added to the memory before it.
+// A program folder of the bench's own, removed at the end.
+struct Home {
+  Home() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "morlinta-memory-bench-XXXXXX").string();
+    if (mkdtemp(tmpl.data())) path = tmpl;
+  }
+  ~Home() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+  Home(const Home&) = delete;
+  Home& operator=(const Home&) = delete;
+  std::string path;
+};
+
+// Argument: 0 the JPEG, 1 the PNG. Counters in MB (10^6 bytes) and bytes per pixel: the whole
+// process's peak resident memory over its life, start to exit, read as it stopped at its exit
+// (exit_peak), its peak until the open was done (open_peak), and the session's picture file
+// it wrote.
 void BM_PeakOpen48MP(benchmark::State& state) {
-  const std::string& path = big_file(state.range(0) == 0 ? "jpg" : "png");
-  // Appended, not joined with +: GCC 12 warns falsely of a copy out of bounds there.
-  const std::string cmd = std::string(kPeakVariable).append("='").append(path).append("' /proc/").append(std::to_string(getpid())).append("/exe");
-  long before = 0, peak = 0;
+  if (!std::getenv("DISPLAY")) {
+    state.SkipWithError("needs a display: run under xvfb-run");
+    return;
+  }
+  const std::string& picture = big_file(state.range(0) == 0 ? "jpg" : "png");
+  const Home home;
+  // A first start (its language question and quick course answered) leaves the settings a
+  // user's later starts find.
+  bench::Started first = bench::start_program(MORLINTA_EDITOR_BINARY, home.path, {"MORLINTA_SCRIPTED_MODALS=-,7,1"});
+  bench::stop_program(first, SIGTERM);
+  long open_peak = 0, exit_peak = 0;
+  std::uintmax_t session = 0;
   for (auto _ : state) {
-    std::FILE* child = popen(cmd.c_str(), "r");
-    int opened = 0;
-    if (!child || std::fscanf(child, "%ld %ld %d", &before, &peak, &opened) != 3 || !opened) {
-      if (child) pclose(child);
-      state.SkipWithError("the open failed");
+    for (const char* f : {"bm.bmp", "bm256.bmp", "cbm.bmp", "cbm256.bmp"}) std::filesystem::remove(home.path + "/" + f);
+    bench::Started s = bench::start_traced_program(MORLINTA_EDITOR_BINARY, home.path, {picture}, 300);
+    if (s.seconds < 0) {
+      bench::end_traced_program(s, SIGKILL);
+      state.SkipWithError("the program did not open the picture within 300 s");
       return;
     }
-    pclose(child);
+    open_peak = bench::status_kb(s.pid, "VmHWM:");
+    exit_peak = bench::end_traced_program(s, SIGTERM);
+    if (exit_peak <= 0) {
+      state.SkipWithError("the program's end was not seen");
+      return;
+    }
+    std::error_code ec;
+    session = std::filesystem::file_size(home.path + "/bm.bmp", ec);
+    if (ec || session < std::uintmax_t(kBigWidth) * kBigHeight * 3) {
+      state.SkipWithError("the exit saved no session of the picture");
+      return;
+    }
   }
   const double pixels = double(kBigWidth) * kBigHeight;
-  state.counters["file_mb"] = double(std::filesystem::file_size(path)) / 1e6;
-  state.counters["peak_mb"] = peak * 1024.0 / 1e6;
-  state.counters["before_mb"] = before * 1024.0 / 1e6;
-  state.counters["bytes_per_pixel"] = peak * 1024.0 / pixels;
-  state.counters["open_bytes_per_pixel"] = (peak - before) * 1024.0 / pixels;
+  state.counters["file_mb"] = double(std::filesystem::file_size(picture)) / 1e6;
+  state.counters["session_mb"] = double(session) / 1e6;
+  state.counters["open_peak_mb"] = double(open_peak) * 1024.0 / 1e6;
+  state.counters["exit_peak_mb"] = double(exit_peak) * 1024.0 / 1e6;
+  state.counters["open_bytes_per_pixel"] = double(open_peak) * 1024.0 / pixels;
+  state.counters["exit_bytes_per_pixel"] = double(exit_peak) * 1024.0 / pixels;
 }
 BENCHMARK(BM_PeakOpen48MP)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
@@ -402,13 +415,6 @@ BENCHMARK(BM_TemporaryPlaneFloor)->Unit(benchmark::kMicrosecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const char* path = std::getenv(kPeakVariable)) {
-    platform::prepare_heap_for_start();   // as the program's entry; let go once its window is up
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    platform::start_application(argc, argv);
-    app::install_hooks();
-    return open_and_tell_peak(path);
-  }
   bench::run_with_application(argc, argv);
   return 0;
 }

@@ -1,21 +1,25 @@
 // The sound editor's long operations as a user runs them through its window (memory mode,
 // scripted answers), on a 600 s stereo 16-bit 44.1 kHz WAV (106 MB), each beside sox doing the
-// same job on the same file; both go from the WAV file to a saved WAV file, and sox's times
-// include starting the process. Ours does more: the editor keeps the sound in work files (the
-// open copies it there, an edit writes the result beside it and keeps the old file as the undo
-// point) and syncs the saved file to the disk before it takes the old one's place; sox writes
-// its file once and leaves it to the system. Run the program under taskset to keep both on one
-// core (sox inherits it):
-//   Open + Save                          sox in.wav out.wav
-//   Open, Amplify 50 %, Save             sox ... vol 0.5
-//   Open, Reverse, Save                  sox ... reverse
-//   Open, Copy, mix-paste 60 ms on, Save sox ... echo 1 1 60 1 (the sound plus itself 60 ms later)
-//   Open, Convert to 22050 Hz, Save      sox ... rate 22050 (its default quality)
-// Every run starts from an empty editor, a disk at rest and warm memory: before it, untimed, the
-// editor's work files of the run before are deleted, the saved file of the run before (sox's is
-// left to the system) is synced, so neither side waits on the other's writing, and a few
-// gigabytes of memory are touched and let go (see warm_memory). Each pair runs once per
-// round, ours first in odd rounds and sox first in even ones. MORLINTA_BENCH_WAV_SECONDS changes the length (the 1 GB row: 6000).
+// same job on the same file; both go from the WAV file to a saved 16-bit WAV file, and sox's
+// times include starting the process. sox runs with -D: without it, it adds a dither to the
+// output of vol, echo and rate (its output is 16-bit), which ours does not do. Ours does more
+// in other ways: the editor keeps the sound in work files (the open copies it there, an edit
+// writes the result beside it and keeps the old file as the undo point) and syncs the saved
+// file to the disk before it takes the old one's place; sox writes its file once and leaves it
+// to the system. Run the program under taskset to keep both on one core (sox inherits it):
+//   Open + Save                          sox -D in.wav out.wav
+//   Open, Amplify 50 %, Save             sox -D ... vol 0.5
+//   Open, Reverse, Save                  sox -D ... reverse
+//   Open, Copy, mix-paste 60 ms on, Save sox -D ... echo 1 1 60 1 (the sound plus itself 60 ms later)
+//   Open, Convert to 22050 Hz, Save      sox -D ... rate 22050 (its default quality)
+// Every run starts from an empty editor and a disk at rest: before it, untimed, the editor's
+// work files of the run before are deleted and the saved file of the run before (sox's is left
+// to the system) is synced, so neither side waits on the other's writing, and a few gigabytes
+// of memory are touched and let go (see warm_memory; the rows' "warm:1"), unless
+// MORLINTA_BENCH_WARM=0 leaves that out ("warm:0"). Each pair runs once per
+// round (MORLINTA_BENCH_ROUNDS, 2 unless set), ours first in odd rounds and sox first in even ones.
+// MORLINTA_BENCH_WAV_SECONDS changes the length (the 1 GB row: 6000). The files lie in a
+// folder of the bench's own, made afresh and removed at the end.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -23,6 +27,7 @@
 #include <algorithm>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -50,14 +55,34 @@ int seconds() {
   return s && std::atoi(s) > 0 ? std::atoi(s) : 600;
 }
 
+// The bench's own folder (the source, the saved file and the editor's work files), removed at exit.
+struct OwnFolder {
+  std::string path;
+  OwnFolder() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "morlinta-sound-bench-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) {
+      std::perror("mkdtemp");
+      std::exit(1);
+    }
+    path = tmpl + "/";
+    platform::set_program_folder_for_test(path);
+  }
+  ~OwnFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  OwnFolder(const OwnFolder&) = delete;
+  OwnFolder& operator=(const OwnFolder&) = delete;
+};
+
 const std::string& folder() {
-  static const std::string dir = [] {
-    const std::string d = (std::filesystem::temp_directory_path() / "morlinta_sound_editor_bench/").string();
-    std::filesystem::create_directories(d);
-    platform::set_program_folder_for_test(d);
-    return d;
-  }();
-  return dir;
+  static const OwnFolder own;
+  return own.path;
+}
+
+bool warming() {
+  const char* w = std::getenv("MORLINTA_BENCH_WARM");
+  return !w || std::atoi(w) != 0;
 }
 
 // The source WAV: a noise of +-10000, made once per length.
@@ -127,7 +152,7 @@ void warm_memory() {
 // The disk at rest (untimed): the work files gone and the last saved file written out.
 void settle_disk() {
   fresh_editor();
-  warm_memory();
+  if (warming()) warm_memory();
   const int fd = ::open(out_wav().c_str(), O_RDONLY | O_CLOEXEC);
   if (fd >= 0) {
     ::fdatasync(fd);
@@ -172,7 +197,7 @@ void run_sox(benchmark::State& state, const std::string& effect) {
     state.SkipWithError("sox is not installed (scripts/deps)");
     return;
   }
-  const std::string cmd = "sox '" + source_wav() + "' '" + out_wav() + "' " + effect + " >/dev/null 2>&1";
+  const std::string cmd = "sox -D '" + source_wav() + "' '" + out_wav() + "' " + effect + " >/dev/null 2>&1";
   settle_disk();
   for (auto _ : state)
     if (std::system(cmd.c_str()) != 0) state.SkipWithError("sox failed");
@@ -251,7 +276,8 @@ void register_pairs() {
   for (int round = 1; round <= rounds; ++round)
     for (const Pair& p : pairs) {
       const auto one = [round](const char* name, void (*fn)(benchmark::State&)) {
-        benchmark::RegisterBenchmark((std::string(name) + "/round:" + std::to_string(round)).c_str(), fn)
+        benchmark::RegisterBenchmark(
+            (std::string(name) + "/round:" + std::to_string(round) + "/warm:" + (warming() ? "1" : "0")).c_str(), fn)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1)
             ->UseRealTime();

@@ -33,56 +33,12 @@
 #include <vector>
 
 #include "bench_main.h"
-
-extern char** environ;
+#include "editor_process.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-struct Started {
-  pid_t pid = -1;
-  double seconds = -1;   // until the ready file appeared; -1 when it did not within 30 s
-};
-
-// Starts binary with the program folder home and extra environment entries; waits for the file
-// that mark names (MORLINTA_TEST_READY or MORLINTA_TEST_PAINTED).
-Started start(const std::string& binary, const std::string& home, const std::vector<std::string>& extra,
-              const std::string& mark = "MORLINTA_TEST_READY") {
-  const std::string ready = home + "/ready";
-  fs::remove(ready);
-  std::vector<std::string> env_text = {"MORLINTA_HOME=" + home, mark + "=" + ready};
-  for (const auto& e : extra) env_text.push_back(e);
-  for (char** e = environ; *e; ++e) {
-    const std::string s = *e;
-    if (s.rfind("MORLINTA_", 0) != 0) env_text.push_back(s);
-  }
-  std::vector<char*> env;
-  for (auto& s : env_text) env.push_back(s.data());
-  env.push_back(nullptr);
-  std::string arg0 = binary;
-  char* argv[] = {arg0.data(), nullptr};
-  Started s;
-  const auto t0 = std::chrono::steady_clock::now();
-  posix_spawn_file_actions_t quiet;
-  posix_spawn_file_actions_init(&quiet);
-  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-  const int r = posix_spawn(&s.pid, binary.c_str(), &quiet, nullptr, argv, env.data());
-  posix_spawn_file_actions_destroy(&quiet);
-  if (r != 0) {
-    s.pid = -1;
-    return s;
-  }
-  struct stat st {};
-  while (std::chrono::steady_clock::now() - t0 < std::chrono::seconds(30)) {
-    if (::stat(ready.c_str(), &st) == 0 && st.st_size > 0) {
-      s.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
-  return s;
-}
+using bench::Started;
 
 // A connection to the display held for the bench's whole run, through libxcb loaded by name
 // (the bench does not link it); none when the library or the display is not there.
@@ -108,14 +64,6 @@ private:
   void* m_connection = nullptr;
 };
 
-void stop(Started& s, int signal) {
-  if (s.pid <= 0) return;
-  ::kill(s.pid, signal);
-  int status = 0;
-  ::waitpid(s.pid, &status, 0);
-  s.pid = -1;
-}
-
 void measure(benchmark::State& state, const std::string& binary, const std::string& home,
              const std::string& mark = "MORLINTA_TEST_READY") {
   if (!std::getenv("DISPLAY")) {
@@ -124,9 +72,9 @@ void measure(benchmark::State& state, const std::string& binary, const std::stri
   }
   static DisplayKept kept;
   for (auto _ : state) {
-    Started s = start(binary, home, {}, mark);
+    Started s = bench::start_program(binary, home, {}, mark);
     const double t = s.seconds;
-    stop(s, SIGKILL);
+    bench::stop_program(s, SIGKILL);
     if (t < 0) {
       state.SkipWithError("the window did not show within 30 s");
       return;
@@ -141,8 +89,8 @@ void editor(benchmark::State& state, const std::string& mark) {
   if (std::getenv("DISPLAY")) {
     // A first start (its language question and quick course answered) leaves the settings a
     // later start finds; ended as a desktop logging out ends it, so they are saved.
-    Started first = start(MORLINTA_EDITOR_BINARY, home, {"MORLINTA_SCRIPTED_MODALS=-,7,1"});
-    stop(first, SIGTERM);
+    Started first = bench::start_program(MORLINTA_EDITOR_BINARY, home, {"MORLINTA_SCRIPTED_MODALS=-,7,1"});
+    bench::stop_program(first, SIGTERM);
   }
   measure(state, MORLINTA_EDITOR_BINARY, home, mark);
   std::error_code ec;
@@ -267,7 +215,7 @@ void measure_mapped(benchmark::State& state, const std::vector<std::string>& arg
       std::this_thread::sleep_for(std::chrono::seconds(1));   // idle: what it keeps
       rss = std::max(rss, rss_mb(s.pid));
     }
-    stop(s, SIGKILL);
+    bench::stop_program(s, SIGKILL);
     if (t < 0) {
       state.SkipWithError("no window was mapped within 30 s");
       return;
@@ -292,8 +240,8 @@ struct Home {
 void BM_EditorMapped(benchmark::State& state) {
   const Home home("morlinta-mapped-bench-");
   if (std::getenv("DISPLAY")) {
-    Started first = start(MORLINTA_EDITOR_BINARY, home.path, {"MORLINTA_SCRIPTED_MODALS=-,7,1"});
-    stop(first, SIGTERM);
+    Started first = bench::start_program(MORLINTA_EDITOR_BINARY, home.path, {"MORLINTA_SCRIPTED_MODALS=-,7,1"});
+    bench::stop_program(first, SIGTERM);
   }
   measure_mapped(state, {MORLINTA_EDITOR_BINARY}, home.path, {});
 }

@@ -1,7 +1,8 @@
 // The text tool's heavy paths, each beside an outside program doing the same job: rich text
-// rendered into a bitmap (pango-view), a 12-size MLF font set (otf2bdf), the ASCII-art
-// generator on a 4000 x 3000 photo (jp2a) and an RTF file of 20,000 paragraphs opened (unrtf
-// --html). The outside programs run once per iteration.
+// rendered into a bitmap (pango-view), a 12-size MLF font set (otf2bdf, asked with -l for the
+// same glyphs the set's files hold, not the font's thousands), the ASCII-art generator on a
+// 4000 x 3000 photo (jp2a) and an RTF file of 20,000 paragraphs opened (unrtf --html). The
+// outside programs run once per iteration.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -22,7 +23,9 @@
 #include "platform/modal_script.h"
 #include "platform/rich_edit.h"
 #include "platform/edits.h"
+#include "platform/base/cp1251.h"
 #include "text/form25.h"
+#include "text/letter_files.h"
 #include "text/rtf_text.h"
 
 namespace {
@@ -79,10 +82,24 @@ static void BM_PangoViewSameText(benchmark::State& state) {
 }
 BENCHMARK(BM_PangoViewSameText)->Unit(benchmark::kMillisecond);
 
+TForm25* font_window() {
+  if (!Unit25::Form25) Application->CreateForm(Unit25::Form25);
+  return Unit25::Form25;
+}
+
+// The characters of the glyphs each file of the set holds (the window's choice of letters), as
+// otf2bdf's -l list of Unicode code points.
+QString font_set_codes() {
+  const TForm25* f = font_window();
+  QStringList codes;
+  for (const auto& [code, shown] : text::creator_codes(f->CheckBox8->Checked, f->CheckBox5->Checked, f->CheckBox6->Checked))
+    codes << QString::number(std::uint32_t(cp1251::to_unicode(static_cast<unsigned char>(shown))));
+  return codes.join(' ');
+}
+
 static void BM_MlfFontSetOf12Sizes(benchmark::State& state) {
   QTemporaryDir dir;
-  if (!Unit25::Form25) Application->CreateForm(Unit25::Form25);
-  TForm25* f = Unit25::Form25;
+  TForm25* f = font_window();
   f->ComboBox1->ItemIndex = f->ComboBox1->Items->IndexOf("DejaVu Sans");
   f->SpinEdit3->Value = 8;
   f->SpinEdit4->Value = 30;
@@ -97,10 +114,12 @@ BENCHMARK(BM_MlfFontSetOf12Sizes)->Unit(benchmark::kMillisecond)->Iterations(2);
 static void BM_Otf2bdfSameSizes(benchmark::State& state) {
   QTemporaryDir dir;
   const QString font = font_file("DejaVuSans.ttf");
+  const QString codes = font_set_codes();
+  state.counters["glyphs"] = double(codes.count(' ') + 1);
   for (auto _ : state)
     for (int size = 8; size <= 30; size += 2)
       if (const QString out = dir.filePath(QString("s%1.bdf").arg(size));
-          !run("otf2bdf", {"-p", QString::number(size), "-r", "96", "-o", out, font}, out))
+          !run("otf2bdf", {"-p", QString::number(size), "-r", "96", "-l", codes, "-o", out, font}, out))
         state.SkipWithError("otf2bdf did not run");
 }
 BENCHMARK(BM_Otf2bdfSameSizes)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -41,9 +41,11 @@ void TBitmap::LoadFromFile(const AnsiString& file_name) {
 }
 
 void TBitmap::SaveToFile(const AnsiString& file_name) const {
-  const std::vector<std::uint8_t> bytes = platform::write_bmp(*this, m_format == pf24bit ? 24 : 32);
   platform::FileReplacement f(cp1251::to_utf8(file_name.str()));
   if (!f.ok()) throw EFCreateError("Cannot create file \"" + file_name + "\"", f.error());
-  if (!f.write(bytes.data(), bytes.size()) || !f.commit())
+  // A band at a time: a large picture is never copied whole beside itself.
+  const bool written = platform::write_bmp_bands(*this, m_format == pf24bit ? 24 : 32,
+                                                 [&f](const std::uint8_t* p, std::size_t n) { return f.write(p, n); });
+  if (!written || !f.commit())
     throw EFCreateError("Cannot write file \"" + file_name + "\"", f.error());
 }

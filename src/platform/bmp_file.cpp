@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 
 #include "platform/bitmap.h"
 #include "platform/base/byte_reader.h"
@@ -283,40 +284,63 @@ BmpError read_bmp(std::span<const std::uint8_t> bytes, TBitmap& out) {
   return BmpError::None;
 }
 
-std::vector<std::uint8_t> write_bmp(const TBitmap& bmp, int bits_per_pixel) {
+bool write_bmp_bands(const TBitmap& bmp, int bits_per_pixel, const BmpSink& sink) {
   const int bits = bits_per_pixel == 24 ? 24 : 32;
   const int w = bmp.Width, ht = bmp.Height;
-  const std::uint32_t stride = std::uint32_t(row_stride(std::uint64_t(w), std::uint32_t(bits)));
-  const std::uint32_t image = stride * std::uint32_t(ht), offset = 14 + 40;
-  std::vector<std::uint8_t> out;
-  out.reserve(offset + image);
-  put_u16le(out, 0x4D42);
-  put_u32le(out, offset + image);
-  put_u32le(out, 0);
-  put_u32le(out, offset);
-  put_u32le(out, 40);
-  put_u32le(out, std::uint32_t(w));
-  put_u32le(out, std::uint32_t(ht));
-  put_u16le(out, 1);
-  put_u16le(out, std::uint16_t(bits));
-  put_u32le(out, kRgb);
-  put_u32le(out, image);
-  put_u32le(out, 3780);   // 96 pixels per inch
-  put_u32le(out, 3780);
-  put_u32le(out, 0);
-  put_u32le(out, 0);
-  for (int y = ht - 1; y >= 0; --y) {
-    const std::uint32_t* row = bmp.row32(y);
-    const std::size_t start = out.size();
-    for (int x = 0; x < w; ++x) {
-      const std::uint32_t v = row[x];
-      out.push_back(std::uint8_t(v));
-      out.push_back(std::uint8_t(v >> 8));
-      out.push_back(std::uint8_t(v >> 16));
-      if (bits == 32) out.push_back(std::uint8_t(v >> 24));
+  const std::size_t stride = std::size_t(row_stride(std::uint64_t(w), std::uint32_t(bits)));
+  const std::uint32_t image = std::uint32_t(stride) * std::uint32_t(ht), offset = 14 + 40;
+  std::vector<std::uint8_t> band;
+  band.reserve(offset);
+  put_u16le(band, 0x4D42);
+  put_u32le(band, offset + image);
+  put_u32le(band, 0);
+  put_u32le(band, offset);
+  put_u32le(band, 40);
+  put_u32le(band, std::uint32_t(w));
+  put_u32le(band, std::uint32_t(ht));
+  put_u16le(band, 1);
+  put_u16le(band, std::uint16_t(bits));
+  put_u32le(band, kRgb);
+  put_u32le(band, image);
+  put_u32le(band, 3780);   // 96 pixels per inch
+  put_u32le(band, 3780);
+  put_u32le(band, 0);
+  put_u32le(band, 0);
+  if (!sink(band.data(), band.size())) return false;
+  const int rows_per_band = int(std::clamp<std::size_t>(kBmpBandBytes / std::max<std::size_t>(stride, 1), 1, std::size_t(std::max(ht, 1))));
+  band.assign(stride * std::size_t(rows_per_band), 0);   // the padding bytes stay 0
+  for (int top = ht - 1; top >= 0; top -= rows_per_band) {
+    const int rows = std::min(rows_per_band, top + 1);
+    for (int k = 0; k < rows; ++k) {
+      const std::uint32_t* row = bmp.row32(top - k);
+      std::uint8_t* out = band.data() + std::size_t(k) * stride;
+      if (bits == 32 && std::endian::native == std::endian::little) {
+        std::memcpy(out, row, std::size_t(w) * 4);   // the fourth byte kept as in memory
+      } else if (bits == 32) {
+        for (int x = 0; x < w; ++x, out += 4)
+          for (int b = 0; b < 4; ++b) out[b] = std::uint8_t(row[x] >> (8 * b));
+      } else {
+        for (int x = 0; x < w; ++x, out += 3) {
+          out[0] = std::uint8_t(row[x]);
+          out[1] = std::uint8_t(row[x] >> 8);
+          out[2] = std::uint8_t(row[x] >> 16);
+        }
+      }
     }
-    out.resize(start + stride, 0);
+    if (!sink(band.data(), std::size_t(rows) * stride)) return false;
   }
+  return true;
+}
+
+std::vector<std::uint8_t> write_bmp(const TBitmap& bmp, int bits_per_pixel) {
+  std::vector<std::uint8_t> out;
+  const int w = bmp.Width, h = bmp.Height;
+  out.reserve(14 + 40 + std::size_t(row_stride(std::uint64_t(std::max(w, 0)), bits_per_pixel == 24 ? 24 : 32)) *
+                            std::size_t(std::max(h, 0)));
+  write_bmp_bands(bmp, bits_per_pixel, [&out](const std::uint8_t* p, std::size_t n) {
+    out.insert(out.end(), p, p + n);
+    return true;
+  });
   return out;
 }
 

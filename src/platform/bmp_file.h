@@ -1,6 +1,8 @@
 // BMP files as bytes: the reader behind TBitmap::LoadFromFile and the writer behind SaveToFile.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -30,5 +32,12 @@ BmpError read_bmp(std::span<const std::uint8_t> bytes, TBitmap& out);
 // An uncompressed bottom-up BMP with the info header: 24 bits per pixel, or 32 with the fourth
 // byte kept as it is in memory.
 std::vector<std::uint8_t> write_bmp(const TBitmap& bmp, int bits_per_pixel);
+
+// The same bytes handed to sink in order: the headers, then bands of whole rows of at most
+// kBmpBandBytes (one row when a row is longer), so that a large picture is written without a
+// second whole copy of it. Stops and returns false as soon as sink returns false.
+using BmpSink = std::function<bool(const std::uint8_t* bytes, std::size_t size)>;
+inline constexpr std::size_t kBmpBandBytes = std::size_t{1} << 20;
+bool write_bmp_bands(const TBitmap& bmp, int bits_per_pixel, const BmpSink& sink);
 
 }  // namespace platform

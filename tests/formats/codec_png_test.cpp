@@ -59,8 +59,71 @@ BgrRead read_bgr(std::span<const std::uint8_t> file, bool grey) {
       read([&](const formats::RowTarget& t) { return formats::read_png_bgr(codec_test::pieces_of(file, 7), t, grey); });
   EXPECT_EQ(pieces.result.error, whole.result.error);
   EXPECT_EQ(pieces.result.masked, whole.result.masked);
-  if (whole.result.ok()) { EXPECT_EQ(pieces.rows, whole.rows); }
+  if (whole.result.ok()) {
+    EXPECT_EQ(pieces.rows, whole.rows);
+  }
   return whole;
+}
+
+std::uint32_t crc32_of(const std::uint8_t* p, std::size_t n) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (std::size_t i = 0; i < n; ++i) {
+    crc ^= p[i];
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+  }
+  return crc ^ 0xFFFFFFFFu;
+}
+
+void put_be32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(v >> (24 - 8 * i)));
+}
+
+void put_chunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& data) {
+  put_be32(out, std::uint32_t(data.size()));
+  const std::size_t from = out.size();
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), data.begin(), data.end());
+  put_be32(out, crc32_of(out.data() + from, out.size() - from));
+}
+
+// A palette PNG made byte by byte: the indexes (row by row) packed at depth bits, unfiltered,
+// in stored deflate blocks; a tRNS chunk when alphas is not empty.
+std::vector<std::uint8_t> palette_png(int w, int h, int depth, int colours, const std::vector<std::uint8_t>& alphas,
+                                      const std::vector<std::uint8_t>& indexes) {
+  std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::vector<std::uint8_t> ihdr;
+  put_be32(ihdr, std::uint32_t(w));
+  put_be32(ihdr, std::uint32_t(h));
+  ihdr.insert(ihdr.end(), {std::uint8_t(depth), 3, 0, 0, 0});
+  put_chunk(out, "IHDR", ihdr);
+  std::vector<std::uint8_t> plte;
+  for (int i = 0; i < colours; ++i) plte.insert(plte.end(), {std::uint8_t(i * 37), std::uint8_t(255 - i), std::uint8_t(i * 11 + 5)});
+  put_chunk(out, "PLTE", plte);
+  if (!alphas.empty()) put_chunk(out, "tRNS", alphas);
+  std::vector<std::uint8_t> raw;
+  const std::size_t row_bytes = (std::size_t(w) * std::size_t(depth) + 7) / 8;
+  for (int y = 0; y < h; ++y) {
+    raw.push_back(0);
+    const std::size_t at = raw.size();
+    raw.resize(at + row_bytes, 0);
+    for (int x = 0; x < w; ++x) {
+      const std::size_t bit = std::size_t(x) * std::size_t(depth);
+      raw[at + bit / 8] |= std::uint8_t(indexes[std::size_t(y * w + x)] << (8 - depth - int(bit % 8)));
+    }
+  }
+  std::vector<std::uint8_t> z = {0x78, 0x01};
+  for (std::size_t at = 0; at < raw.size(); at += 65535) {
+    const std::size_t n = std::min<std::size_t>(65535, raw.size() - at);
+    z.insert(z.end(), {std::uint8_t(at + n == raw.size()), std::uint8_t(n), std::uint8_t(n >> 8), std::uint8_t(~n),
+                       std::uint8_t(~n >> 8)});
+    z.insert(z.end(), raw.begin() + std::ptrdiff_t(at), raw.begin() + std::ptrdiff_t(at + n));
+  }
+  std::uint32_t a = 1, b = 0;
+  for (const std::uint8_t v : raw) a = (a + v) % 65521, b = (b + a) % 65521;
+  put_be32(z, b << 16 | a);
+  put_chunk(out, "IDAT", z);
+  put_chunk(out, "IEND", {});
+  return out;
 }
 
 }  // namespace
@@ -83,6 +146,7 @@ TEST(PngRead, ColourTypesMadeByImageMagick) {
       {"rgb 16 bit", "-alpha off -depth 16 -define png:color-type=2", 2, false},
       {"rgb with tRNS", "-alpha off -transparent black -define png:color-type=2", 2, false},
       {"palette", "-alpha off PNG8", 3, false},
+      {"palette interlaced", "-alpha off -interlace PNG PNG8", 3, false},
       {"palette with short tRNS", "PNG8", 3, true},
       {"grey alpha", "-colorspace gray -define png:color-type=4", 4, true},
       {"rgba", "PNG32", 6, true},
@@ -134,6 +198,46 @@ TEST(PngRead, ColourTypesMadeByImageMagick) {
       ASSERT_EQ(direct.width, 9);
       ASSERT_EQ(direct.height, 5);
       const formats::Image32 want = grey && r.masked ? formats::png_alpha_picture(png.image) : png.image;
+      for (std::size_t k = 0; k < direct.rows.size(); ++k) {
+        const std::uint32_t c = want.pixels[k];
+        ASSERT_EQ(direct.rows[k], ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF)) << k;
+      }
+    }
+  }
+}
+
+// Palette rows of every depth looked up straight into the target's rows: the pixels libpng's
+// own expansions give (read_png), the palette's colours where the index lies in it, whole or in
+// pieces, with a short tRNS or none, indexes past the palette, widths that end inside a byte.
+TEST(PngRead, PaletteRowsOfEveryDepthGiveLibpngsPixels) {
+  const struct {
+    int depth, colours;
+    std::vector<std::uint8_t> alphas;
+  } rows[] = {
+      {1, 2, {}}, {1, 2, {0}}, {2, 3, {}}, {2, 4, {10, 20, 30, 40}}, {4, 12, {}}, {4, 16, {0, 128}},
+      {8, 200, {}}, {8, 256, {7, 0, 255, 1, 99}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(testing::Message() << "depth " << r.depth << ", " << r.colours << " colours, " << r.alphas.size()
+                                    << " alphas");
+    const int w = 13, h = 4;
+    std::vector<std::uint8_t> indexes;
+    for (int k = 0; k < w * h; ++k) indexes.push_back(std::uint8_t((k * 7 + k / w) % (1 << r.depth)));
+    const std::vector<std::uint8_t> file = palette_png(w, h, r.depth, r.colours, r.alphas, indexes);
+    const formats::PngRead png = formats::read_png(file);
+    ASSERT_TRUE(png.ok()) << int(png.error);
+    ASSERT_EQ(png.masked, !r.alphas.empty());
+    for (std::size_t k = 0; k < indexes.size(); ++k) {
+      if (indexes[k] < r.colours) {
+        ASSERT_EQ(png.image.pixels[k], formats::rgb(indexes[k] * 37, 255 - indexes[k], indexes[k] * 11 + 5)) << k;
+      }
+    }
+    for (const bool grey : {false, true}) {
+      SCOPED_TRACE(grey ? "alpha as grey" : "colours");
+      const BgrRead direct = read_bgr(file, grey);
+      ASSERT_TRUE(direct.result.ok()) << int(direct.result.error);
+      EXPECT_EQ(direct.result.masked, png.masked);
+      const formats::Image32 want = grey && png.masked ? formats::png_alpha_picture(png.image) : png.image;
       for (std::size_t k = 0; k < direct.rows.size(); ++k) {
         const std::uint32_t c = want.pixels[k];
         ASSERT_EQ(direct.rows[k], ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF)) << k;
@@ -247,18 +351,36 @@ TEST(PngRead, BrokenFilesFailWithoutAPicture) {
 }
 
 TEST(PngRead, InPiecesAChunkRunningPastTheEndIsRefusedAtItsHeader) {
-  // A tEXt chunk announcing 1.8 GB over 4 MB of data: libpng would read on through the data
-  // (and allocate the chunk's length first) before finding the end.
+  // A tEXt chunk over 4 MB of data that claims more than is left after its header: libpng would
+  // allocate the chunk's length and read on through the data before finding the end, so the
+  // reader must stop within the piece that holds the header. The claims lie just past what is
+  // left, within the file's own size, and far past it.
   const formats::Image32 img = codec_test::make_image(8, 8, [](int x, int y) { return formats::rgb(x, y, 3); });
   std::vector<std::uint8_t> file = formats::write_png(img).bytes;
-  file.resize(33);   // signature and IHDR
-  file.insert(file.end(), {0x6E, 0, 0, 0x25, 't', 'E', 'X', 't'});
-  file.resize(file.size() + (std::size_t{4} << 20), 'a');
-  std::size_t taken = 0;
+  file.resize(33 + 8 + (std::size_t{4} << 20), 'a');   // signature, IHDR, the chunk's header, its data
+  const std::uint32_t left = std::uint32_t(file.size() - 33 - 8);
+  const struct {
+    const char* what;
+    std::uint32_t length;
+  } rows[] = {
+      {"three bytes left for the checksum", left - 3},
+      {"the data up to the very end", left},
+      {"a byte more than is left", left + 1},
+      {"the file's whole size", std::uint32_t(file.size())},
+      {"1.8 GB", 0x6E000025u},
+  };
   const formats::RowTarget target{[](int, int) { return true; }, [](int) -> std::uint32_t* { return nullptr; }};
-  EXPECT_EQ(formats::read_png_bgr(codec_test::pieces_of(file, 1 << 20, &taken), target, false).error,
-            formats::CodecError::Truncated);
-  EXPECT_LE(taken, std::size_t{1} << 20);
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    const std::uint8_t header[] = {std::uint8_t(r.length >> 24), std::uint8_t(r.length >> 16), std::uint8_t(r.length >> 8),
+                                   std::uint8_t(r.length), 't', 'E', 'X', 't'};
+    std::copy(std::begin(header), std::end(header), file.begin() + 33);
+    std::size_t taken = 0;
+    EXPECT_EQ(formats::read_png_bgr(codec_test::pieces_of(file, 1 << 20, &taken), target, false).error,
+              formats::CodecError::Truncated);
+    EXPECT_LE(taken, std::size_t{1} << 20);
+    EXPECT_EQ(formats::read_png(file).error, formats::CodecError::Truncated);
+  }
 }
 
 TEST(PngRead, HugeHeaderWithLittleDataIsRefusedBeforeAllocating) {

@@ -116,6 +116,56 @@ TEST(BmpFile, WriteThenReadGivesTheSamePixels) {
   }
 }
 
+// A picture of several bands is written a band at a time, each band whole rows of at most
+// kBmpBandBytes, and the file is the same to the byte as one built here from the pixels.
+TEST(BmpFile, LargePicturesAreWrittenInBandsWithTheSameBytes) {
+  constexpr int w = 1001, h = 700;   // 24-bit rows of 3003 bytes and a byte of padding
+  TBitmap a;
+  a.SetSize(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) a.row32(y)[x] = std::uint32_t(x * 2654435761u ^ y * 40503u);
+  TempDir dir;
+  for (const TPixelFormat f : {pf24bit, pf32bit}) {
+    const int bits = f == pf24bit ? 24 : 32;
+    SCOPED_TRACE(bits);
+    const std::size_t stride = bits == 24 ? 3004 : 4004;
+    Bytes want(54 + stride * h, 0);
+    const std::uint32_t fields[] = {0, std::uint32_t(want.size()), 0, 54, 40, w, h};
+    want[0] = 'B', want[1] = 'M';
+    for (int i = 1; i < 7; ++i) put32(want, std::size_t(2 + 4 * (i - 1)), fields[i]);
+    want[26] = 1, want[28] = std::uint8_t(bits);
+    put32(want, 34, std::uint32_t(stride * h));
+    put32(want, 38, 3780), put32(want, 42, 3780);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        for (int b = 0; b < bits / 8; ++b)
+          want[54 + std::size_t(h - 1 - y) * stride + std::size_t(x) * std::size_t(bits / 8) + std::size_t(b)] =
+              std::uint8_t(a.row32(y)[x] >> (8 * b));
+    Bytes got;
+    std::vector<std::size_t> pieces;
+    EXPECT_TRUE(platform::write_bmp_bands(a, bits, [&](const std::uint8_t* p, std::size_t n) {
+      got.insert(got.end(), p, p + n);
+      pieces.push_back(n);
+      return true;
+    }));
+    ASSERT_EQ(got, want);
+    ASSERT_GT(pieces.size(), 3u);
+    EXPECT_EQ(pieces.front(), 54u);
+    for (std::size_t i = 1; i < pieces.size(); ++i) {
+      EXPECT_EQ(pieces[i] % stride, 0u);
+      EXPECT_LE(pieces[i], platform::kBmpBandBytes);
+    }
+    // A sink that refuses stops the writing at once.
+    int calls = 0;
+    EXPECT_FALSE(platform::write_bmp_bands(a, bits, [&calls](const std::uint8_t*, std::size_t) { return ++calls < 2; }));
+    EXPECT_EQ(calls, 2);
+    a.PixelFormat = f;
+    a.SaveToFile(AnsiString(dir.file("big.bmp")));
+    EXPECT_EQ(read_all(dir.file("big.bmp")), want);
+    EXPECT_EQ(platform::write_bmp(a, bits), want);
+  }
+}
+
 TEST(BmpFile, ImageMagickReadsWhatWeWrite) {
   ASSERT_TRUE(support::tool_installed("convert"));
   TempDir dir;

@@ -217,6 +217,57 @@ TEST(EditKernels, ProgressReportsWhereTheTwentiethChanges) {
   }
 }
 
+// Loops over runs of frames between the reports: every frame once, in order, and the reports
+// a call per frame would make, counting from the base a frame or two frames a step.
+TEST(EditKernels, QuietRunsCoverEveryFrameOnceWithTheSameReports) {
+  struct Row {
+    std::int64_t total, first, last, base;
+    int step;
+  };
+  for (const Row& r : {Row{0, 5, 5, 5, 1}, Row{99, 0, 99, 0, 1}, Row{1000, 10, 1010, 10, 1}, Row{1000, 300, 700, 10, 1},
+                       Row{500, 0, 1000, 0, 2}, Row{500, 3, 1003, 3, 2}, Row{500, 400, 801, 3, 2}, Row{7, 2, 16, 2, 2}}) {
+    SCOPED_TRACE(testing::Message() << r.first << ".." << r.last << " from " << r.base << " by " << r.step);
+    for (const bool reporting : {true, false}) {
+      std::vector<std::int64_t> got, want;
+      sound::EditProgress p;
+      if (reporting) p = [&](std::int64_t done, std::int64_t) { got.push_back(done); };
+      sound::Twentieths each(p, r.total);
+      for (std::int64_t n = r.first; n <= r.last; ++n) each.at((n - r.base) / r.step);
+      want.swap(got);
+      sound::Twentieths t(p, r.total);
+      std::int64_t next = r.first;
+      sound::in_quiet_runs(t, r.first, r.last, r.base, r.step, [&](std::int64_t a, std::int64_t b) {
+        EXPECT_EQ(a, next);
+        EXPECT_LE(a, b);
+        next = b + 1;
+      });
+      EXPECT_EQ(next, r.last + 1);
+      EXPECT_EQ(got, want);
+    }
+  }
+}
+
+// The mix of 16-bit samples eight at a time: the clamped sums one by one gives, at the limits
+// and past them either way, for counts around the steps of eight (the rest left to the caller).
+TEST(EditKernels, SaturatedMixEqualsTheClampedSums) {
+  std::mt19937 rng(9);
+  const std::int16_t edges[] = {-32768, -32767, -16385, -1, 0, 1, 16384, 32766, 32767};
+  for (const std::int64_t count : {0, 1, 7, 8, 9, 16, 23, 64}) {
+    SCOPED_TRACE(count);
+    std::vector<std::int16_t> a(std::size_t(count) + 1, 99), b(std::size_t(count) + 1);
+    for (std::size_t i = 0; i < std::size_t(count); ++i) {
+      a[i] = i % 3 ? edges[rng() % 9] : std::int16_t(rng());
+      b[i] = i % 2 ? edges[rng() % 9] : std::int16_t(rng());
+    }
+    std::vector<std::int16_t> want = a;
+    const std::int64_t done = sound::mix_saturated(reinterpret_cast<std::uint8_t*>(a.data()),
+                                                   reinterpret_cast<const std::uint8_t*>(b.data()), count);
+    EXPECT_EQ(done, count / 8 * 8);
+    for (std::int64_t i = 0; i < done; ++i) want[std::size_t(i)] = std::int16_t(std::clamp(want[std::size_t(i)] + b[std::size_t(i)], -32768, 32767));
+    EXPECT_EQ(a, want);   // the last, past the count, untouched
+  }
+}
+
 TEST(EditKernels, SoundCutsAreFullScaleOnly) {
   Bytes b(10, 128 + 126);
   sound::BufferSamples s(b.data(), 10, 1, 1);

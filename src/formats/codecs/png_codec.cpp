@@ -93,6 +93,9 @@ struct ReadJob {
   bool alpha_as_grey = false;
   bool row_in_rgb = false;   // target rows read as red, green, blue (alpha) into row, then converted
   int row_channels = 0;
+  bool row_indexed = false;  // target rows read as palette indexes into row, then looked up
+  int row_depth = 0;
+  std::uint32_t table[256] = {};   // the target's pixel of each index
 };
 
 // A decoded row of blue, green, red, alpha made the work bitmap's: alpha cleared, or the alpha
@@ -105,6 +108,28 @@ void finish_bgr_row(std::uint32_t* px, std::size_t width, bool alpha_as_grey) {
   for (std::size_t x = 0; x < width; ++x) {
     const std::uint32_t a = px[x] >> 24;
     px[x] = a | (a << 8) | (a << 16);
+  }
+}
+
+// The target's pixel of each palette index, as libpng's expansions give it: the entry's blue,
+// green, red and 0, or with grey the index's alpha as grey (255 beyond the tRNS list); an index
+// beyond the palette is black, as in libpng's own table of 256 entries.
+void fill_index_table(png_structp png, png_infop info, bool grey, std::uint32_t (&table)[256]) {
+  png_colorp palette = nullptr;
+  int colours = 0;
+  png_get_PLTE(png, info, &palette, &colours);
+  png_bytep alpha = nullptr;
+  int alphas = 0;
+  png_get_tRNS(png, info, &alpha, &alphas, nullptr);
+  for (int i = 0; i < 256; ++i) {
+    if (grey) {
+      const std::uint32_t a = i < alphas && alpha ? alpha[i] : 255;
+      table[i] = a | (a << 8) | (a << 16);
+    } else {
+      table[i] = i < colours && palette ? std::uint32_t(palette[i].blue) | std::uint32_t(palette[i].green) << 8 |
+                                              std::uint32_t(palette[i].red) << 16
+                                        : 0;
+    }
   }
 }
 
@@ -155,6 +180,16 @@ bool decode_into_target(png_structp png, png_uint_32 w, png_uint_32 h, int passe
     return false;
   }
   const bool grey = job.alpha_as_grey && job.result.masked;
+  if (job.row_indexed) {
+    for (png_uint_32 y = 0; y < h; ++y) {
+      png_read_row(png, job.row.data(), nullptr);
+      platform::indexed_row_to_pixels(job.row.data(), job.row_depth, job.table, job.target->row(int(y)), w);
+      report_rows(*job.progress, std::int64_t(y) + 1, h);
+    }
+    png_read_end(png, nullptr);
+    job.result.error = CodecError::None;
+    return true;
+  }
   if (job.row_in_rgb) {
     // One pass of plain 8-bit rows: each read into the job's row, then made the target's.
     for (png_uint_32 y = 0; y < h; ++y) {
@@ -212,6 +247,17 @@ bool decode(png_structp png, png_infop info, ReadJob& job) {
     return false;
   }
 
+  // Palette rows in one pass need none of libpng's expansions (each a pass of its own over the
+  // row): the stored indexes are looked up in a table of the target's pixels.
+  job.row_indexed = job.target && type == PNG_COLOR_TYPE_PALETTE &&
+                    png_get_interlace_type(png, info) == PNG_INTERLACE_NONE;
+  if (job.row_indexed) {
+    png_read_update_info(png, info);
+    fill_index_table(png, info, job.alpha_as_grey && job.result.masked, job.table);
+    job.row_depth = depth;
+    job.row.assign(png_get_rowbytes(png, info), 0);
+    return decode_into_target(png, w, h, 1, job);
+  }
   if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
   if (type == PNG_COLOR_TYPE_PALETTE && has_trns) png_set_tRNS_to_alpha(png);
   if (type == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);

@@ -29,6 +29,32 @@ __attribute__((target("ssse3"))) void rgb_row_to_bgr0_ssse3(const std::uint8_t* 
 }
 #endif
 
+// The depth fixed, so that the indexes of a byte are taken out by constant shifts; four bytes
+// of 8-bit indexes a step.
+template <int kDepth>
+void indexed_row(const std::uint8_t* in, const std::uint32_t (&table)[256], std::uint32_t* out, std::size_t width) {
+  constexpr std::size_t kPerByte = 8 / kDepth;
+  constexpr unsigned kMask = (1u << kDepth) - 1;
+  std::size_t x = 0;
+  if constexpr (kDepth == 8) {
+    for (; x + 4 <= width; x += 4) {
+      const std::uint32_t a = table[in[x]], b = table[in[x + 1]], c = table[in[x + 2]], d = table[in[x + 3]];
+      out[x] = a;
+      out[x + 1] = b;
+      out[x + 2] = c;
+      out[x + 3] = d;
+    }
+    for (; x < width; ++x) out[x] = table[in[x]];
+    return;
+  }
+  for (; x + kPerByte <= width; x += kPerByte, ++in) {
+    const unsigned byte = *in;
+#pragma GCC unroll 8
+    for (std::size_t k = 0; k < kPerByte; ++k) out[x + k] = table[(byte >> (8 - kDepth * (k + 1))) & kMask];
+  }
+  for (std::size_t k = 0; x < width; ++x, ++k) out[x] = table[(*in >> (8 - kDepth * (k + 1))) & kMask];
+}
+
 }  // namespace
 
 void rgb_row_to_bgr0(const std::uint8_t* in, std::uint32_t* out, std::size_t width, int channels) {
@@ -37,6 +63,16 @@ void rgb_row_to_bgr0(const std::uint8_t* in, std::uint32_t* out, std::size_t wid
   if (ssse3) return rgb_row_to_bgr0_ssse3(in, out, width, channels);
 #endif
   rgb_row_to_bgr0_plain(in, out, width, channels);
+}
+
+void indexed_row_to_pixels(const std::uint8_t* in, int depth, const std::uint32_t (&table)[256], std::uint32_t* out,
+                           std::size_t width) {
+  switch (depth) {
+    case 1: return indexed_row<1>(in, table, out, width);
+    case 2: return indexed_row<2>(in, table, out, width);
+    case 4: return indexed_row<4>(in, table, out, width);
+    default: return indexed_row<8>(in, table, out, width);
+  }
 }
 
 }  // namespace platform

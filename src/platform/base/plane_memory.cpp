@@ -149,7 +149,12 @@ void prepare_heap_for_start() {
   mallopt(M_TOP_PAD, int(kPad));
   mallopt(M_TRIM_THRESHOLD, int(2 * kPad));
   // Buffers up to a few MiB (a file read whole, an image being decoded) come from the heap too,
-  // whose freed memory is used again, instead of fresh mappings each time.
+  // whose freed memory is used again, instead of fresh mappings each time. Kept after measuring
+  // it against glibc's own threshold (no mallopt here at all: any of these calls turns off its
+  // raising): the same idle memory (45 MB), 48 MP peaks (4.96 bytes a pixel, open to exit) and
+  // start-up; glibc's own was slower in both of two interleaved runs on the bilinear enlarge,
+  // the GIF decode and the zoom-1 repaint (1.1-1.6x), faster in both only on the PNG saves (up
+  // to 8 %); bench/README.md.
   mallopt(M_MMAP_THRESHOLD, 4 << 20);
   // Blocks below the size malloc maps apart use up the heap's free top until it grows, by the
   // pad; they are given back at once.

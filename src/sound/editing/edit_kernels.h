@@ -144,6 +144,25 @@ private:
   std::int64_t m_lo = 1, m_hi = 0;
 };
 
+// Calls frames(a, b) over frames first..last (>= base) in runs, and between them the reports
+// that t.at((n - base) / step) after each frame n would make (step 1 or 2): the same reports
+// as a call per frame, and loops over whole runs that the compiler can widen.
+template <class Frames>
+void in_quiet_runs(Twentieths& t, std::int64_t first, std::int64_t last, std::int64_t base, int step, Frames frames) {
+  for (std::int64_t n = first; n <= last;) {
+    const std::int64_t q = t.quiet_end((n - base) / step);   // no report for the frames below it
+    const std::int64_t quiet = q >= (INT64_MAX - base) / step ? last : std::min(last, base + step * q - 1);
+    if (quiet >= n) {
+      frames(n, quiet);
+      n = quiet + 1;
+    } else {
+      frames(n, n);
+      t.at((n - base) / step);
+      ++n;
+    }
+  }
+}
+
 // ---- delete
 // "Delete" moves frames sf+1.. of the chosen channels left by sf-ss+1 and silences the freed
 // end; "Leave silence" silences ss..sf. The length of the sound never changes.
@@ -295,6 +314,30 @@ inline void put_raw_sample(std::uint8_t* p, int bytes, int v) {
   }
 }
 
+// Adds the 16-bit samples at from to those at to, each sum clamped to -32768..32767, eight at a
+// time while eight are left; the number done. The same values as the clamped sum one by one.
+inline std::int64_t mix_saturated(std::uint8_t* to, const std::uint8_t* from, std::int64_t count) {
+#if defined(__GNUC__)
+  typedef std::int16_t Eight __attribute__((vector_size(16)));
+  typedef std::uint16_t EightU __attribute__((vector_size(16)));
+  std::int64_t k = 0;
+  for (; k + 8 <= count; k += 8) {
+    Eight a, b;
+    std::memcpy(&a, to + 2 * k, 16);
+    std::memcpy(&b, from + 2 * k, 16);
+    Eight sum = Eight(EightU(a) + EightU(b));            // wraps where it overflows
+    const Eight over = ((a ^ sum) & (b ^ sum)) >> 15;   // all ones where it did
+    const Eight limit = (a >> 15) ^ (Eight{} + 0x7FFF);  // 32767, or -32768 where a < 0
+    sum = (sum & ~over) | (limit & over);
+    std::memcpy(to + 2 * k, &sum, 16);
+  }
+  return k;
+#else
+  (void)to, (void)from, (void)count;
+  return 0;
+#endif
+}
+
 // The pasting loop of paste() for a sound and a clipboard wholly in memory at equal rates,
 // without a channel conversion: frames first..last of the sound (within curpos.., in s) take
 // clipboard frames first-curpos..last-curpos, each value as paste() makes it, from the bytes
@@ -325,7 +368,9 @@ void paste_frames(S& s, const C& clip, const PasteParams& p, std::int64_t first,
         const int lo = minval, hi = maxval;
         std::uint8_t* __restrict to = f;
         const std::uint8_t* __restrict from = c;
-        for (std::int64_t k = 0; k < count; ++k) {
+        std::int64_t k = 0;
+        if (p.mode == PasteMode::Mix100 && lo == -32768 && hi == 32767) k = mix_saturated(to, from, count);
+        for (; k < count; ++k) {
           std::int16_t x, y;
           std::memcpy(&x, to + 2 * k, 2);
           std::memcpy(&y, from + 2 * k, 2);
@@ -340,17 +385,7 @@ void paste_frames(S& s, const C& clip, const PasteParams& p, std::int64_t first,
         if (c2) put(f + sb, c + second);
       }
     };
-    for (std::int64_t n = first; n <= last;) {
-      const std::int64_t quiet = std::min(last, p.curpos + std::min(t.quiet_end(n - p.curpos), INT64_MAX - p.curpos) - 1);
-      if (quiet >= n) {
-        frames(n, quiet);
-        n = quiet + 1;
-      } else {
-        frames(n, n);
-        t.at(n - p.curpos);
-        ++n;
-      }
-    }
+    in_quiet_runs(t, first, last, p.curpos, 1, frames);
   };
   if (p.mode == PasteMode::Mix100) run([](int a, int b) { return a + b; });
   else if (p.mode == PasteMode::Replace || p.mode == PasteMode::Shift) run([](int, int b) { return b; });

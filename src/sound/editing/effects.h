@@ -4,6 +4,7 @@
 // channel rule for selchan, every written value clamped to the sound's range. No window.
 #pragma once
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -53,17 +54,35 @@ public:
   void run(S& s, std::int64_t first, std::int64_t last, Twentieths& t) const {
     const bool c1 = uses_first(s.chans(), m_r.selchan), c2 = uses_second(s.chans(), m_r.selchan);
     const int bytes = m_bytes, off = bytes == 2 ? 32768 : 128;
-    for (std::int64_t i = first; i <= last; ++i) {
-      std::uint8_t* f = s.frame(i);
-      const double g = m_table.empty() ? amplify_gain(m_r, m_a, m_b, i) : 0.0;
-      auto one = [&](std::uint8_t* p) {
-        const int v = raw_sample(p, bytes);
-        put_raw_sample(p, bytes, m_table.empty() ? amplified(m_r, v, g) : m_table[std::size_t(v + off)]);
-      };
-      if (c1) one(f);
-      if (c2) one(f + bytes);
-      t.at(i - m_r.ss);
-    }
+    // A steady gain: each sample of the chosen channels looked up in the table by a loop over
+    // the samples themselves, every channel's in one run or one channel's every other.
+    const bool whole = c1 && (s.chans() == 1 || c2);
+    const std::int64_t per_frame = whole ? s.chans() : 1, step = (whole ? 1 : s.chans()) * bytes, skip = c1 ? 0 : bytes;
+    const std::int16_t* const table = m_table.data();
+    // Copies the loop keeps in registers: the stores through p could reach anything by reference.
+    const auto steady = [&s, per_frame, step, skip, table, bytes, off](std::int64_t a, std::int64_t b) {
+      const std::int64_t count = (b - a + 1) * per_frame;
+      std::uint8_t* p = s.frame(a) + skip;
+      if (bytes == 2 && std::endian::native == std::endian::little) {
+        for (std::int64_t k = 0; k < count; ++k, p += step) {
+          std::int16_t v;
+          std::memcpy(&v, p, 2);
+          std::memcpy(p, &table[v + 32768], 2);
+        }
+      } else {
+        for (std::int64_t k = 0; k < count; ++k, p += step) put_raw_sample(p, bytes, table[raw_sample(p, bytes) + off]);
+      }
+    };
+    const auto varying = [&](std::int64_t a, std::int64_t b) {
+      for (std::int64_t i = a; i <= b; ++i) {
+        std::uint8_t* f = s.frame(i);
+        const double g = amplify_gain(m_r, m_a, m_b, i);
+        if (c1) put_raw_sample(f, bytes, amplified(m_r, raw_sample(f, bytes), g));
+        if (c2) put_raw_sample(f + bytes, bytes, amplified(m_r, raw_sample(f + bytes, bytes), g));
+      }
+    };
+    if (m_table.empty()) in_quiet_runs(t, first, last, m_r.ss, 1, varying);
+    else in_quiet_runs(t, first, last, m_r.ss, 1, steady);
   }
 private:
   EffectRange m_r;
@@ -204,17 +223,33 @@ template <class Out, class Mirror>
 void reverse_into(Out& out, const Mirror& mirror, const EffectRange& r, std::int64_t first, std::int64_t last, Twentieths& t) {
   const bool c1 = uses_first(out.chans(), r.selchan), c2 = uses_second(out.chans(), r.selchan);
   const int fb = out.frame_bytes(), bytes = out.bytes();
-  for (std::int64_t n = first; n <= last; ++n) {
-    std::uint8_t* to = out.frame(n);
-    const std::uint8_t* from = mirror.frame(r.ss + r.sf - n);
-    if (c1 && (out.chans() == 1 || c2)) {
-      std::memcpy(to, from, std::size_t(fb));
-    } else {
-      const int off = c1 ? 0 : bytes;
-      std::memcpy(to + off, from + off, std::size_t(bytes));
+  // Whole frames of a size known here, or one channel's samples, copied in reverse order.
+  const auto reversed = [&](auto unit, int offset, std::int64_t a, std::int64_t b) {
+    using Unit = decltype(unit);
+    std::uint8_t* to = out.frame(a) + offset;
+    const std::uint8_t* from = mirror.frame(r.ss + r.sf - a) + offset;
+    const std::int64_t step = fb;   // a copy the loop keeps in a register
+    for (std::int64_t k = 0; k <= b - a; ++k, to += step, from -= step) {
+      Unit v;
+      std::memcpy(&v, from, sizeof(Unit));
+      std::memcpy(to, &v, sizeof(Unit));
     }
-    t.at((n - r.ss) / 2);   // reverse() counts len / 2 exchanges
-  }
+  };
+  const auto frames = [&](std::int64_t a, std::int64_t b) {
+    if (c1 && (out.chans() == 1 || c2)) {
+      if (fb == 4) return reversed(std::uint32_t{}, 0, a, b);
+      if (fb == 2) return reversed(std::uint16_t{}, 0, a, b);
+      if (fb == 1) return reversed(std::uint8_t{}, 0, a, b);
+      for (std::int64_t n = a; n <= b; ++n) std::memcpy(out.frame(n), mirror.frame(r.ss + r.sf - n), std::size_t(fb));
+      return;
+    }
+    const int offset = c1 ? 0 : bytes;
+    if (bytes == 2) return reversed(std::uint16_t{}, offset, a, b);
+    if (bytes == 1) return reversed(std::uint8_t{}, offset, a, b);
+    for (std::int64_t n = a; n <= b; ++n)
+      std::memcpy(out.frame(n) + offset, mirror.frame(r.ss + r.sf - n) + offset, std::size_t(bytes));
+  };
+  in_quiet_runs(t, first, last, r.ss, 2, frames);   // reverse() counts len / 2 exchanges
 }
 
 // amplify() and reverse() as block edits (edit_in_blocks) of a sound that holds frames ss..sf,
