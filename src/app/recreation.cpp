@@ -17,6 +17,7 @@
 #include "platform/com_controls.h"
 #include "platform/base/cp1251.h"
 #include "platform/dialogs.h"
+#include "platform/sysutils.h"
 #include "platform/menus.h"
 #include "platform/base/program_folder.h"
 #include "platform/std_controls.h"
@@ -267,6 +268,7 @@ void Recreation() {
   captioned_once = true;
   helppath = AnsiString(cp1251::name_from_utf8(platform::shipped_folder()));
   platform::set_qt_language(Lg::CurLang);   // the file dialogs speak the interface's language
+  platform::set_system_texts_language(Lg::CurLang);   // and so do the reasons messages quote
   recaption_main_window();
   recaption_new_picture_dialog();
   recaption_dialogs();

@@ -7,7 +7,9 @@
 #include <QUrl>
 
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
+#include <libintl.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -239,6 +241,17 @@ void shell_open_or(const AnsiString& target, std::function<void()> failed) {
     if (error == QProcess::FailedToStart) report(false);
   });
   opener->start(QStringLiteral("xdg-open"), {xdg_open_argument(url)});
+}
+
+bool set_system_texts_language(int lang) {
+  // Only the messages' category: numbers, character classes and sorting stay the desktop's.
+  if (lang != 0) return std::setlocale(LC_MESSAGES, "C") != nullptr;
+  // The translations come in the character set of LC_CTYPE, which is plain ASCII when the
+  // desktop sets no locale: ask for UTF-8, which the program's texts are converted from.
+  bind_textdomain_codeset("libc", "UTF-8");
+  for (const char* name : {"ru_RU.UTF-8", "ru_RU.utf8", "ru_UA.UTF-8", "ru_BY.UTF-8", "ru_KZ.UTF-8"})
+    if (std::setlocale(LC_MESSAGES, name)) return true;
+  return false;
 }
 }  // namespace platform
 

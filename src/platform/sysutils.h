@@ -57,4 +57,10 @@ void shell_open_or(const AnsiString& target, std::function<void()> failed);
 // Tests see what would be opened instead of starting the desktop's handler; an empty function
 // gives back the real one.
 void set_shell_open_for_test(std::function<bool(const AnsiString&)> opener);
+// The C library's texts (the system's reason for a failed call, which the program's messages
+// quote) in the interface language, whatever the desktop's: 0 Russian, from the system's ru_RU
+// locale, in UTF-8; otherwise English. False when Russian was asked for and the system has no
+// Russian locale (the texts stay as they were). LANGUAGE, when the user set it, still comes first
+// for Russian, as gettext reads it.
+bool set_system_texts_language(int lang);
 }  // namespace platform

@@ -197,7 +197,8 @@ TEST_F(ProgramLife, UnknownPaletteSizeKeepsTheCurrentOne) {
   EXPECT_TRUE(checked("N642"));
 }
 
-// A user folder that cannot be used is named with the system's reason after the message.
+// A user folder that cannot be used is named with the system's reason after the message, in the
+// interface's language (the start-up applies it) whatever the desktop's.
 TEST_F(ProgramLife, UnreadableSettingsGiveOneStopMessageAndStartUpGoesOn) {
   const std::string user = folder.file("user");
   write_file(user, "x");
@@ -207,7 +208,7 @@ TEST_F(ProgramLife, UnreadableSettingsGiveOneStopMessageAndStartUpGoesOn) {
     std::string want;
   } rows[] = {
       {false, "Settings/configuration loading error"},
-      {true, "Ошибка при загрузке настроек/конфигурации\nПапка " + user + "/ недоступна: Not a directory"},
+      {true, "Ошибка при загрузке настроек/конфигурации\nПапка " + user + "/ недоступна: Это не каталог"},
   };
   std::filesystem::create_directory(folder.file("mln.ini"));   // cannot be read as a file
   for (const Row& r : rows) {

@@ -4,10 +4,14 @@
 #include <QCoreApplication>
 #include <QProcess>
 
+#include <cerrno>
+#include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 #include "platform/clipboard.h"
 #include "platform/sysutils.h"
@@ -147,4 +151,46 @@ TEST_F(DesktopOpener, FailureIsReportedOnlyWhenNoOpenerShowsTheDocument) {
     ASSERT_TRUE(support::pump_until([&] { return settled(); }, 20000));
     EXPECT_EQ(failures, r.failed ? 1 : 0);
   }
+}
+
+namespace {
+// The locale's categories and LANGUAGE as a test found them, put back at its end.
+class LocaleKept {
+public:
+  LocaleKept()
+      : m_messages(std::setlocale(LC_MESSAGES, nullptr)), m_ctype(std::setlocale(LC_CTYPE, nullptr)),
+        m_had_language(std::getenv("LANGUAGE") != nullptr), m_language(m_had_language ? std::getenv("LANGUAGE") : "") {
+    ::unsetenv("LANGUAGE");   // the user's own preference would come before the interface's
+  }
+  ~LocaleKept() {
+    std::setlocale(LC_MESSAGES, m_messages.c_str());
+    std::setlocale(LC_CTYPE, m_ctype.c_str());
+    if (m_had_language) ::setenv("LANGUAGE", m_language.c_str(), 1);
+  }
+
+private:
+  std::string m_messages, m_ctype;
+  bool m_had_language;
+  std::string m_language;
+};
+}  // namespace
+
+// The reasons the program's messages quote speak the interface's language, not the desktop's:
+// English on a Russian desktop, Russian (in UTF-8, even where the desktop sets no character set)
+// on an English one, from the C library and from the standard library's error codes alike.
+TEST(SystemTexts, TheSystemsReasonsSpeakTheInterfaceLanguage) {
+  const LocaleKept kept;
+  const bool russian_desktop = std::setlocale(LC_MESSAGES, "ru_RU.UTF-8") != nullptr;
+  ASSERT_TRUE(russian_desktop) << "the system has no ru_RU.UTF-8 locale (scripts/test_locale makes it)";
+  ASSERT_STRNE(std::strerror(ENOSPC), "No space left on device");   // the desktop's language at first
+  EXPECT_TRUE(platform::set_system_texts_language(1));
+  EXPECT_STREQ(std::strerror(ENOSPC), "No space left on device");
+  EXPECT_EQ(std::error_code(EACCES, std::system_category()).message(), "Permission denied");
+
+  ASSERT_TRUE(std::setlocale(LC_CTYPE, "C"));   // a desktop that sets no locale at all
+  EXPECT_TRUE(platform::set_system_texts_language(0));
+  EXPECT_STREQ(std::strerror(ENOSPC), "На устройстве не осталось свободного места");
+  EXPECT_EQ(std::error_code(EACCES, std::system_category()).message(), "Отказано в доступе");
+  EXPECT_TRUE(platform::set_system_texts_language(1));
+  EXPECT_STREQ(std::strerror(ENOSPC), "No space left on device");
 }
