@@ -6,6 +6,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -41,6 +42,18 @@ std::string temp_folder(const char* pattern) {
 void fail_unanswered_modal(const std::string& what) {
   ADD_FAILURE() << "a modal window came that the test did not answer: " << what;
 }
+
+// A test that switches the interface's language switches the C library's texts with it (the
+// system's reasons messages quote): each test leaves them in the language the process began
+// with, so the next one reads the reasons it expects.
+class SystemTextsKept : public testing::EmptyTestEventListener {
+public:
+  SystemTextsKept() : m_messages(std::setlocale(LC_MESSAGES, nullptr)) {}
+  void OnTestEnd(const testing::TestInfo&) override { std::setlocale(LC_MESSAGES, m_messages.c_str()); }
+
+private:
+  std::string m_messages;
+};
 }  // namespace
 
 namespace support {
@@ -88,6 +101,7 @@ void run_tests(int argc, char** argv, void (*set_up)()) {
   platform::start_application(argc, argv);
   platform::set_unanswered_modal_handler(fail_unanswered_modal);
   testing::InitGoogleTest(&argc, argv);
+  testing::UnitTest::GetInstance()->listeners().Append(new SystemTextsKept);
   start_test_watchdog();
   if (set_up) set_up();
   const int result = RUN_ALL_TESTS();
