@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "platform/bitmap.h"
+#include "platform/keyboard.h"
 #include "platform/base/cp1251.h"
 #include "platform/qt_bridge.h"
 #include "platform/base/rtf.h"
@@ -357,6 +358,21 @@ void TRichEdit::Undo() { m_edit->undo(); }
 
 void TRichEdit::ToggleSuperscript() { toggle_vertical(m_edit, QTextCharFormat::AlignSuperScript); }
 void TRichEdit::ToggleSubscript() { toggle_vertical(m_edit, QTextCharFormat::AlignSubScript); }
+
+void TRichEdit::key_down(WORD& key, TShiftState s) {
+  TWinControl::key_down(key, s);
+  if (key == 0 || PlainText || ReadOnly || !s.Contains(ssCtrl) || s.Contains(ssAlt)) return;
+  const bool shift = s.Contains(ssShift);
+  if (key == VK_OEM_PLUS) {
+    if (shift) ToggleSuperscript();
+    else ToggleSubscript();
+  } else if (!shift && (key == 'L' || key == 'E' || key == 'R')) {
+    Paragraph->Alignment = key == 'L' ? taLeftJustify : key == 'E' ? taCenter : taRightJustify;
+  } else {
+    return;
+  }
+  key = 0;
+}
 
 TPoint TRichEdit::PosFromChar(int index) const {
   QTextCursor c(m_edit->document());

@@ -135,6 +135,10 @@ public:
   bool LoadRichText(const std::string& bytes, std::string* error = nullptr);
   std::string RichText() const;   // the whole content as RTF
   QTextEdit* editor() const { return m_edit; }   // for the platform
+  // After the window's own handlers, a rich (not plain-text) edit that may be edited takes its
+  // format keys: Ctrl+L, Ctrl+E and Ctrl+R align the paragraph left, centred and right,
+  // Ctrl+Shift+= and Ctrl+= toggle superscript and subscript.
+  void key_down(WORD& key, TShiftState s) override;
 protected:
   void apply_font() override;
   void apply_color() override;

@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QWidget>
 #include <QKeyEvent>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QWindow>
 
 #include <functional>
@@ -19,6 +21,7 @@
 #include "platform/forms.h"
 #include "platform/keyboard.h"
 #include "platform/menus.h"
+#include "platform/rich_edit.h"
 
 namespace {
 // Delivers a key event the way the window system does: to the form's window first.
@@ -135,6 +138,49 @@ TEST(KeyDispatch, KeyPreviewRunsTheFormFirstAndZeroStops) {
   send_key(f.form, QEvent::KeyPress, Qt::Key_C, Qt::NoModifier, false, QStringLiteral("c"));
   EXPECT_EQ(log, (std::vector<std::string>{"form 67"}));
   EXPECT_EQ(edit->Text, "b");
+}
+
+// A rich edit's own format keys, after the window's handlers: alignment of the caret's paragraph
+// and raised or lowered characters; a plain-text edit and a zeroed key leave the text as it was.
+TEST(KeyDispatch, ARichEditTakesItsFormatKeysAfterTheWindowsHandlers) {
+  ShownForm f;
+  auto* edit = new TRichEdit(&f.form);
+  edit->Parent = &f.form;
+  edit->SetBounds(0, 0, 300, 100);
+  edit->Text = "ab\r\ncd";
+  edit->SetFocus();
+  edit->SelStart = 1;
+  const auto vertical = [edit] { return edit->editor()->textCursor().charFormat().verticalAlignment(); };
+  const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+  struct Row {
+    int key;
+    Qt::KeyboardModifiers mods;
+    TAlignment alignment;
+  } rows[] = {{Qt::Key_E, ctrl, taCenter}, {Qt::Key_R, ctrl, taRightJustify}, {Qt::Key_L, ctrl, taLeftJustify}};
+  for (const Row& r : rows) {
+    send_key(f.form, QEvent::KeyPress, r.key, r.mods);
+    EXPECT_EQ(edit->Paragraph->Alignment, r.alignment) << r.key;
+  }
+  edit->SelStart = 3;   // the second paragraph kept its own
+  EXPECT_EQ(edit->Paragraph->Alignment, taLeftJustify);
+
+  edit->SelStart = 0;
+  edit->SelLength = 1;
+  send_key(f.form, QEvent::KeyPress, Qt::Key_Plus, ctrl | Qt::ShiftModifier);   // Shift with "="
+  EXPECT_EQ(vertical(), QTextCharFormat::AlignSuperScript);
+  send_key(f.form, QEvent::KeyPress, Qt::Key_Equal, ctrl);
+  EXPECT_EQ(vertical(), QTextCharFormat::AlignSubScript);
+  send_key(f.form, QEvent::KeyPress, Qt::Key_Equal, ctrl);
+  EXPECT_EQ(vertical(), QTextCharFormat::AlignNormal);
+  EXPECT_EQ(edit->Text, "ab\r\ncd");
+
+  edit->OnKeyDown = [](TObject*, WORD& key, TShiftState) { key = 0; };
+  send_key(f.form, QEvent::KeyPress, Qt::Key_E, ctrl);
+  EXPECT_EQ(edit->Paragraph->Alignment, taLeftJustify);
+  edit->OnKeyDown = nullptr;
+  edit->PlainText = true;
+  send_key(f.form, QEvent::KeyPress, Qt::Key_R, ctrl);
+  EXPECT_EQ(edit->Paragraph->Alignment, taLeftJustify);
 }
 
 TEST(KeyDispatch, MenuShortcutsWorkFromHiddenItemsBeforeOnKeyDown) {
