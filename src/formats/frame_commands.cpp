@@ -151,7 +151,9 @@ bool trial_cancelled(int effect) {
     case 6: return Unit1::oldval1 == -256;
     case 7: return Unit1::oldval1 == -1;
     case 8: return Unit1::oldval1 == -1;
-    default: return !Unit1::extran;   // the Extender reports whether it ran
+    // Mended: a cancelled Extender went on to the batch question, whose Yes applied to every
+    // frame the settings the user had just cancelled. The Extender reports whether it ran.
+    default: return !Unit1::extran;
   }
 }
 

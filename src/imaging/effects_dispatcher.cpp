@@ -436,6 +436,8 @@ void to_uni_palette(TForm1& f) {
     core::Image32 plane = imaging::read_selection(whole);
     const fx::Mode old = imaging::current_mode();   // reads the old palette until FillPal256
     fx::remap_to_uni(plane, old, progress);
+    // Mended: the clipboard's indexes, kept as they were, pointed at other colours of the new
+    // palette and its picture changed colours; they are mapped as the picture's are.
     if (Unit1::wascb && Unit1::cbm256) remap_clipboard_to_uni(old);
     imaging::write_selection(whole, plane);
     f.FillPal256();

@@ -252,7 +252,8 @@ int pick_colour(const TBitmap* source, const TBitmap* plane, int x, int y, bool 
   Unit8::Palette = Unit1::Palette;
   if (f->ShowModal() != mrOk) return -1;
   if (!Unit8::setted) return 0;
-  // The user may move on after a pick; OK confirms the colour the window shows, and callers that
+  // Mended: the user may move on after a pick, and OK gave the pixel under the pointer while the
+  // window showed the picked colour; OK confirms the colour the window shows, and callers that
   // read the pointer after the window get the picked pixel too.
   f->ScrollBarH->Position = f->picked_x;
   f->ScrollBarV->Position = f->picked_y;

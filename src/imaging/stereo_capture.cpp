@@ -250,6 +250,7 @@ void TForm1::depth_batch(bool jpeg, bool pair) {
   if (!choose_frame_folder(*this, "<= ???", folder, ext)) return;
   const auto exists = [&](int i) { return FileExists(frame_file(folder, i, "", ext)); };
   const int n = frames_from_one(exists, [] { Unit1::MsgBox(ui::gr_text(462), ui::gr_text(352)); }, *this);
+  // Mended: the batch wrote its results over the user's frames (1.bmp .. n.bmp) without a word.
   if (n == 0 || !may_replace_results(folder, jpeg, n)) return;
   BatchPresets presets;
   for (int i = 1; i <= n; ++i) {

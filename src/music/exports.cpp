@@ -134,8 +134,9 @@ void write_midi_file(Engine& e, const std::string& target) {
   const std::uint8_t events[] = {0x00, 0xFF, 0x58, 0x04, std::uint8_t(std::clamp(e.c.bar, 0, 127)), 0x04, 0x06, 0x08,
                                  0x00, 0xFF, 0x51, 0x03, std::uint8_t(t >> 16),  std::uint8_t(t >> 8), std::uint8_t(t)};
   for (std::uint8_t b : events) tempo.put(b);
-  // The programs chosen for the song open both channel tracks, else players use a piano; a song
-  // without steps has nothing to play, and its tracks hold only their end.
+  // Mended: the programs chosen for the song open both channel tracks, else players use a piano
+  // until the first change; a song without steps has nothing to play, and its tracks hold only
+  // their end.
   if (!e.c.melody.empty()) {
     e.InstrumentChange(0);
     e.InstrumentChange(1);

@@ -299,7 +299,8 @@ void TForm1::BMP6Click(TObject*) {
 void TForm1::BMP3Click(TObject*) {
   AnsiString any;
   if (!ask_open(this, "BMP|*.BMP", gr(302), any)) return;
-  // Frame sequences use the same names: ask once before anything goes.
+  // Mended: frame sequences use the same names, and the 256 files went without a question: ask
+  // once before anything goes.
   if (Unit1::MsgBoxYesNo(gr(312) + "?", gr(302)) != 6) return;
   const AnsiString folder = ExtractFilePath(any);
   PrepareProgressBar(gr(300), 0, 255, 0);

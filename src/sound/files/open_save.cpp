@@ -627,7 +627,8 @@ void TForm31::save_packed() {
   const bool all = all_codecs();
   if (const std::uint32_t e = chooser(this)->Choose(ui::gr_text(837), all ? nullptr : &source, all ? nullptr : &source, chosen);
       e != 0) {
-    if (e != formats::kCodecCanceled) ShowSndErr(e, "acmFormatChooseA");   // a cancel ends quietly
+    // Mended: closing the chooser is the user's cancel, not a codec error: it ends quietly.
+    if (e != formats::kCodecCanceled) ShowSndErr(e, "acmFormatChooseA");
     return;
   }
   std::unique_ptr<formats::CodecStream> stream;

@@ -101,7 +101,9 @@ void TForm31::Panel16Click(TObject* Sender) {
 
 void TForm31::ScriptLaunch(TObject*) {
   const bool hidden = Unit31::runother;
-  // One run at a time: a hidden run would share the slots and the sound stream.
+  // One run at a time: a hidden run would share the slots and the sound stream. Mended: the Run
+  // button's visibility stood for a run going on, so Shift+F5 with the pane hidden did nothing; a
+  // flag of its own tells it.
   if (m_running) return;
   m_stop_run = false;
   m_stop_for_exit = false;
