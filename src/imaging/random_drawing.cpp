@@ -27,6 +27,7 @@
 #include "ui/form12.h"
 #include "ui/form13.h"
 #include "ui/form5.h"
+#include "ui/unit9.h"
 #include "ui/lg.h"
 #include "ui/lg_menu.h"
 
@@ -137,7 +138,11 @@ void TForm1::N154Click(TObject* Sender) {
       int si = Unit1::lastrngseti, sp = Unit1::lastrngsetp;
       Unit1::ld = true;
       item = canvas::choose_from_list(82, si, sp);
-      if (item < 0) return;
+      if (item < 0) {
+        // A cancel keeps the row it left too.
+        Unit1::lastrngseti = Unit9::L.si, Unit1::lastrngsetp = Unit9::L.sp;
+        return;
+      }
       Unit1::lastrngseti = si, Unit1::lastrngsetp = sp;
     }
     if (item == 0) load_settings(*this);

@@ -208,6 +208,17 @@ TEST_P(RandomDrawing, AFilesValuesOutsideTheDialogsLimitsAreUsedAsTheyAre) {
   f->Label5->Caption = "1";
 }
 
+TEST_P(RandomDrawing, TheMenuOpensWhereItWasLeftAlsoByCancel) {
+  const int si = Unit1::lastrngseti, sp = Unit1::lastrngsetp;
+  platform::queue_modal_answer({mrCancel, [] { Unit9::L.si = 3, Unit9::L.sp = 6; }, "", 0});
+  f->N154Click(f->N154);
+  int shown_si = -1, shown_sp = -1;
+  platform::queue_modal_answer({mrCancel, [&] { shown_si = Unit9::L.si, shown_sp = Unit9::L.sp; }, "", 0});
+  f->N154Click(f->N154);
+  EXPECT_EQ(std::tuple(shown_si, shown_sp), std::tuple(3, 6));
+  Unit1::lastrngseti = si, Unit1::lastrngsetp = sp;
+}
+
 TEST_P(RandomDrawing, RangeDialogsClamp) {
   row(20);
   platform::queue_modal_answer({mrOk, [] { Form13->SpinEdit1->Value = 0, Form13->SpinEdit2->Value = 5000; }, "", 0});
