@@ -209,8 +209,9 @@ void TForm1::N6Click(TObject* Sender) {
     } catch (...) {
       Unit1::opnerr = true;
     }
-    // Only a picture that was read is worth the colour-matching question.
-    if (!Unit1::opnerr && Unit1::OldMode && !CallAdaptInterp()) {
+    // The colour-matching question comes whatever the read gave (it also ends a preset that
+    // skips it): its cancel ends quietly, its OK goes on to the failure's message.
+    if (Unit1::OldMode && !CallAdaptInterp()) {
       Lg::fo(nb);
       return;
     }

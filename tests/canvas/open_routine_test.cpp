@@ -16,6 +16,7 @@
 #include "imaging/form3.h"
 #include "platform/com_controls.h"
 #include "platform/bitmap.h"
+#include "platform/clipboard.h"
 #include "platform/modal_script.h"
 #include "platform/image.h"
 #include "platform/menus.h"
@@ -191,6 +192,34 @@ TEST_F(OpenRoutine, BadFilesAreAnOpenErrorAndChangeNothing) {
     EXPECT_EQ(Unit1::SelX, 2);
     EXPECT_EQ(Unit1::SelW, 5);
   }
+}
+
+// An empty clipboard in 8-bit mode: the colour-matching question comes first, as for any
+// picture; its cancel ends without a word, and a preset that skipped it is used up either way.
+TEST_F(OpenRoutine, AnEmptyClipboardIn8BitModeAsksTheMatchingFirst) {
+  TForm1* f = fresh_picture();
+  Unit1::OldMode = true;
+  f->N2Click(f->Image5);
+  Clipboard()->Clear();
+  {
+    support::ModalAnswersGuard answers;   // the list menu, cancelled; a message would find no answer
+    int menu = -1;
+    platform::queue_modal_answer({mrCancel, [&menu] { menu = Unit9::numer; }, "", 0});
+    f->N6Click(f->Shape10);
+    EXPECT_EQ(menu, 2);
+  }
+  {
+    support::ModalAnswersGuard answers;
+    AnsiString message;
+    platform::queue_modal_answer({1, [&message] { message = Unit12::Form12->Label1->Caption; }, "", 0});
+    Unit1::SkipAdapt = 2;
+    f->N6Click(f->Shape10);
+    EXPECT_TRUE(Unit1::opnerr);
+    EXPECT_EQ(message, ui::ert_text(6));
+    EXPECT_EQ(Unit1::SkipAdapt, 0);
+  }
+  EXPECT_EQ(Unit1::bm->Width, 640);
+  Unit1::OldMode = false;
 }
 
 TEST_F(OpenRoutine, NumericFileNameSetsTheFrameNumberAndItsLetter) {
