@@ -110,6 +110,7 @@ void TForm1::AVIJPG1Click(TObject* Sender) {
     case avi::BuildStatus::Ok:
     case avi::BuildStatus::NoFrames:
       break;
+    // Mended: a file or frame that failed ended the build without a word.
     case avi::BuildStatus::CreateFailed:
       Unit1::MsgBox("Error: " + Unit1::lastaviname, "");
       break;

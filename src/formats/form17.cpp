@@ -471,8 +471,9 @@ bool TForm17::save_frame(platform::CaptureWindow* h, const AnsiString& suffix) {
     written = false;
   }
   if (!written) {
-    // Disk full or folder gone: every further frame would be lost too, so the recording stops
-    // and says so once; the frames already written stay.
+    // Mended: a frame that could not be written was skipped without a word. Disk full or folder
+    // gone, every further frame would be lost too, so the recording stops and says so once; the
+    // frames already written stay.
     set_timer(false);
     canvas::report_write_failure(name, why);
     return false;

@@ -177,6 +177,7 @@ void TForm1::Panel40Click(TObject* Sender) {
       N6Click(Unit1::Form1);
       Unit1::preopn = false;
       CheckSelBorders();
+      // Mended: a frame that could not be read still became the title and the current file.
       if (!Unit1::opnerr) {
         Unit1::curopndfile = next;
         ShowTitla();

@@ -56,7 +56,8 @@ bool pair_writable() {
   return true;
 }
 
-// Writes the bytes, or names the file in the message; true when written.
+// Writes the bytes, or names the file in the message; true when written. Mended: a file that
+// could not be written ended the command without a word.
 bool write_or_report(const AnsiString& name, const formats::Encoded& e) {
   std::string why;
   if (e.ok() && formats::write_file(name.ToUtf8(), e.bytes, &why)) return true;

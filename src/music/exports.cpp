@@ -94,7 +94,9 @@ double seconds_field(std::string s) {
 }  // namespace
 
 std::uint32_t tempo_of(int st) {
-  // A step below 1 ms counts as 1 ms; a tempo beyond three bytes is held at their maximum.
+  // Mended: a tempo beyond three bytes kept only its low bytes, and a step of 0 wrote a tempo of
+  // 0, which players refuse. A step below 1 ms counts as 1 ms; a tempo beyond three bytes is held
+  // at their maximum.
   const long long t = std::max(1LL, static_cast<long long>(st)) * 4 * 1000;
   return std::uint32_t(std::min(t, 16777215LL));
 }
