@@ -15,6 +15,7 @@
 #include "platform/edits.h"
 #include "platform/modal_script.h"
 #include "platform/std_controls.h"
+#include "platform/sysutils.h"
 #include "support/dialog_answers.h"
 #include "support/keyring_session.h"
 #include "support/main_form.h"
@@ -67,6 +68,46 @@ std::string nick_fault(const std::string& nick) {
   return "";
 }
 
+// The random nick as the rules build it, from the same random numbers: syllables of an optional
+// consonant, an optional vowel (e and o sometimes doubled) and an optional consonant, and a nick
+// too short made again from nothing.
+std::string rules_nick() {
+  const std::string consonants = "bcdfghjklmnpqrstvwxz", vowels = "aeiouy";
+  const auto coin = [] { return Random(2) == 0; };
+  std::string nick;
+  do {
+    nick.clear();
+    int crun = 0, vrun = 0;
+    char prev = '_';
+    const int syllables = 1 + Random(4);
+    for (int s = 0; s < syllables; ++s) {
+      std::string syl;
+      const auto consonant = [&] {
+        if (prev == 'q' || crun >= 2 || !coin()) return;
+        vrun = 0;
+        char c;
+        do c = consonants[std::size_t(Random(20))];
+        while (c == prev);
+        if (std::string("qhxj").find(c) != std::string::npos && consonants.find(prev) != std::string::npos) return;
+        syl += c, prev = c, ++crun;
+      };
+      consonant();
+      if (vrun < 2 && coin()) {
+        crun = 0, ++vrun;
+        char v;
+        do v = vowels[std::size_t(Random(6))];
+        while (v == prev);
+        syl += v, prev = v;
+        if ((v == 'e' || v == 'o') && syl.size() >= 2 && vrun < 2 && coin()) syl += v, ++vrun;
+      }
+      consonant();
+      nick += syl;
+    }
+  } while (nick.size() < 3);
+  nick[0] = char(nick[0] - 'a' + 'A');
+  return nick;
+}
+
 class ChatSettings : public support::MainWindowFixture {
 protected:
   void SetUp() override {
@@ -93,6 +134,20 @@ TEST_F(ChatSettings, GeneratedNicksFollowTheRules) {
     const std::string nick = Form30->Edit3->Text.get().str();
     EXPECT_EQ(nick_fault(nick), "") << nick;
   }
+}
+
+TEST_F(ChatSettings, ANickTooShortIsMadeAgainFromNothing) {
+  int remade = 0;
+  for (std::uint64_t seed = 1; seed <= 300; ++seed) {
+    platform::seed_random_for_test(seed);
+    const std::string want = rules_nick();
+    platform::seed_random_for_test(seed);
+    Form30->nick1Click(Form30);
+    EXPECT_EQ(Form30->Edit3->Text.get().str(), want) << "seed " << seed;
+    platform::seed_random_for_test(seed);
+    remade += Random(4) == 0 && Random(2) != 0;   // a first round of one syllable without its consonant
+  }
+  EXPECT_GT(remade, 10);   // the seeds reach the remaking often
 }
 
 TEST_F(ChatSettings, AFirstStartWritesTheFileWithAFreshNickAndReadsItBack) {

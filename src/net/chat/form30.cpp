@@ -309,6 +309,10 @@ AnsiString TForm30::MakeNick() {
   int crun = 0, vrun = 0;
   char prev = '_';
   while (nick.size() < 3) {
+    // Too short: start again from nothing, not from the letters and runs of the short one.
+    nick.clear();
+    crun = vrun = 0;
+    prev = '_';
     const int syllables = 1 + Random(4);
     for (int s = 0; s < syllables; ++s) {
       std::string syl;
