@@ -279,19 +279,31 @@ void TForm39::bind_events() {
   changeinst1->OnClick = method(this, &TForm39::changeinst1Click);
   Panel12->OnMouseDown = on_down(method(this, &TForm39::addCtrlEnter1Click));
   addCtrlEnter1->OnClick = method(this, &TForm39::addCtrlEnter1Click);
+  // The record panel only shows whether recording is on: Ctrl+R switches it.
   record1->OnClick = method(this, &TForm39::record1Click);
-  Panel18->OnMouseDown = on_down(method(this, &TForm39::record1Click));
-  const std::pair<TPanel*, TMenuItem*> settings[] = {
-      {Panel20, setnum1}, {Panel13, setoffs1}, {Panel14, setstep1}, {Panel16, setleng1}, {Panel28, setshift1},
-      {Panel27, autoplus1}, {Panel2, clear1}, {Panel5, copy1}};
-  const TNotifyEvent handlers[] = {
-      method(this, &TForm39::setnum1Click),   method(this, &TForm39::setoffs1Click),  method(this, &TForm39::setstep1Click),
-      method(this, &TForm39::setleng1Click),  method(this, &TForm39::setshift1Click), method(this, &TForm39::autoplus1Click),
-      method(this, &TForm39::clear1Click),    method(this, &TForm39::copy1Click)};
-  for (std::size_t i = 0; i < std::size(settings); ++i) {
-    settings[i].first->OnMouseDown = on_down(handlers[i]);
-    settings[i].second->OnClick = handlers[i];
+  // A setting answers a click on its panel and on its value below it; Clear and Copy on their
+  // panels and their pictures; Auto+ at the press.
+  const struct {
+    TPanel* panel;
+    TControl* also;
+    TMenuItem* item;
+    TNotifyEvent handler;
+  } settings[] = {
+      {Panel20, Label4, setnum1, method(this, &TForm39::setnum1Click)},
+      {Panel13, Label1, setoffs1, method(this, &TForm39::setoffs1Click)},
+      {Panel14, Label2, setstep1, method(this, &TForm39::setstep1Click)},
+      {Panel16, Label3, setleng1, method(this, &TForm39::setleng1Click)},
+      {Panel28, Label8, setshift1, method(this, &TForm39::setshift1Click)},
+      {Panel2, Image4, clear1, method(this, &TForm39::clear1Click)},
+      {Panel5, Image6, copy1, method(this, &TForm39::copy1Click)},
+  };
+  for (const auto& s : settings) {
+    s.panel->OnClick = s.handler;
+    s.also->OnClick = s.handler;
+    s.item->OnClick = s.handler;
   }
+  Panel27->OnMouseDown = on_down(method(this, &TForm39::autoplus1Click));
+  autoplus1->OnClick = method(this, &TForm39::autoplus1Click);
   OffsetPlus->OnMouseDown = on_down(method(this, &TForm39::OffsetPlusMouseDown));
   OffsetMinus->OnMouseDown = on_down(method(this, &TForm39::OffsetMinusMouseDown));
   RichEdit1->OnChange = method(this, &TForm39::RichEdit1Change);
@@ -299,11 +311,11 @@ void TForm39::bind_events() {
   Panel22->OnMouseDown = on_down(method(this, &TForm39::Panel22MouseDown));
   midimetro1->OnClick = method(this, &TForm39::Panel21MouseDown);
   videometro1->OnClick = method(this, &TForm39::Panel22MouseDown);
-  Panel23->OnClick = method(this, &TForm39::Panel23Click);
+  for (TControl* c : std::initializer_list<TControl*>{Panel23, Label5}) c->OnClick = method(this, &TForm39::Panel23Click);
   metrotempo1->OnClick = method(this, &TForm39::Panel23Click);
-  Panel25->OnClick = method(this, &TForm39::Panel25Click);
+  for (TControl* c : std::initializer_list<TControl*>{Panel25, Label7}) c->OnClick = method(this, &TForm39::Panel25Click);
   metrosize1->OnClick = method(this, &TForm39::Panel25Click);
-  Panel24->OnClick = method(this, &TForm39::Panel24Click);
+  for (TControl* c : std::initializer_list<TControl*>{Panel24, Label6}) c->OnClick = method(this, &TForm39::Panel24Click);
   metroquant1->OnClick = method(this, &TForm39::Panel24Click);
   for (TControl* c : std::initializer_list<TControl*>{Panel29, Image5}) c->OnClick = method(this, &TForm39::Panel29Click);
   boy1->OnClick = method(this, &TForm39::boy1Click);

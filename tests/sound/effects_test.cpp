@@ -138,6 +138,8 @@ TEST(Effects, NoiseCutAveragesOnlyQuietSamples) {
   EXPECT_EQ(v[4], 30);
   const Bytes zero = both_ways({128, 128 + 9, 128}, 1, 1, [](auto& s) { sound::noise_cut(s, range(0, 2), 0, {}); });
   EXPECT_EQ(zero, (Bytes{128, 128 + 9, 128}));   // level 0: no 0 / 0, nothing changes
+  const Bytes below = both_ways(in, 1, 1, [](auto& s) { sound::noise_cut(s, range(0, 4), -10, {}); });
+  EXPECT_EQ(below, in);   // a negative level: no sample is that quiet
 }
 
 TEST(Effects, ReverseOfTheWholeSoundMatchesSox) {

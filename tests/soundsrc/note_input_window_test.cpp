@@ -25,6 +25,7 @@
 #include "music/form23.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
+#include "platform/clipboard.h"
 #include "platform/image.h"
 #include "platform/keyboard.h"
 #include "platform/modal_script.h"
@@ -793,6 +794,27 @@ TEST_F(NoteInput, SettingsDialogsKeepTheirLimits) {
   Unit39::curinst = 1;
   Unit39::curlong = 800;
   Unit39::curoff = Unit39::curshift = 0;
+}
+
+// A value below its panel and the pictures on Clear and Copy answer a click as their panels do;
+// the record indicator answers none (Ctrl+R switches recording).
+TEST_F(NoteInput, ValuesAndPicturesAnswerClicksAndTheRecordIndicatorNone) {
+  open();
+  for (TControl* c : std::initializer_list<TControl*>{Form39->Label4, Form39->Label1, Form39->Label2, Form39->Label3,
+                                                      Form39->Label8, Form39->Label5, Form39->Label7, Form39->Label6,
+                                                      Form39->Image4}) {
+    SCOPED_TRACE(c->Name.str());
+    int dialogs = 0;
+    platform::queue_modal_answer({mrCancel, [&dialogs] { ++dialogs; }, "", 0});
+    c->Click();
+    EXPECT_EQ(dialogs, 1);   // its number dialog, or Clear's question
+  }
+  Form39->RichEdit1->Text = "P 1,0,100";
+  Clipboard()->AsText = "";
+  Form39->Image6->Click();
+  EXPECT_EQ(AnsiString(Clipboard()->AsText), AnsiString("P 1,0,100"));
+  EXPECT_FALSE(Form39->Panel18->OnClick);
+  EXPECT_FALSE(Form39->Panel18->OnMouseDown);
 }
 
 TEST_F(NoteInput, RecordingWithTheQuantiserWritesWholeGridTimes) {

@@ -148,11 +148,12 @@ void cut_dc(S& s, const EffectRange& r, const EditProgress& progress) {
 }
 
 // Samples no louder than level move toward the mean of themselves and their neighbours,
-// the more the quieter they are. A level of 0 changes nothing (its weight would be 0 / 0).
+// the more the quieter they are. A level of 0 changes nothing (its weight would be 0 / 0), and
+// neither does a negative one, which no sample is below.
 template <class S>
 void noise_cut(S& s, const EffectRange& r, int level, const EditProgress& progress) {
-  const int l = level < 0 ? -level : level;
-  if (l == 0) return;
+  const int l = level;
+  if (l <= 0) return;
   Twentieths t(progress, r.sf - r.ss);
   for (std::int64_t i = r.ss; i <= r.sf; ++i) {
     for_channels(s, r, [&](int ch) {
