@@ -114,6 +114,10 @@ TEST(LgMenu, TitlesCountsAndEndItemsInBothLanguages) {
       EXPECT_EQ(ask(r.menu, 0, r.count - 1), u(lang == 0 ? r.last_ru : r.last_en));
     }
   }
+  // The Russian "create" items start with the Cyrillic letter that looks like C.
+  LangGuard g(0);
+  EXPECT_EQ(ask(43, 0, 1), u("С - создать инструмент по строке"));
+  EXPECT_EQ(ask(-2, 0, 1), u("С - создать камеру"));
 }
 
 TEST(LgMenu, AnyNonZeroFlagIsEnglishAndTheMiddleDotIsCodePage1251) {

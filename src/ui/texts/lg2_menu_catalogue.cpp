@@ -15,7 +15,7 @@ constexpr MenuText kItems1[] = {
 };
 constexpr MenuText kItems2[] = {
     {"N - новая сцена", "N - new scene"},
-    {"C - создать камеру", "C - create camera"},
+    {"С - создать камеру", "C - create camera"},
     {"SC - установить просмотр с камеры", "SC - set view camera"},
     {"D - добавить точку", "D - add dot"},
     {"T - собрать треугольник из трех точек", "T - create triangle using three dots"},

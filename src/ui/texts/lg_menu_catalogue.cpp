@@ -376,7 +376,7 @@ constexpr MenuText kItems42[] = {
 };
 constexpr MenuText kItems43[] = {
     {"N - новый звук", "N - new sound"},
-    {"C - создать инструмент по строке", "C - create instrument from string"},
+    {"С - создать инструмент по строке", "C - create instrument from string"},
     {"L - загрузить инструмент+цикл из INS файла", "L - load instrument+loop from INS file"},
     {"LW - загрузить инструмент из WAV файла", "LW - load instrument from WAV file"},
     {"LS - загрузить синусоиду как инструмент", "LS - load sin-wave to instrument"},
