@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "canvas/controls/progress_strip_kernel.h"
 #include "canvas/display/draw_support.h"
 #include "main_window_fixture.h"
 #include "platform/base/ansistring.h"
@@ -36,6 +37,7 @@ TEST(SystemNumbers, GroupsAndDecimalsInTheProgramsCodePage) {
     EXPECT_EQ(platform::system_number(1234567.25, 1), "1\xA0" "234\xA0" "567,3");
     EXPECT_EQ(platform::system_number(-0.5, 2), "-0,50");
     EXPECT_EQ(canvas::heading_text(2657), "26,6\xB0");
+    EXPECT_EQ(canvas::hyper_pass_line({12.5, false, 231}, " clrs"), "12,5 (231 clrs)");
   } else {
     EXPECT_EQ(platform::system_number(1234567.25, 1), "1234567.3");
     EXPECT_EQ(platform::system_number(-0.5, 2), "-0.50");
