@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "app/form4.h"
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
+#include "net/addresses.h"
 #include "net/form28.h"
 #include "net/form30.h"
 #include "platform/screen.h"
@@ -124,6 +126,23 @@ TEST_F(Browser, PicturesAndScriptsFollowTheSwitchesFromTheNextLoad) {
   Form28->DoRefresh();
   ASSERT_TRUE(wait_loaded());
   EXPECT_TRUE(support::pump_until([] { return AnsiString(Unit28::wb->LocationName()) == "Changed"; }));
+}
+
+// The crawler switch's user agent reaches the server as written (the web engine folds its two
+// blanks into one, as header values may be folded); switched off, the engine's own comes back.
+TEST_F(Browser, TheCrawlerAgentReachesTheServerAsWrittenAndGoesWithTheSwitch) {
+  support::HttpResponder server(std::map<std::string, std::string>{{"/page.htm", "<html><body>x</body></html>"}});
+  Unit28::wb->SetUserAgent(net::kCrawlerAgent);
+  ASSERT_TRUE(load(server.root() + "page.htm"));
+  EXPECT_NE(server.last_request().find("\r\nUser-Agent: HTTP_USER_AGENT:Mozilla/5.0 (compatible; Googlebot/2.1; "
+                                       "https://www.example.org/bot.html)\r\n"),
+            std::string::npos)
+      << server.last_request();
+  Unit28::wb->SetUserAgent("");
+  ASSERT_TRUE(load(server.root() + "page.htm?again"));
+  const std::string head = server.last_request();
+  EXPECT_EQ(head.find("Googlebot"), std::string::npos) << head;
+  EXPECT_NE(head.find("\r\nUser-Agent: Mozilla/5.0"), std::string::npos) << head;
 }
 
 TEST_F(Browser, NewWindowsLoadInTheSameView) {

@@ -223,7 +223,8 @@ void TWebView::SetSwitches(bool images, bool scripts, bool silent) {
 
 void TWebView::SetUserAgent(const std::string& agent) {
   m_agent = agent;
-  if (m_engine && !agent.empty()) m_engine->set_user_agent(QString::fromStdString(agent));
+  // Empty gives the engine's own back, as when the crawler switch goes off.
+  if (m_engine) m_engine->set_user_agent(QString::fromStdString(agent));
 }
 
 void TWebView::load_url(const std::string& encoded) {
