@@ -136,6 +136,7 @@ void TForm1::Mosaic() {
   if (target < 0) return;
   Unit1::istc = false;
   if (target == 1) {
+    // Mended: OK with nothing pointed at tiled with whatever colour an earlier pick had left.
     // Nothing pointed at defines no colour to fill: the command stops as on cancel.
     if (GetColorFromPic() != 1) return;
     Unit1::istc = true;
