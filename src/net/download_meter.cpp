@@ -1,6 +1,8 @@
 // The download window's speed, progress and remaining time.
 #include "net/download_meter.h"
 
+#include <limits>
+
 namespace net {
 
 Speed scale_speed(std::int64_t bytes_per_second) {
@@ -26,9 +28,12 @@ int download_progress(int previous, std::int64_t total, std::int64_t length) {
   return int(total * 1000 / length);
 }
 
-std::uint32_t remaining_seconds(std::uint32_t elapsed_s, std::int64_t total, std::int64_t length) {
+std::optional<std::uint32_t> remaining_seconds(std::uint32_t elapsed_s, std::int64_t total, std::int64_t length) {
   if (total <= 0 || length < 0 || total >= length) return 0;
-  return std::uint32_t(std::int64_t(elapsed_s) * (length - total) / total);
+  // Mended: the product overflowed 64 bits for a huge announced length and showed a wrapped time.
+  const unsigned __int128 left = (unsigned __int128)elapsed_s * std::uint64_t(length - total) / std::uint64_t(total);
+  if (left > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+  return std::uint32_t(left);
 }
 
 }  // namespace net

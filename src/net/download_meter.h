@@ -2,6 +2,7 @@
 // thousandths, remaining time. No windows.
 #pragma once
 #include <cstdint>
+#include <optional>
 
 namespace net {
 
@@ -19,8 +20,9 @@ Speed scale_speed(std::int64_t bytes_per_second);
 // without one (length < 0), previous + 1, back to 0 past 1000: a bar that sweeps.
 int download_progress(int previous, std::int64_t total, std::int64_t length);
 
-// Seconds left at the rate so far: elapsed_s x (length - total) / total; 0 once the
-// announced length is reached or passed, or before the first byte.
-std::uint32_t remaining_seconds(std::uint32_t elapsed_s, std::int64_t total, std::int64_t length);
+// Seconds left at the rate so far: elapsed_s x (length - total) / total, exact; 0 once the
+// announced length is reached or passed, or before the first byte; none when the time does not
+// fit the 32 bits the window writes (a huge announced length).
+std::optional<std::uint32_t> remaining_seconds(std::uint32_t elapsed_s, std::int64_t total, std::int64_t length);
 
 }  // namespace net

@@ -171,7 +171,7 @@ extern int curzoom;              // page zoom in percent, 100..600
 extern int mainmode;             // 0 browser, 1 chat
 extern int ckeyb;                // 1 while the on-screen keyboard is shown
 extern int clang;                // keyboard language of the window: 0 English, 1 Russian
-extern int curchan;              // chat: index of the current channel, -1 none
+extern int curchan;              // chat: index of the current channel; -1 before any join, 0 when none is left
 extern AnsiString invchan;       // chat: channel of the last invitation
 extern int cinvis;               // chat: invisible user mode wanted
 extern int showchat;             // chat: the log view is reloaded

@@ -215,8 +215,11 @@ void TForm34::StartDownload(const AnsiString& url, const AnsiString& filnam) {
       refreshed = true;
       const std::uint32_t elapsed = (now - start) / 1000;
       Label4->Caption = ui::gr_text(735) + GetTimeFromSec(elapsed);
-      if (length >= 0 && total > 0)
-        Label5->Caption = ui::gr_text(736) + GetTimeFromSec(net::remaining_seconds(elapsed, total, length));
+      if (length >= 0 && total > 0) {
+        const std::optional<std::uint32_t> left = net::remaining_seconds(elapsed, total, length);
+        // A time too long to write is shown as unknown.
+        Label5->Caption = ui::gr_text(736) + (left ? GetTimeFromSec(*left) : AnsiString("--:--:--"));
+      }
       last_refresh = now;
       draw_progress(progress, total, length_text);
       show_speed(speed);

@@ -1,6 +1,7 @@
 // Edit and spin fields over QLineEdit.
 #include "platform/edits.h"
 
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -8,15 +9,30 @@
 #include <QVBoxLayout>
 
 #include <climits>
+#include <functional>
 
 #include "platform/masked_edit.h"
 #include "platform/qt_bridge.h"
 
 // ---- TEdit
 
+namespace {
+// Tells the field why it took the focus.
+class LineEdit : public platform::Host<QLineEdit> {
+public:
+  std::function<void(Qt::FocusReason)> focused;
+protected:
+  void focusInEvent(QFocusEvent* e) override {
+    Host::focusInEvent(e);
+    if (focused) focused(e->reason());
+  }
+};
+}  // namespace
+
 TEdit::TEdit(TComponent* AOwner) : TEdit(AOwner, NoWidget{}) {
-  auto* w = new platform::Host<QLineEdit>();
+  auto* w = new LineEdit();
   w->pass_mouse_to_qt = true;
+  w->focused = [this](Qt::FocusReason why) { m_focus_by_click = why == Qt::MouseFocusReason; };
   m_edit = w;
   QObject::connect(m_edit, &QLineEdit::textChanged, [this] { text_from_widget(); });
   attach(w);
@@ -47,6 +63,21 @@ void TEdit::text_from_widget() {
 }
 
 void TEdit::SelectAll() { m_edit->selectAll(); }
+
+// The window system gives the focus before the field sees the press.
+void TEdit::mouse_down(TMouseButton b, TShiftState s, int x, int y, bool dbl) {
+  m_select_at_release = SelectOnClick && m_focus_by_click && b == mbLeft && !dbl;
+  m_focus_by_click = false;
+  TWinControl::mouse_down(b, s, x, y, dbl);
+}
+
+void TEdit::mouse_up(TMouseButton b, TShiftState s, int x, int y) {
+  if (b == mbLeft && m_select_at_release) {
+    m_select_at_release = false;
+    if (!m_edit->hasSelectedText()) SelectAll();
+  }
+  TWinControl::mouse_up(b, s, x, y);
+}
 
 // The window may take the focus only later, which Qt tells the field without the reason that
 // selects: selected here, it stays selected when the focus comes.

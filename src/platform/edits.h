@@ -21,6 +21,9 @@ public:
   void Clear() { Text = AnsiString(); }
   void SelectAll();
   void focus_from_keyboard() override;   // selects the whole text, as Tab does
+  // Set: the left click that gives the field the focus selects the whole text at its release (a
+  // drag keeps the range it chose); a click into the focused field places the caret as usual.
+  platform::Field<bool> SelectOnClick{false};
   platform::Property<TEdit, int, &TEdit::sel_start, &TEdit::set_sel_start> SelStart{this};
   platform::Property<TEdit, int, &TEdit::sel_length, &TEdit::set_sel_length> SelLength{this};
 protected:
@@ -30,6 +33,10 @@ protected:
   AnsiString m_reported;   // the text OnChange last reported
   void text_from_widget();
   void apply_text();
+  void mouse_down(TMouseButton b, TShiftState s, int x, int y, bool dbl) override;
+  void mouse_up(TMouseButton b, TShiftState s, int x, int y) override;
+  bool m_focus_by_click = false;   // the focus came with the press under way
+  bool m_select_at_release = false;
 };
 
 // A whole-number field with up and down buttons (Up/Down keys and the wheel step too).

@@ -52,10 +52,15 @@ void close_running_browser() {
   Application->ProcessMessages();
 }
 
-void run_browser() {
+// What every show of the browser is prepared with; it starts the hotkeys.
+void prepare_show() {
   Form28->FormResize(Form28);
   Form28->Caption = "-= Oxa =-";
   Form28->FormSh();
+}
+
+void run_browser() {
+  prepare_show();
   Form28->ShowModal();
   Form28->Timer3->Enabled = false;
   Unit28::mousmode = false;
@@ -83,8 +88,12 @@ void TForm1::N73Click(TObject*) {
   if (Unit28::mainmode == 1) Unit28::wb->Navigate("about:blank");
   Unit28::mainmode = 0;
   // Called by the crash trap from inside a run of the browser: that run goes on (a window
-  // cannot run modally twice at once) and clears the browser mode when it ends.
-  if (Form28->Modal()) return;
+  // cannot run modally twice at once) and clears the browser mode when it ends. It is prepared
+  // as a new show is, since the rebuild stopped its hotkeys.
+  if (Form28->Modal()) {
+    prepare_show();
+    return;
+  }
   close_running_browser();
   run_browser();
 }

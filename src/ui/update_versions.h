@@ -7,7 +7,8 @@ namespace ui {
 
 // The build number of a version text such as "1.5.2.1352": three times everything up to and
 // including the first "." is cut off (nothing when no "." is left), the rest is read as a
-// decimal integer. Throws EConvertError when the rest is not one ("1360\r\n", an HTML page).
+// decimal integer (a sign and digits, nothing else). Throws EConvertError when the rest is not
+// one ("1360\r\n", "1360 ", an HTML page).
 int build_number(const AnsiString& version);
 
 enum class UpdateOffer { None, Release, Beta };

@@ -21,6 +21,7 @@
 #include "platform/bitmap.h"
 #include "platform/base/program_folder.h"
 #include "platform/edits.h"
+#include "platform/keyboard.h"
 #include "platform/menus.h"
 #include "platform/modal_script.h"
 #include "platform/rich_edit.h"
@@ -321,6 +322,16 @@ TEST_F(CrashWindow, FailureWhileTheBrowserRunsWritesTheErrorPageAndKeepsTheBrows
     EXPECT_TRUE(Form28->Modal());
     EXPECT_TRUE(Unit4::skipexcepts);
     EXPECT_EQ(AnsiString(Form28->Edit1->Text), address);
+    // The rebuild stopped the hotkeys; they run again: Ctrl+M switches the keyboard mouse on.
+    EXPECT_TRUE(Form28->Timer3->Enabled);
+    Unit28::frmactive = true;
+    for (bool held : {true, false}) {
+      platform::set_key_held_for_test(VK_CONTROL, held);
+      platform::set_key_held_for_test('M', held);
+      platform::fire(Form28->Timer3->OnTimer, Form28->Timer3);
+    }
+    EXPECT_TRUE(Unit28::mousmode);
+    Unit28::frmactive = false;
   };
   platform::queue_modal_answer(run);
   Form1->N73->Click();

@@ -26,7 +26,8 @@ TEST(UpdateVersions, BuildNumberIsTheFieldAfterTheThirdDot) {
     int build;
   } rows[] = {{"1.5.2.1352", 1352}, {"1360", 1360}, {"2.1360", 1360}, {"0.1.0.1", 1}, {"1.5.2.007", 7}};
   for (const auto& r : rows) EXPECT_EQ(ui::build_number(r.text), r.build) << r.text;
-  for (const char* bad : {"1.5.3.1360\r\n", "1.5.2.1.7", "<html>404</html>", "1.5.2.", "1.5.2.13a"})
+  for (const char* bad : {"1.5.3.1360\r\n", "1.5.3.1360 ", "1.5.3.1360\t", "1.5.3. 1360", "1.5.3.$550", "1.5.3.-",
+                          "1.5.2.1.7", "<html>404</html>", "1.5.2.", "1.5.2.13a"})
     EXPECT_THROW(ui::build_number(bad), EConvertError) << bad;
 }
 
@@ -116,6 +117,8 @@ TEST_F(UpdateCheck, EachAnswerOfTheSiteGivesItsMessage) {
        nullptr},
       {"line break after the version", "1.5.3.1360\r\n", "1.5.2.1350", 1, "Version-checking error", "Fhtagn", true,
        nullptr},
+      {"blank after the version", "1.5.3.1360 ", "1.5.2.1350", 1, "Version-checking error", "Fhtagn", true, nullptr},
+      {"tab after the beta", "1.5.2.1350", "1.5.3.1360\t", 1, "Version-checking error", "Fhtagn", true, nullptr},
       {"error page instead of the beta", "1.5.2.1352", nullptr, 1, "Version-checking error", "Fhtagn", true,
        nullptr},
       {"empty beta file", "1.5.2.1360", "", 1, "Update site www.example.org is unreachable =(", "Fhtagn", true,

@@ -1,6 +1,11 @@
 // The browser window driven without a mouse and by its drawn panel: hotkeys, scrolling and zoom,
-// the keyboard mouse and the on-screen keyboard.
+// the keyboard mouse, the on-screen keyboard and the click into the address.
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QWidget>
+#include <QWindow>
 
 #include <map>
 #include <string>
@@ -112,6 +117,29 @@ TEST_F(BrowserKeys, AHeldHotkeyActsOncePerPress) {
   }
   support::pump_until([] { return false; }, 300);
   EXPECT_EQ(server.requests_for("/p.htm"), 3);
+}
+
+// The click that takes the focus from the page into the address selects it, so that an address
+// typed then replaces it; the next click places the caret.
+TEST_F(BrowserKeys, TheClickThatTakesTheFocusIntoTheAddressSelectsIt) {
+  Form28->FormSh();
+  Form28->Timer3->Enabled = false;
+  const AnsiString address = "http://a.example.org/page";
+  Form28->Edit1->Text = address;
+  Unit28::wb->SetFocus();
+  ASSERT_TRUE(support::pump_until([] { return Unit28::wb->Focused(); }));
+  // As the window system sends it: to the window.
+  QWidget* top = Form28->widget()->window();
+  for (const int x : {20, 60}) {
+    const QPointF at(Form28->Edit1->widget()->mapTo(top, QPoint(x, 10)));
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent e(type, at, top->mapToGlobal(at), Qt::LeftButton,
+                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(top->windowHandle(), &e);
+    }
+    EXPECT_TRUE(Form28->Edit1->Focused());
+    EXPECT_EQ(int(Form28->Edit1->SelLength), x == 20 ? address.Length() : 0) << "click at " << x;
+  }
 }
 
 TEST_F(BrowserKeys, CtrlShiftDownInTheLineReachesTheEndOfALongPageInOneTick) {

@@ -10,14 +10,19 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/create_forms.h"
 #include "net/chat/chat_markup.h"
 #include "net/form28.h"
 #include "net/form30.h"
 #include "net/irc_client.h"
+#include "platform/bitmap.h"
+#include "platform/image.h"
 #include "platform/edits.h"
 #include "platform/std_controls.h"
 #include "platform/timer.h"
@@ -95,6 +100,15 @@ protected:
   void enter(const char* line) {
     Form28->Edit1->Text = line;
     Form28->ChatEnter();
+  }
+  // The pixels of the painted stop button (column 0, row -4 of the panel).
+  static std::vector<std::uint32_t> stop_button() {
+    Form28->RepaintKeyboard();
+    const TBitmap* b = Form28->kb->Picture->Bitmap;
+    std::vector<std::uint32_t> px;
+    for (int y = std::max(0, Unit28::skd - Unit28::h); y < Unit28::skd - 3 * Unit28::h / 4; ++y)
+      px.insert(px.end(), b->row32(y), b->row32(y) + Unit28::w / 14);
+    return px;
   }
 
   support::TempProgramFolder folder;
@@ -182,6 +196,26 @@ TEST_F(ChatIrc, NamesMessagesAndTheCurrentChannel) {
   EXPECT_TRUE(Form28->Timer4->Enabled);
   Form28->Timer4Timer(Form28->Timer4);
   EXPECT_EQ(Form28->Label1->Caption, "1.#a 2.#c ");
+}
+
+// The stop button shows the current channel's number, and "-" while no channel is joined: also
+// once the last one was left, or F4 went round none (the index is 0 then).
+TEST_F(ChatIrc, TheStopButtonShowsADashWhileNoChannelIsJoined) {
+  Form28->Show();   // a hidden window's panel is not painted
+  const std::vector<std::uint32_t> dash = stop_button();   // before any join
+  ASSERT_FALSE(dash.empty());
+  Form28->DoStop();
+  EXPECT_EQ(Unit28::curchan, 0);
+  EXPECT_TRUE(stop_button() == dash) << "F4 with no channel";
+  connect();
+  server.send(":tavik!u@h JOIN :#a\r\n");
+  ASSERT_TRUE(support::pump_until([] { return Form28->IdIRC1->Channels().size() == 1; }));
+  EXPECT_FALSE(stop_button() == dash) << "channel 1";
+  server.send(":tavik!u@h PART #a\r\n");
+  ASSERT_TRUE(support::pump_until([] { return Form28->IdIRC1->Channels().empty(); }));
+  EXPECT_EQ(Unit28::curchan, 0);
+  EXPECT_TRUE(stop_button() == dash) << "after leaving the last channel";
+  Form28->Hide();
 }
 
 TEST_F(ChatIrc, TheListingIsSortedByUsersAndTypingStopsIt) {

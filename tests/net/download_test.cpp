@@ -7,6 +7,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
+#include <optional>
 #include <sstream>
 
 #include <QTimer>
@@ -31,6 +33,7 @@
 #include "support/http_responder.h"
 #include "support/own_process.h"
 #include "support/program_folder_guard.h"
+#include "support/test_clock.h"
 #include "ui/form12.h"
 #include "ui/form33.h"
 #include "ui/lg.h"
@@ -138,6 +141,22 @@ TEST_F(Download, MissingHttpModuleIsANetworkErrorThatSaysSo) {
   Form34->StartDownload(AnsiString(server.root() + "f.bin"), AnsiString(folder.file("dl/out.bin")));
   EXPECT_EQ(support::read_file(folder.file("dl/out.bin")), "hello");
   EXPECT_EQ(platform::http_get_head(server.root() + "f.bin", 100, "net_tests"), "hello");
+}
+
+// An announced length too long for the time left to be written shows that time as unknown, never
+// as a wrapped number.
+TEST_F(Download, AHugeAnnouncedLengthShowsTheTimeLeftAsUnknown) {
+  support::TestClock clock(5000);
+  auto script = std::make_shared<support::FakeDownloadScript>();
+  script->length = std::numeric_limits<std::int64_t>::max();
+  script->blocks = {1024, 1024};
+  script->before_read = [&clock](int i) {
+    if (i == 1) clock.now += 2000;
+  };
+  support::HttpServiceGuard fake(script);
+  Form34->StartDownload("http://h.example.org/f", AnsiString(folder.file("f.bin")));
+  EXPECT_EQ(AnsiString(Form34->Label4->Caption).str(), "Elapsed time: 00:00:02");
+  EXPECT_EQ(AnsiString(Form34->Label5->Caption).str(), "Estimated finish time: --:--:--");
 }
 
 TEST_F(Download, TimeTexts) {
@@ -469,10 +488,27 @@ TEST(DownloadMeter, SpeedProgressAndRemainingTime) {
   EXPECT_EQ(net::download_progress(0, 512, 2048), 250);
   EXPECT_EQ(net::download_progress(0, 0, 0), 1000);   // an announced 0 divides nothing
   EXPECT_EQ(net::download_progress(0, 9000, 4000), 1000);
-  EXPECT_EQ(net::remaining_seconds(10, 250, 1000), 30u);
-  EXPECT_EQ(net::remaining_seconds(10, 2000, 1000), 0u);
-  EXPECT_EQ(net::remaining_seconds(10, 0, 1000), 0u);
-  EXPECT_EQ(net::remaining_seconds(10, 5, 0), 0u);
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t k2p62 = std::int64_t(1) << 62;
+  const struct {
+    std::uint32_t elapsed;
+    std::int64_t total, length;
+    std::optional<std::uint32_t> left;   // none: too long for the window to write
+  } remaining[] = {
+      {10, 250, 1000, 30u},
+      {10, 2000, 1000, 0u},   // past the announced length
+      {10, 0, 1000, 0u},      // before the first byte
+      {10, 5, 0, 0u},
+      // Huge lengths: the product passes 64 bits, the time is still exact.
+      {10, k2p62, kMax, 9u},
+      {4294967295u, k2p62, kMax, 4294967294u},
+      {1, 1, std::int64_t(1) << 32, 4294967295u},   // the longest time the window writes
+      {1, 1, (std::int64_t(1) << 32) + 1, std::nullopt},
+      {1, 1, kMax, std::nullopt},
+  };
+  for (const auto& r : remaining)
+    EXPECT_EQ(net::remaining_seconds(r.elapsed, r.total, r.length), r.left)
+        << r.elapsed << " " << r.total << " " << r.length;
 
   app::create_forms();
   Lg::CurLang = Lg2::CurLang = 1;

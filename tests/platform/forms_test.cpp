@@ -478,6 +478,67 @@ TEST(FormFocus, AFieldNotShownNeverTakesTheFocus) {
 }
 
 namespace {
+// Mouse input as the window system delivers it, to the window: a press at x on the control's
+// middle line, moved to to_x with the button held when it differs, released there.
+void press_in_window(TControl* c, int x, int to_x) {
+  QWidget* top = c->widget()->window();
+  const int y = c->Height / 2;
+  const auto send = [&](QEvent::Type type, int at_x, Qt::MouseButton button, Qt::MouseButtons held) {
+    const QPointF at(c->widget()->mapTo(top, QPoint(at_x, y)));
+    QMouseEvent e(type, at, top->mapToGlobal(at), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(top->windowHandle(), &e);
+  };
+  send(QEvent::MouseButtonPress, x, Qt::LeftButton, Qt::LeftButton);
+  if (to_x != x) send(QEvent::MouseMove, to_x, Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, to_x, Qt::LeftButton, Qt::NoButton);
+}
+}  // namespace
+
+// A field that asks for it has its whole text selected by the click that gives it the focus; a
+// drag keeps the range it chose, and the next click places the caret. A focus given otherwise,
+// or a field that does not ask, leaves the click its caret.
+TEST(FormFocus, TheClickThatGivesTheFocusSelectsTheTextOfAFieldThatAsks) {
+  TForm form(nullptr);
+  form.SetBounds(40, 40, 300, 120);
+  auto* other = placed<TEdit>(form, &form, 8, 8, 260, 24);
+  auto* field = placed<TEdit>(form, &form, 8, 48, 260, 24);
+  form.Show();
+  ASSERT_TRUE(support::pump_until([&] { return form.Active(); }));
+  const AnsiString text = "http://a.example.org/page";
+  enum Selected { Nothing, Whole, Dragged };
+  const struct {
+    const char* how;
+    bool asks;
+    TEdit* focused_before;
+    int to_x;   // where the press is released; 20, where it went down: a click
+    Selected selected;
+  } rows[] = {
+      {"click from another field", true, other, 20, Whole},
+      {"drag from another field", true, other, 120, Dragged},
+      {"click into the field focused by code", true, field, 20, Nothing},
+      {"field that does not ask", false, other, 20, Nothing},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.how);
+    field->Text = text;
+    field->SelStart = 0;
+    field->SelectOnClick = r.asks;
+    r.focused_before->SetFocus();
+    ASSERT_TRUE(support::pump_until([&] { return r.focused_before->Focused(); }));
+    press_in_window(field, 20, r.to_x);
+    EXPECT_TRUE(field->Focused());
+    const int length = field->SelLength;
+    switch (r.selected) {
+      case Whole: EXPECT_EQ(length, text.Length()); break;
+      case Nothing: EXPECT_EQ(length, 0); break;
+      case Dragged: EXPECT_TRUE(length > 0 && length < text.Length()) << length; break;
+    }
+    press_in_window(field, 60, 60);
+    EXPECT_EQ(int(field->SelLength), 0) << "the next click";
+  }
+}
+
+namespace {
 // A form placed wholly outside every screen is not handed to the window system, shown first
 // there or moved there while shown; its state goes on as for any form. Moved back onto a
 // screen, it shows where it was put. One pixel on a screen is enough to show it.

@@ -189,6 +189,9 @@ void TForm28::FormSh() {
   // The chat is typed into at once: the input line, the window's first control, takes the keys.
   if (Unit28::mainmode == 1) ActiveControl = Edit1;
   if (Unit28::mainmode == 1) StartChat();
+  // Mended: a click into the address placed the caret; the click that takes the focus selects it.
+  // The chat's line keeps what is being typed.
+  Edit1->SelectOnClick = Unit28::mainmode == 0;
   Timer3->Enabled = true;
   // The keyboard language is the window's own state (clang): nothing on the desktop changes.
   FormResize(this);

@@ -5,6 +5,7 @@
 
 #include "net/browser/key_tables.h"
 #include "net/form28.h"
+#include "net/irc_client.h"
 #include "platform/bitmap.h"
 #include "platform/edits.h"
 #include "platform/image.h"
@@ -229,9 +230,10 @@ void upper_buttons(TCanvas* v) {
   // Stop with the load progress.
   {
     const bool loading = Unit28::curstat == 1;
-    const AnsiString caption = browser               ? AnsiString()
-                               : Unit28::curchan < 0 ? AnsiString("-")
-                                                     : IntToStr(Unit28::curchan + 1);
+    // Leaving the last channel leaves the index at 0: the count tells whether one is joined.
+    const AnsiString caption = browser                            ? AnsiString()
+                               : Form28->IdIRC1->Channels().empty() ? AnsiString("-")
+                                                                  : IntToStr(Unit28::curchan + 1);
     const Button b = panel_button(v, 0, -4, caption, loading ? 2 : 0);
     if (browser) {
       const int side = b.bw() / 2;
