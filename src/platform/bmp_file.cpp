@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/bitmap.h"
+#include "platform/base/bmp_rle.h"
 #include "platform/base/byte_reader.h"
 
 namespace platform {
@@ -15,10 +16,6 @@ namespace {
 constexpr std::uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6;
 // Pixels we agree to hold: the same bound as TBitmap::SetSize.
 constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 28;
-// RLE data can skip pixels cheaply, so a tiny file could ask for a huge picture: above this
-// size a compressed picture must bring at least one byte per kRlePixelsPerByte pixels.
-constexpr std::uint64_t kRleFreePixels = std::uint64_t{1} << 24;
-constexpr std::uint64_t kRlePixelsPerByte = 512;
 
 struct Header {
   std::uint32_t data_offset = 0;
@@ -183,44 +180,16 @@ BmpError decode_plain(std::span<const std::uint8_t> bytes, const Header& h,
   return BmpError::None;
 }
 
-// RLE8 and RLE4: runs, escapes for end of line, end of picture, a jump and literal runs.
+// RLE8 and RLE4 through the shared decoder; pixels no code reaches stay 0.
 BmpError decode_rle(std::span<const std::uint8_t> bytes, const Header& h,
                     const std::array<std::uint32_t, 256>& pal, TBitmap& out) {
-  const int w = out.Width, ht = out.Height;
-  const bool four = h.compression == kRle4;
-  ByteReader r(bytes);
-  r.seek(h.data_offset);
-  std::int64_t x = 0, fy = 0;   // fy counts file rows, from the bottom
-  auto put = [&](unsigned index) {
-    if (x < w && fy < ht) out.row32(target_row(h, fy, ht))[x] = pal[index & 0xFFu];
-    ++x;
-  };
-  while (fy < ht) {
-    if (!r.has(2)) return BmpError::Truncated;
-    const unsigned count = r.u8(), value = r.u8();
-    if (count > 0) {
-      for (unsigned i = 0; i < count; ++i) put(four ? ((i % 2) ? value & 15u : value >> 4) : value);
-      continue;
-    }
-    if (value == 0) {   // end of line
-      x = 0;
-      ++fy;
-    } else if (value == 1) {   // end of picture
-      return BmpError::None;
-    } else if (value == 2) {   // jump right and up
-      if (!r.has(2)) return BmpError::Truncated;
-      x += r.u8();
-      fy += r.u8();
-    } else {   // literal run of value pixels, padded to a whole word
-      const std::size_t n = four ? (value + 1) / 2 : value;
-      if (!r.has(n + (n & 1))) return BmpError::Truncated;
-      const auto lit = r.bytes(n);
-      for (unsigned i = 0; i < value; ++i)
-        put(four ? ((i % 2) ? lit[i / 2] & 15u : lit[i / 2] >> 4) : lit[i]);
-      r.skip(n & 1);
-    }
-  }
-  return BmpError::None;   // a jump or line end past the top: the picture is complete
+  const int ht = out.Height;
+  const RleResult e = decode_bmp_rle(bytes.subspan(h.data_offset), out.Width, ht, h.compression == kRle4,
+                                     [&](int row, int x, const std::uint8_t* indexes, int count) {
+                                       std::uint32_t* dst = out.row32(target_row(h, row, ht)) + x;
+                                       for (int i = 0; i < count; ++i) dst[i] = pal[indexes[i]];
+                                     });
+  return e == RleResult::Ok ? BmpError::None : BmpError::Truncated;
 }
 
 }  // namespace
@@ -264,7 +233,7 @@ BmpError read_bmp(std::span<const std::uint8_t> bytes, TBitmap& out) {
   if (h.data_offset > bytes.size()) return BmpError::Truncated;
   const std::uint64_t data_size = bytes.size() - h.data_offset;
   if (rle) {
-    if (rows * width > kRleFreePixels && rows * width / kRlePixelsPerByte > data_size) return BmpError::TooLarge;
+    if (!rle_size_plausible(width, rows, data_size)) return BmpError::TooLarge;
   } else {
     const std::uint64_t stride = row_stride(width, h.bits);
     // Divide, never multiply: rows * stride could overflow for a lying header.

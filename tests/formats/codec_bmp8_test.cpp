@@ -2,6 +2,7 @@
 #include "codec_test_support.h"
 
 #include "formats/codecs/bmp8.h"
+#include "support/bmp_fixture.h"
 
 namespace {
 
@@ -13,6 +14,9 @@ formats::IndexImage sample(int w, int h) {
     for (int x = 0; x < w; ++x) img.pixels[std::size_t(y * w + x)] = std::uint8_t(x * 31 + y * 17 + 1);
   return img;
 }
+
+// Red, lime and blue as the palette of the RLE8 pictures; indexes past it are black.
+const std::vector<std::uint32_t> kRleColours = {0x0000FF, 0x00FF00, 0xFF0000};
 
 core::Palette768 sample_palette() {
   core::Palette768 pal{};
@@ -96,9 +100,44 @@ TEST(Bmp8, NegativeHeightReadsTopDown) {
   EXPECT_EQ(r.image.at(0, 1), img.at(0, 0));
 }
 
+// RLE8 pictures (3 x 2) with a palette of three entries where the header puts it: their codes
+// are decoded. A code that reaches past the end of the top row (the first row of the index
+// plane) drops those pixels, so the bottom row below keeps its own.
+TEST(Bmp8, Rle8CodesAreDecoded) {
+  struct Row {
+    const char* name;
+    std::vector<std::uint8_t> codes;
+    std::vector<std::uint8_t> want;   // top row first
+  };
+  const Row rows[] = {
+      {"runs, line end, literal", {2, 1, 1, 2, 0, 0, 0, 3, 2, 1, 2, 0, 0, 1}, {2, 1, 2, 1, 1, 2}},
+      {"jump right and up, the rest unreached", {0, 2, 1, 1, 1, 2, 0, 1}, {0, 2, 0, 0, 0, 0}},
+      {"run past the row's end", {3, 1, 0, 0, 4, 2, 0, 1}, {2, 2, 2, 1, 1, 1}},
+      {"literal past the row's end", {3, 1, 0, 0, 0, 5, 2, 2, 2, 2, 2, 0, 0, 1}, {2, 2, 2, 1, 1, 1}},
+      {"jump to the row's end", {3, 1, 0, 0, 0, 2, 3, 0, 1, 2, 0, 1}, {0, 0, 0, 1, 1, 1}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const formats::Bmp8Read read = formats::read_bmp8(support::rle_bmp(8, 3, 2, kRleColours, r.codes));
+    ASSERT_TRUE(read.ok()) << int(read.error);
+    EXPECT_EQ(read.image.width, 3);
+    EXPECT_EQ(read.image.height, 2);
+    EXPECT_EQ(read.image.pixels, r.want);
+    core::Palette768 pal{};
+    pal[0] = pal[4] = pal[8] = 255;
+    EXPECT_EQ(read.palette, pal);
+  }
+}
+
 TEST(Bmp8, RefusedFiles) {
   const std::vector<std::uint8_t> good = formats::write_bmp8(sample(5, 4), sample_palette());
   auto with = [&](std::size_t at, const std::vector<std::uint8_t>& bytes) { return codec_test::patched(good, at, bytes); };
+  // An RLE8 picture of 3 x height whose header claims colours palette entries (three stored).
+  auto rle = [](int height, const std::vector<std::uint8_t>& codes, std::uint32_t colours = 3) {
+    std::vector<std::uint8_t> file = support::rle_bmp(8, 3, height, kRleColours, codes);
+    for (int i = 0; i < 4; ++i) file[46 + std::size_t(i)] = std::uint8_t(colours >> (8 * i));
+    return file;
+  };
   const codec_test::BadFile rows[] = {
       {"not BM", with(0, {'B', 'A'}), formats::CodecError::BadSignature},
       {"empty", {}, formats::CodecError::BadSignature},
@@ -112,6 +151,13 @@ TEST(Bmp8, RefusedFiles) {
       {"last row cut", std::vector<std::uint8_t>(good.begin(), good.end() - 1), formats::CodecError::Truncated},
       {"giant height", with(22, {0xFF, 0xFF, 0xFF, 0x7F}), formats::CodecError::Truncated},
       {"giant width", with(18, {0xFF, 0xFF, 0xFF, 0x7F}), formats::CodecError::Truncated},
+      {"rle4 on 8 bits", with(30, {2}), formats::CodecError::Unsupported},
+      {"bit fields on 8 bits", with(30, {3}), formats::CodecError::Unsupported},
+      {"rle8 codes end early", rle(2, {3, 1, 0, 0}), formats::CodecError::Truncated},
+      {"rle8 top-down", codec_test::patched(rle(2, {0, 1}), 22, {0xFE, 0xFF, 0xFF, 0xFF}), formats::CodecError::BadHeader},
+      {"rle8 palette past the end", rle(2, {0, 1}, 200), formats::CodecError::Truncated},
+      {"rle8 of 2^25 pixels from two bytes", codec_test::patched(rle(2, {0, 1}), 18, {0, 0x20, 0, 0, 0, 0x10, 0, 0}),
+       formats::CodecError::TooLarge},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);

@@ -13,6 +13,7 @@
 
 #include "platform/bitmap.h"
 #include "platform/base/byte_reader.h"
+#include "support/bmp_fixture.h"
 #include "support/temp_files.h"
 
 namespace fs = std::filesystem;
@@ -248,6 +249,33 @@ TEST(BmpFile, TopDownRowsAndRle4) {
   EXPECT_EQ(colours_of(b), (std::vector<TColor>{clBlack, clBlack, clBlack, clBlack,
                                                  clBlue, clRed, clBlue, clBlack,
                                                  clRed, clBlue, clRed, clBlue}));
+}
+
+// A run, a literal or a jump that reaches past the end of the bottom row (the first row in
+// the bitmap's memory) drops those pixels: the row above, which no code reaches, stays black.
+TEST(BmpFile, RleCodesStopAtTheirRowsEnd) {
+  struct Row {
+    const char* name;
+    int bits;
+    Bytes codes;
+    std::vector<TColor> bottom;
+  };
+  const Row rows[] = {
+      {"rle8 run", 8, {4, 1, 0, 1}, {clLime, clLime, clLime}},
+      {"rle8 literal", 8, {0, 5, 1, 2, 1, 2, 1, 0, 0, 1}, {clLime, clBlue, clLime}},
+      {"rle8 jump to the row's end", 8, {1, 2, 0, 2, 2, 0, 1, 1, 0, 1}, {clBlue, clBlack, clBlack}},
+      {"rle4 run", 4, {4, 0x12, 0, 1}, {clLime, clBlue, clLime}},
+      {"rle4 literal", 4, {0, 5, 0x21, 0x21, 0x20, 0, 0, 1}, {clBlue, clLime, clBlue}},
+      {"rle4 jump to the row's end", 4, {1, 0x20, 0, 2, 2, 0, 1, 0x10, 0, 1}, {clBlue, clBlack, clBlack}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    TBitmap b;
+    ASSERT_EQ(platform::read_bmp(support::rle_bmp(r.bits, 3, 2, {clRed, clLime, clBlue}, r.codes), b), BmpError::None);
+    std::vector<TColor> want = {clBlack, clBlack, clBlack};
+    want.insert(want.end(), r.bottom.begin(), r.bottom.end());
+    EXPECT_EQ(colours_of(b), want);
+  }
 }
 
 TEST(BmpFile, DamagedFilesGiveErrorsAndLeaveTheBitmap) {

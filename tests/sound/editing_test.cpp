@@ -279,6 +279,26 @@ TEST(EditKernels, SoundCutsAreFullScaleOnly) {
   EXPECT_EQ(sound::find_cut(s, 4, 9, 0, 8, {}).frame, 6);
 }
 
+// The sound's work stream with a budget of reads: a copy that goes on reading at the sound's
+// end (a loop that never meets it) fails its test within the budget, at once, instead of
+// spinning until the program's watchdog ends every test. A copy of a small sound reads it a few
+// times.
+class ReadBudgetStream : public TFileStream {
+public:
+  ReadBudgetStream() : TFileStream(sound::work_path("wavedata.tmp"), fmOpenRead) {}
+  int Read(void* buffer, int count) override {
+    if (++m_reads > kReads) {
+      ADD_FAILURE() << "the sound's work stream was read more than " << kReads << " times";
+      throw EReadError("Read budget of the test spent");
+    }
+    return TFileStream::Read(buffer, count);
+  }
+
+private:
+  static constexpr int kReads = 100;
+  int m_reads = 0;
+};
+
 class SoundEditing : public SoundWindow {
 protected:
   void TearDown() override {
@@ -289,6 +309,12 @@ protected:
   void set_mode(bool file_mode) {
     Unit1::Form1->WubraHDDRAM1->Checked = file_mode;
     Unit1::Form1->HDDRAM1->Checked = file_mode;
+  }
+  // The current sound's stream becomes one with a budget of reads; for commands that only read.
+  static void bound_reads() {
+    sound::close_work_stream();
+    Unit31::ftmpwav = new ReadBudgetStream;
+    Unit31::wasloaded = true;
   }
 };
 
@@ -323,6 +349,7 @@ TEST_F(SoundEditing, CopyOfAStereoChannelMakesAMonoClipboardAndStopsAtTheEnd) {
       st[std::size_t(2 * i + 1)] = std::uint8_t(200 + i);
     }
     make_sound(st, 2, 8, 8000);
+    bound_reads();
     Unit31::selstart = 15;
     Unit31::selfinish = 40;   // past the last frame
     Unit31::selchan = 2;
@@ -342,6 +369,7 @@ TEST_F(SoundEditing, CopyOfASelectionPastTheEndStartsAtTheSelection) {
     SCOPED_TRACE(file_mode);
     set_mode(file_mode);
     make_sound(ramp8(10), 1, 8, 8000);
+    bound_reads();
     Unit31::selstart = 40;
     Unit31::selfinish = 3;
     Form31->copysnd1Click(Form31);

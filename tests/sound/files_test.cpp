@@ -29,8 +29,8 @@ void tag(Bytes& b, const char* t) {
   for (int i = 0; i < 4; ++i) b.push_back(std::uint8_t(t[i]));   // not insert: GCC 12 warns falsely of an overflow
 }
 
-// A RIFF WAVE file: a "fmt " of the given fields (fmt_size bytes), optional extra chunks before
-// the data, and the data.
+// A RIFF WAVE file: a "fmt " of the given fields (fmt_size bytes, and a zero pad byte when that
+// is odd), optional extra chunks before the data, and the data.
 Bytes wav(int tag_value, int chans, int rate, int bits, const Bytes& data, const Bytes& extra = {},
           std::uint32_t fmt_size = 16) {
   Bytes b;
@@ -47,6 +47,7 @@ Bytes wav(int tag_value, int chans, int rate, int bits, const Bytes& data, const
   put16(f, std::uint16_t(chans * bits / 8));
   put16(f, std::uint16_t(bits));
   f.resize(fmt_size, 0);
+  if (fmt_size & 1) f.push_back(0);
   b.insert(b.end(), f.begin(), f.end());
   b.insert(b.end(), extra.begin(), extra.end());
   tag(b, "data");
@@ -116,6 +117,7 @@ TEST(WavWalk, ChunksPadsAndRefusals) {
       {wav(3, 1, 8000, 32, data), sound::WavStatus::FloatData},
       {wav(2, 1, 8000, 4, data), sound::WavStatus::Packed},
       {wav(1, 1, 8000, 8, data, {}, 14), sound::WavStatus::BadFormat},
+      {wav(1, 1, 8000, 8, data, {}, 15), sound::WavStatus::BadFormat},   // the pad byte is no part of the bit depth
       {wav(1, 3, 8000, 8, data), sound::WavStatus::BadFormat},
       {wav(1, 0, 8000, 8, data), sound::WavStatus::BadFormat},
       {wav(1, 1, 8000, 24, data), sound::WavStatus::BadFormat},

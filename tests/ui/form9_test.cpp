@@ -180,22 +180,34 @@ TEST_F(ListWindow, KeyThatWentDownBeforeTheWindowOpenedDoesNotAct) {
   EXPECT_EQ(show_with([] { tap(VK_RETURN); }), mrOk);   // a whole press inside the window does
 }
 
+// The bar on the first visible row (where most menus open), a middle one and the last one.
 TEST_F(ListWindow, CursorBarMarksTheCursorRowOnly) {
-  open(7);
-  ui::list_down(Unit9::L);
-  form->MenuRepaint(form->Image1, form->Image2);
-  TCanvas* can = form->Image1->Canvas;
+  open(4);   // 16 items, more rows than fit
+  const int he = Unit9::L.he;
+  ASSERT_GE(he, 3);
   const int fh = Unit9::GetFontHeight(form->Image1) + 5, x = form->Image1->Width - 12;
   // The same bar drawn alone is the oracle for the rows of the cursor bar.
   TBitmap bar;
   bar.SetSize(form->Image1->Width, fh + 2);
   Unit9::DrRound2(bar.Canvas, 2, 1, form->Image1->Width - 7, fh, false, 96, 222, 255, false);
-  for (int y = 4; y < fh - 2; ++y) {
-    SCOPED_TRACE(y);
-    EXPECT_EQ(TColor(can->Pixels[x][fh + y]), TColor(bar.Canvas->Pixels[x][y]));
+  for (const int row : {0, he / 2, he - 1}) {
+    SCOPED_TRACE(testing::Message() << "row " << row << " of " << he);
+    open(4);
+    for (int i = 0; i < row; ++i) ui::list_down(Unit9::L);
+    ASSERT_EQ(Unit9::L.si, 0);
+    ASSERT_EQ(Unit9::L.sp, row);
+    form->MenuRepaint(form->Image1, form->Image2);
+    TCanvas* can = form->Image1->Canvas;
+    for (int y = 4; y < fh - 2; ++y) {
+      SCOPED_TRACE(y);
+      EXPECT_EQ(TColor(can->Pixels[x][fh * row + y]), TColor(bar.Canvas->Pixels[x][y]));
+    }
+    for (const int other : {row - 1, row + 1}) {
+      if (other >= 0 && other < he) {
+        EXPECT_EQ(TColor(can->Pixels[x][fh * other + fh / 2]), clWhite) << "row " << other;
+      }
+    }
   }
-  EXPECT_EQ(TColor(can->Pixels[x][fh / 2]), clWhite);
-  EXPECT_EQ(TColor(can->Pixels[x][2 * fh + fh / 2]), clWhite);
 }
 
 TEST_F(ListWindow, EmptyListAnswersNoChoice) {

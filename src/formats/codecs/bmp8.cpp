@@ -1,11 +1,59 @@
 // 8-bit BMP reader and writer of the palette mode.
 #include "formats/codecs/bmp8.h"
 
+#include "platform/base/bmp_rle.h"
 #include "platform/base/byte_reader.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace formats {
+namespace {
+
+constexpr std::uint32_t kRle8 = 1;
+
+// An RLE8 picture: the palette as long as the header says, where it says, and the codes from
+// the pixel offset on; pixels no code reaches take index 0.
+void read_rle8(std::span<const std::uint8_t> data, std::int32_t width, std::int32_t height, Bmp8Read& out) {
+  platform::ByteReader r(data);
+  r.seek(10);
+  const std::uint32_t pixel_offset = r.u32le(), header_size = r.u32le();
+  r.seek(46);
+  const std::uint32_t colours_used = r.u32le();
+  // Compressed rows are stored bottom-up only.
+  if (header_size < 40 || header_size > 4096 || height < 0) { out.error = CodecError::BadHeader; return; }
+  const std::uint32_t colours = colours_used == 0 ? 256 : std::min<std::uint32_t>(colours_used, 256);
+  if (!r.seek(14 + header_size) || !r.has(std::size_t(colours) * 4) || pixel_offset > data.size()) {
+    out.error = CodecError::Truncated;
+    return;
+  }
+  const auto pal = r.bytes(std::size_t(colours) * 4);
+  const auto codes = data.subspan(pixel_offset);
+  if (!platform::rle_size_plausible(std::uint64_t(width), std::uint64_t(height), codes.size())) {
+    out.error = CodecError::TooLarge;
+    return;
+  }
+  if (const CodecError e = allocate(out.image, width, height); e != CodecError::None) {
+    out.error = e;
+    return;
+  }
+  for (std::uint32_t i = 0; i < colours; ++i) {
+    out.palette[3 * i] = pal[4 * i + 2];
+    out.palette[3 * i + 1] = pal[4 * i + 1];
+    out.palette[3 * i + 2] = pal[4 * i];
+  }
+  IndexImage& img = out.image;
+  const platform::RleResult e =
+      platform::decode_bmp_rle(codes, width, height, false, [&img](int row, int x, const std::uint8_t* indexes, int count) {
+        std::copy_n(indexes, count, img.pixels.begin() + std::ptrdiff_t(img.height - 1 - row) * img.width + x);
+      });
+  if (e != platform::RleResult::Ok) {
+    out.error = CodecError::Truncated;
+    out.image = IndexImage();
+  }
+}
+
+}  // namespace
 
 Bmp8Read read_bmp8(std::span<const std::uint8_t> data) {
   Bmp8Read out;
@@ -18,6 +66,13 @@ Bmp8Read read_bmp8(std::span<const std::uint8_t> data) {
   out.bit_count = r.u16le();
   if ((out.bit_count & 0xFF) != 8) { out.error = CodecError::WrongDepth; return out; }
   if (width <= 0 || height == 0) { out.error = CodecError::BadHeader; return out; }
+  const std::uint32_t compression = r.u32le();
+  // Mended: RLE8 pictures opened as stripes of their codes; other compressions are refused, not shown as noise.
+  if (compression == kRle8) {
+    read_rle8(data, width, height, out);
+    return out;
+  }
+  if (compression != 0) { out.error = CodecError::Unsupported; return out; }
   // A negative height marks rows stored top-down; the program's writer never makes one.
   const bool top_down = height < 0;
   const std::int64_t rows = std::abs(std::int64_t{height});

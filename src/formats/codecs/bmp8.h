@@ -20,8 +20,11 @@ struct Bmp8Read {
 
 // Reads the header as exactly 54 bytes and the palette as the next 1024 bytes (blue, green,
 // red, unused), whatever the offset and colour-count fields say; rows follow the palette.
-// Errors: BadSignature (no "BM"), WrongDepth (bit-count byte not 8), BadHeader (width <= 0 or
-// height 0), Truncated (fewer bytes than header, palette and rows), TooLarge.
+// An RLE8 picture (compression 1) instead takes the palette and the pixel offset as its header
+// gives them, and its codes are decoded. Errors: BadSignature (no "BM"), WrongDepth (bit-count
+// byte not 8), BadHeader (width <= 0, height 0, an RLE8 header shorter than 40 bytes or
+// top-down), Unsupported (any other compression), Truncated (fewer bytes than header, palette
+// and rows, or RLE8 codes that end before the picture does), TooLarge.
 Bmp8Read read_bmp8(std::span<const std::uint8_t> data);
 
 // File size 1078 + row length x height; rows bottom-up, padded with zero bytes.
