@@ -261,16 +261,18 @@ void BM_ExcludeCameraPhotoTo256(benchmark::State& state) {
 
 // The bench's own folder for the pictures the FirstRun processes read, removed at exit.
 const std::string& picture_folder() {
-  static const std::string dir = [] {
+  // Never destroyed: the removal at exit runs after the destructors of statics made before it.
+  static const std::string* dir = [] {
     std::string tmpl = (std::filesystem::temp_directory_path() / "exclusionfirstXXXXXX").string();
     if (!mkdtemp(tmpl.data())) {
       std::perror("mkdtemp");
       std::exit(1);
     }
+    const auto* path = new std::string(tmpl);
     std::atexit([] { std::filesystem::remove_all(picture_folder()); });
-    return tmpl;
+    return path;
   }();
-  return dir;
+  return *dir;
 }
 
 // The picture's values as they lie in memory, written once per picture.
