@@ -8,19 +8,28 @@
 // each of its runs follows the same command without -colors (process start, PPM read and write)
 // and its row's time is the difference: the reduction alone, as ours. Our rows' label is a hash of
 // the reduced plane, which changes only when the output does.
+// Ours is timed twice: warm (the runs of one process, whose later runs find the memory the run
+// before gave back: the mapping pool, the heap, the huge pages the system just had back) and as
+// a user meets it once (FirstRun: each run a new process of this program, started as the program
+// starts, that reads the picture from a file of the bench's, untimed, and times the same work
+// once), beside ImageMagick, which is a new process every run.
 #include "canvas/palette/colour_exclusion_kernel.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <iterator>
+#include <chrono>
 #include <cmath>
+#include <iterator>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "bench_main.h"
 #include "child_process.h"
@@ -81,13 +90,28 @@ std::vector<std::int32_t> photo() {
 // The channels of a colour value, as the command gives them.
 std::array<int, 3> rgb_of(std::int32_t v) { return {v & 255, (v >> 8) & 255, (v >> 16) & 255}; }
 
-// The label: a hash of the reduced plane.
-void label_output(benchmark::State& state, const std::vector<std::int32_t>& plane) {
+// A hash of the reduced plane: the rows' label.
+std::uint64_t hash_of(const std::vector<std::int32_t>& plane) {
   std::uint64_t hash = 14695981039346656037ull;
   for (const std::int32_t v : plane) hash = (hash ^ std::uint32_t(v)) * 1099511628211ull;
+  return hash;
+}
+void label_output(benchmark::State& state, std::uint64_t hash) {
   char label[40];
   std::snprintf(label, sizeof label, "output %016llx", static_cast<unsigned long long>(hash));
   state.SetLabel(label);
+}
+void label_output(benchmark::State& state, const std::vector<std::int32_t>& plane) { label_output(state, hash_of(plane)); }
+
+// This process's page faults (minor) and CPU time so far.
+struct Usage {
+  double faults = 0, cpu_seconds = 0;
+};
+Usage usage_now() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return {double(u.ru_minflt),
+          double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6};
 }
 
 void run(benchmark::State& state, const std::vector<std::int32_t>& picture) {
@@ -196,21 +220,33 @@ const std::vector<std::int32_t>& scene_picture(int k) {
   return made[std::size_t(k)];
 }
 
-// The whole command's work: counting the colours, then excluding them.
+// The whole command's work once: counting the colours of a copy of the picture, then excluding
+// them; the number of colours.
+std::size_t exclude_once(const std::vector<std::int32_t>& picture, std::vector<std::int32_t>& plane) {
+  plane = picture;
+  const canvas::ColourCensus census = canvas::take_census(plane, rgb_of);
+  canvas::exclude_colours(plane, census, int(census.values.size()) - 256, rgb_of);
+  benchmark::DoNotOptimize(plane.data());
+  return census.values.size();
+}
+
+// The work, warm: every run after the first finds the memory the one before gave back.
+// minflt: the page faults of a run.
 void exclude_whole(benchmark::State& state, const std::vector<std::int32_t>& picture) {
   std::size_t colours = 0;
   std::vector<std::int32_t> out;
+  double faults = 0;
   for (auto _ : state) {
-    std::vector<std::int32_t> plane = picture;
-    const canvas::ColourCensus census = canvas::take_census(plane, rgb_of);
-    canvas::exclude_colours(plane, census, int(census.values.size()) - 256, rgb_of);
-    colours = census.values.size();
-    benchmark::DoNotOptimize(plane.data());
+    const Usage u0 = usage_now();
+    std::vector<std::int32_t> plane;
+    colours = exclude_once(picture, plane);
+    faults += usage_now().faults - u0.faults;
     state.PauseTiming();
     out.swap(plane);   // freed outside the timing
     state.ResumeTiming();
   }
   state.counters["colours"] = double(colours);
+  if (state.iterations() > 0) state.counters["minflt"] = faults / double(state.iterations());
   label_output(state, out);
 }
 
@@ -221,6 +257,103 @@ void BM_ExcludePhotoTo256(benchmark::State& state) {
 
 void BM_ExcludeCameraPhotoTo256(benchmark::State& state) {
   exclude_whole(state, scene_picture(int(state.range(0))));
+}
+
+// The bench's own folder for the pictures the FirstRun processes read, removed at exit.
+const std::string& picture_folder() {
+  // Never destroyed: the removal at exit runs after the destructors of statics made before it.
+  static const std::string* dir = [] {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "exclusionfirstXXXXXX").string();
+    if (!mkdtemp(tmpl.data())) {
+      std::perror("mkdtemp");
+      std::exit(1);
+    }
+    const auto* path = new std::string(tmpl);
+    std::atexit([] { std::filesystem::remove_all(picture_folder()); });
+    return path;
+  }();
+  return *dir;
+}
+
+// The picture's values as they lie in memory, written once per picture.
+std::string picture_file(const std::vector<std::int32_t>& picture, const std::string& name) {
+  const std::string path = picture_folder() + "/" + name + ".raw";
+  if (!std::filesystem::exists(path)) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f || std::fwrite(picture.data(), sizeof(std::int32_t), picture.size(), f) != picture.size()) {
+      std::perror(path.c_str());
+      std::exit(1);
+    }
+    std::fclose(f);
+  }
+  return path;
+}
+
+// What the FirstRun process prints: "wall_ms cpu_ms faults hash colours".
+constexpr const char* kFirstRunFlag = "--first-run";
+
+// The FirstRun process: started as the program starts, the picture read from its file (as an
+// open puts it in memory, untimed), then the command's work once, timed.
+int first_run_process(const char* path) {
+  bench::start_as_program();
+  std::vector<std::int32_t> picture(std::size_t(std::filesystem::file_size(path)) / sizeof(std::int32_t));
+  std::FILE* f = std::fopen(path, "rb");
+  if (!f || std::fread(picture.data(), sizeof(std::int32_t), picture.size(), f) != picture.size()) return 1;
+  std::fclose(f);
+  std::vector<std::int32_t> plane;
+  const Usage u0 = usage_now();
+  const auto t0 = std::chrono::steady_clock::now();
+  const std::size_t colours = exclude_once(picture, plane);
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  const Usage u1 = usage_now();
+  std::printf("%.3f %.3f %.0f %016llx %zu\n", wall * 1e3, (u1.cpu_seconds - u0.cpu_seconds) * 1e3, u1.faults - u0.faults,
+              static_cast<unsigned long long>(hash_of(plane)), colours);
+  return 0;
+}
+
+// Each run a new process of this program doing the work once (first_run_process); the row's time
+// is its timed work (manual time). Counters: its CPU time (cpu_ms), its page faults (minflt).
+void exclude_first_run(benchmark::State& state, const std::vector<std::int32_t>& picture, const std::string& name) {
+  char self[4096];
+  const ssize_t len = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  if (len <= 0) {
+    state.SkipWithError("cannot find the bench's own program");
+    return;
+  }
+  self[len] = 0;
+  const std::string cmd = std::string("'") + self + "' " + kFirstRunFlag + " '" + picture_file(picture, name) + "'";
+  double cpu = 0, faults = 0, colours = 0;
+  unsigned long long hash = 0;
+  for (auto _ : state) {
+    double wall_ms = 0, cpu_ms = 0, run_faults = 0;
+    std::size_t run_colours = 0;
+    std::FILE* p = ::popen(cmd.c_str(), "r");
+    const int got = p ? std::fscanf(p, "%lf %lf %lf %llx %zu", &wall_ms, &cpu_ms, &run_faults, &hash, &run_colours) : 0;
+    if (!p || ::pclose(p) != 0 || got != 5) {
+      state.SkipWithError("the first-run process failed");
+      break;
+    }
+    state.SetIterationTime(wall_ms / 1e3);
+    cpu += cpu_ms;
+    faults += run_faults;
+    colours = double(run_colours);
+  }
+  if (state.iterations() > 0) {
+    const double n = double(state.iterations());
+    state.counters["cpu_ms"] = cpu / n;
+    state.counters["minflt"] = faults / n;
+    state.counters["colours"] = colours;
+    label_output(state, hash);
+  }
+}
+
+void BM_ExcludePhotoFirstRun(benchmark::State& state) {
+  static const std::vector<std::int32_t> picture = photo();
+  exclude_first_run(state, picture, "photo");
+}
+
+void BM_ExcludeCameraPhotoFirstRun(benchmark::State& state) {
+  exclude_first_run(state, scene_picture(int(state.range(0))), "seed" + std::to_string(kScenes[state.range(0)].seed));
 }
 
 // The same picture as a PPM file, read, reduced and written by one ImageMagick process on one
@@ -256,8 +389,9 @@ void BM_ExcludeCameraPhotoImageMagick(benchmark::State& state) {
   magick(state, scene_picture(int(state.range(0))), sc.width, sc.height);
 }
 
-// Each picture's pair back to back: ours, then ImageMagick.
+// Each picture's rows back to back: ours warm, ours in a new process, then ImageMagick.
 BENCHMARK(BM_ExcludePhotoTo256)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExcludePhotoFirstRun)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_ExcludePhotoImageMagick)->Unit(benchmark::kMillisecond)->UseManualTime();
 void camera_pairs() {
   for (int k = 0; k < int(std::size(kScenes)); ++k) {
@@ -265,6 +399,8 @@ void camera_pairs() {
     const std::string name = std::to_string(sc.width) + "x" + std::to_string(sc.height) + "/seed" + std::to_string(sc.seed);
     benchmark::RegisterBenchmark(("BM_ExcludeCameraPhotoTo256/" + name).c_str(), BM_ExcludeCameraPhotoTo256)
         ->Arg(k)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark(("BM_ExcludeCameraPhotoFirstRun/" + name).c_str(), BM_ExcludeCameraPhotoFirstRun)
+        ->Arg(k)->Unit(benchmark::kMillisecond)->UseManualTime();
     benchmark::RegisterBenchmark(("BM_ExcludeCameraPhotoImageMagick/" + name).c_str(), BM_ExcludeCameraPhotoImageMagick)
         ->Arg(k)->Unit(benchmark::kMillisecond)->UseManualTime();
   }
@@ -273,6 +409,7 @@ void camera_pairs() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == kFirstRunFlag) return first_run_process(argv[2]);
   camera_pairs();
   bench::start_as_program();
   bench::run_benchmarks(argc, argv);

@@ -2,11 +2,13 @@
 // scripted answers), on a 600 s stereo 16-bit 44.1 kHz WAV (106 MB), each beside sox doing the
 // same job on the same file; both go from the WAV file to a saved 16-bit WAV file, and sox's
 // times include starting the process. sox runs with -D: without it, it adds a dither to the
-// output of vol, echo and rate (its output is 16-bit), which ours does not do. Ours does more
-// in other ways: the editor keeps the sound in work files (the open copies it there, an edit
-// writes the result beside it and keeps the old file as the undo point) and syncs the saved
-// file to the disk before it takes the old one's place; sox writes its file once and leaves it
-// to the system. Run the program under taskset to keep both on one core (sox inherits it):
+// output of vol, echo and rate (its output is 16-bit), which ours does not do. The editor's save
+// syncs the saved file and its folder to the disk (fsync) before it is done; sox's time takes in
+// the same two syncs of its file, made by the bench as soon as sox ends. Ours does more in other
+// ways: the editor keeps the sound in work files (the open copies it there, an edit writes the
+// result beside it and keeps the old file as the undo point), where sox writes its file once.
+// Each row's load1 is the system's load average over the last minute as the row ended.
+// Run the program under taskset to keep both on one core (sox inherits it):
 //   Open + Save                          sox -D in.wav out.wav
 //   Open, Amplify 50 %, Save             sox -D ... vol 0.5
 //   Open, Reverse, Save                  sox -D ... reverse
@@ -177,6 +179,11 @@ void select_all() {
   Unit31::wassel = true;
 }
 
+void note_load(benchmark::State& state) {
+  double load[1] = {0};
+  if (::getloadavg(load, 1) == 1) state.counters["load1"] = load[0];
+}
+
 template <class Middle>
 void run_editor(benchmark::State& state, Middle middle) {
   source_wav();
@@ -190,6 +197,22 @@ void run_editor(benchmark::State& state, Middle middle) {
     if (Unit31::datamlen <= 0) state.SkipWithError("the editor opened nothing");
   }
   state.SetBytesProcessed(state.iterations() * std::int64_t(seconds()) * kRate * 4);
+  note_load(state);
+}
+
+// The saved file and its folder on the disk, as the editor's save leaves them; false when a
+// sync failed.
+bool sync_saved_file() {
+  bool ok = false;
+  if (const int fd = ::open(out_wav().c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+    ok = ::fsync(fd) == 0;
+    ::close(fd);
+  }
+  if (const int dir = ::open(folder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+    ok = ::fsync(dir) == 0 && ok;
+    ::close(dir);
+  }
+  return ok;
 }
 
 void run_sox(benchmark::State& state, const std::string& effect) {
@@ -200,8 +223,9 @@ void run_sox(benchmark::State& state, const std::string& effect) {
   const std::string cmd = "sox -D '" + source_wav() + "' '" + out_wav() + "' " + effect + " >/dev/null 2>&1";
   settle_disk();
   for (auto _ : state)
-    if (std::system(cmd.c_str()) != 0) state.SkipWithError("sox failed");
+    if (std::system(cmd.c_str()) != 0 || !sync_saved_file()) state.SkipWithError("sox failed");
   state.SetBytesProcessed(state.iterations() * std::int64_t(seconds()) * kRate * 4);
+  note_load(state);
 }
 
 void BM_EditorOpenSave(benchmark::State& st) { run_editor(st, [] {}); }

@@ -2,7 +2,9 @@
 #include "platform/streams.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -305,6 +307,36 @@ std::int64_t TFileStream::CopyFromFile(TFileStream& source, std::int64_t count) 
   m_pos += done;
   m_size = std::max(m_size, m_pos);
   return done;
+}
+
+std::int64_t TFileStream::ShareFromFile(TFileStream& source, std::int64_t count) {
+  count = std::min(count, source.m_size - source.m_pos);
+  if (count <= 0) return 0;
+  if (!m_writable) throw EWriteError("Stream write error");
+  source.FlushBuffers();
+  struct stat st {};
+  if (::fstat(source.m_fd, &st) != 0 || st.st_blksize <= 0) return 0;
+  const std::int64_t block = st.st_blksize;
+  if (source.m_pos % block != 0 || m_pos % block != 0) return 0;
+  // A block shared only in part can only be the source's last one, up to its end.
+  const std::int64_t len = source.m_pos + count >= std::int64_t(st.st_size) ? count : count / block * block;
+  if (len == 0) return 0;
+  drop_blocks_in(m_pos / kBlockSize, (m_pos + len - 1) / kBlockSize);
+  file_clone_range range{};
+  range.src_fd = source.m_fd;
+  range.src_offset = std::uint64_t(source.m_pos);
+  range.src_length = std::uint64_t(len);
+  range.dest_offset = std::uint64_t(m_pos);
+  if (::ioctl(m_fd, FICLONERANGE, &range) != 0) {
+    // A file system without shared blocks, two file systems, a range it will not share: the
+    // caller copies instead. What else fails here would fail a copy too.
+    if (errno == EOPNOTSUPP || errno == EXDEV || errno == EINVAL || errno == ENOTTY || errno == ENOSYS) return 0;
+    throw EWriteError("Stream write error", std::strerror(errno));
+  }
+  source.m_pos += len;
+  m_pos += len;
+  m_size = std::max(m_size, m_pos);
+  return len;
 }
 
 std::int64_t TFileStream::Seek(std::int64_t offset, TSeekOrigin origin) {

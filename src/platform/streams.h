@@ -82,6 +82,13 @@ public:
   // the number copied (short at the end of source). EWriteError / EReadError when the system
   // refuses.
   std::int64_t CopyFromFile(TFileStream& source, std::int64_t count);
+  // Makes up to count bytes from this stream's Position the same blocks of the disk as the
+  // bytes at source's Position, where the file system shares blocks between files (a reflink)
+  // and both positions lie on one of its block boundaries: whole blocks, or up to source's end.
+  // Each file stays its own (a later write to one leaves the other as it was). Moves both
+  // positions on; the number shared, 0 where the system shares nothing here (nothing changed).
+  // EWriteError when the disk fails (full, an input/output error).
+  std::int64_t ShareFromFile(TFileStream& source, std::int64_t count);
   // For a file that is synced once written: from now on each range CopyFromFile writes starts
   // on its way to the disk at once, so that the sync finds less left to write.
   void WriteBehind() { m_write_behind = true; }

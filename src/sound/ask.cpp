@@ -94,6 +94,12 @@ void ProgressStrip::set_every(std::int64_t done, std::int64_t total) {
   Application->ProcessMessages();
 }
 
+std::int64_t share_or_copy_blocks(TFileStream& in, TFileStream& out, std::int64_t count, ProgressStrip* strip) {
+  const std::int64_t shared = out.ShareFromFile(in, count);
+  if (strip && shared > 0) strip->set_every(shared, count);
+  return shared + copy_blocks(in, out, count - shared, strip);
+}
+
 std::int64_t copy_blocks(TStream& in, TStream& out, std::int64_t count, ProgressStrip* strip) {
   // File to file within the system, in steps between which the strip moves.
   auto* in_file = dynamic_cast<TFileStream*>(&in);

@@ -7,6 +7,7 @@
 
 #include "platform/base/ansistring.h"
 
+class TFileStream;
 class TStream;
 
 namespace sound {
@@ -43,5 +44,9 @@ private:
 // file: by the system, in steps of 16 MiB), moving the strip and letting messages run after each
 // block; stops early at a short read. The bytes copied. Exceptions of the streams pass.
 std::int64_t copy_blocks(TStream& in, TStream& out, std::int64_t count, ProgressStrip* strip);
+// The same for an open's new work file: what the disk can share between the two files (a
+// reflink: in's position and out's on a block boundary of its file system) is shared, the rest
+// copied. out stays a file of its own either way.
+std::int64_t share_or_copy_blocks(TFileStream& in, TFileStream& out, std::int64_t count, ProgressStrip* strip);
 
 }  // namespace sound

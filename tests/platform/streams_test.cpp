@@ -2,6 +2,7 @@
 // at the end, growth only past the end, write-back on flush and on close), checked against a
 // memory stream that gets the same operations; the work-folder lock refuses a second holder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -11,6 +12,7 @@
 
 #include "platform/streams.h"
 #include "support/program_folder_guard.h"
+#include "support/shared_blocks.h"
 
 namespace {
 AnsiString name_in(const support::TempProgramFolder& f, const char* n) { return AnsiString::FromUtf8(f.file(n)); }
@@ -123,6 +125,68 @@ TEST(FileStream, CopyFromFileCarriesChangesNotYetWrittenOnBothSides) {
   to.FlushBuffers();
   const std::string on_disk = support::read_file(folder.file("to.bin"));
   EXPECT_EQ(std::vector<std::uint8_t>(on_disk.begin(), on_disk.end()), b);
+}
+
+// Where the folder's disk shares blocks (the suite run with TMPDIR on btrfs or XFS), whole blocks
+// from block boundaries are shared; elsewhere nothing is, and nothing changes. Either way each
+// file stays its own.
+TEST(FileStream, ShareFromFileSharesWholeBlocksWhereTheDiskCanAndEachFileStaysItsOwn) {
+  support::TempProgramFolder folder;
+  const bool can = support::folder_shares_blocks(folder.path());
+  struct stat st {};
+  ASSERT_EQ(::stat(folder.path().c_str(), &st), 0);
+  const std::int64_t block = st.st_blksize;
+  std::vector<std::uint8_t> a(std::size_t(3 * block + 100));
+  for (std::size_t i = 0; i < a.size(); ++i) a[i] = std::uint8_t(i * 13 + 5);
+  {
+    TFileStream f(name_in(folder, "from.bin"), fmCreate);
+    f.WriteBuffer(a.data(), int(a.size()));
+  }
+  TFileStream from(name_in(folder, "from.bin"), fmOpenRead);
+  TFileStream to(name_in(folder, "to.bin"), fmCreate);
+  const struct {
+    std::int64_t from_at, to_at, count, shared;
+  } rows[] = {
+      {1, 0, block, 0},                                  // off a block boundary
+      {0, block / 2, block, 0},
+      {0, 0, 2 * block + 10, 2 * block},                 // whole blocks, short of the source's end
+      {2 * block, 2 * block, 4 * block, block + 100},   // up to the source's end, its last block in part
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.from_at + r.to_at);
+    from.Position = r.from_at;
+    to.Position = r.to_at;
+    const std::int64_t got = to.ShareFromFile(from, r.count);
+    EXPECT_EQ(got, can ? r.shared : 0);
+    EXPECT_EQ(std::int64_t(from.Position), r.from_at + got);
+    EXPECT_EQ(std::int64_t(to.Position), r.to_at + got);
+    if (r.shared == 0) {
+      EXPECT_EQ(std::int64_t(to.Size), 0);
+      continue;
+    }
+    to.CopyFromFile(from, std::min(r.count, std::int64_t(a.size()) - r.from_at) - got);   // the rest, as an open does
+  }
+  EXPECT_EQ(support::read_file(folder.file("to.bin")), std::string(a.begin(), a.end()));
+  EXPECT_EQ(support::file_has_shared_blocks(folder.file("to.bin")), can);
+
+  std::vector<std::uint8_t> b = a;
+  to.Position = 0;
+  to.WriteBuffer("XXXX", 4);
+  to.Position = 3 * block + 50;
+  to.WriteBuffer("YY", 2);
+  to.FlushBuffers();
+  std::copy_n("XXXX", 4, b.begin());
+  std::copy_n("YY", 2, b.begin() + 3 * block + 50);
+  EXPECT_EQ(support::read_file(folder.file("to.bin")), std::string(b.begin(), b.end()));
+  EXPECT_EQ(support::read_file(folder.file("from.bin")), std::string(a.begin(), a.end()));
+  {
+    TFileStream again(name_in(folder, "from.bin"), fmOpenReadWrite);
+    again.Position = block + 1;
+    again.WriteBuffer("Z", 1);
+  }
+  a[std::size_t(block + 1)] = 'Z';
+  EXPECT_EQ(support::read_file(folder.file("from.bin")), std::string(a.begin(), a.end()));
+  EXPECT_EQ(support::read_file(folder.file("to.bin")), std::string(b.begin(), b.end()));
 }
 
 TEST(FileStream, OpeningAMissingFileForReadingFails) {

@@ -1,5 +1,7 @@
 // Sound files: the WAV chunk walk and header, the sound array text, INS files, and Open and
 // Save on the real window with sox as an independent reader of what Save writes.
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +14,7 @@
 #include "platform/clipboard.h"
 #include "sound/files/sound_formats.h"
 #include "sound_fixture.h"
+#include "support/shared_blocks.h"
 #include "support/temp_files.h"
 
 namespace {
@@ -285,6 +288,46 @@ TEST_F(SoundFiles, RawOpenAtOffset44TakesTheDataAndAtOffset0TheHeaderToo) {
   }
   EXPECT_EQ(Unit31::numchan, 2);
   EXPECT_EQ(Unit31::discrfreq, 44100);
+}
+
+// An open shares the WAV's blocks with the work file where the disk can (the data on a block
+// boundary; the suite run with TMPDIR on btrfs or XFS) and copies them elsewhere; either way the
+// work file is the sound's own: writing it in place leaves the opened file as it was.
+TEST_F(SoundFiles, AnOpenedWavsWorkFileIsItsOwnWhetherItsBlocksAreSharedOrCopied) {
+  const bool can = support::folder_shares_blocks(folder.path());
+  struct stat st {};
+  ASSERT_EQ(::stat(folder.path().c_str(), &st), 0);
+  const std::size_t block = std::size_t(st.st_blksize);
+  Bytes junk;   // brings the data to the first block boundary
+  tag(junk, "JUNK");
+  put32(junk, std::uint32_t(block - 52));
+  junk.resize(block - 44, 0);
+  const Bytes data = frames_16_stereo(3000);   // two whole blocks and a part, at the file's end
+  const struct {
+    const char* name;
+    Bytes file;
+    bool shared;
+  } rows[] = {{"aligned.wav", wav(1, 2, 44100, 16, data, junk), can}, {"plain.wav", wav(1, 2, 44100, 16, data), false}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    const std::string path = folder.file(r.name);
+    write_bytes(path, r.file);
+    answer_row(0);
+    answer_file(path);
+    Form31->Panel5Click(Form31);
+    EXPECT_EQ(current_bytes(), data);
+    EXPECT_EQ(support::file_has_shared_blocks(folder.file("wavedata.tmp")), r.shared);
+    ASSERT_TRUE(sound::open_work_stream_to_write());
+    Bytes edited = data;
+    Unit31::ftmpwav->Position = 0;
+    Unit31::ftmpwav->WriteBuffer("\x55\x55\x55\x55", 4);
+    Unit31::ftmpwav->Position = std::int64_t(data.size()) - 2;
+    Unit31::ftmpwav->WriteBuffer("\x66\x66", 2);
+    std::fill_n(edited.begin(), 4, std::uint8_t(0x55));
+    std::fill_n(edited.end() - 2, 2, std::uint8_t(0x66));
+    EXPECT_EQ(current_bytes(), edited);
+    EXPECT_EQ(support::read_file(path), std::string(r.file.begin(), r.file.end()));
+  }
 }
 
 TEST_F(SoundFiles, ClipboardTextOpensWithItsFormatAndReportsBadPairs) {

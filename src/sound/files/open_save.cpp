@@ -239,7 +239,7 @@ void TForm31::open_wav(int item) {
     if (!wav.has_data) return;
     sound::ProgressStrip strip;
     in->Seek(std::int64_t(wav.data_offset), soBeginning);
-    copied = sound::copy_blocks(*in, out, want, &strip);
+    copied = sound::share_or_copy_blocks(*in, out, want, &strip);
   };
   if (item != 1) {
     take_opened(false, copy);
@@ -358,7 +358,7 @@ void TForm31::open_raw() {
   take_opened(false, [&](TFileStream& out) {
     sound::ProgressStrip strip;
     in->Seek(offset, soBeginning);
-    copied = sound::copy_blocks(*in, out, want, &strip);
+    copied = sound::share_or_copy_blocks(*in, out, want, &strip);
   });
   Unit31::dataloc = offset;
   Unit31::tmploc = 0;
