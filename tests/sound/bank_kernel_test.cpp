@@ -41,6 +41,18 @@ std::string ramp(std::size_t n) { return support::bank_ramp(n); }
 
 Sf2Header harp() { return support::sf2_harp_header(); }
 
+// A header over points start..end of the given type and link; the rest as a header starts.
+Sf2Header header(const char* name, std::uint32_t start, std::uint32_t end, std::uint16_t type = 1,
+                 std::uint16_t link = 0) {
+  Sf2Header x;
+  x.name = name;
+  x.start = start;
+  x.end = end;
+  x.type = type;
+  x.link = link;
+  return x;
+}
+
 TEST(Sf2Reader, HeaderBecomesEntryWavListTextAndNames) {
   Sf2Bank b;
   b.samples = ramp(4000);
@@ -104,13 +116,7 @@ TEST(Sf2Reader, TerminalRecordDroppedOnlyAtTheEnd) {
 TEST(Sf2Reader, StereoPairsMarkedOnceInOrder) {
   Sf2Bank b;
   b.samples = ramp(100);
-  auto h = [](const char* name, std::uint16_t type, std::uint16_t link) {
-    Sf2Header x;
-    x.name = name;
-    x.type = type;
-    x.link = link;
-    return x;
-  };
+  auto h = [](const char* name, std::uint16_t type, std::uint16_t link) { return header(name, 0, 0, type, link); };
   // 0/1 a pair found from its right half, 2 mono, 3/4 a ROM pair from its left half, 5 points
   // past the table.
   b.headers = {h("PianoR", 2, 1), h("PianoL", 4, 0), h("Flute", 1, 0),
@@ -130,15 +136,7 @@ TEST(Sf2Reader, StereoPairsMarkedOnceInOrder) {
 TEST(Sf2Reader, SamplesLongerThanTheFileAreRefused) {
   Sf2Bank b;
   b.samples = ramp(100);
-  auto h = [](const char* name, std::uint32_t end, std::uint16_t type, std::uint16_t link) {
-    Sf2Header x;
-    x.name = name;
-    x.end = end;
-    x.type = type;
-    x.link = link;
-    return x;
-  };
-  b.headers = {h("Huge", 0x40000000, 1, 0), h("PadR", 50, 2, 2), h("PadL", 50, 4, 1)};
+  b.headers = {header("Huge", 0, 0x40000000), header("PadR", 0, 50, 2, 2), header("PadL", 0, 50, 4, 1)};
   const std::string file = support::sf2_bank(b);
   std::vector<dlsinst> t = read(BankKind::Sf2, file);
   ASSERT_EQ(t.size(), 2u);
@@ -146,7 +144,7 @@ TEST(Sf2Reader, SamplesLongerThanTheFileAreRefused) {
   EXPECT_EQ(t[1].name, "[001L]PadL");
   for (const dlsinst& s : t) EXPECT_LE(std::uint64_t(s.offs + s.length), file.size());
   // The last whole point of the file is still offered, one point more is not.
-  b.headers = {h("Edge", 0, 1, 0)};
+  b.headers = {header("Edge", 0, 0)};
   const std::uint32_t points = std::uint32_t((support::sf2_bank(b).size() - support::kSf2SmplOffset) / 2);
   b.headers[0].end = points;
   EXPECT_EQ(read(BankKind::Sf2, support::sf2_bank(b)).size(), 1u);
@@ -158,17 +156,10 @@ TEST(Sf2Reader, SamplesLongerThanTheFileAreRefused) {
 // under its number, and the bytes the cut took are zeros in its WAV file; a header running past
 // the length that the RIFF header gives the form is still left out.
 TEST(Sf2Reader, ABankCutShortKeepsItsSamplesAndWritesTheMissingBytesAsZeros) {
-  auto h = [](const char* name, std::uint32_t start, std::uint32_t end) {
-    Sf2Header x;
-    x.name = name;
-    x.start = start;
-    x.end = end;
-    return x;
-  };
   Sf2Bank b;
   b.samples = ramp(400);   // 200 points
   b.pdta_first = true;
-  b.headers = {h("A", 0, 100), h("B", 100, 180), h("C", 180, 200), h("Huge", 0, 0x40000000)};
+  b.headers = {header("A", 0, 100), header("B", 100, 180), header("C", 180, 200), header("Huge", 0, 0x40000000)};
   const std::string whole = support::sf2_bank(b);
   const std::size_t smpl = whole.find("smpl") + 8;
   ASSERT_EQ(smpl + 400, whole.size());
@@ -183,7 +174,8 @@ TEST(Sf2Reader, ABankCutShortKeepsItsSamplesAndWritesTheMissingBytesAsZeros) {
   ASSERT_EQ(bw.size(), 44u + 160u);
   EXPECT_EQ(bw.substr(44, 100), whole.substr(smpl + 200, 100));
   EXPECT_EQ(bw.substr(144), std::string(60, '\0'));
-  EXPECT_EQ(c.substr(0, 44), std::string(reinterpret_cast<const char*>(banks::wav_prefix(BankKind::Sf2, t[2]).data()), 44));
+  const std::vector<std::uint8_t> prefix = banks::wav_prefix(BankKind::Sf2, t[2]);
+  EXPECT_EQ(c.substr(0, 44), std::string(prefix.begin(), prefix.end()));
   EXPECT_EQ(c.substr(44), std::string(40, '\0'));
 }
 

@@ -209,8 +209,8 @@ TEST_F(SoundFullDisk, AFailedEditLeavesSoundClipboardAndUndoPointAsTheyWereAndSa
        [](const std::string& why) { return sound::clip_file_unwritable_text(why); }, false},
       // not an edit: the sound stays, and neither of the two files may be left
       {"save INS+WAV", [this] { answer_row(3); answer_file(folder.file("song.wav")); },
-       [] { Form31->Panel6Click(Form31); }, [](const std::string& why) { return ui::gr_text(825) + ": " + AnsiString(why); },
-       false},
+       [] { Form31->Panel6Click(Form31); },
+       [](const std::string& why) { return ui::gr_text(825) + ": " + AnsiString(why); }, false},
   };
   std::vector<Failure> failures = {Failure::SizeLimit, Failure::NoReplace};
   if (SmallDisk(folder.path()).mounted()) failures.insert(failures.begin(), Failure::SmallDisk);

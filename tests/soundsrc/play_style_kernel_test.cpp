@@ -58,8 +58,10 @@ TEST(PlayStylePresets, EveryPianoAndGuitarPresetGivesItsStyle) {
       "5-0.25L-321-0.25L-321-0.25L-4-0.25L-321-0.25L-321-0.25L",
       "5-0.25D-3-0.25D-2-0.25D-1-0.25D-2-0.25D-3-0.25D",
   };
-  for (std::size_t k = 0; k < piano.size(); ++k) EXPECT_EQ(piano_preset(int(k) + 3), piano[k]) << "piano item " << k + 3;
-  for (std::size_t k = 0; k < guitar.size(); ++k) EXPECT_EQ(guitar_preset(int(k) + 3), guitar[k]) << "guitar item " << k + 3;
+  for (std::size_t k = 0; k < piano.size(); ++k)
+    EXPECT_EQ(piano_preset(int(k) + 3), piano[k]) << "piano item " << k + 3;
+  for (std::size_t k = 0; k < guitar.size(); ++k)
+    EXPECT_EQ(guitar_preset(int(k) + 3), guitar[k]) << "guitar item " << k + 3;
 }
 
 // The hits of a preset as the menu describes them: "bass drum 0, 4; acoustic snare 2, 6", by

@@ -265,7 +265,8 @@ BankStatus read_sf2(const ReadAt& read_at, std::uint64_t file_size, std::vector<
   // A file cut short still says in its RIFF size how long it was: its chunks are walked as far
   // as the file goes, and the bytes the cut took are the ones a sample may be missing.
   std::uint8_t riff_size[4];
-  const std::uint64_t form_end = read_at(4, riff_size, 4) ? std::max<std::uint64_t>(file_size, 8 + u32(riff_size)) : file_size;
+  const std::uint64_t form_end =
+      read_at(4, riff_size, 4) ? std::max<std::uint64_t>(file_size, 8 + u32(riff_size)) : file_size;
   std::optional<std::uint64_t> p;   // the first byte of "smpl"
   struct Pending {
     std::uint64_t at, count;
