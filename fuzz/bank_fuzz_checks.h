@@ -1,5 +1,6 @@
 // The checks shared by the two bank fuzz targets.
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -19,11 +20,17 @@ inline void run(banks::BankKind kind, const std::uint8_t* data, std::size_t size
     return true;
   };
   banks::finish_table(t, kind == banks::BankKind::Sf2);
+  // A SoundFont 2 bank cut short keeps samples up to the length its RIFF header gives; a DLS
+  // wave lies in the file.
+  std::uint64_t form_end = size;
+  if (kind == banks::BankKind::Sf2 && size >= 8)
+    form_end = std::max<std::uint64_t>(size, 8 + (std::uint64_t(data[4]) | std::uint64_t(data[5]) << 8 |
+                                                  std::uint64_t(data[6]) << 16 | std::uint64_t(data[7]) << 24));
   for (std::size_t i = 0; i < t.size(); ++i) {
     const dlsinst& s = t[i];
     if (s.length < 0) __builtin_trap();
     if (kind == banks::BankKind::Dls && (s.length < 4 || std::uint64_t(s.offs + s.length) > size)) __builtin_trap();
-    if (std::uint64_t(s.offs + s.length) > size) __builtin_trap();   // no sample reaches past the file
+    if (std::uint64_t(s.offs + s.length) > form_end) __builtin_trap();   // nor past what the file says it held
     (void)banks::list_text(i, s);
     for (int f = 0; f < 7; ++f) (void)banks::base_name(f, i, s);
     banks::LoopRange r;

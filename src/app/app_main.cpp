@@ -18,6 +18,7 @@
 #include "platform/base/program_folder.h"
 #include "platform/sysutils.h"
 #include "platform/timer.h"
+#include "sound/store/work_files.h"
 #include "ui/program_state.h"
 
 namespace app {
@@ -49,6 +50,8 @@ int run(int argc, char** argv) {
     return 0;
   }
   platform::prepare_program_folder(kUserFiles);
+  // Mended: the work files of a killed run stayed until the sound editor was first shown.
+  sound::remove_dead_work_files();
   // Ended from outside (a desktop logging out): save the session and the settings as the exit
   // routine does, without its question, which nobody is there to answer.
   Application->OnEndSignal = [] {

@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QImage>
 #include <QString>
+#include <fstream>
 
+#include "platform/streams.h"
 #include "support/program_folder_guard.h"
 #include "support/program_run.h"
 
@@ -65,4 +67,34 @@ TEST(ProgramEntry, OpensANameInAnyLettersSigtermSavesTheSessionAndSlashRRestores
   ASSERT_EQ(restored.size(), QSize(3, 2)) << "the restored picture is saved again at exit";
   EXPECT_EQ(restored.pixelColor(0, 0), QColor(10, 200, 30));
   EXPECT_EQ(restored.pixelColor(2, 1), QColor(250, 5, 99));
+}
+
+// Work files that a killed run left behind go when the program starts, before the sound editor
+// is ever shown; while another running copy holds the work files' lock, they stay, through that
+// start and its exit.
+TEST(ProgramEntry, AStartRemovesTheWorkFilesOfAKilledRunUnlessAnotherCopyHoldsThem) {
+  support::TempProgramFolder home;
+  const char* const left[] = {"wavedata.tmp", "undodata.tmp", "waveclip.new", "wavedata7.tmp", "~empinst.wav"};
+  for (const char* name : left) std::ofstream(home.file(name), std::ios::binary) << "killed run";
+  std::ofstream(home.file("mine.tmp"), std::ios::binary) << "not a work file";
+  const auto present = [&] {
+    int n = 0;
+    for (const char* name : left) n += QFile::exists(utf8(home.file(name)));
+    return n;
+  };
+  {
+    platform::WorkFolderLock other;   // a running copy of the program that uses its sound editor
+    ASSERT_TRUE(other.try_lock(home.file("wubra.lock")));
+    support::ProgramRun program(home.path(), {}, kFirstStart);
+    if (!program.binary_known()) GTEST_SKIP() << program.why();
+    ASSERT_TRUE(program.started()) << program.why();
+    EXPECT_EQ(present(), 5);
+    ASSERT_TRUE(program.terminate());
+    EXPECT_EQ(present(), 5);
+  }
+  support::ProgramRun program(home.path(), {}, kLaterStart);
+  ASSERT_TRUE(program.started()) << program.why();
+  EXPECT_EQ(present(), 0);
+  EXPECT_TRUE(QFile::exists(utf8(home.file("mine.tmp"))));
+  ASSERT_TRUE(program.terminate());
 }

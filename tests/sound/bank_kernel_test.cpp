@@ -41,6 +41,18 @@ std::string ramp(std::size_t n) { return support::bank_ramp(n); }
 
 Sf2Header harp() { return support::sf2_harp_header(); }
 
+// A header over points start..end of the given type and link; the rest as a header starts.
+Sf2Header header(const char* name, std::uint32_t start, std::uint32_t end, std::uint16_t type = 1,
+                 std::uint16_t link = 0) {
+  Sf2Header x;
+  x.name = name;
+  x.start = start;
+  x.end = end;
+  x.type = type;
+  x.link = link;
+  return x;
+}
+
 TEST(Sf2Reader, HeaderBecomesEntryWavListTextAndNames) {
   Sf2Bank b;
   b.samples = ramp(4000);
@@ -104,13 +116,7 @@ TEST(Sf2Reader, TerminalRecordDroppedOnlyAtTheEnd) {
 TEST(Sf2Reader, StereoPairsMarkedOnceInOrder) {
   Sf2Bank b;
   b.samples = ramp(100);
-  auto h = [](const char* name, std::uint16_t type, std::uint16_t link) {
-    Sf2Header x;
-    x.name = name;
-    x.type = type;
-    x.link = link;
-    return x;
-  };
+  auto h = [](const char* name, std::uint16_t type, std::uint16_t link) { return header(name, 0, 0, type, link); };
   // 0/1 a pair found from its right half, 2 mono, 3/4 a ROM pair from its left half, 5 points
   // past the table.
   b.headers = {h("PianoR", 2, 1), h("PianoL", 4, 0), h("Flute", 1, 0),
@@ -125,20 +131,12 @@ TEST(Sf2Reader, StereoPairsMarkedOnceInOrder) {
   EXPECT_EQ(t[5].name, "Lost");
 }
 
-// A header whose sample runs past the end of the file (an 800-byte bank claiming 2 GB) is not
+// A header whose sample runs past the end of a whole file (an 800-byte bank claiming 2 GB) is not
 // offered; the pairs are still marked by the headers' own indexes.
 TEST(Sf2Reader, SamplesLongerThanTheFileAreRefused) {
   Sf2Bank b;
   b.samples = ramp(100);
-  auto h = [](const char* name, std::uint32_t end, std::uint16_t type, std::uint16_t link) {
-    Sf2Header x;
-    x.name = name;
-    x.end = end;
-    x.type = type;
-    x.link = link;
-    return x;
-  };
-  b.headers = {h("Huge", 0x40000000, 1, 0), h("PadR", 50, 2, 2), h("PadL", 50, 4, 1)};
+  b.headers = {header("Huge", 0, 0x40000000), header("PadR", 0, 50, 2, 2), header("PadL", 0, 50, 4, 1)};
   const std::string file = support::sf2_bank(b);
   std::vector<dlsinst> t = read(BankKind::Sf2, file);
   ASSERT_EQ(t.size(), 2u);
@@ -146,12 +144,39 @@ TEST(Sf2Reader, SamplesLongerThanTheFileAreRefused) {
   EXPECT_EQ(t[1].name, "[001L]PadL");
   for (const dlsinst& s : t) EXPECT_LE(std::uint64_t(s.offs + s.length), file.size());
   // The last whole point of the file is still offered, one point more is not.
-  b.headers = {h("Edge", 0, 1, 0)};
+  b.headers = {header("Edge", 0, 0)};
   const std::uint32_t points = std::uint32_t((support::sf2_bank(b).size() - support::kSf2SmplOffset) / 2);
   b.headers[0].end = points;
   EXPECT_EQ(read(BankKind::Sf2, support::sf2_bank(b)).size(), 1u);
   b.headers[0].end = points + 1;
   EXPECT_TRUE(read(BankKind::Sf2, support::sf2_bank(b)).empty());
+}
+
+// A bank cut short inside its sample data (the sample list last): every sample stays listed
+// under its number, and the bytes the cut took are zeros in its WAV file; a header running past
+// the length that the RIFF header gives the form is still left out.
+TEST(Sf2Reader, ABankCutShortKeepsItsSamplesAndWritesTheMissingBytesAsZeros) {
+  Sf2Bank b;
+  b.samples = ramp(400);   // 200 points
+  b.pdta_first = true;
+  b.headers = {header("A", 0, 100), header("B", 100, 180), header("C", 180, 200), header("Huge", 0, 0x40000000)};
+  const std::string whole = support::sf2_bank(b);
+  const std::size_t smpl = whole.find("smpl") + 8;
+  ASSERT_EQ(smpl + 400, whole.size());
+  const std::string file = whole.substr(0, smpl + 300);   // points 150 on are gone
+  std::vector<dlsinst> t = read(BankKind::Sf2, file);
+  ASSERT_EQ(t.size(), 3u);
+  banks::finish_table(t, true);
+  EXPECT_EQ(banks::list_text(2, t[2]), "0003:C4:C");
+  const std::string a = wav_of(BankKind::Sf2, t[0], file), bw = wav_of(BankKind::Sf2, t[1], file),
+                    c = wav_of(BankKind::Sf2, t[2], file);
+  EXPECT_EQ(a.substr(44), whole.substr(smpl, 200));
+  ASSERT_EQ(bw.size(), 44u + 160u);
+  EXPECT_EQ(bw.substr(44, 100), whole.substr(smpl + 200, 100));
+  EXPECT_EQ(bw.substr(144), std::string(60, '\0'));
+  const std::vector<std::uint8_t> prefix = banks::wav_prefix(BankKind::Sf2, t[2]);
+  EXPECT_EQ(c.substr(0, 44), std::string(prefix.begin(), prefix.end()));
+  EXPECT_EQ(c.substr(44), std::string(40, '\0'));
 }
 
 TEST(Sf2Reader, SamplePositionWhereverTheListsStand) {
@@ -185,8 +210,9 @@ TEST(Sf2Reader, DamagedFilesEndTheWalkWithoutReadingOutside) {
   }
   const std::string file = support::sf2_bank(b);
   EXPECT_EQ(read(BankKind::Sf2, file).size(), 3u);
-  // Cut inside the preset list: the list runs past the file, so its headers are not read.
-  EXPECT_TRUE(read(BankKind::Sf2, file.substr(0, file.size() - 30)).empty());
+  // Cut inside the preset list: the headers that lie whole in what is left are read.
+  EXPECT_EQ(read(BankKind::Sf2, file.substr(0, file.size() - 30)).size(), 3u);
+  EXPECT_EQ(read(BankKind::Sf2, file.substr(0, file.size() - 46 - 30)).size(), 2u);
   EXPECT_TRUE(read(BankKind::Sf2, file.substr(0, 12)).empty());
 
   // A "shdr" size running past its list: the walk of that list ends.

@@ -273,7 +273,7 @@ TEST_F(SoundFiles, RawOpenAtOffset44TakesTheDataAndAtOffset0TheHeaderToo) {
   const std::string plain = folder.file("plain.wav");
   const Bytes file = wav(1, 2, 44100, 16, frames_16_stereo(1000));
   write_bytes(plain, file);
-  for (int offset : {44, 0, 5000}) {
+  for (int offset : {44, 0}) {
     SCOPED_TRACE(offset);
     answer_row(4);
     answer_file(plain);
@@ -281,10 +281,9 @@ TEST_F(SoundFiles, RawOpenAtOffset44TakesTheDataAndAtOffset0TheHeaderToo) {
     answer_row(3);   // Stereo 16 bit
     answer_number(offset);
     Form31->Panel5Click(Form31);
-    const std::int64_t frames = std::max<std::int64_t>(0, (std::int64_t(file.size()) - offset) / 4);
+    const std::int64_t frames = (std::int64_t(file.size()) - offset) / 4;
     EXPECT_EQ(Unit31::datamlen, frames);
-    EXPECT_EQ(current_bytes(), Bytes(file.begin() + std::min<std::size_t>(file.size(), offset),
-                                     file.begin() + std::min<std::size_t>(file.size(), offset + frames * 4)));
+    EXPECT_EQ(current_bytes(), Bytes(file.begin() + offset, file.begin() + offset + frames * 4));
   }
   EXPECT_EQ(Unit31::numchan, 2);
   EXPECT_EQ(Unit31::discrfreq, 44100);
@@ -327,6 +326,38 @@ TEST_F(SoundFiles, AnOpenedWavsWorkFileIsItsOwnWhetherItsBlocksAreSharedOrCopied
     std::fill_n(edited.end() - 2, 2, std::uint8_t(0x66));
     EXPECT_EQ(current_bytes(), edited);
     EXPECT_EQ(support::read_file(path), std::string(r.file.begin(), r.file.end()));
+  }
+}
+
+// A raw file with not one whole frame from the offset on (empty, shorter than a frame, or an
+// offset at or past its end) is refused and the sound stays as it was.
+TEST_F(SoundFiles, RawOpenWithNoWholeFrameIsRefused) {
+  const Bytes before = current_bytes();
+  const std::int32_t frames = Unit31::datamlen;
+  write_bytes(folder.file("empty.raw"), {});
+  write_bytes(folder.file("three.raw"), {1, 2, 3});
+  write_bytes(folder.file("ten.raw"), Bytes(10, 9));
+  struct Row {
+    const char* file;
+    int offset;
+  } rows[] = {{"empty.raw", 0}, {"three.raw", 0}, {"ten.raw", 7}, {"ten.raw", 10}, {"ten.raw", 5000}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.file << " at " << r.offset);
+    AnsiString seen;
+    answer_row(4);
+    answer_file(folder.file(r.file));
+    answer_row(3);   // 44100 Hz
+    answer_row(3);   // Stereo 16 bit
+    answer_number(r.offset);
+    answer_message(&seen);
+    Form31->Panel5Click(Form31);
+    EXPECT_EQ(seen.str(), "The file holds no sound data: from byte " + std::to_string(r.offset) +
+                              " on it has not one whole sample of the chosen format.");
+    EXPECT_EQ(answers.remaining(), 0);
+    EXPECT_EQ(current_bytes(), before);
+    EXPECT_EQ(Unit31::datamlen, frames);
+    EXPECT_EQ(Unit31::numchan, 1);
+    EXPECT_EQ(Unit31::discrfreq, 8000);
   }
 }
 

@@ -10,11 +10,13 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 
 #include "canvas/form1.h"
 #include "platform/menus.h"
+#include "sound/files/sound_formats.h"
 #include "sound/window_hooks.h"
 #include "sound_fixture.h"
 #include "support/temp_files.h"
@@ -126,6 +128,11 @@ struct Row {
   const char* name;
   std::function<void()> answers;
   std::function<void()> command;
+  // The refusal, with the system's words for the cause.
+  std::function<AnsiString(const std::string&)> said = [](const std::string& why) {
+    return sound::work_file_unwritable_text(why);
+  };
+  bool fails_by_rename = true;   // a refused rename over the sound's file fails it too
 };
 
 TEST_F(SoundFullDisk, AFailedEditLeavesSoundClipboardAndUndoPointAsTheyWereAndSaysWhy) {
@@ -140,6 +147,20 @@ TEST_F(SoundFullDisk, AFailedEditLeavesSoundClipboardAndUndoPointAsTheyWereAndSa
     Unit31::selstart = 100;
     Unit31::selfinish = 199;
   };
+  // A WAV file as large as the sound, written before the disk fills.
+  const std::string source = folder.file("in.wav");
+  const auto open = [source](int item) {
+    return [source, item] {
+      const Bytes data = pattern(kFrames);
+      const auto header = sound::pcm_wav_header(2, 22050, 16, std::uint32_t(data.size()));
+      std::ofstream out(source, std::ios::binary);
+      out.write(reinterpret_cast<const char*>(header.data()), std::streamsize(header.size()));
+      out.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
+      answer_row(item);
+      answer_file(source);
+    };
+  };
+  const auto open_command = [] { Form31->Panel5Click(Form31); };
   const Row rows[] = {
       {"amplify", [] { answer_row(0); answer_numbers(50, 200); }, effects},
       {"cut DC", [] { answer_row(1); answer_row(2); }, effects},
@@ -183,6 +204,13 @@ TEST_F(SoundFullDisk, AFailedEditLeavesSoundClipboardAndUndoPointAsTheyWereAndSa
          answer_number(30000);
        },
        [] { Form31->nfile1Click(Form31); }},
+      {"open WAV", open(0), open_command},
+      {"open WAV into the clipboard", open(1), open_command,
+       [](const std::string& why) { return sound::clip_file_unwritable_text(why); }, false},
+      // not an edit: the sound stays, and neither of the two files may be left
+      {"save INS+WAV", [this] { answer_row(3); answer_file(folder.file("song.wav")); },
+       [] { Form31->Panel6Click(Form31); },
+       [](const std::string& why) { return ui::gr_text(825) + ": " + AnsiString(why); }, false},
   };
   std::vector<Failure> failures = {Failure::SizeLimit, Failure::NoReplace};
   if (SmallDisk(folder.path()).mounted()) failures.insert(failures.begin(), Failure::SmallDisk);
@@ -190,6 +218,7 @@ TEST_F(SoundFullDisk, AFailedEditLeavesSoundClipboardAndUndoPointAsTheyWereAndSa
   for (const Failure failure : failures)
     for (const bool file_mode : {false, true})
       for (const Row& r : rows) {
+        if (failure == Failure::NoReplace && !r.fails_by_rename) continue;
         SCOPED_TRACE(testing::Message() << name(failure) << (file_mode ? ", file mode, " : ", memory mode, ") << r.name);
         sound::release_work_files();
         SmallDisk disk(failure == Failure::SmallDisk ? folder.path() : std::string());
@@ -239,7 +268,7 @@ TEST_F(SoundFullDisk, AFailedEditLeavesSoundClipboardAndUndoPointAsTheyWereAndSa
           disk.empty();
           sound::refuse_replace_for_test(nullptr);
         }
-        EXPECT_EQ(seen, sound::work_file_unwritable_text(why));
+        EXPECT_EQ(seen, r.said(why));
         EXPECT_EQ(answers.remaining(), 0);
         // The sound, shown, as it was.
         EXPECT_TRUE(Unit31::wasloaded);
@@ -256,6 +285,11 @@ TEST_F(SoundFullDisk, AFailedEditLeavesSoundClipboardAndUndoPointAsTheyWereAndSa
         EXPECT_EQ(work_file("waveclip.tmp"), std::string(amplified.begin(), amplified.end()));
         for (const char* side : {"wavedata.new", "waveclip.new", "undodata.new", "undoclip.new", "cropdata.tmp", "wavez.tmp"})
           EXPECT_FALSE(std::filesystem::exists(folder.file(side))) << side;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+          if (entry.path().filename().string().find("song") != std::string::npos) {
+            ADD_FAILURE() << "left behind: " << entry.path();
+            std::filesystem::remove(entry.path());
+          }
         // The undo point as it was: the sound and the clipboard from before the Amplify.
         Form31->DoUndo();
         EXPECT_EQ(current_bytes(), original);

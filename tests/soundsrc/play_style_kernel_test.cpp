@@ -2,6 +2,10 @@
 // program that its test play hands to the sound editor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,20 +40,81 @@ TEST(PlayStylePresets, StylesByItemAndNothingOutsideTheTables) {
   for (int item : {2, 9}) EXPECT_FALSE(drum_preset(item)) << item;
 }
 
-TEST(PlayStylePresets, DrumGridsWithTheirSizes) {
+TEST(PlayStylePresets, EveryPianoAndGuitarPresetGivesItsStyle) {
+  const std::vector<std::string> piano = {
+      "A-1D",
+      "2-0.25L-34-0.25L-1-0.25L-34-0.25L",
+      "1-0.25D-2-0.25D-3-0.25D-4-0.25D-3-0.25D-4-0.25D-3-0.25D-2-0.25D",
+  };
+  const std::vector<std::string> guitar = {
+      "654321-1D",
+      "654321-0.5L-123456-0.5L",
+      "6543-0.5L-4321-0.25L-6543-0.5L-5432-0.25L-4321-0.5L",
+      "5-0.25L-321-0.25L-4-0.25L-321-0.25L",
+      "5-0.25D-3-0.25D-2-0.25D-3-0.25D-1-0.25D-2-0.25D-3-0.25D-2-0.25D",
+      "5-0.25D-3-0.25D-21-0.25D-3-0.25D-4-0.25D-3-0.25D-21-0.25D-3-0.25D",
+      "5-0.25L-3-0.125L-5-0.25L-5-0.125L-2-0.25L-5-0.25L-1-0.125L-5-0.25L-5-0.125L-2-0.25L",
+      "5-0.25L-3-0.125L-5-0.25L-5-0.125L-3-0.25L-5-0.25L-3-0.125L-5-0.25L-5-0.125L-3-0.25L",
+      "5-0.25L-321-0.25L-321-0.25L-4-0.25L-321-0.25L-321-0.25L",
+      "5-0.25D-3-0.25D-2-0.25D-1-0.25D-2-0.25D-3-0.25D",
+  };
+  for (std::size_t k = 0; k < piano.size(); ++k)
+    EXPECT_EQ(piano_preset(int(k) + 3), piano[k]) << "piano item " << k + 3;
+  for (std::size_t k = 0; k < guitar.size(); ++k)
+    EXPECT_EQ(guitar_preset(int(k) + 3), guitar[k]) << "guitar item " << k + 3;
+}
+
+// The hits of a preset as the menu describes them: "bass drum 0, 4; acoustic snare 2, 6", by
+// drum name; rows not named stay empty.
+std::array<std::vector<int>, kDrumRows> described_grid(const std::string& text) {
+  static const char* const kNames[kDrumRows] = {"bass drum",    "acoustic snare",    "hand clap",
+                                                "electric snare", "pedal hi-hat",    "open pedal hi-hat",
+                                                "hi-mid tom",   "crash cymbal",      "ride cymbal"};
+  std::array<std::vector<int>, kDrumRows> grid;
+  std::size_t from = 0;
+  while (from < text.size()) {
+    std::size_t end = text.find("; ", from);
+    if (end == std::string::npos) end = text.size();
+    const std::string part = text.substr(from, end - from);
+    const std::size_t digits = part.find_first_of("0123456789");
+    const std::string drum = part.substr(0, digits - 1);
+    const auto row = std::find(std::begin(kNames), std::end(kNames), drum) - std::begin(kNames);
+    EXPECT_LT(row, kDrumRows) << "no drum named \"" << drum << "\"";
+    if (row >= kDrumRows) return grid;
+    std::istringstream cells(part.substr(digits));
+    int cell = 0;
+    char comma = 0;
+    while (cells >> cell) {
+      grid[std::size_t(row)].push_back(cell);
+      cells >> comma;
+    }
+    from = end + 2;
+  }
+  return grid;
+}
+
+TEST(PlayStylePresets, EveryDrumPresetHoldsItsSizeAndEveryRowOfItsGrid) {
   struct Row {
-    int item, a, b, row;
-    std::vector<int> cells;
-  } rows[] = {{4, 16, 4, 0, {0, 4, 5, 8, 9, 11, 13}}, {4, 16, 4, 4, {0, 2, 4, 6, 8, 10, 12, 14}},
-              {6, 64, 32, 0, {0, 8, 24, 29, 36, 41, 56}}, {7, 64, 32, 1, {16, 48}},
-              {7, 64, 32, 3, {}}, {8, 6, 3, 5, {2, 5}}};
+    int item, a, b;
+    const char* hits;
+  } rows[] = {
+      {3, 8, 4, "bass drum 0, 4; acoustic snare 2, 6; pedal hi-hat 1, 3, 5; open pedal hi-hat 7"},
+      {4, 16, 4,
+       "bass drum 0, 4, 5, 8, 9, 11, 13; acoustic snare 2, 6, 10, 14; pedal hi-hat 0, 2, 4, 6, 8, 10, 12, 14"},
+      {5, 64, 32, "bass drum 0, 8, 24, 29, 32, 40, 56; hand clap 16, 48; electric snare 16, 48"},
+      {6, 64, 32, "bass drum 0, 8, 24, 29, 36, 41, 56; hand clap 16, 48; electric snare 16, 48"},
+      {7, 64, 32, "bass drum 0, 8, 40, 45; acoustic snare 16, 48; hand clap 16, 48"},
+      {8, 6, 3, "bass drum 0; electric snare 3; pedal hi-hat 1, 4; open pedal hi-hat 2, 5"},
+  };
   for (const Row& r : rows) {
-    SCOPED_TRACE(testing::Message() << "item " << r.item << " row " << r.row);
+    SCOPED_TRACE(testing::Message() << "item " << r.item);
     const auto p = drum_preset(r.item);
     ASSERT_TRUE(p);
     EXPECT_EQ(p->size1, r.a);
     EXPECT_EQ(p->size2, r.b);
-    EXPECT_EQ(hits(p->rows[std::size_t(r.row)], 256), r.cells);
+    const auto want = described_grid(r.hits);
+    for (int row = 0; row < kDrumRows; ++row)
+      EXPECT_EQ(hits(p->rows[std::size_t(row)], 256), want[std::size_t(row)]) << "drum row " << row;
   }
 }
 

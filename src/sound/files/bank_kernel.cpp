@@ -64,10 +64,10 @@ ReadAt span_reader(std::span<const std::uint8_t> file) {
 
 constexpr std::size_t kShdrRecord = 46;
 
-// The records of one "shdr" chunk, read with the sample data at p. whole[i] tells whether the
-// file holds all of entry i's bytes.
+// The records of one "shdr" chunk, read with the sample data at p. whole[i] tells whether entry
+// i's bytes lie inside form_end.
 void read_headers(const ReadAt& read_at, std::uint64_t at, std::uint64_t count, std::uint64_t p,
-                  std::uint64_t file_size, std::vector<dlsinst>& out, std::vector<bool>& whole) {
+                  std::uint64_t form_end, std::vector<dlsinst>& out, std::vector<bool>& whole) {
   const std::size_t first = out.size();
   std::uint8_t r[kShdrRecord];
   for (std::uint64_t i = 0; i < count; ++i) {
@@ -86,7 +86,7 @@ void read_headers(const ReadAt& read_at, std::uint64_t at, std::uint64_t count, 
     s.finetune = std::int8_t(r[41]) / 100.0;
     s.linknum = u16(r + 42);
     s.linktype = r[44];
-    whole.push_back(std::uint64_t(s.offs) + std::uint64_t(s.length) <= file_size);
+    whole.push_back(std::uint64_t(s.offs) + std::uint64_t(s.length) <= form_end);
     out.push_back(std::move(s));
   }
   if (out.size() > first) {
@@ -262,15 +262,20 @@ BankStatus read_sf2(const ReadAt& read_at, std::uint64_t file_size, std::vector<
   out.clear();
   const BankStatus st = check_header(read_at, file_size, "sfbk");
   if (st != BankStatus::Ok) return st;
+  // A file cut short still says in its RIFF size how long it was: its chunks are walked as far
+  // as the file goes, and the bytes the cut took are the ones a sample may be missing.
+  std::uint8_t riff_size[4];
+  const std::uint64_t form_end =
+      read_at(4, riff_size, 4) ? std::max<std::uint64_t>(file_size, 8 + u32(riff_size)) : file_size;
   std::optional<std::uint64_t> p;   // the first byte of "smpl"
   struct Pending {
     std::uint64_t at, count;
   };
   std::vector<Pending> pending;     // "shdr" chunks met before the sample position
-  std::vector<bool> whole;          // per entry: its sample lies inside the file
+  std::vector<bool> whole;          // per entry: its sample lies inside the form
   std::uint64_t pos = 12;
   Chunk c;
-  while (read_chunk(read_at, pos, file_size, c) && std::int32_t(c.size) >= 1) {
+  while (read_chunk(read_at, pos, form_end, c) && std::int32_t(c.size) >= 1) {
     std::uint8_t type[4];
     if (same_id(c.id, "LIST") && read_type(read_at, c, type)) {
       const bool sdta = same_id(type, "sdta"), pdta = same_id(type, "pdta");
@@ -281,14 +286,14 @@ BankStatus read_sf2(const ReadAt& read_at, std::uint64_t file_size, std::vector<
           const bool first = !p;
           p = s.data;
           if (first)
-            for (const Pending& h : pending) read_headers(read_at, h.at, h.count, *p, file_size, out, whole);
+            for (const Pending& h : pending) read_headers(read_at, h.at, h.count, *p, form_end, out, whole);
           pending.clear();
           break;
         }
         if (pdta && same_id(s.id, "shdr")) {
           const Pending h{s.data, s.size / kShdrRecord};
           if (p)
-            read_headers(read_at, h.at, h.count, *p, file_size, out, whole);
+            read_headers(read_at, h.at, h.count, *p, form_end, out, whole);
           else
             pending.push_back(h);
           break;
@@ -299,8 +304,9 @@ BankStatus read_sf2(const ReadAt& read_at, std::uint64_t file_size, std::vector<
     pos = c.end;
   }
   mark_pairs(out);   // by the headers' own indexes, before any entry goes
-  // Mended: a header whose sample runs past the end of the file is refused, instead of being
-  // offered and extracted with the missing bytes (up to 4 GB of them) as zeros.
+  // Mended: a header whose sample runs past the end of the form as its RIFF size gives it is
+  // refused: no cut file explains those bytes, and as zeros they made up to 2 GB of silence out
+  // of a bank of a few hundred bytes. Within the form, missing bytes are zeros when written.
   std::size_t kept = 0;
   for (std::size_t i = 0; i < out.size(); ++i) {
     if (!whole[i]) continue;

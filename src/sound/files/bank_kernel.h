@@ -57,7 +57,9 @@ inline constexpr std::array<char, 41> kBadFileChars = [] {
 // SoundFont 2: the sample headers of "pdta"/"shdr" with the position of "sdta"/"smpl", the
 // terminal "EOS" record dropped, stereo pairs marked "[nnnL]"/"[nnnR]". Headers are listed only
 // once the sample position is known, wherever the two lists stand; without one the table stays
-// empty. A chunk running past the file or its list ends that walk.
+// empty. A chunk running past its list ends that walk. A file cut short is read as far as it
+// goes: its samples stay listed, the bytes the cut took written as zeros; a sample running past
+// the length the RIFF header gives the form is left out.
 BankStatus read_sf2(const ReadAt& read_at, std::uint64_t file_size, std::vector<dlsinst>& out);
 BankStatus read_sf2(std::span<const std::uint8_t> file, std::vector<dlsinst>& out);
 

@@ -247,7 +247,10 @@ void TForm31::open_wav(int item) {
     try {
       take_opened(true, copy);
     } catch (const Exception& e) {
+      // Mended: the open's undo point took the place of the one before, though nothing changed.
+      restore_before_edit();
       Unit1::MsgBoxStop(sound::clip_file_unwritable_text(e.Reason), ui::gr_text(1000));
+      LoadAndShowTempWAV();
       return;
     }
   }
@@ -351,9 +354,16 @@ void TForm31::open_raw() {
   const std::unique_ptr<TFileStream> in = open_user_file(file);
   if (!in) return;
   const int frame = bits / 8 * chans;
-  // Mended: an offset at or past the end gives an empty sound, not a negative length.
   const std::int64_t avail = std::max<std::int64_t>(0, in->GetSize() - offset);
   const std::int64_t want = fit_store(avail, frame);
+  // Mended: a file with no whole frame from the offset on (an empty one, say) opened as an empty
+  // sound whose cursor and selection read -1 and -125 microseconds.
+  if (want == 0) {
+    const std::string at = std::to_string(offset);
+    damaged("В файле нет звуковых данных: начиная с байта " + at + " в нем нет ни одного целого отсчета выбранного формата.",
+            "The file holds no sound data: from byte " + at + " on it has not one whole sample of the chosen format.");
+    return;
+  }
   std::int64_t copied = 0;
   take_opened(false, [&](TFileStream& out) {
     sound::ProgressStrip strip;
@@ -401,13 +411,16 @@ void TForm31::save_wav(int item) {
     name = SaveDialog1->FileName;
   }
   name = AnsiString(sound::with_extension(name.str(), ".wav"));
+  // Mended: the INS file was written first and stayed when the WAV failed, naming a file that
+  // was not there. It is written beside its place first and takes it only after the WAV.
+  std::unique_ptr<platform::FileReplacement> ins;
   if (item == 3) {
-    const AnsiString ins = name.SubString(1, name.Length() - 4) + ".ins";
+    const AnsiString ins_name = name.SubString(1, name.Length() - 4) + ".ins";
     const std::int64_t a = Unit31::selstart, b = Unit31::selfinish;
     const std::string text = sound::write_ins(ExtractFileName(name).str(), Unit31::wassel, a, b);
-    std::string why;
-    if (!platform::replace_file(ins.ToUtf8(), std::string_view(text), &why)) {
-      stop_saving(why);
+    ins = std::make_unique<platform::FileReplacement>(ins_name.ToUtf8());
+    if (!ins->ok() || !ins->write(text.data(), text.size())) {
+      stop_saving(ins->error());
       return;
     }
   }
@@ -428,6 +441,10 @@ void TForm31::save_wav(int item) {
   } catch (const Exception& e) {
     ok = false;
     why = e.Reason;
+  }
+  if (ok && ins && !ins->commit()) {
+    ok = false;
+    why = ins->error();
   }
   if (!ok) {
     sound::open_work_stream();

@@ -241,6 +241,13 @@ bool lock_work_files() {
 
 bool work_files_locked_by_us() { return the_lock().held(); }
 
+void remove_dead_work_files() {
+  if (the_lock().held() || !lock_work_files()) return;
+  // The lock file stays: one deleted under a program that has just opened it would let a
+  // third take a lock of its own on a new file.
+  the_lock().release();
+}
+
 void release_work_files() {
   close_work_stream();
   // Files of a program that still runs stay; leftovers nobody holds go.

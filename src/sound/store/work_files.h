@@ -66,6 +66,10 @@ AnsiString clip_file_unwritable_text(const std::string& why = {});
 // run left behind (one that was killed): nobody else can be using them.
 bool lock_work_files();
 bool work_files_locked_by_us();
+// At the program's start: the work files of a run that was killed go at once, not at the first
+// show of the window, unless another running program holds the lock. The lock is not kept, so
+// a copy started later can still open its editor.
+void remove_dead_work_files();
 // The exit routine's share: closes the stream and deletes the work files that last until exit,
 // unless another running program holds them.
 void release_work_files();
