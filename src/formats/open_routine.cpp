@@ -6,11 +6,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <new>
+#include <string>
 #include <system_error>
 
 #include "canvas/form1.h"
 #include "canvas/picture/index_planes.h"
 #include "canvas/controls/list_choice.h"
+#include "canvas/controls/write_failure.h"
 #include "canvas/picture/session_strip_kernel.h"
 #include "canvas/unit1_globals.h"
 #include "formats/form17.h"
@@ -81,6 +83,13 @@ void replace(TBitmap*& slot, TBitmap* fresh) {
 }
 
 int clamp_int(long long v, int lo, int hi) { return int(std::clamp<long long>(v, lo, hi)); }
+
+// A picture file that did not open: one the system refused (missing, no regular file) is named
+// with the reason; the rest get the open's own message.
+void report_open_failure(const AnsiString& name, const std::string& why) {
+  if (!why.empty()) canvas::report_read_failure(name, why);
+  else Unit1::MsgBoxStop(ui::ert_text(6), ui::ert_text(5));
+}
 
 }  // namespace
 
@@ -192,6 +201,8 @@ void TForm1::N6Click(TObject* Sender) {
   const bool to_picture = !loadclip;
   TBitmap* nb = nullptr;
   bool told = false;   // the reader has said why it refused the file
+  AnsiString chosen;
+  std::string why;     // the reason a file could not be read, when known
 
   if (Sender == Shape10 || Sender == Shape3 || Sender == Shape2) {
     Unit1::opnerr = false;
@@ -216,7 +227,6 @@ void TForm1::N6Click(TObject* Sender) {
       return;
     }
   } else {
-    AnsiString chosen;
     if (Unit1::preopn && (Unit1::preopnfil == "/r" || Unit1::preopnfil == "/rs")) {
       Unit1::preopn = false;
       restore_session(Unit1::preopnfil == "/rs");
@@ -251,6 +261,9 @@ void TForm1::N6Click(TObject* Sender) {
     } catch (const formats::RefusalShown&) {
       Unit1::opnerr = true;
       told = true;
+    } catch (const Exception& e) {
+      Unit1::opnerr = true;
+      why = e.Reason;
     } catch (...) {
       Unit1::opnerr = true;
     }
@@ -283,7 +296,7 @@ void TForm1::N6Click(TObject* Sender) {
   }
   Lg::fo(nb);
   if (Unit1::opnerr) {
-    if (!told) Unit1::MsgBoxStop(ui::ert_text(6), ui::ert_text(5));
+    if (!told) report_open_failure(chosen, why);
     return;
   }
 
@@ -471,13 +484,20 @@ void TForm1::Comparator1Click(TObject*) {
   Unit1::ld = true;
   if (OpenDialog1->Execute()) {
     Lg::fo(Unit1::compbm);
+    // Mended: a file that did not open left the comparison off without a word.
     try {
       Unit1::compbm = LoadAnyFile(OpenDialog1->FileName);
       CheckTrans();
       Panel37->Color = Lg::flagon;
       Label23->Caption = ui::gr_text(240);
+    } catch (const formats::RefusalShown&) {
+      Lg::fo(Unit1::compbm);
+    } catch (const Exception& e) {
+      Lg::fo(Unit1::compbm);
+      report_open_failure(OpenDialog1->FileName, e.Reason);
     } catch (...) {
       Lg::fo(Unit1::compbm);
+      report_open_failure(OpenDialog1->FileName, {});
     }
   }
   RepaintImg();
