@@ -299,7 +299,7 @@ BmpError read_bmp(const BmpPull& pull, std::uint64_t file_size, TBitmap& out) {
   head.resize(pull_full(pull, head.data(), head.size()));
   Layout l;
   if (const BmpError e = read_layout(head, file_size, l); e != BmpError::None) return e;
-  if (head.size() < file_size && (l.rle || l.h.data_offset > head.size())) {
+  if (l.rle || l.h.data_offset > head.size()) {
     // Compressed data (smaller than its picture), or pixels far from the headers: read whole.
     const std::size_t had = head.size();
     head.resize(std::size_t(file_size));

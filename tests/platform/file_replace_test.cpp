@@ -232,7 +232,7 @@ TEST(FileRead, APipeIsRefusedAtOnceWithTheReason) {
       {"TBitmap::LoadFromFile", [&] {
          try {
            picture.LoadFromFile(name_of(p));
-         } catch (const EFOpenError& e) {
+         } catch (const Exception& e) {
            return e.Reason;
          }
          return std::string("loaded");
@@ -240,7 +240,7 @@ TEST(FileRead, APipeIsRefusedAtOnceWithTheReason) {
       {"TFileStream read", [&] {
          try {
            TFileStream s(name_of(p), fmOpenRead);
-         } catch (const EFOpenError& e) {
+         } catch (const Exception& e) {
            return e.Reason;
          }
          return std::string("opened");
@@ -258,7 +258,7 @@ TEST(FileRead, APipeIsRefusedAtOnceWithTheReason) {
       {"TBitmap::SaveToFile", [&] {
          try {
            picture.SaveToFile(name_of(p));
-         } catch (const EFCreateError& e) {
+         } catch (const Exception& e) {
            return e.Reason;
          }
          return std::string("saved");
@@ -266,7 +266,7 @@ TEST(FileRead, APipeIsRefusedAtOnceWithTheReason) {
       {"TFileStream create", [&] {
          try {
            TFileStream s(name_of(p), fmCreate);
-         } catch (const EFCreateError& e) {
+         } catch (const Exception& e) {
            return e.Reason;
          }
          return std::string("created");

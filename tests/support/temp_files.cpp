@@ -139,7 +139,13 @@ bool NamedPipe::opened_by(const std::function<void()>& op) const {
     }
     if (reader >= 0) ::close(reader);
   });
-  op();
+  try {
+    op();
+  } catch (...) {
+    done = true;
+    other_end.join();
+    throw;
+  }
   done = true;
   other_end.join();
   return opened.load();
