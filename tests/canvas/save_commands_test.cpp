@@ -456,7 +456,7 @@ TEST_F(SaveCommands, WriteFailuresShowTheMessageAndKeepTheTitle) {
                       {"WBMP2", &TForm1::WBMP2Click, false, 0, "wbmp"}, {"ICO1", &TForm1::ICO1Click, true, 3, "ico"},
                       {"GIF2", &TForm1::GIF2Click, true, 4, "gif"}};
   for (const Row& r : rows) {
-    const support::NamedPipe pipe(folder.file(std::string("pipe.") + r.ext));
+    const support::NamedPipe pipe(folder.file(std::string(r.name) + "." + r.ext));
     for (const bool to_pipe : {false, true}) {
       SCOPED_TRACE(testing::Message() << r.name << (to_pipe ? " onto a pipe" : ""));
       const std::string target = to_pipe ? pipe.path() : bad;
