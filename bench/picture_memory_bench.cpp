@@ -299,6 +299,23 @@ struct Home {
   std::string path;
 };
 
+// One run of the program from start to exit with args (traced, see editor_process.h): its peak
+// resident memory in KiB until it was ready (its open or restore done, the event loop turning)
+// and over its whole life. False, with the reason given to state, when either was not seen.
+bool traced_run(benchmark::State& state, const std::string& home, const std::vector<std::string>& args,
+                long& ready_peak, long& exit_peak) {
+  bench::Started s = bench::start_traced_program(MORLINTA_EDITOR_BINARY, home, args, 300);
+  if (s.seconds < 0) {
+    bench::end_traced_program(s, SIGKILL);
+    state.SkipWithError("the program was not ready within 300 s");
+    return false;
+  }
+  ready_peak = bench::status_kb(s.pid, "VmHWM:");
+  exit_peak = bench::end_traced_program(s, SIGTERM);
+  if (exit_peak <= 0) state.SkipWithError("the program's end was not seen");
+  return exit_peak > 0;
+}
+
 // Argument: 0 the JPEG, 1 the PNG. Counters in MB (10^6 bytes) and bytes per pixel: the whole
 // process's peak resident memory over its life, start to exit, read as it stopped at its exit
 // (exit_peak), its peak until the open was done (open_peak), and the session's picture file
@@ -318,18 +335,7 @@ void BM_PeakOpen48MP(benchmark::State& state) {
   std::uintmax_t session = 0;
   for (auto _ : state) {
     for (const char* f : {"bm.bmp", "bm256.bmp", "cbm.bmp", "cbm256.bmp"}) std::filesystem::remove(home.path + "/" + f);
-    bench::Started s = bench::start_traced_program(MORLINTA_EDITOR_BINARY, home.path, {picture}, 300);
-    if (s.seconds < 0) {
-      bench::end_traced_program(s, SIGKILL);
-      state.SkipWithError("the program did not open the picture within 300 s");
-      return;
-    }
-    open_peak = bench::status_kb(s.pid, "VmHWM:");
-    exit_peak = bench::end_traced_program(s, SIGTERM);
-    if (exit_peak <= 0) {
-      state.SkipWithError("the program's end was not seen");
-      return;
-    }
+    if (!traced_run(state, home.path, {picture}, open_peak, exit_peak)) return;
     std::error_code ec;
     session = std::filesystem::file_size(home.path + "/bm.bmp", ec);
     if (ec || session < std::uintmax_t(kBigWidth) * kBigHeight * 3) {
@@ -361,29 +367,17 @@ void BM_PeakRestore48MP(benchmark::State& state) {
   bench::Started first = bench::start_program(MORLINTA_EDITOR_BINARY, home.path, {"MORLINTA_SCRIPTED_MODALS=-,7,1"});
   bench::stop_program(first, SIGTERM);
   // The previous run: the picture opened, then the exit that saves it as the session.
-  bench::Started before = bench::start_traced_program(MORLINTA_EDITOR_BINARY, home.path, {big_file("jpg")}, 300);
-  const bool saved = before.seconds >= 0 && bench::end_traced_program(before, SIGTERM) > 0;
+  long restore_peak = 0, exit_peak = 0;
+  if (!traced_run(state, home.path, {big_file("jpg")}, restore_peak, exit_peak)) return;
   const std::string session_file = home.path + "/bm.bmp";
   std::error_code ec;
   const std::uintmax_t session = std::filesystem::file_size(session_file, ec);
-  if (!saved || ec || session < std::uintmax_t(kBigWidth) * kBigHeight * 3) {
+  if (ec || session < std::uintmax_t(kBigWidth) * kBigHeight * 3) {
     state.SkipWithError("the exit after the open saved no session of the picture");
     return;
   }
-  long restore_peak = 0, exit_peak = 0;
   for (auto _ : state) {
-    bench::Started s = bench::start_traced_program(MORLINTA_EDITOR_BINARY, home.path, {}, 300);
-    if (s.seconds < 0) {
-      bench::end_traced_program(s, SIGKILL);
-      state.SkipWithError("the program did not restore the session within 300 s");
-      return;
-    }
-    restore_peak = bench::status_kb(s.pid, "VmHWM:");
-    exit_peak = bench::end_traced_program(s, SIGTERM);
-    if (exit_peak <= 0) {
-      state.SkipWithError("the program's end was not seen");
-      return;
-    }
+    if (!traced_run(state, home.path, {}, restore_peak, exit_peak)) return;
     // Restored and saved again: a start that restored nothing would have saved its own small picture.
     if (std::filesystem::file_size(session_file, ec) != session || ec) {
       state.SkipWithError("the session was not restored and saved again");

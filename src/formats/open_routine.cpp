@@ -84,12 +84,6 @@ void replace(TBitmap*& slot, TBitmap* fresh) {
 
 int clamp_int(long long v, int lo, int hi) { return int(std::clamp<long long>(v, lo, hi)); }
 
-// A picture file that did not open: one the system refused (missing, no regular file) is named
-// with the reason; the rest get the open's own message.
-void report_open_failure(const AnsiString& name, const std::string& why) {
-  if (!why.empty()) canvas::report_read_failure(name, why);
-  else Unit1::MsgBoxStop(ui::ert_text(6), ui::ert_text(5));
-}
 
 }  // namespace
 
@@ -296,7 +290,9 @@ void TForm1::N6Click(TObject* Sender) {
   }
   Lg::fo(nb);
   if (Unit1::opnerr) {
-    if (!told) report_open_failure(chosen, why);
+    // A file the system refused (missing, no regular file) is named with the reason.
+    if (!told && !why.empty()) canvas::report_read_failure(chosen, why);
+    else if (!told) Unit1::MsgBoxStop(ui::ert_text(6), ui::ert_text(5));
     return;
   }
 
@@ -484,20 +480,13 @@ void TForm1::Comparator1Click(TObject*) {
   Unit1::ld = true;
   if (OpenDialog1->Execute()) {
     Lg::fo(Unit1::compbm);
-    // Mended: a file that did not open left the comparison off without a word.
     try {
       Unit1::compbm = LoadAnyFile(OpenDialog1->FileName);
       CheckTrans();
       Panel37->Color = Lg::flagon;
       Label23->Caption = ui::gr_text(240);
-    } catch (const formats::RefusalShown&) {
-      Lg::fo(Unit1::compbm);
-    } catch (const Exception& e) {
-      Lg::fo(Unit1::compbm);
-      report_open_failure(OpenDialog1->FileName, e.Reason);
     } catch (...) {
       Lg::fo(Unit1::compbm);
-      report_open_failure(OpenDialog1->FileName, {});
     }
   }
   RepaintImg();

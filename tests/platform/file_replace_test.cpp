@@ -35,6 +35,16 @@ std::vector<std::string> names_in(const fs::path& folder) {
 
 AnsiString name_of(const std::string& utf8) { return AnsiString::FromUtf8(utf8); }
 
+// The reason the exception that run raised gives; "done" when it raised none.
+std::string reason_of(const std::function<void()>& run) {
+  try {
+    run();
+  } catch (const Exception& e) {
+    return e.Reason;
+  }
+  return "done";
+}
+
 }  // namespace
 
 TEST(FileReplace, ReplacesTheWholeFileKeepingItsPermissionsAndLinks) {
@@ -229,22 +239,8 @@ TEST(FileRead, APipeIsRefusedAtOnceWithTheReason) {
          EXPECT_FALSE(f.ok());
          return f.error();
        }},
-      {"TBitmap::LoadFromFile", [&] {
-         try {
-           picture.LoadFromFile(name_of(p));
-         } catch (const Exception& e) {
-           return e.Reason;
-         }
-         return std::string("loaded");
-       }},
-      {"TFileStream read", [&] {
-         try {
-           TFileStream s(name_of(p), fmOpenRead);
-         } catch (const Exception& e) {
-           return e.Reason;
-         }
-         return std::string("opened");
-       }},
+      {"TBitmap::LoadFromFile", [&] { return reason_of([&] { picture.LoadFromFile(name_of(p)); }); }},
+      {"TFileStream read", [&] { return reason_of([&] { TFileStream s(name_of(p), fmOpenRead); }); }},
       {"replace_file", [&] {
          std::string why;
          EXPECT_FALSE(platform::replace_file(p, std::string_view("x"), &why));
@@ -255,22 +251,8 @@ TEST(FileRead, APipeIsRefusedAtOnceWithTheReason) {
          EXPECT_FALSE(f.ok());
          return f.error();
        }},
-      {"TBitmap::SaveToFile", [&] {
-         try {
-           picture.SaveToFile(name_of(p));
-         } catch (const Exception& e) {
-           return e.Reason;
-         }
-         return std::string("saved");
-       }},
-      {"TFileStream create", [&] {
-         try {
-           TFileStream s(name_of(p), fmCreate);
-         } catch (const Exception& e) {
-           return e.Reason;
-         }
-         return std::string("created");
-       }},
+      {"TBitmap::SaveToFile", [&] { return reason_of([&] { picture.SaveToFile(name_of(p)); }); }},
+      {"TFileStream create", [&] { return reason_of([&] { TFileStream s(name_of(p), fmCreate); }); }},
   };
   for (const auto& w : ways) {
     SCOPED_TRACE(w.name);
