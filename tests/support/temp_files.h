@@ -68,7 +68,8 @@ public:
   // Runs op on this thread while a helper thread keeps coming to the pipe's other end, so that
   // an op that opens the pipe is let go at once instead of waiting forever (a reader meets a
   // writer that leaves at once, its end of file; what a writer writes is drained): true when op
-  // opened the pipe. No sleep and no time limit: op ends either way.
+  // opened the pipe (a writer is seen by what it writes, or while it holds the pipe open). No
+  // sleep and no time limit: op ends either way.
   bool opened_by(const std::function<void()>& op) const;
 
 private:
