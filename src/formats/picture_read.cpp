@@ -67,7 +67,7 @@ TBitmap* wbmp_bitmap(const AnsiString& fnaa, const StripFeed& strip) {
   return decoded(d, fnaa);
 }
 
-// The file's bytes for decode, a piece at a time: a large file never lies in memory whole
+// The file's bytes for decode, a chunk at a time: a large file never lies in memory whole
 // beside its picture. A file that cannot be read (or is no regular file) raises EFOpenError
 // with the reason.
 template <class Decode>

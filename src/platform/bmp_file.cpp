@@ -315,7 +315,7 @@ BmpError read_bmp(const BmpPull& pull, std::uint64_t file_size, TBitmap& out) {
     const auto next_row = [&]() -> const std::uint8_t* {
       if (in_head + stride <= head.size()) return head.data() + std::exchange(in_head, in_head + stride);
       if (in_band == band_end) {
-        // The head's part of a row begins the band.
+        // The head's end, the start of a row, begins the band.
         const std::size_t carried = head.size() - std::min(in_head, head.size());
         std::copy(head.begin() + std::ptrdiff_t(head.size() - carried), head.end(), band.begin());
         in_head = head.size();

@@ -29,7 +29,7 @@ const char* bmp_error_text(BmpError e);
 // pf32bit; on failure out is unchanged.
 BmpError read_bmp(std::span<const std::uint8_t> bytes, TBitmap& out);
 
-// The same read over a file of file_size bytes that arrives in pieces (pull puts up to `most`
+// The same read over a file of file_size bytes that arrives in chunks (pull puts up to `most`
 // bytes into `into` and says how many, 0 at the end or on a failure): the headers and palette,
 // then the rows a band at a time straight into the picture, so that a large file never lies in
 // memory beside it (compressed data, smaller than its picture, are read whole). A file that

@@ -334,10 +334,10 @@ TEST(BmpFile, LoadAndSaveThroughFileNames) {
   EXPECT_THROW(a.SaveToFile(AnsiString(dir.file("no/such/folder.bmp"))), EFCreateError);
 }
 
-// A file read in pieces (as LoadFromFile reads it) reads as the same bytes read whole: rows in
+// A file read in chunks (as LoadFromFile reads it) reads as the same bytes read whole: rows in
 // the headers' first read and across bands, pixels far after the headers, compressed data and
-// damaged files alike, whatever the size of the pieces.
-TEST(BmpFile, ReadInPiecesAsReadWhole) {
+// damaged files alike, whatever the size of the chunks.
+TEST(BmpFile, ReadInChunksAsReadWhole) {
   TBitmap wide;   // rows of 3004 bytes at 24 bits: 1.8 MB, more than one band
   wide.SetSize(1001, 600);
   for (int y = 0; y < wide.Height; ++y)
@@ -369,11 +369,11 @@ TEST(BmpFile, ReadInPiecesAsReadWhole) {
   for (const auto& r : rows) {
     TBitmap whole;
     const BmpError want = platform::read_bmp(r.file, whole);
-    for (const std::size_t piece : {std::size_t{1}, std::size_t{4093}, std::size_t{1} << 22}) {
-      SCOPED_TRACE(testing::Message() << r.name << ", pieces of " << piece);
+    for (const std::size_t chunk : {std::size_t{1}, std::size_t{4093}, std::size_t{1} << 22}) {
+      SCOPED_TRACE(testing::Message() << r.name << ", chunks of " << chunk);
       std::size_t at = 0;
       const platform::BmpPull pull = [&](std::uint8_t* into, std::size_t most) {
-        const std::size_t n = std::min({most, piece, r.file.size() - at});
+        const std::size_t n = std::min({most, chunk, r.file.size() - at});
         std::copy_n(r.file.begin() + std::ptrdiff_t(at), n, into);
         at += n;
         return n;
