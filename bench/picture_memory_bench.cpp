@@ -2,7 +2,8 @@
 // the shown display), beside djpeg decoding the same file; the program's reader of picture files,
 // and its codecs beside libpng and libjpeg-turbo decoding the same files into the same memory
 // (how they pair is said there); the peak memory of the real program opening a camera-like
-// 48 MP picture and closing, from start to exit; a new 8000 x 8000 picture in both modes.
+// 48 MP picture and closing, from start to exit, and of its next start restoring that picture
+// as the session; a new 8000 x 8000 picture in both modes.
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
 #include <png.h>
@@ -298,6 +299,23 @@ struct Home {
   std::string path;
 };
 
+// One run of the program from start to exit with args (traced, see editor_process.h): its peak
+// resident memory in KiB until it was ready (its open or restore done, the event loop turning)
+// and over its whole life. False, with the reason given to state, when either was not seen.
+bool traced_run(benchmark::State& state, const std::string& home, const std::vector<std::string>& args,
+                long& ready_peak, long& exit_peak) {
+  bench::Started s = bench::start_traced_program(MORLINTA_EDITOR_BINARY, home, args, 300);
+  if (s.seconds < 0) {
+    bench::end_traced_program(s, SIGKILL);
+    state.SkipWithError("the program was not ready within 300 s");
+    return false;
+  }
+  ready_peak = bench::status_kb(s.pid, "VmHWM:");
+  exit_peak = bench::end_traced_program(s, SIGTERM);
+  if (exit_peak <= 0) state.SkipWithError("the program's end was not seen");
+  return exit_peak > 0;
+}
+
 // Argument: 0 the JPEG, 1 the PNG. Counters in MB (10^6 bytes) and bytes per pixel: the whole
 // process's peak resident memory over its life, start to exit, read as it stopped at its exit
 // (exit_peak), its peak until the open was done (open_peak), and the session's picture file
@@ -317,18 +335,7 @@ void BM_PeakOpen48MP(benchmark::State& state) {
   std::uintmax_t session = 0;
   for (auto _ : state) {
     for (const char* f : {"bm.bmp", "bm256.bmp", "cbm.bmp", "cbm256.bmp"}) std::filesystem::remove(home.path + "/" + f);
-    bench::Started s = bench::start_traced_program(MORLINTA_EDITOR_BINARY, home.path, {picture}, 300);
-    if (s.seconds < 0) {
-      bench::end_traced_program(s, SIGKILL);
-      state.SkipWithError("the program did not open the picture within 300 s");
-      return;
-    }
-    open_peak = bench::status_kb(s.pid, "VmHWM:");
-    exit_peak = bench::end_traced_program(s, SIGTERM);
-    if (exit_peak <= 0) {
-      state.SkipWithError("the program's end was not seen");
-      return;
-    }
+    if (!traced_run(state, home.path, {picture}, open_peak, exit_peak)) return;
     std::error_code ec;
     session = std::filesystem::file_size(home.path + "/bm.bmp", ec);
     if (ec || session < std::uintmax_t(kBigWidth) * kBigHeight * 3) {
@@ -345,6 +352,46 @@ void BM_PeakOpen48MP(benchmark::State& state) {
   state.counters["exit_bytes_per_pixel"] = double(exit_peak) * 1024.0 / pixels;
 }
 BENCHMARK(BM_PeakOpen48MP)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The next start after such an exit, like for like with the rows above: the same program folder
+// and the same end, the program started with no file, as from its menu, so that it restores the
+// session the previous exit left (its 192 MB picture file, of the JPEG opened before), waited for
+// until the restore is done, then ended as above, its exit saving the session again. Counters as
+// above: restore_peak until the restore was done, exit_peak from start to exit.
+void BM_PeakRestore48MP(benchmark::State& state) {
+  if (!std::getenv("DISPLAY")) {
+    state.SkipWithError("needs a display: run under xvfb-run");
+    return;
+  }
+  const Home home;
+  bench::Started first = bench::start_program(MORLINTA_EDITOR_BINARY, home.path, {"MORLINTA_SCRIPTED_MODALS=-,7,1"});
+  bench::stop_program(first, SIGTERM);
+  // The previous run: the picture opened, then the exit that saves it as the session.
+  long restore_peak = 0, exit_peak = 0;
+  if (!traced_run(state, home.path, {big_file("jpg")}, restore_peak, exit_peak)) return;
+  const std::string session_file = home.path + "/bm.bmp";
+  std::error_code ec;
+  const std::uintmax_t session = std::filesystem::file_size(session_file, ec);
+  if (ec || session < std::uintmax_t(kBigWidth) * kBigHeight * 3) {
+    state.SkipWithError("the exit after the open saved no session of the picture");
+    return;
+  }
+  for (auto _ : state) {
+    if (!traced_run(state, home.path, {}, restore_peak, exit_peak)) return;
+    // Restored and saved again: a start that restored nothing would have saved its own small picture.
+    if (std::filesystem::file_size(session_file, ec) != session || ec) {
+      state.SkipWithError("the session was not restored and saved again");
+      return;
+    }
+  }
+  const double pixels = double(kBigWidth) * kBigHeight;
+  state.counters["session_mb"] = double(session) / 1e6;
+  state.counters["restore_peak_mb"] = double(restore_peak) * 1024.0 / 1e6;
+  state.counters["exit_peak_mb"] = double(exit_peak) * 1024.0 / 1e6;
+  state.counters["restore_bytes_per_pixel"] = double(restore_peak) * 1024.0 / pixels;
+  state.counters["exit_bytes_per_pixel"] = double(exit_peak) * 1024.0 / pixels;
+}
+BENCHMARK(BM_PeakRestore48MP)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // File > New without the dialog, at 8000 x 8000; argument 8 for the palette mode, 24 otherwise.
 void BM_NewPicture(benchmark::State& state) {

@@ -24,7 +24,7 @@ GifFileRead open_gif_file(const AnsiString& fnaa, const GifReadOptions& opt, TBi
                           core::Palette768& palette) {
   GifFileRead out;
   std::vector<std::uint8_t> bytes;
-  if (!read_file(fnaa.ToUtf8(), bytes)) {
+  if (!read_file(fnaa.ToUtf8(), bytes, &out.why)) {
     out.unreadable = true;
     return out;
   }

@@ -1,6 +1,8 @@
 // src/formats/gif_picture.h: GIF files to and from an index-plane bitmap and a palette, keeping
 // the Unit1 GIF globals that the frame tools read. The main window's GIF routines call these.
 #pragma once
+#include <string>
+
 #include "core/uni_palette.h"
 #include "formats/codecs/gif_codec.h"
 #include "platform/base/ansistring.h"
@@ -12,6 +14,7 @@ namespace formats {
 struct GifFileRead {
   GifReadResult read;       // the reader's result when the file could be read
   bool unreadable = false;  // the file is missing or could not be read
+  std::string why;          // then the reason, when known
   bool ok() const { return !unreadable && read.ok(); }
 };
 

@@ -1,8 +1,8 @@
 // src/formats/html_raw_commands.cpp: File > Save > HTM (the picture as a page of coloured
 // blocks) and File > Open > binary (any file's bytes as pixels).
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -15,6 +15,7 @@
 #include "formats/codecs/image.h"
 #include "formats/raw_html.h"
 #include "platform/bitmap.h"
+#include "platform/base/file_read.h"
 #include "platform/dialogs.h"
 #include "platform/edits.h"
 #include "platform/std_controls.h"
@@ -63,20 +64,15 @@ void TForm1::HTM1Click(TObject*) {
 namespace {
 // Up to `count` bytes of the file from `offset`; false when it could not be read.
 bool read_range(const std::string& path, std::uint64_t offset, std::uint64_t count, std::vector<std::uint8_t>& out) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  bool ok = fseeko(f, off_t(offset), SEEK_SET) == 0;
-  if (ok) {
-    try {
-      out.resize(std::size_t(count));
-      out.resize(std::fread(out.data(), 1, out.size(), f));
-      ok = !std::ferror(f);
-    } catch (const std::bad_alloc&) {
-      ok = false;
-    }
+  platform::FileReader file(path);
+  if (!file.seek(offset)) return false;
+  try {
+    out.resize(std::size_t(count));
+    out.resize(file.read(out.data(), out.size()));
+  } catch (const std::bad_alloc&) {
+    return false;
   }
-  std::fclose(f);
-  return ok;
+  return file.error().empty();
 }
 }  // namespace
 

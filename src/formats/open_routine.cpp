@@ -6,11 +6,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <new>
+#include <string>
 #include <system_error>
 
 #include "canvas/form1.h"
 #include "canvas/picture/index_planes.h"
 #include "canvas/controls/list_choice.h"
+#include "canvas/controls/write_failure.h"
 #include "canvas/picture/session_strip_kernel.h"
 #include "canvas/unit1_globals.h"
 #include "formats/form17.h"
@@ -81,6 +83,7 @@ void replace(TBitmap*& slot, TBitmap* fresh) {
 }
 
 int clamp_int(long long v, int lo, int hi) { return int(std::clamp<long long>(v, lo, hi)); }
+
 
 }  // namespace
 
@@ -192,6 +195,8 @@ void TForm1::N6Click(TObject* Sender) {
   const bool to_picture = !loadclip;
   TBitmap* nb = nullptr;
   bool told = false;   // the reader has said why it refused the file
+  AnsiString chosen;
+  std::string why;     // the reason a file could not be read, when known
 
   if (Sender == Shape10 || Sender == Shape3 || Sender == Shape2) {
     Unit1::opnerr = false;
@@ -216,7 +221,6 @@ void TForm1::N6Click(TObject* Sender) {
       return;
     }
   } else {
-    AnsiString chosen;
     if (Unit1::preopn && (Unit1::preopnfil == "/r" || Unit1::preopnfil == "/rs")) {
       Unit1::preopn = false;
       restore_session(Unit1::preopnfil == "/rs");
@@ -251,6 +255,9 @@ void TForm1::N6Click(TObject* Sender) {
     } catch (const formats::RefusalShown&) {
       Unit1::opnerr = true;
       told = true;
+    } catch (const Exception& e) {
+      Unit1::opnerr = true;
+      why = e.Reason;
     } catch (...) {
       Unit1::opnerr = true;
     }
@@ -283,7 +290,9 @@ void TForm1::N6Click(TObject* Sender) {
   }
   Lg::fo(nb);
   if (Unit1::opnerr) {
-    if (!told) Unit1::MsgBoxStop(ui::ert_text(6), ui::ert_text(5));
+    // A file the system refused (missing, no regular file) is named with the reason.
+    if (!told && !why.empty()) canvas::report_read_failure(chosen, why);
+    else if (!told) Unit1::MsgBoxStop(ui::ert_text(6), ui::ert_text(5));
     return;
   }
 

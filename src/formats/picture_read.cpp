@@ -2,8 +2,7 @@
 #include "formats/picture_read.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <memory>
+#include <string>
 #include <vector>
 
 #include "canvas/picture/open_state.h"
@@ -14,6 +13,7 @@
 #include "formats/codecs/png_codec.h"
 #include "formats/codecs/wbmp.h"
 #include "platform/bitmap.h"
+#include "platform/base/file_read.h"
 #include "platform/sysutils.h"
 #include "ui/form12.h"
 #include "ui/lg.h"
@@ -46,7 +46,8 @@ TBitmap* bitmap_of(const Image32& img) {
 
 std::vector<std::uint8_t> file_bytes(const AnsiString& fnaa) {
   std::vector<std::uint8_t> bytes;
-  if (!read_file(fnaa.ToUtf8(), bytes)) throw EFOpenError("Cannot open file \"" + fnaa + "\"");
+  std::string why;
+  if (!read_file(fnaa.ToUtf8(), bytes, &why)) throw EFOpenError("Cannot open file \"" + fnaa + "\"", why);
   return bytes;
 }
 
@@ -66,36 +67,16 @@ TBitmap* wbmp_bitmap(const AnsiString& fnaa, const StripFeed& strip) {
   return decoded(d, fnaa);
 }
 
-// The file's bytes for decode, a piece at a time (a file that cannot tell its size, such as a
-// pipe, whole first): a large file never lies in memory whole beside its picture. A file that
-// cannot be read raises EFOpenError.
+// The file's bytes for decode, a chunk at a time: a large file never lies in memory whole
+// beside its picture. A file that cannot be read (or is no regular file) raises EFOpenError
+// with the reason.
 template <class Decode>
 auto decode_file(const AnsiString& fnaa, Decode decode) {
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(fnaa.ToUtf8().c_str(), "rb"), &std::fclose);
-  if (!f) throw EFOpenError("Cannot open file \"" + fnaa + "\"");
-  // The pieces go straight into the reader's buffer, not through the stream's own.
-  std::setvbuf(f.get(), nullptr, _IONBF, 0);
-  long size = -1;
-  if (std::fseek(f.get(), 0, SEEK_END) == 0) size = std::ftell(f.get());
-  if (std::fseek(f.get(), 0, SEEK_SET) != 0) size = -1;
-  std::FILE* file = f.get();
-  if (size < 0) {
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t buf[1 << 16];
-    for (std::size_t got; (got = std::fread(buf, 1, sizeof buf, file)) > 0;) bytes.insert(bytes.end(), buf, buf + got);
-    if (std::ferror(file)) throw EFOpenError("Cannot open file \"" + fnaa + "\"");
-    std::size_t at = 0;
-    return decode(ByteSource{[&](std::uint8_t* into, std::size_t most) {
-                               const std::size_t n = std::min(most, bytes.size() - at);
-                               std::copy_n(bytes.data() + at, n, into);
-                               at += n;
-                               return n;
-                             },
-                             bytes.size()});
-  }
-  auto result = decode(ByteSource{[file](std::uint8_t* into, std::size_t most) { return std::fread(into, 1, most, file); },
-                                  std::uint64_t(size)});
-  if (std::ferror(file)) throw EFOpenError("Cannot open file \"" + fnaa + "\"");
+  platform::FileReader file(fnaa.ToUtf8());
+  if (!file.ok()) throw EFOpenError("Cannot open file \"" + fnaa + "\"", file.error());
+  auto result = decode(ByteSource{[&file](std::uint8_t* into, std::size_t most) { return file.read(into, most); },
+                                  file.size()});
+  if (!file.error().empty()) throw EFOpenError("Cannot read file \"" + fnaa + "\"", file.error());
   return result;
 }
 
@@ -152,7 +133,7 @@ GifProgressFn strip_progress(const StripFeed& strip, std::int32_t caption) {
 }
 
 void raise_gif_read_failure(const GifFileRead& r, const AnsiString& fnaa) {
-  if (r.unreadable) throw EFOpenError("Cannot open file \"" + fnaa + "\"");
+  if (r.unreadable) throw EFOpenError("Cannot open file \"" + fnaa + "\"", r.why);
   throw EInOutError("Cannot read the GIF file \"" + fnaa + "\"");
 }
 

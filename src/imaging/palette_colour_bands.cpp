@@ -24,9 +24,18 @@ namespace {
 constexpr int kX0 = 5;   // left end of every bar
 
 // The bars' colour tables: plain in 24-bit mode, snapped onto the UNI palette in 8-bit mode.
-const std::array<std::int32_t, 256>& hue_table() { return Unit3::OldMode ? Unit3::SHO : Unit3::SH; }
-const std::array<std::int32_t, 65536>& tone_table() { return Unit3::OldMode ? Unit3::SSO : Unit3::SS; }
-const std::array<std::int32_t, 256>& grey_table() { return Unit3::OldMode ? Unit3::SGO : Unit3::SG; }
+const std::array<std::int32_t, 256>& hue_table() {
+  Unit3::BuildSpectrumTables();
+  return Unit3::OldMode ? Unit3::SHO : Unit3::SH;
+}
+const std::array<std::int32_t, 65536>& tone_table() {
+  Unit3::BuildSpectrumTables();
+  return Unit3::OldMode ? Unit3::SSO : Unit3::SS;
+}
+const std::array<std::int32_t, 256>& grey_table() {
+  Unit3::BuildSpectrumTables();
+  return Unit3::OldMode ? Unit3::SGO : Unit3::SG;
+}
 
 // The colour a side's spectrum positions give: from the grey bar or hue x tone.
 std::int32_t spectrum_colour(bool grey, int hue, int tone, int grey_pos) {

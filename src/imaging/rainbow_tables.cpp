@@ -1,6 +1,9 @@
 // src/imaging/rainbow_tables.cpp: the palette window's spectrum routines and the tables' rebuild.
 #include "imaging/rainbow_tables.h"
 
+#include <array>
+#include <cstdint>
+
 #include "canvas/unit1_globals.h"
 #include "core/image.h"
 #include "core/uni_palette.h"
@@ -29,6 +32,12 @@ int GetPalCol(bool OldMode, int num) {
 }  // namespace Unit3
 
 namespace Unit1 {
+namespace {
+// What the last Recre2 asked the spectrum tables to follow, and whether they are still to be built.
+std::array<std::uint8_t, 768> g_table_palette{};
+int g_table_code = 0;
+bool g_tables_due = false;
+}  // namespace
 
 void Recre2() {
   Unit11::firshow = true;
@@ -37,14 +46,27 @@ void Recre2() {
   Unit3::fcm = Unit3::bcm = 0;
   Unit3::specb = 0;
   for (std::size_t i = 0; i < 768; ++i) Unit3::Palette[i] = std::uint8_t(Palette[i]);
-  // The tables follow the palette and the size code only: built for the same ones, they stand.
-  static std::array<std::uint8_t, 768> built_palette{};
-  static int built_code = -1;
-  if (built_code == unipalcc && built_palette == Unit3::Palette) return;
-  imaging::build_spectrum_tables(Unit3::Palette, unipalcc,
-                                 {Unit3::SH, Unit3::SHO, Unit3::SS, Unit3::SSO, Unit3::SG, Unit3::SGO});
-  built_palette = Unit3::Palette;
-  built_code = unipalcc;
+  // The tables for this palette and size code are built when first read (BuildSpectrumTables):
+  // the start's rebuild no longer fills 0.5 MB that a run without the palette window never reads.
+  g_table_palette = Unit3::Palette;
+  g_table_code = unipalcc;
+  g_tables_due = true;
 }
 
 }  // namespace Unit1
+
+namespace Unit3 {
+
+void BuildSpectrumTables() {
+  if (!Unit1::g_tables_due) return;
+  Unit1::g_tables_due = false;
+  // The tables follow the palette and the size code only: built for the same ones, they stand.
+  static std::array<std::uint8_t, 768> built_palette{};
+  static int built_code = -1;
+  if (built_code == Unit1::g_table_code && built_palette == Unit1::g_table_palette) return;
+  imaging::build_spectrum_tables(Unit1::g_table_palette, Unit1::g_table_code, {SH, SHO, SS, SSO, SG, SGO});
+  built_palette = Unit1::g_table_palette;
+  built_code = Unit1::g_table_code;
+}
+
+}  // namespace Unit3

@@ -11,10 +11,14 @@ void DoColor(int ch, int lh);
 int GetUniCol(bool OldMode, int pale, int rrp, int ggp, int bbp);
 // 8-bit: the colour of entry num of the window's palette; otherwise num itself.
 int GetPalCol(bool OldMode, int num);
+// Builds the spectrum tables (SH, SS, SG and their 8-bit forms) for what the last Recre2 asked,
+// unless they stand already: every reader of the tables calls it first.
+void BuildSpectrumTables();
 }  // namespace Unit3
 
 namespace Unit1 {
 // Sets the text tool's first-show flag, resets the spectrum positions, copies the palette into the
-// palette window and rebuilds the spectrum tables for the current palette and UNI size.
+// palette window and has the spectrum tables follow the current palette and UNI size (built when
+// first read: Unit3::BuildSpectrumTables).
 void Recre2();
 }  // namespace Unit1

@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 #include "platform/bitmap.h"
 #include "platform/base/bmp_rle.h"
@@ -135,14 +136,15 @@ int target_row(const Header& h, std::int64_t file_row, int height) {
   return h.height > 0 ? int(height - 1 - file_row) : int(file_row);
 }
 
-BmpError decode_plain(std::span<const std::uint8_t> bytes, const Header& h,
-                      const std::array<std::uint32_t, 256>& pal, TBitmap& out) {
+// Uncompressed rows; next_row gives the file's rows in their order (nullptr: the file ended).
+template <class NextRow>
+BmpError decode_plain(NextRow next_row, const Header& h, const std::array<std::uint32_t, 256>& pal, TBitmap& out) {
   const int w = out.Width, ht = out.Height;
-  const std::uint64_t stride = row_stride(std::uint64_t(w), h.bits);
   const Field red(h.masks[0]), green(h.masks[1]), blue(h.masks[2]), alpha(h.masks[3]);
   const bool fields = h.has_masks || h.bits == 16;
   for (int fy = 0; fy < ht; ++fy) {
-    const std::uint8_t* src = bytes.data() + h.data_offset + std::size_t(fy) * stride;
+    const std::uint8_t* src = next_row();
+    if (!src) return BmpError::Truncated;
     std::uint32_t* dst = out.row32(target_row(h, fy, ht));
     switch (h.bits) {
       case 1:
@@ -208,49 +210,124 @@ const char* bmp_error_text(BmpError e) {
   return "unknown error";
 }
 
-BmpError read_bmp(std::span<const std::uint8_t> bytes, TBitmap& out) {
-  ByteReader r(bytes);
+namespace {
+
+// What reading needs once the headers passed their checks.
+struct Layout {
   Header h;
+  std::array<std::uint32_t, 256> pal{};
+  std::uint64_t width = 0, rows = 0, stride = 0;
+  bool rle = false;
+};
+
+// The headers and palette from head (the file's first bytes: all of them, or at least through
+// the palette) checked against the whole file's size, before anything is allocated.
+BmpError read_layout(std::span<const std::uint8_t> head, std::uint64_t file_size, Layout& l) {
+  ByteReader r(head);
+  Header& h = l.h;
   if (const BmpError e = read_header(r, h); e != BmpError::None) return e;
 
-  const bool rle = h.compression == kRle8 || h.compression == kRle4;
+  l.rle = h.compression == kRle8 || h.compression == kRle4;
   switch (h.bits) {
     case 1: case 4: case 8: case 24: case 16: case 32: break;
     default: return BmpError::Unsupported;
   }
   if (h.compression == kRle8 && h.bits != 8) return BmpError::BadHeader;
   if (h.compression == kRle4 && h.bits != 4) return BmpError::BadHeader;
-  if (rle && h.height < 0) return BmpError::BadHeader;   // compressed pictures are bottom-up only
+  if (l.rle && h.height < 0) return BmpError::BadHeader;   // compressed pictures are bottom-up only
   if (h.has_masks && ((h.bits != 16 && h.bits != 32) || !masks_valid(h))) return BmpError::BadHeader;
-  if (!rle && !h.has_masks && h.compression != kRgb) return BmpError::Unsupported;
+  if (!l.rle && !h.has_masks && h.compression != kRgb) return BmpError::Unsupported;
   if (h.bits == 16 && !h.has_masks) {   // 16 bits without fields: five bits per channel
     h.masks = {0x7C00u, 0x03E0u, 0x001Fu, 0u};
   }
 
-  const std::uint64_t width = std::uint64_t(h.width);
-  const std::uint64_t rows = std::uint64_t(h.height < 0 ? -h.height : h.height);
-  if (width > 0x7FFFFFFF || rows > 0x7FFFFFFF || rows > kMaxPixels / width) return BmpError::TooLarge;
-  if (h.data_offset > bytes.size()) return BmpError::Truncated;
-  const std::uint64_t data_size = bytes.size() - h.data_offset;
-  if (rle) {
-    if (!rle_size_plausible(width, rows, data_size)) return BmpError::TooLarge;
+  l.width = std::uint64_t(h.width);
+  l.rows = std::uint64_t(h.height < 0 ? -h.height : h.height);
+  if (l.width > 0x7FFFFFFF || l.rows > 0x7FFFFFFF || l.rows > kMaxPixels / l.width) return BmpError::TooLarge;
+  if (h.data_offset > file_size) return BmpError::Truncated;
+  const std::uint64_t data_size = file_size - h.data_offset;
+  l.stride = row_stride(l.width, h.bits);
+  if (l.rle) {
+    if (!rle_size_plausible(l.width, l.rows, data_size)) return BmpError::TooLarge;
   } else {
-    const std::uint64_t stride = row_stride(width, h.bits);
     // Divide, never multiply: rows * stride could overflow for a lying header.
-    if (rows > data_size / stride) return BmpError::Truncated;
+    if (l.rows > data_size / l.stride) return BmpError::Truncated;
   }
+  if (h.bits <= 8) return read_palette(head, h, l.pal);
+  return BmpError::None;
+}
 
-  std::array<std::uint32_t, 256> pal{};
-  if (h.bits <= 8)
-    if (const BmpError e = read_palette(bytes, h, pal); e != BmpError::None) return e;
-
-  TBitmap picture;   // only now allocate, and fill a fresh bitmap so that out stays whole on failure
-  picture.SetSize(int(width), int(rows));
-  const BmpError e = rle ? decode_rle(bytes, h, pal, picture) : decode_plain(bytes, h, pal, picture);
-  if (e != BmpError::None) return e;
+// Pixels into a fresh bitmap that out takes over only when they are all read, so that out
+// stays whole on failure.
+template <class Decode>
+BmpError read_pixels(const Layout& l, TBitmap& out, Decode decode) {
+  TBitmap picture;   // only now allocate
+  picture.SetSize(int(l.width), int(l.rows));
+  if (const BmpError e = decode(picture); e != BmpError::None) return e;
   picture.PixelFormat = pf32bit;
   out.adopt_pixels(picture);
   return BmpError::None;
+}
+
+// Enough of a file's start for its headers and palette: the largest header, masks and 256
+// four-byte colours.
+constexpr std::size_t kHeadBytes = std::size_t{16} << 10;
+
+// Up to size bytes from pull into `into` (fewer only where the file ends).
+std::size_t pull_full(const BmpPull& pull, std::uint8_t* into, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size)
+    if (const std::size_t got = pull(into + done, size - done)) done += got;
+    else break;
+  return done;
+}
+
+}  // namespace
+
+BmpError read_bmp(std::span<const std::uint8_t> bytes, TBitmap& out) {
+  Layout l;
+  if (const BmpError e = read_layout(bytes, bytes.size(), l); e != BmpError::None) return e;
+  return read_pixels(l, out, [&](TBitmap& picture) {
+    if (l.rle) return decode_rle(bytes, l.h, l.pal, picture);
+    const std::uint8_t* row = bytes.data() + l.h.data_offset;
+    return decode_plain([&row, &l] { return std::exchange(row, row + l.stride); }, l.h, l.pal, picture);
+  });
+}
+
+BmpError read_bmp(const BmpPull& pull, std::uint64_t file_size, TBitmap& out) {
+  std::vector<std::uint8_t> head(std::size_t(std::min<std::uint64_t>(file_size, kHeadBytes)));
+  head.resize(pull_full(pull, head.data(), head.size()));
+  Layout l;
+  if (const BmpError e = read_layout(head, file_size, l); e != BmpError::None) return e;
+  if (l.rle || l.h.data_offset > head.size()) {
+    // Compressed data (smaller than its picture), or pixels far from the headers: read whole.
+    const std::size_t had = head.size();
+    head.resize(std::size_t(file_size));
+    head.resize(had + pull_full(pull, head.data() + had, head.size() - had));
+    return read_bmp(head, out);
+  }
+  return read_pixels(l, out, [&](TBitmap& picture) {
+    // Rows from the rest of the head first, then a band of whole rows at a time.
+    const std::size_t stride = std::size_t(l.stride);
+    const std::size_t band_rows = std::clamp<std::size_t>(kBmpBandBytes / stride, 1, std::size_t(l.rows));
+    std::vector<std::uint8_t> band(band_rows * stride);
+    std::size_t in_head = l.h.data_offset, in_band = 0, band_end = 0;
+    const auto next_row = [&]() -> const std::uint8_t* {
+      if (in_head + stride <= head.size()) return head.data() + std::exchange(in_head, in_head + stride);
+      if (in_band == band_end) {
+        // The head's end, the start of a row, begins the band.
+        const std::size_t carried = head.size() - std::min(in_head, head.size());
+        std::copy(head.begin() + std::ptrdiff_t(head.size() - carried), head.end(), band.begin());
+        in_head = head.size();
+        band_end = carried + pull_full(pull, band.data() + carried, band.size() - carried);
+        band_end -= band_end % stride;
+        in_band = 0;
+        if (band_end == 0) return nullptr;
+      }
+      return band.data() + std::exchange(in_band, in_band + stride);
+    };
+    return decode_plain(next_row, l.h, l.pal, picture);
+  });
 }
 
 bool write_bmp_bands(const TBitmap& bmp, int bits_per_pixel, const BmpSink& sink) {

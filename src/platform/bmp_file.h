@@ -29,6 +29,14 @@ const char* bmp_error_text(BmpError e);
 // pf32bit; on failure out is unchanged.
 BmpError read_bmp(std::span<const std::uint8_t> bytes, TBitmap& out);
 
+// The same read over a file of file_size bytes that arrives in chunks (pull puts up to `most`
+// bytes into `into` and says how many, 0 at the end or on a failure): the headers and palette,
+// then the rows a band at a time straight into the picture, so that a large file never lies in
+// memory beside it (compressed data, smaller than its picture, are read whole). A file that
+// ends early, or whose pull fails, is Truncated.
+using BmpPull = std::function<std::size_t(std::uint8_t* into, std::size_t most)>;
+BmpError read_bmp(const BmpPull& pull, std::uint64_t file_size, TBitmap& out);
+
 // An uncompressed bottom-up BMP with the info header: 24 bits per pixel, or 32 with the fourth
 // byte kept as it is in memory.
 std::vector<std::uint8_t> write_bmp(const TBitmap& bmp, int bits_per_pixel);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/base/cp1251.h"
+#include "platform/base/file_read.h"
 #include "platform/base/file_replace.h"
 
 namespace {
@@ -106,17 +107,26 @@ TFileStream::TFileStream(const AnsiString& file_name, int mode) {
   }
   // A write-only stream still reads its blocks back for partial writes.
   if ((flags & O_ACCMODE) == O_WRONLY) flags = (flags & ~O_ACCMODE) | O_RDWR;
+  // Mended: a pipe under the name froze the program in this open (waiting for a writer) or
+  // in its reads and writes; the open never waits, and a pipe or socket is refused.
+  flags |= O_NONBLOCK;
   m_fd = ::open(path.c_str(), flags, 0644);
   if (m_fd < 0 && (flags & O_ACCMODE) == O_RDWR && mode != fmCreate && (mode & 3) == fmOpenWrite)
     m_fd = ::open(path.c_str(), (flags & ~O_ACCMODE) | O_WRONLY, 0644);
-  if (m_fd < 0) {
-    const std::string why = std::strerror(errno);
+  struct stat st {};
+  std::string why;
+  if (m_fd < 0) why = std::strerror(errno);
+  else if (::fstat(m_fd, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)))
+    why = platform::file_reason(platform::FileReason::NotRegular);
+  if (!why.empty()) {
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
     const std::string msg = "Cannot open file \"" + path + "\": " + why;
     if (mode == fmCreate) throw EFCreateError(msg, why);
     throw EFOpenError(msg, why);
   }
-  struct stat st {};
-  if (::fstat(m_fd, &st) == 0) m_size = st.st_size;
+  ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
+  m_size = st.st_size;
 }
 
 TFileStream::~TFileStream() {

@@ -20,6 +20,7 @@
 #include <random>
 
 #include "platform/base/cp1251.h"
+#include "platform/base/file_read.h"
 
 namespace fs = std::filesystem;
 
@@ -244,6 +245,7 @@ void shell_open_or(const AnsiString& target, std::function<void()> failed) {
 }
 
 bool set_system_texts_language(int lang) {
+  set_file_reasons_language(lang);   // the reasons the file services word themselves follow
   // Only the messages' category: numbers, character classes and sorting stay the desktop's.
   if (lang != 0) return std::setlocale(LC_MESSAGES, "C") != nullptr;
   // The translations come in the character set of LC_CTYPE, which is plain ASCII when the

@@ -61,6 +61,7 @@ void set_shell_open_for_test(std::function<bool(const AnsiString&)> opener);
 // quote) in the interface language, whatever the desktop's: 0 Russian, from the system's ru_RU
 // locale, in UTF-8; otherwise English. False when Russian was asked for and the system has no
 // Russian locale (the texts stay as they were). LANGUAGE, when the user set it, still comes first
-// for Russian, as gettext reads it.
+// for Russian, as gettext reads it. The reasons the file services word themselves
+// (platform::file_reason) follow lang in any case.
 bool set_system_texts_language(int lang);
 }  // namespace platform

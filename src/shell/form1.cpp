@@ -48,10 +48,11 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   create_tool_controls();
   create_command_controls();
   create_stereo_controls();
+  // The samples are drawn when a choice first shows them (AttachSamplesShowBvl): 650 KB that
+  // most runs never show.
   effimg = new TImageList(this);
   effimg->Width = 50;
   effimg->Height = 50;
-  if (canvas::hooks::draw_effect_samples) canvas::hooks::draw_effect_samples(effimg);
   create_shell_controls();
   create_cursor_controls();   // placed in the shell's layout
   create_keypad_controls();

@@ -203,7 +203,7 @@ TEST_P(UserFileErrors, DamagedPicturesAndPictureBatches) {
          support::answer_file(path("folder.png"));
          message();
        },
-       open_picture, open_error},
+       open_picture, "Cannot read the file " + path("folder.png") + ": Is a directory"},   // the system's reason
       {"animated GIF split, not a GIF",
        [this] {
          put(path("anim.gif"), "not a gif");

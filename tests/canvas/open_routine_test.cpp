@@ -19,16 +19,19 @@
 #include "platform/clipboard.h"
 #include "platform/modal_script.h"
 #include "platform/image.h"
+#include "platform/base/file_read.h"
 #include "platform/menus.h"
 #include "platform/std_controls.h"
 #include "platform/timer.h"
 #include "support/dialog_answers.h"
 #include "support/main_form.h"
 #include "support/program_folder_guard.h"
+#include "support/temp_files.h"
 #include "ui/form12.h"
 #include "ui/form9.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
+#include "ui/own_texts.h"
 #include "ui/unit9.h"
 
 namespace fs = std::filesystem;
@@ -162,13 +165,17 @@ TEST_F(OpenRoutine, BadFilesAreAnOpenErrorAndChangeNothing) {
   f->SetPica(1, 1, 0x123456);
   Unit1::SelX = 2, Unit1::SelW = 5;
   const AnsiString open_error = ui::ert_text(6), fail = ui::ert_text(5);
+  // A file the system refused is named with the reason.
+  const auto missing = [&home](const char* name) {
+    return ui::own_text(ui::OwnText::ReadFailed, AnsiString::FromUtf8(home.file(name))) + ": No such file or directory";
+  };
   const struct {
     const char* name;
     AnsiString text, caption;
   } cases[] = {
       {"photo.jpeg", open_error, fail},           {"fake.gif", open_error, fail},
-      {"huge.bmp", open_error, fail},             {"missing.png", open_error, fail},
-      {"missing.bmp", open_error, fail},          {"cut.wbmp", open_error, fail},
+      {"huge.bmp", open_error, fail},             {"missing.png", missing("missing.png"), fail},
+      {"missing.bmp", missing("missing.bmp"), fail}, {"cut.wbmp", open_error, fail},
       {"type1.wbmp", ui::gr_text(523), ui::gr_text(380)}, {"empty.wbmp", ui::gr_text(523), ui::gr_text(380)},
       {"giant.wbmp", ui::gr_text(524), ui::gr_text(380)}, {"tall.wbmp", ui::gr_text(524), ui::gr_text(380)},
   };
@@ -191,6 +198,41 @@ TEST_F(OpenRoutine, BadFilesAreAnOpenErrorAndChangeNothing) {
     EXPECT_EQ(f->GetPica(1, 1), 0x123456);
     EXPECT_EQ(Unit1::SelX, 2);
     EXPECT_EQ(Unit1::SelW, 5);
+  }
+}
+
+// A named pipe under a picture's name, of each kind the open reads: refused at once with the
+// reason, in either language, never opened (its open waited for a writer, and the program froze).
+TEST_F(OpenRoutine, APipeUnderAPictureNameIsRefusedAtOnce) {
+  support::TempProgramFolder home;
+  TForm1* f = fresh_picture();
+  f->SetPica(1, 1, 0x123456);
+  const struct {
+    const char* name;
+    int lang;
+    const char* why;
+  } rows[] = {{"x.bmp", 1, "Not a regular file"}, {"x.png", 1, "Not a regular file"},
+              {"x.jpg", 1, "Not a regular file"}, {"x.gif", 1, "Not a regular file"},
+              {"x.ico", 1, "Not a regular file"}, {"x.wbmp", 1, "Not a regular file"},
+              {"y.bmp", 0, "Не является обычным файлом"}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.name << " lang " << r.lang);
+    const support::NamedPipe pipe(home.file(r.name));
+    ASSERT_TRUE(pipe.ok());
+    Lg::CurLang = Lg2::CurLang = r.lang;
+    platform::set_file_reasons_language(r.lang);
+    support::ModalAnswersGuard answers;
+    AnsiString message;
+    platform::queue_modal_answer({1, [&message] { message = Unit12::Form12->Label1->Caption; }, "", 0});
+    EXPECT_FALSE(pipe.opened_by([&] { open_preset(pipe.path()); }));
+    Lg::CurLang = Lg2::CurLang = 1;
+    platform::set_file_reasons_language(1);
+    EXPECT_TRUE(Unit1::opnerr);
+    const AnsiString name = AnsiString::FromUtf8(pipe.path());
+    EXPECT_EQ(message, (r.lang == 0 ? "Не удалось прочитать файл "_a : "Cannot read the file "_a) + name + ": " +
+                           AnsiString::FromUtf8(r.why));
+    EXPECT_EQ(Unit1::bm->Width, 640);
+    EXPECT_EQ(f->GetPica(1, 1), 0x123456);
   }
 }
 

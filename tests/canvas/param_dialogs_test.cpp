@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "canvas/form1.h"
-#include "imaging/effect_samples.h"
 #include "platform/edits.h"
 #include "platform/image.h"
 #include "platform/image_list.h"
@@ -362,7 +361,9 @@ TEST_F(ParamDialogs, AttachedSamplesComeFromTheSampleListOnWhite) {
   Form1->AttachSamplesShowBvl(0, 7);   // no sample 7: white
   EXPECT_EQ(Form6->Image3->Canvas->Pixels[10][10], clRed);
   EXPECT_EQ(Form6->Image4->Canvas->Pixels[10][10], clWhite);
+  // With none in the list, the program's own samples are drawn when a choice first shows them.
   Form1->effimg->Clear();
-  imaging::draw_effect_samples(Form1->effimg);
+  Form1->AttachSamplesShowBvl(0, 1);
+  EXPECT_GT(Form1->effimg->Count, 60);
   Unit6::showpreview = false;
 }

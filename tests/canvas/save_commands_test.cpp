@@ -24,6 +24,7 @@
 #include "platform/std_controls.h"
 #include "support/main_form.h"
 #include "support/program_folder_guard.h"
+#include "support/temp_files.h"
 #include "ui/form12.h"
 #include "ui/form13.h"
 #include "ui/form6.h"
@@ -443,31 +444,43 @@ TEST_F(SaveCommands, WbmpRefusesSidesItsHeaderCannotHold) {
   EXPECT_EQ(Unit1::curopndfile, "before");
 }
 
+// A missing folder, and a named pipe (refused at once and never opened: its open waited for a
+// reader, and the program froze).
 TEST_F(SaveCommands, WriteFailuresShowTheMessageAndKeepTheTitle) {
   const std::string bad = folder.file("no/such/folder/x");
   f->Caption = "title before";
   using Command = void (TForm1::*)(TObject*);
-  struct Row { const char* name; Command cmd; bool eight; int extra; };   // extra: 1 quality, 2 PNG row, 3 picker
-  const Row rows[] = {{"BMP2", &TForm1::BMP2Click, true, 0},   {"BMP241", &TForm1::BMP241Click, false, 0},
-                      {"JPG1", &TForm1::JPG1Click, false, 1},   {"PNG1", &TForm1::PNG1Click, false, 2},
-                      {"WBMP2", &TForm1::WBMP2Click, false, 0}, {"ICO1", &TForm1::ICO1Click, true, 3},
-                      {"GIF2", &TForm1::GIF2Click, true, 4}};
+  struct Row { const char* name; Command cmd; bool eight; int extra; const char* ext; };   // extra: 1 quality, 2 PNG row, 3 picker
+  const Row rows[] = {{"BMP2", &TForm1::BMP2Click, true, 0, "bmp"},   {"BMP241", &TForm1::BMP241Click, false, 0, "bmp"},
+                      {"JPG1", &TForm1::JPG1Click, false, 1, "jpg"},   {"PNG1", &TForm1::PNG1Click, false, 2, "png"},
+                      {"WBMP2", &TForm1::WBMP2Click, false, 0, "wbmp"}, {"ICO1", &TForm1::ICO1Click, true, 3, "ico"},
+                      {"GIF2", &TForm1::GIF2Click, true, 4, "gif"}};
   for (const Row& r : rows) {
-    SCOPED_TRACE(r.name);
-    if (r.eight) picture8(4, 4); else picture24(4, 4);
-    AnsiString seen;
-    if (r.extra == 3) answer_picker(-1, 0);
-    if (r.extra == 4) answer_choice(0), answer_picker(-1, 0);
-    answer_file(bad);
-    if (r.extra == 1) answer_quality(80);
-    if (r.extra == 2) answer_row(0);
-    answer_message(&seen);
-    (f->*r.cmd)(f);
-    EXPECT_TRUE(seen.str().starts_with("Cannot write the file " + bad)) << seen.str();
-    EXPECT_TRUE(seen.str().ends_with(": No such file or directory")) << seen.str();   // the system's reason
-    EXPECT_EQ(Unit1::curopndfile, "before");
-    EXPECT_EQ(AnsiString(f->Caption), "title before");
-    EXPECT_EQ(platform::queued_modal_answers(), 0);
+    const support::NamedPipe pipe(folder.file(std::string(r.name) + "." + r.ext));
+    for (const bool to_pipe : {false, true}) {
+      SCOPED_TRACE(testing::Message() << r.name << (to_pipe ? " onto a pipe" : ""));
+      const std::string target = to_pipe ? pipe.path() : bad;
+      if (r.eight) picture8(4, 4); else picture24(4, 4);
+      AnsiString seen;
+      if (r.extra == 3) answer_picker(-1, 0);
+      if (r.extra == 4) answer_choice(0), answer_picker(-1, 0);
+      answer_file(target);
+      if (r.extra == 1) answer_quality(80);
+      if (r.extra == 2) answer_row(0);
+      answer_message(&seen);
+      if (to_pipe) {
+        ASSERT_TRUE(pipe.ok());
+        EXPECT_FALSE(pipe.opened_by([&] { (f->*r.cmd)(f); }));
+      } else {
+        (f->*r.cmd)(f);
+      }
+      EXPECT_TRUE(seen.str().starts_with("Cannot write the file " + target)) << seen.str();
+      // The system's reason, or the program's own for what is no file.
+      EXPECT_TRUE(seen.str().ends_with(to_pipe ? ": Not a regular file" : ": No such file or directory")) << seen.str();
+      EXPECT_EQ(Unit1::curopndfile, "before");
+      EXPECT_EQ(AnsiString(f->Caption), "title before");
+      EXPECT_EQ(platform::queued_modal_answers(), 0);
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
+#include "imaging/effect_samples.h"
 #include "imaging/form8.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
@@ -85,6 +86,7 @@ TEST(EffectWindowShots, DISABLED_PickerChoicesAndListsInBothLanguages) {
   sheet.SetSize(13 * 52, 5 * 52);
   sheet.Canvas->Brush->Color = clBlack;
   sheet.Canvas->FillRect(TRect(0, 0, sheet.Width, sheet.Height));
+  if (f->effimg->Count == 0) imaging::draw_effect_samples(f->effimg);   // drawn when first shown
   for (int n = 0; n < f->effimg->Count; ++n) f->effimg->Draw(sheet.Canvas, (n % 13) * 52, (n / 13) * 52, n);
   sheet.SaveToFile(AnsiString((std::string(std::getenv("MORLINTA_SHOTS")) + "/samples.bmp").c_str()));
 }

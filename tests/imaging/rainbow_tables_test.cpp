@@ -35,6 +35,7 @@ TEST(Spectrum, RebuildFillsPlainAndSnappedTablesAndResetsPositions) {
   EXPECT_EQ(Unit3::specb, 0);
   EXPECT_EQ(Unit3::Palette[3 * 109 + 2], 85);
 
+  Unit3::BuildSpectrumTables();   // as every reader of the tables does first
   EXPECT_EQ(Unit3::SG[255], RGB(254, 254, 254));
   EXPECT_EQ(Unit3::SG[128], RGB(128, 128, 128));
   EXPECT_EQ(Unit3::SG[129], RGB(128, 128, 128));
@@ -54,6 +55,7 @@ TEST(Spectrum, RebuildFillsPlainAndSnappedTablesAndResetsPositions) {
   Unit1::unipalcc = 5;   // eight colours: every snapped colour is a corner of the cube
   core::fill_uni_palette(Unit1::Palette, 5);
   Unit1::Recre2();
+  Unit3::BuildSpectrumTables();
   const auto corner = [](TColor c) {
     for (int k : {GetRValue(c), GetGValue(c), GetBValue(c)})
       if (k != 0 && k != 255) return false;
@@ -67,6 +69,7 @@ TEST(Spectrum, RebuildFillsPlainAndSnappedTablesAndResetsPositions) {
   const int red = core::uni_index_simple(255, 0, 0, 5);
   Unit1::Palette[std::size_t(3 * red)] = 200;
   Unit1::Recre2();
+  Unit3::BuildSpectrumTables();
   EXPECT_EQ(Unit3::SHO[0], RGB(200, 0, 0));
   Unit1::Palette = saved;
   Unit1::unipalcc = saved_code;

@@ -33,6 +33,7 @@
 #include "support/http_responder.h"
 #include "support/own_process.h"
 #include "support/program_folder_guard.h"
+#include "support/temp_files.h"
 #include "support/test_clock.h"
 #include "ui/form12.h"
 #include "ui/form33.h"
@@ -246,6 +247,12 @@ TEST_F(Download, ShortBodyErrorStatusAndFailedReadAreErrors) {
     Form34->StartDownload(AnsiString(server.root() + "half"), "/dev/full");
     EXPECT_EQ(AnsiString(Form34->Label2->Caption).str(), "Downloading error (1024 bytes): No space left on device");
   }
+  // A named pipe is no file to save into: refused at once, never opened (its open waited for a
+  // reader, and the program froze).
+  const support::NamedPipe pipe(folder.file("pipe.bin"));
+  ASSERT_TRUE(pipe.ok());
+  EXPECT_FALSE(pipe.opened_by([&] { Form34->StartDownload(AnsiString(server.root() + "half"), AnsiString(pipe.path())); }));
+  EXPECT_EQ(AnsiString(Form34->Label2->Caption).str(), "Downloading error (0 bytes): Not a regular file");
   server.set_raw_answer("/zero", "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
   Form34->StartDownload(AnsiString(server.root() + "zero"), AnsiString(folder.file("zero.bin")));
   EXPECT_EQ(AnsiString(Form34->Label2->Caption), "Downloading complete (0 bytes)");

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -331,4 +332,63 @@ TEST(BmpFile, LoadAndSaveThroughFileNames) {
   EXPECT_THROW(b.LoadFromFile(AnsiString(dir.file("bad.bmp"))), EInvalidGraphic);
   EXPECT_EQ(colours_of(b), colours_of(a));
   EXPECT_THROW(a.SaveToFile(AnsiString(dir.file("no/such/folder.bmp"))), EFCreateError);
+}
+
+// A file read in chunks (as LoadFromFile reads it) reads as the same bytes read whole: rows in
+// the headers' first read and across bands, pixels far after the headers, compressed data and
+// damaged files alike, whatever the size of the chunks.
+TEST(BmpFile, ReadInChunksAsReadWhole) {
+  TBitmap wide;   // rows of 3004 bytes at 24 bits: 1.8 MB, more than one band
+  wide.SetSize(1001, 600);
+  for (int y = 0; y < wide.Height; ++y)
+    for (int x = 0; x < wide.Width; ++x) wide.row32(y)[x] = std::uint32_t(x * 7 + y * 131) & 0xFFFFFFu;
+  TBitmap small;
+  set_colours(small, 4, 4, many_colours(16));
+  Bytes far = platform::write_bmp(small, 32);   // 20 000 bytes between the headers and the pixels
+  far.insert(far.begin() + 54, 20000, 0);
+  put32(far, 10, 54 + 20000);
+  const Bytes rle8 = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 62, 0, 0, 0,
+                      40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 8, 0, 1, 0, 0, 0,
+                      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0,
+                      0, 0, 255, 0, 255, 0, 0, 0,
+                      2, 0, 0, 0, 2, 1, 0, 1};
+  Bytes cut = platform::write_bmp(wide, 24);
+  cut.resize(cut.size() - 5);
+  const struct {
+    const char* name;
+    Bytes file;
+  } rows[] = {
+      {"24 bits", platform::write_bmp(wide, 24)},
+      {"32 bits", platform::write_bmp(wide, 32)},
+      {"small", platform::write_bmp(small, 24)},
+      {"pixels far after the headers", far},
+      {"rle8", rle8},
+      {"cut in the pixels", cut},
+      {"cut in the header", Bytes(cut.begin(), cut.begin() + 30)},
+  };
+  for (const auto& r : rows) {
+    TBitmap whole;
+    const BmpError want = platform::read_bmp(r.file, whole);
+    for (const std::size_t chunk : {std::size_t{1}, std::size_t{4093}, std::size_t{1} << 22}) {
+      SCOPED_TRACE(testing::Message() << r.name << ", chunks of " << chunk);
+      std::size_t at = 0;
+      const platform::BmpPull pull = [&](std::uint8_t* into, std::size_t most) {
+        const std::size_t n = std::min({most, chunk, r.file.size() - at});
+        std::copy_n(r.file.begin() + std::ptrdiff_t(at), n, into);
+        at += n;
+        return n;
+      };
+      TBitmap b;
+      set_colours(b, 1, 1, {clRed});
+      ASSERT_EQ(platform::read_bmp(pull, r.file.size(), b), want);
+      if (want != BmpError::None) {
+        EXPECT_EQ(colours_of(b), std::vector<TColor>{clRed});
+        continue;
+      }
+      ASSERT_EQ(b.Width, whole.Width);
+      ASSERT_EQ(b.Height, whole.Height);
+      for (int y = 0; y < b.Height; ++y)
+        ASSERT_TRUE(std::equal(b.row32(y), b.row32(y) + b.Width, whole.row32(y))) << "row " << y;
+    }
+  }
 }

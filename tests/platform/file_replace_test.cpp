@@ -1,5 +1,5 @@
 // Whole-file saves: a new file takes the old one's place only when complete; every failure
-// leaves the old file whole and no temporary behind.
+// leaves the old file whole and no temporary behind. Reads and saves never wait on a pipe.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/bitmap.h"
+#include "platform/base/file_read.h"
 #include "platform/base/file_replace.h"
 #include "platform/streams.h"
 #include "platform/strings.h"
@@ -33,6 +34,16 @@ std::vector<std::string> names_in(const fs::path& folder) {
 }
 
 AnsiString name_of(const std::string& utf8) { return AnsiString::FromUtf8(utf8); }
+
+// The reason the exception that run raised gives; "done" when it raised none.
+std::string reason_of(const std::function<void()>& run) {
+  try {
+    run();
+  } catch (const Exception& e) {
+    return e.Reason;
+  }
+  return "done";
+}
 
 }  // namespace
 
@@ -201,4 +212,60 @@ TEST(FileRead, AFolderOrAMissingFileIsAnAnswerNotAnException) {
       EXPECT_EQ(e.Reason, r.why);
     }
   }
+}
+
+// A named pipe is no file to save into or read from: every way of doing either refuses it at
+// once with the reason, in the language of the system's texts, and never opens it (an open
+// waited for another process, and nothing answered).
+TEST(FileRead, APipeIsRefusedAtOnceWithTheReason) {
+  support::TempDir dir;
+  const support::NamedPipe pipe(dir.file("x.bmp"));
+  ASSERT_TRUE(pipe.ok());
+  const std::string& p = pipe.path();
+  TBitmap picture;
+  picture.SetSize(3, 2);
+  std::string got;
+  const struct {
+    const char* name;
+    std::function<std::string()> run;   // the reason given
+  } ways[] = {
+      {"read_whole_file", [&] {
+         std::string why;
+         EXPECT_FALSE(platform::read_whole_file(p, got, &why));
+         return why;
+       }},
+      {"FileReader", [&] {
+         const platform::FileReader f(p);
+         EXPECT_FALSE(f.ok());
+         return f.error();
+       }},
+      {"TBitmap::LoadFromFile", [&] { return reason_of([&] { picture.LoadFromFile(name_of(p)); }); }},
+      {"TFileStream read", [&] { return reason_of([&] { TFileStream s(name_of(p), fmOpenRead); }); }},
+      {"replace_file", [&] {
+         std::string why;
+         EXPECT_FALSE(platform::replace_file(p, std::string_view("x"), &why));
+         return why;
+       }},
+      {"FileReplacement", [&] {
+         platform::FileReplacement f(p);
+         EXPECT_FALSE(f.ok());
+         return f.error();
+       }},
+      {"TBitmap::SaveToFile", [&] { return reason_of([&] { picture.SaveToFile(name_of(p)); }); }},
+      {"TFileStream create", [&] { return reason_of([&] { TFileStream s(name_of(p), fmCreate); }); }},
+  };
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.name);
+    std::string why;
+    EXPECT_FALSE(pipe.opened_by([&] { why = w.run(); }));
+    EXPECT_EQ(why, "Not a regular file");
+    EXPECT_TRUE(fs::is_fifo(p));
+  }
+  EXPECT_EQ(picture.Width, 3);
+
+  platform::set_file_reasons_language(0);
+  std::string why;
+  EXPECT_FALSE(pipe.opened_by([&] { platform::replace_file(p, std::string_view("x"), &why); }));
+  platform::set_file_reasons_language(1);
+  EXPECT_EQ(why, "Не является обычным файлом");
 }

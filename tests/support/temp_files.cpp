@@ -1,7 +1,12 @@
 #include "support/temp_files.h"
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +15,7 @@
 #include <mutex>
 #include <set>
 #include <stdexcept>
+#include <thread>
 
 namespace support {
 namespace {
@@ -101,6 +107,48 @@ std::vector<std::uint8_t> read_file(const std::filesystem::path& path) {
 void write_file(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+NamedPipe::NamedPipe(const std::string& path) : m_path(path), m_ok(::mkfifo(path.c_str(), 0600) == 0) {}
+
+bool NamedPipe::opened_by(const std::function<void()>& op) const {
+  std::atomic<bool> done{false}, opened{false};
+  std::thread other_end([&] {
+    int reader = -1;
+    while (!done.load()) {
+      if (reader < 0) {
+        // A writer gets in only while someone reads: op does, and waits for a writer.
+        const int w = ::open(m_path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (w >= 0) {
+          opened = true;
+          ::close(w);
+          continue;
+        }
+        reader = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (reader < 0) continue;
+      }
+      char buf[65536];
+      const ssize_t n = ::read(reader, buf, sizeof buf);
+      if (n > 0 || (n < 0 && errno == EAGAIN)) {
+        opened = true;   // op has the pipe open for writing
+      } else if (n == 0) {   // no writer: come again as a writer
+        ::close(reader);
+        reader = -1;
+      }
+      std::this_thread::yield();
+    }
+    if (reader >= 0) ::close(reader);
+  });
+  try {
+    op();
+  } catch (...) {
+    done = true;
+    other_end.join();
+    throw;
+  }
+  done = true;
+  other_end.join();
+  return opened.load();
 }
 
 }  // namespace support

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,25 @@ public:
 private:
   std::uint64_t m_old_soft = 0;
   void (*m_old_handler)(int) = nullptr;
+};
+
+// A named pipe (mkfifo) made in the test, with nobody at its other end: what the program must
+// refuse at once as a file to read or write, never wait on. Removed with its folder.
+class NamedPipe {
+public:
+  explicit NamedPipe(const std::string& path);   // ok() false when it could not be made
+  bool ok() const { return m_ok; }
+  const std::string& path() const { return m_path; }
+  // Runs op on this thread while a helper thread keeps coming to the pipe's other end, so that
+  // an op that opens the pipe is let go at once instead of waiting forever (a reader meets a
+  // writer that leaves at once, its end of file; what a writer writes is drained): true when op
+  // opened the pipe (a writer is seen by what it writes, or while it holds the pipe open). No
+  // sleep and no time limit: op ends either way.
+  bool opened_by(const std::function<void()>& op) const;
+
+private:
+  std::string m_path;
+  bool m_ok = false;
 };
 
 std::vector<std::uint8_t> read_file(const std::filesystem::path& path);

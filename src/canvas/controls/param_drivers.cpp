@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "canvas/window_hooks.h"
 #include "platform/canvas.h"
 #include "platform/image.h"
-#include "platform/image_list.h"
 #include "platform/image_list.h"
 #include "platform/screen.h"
 #include "platform/std_controls.h"
@@ -103,6 +103,7 @@ int show_bvl(const AnsiString& s1, const AnsiString& s2, const AnsiString& s3, c
 
 void TForm1::AttachSamplesShowBvl(int i1, int i2) {
   Unit6::showpreview = true;
+  if (effimg->Count == 0 && canvas::hooks::draw_effect_samples) canvas::hooks::draw_effect_samples(effimg);
   for (const auto& [image, index] : {std::pair{Form6->Image3, i1}, std::pair{Form6->Image4, i2}}) {
     TCanvas* c = image->Canvas;
     c->Brush->Color = clWhite;

@@ -3,11 +3,11 @@
 
 #include "formats/codecs/gif_codec.h"
 
-#include <cstdio>
-#include <filesystem>
+#include <cerrno>
+#include <cstring>
 #include <new>
-#include <system_error>
 
+#include "platform/base/file_read.h"
 #include "platform/base/file_replace.h"
 #include "platform/base/plane_memory.h"
 
@@ -84,41 +84,32 @@ OpenKind open_kind(std::string_view path) {
   return OpenKind::Bmp;
 }
 
-bool read_file(const std::string& path, std::vector<std::uint8_t>& out) {
-  // Only a regular file's end tells its size: a folder's answers a size no memory holds.
-  std::error_code ec;
-  const std::filesystem::file_status st = std::filesystem::status(path, ec);
-  if (std::filesystem::is_directory(st)) return false;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
+bool read_file(const std::string& path, std::vector<std::uint8_t>& out, std::string* why) {
+  // Mended: a pipe named as a picture froze the program in its open; only regular files are
+  // read, the rest refused at once.
+  platform::FileReader file(path);
   std::vector<std::uint8_t> data;
-  bool ok = true;
   try {
-    // The size first, read in one go; a file that changes meanwhile is still read to its end,
-    // and one that cannot seek (a pipe) in blocks below.
-    if (std::filesystem::is_regular_file(st) && std::fseek(f, 0, SEEK_END) == 0) {
-      const long size = std::ftell(f);
-      std::rewind(f);
-      if (size > 0) {
-        // A large file lands in fresh pages: on huge pages that is a few faults, not thousands.
-        data.reserve(std::size_t(size));
-        platform::advise_huge_pages(data.data(), data.capacity());
-        data.resize(std::size_t(size));
-        data.resize(std::fread(data.data(), 1, data.size(), f));
-      }
-    } else {
-      std::clearerr(f);
+    if (file.ok() && file.size() > 0) {
+      // A large file lands in fresh pages: on huge pages that is a few faults, not thousands.
+      data.reserve(std::size_t(file.size()));
+      platform::advise_huge_pages(data.data(), data.capacity());
+      data.resize(std::size_t(file.size()));
+      data.resize(file.read(data.data(), data.size()));
     }
+    // A file that grew meanwhile is still read to its end.
     std::uint8_t chunk[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) data.insert(data.end(), chunk, chunk + got);
-    ok = !std::ferror(f);
+    while (const std::size_t got = file.read(chunk, sizeof chunk)) data.insert(data.end(), chunk, chunk + got);
   } catch (const std::bad_alloc&) {
-    ok = false;
+    if (why) *why = std::strerror(ENOMEM);
+    return false;
   }
-  std::fclose(f);
-  if (ok) out = std::move(data);
-  return ok;
+  if (!file.error().empty()) {
+    if (why) *why = file.error();
+    return false;
+  }
+  out = std::move(data);
+  return true;
 }
 
 bool write_file(const std::string& path, std::span<const std::uint8_t> bytes, std::string* why) {

@@ -89,10 +89,11 @@ std::string upper_extension(std::string_view path);
 enum class OpenKind { Png, Gif, Wbmp, Jpg, Ico, Bmp };
 OpenKind open_kind(std::string_view path);
 
-// Whole file in or out. read_file fails (false) on a missing or unreadable file; write_file
-// creates or replaces the file as a whole (platform::replace_file) and reports false when any
-// byte could not be written, leaving an old file whole, with the system's words in *why.
-bool read_file(const std::string& path, std::vector<std::uint8_t>& out);
+// Whole file in or out. read_file fails (false) on a missing or unreadable file, or one that is
+// no regular file (platform::FileReader: a pipe is never waited on), with the reason in *why;
+// write_file creates or replaces the file as a whole (platform::replace_file) and reports false
+// when any byte could not be written, leaving an old file whole, with the system's words in *why.
+bool read_file(const std::string& path, std::vector<std::uint8_t>& out, std::string* why = nullptr);
 bool write_file(const std::string& path, std::span<const std::uint8_t> bytes, std::string* why = nullptr);
 
 }  // namespace formats

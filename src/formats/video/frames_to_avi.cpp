@@ -7,6 +7,7 @@
 #include "formats/codecs/jpeg_codec.h"
 #include "formats/frame_sequence.h"
 #include "platform/bitmap.h"
+#include "platform/base/file_read.h"
 #include "platform/bmp_file.h"
 
 namespace formats::avi {
@@ -25,11 +26,8 @@ bool is_own_bmp8(const std::vector<std::uint8_t>& b) {
          (colours == 0 || colours == 256);
 }
 
-bool file_exists(const std::string& p) {
-  std::FILE* f = std::fopen(p.c_str(), "rb");
-  if (f) std::fclose(f);
-  return f != nullptr;
-}
+// A frame file that can be read; a pipe under a frame's name is none, and is not waited on.
+bool file_exists(const std::string& p) { return platform::FileReader(p).ok(); }
 }  // namespace
 
 std::optional<DIBitmap::Frame> load_frame(const std::string& path) {

@@ -1,6 +1,8 @@
 // Whole-file saves through a temporary beside the target, renamed over it when complete.
 #include "platform/base/file_replace.h"
 
+#include "platform/base/file_read.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -109,12 +111,29 @@ FileReplacement::FileReplacement(const std::string& target_utf8) : m_target(reso
   struct stat old {};
   const bool exists = ::stat(m_target.c_str(), &old) == 0;
   if (exists && !S_ISREG(old.st_mode)) {
-    // A device, pipe or folder is never renamed over: it is written as it is (a device says
-    // itself whether the bytes went), and a folder refuses.
+    // A device or folder is never renamed over: a device is written as it is (it says itself
+    // whether the bytes went), and a folder refuses.
     m_direct = true;
     m_temp = m_target;
-    m_fd = ::open(m_target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (m_fd < 0) fail();
+    // Mended: a pipe as the target froze the program (its open waits for a reader, its writes
+    // for the reader to read); a pipe or socket is refused at once, and no open waits.
+    if (S_ISFIFO(old.st_mode) || S_ISSOCK(old.st_mode)) {
+      m_error = file_reason(FileReason::NotRegular);
+      return;
+    }
+    m_fd = ::open(m_target.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC);
+    if (m_fd < 0) {
+      fail();
+      return;
+    }
+    struct stat now {};
+    if (::fstat(m_fd, &now) == 0 && (S_ISFIFO(now.st_mode) || S_ISSOCK(now.st_mode))) {   // taken meanwhile
+      m_error = file_reason(FileReason::NotRegular);
+      ::close(m_fd);
+      m_fd = -1;
+      return;
+    }
+    ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
     return;
   }
   const bool had_old = exists;
@@ -208,29 +227,17 @@ bool replace_file(const std::string& target_utf8, std::string_view bytes, std::s
 }
 
 bool read_whole_file(const std::string& path_utf8, std::string& out, std::string* error) {
-  const auto failed = [error] {
-    if (error) *error = std::strerror(errno);
-    return false;
-  };
-  const int fd = ::open(path_utf8.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return failed();
+  FileReader file(path_utf8);
   std::string data;
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) data.reserve(std::size_t(st.st_size));
-  char chunk[1 << 16];
-  for (;;) {
-    const ssize_t got = ::read(fd, chunk, sizeof chunk);
-    if (got == 0) break;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      const int why = errno;
-      ::close(fd);
-      errno = why;
-      return failed();
-    }
-    data.append(chunk, std::size_t(got));
+  if (file.ok()) {
+    data.reserve(std::size_t(file.size()));
+    char chunk[1 << 16];
+    while (const std::size_t got = file.read(chunk, sizeof chunk)) data.append(chunk, got);
   }
-  ::close(fd);
+  if (!file.error().empty()) {
+    if (error) *error = file.error();
+    return false;
+  }
   out = std::move(data);
   return true;
 }

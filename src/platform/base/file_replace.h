@@ -19,7 +19,8 @@ class FileReplacement {
 public:
   // Makes the temporary beside target (UTF-8; a symbolic link is followed, so the file it
   // names is replaced and the link stays). ok() is false when it cannot be made. A target that
-  // exists but is no regular file (a device, a pipe) is written in place, never replaced.
+  // exists but is no regular file is written in place, never replaced, when it is a device; a
+  // pipe or socket is refused (ok() false, error() says why), never waited on.
   explicit FileReplacement(const std::string& target_utf8);
   ~FileReplacement();   // removes the temporary unless committed
   FileReplacement(const FileReplacement&) = delete;
@@ -60,9 +61,9 @@ bool replace_file(const std::string& target_utf8, std::string_view bytes, std::s
 // on; the old file stays whole in each case. Names in code page 1251.
 void save_whole_file(const AnsiString& file_name, const std::function<void(TFileStream&)>& body);
 
-// The whole file read into out (UTF-8 name). False, with the system's words in *error when
-// given, when it cannot be opened or read (a folder, say); never throws, unlike a C++ stream
-// read through its buffer.
+// The whole file read into out (UTF-8 name), through FileReader (file_read.h). False, with the
+// reason in *error when given, when it cannot be opened or read (a folder, a pipe, say); never
+// throws, unlike a C++ stream read through its buffer.
 bool read_whole_file(const std::string& path_utf8, std::string& out, std::string* error = nullptr);
 
 }  // namespace platform

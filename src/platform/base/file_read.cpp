@@ -1,0 +1,91 @@
+// Reading files the user names without waiting: regular files only.
+#include "platform/base/file_read.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+namespace platform {
+namespace {
+std::atomic<int> g_reasons_language{1};   // English until the language is chosen
+}  // namespace
+
+std::string file_reason(FileReason r) {
+  const bool russian = g_reasons_language.load() == 0;
+  switch (r) {
+    case FileReason::NotRegular: return russian ? "Не является обычным файлом" : "Not a regular file";
+  }
+  return {};
+}
+
+void set_file_reasons_language(int lang) { g_reasons_language.store(lang); }
+
+namespace {
+// Why a file of this kind is not read; empty for a regular file.
+std::string refusal_of(const struct stat& st) {
+  if (S_ISREG(st.st_mode)) return {};
+  if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+  return file_reason(FileReason::NotRegular);
+}
+}  // namespace
+
+FileReader::FileReader(const std::string& path_utf8) {
+  // Looked at before it is opened: the open of a pipe waits for a writer, and a device's open
+  // may act (a tape rewinds).
+  struct stat st {};
+  if (::stat(path_utf8.c_str(), &st) != 0) {
+    m_error = std::strerror(errno);
+    return;
+  }
+  if (m_error = refusal_of(st); !m_error.empty()) return;
+  // Without waiting all the same, should the name have been given to a pipe meanwhile.
+  m_fd = ::open(path_utf8.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (m_fd < 0) {
+    m_error = std::strerror(errno);
+    return;
+  }
+  m_error = ::fstat(m_fd, &st) != 0 ? std::strerror(errno) : refusal_of(st);
+  if (!m_error.empty()) {
+    ::close(m_fd);
+    m_fd = -1;
+    return;
+  }
+  ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
+  m_size = std::uint64_t(st.st_size);
+}
+
+FileReader::~FileReader() {
+  if (m_fd >= 0) ::close(m_fd);
+}
+
+std::size_t FileReader::read(void* into, std::size_t most) {
+  if (m_fd < 0 || !m_error.empty()) return 0;
+  auto* p = static_cast<char*>(into);
+  std::size_t done = 0;
+  while (done < most) {
+    const ssize_t got = ::read(m_fd, p + done, most - done);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      m_error = std::strerror(errno);
+      return 0;
+    }
+    done += std::size_t(got);
+  }
+  return done;
+}
+
+bool FileReader::seek(std::uint64_t offset) {
+  if (m_fd < 0 || !m_error.empty()) return false;
+  if (::lseek(m_fd, off_t(offset), SEEK_SET) < 0) {
+    m_error = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+// Files the user names, read without ever waiting on another process: the open of a pipe waits
+// for a writer and a device's reads may never end, so only regular files are read; the rest are
+// refused at once with the reason.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// Reasons the file services give in their own words (the system's strerror gives the others),
+// UTF-8, in the language of the system's texts (set_system_texts_language): 0 Russian, other
+// English.
+enum class FileReason { NotRegular };
+std::string file_reason(FileReason r);
+void set_file_reasons_language(int lang);
+
+class FileReader {
+public:
+  // Opens the file (UTF-8 name). ok() is false, with error() saying why, when it cannot be
+  // opened or is no regular file (a pipe or a device is never opened at all, a folder gives the
+  // system's "Is a directory").
+  explicit FileReader(const std::string& path_utf8);
+  ~FileReader();
+  FileReader(const FileReader&) = delete;
+  FileReader& operator=(const FileReader&) = delete;
+
+  bool ok() const { return m_fd >= 0; }
+  std::uint64_t size() const { return m_size; }   // as the file was when opened
+  // Up to most bytes from where the last read or seek ended; fewer only at the end. 0 at the
+  // end, and on a failure, which error() then names.
+  std::size_t read(void* into, std::size_t most);
+  bool seek(std::uint64_t offset);   // false, with error(), on failure
+  // The system's words for the first failure ("No such file or directory"), empty while none.
+  const std::string& error() const { return m_error; }
+
+private:
+  int m_fd = -1;
+  std::uint64_t m_size = 0;
+  std::string m_error;
+};
+
+}  // namespace platform
