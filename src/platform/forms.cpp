@@ -1179,7 +1179,7 @@ bool end_step(bool act) {
   TForm* form = front ? form_of_top(front) : nullptr;
   if (!front && !modal_forms().empty()) form = modal_forms().back();
   if (form && form->Modal()) {
-    if (!form->end_pending()) return false;
+    if (!form->end_pending() || form->ModalResult != mrNone) return false;   // answered, its run ends
     if (act) form->end_run_from_outside();
     return true;
   }
