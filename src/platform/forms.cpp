@@ -830,6 +830,19 @@ void TForm::Close() {
 
 void TForm::Release() { Visible = false; }
 
+namespace {
+// Hides a modal window and shows it again once the window manager has taken it back: mapped anew
+// in front, told its owner.
+void show_modal_anew(QWidget* window) {
+  window->hide();
+  platform::await_withdrawal(window);
+  window->show();
+  platform::tell_owner(window);
+  window->raise();
+  window->activateWindow();
+}
+}  // namespace
+
 // Qt forgets that a shown window is modal when its native window is made anew (the first show
 // of a web or GL view in it does that): the window of the modal run around it stays in front of
 // the input and this one takes no keys, clicks or close requests. Shown once more, it is
@@ -843,12 +856,7 @@ void TForm::keep_modal_in_front() {
   const bool outer_in_front =
       !front || std::any_of(runs.begin(), runs.end(), [front](const TForm* f) { return f->m_window->windowHandle() == front; });
   if (!outer_in_front) return;   // a dialog of its own (a file dialog) is in front of it
-  m_window->hide();
-  platform::await_withdrawal(m_window);
-  m_window->show();
-  tell_window_owner();
-  m_window->raise();
-  m_window->activateWindow();
+  show_modal_anew(m_window);
   watch_modal_shown(false);
 }
 
@@ -874,12 +882,7 @@ void TForm::watch_modal_shown(bool shown_anew) {
     m_shown_watch = nullptr;
     if (viewable || !m_modal || !m_window->isVisible() || m_window->testAttribute(Qt::WA_DontShowOnScreen)) return;
     if (!shown_anew) {
-      m_window->hide();
-      platform::await_withdrawal(m_window);
-      m_window->show();
-      tell_window_owner();
-      m_window->raise();
-      m_window->activateWindow();
+      show_modal_anew(m_window);
       watch_modal_shown(true);
       return;
     }

@@ -326,12 +326,8 @@ private:
 
 xcb_window_t window_of(const QWidget* w) { return xcb_window_t(w->window()->winId()); }
 
-// Runs only inside the child started below, under openbox, with nothing typed (its focus rules
-// keep a new window under the focused one then). A window of the program that stays on top is
-// shown: every modal window shown meanwhile (a form's run, one run inside another, Qt's file
-// dialog) is above it, also when another such window shows during the run; with none shown, a
-// modal window belongs to its opener.
-TEST(ModalWindowX11, DISABLED_ChildModalWindowsAreAboveWindowsThatStayOnTop) {
+// Runs body with a connection of the child's own to the server and openbox managing the display.
+void under_openbox(const std::function<void(xcb_connection_t* c, Openbox& wm)>& body) {
   ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
   xcb_connection_t* const c = xcb_connect(nullptr, nullptr);
   ASSERT_FALSE(xcb_connection_has_error(c));
@@ -339,6 +335,18 @@ TEST(ModalWindowX11, DISABLED_ChildModalWindowsAreAboveWindowsThatStayOnTop) {
   {
     Openbox wm(c);
     ASSERT_TRUE(wm.managing()) << "openbox does not manage the display (scripts/deps installs it)";
+    body(c, wm);
+  }
+  xcb_disconnect(c);
+}
+
+// Runs only inside the child started below, under openbox, with nothing typed (its focus rules
+// keep a new window under the focused one then). A window of the program that stays on top is
+// shown: every modal window shown meanwhile (a form's run, one run inside another, Qt's file
+// dialog) is above it, also when another such window shows during the run; with none shown, a
+// modal window belongs to its opener.
+TEST(ModalWindowX11, DISABLED_ChildModalWindowsAreAboveWindowsThatStayOnTop) {
+  under_openbox([](xcb_connection_t* c, Openbox& wm) {
     const auto above = [&](xcb_window_t upper, xcb_window_t lower) {
       return support::pump_until([&] {
         const std::vector<std::uint32_t> s = wm.stacking();
@@ -415,8 +423,7 @@ TEST(ModalWindowX11, DISABLED_ChildModalWindowsAreAboveWindowsThatStayOnTop) {
     form.ShowModal();
     EXPECT_EQ(plain_owner, window_of(opener)) << "with no window on top, a modal window is not its opener's";
     opener.Hide();
-  }
-  xcb_disconnect(c);
+  });
 }
 
 TEST(ModalWindowX11, ModalWindowsAreAboveWindowsThatStayOnTop) {
@@ -548,13 +555,7 @@ TEST(ModalWindowX11, AModalWindowNeverShownIsShownAnewOrEnds) {
 // the screens (left on a screen since gone, or where a window manager moved it) is shown modally
 // on the screen: its run takes every key and click, so it must be seen.
 TEST(ModalWindowX11, DISABLED_ChildAModalWindowPlacedOffTheScreensIsShownOnTheScreen) {
-  ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-  xcb_connection_t* const c = xcb_connect(nullptr, nullptr);
-  ASSERT_FALSE(xcb_connection_has_error(c));
-  support::ModalAnswersGuard answers;
-  {
-    Openbox wm(c);
-    ASSERT_TRUE(wm.managing()) << "openbox does not manage the display (scripts/deps installs it)";
+  under_openbox([](xcb_connection_t* c, Openbox&) {
     TForm opener(nullptr);
     opener.SetBounds(10, 10, 400, 300);
     opener.Show();
@@ -572,8 +573,7 @@ TEST(ModalWindowX11, DISABLED_ChildAModalWindowPlacedOffTheScreensIsShownOnTheSc
       EXPECT_TRUE(seen) << "the modal window is not on the screen";
     }
     opener.Hide();
-  }
-  xcb_disconnect(c);
+  });
 }
 
 TEST(ModalWindowX11, AModalWindowPlacedOffTheScreensIsShownOnTheScreen) {
