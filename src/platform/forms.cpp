@@ -55,6 +55,39 @@ std::vector<TForm*>& modal_forms() {
   return forms;
 }
 
+// ---- The windows a modal window blocks
+// Qt drops the input of the windows that its front modal window blocks (all but that window, what
+// belongs to it and pop-ups), yet only once that window is shown: a form's modal run begins
+// before, with its OnShow, which may pump messages.
+bool is_popup(const QWindow* w) { return w->type() == Qt::Popup || w->type() == Qt::ToolTip; }
+
+bool of_window(const QWindow* front, const QWindow* w) { return front && (front == w || front->isAncestorOf(w)); }
+
+bool is_run_window(const QWindow* w) {
+  return std::any_of(modal_forms().begin(), modal_forms().end(),
+                     [w](const TForm* f) { return f->widget()->window()->windowHandle() == w; });
+}
+}  // namespace
+
+// Mended: a click or key that came to a window while a modal run over it was beginning (the run's
+// window not shown yet, its OnShow pumping messages) ran there: an opener clicked twice opened its
+// window again, which was already in its run, and the crash window came.
+bool platform::blocked_by_modal(const QWindow* window) {
+  if (!window || is_popup(window)) return false;
+  // Qt's front modal window when it is a dialog of Qt's own: in front of the forms' runs.
+  QWindow* dialog = QGuiApplication::modalWindow();
+  if (dialog && is_run_window(dialog)) dialog = nullptr;
+  if (of_window(dialog, window)) return false;
+  const TForm* run = modal_forms().empty() ? nullptr : modal_forms().back();
+  if (!run) return dialog != nullptr;
+  // The innermost run is in front of the input from its start, before its window shows (unless
+  // a dialog of Qt's has come since it showed).
+  const QWidget* run_window = run->widget()->window();
+  if (dialog && run_window->isVisible()) return true;
+  return !of_window(run_window->windowHandle(), window);
+}
+
+namespace {
 // ---- Modal windows above the windows that stay on top
 // A window that waits for the user (a modal run, a question, a file dialog) is never under a
 // window of the program that stays on top (the download window, the browser): there it could

@@ -100,7 +100,8 @@ public:
   void Show();
   void Hide();
   // Shows the window modally in a nested event loop until ModalResult becomes non-zero (or
-  // the window is closed: mrCancel) and returns it. Tests script it (modal_script.h).
+  // the window is closed: mrCancel) and returns it. From its start, its OnShow included, the
+  // windows it blocks take no keys or clicks. Tests script it (modal_script.h).
   int ShowModal();
   // Asks OnCloseQuery; modal: ModalResult := mrCancel; otherwise OnClose and hide. Closing
   // the application's main form terminates the application.

@@ -400,8 +400,10 @@ public:
         }
         // A dropped key still moves the table: it went down or up, it only acts on nothing.
         if (dropped_key(ke, down)) return true;
-        // Nor does a key come into a running job, not even as a menu shortcut.
+        // Nor does a key come into a running job, not even as a menu shortcut, nor into a window
+        // that a modal window blocks.
         if (input_dropped_by_job(vk) && job_holds(obj)) return true;
+        if (blocked_by_modal(static_cast<QWindow*>(obj))) return true;
         if (down && !ke->isAutoRepeat()) {
           g_alt_alone = vk == VK_MENU && !(ke->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier));
           note_chord(ke, vk);
@@ -414,7 +416,10 @@ public:
       }
       case QEvent::MouseButtonDblClick:
       case QEvent::Wheel:
-        return obj->isWindowType() && (dropped(static_cast<QInputEvent*>(e)) || click_dropped_by_job(obj));
+        return obj->isWindowType() && (dropped(static_cast<QInputEvent*>(e)) || click_dropped_by_job(obj) ||
+                                       blocked_by_modal(static_cast<QWindow*>(obj)));
+      case QEvent::MouseMove:
+        return obj->isWindowType() && blocked_by_modal(static_cast<QWindow*>(obj));
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonRelease: {
         if (!obj->isWindowType()) return false;
@@ -424,7 +429,7 @@ public:
         if (me->button() == Qt::LeftButton) g_held[VK_LBUTTON] = down;
         if (me->button() == Qt::RightButton) g_held[VK_RBUTTON] = down;
         if (me->button() == Qt::MiddleButton) g_held[VK_MBUTTON] = down;
-        return dropped(me) || click_dropped_by_job(obj);
+        return dropped(me) || click_dropped_by_job(obj) || blocked_by_modal(static_cast<QWindow*>(obj));
       }
       case QEvent::WindowUnblocked:
         // Qt drops the input of a window that a modal one blocks: a release that came to it

@@ -46,6 +46,10 @@ TShiftState shift_of(Qt::KeyboardModifiers m, Qt::MouseButtons b = Qt::NoButton)
 void own_by_opener(QWidget* window);
 // Posts a press and a release of Escape to the window, as the user types them (keyboard.cpp).
 void post_escape_to(QWindow* window);
+// Whether a modal window blocks the window, so that its keys, clicks, wheel and moves act on
+// nothing: Qt's rule, from the moment a form's modal run begins, before its window shows
+// (forms.cpp).
+bool blocked_by_modal(const QWindow* window);
 
 // Gives the widget template access to a control's protected event entry points.
 class HostAccess {

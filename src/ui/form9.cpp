@@ -6,6 +6,7 @@
 #include "platform/keyboard.h"
 #include "platform/scrolling.h"
 #include "platform/edits.h"
+#include "platform/forms.h"
 #include "platform/std_controls.h"
 #include "ui/form13.h"
 #include "ui/lg.h"
@@ -123,7 +124,12 @@ void TForm9::MenuInit() {
   Image1->Height = Shape1->Top - Image1->Top - 2;
   ScrollBar1->Height = Image1->Height;
   Repaint();
-  Application->ProcessMessages();   // the new layout shows before the list is built
+  {
+    // Mended: a click or key given again to the list's opener while the list was laid out ran
+    // the opener again before the list showed, which then opened twice. This pump only shows.
+    const TApplication::InputHold showing_only;
+    Application->ProcessMessages();   // the new layout shows before the list is built
+  }
 
   for (TImage* img : {Image1, Image2}) {
     TCanvas* can = img->Canvas;

@@ -6,6 +6,7 @@
 #include "canvas/palette/unit3_globals.h"
 #include "canvas/window_hooks.h"
 #include "platform/bitmap.h"
+#include "platform/forms.h"
 #include "platform/std_controls.h"
 
 void TForm1::PreparePalette(TObject* Sender, bool fast) {
@@ -59,7 +60,12 @@ void TForm1::CheckPaletteChanges() {
 
 void TForm1::Panel1Click(TObject* Sender) {
   Panel49->Visible = false;
-  PreparePalette(Sender, false);
+  {
+    // Mended: the palette window's repaint pumps messages while it is prepared, and a click or
+    // key given again to its opener meanwhile opened it a second time once it closed.
+    const TApplication::InputHold preparing;
+    PreparePalette(Sender, false);
+  }
   if (canvas::hooks::call(canvas::hooks::show_palette_window, "show_palette_window")) {
     CheckPaletteChanges();
     const int met = Unit1::needinjectmet != 0 ? 1 : 0;
