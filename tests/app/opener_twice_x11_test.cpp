@@ -25,6 +25,8 @@
 #include "platform/std_controls.h"
 #include "sound/form31.h"
 #include "soundsrc/form39.h"
+#include "tools/form37.h"
+#include "tools/form41.h"
 #include "support/main_form.h"
 #include "support/program_folder_guard.h"
 #include "support/x11_child.h"
@@ -65,18 +67,22 @@ void given_while_busy(TForm* into, const QStringList& input) {
 struct Row {
   const char* what;
   std::function<QStringList()> input;
-  std::function<TForm*()> window;   // the window it opens
+  std::function<TForm*()> window;   // the window it opens; asked only once it runs
 };
 
-// Gives each row's input to the opener; each window's run is answered once and counted.
+// Gives each row's input to the opener; each window's run is answered once and counted. A
+// window not made yet is made by its opener, as on its first use in the program.
 void check_rows(TForm* opener, const std::vector<Row>& rows, std::vector<std::string>& caught) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
     caught.clear();
     ASSERT_TRUE(focused(opener));
-    TForm* const window = r.window();
+    TForm* window = nullptr;
     int runs = 0;
-    platform::queue_modal_answer({mrCancel, [&] { runs += window->Modal() ? 1 : 0; }});
+    platform::queue_modal_answer({mrCancel, [&] {
+      window = r.window();
+      runs += window->Modal() ? 1 : 0;
+    }});
     given_while_busy(opener, r.input());
     EXPECT_TRUE(support::pump_until([&] { return runs > 0 && !window->Modal(); }, 20000));
     EXPECT_EQ(runs, 1);
@@ -92,7 +98,7 @@ TEST(OpenerTwiceX11, DISABLED_ChildEachOpenerGivenTwiceOpensItsWindowOnce) {
   support::ModalAnswersGuard answers;
   platform::clear_held_keys();
   support::fresh_main_form();
-  app::create_forms();
+  app::create_other_forms();   // what the start makes; the rest is made on first use
   const TExceptionEvent trap = Application->OnException;
   std::vector<std::string> caught;   // what would reach the crash trap
   Application->OnException = [&](TObject*, Exception* e) { caught.push_back(e->Message.ToUtf8()); };
@@ -102,7 +108,10 @@ TEST(OpenerTwiceX11, DISABLED_ChildEachOpenerGivenTwiceOpensItsWindowOnce) {
                      {"the palette (Ctrl+,)", [] { return key_twice("ctrl+comma"); },
                       [] { return (TForm*)Unit3::Form3; }},
                      {"the chat settings (Ctrl+I)", [] { return key_twice("ctrl+i"); },
-                      [] { return (TForm*)Unit30::Form30; }}},
+                      [] { return (TForm*)Unit30::Form30; }},
+                     {"the painting editor (Ctrl+E)", [] { return key_twice("ctrl+e"); },
+                      [] { return (TForm*)Unit37::Form37; }},
+                     {"the 3D editor (Ctrl+H)", [] { return key_twice("ctrl+h"); }, [] { return (TForm*)Unit41::Form41; }}},
              caught);
 
   // The sound editor's own, with its program pane open (F3), as the user found it.
@@ -117,7 +126,9 @@ TEST(OpenerTwiceX11, DISABLED_ChildEachOpenerGivenTwiceOpensItsWindowOnce) {
                 {"note input (Shift+F7)", [] { return key_twice("shift+F7"); }, [] { return (TForm*)Form39; }},
                 {"record, two clicks", [] { return clicks_on(Form31->Panel22, false); },
                  [] { return (TForm*)Unit9::Form9; }},
-                {"effects (Ctrl+E)", [] { return key_twice("ctrl+e"); }, [] { return (TForm*)Unit9::Form9; }}},
+                {"effects (Ctrl+E)", [] { return key_twice("ctrl+e"); }, [] { return (TForm*)Unit9::Form9; }},
+                {"open, two quick clicks", [] { return clicks_on(Form31->Panel5, true); },
+                 [] { return (TForm*)Unit9::Form9; }}},
                caught);
   }});
   Form31->ShowModal();
