@@ -4,7 +4,6 @@
 // reaching the crash trap.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QStringList>
 #include <QWidget>
@@ -51,17 +50,8 @@ QStringList clicks_on(TControl* c, bool quick) {
 // busy meanwhile); then the program goes on with it.
 void given_while_busy(TForm* into, const QStringList& input) {
   QWidget* const top = into->widget()->window();
-  const TApplication::InputHold busy;
-  ASSERT_TRUE(support::xdotool(input));
-  // The server sends the resize after the input: once the window has its new width, Qt has read
-  // the input too, and holds it.
-  const int width = top->width() + 3;
-  ASSERT_TRUE(support::xdotool({"windowsize", QString::number(top->winId()), QString::number(width),
-                                QString::number(top->height())}));
-  QElapsedTimer clock;
-  clock.start();
-  while (top->width() != width && clock.elapsed() < 20000) Application->ProcessMessages();
-  ASSERT_EQ(top->width(), width);
+  const TApplication::InputHold busy;   // Qt reads the input and holds it
+  ASSERT_TRUE(support::xdotool_read(top, input));
 }
 
 struct Row {

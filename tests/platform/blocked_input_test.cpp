@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QStringList>
 #include <QWidget>
@@ -91,7 +90,8 @@ void press_f7() {
 
 // Both inputs are queued before the first acts; the second comes to the opener during the
 // window's OnShow. The window takes its own click, and once its run is over the opener takes
-// its clicks again.
+// its clicks again. (Here the second posted click never reaches the opener, blocked or not: the
+// keys show the opener run twice; the child below gives it real clicks.)
 TEST(BlockedInput, AnOpenerGivenTwoClicksOrKeysShowsItsWindowOnce) {
   support::ModalAnswersGuard answers;
   OpenerOfAModalWindow x;
@@ -133,7 +133,6 @@ TEST(BlockedInputX11, DISABLED_ChildInputDuringTheWindowsShowLeavesTheOpenerAlon
   OpenerOfAModalWindow x;
   QWidget* const top = x.opener_window();
   x.while_opener_runs([&] {
-    const QString id = QString::number(top->winId());
     const TPoint at = x.button->ClientToScreen(TPoint(5, 5));
     const struct {
       const char* what;
@@ -150,15 +149,7 @@ TEST(BlockedInputX11, DISABLED_ChildInputDuringTheWindowsShowLeavesTheOpenerAlon
       bool again = false;
       x.on_show = [&] {
         if (std::exchange(again, true)) return;
-        // The server sends the resize after the input: once the window has its new width, Qt has
-        // read the input too, and this pump has handled it.
-        ASSERT_TRUE(support::xdotool(r.input));
-        const int width = top->width() + 7;
-        ASSERT_TRUE(support::xdotool({"windowsize", id, QString::number(width), QString::number(top->height())}));
-        QElapsedTimer clock;
-        clock.start();
-        while (top->width() != width && clock.elapsed() < 20000) Application->ProcessMessages();
-        EXPECT_EQ(top->width(), width);
+        EXPECT_TRUE(support::xdotool_read(top, r.input));   // and this pump has handled it
       };
       platform::queue_modal_result(mrOk);
       ASSERT_TRUE(support::xdotool(r.input));

@@ -63,19 +63,11 @@ TEST(InputHoldX11, DISABLED_ChildKeyTypedDuringTheWorkArrivesAfterIt) {
   form.Show();
   QWidget* const window = form.widget()->window();
   ASSERT_TRUE(support::pump_until([&] { return QGuiApplication::focusWindow() == window->windowHandle(); }, 20000));
-  const QString id = QString::number(window->winId());
-  const int width = window->width() + 17;
 
-  // The work takes the hold and pumps as the progress strip does.
+  // The work takes the hold and pumps as the progress strip does; Qt has read the key once the
+  // later resize is seen.
   Application->hold_input_until_idle();
-  ASSERT_TRUE(support::xdotool({"key", "a"}));
-  // The server sends the resize after the key: once the window has its new width, Qt has read
-  // the key too.
-  ASSERT_TRUE(support::xdotool({"windowsize", id, QString::number(width), QString::number(window->height())}));
-  QElapsedTimer clock;
-  clock.start();
-  while (window->width() != width && clock.elapsed() < 20000) Application->ProcessMessages();
-  ASSERT_EQ(window->width(), width);
+  ASSERT_TRUE(support::xdotool_read(window, {"key", "a"}));
   EXPECT_EQ(keys, 0);
   EXPECT_FALSE(platform::key_held('A'));
 
@@ -97,18 +89,11 @@ TEST(InputHoldX11, DISABLED_ChildQuestionTakesOnlyKeysTypedOnceItShows) {
   form.Show();
   QWidget* const window = form.widget()->window();
   ASSERT_TRUE(support::pump_until([&] { return QGuiApplication::focusWindow() == window->windowHandle(); }, 20000));
-  const int width = window->width() + 17;
 
   // The user presses Escape during the work and holds it; Qt has read the press once the later
   // resize is seen.
   Application->hold_input_until_idle();
-  ASSERT_TRUE(support::xdotool({"keydown", "Escape"}));
-  ASSERT_TRUE(support::xdotool({"windowsize", QString::number(window->winId()), QString::number(width),
-                                QString::number(window->height())}));
-  QElapsedTimer clock;
-  clock.start();
-  while (window->width() != width && clock.elapsed() < 20000) Application->ProcessMessages();
-  ASSERT_EQ(window->width(), width);
+  ASSERT_TRUE(support::xdotool_read(window, {"keydown", "Escape"}));
 
   // The work asks: Escape would cancel the question, A confirms it. Once the question has the
   // keys, Escape goes on repeating for a while; then the user lets it go and types A.

@@ -2,8 +2,12 @@
 #include "support/x11_child.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QWidget>
+
+#include "platform/forms.h"
 
 namespace support {
 ChildResult run_under_xvfb(const std::string& name) {
@@ -34,5 +38,17 @@ bool xdotool(const QStringList& args) {
   QProcess p;
   p.start("xdotool", args);
   return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+bool xdotool_read(QWidget* window, const QStringList& input) {
+  if (!xdotool(input)) return false;
+  const int width = window->width() + 3;
+  if (!xdotool({"windowsize", QString::number(window->winId()), QString::number(width),
+                QString::number(window->height())}))
+    return false;
+  QElapsedTimer clock;
+  clock.start();
+  while (window->width() != width && clock.elapsed() < 20000) Application->ProcessMessages();
+  return window->width() == width;
 }
 }  // namespace support

@@ -3,6 +3,8 @@
 #pragma once
 #include <QStringList>
 
+class QWidget;
+
 #include <string>
 
 namespace support {
@@ -14,4 +16,9 @@ struct ChildResult {
 ChildResult run_under_xvfb(const std::string& name);
 // Runs xdotool with args against the child's X server; true when it succeeded.
 bool xdotool(const QStringList& args);
+// Runs xdotool with the input, then widens the window a little through the same server and
+// handles messages (Application->ProcessMessages) until it has its new width: the server sends
+// the resize after the input, so Qt has read the input by then. False when xdotool failed or
+// the resize did not come within 20 s.
+bool xdotool_read(QWidget* window, const QStringList& input);
 }  // namespace support
