@@ -3,9 +3,9 @@
 #pragma once
 #include <QStringList>
 
-class QWidget;
-
 #include <string>
+
+class QWidget;
 
 namespace support {
 struct ChildResult {
