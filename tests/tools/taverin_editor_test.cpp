@@ -64,11 +64,13 @@ std::string node(const std::string& js) {
   support::TempDir dir;
   const std::string file = dir.file("page.js");
   std::ofstream(file, std::ios::binary) << kPageStub << js;
+  const std::string errors = dir.file("errors.txt");
   int status = -1;
-  const std::string out =
-      support::run("timeout -k 5 " + std::to_string(kNodeSeconds) + " node '" + file + "' 2>&1", &status);
+  // The page's output alone: node's own warnings (a missing certificate store, say) go apart.
+  const std::string out = support::run(
+      "timeout -k 5 " + std::to_string(kNodeSeconds) + " node '" + file + "' 2>'" + errors + "'", &status);
   EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 124) << "the page ran past " << kNodeSeconds << " s (it loops)";
-  EXPECT_EQ(status, 0) << out;
+  EXPECT_EQ(status, 0) << out << support::run("cat '" + errors + "'");
   return out;
 }
 
