@@ -308,6 +308,7 @@ class Session:
         self.x = None   # the XLink, once the X server runs
         self.ends = time.monotonic() + RUN_LIMIT
         self.program = None
+        self.ready = None   # the file the program writes once its event loop runs
         self.binary = os.environ.get("MORLINTA_BINARY", "")
         if not self.binary or not os.access(self.binary, os.X_OK):
             raise RunFailed("MORLINTA_BINARY does not name the built program (run under ctest)")
@@ -385,6 +386,11 @@ class Session:
         return {k: v for k, v in env.items() if v is not None}
 
     def start_program(self, *args, **env):
+        # With a caption report asked for, the program also tells when its loop runs: its signals
+        # are handled from then on, and a SIGUSR1 before that would end it.
+        if env.get("MORLINTA_TEST_CAPTIONS"):
+            env["MORLINTA_TEST_READY"] = os.path.join(self.home, "ready.txt")
+        self.ready = env.get("MORLINTA_TEST_READY")
         log = open(os.path.join(self.home, "program.log"), "wb")
         self.program = self._spawn([self.binary, *args], env=self.env(**env), cwd=self.work,
                                    stdout=log, stderr=subprocess.STDOUT)
@@ -405,6 +411,12 @@ class Session:
         """The bound of a wait that follows a job to its end: what is left of the run's time
         but for a few seconds to report a timeout by what it waited for."""
         return max(1.0, self.ends - time.monotonic() - 5)
+
+    def ask_captions(self):
+        """Sends SIGUSR1, which makes a program started with MORLINTA_TEST_CAPTIONS write its
+        caption report, once the program handles it."""
+        wait_for("the program's event loop", lambda: os.path.exists(self.ready), self.left())
+        self.program.send_signal(signal.SIGUSR1)
 
     def alive(self):
         return self.program is not None and self.program.poll() is None

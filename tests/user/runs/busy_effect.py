@@ -60,7 +60,7 @@ def run(s):
         """Every caption the program shows now (its caption report)."""
         if os.path.exists(captions):
             os.remove(captions)
-        s.program.send_signal(10)   # SIGUSR1: the caption report
+        s.ask_captions()
         wait_for("the caption report", lambda: os.path.exists(captions), 20)
         with open(captions, encoding="utf-8") as f:
             return [line.strip() for line in f]

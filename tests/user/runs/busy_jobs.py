@@ -20,15 +20,17 @@ import random
 import re
 import shutil
 import time
+import wave
 
 from busy_effect import STRIP, bmp_channels, write_bmp
 from userlib import RunFailed, file_settled, need, wait_for, whole
 
 CANVAS = (300, 300, 64, 64)   # a part of the main window inside the canvas
 MAIN_TITLE = "^(Tip: |Совет: |Morlinta)"
-NEED = 2.0      # seconds a job alone lasts at least from its start sign: many times the typing of its keys
+NEED = 1.5      # seconds a job alone lasts at least from its start sign: many times the typing of its keys
 GROWTH = 16     # the most a row's input grows to last that long
 KEY_GAP = 30    # ms between the keys typed during a job
+QUIET = 1.0     # seconds in which nothing of the main window moves: a job on the picture has ended
 
 
 def sized(what, alone, most=GROWTH):
@@ -38,11 +40,13 @@ def sized(what, alone, most=GROWTH):
     scale = 1.0
     while True:
         took = alone(scale)
+        print(f"{what} alone: {took:.2f} s on {scale:g} times its input", flush=True)
         if took >= NEED:
             return scale
         if scale >= most:
             raise RunFailed(f"{what} lasts {took:.2f} s alone on {scale:g} times its input: too short to type keys during it")
-        scale = min(most, scale * max(2.0, 1.5 * NEED / max(took, 0.05)))
+        # At most eight times a step: a job too short to be seen running tells little of its pace.
+        scale = min(most, scale * min(8.0, max(1.5, 1.5 * NEED / max(took, 0.05))))
 
 
 class Main:
@@ -66,12 +70,39 @@ class Main:
             return a if a == self.look(box) else None
         return wait_for("the window to settle", same, 20, 0)
 
-    def wait_strip(self, before, ended):
+    def started(self, before, ended):
         """Waits until the progress strip shows something else than `before`, the job's start
-        sign, or `ended()` tells that a job too short to be seen has ended; the time it was seen
-        (time.time())."""
+        sign, or `ended()` tells that a job too short to be seen running has ended; the time it
+        was seen (time.time())."""
         wait_for("the progress strip to move", lambda: self.look(STRIP) != before or ended(), self.s.left(), 0.01)
         return time.time()
+
+    def moves_on(self, ended):
+        """Whether the progress strip moves again before `ended()` tells the job is over. Called
+        right after keys typed during a job, a move shows that the job still ran when they came."""
+        before = self.look(STRIP)
+        return wait_for("the progress strip to move or the job to end",
+                        lambda: "moved" if self.look(STRIP) != before else "ended" if ended() else None,
+                        self.s.left(), 0.01) == "moved"
+
+    def follow(self, began, canvas):
+        """Follows a job on the picture from its start sign, seen at `began`, until its result has
+        shown: the canvas no longer as `canvas` and nothing moving for QUIET seconds. How long the
+        strip kept moving after `began`. (The canvas alone tells no end: some jobs blank it or
+        paint their steps on it while they run.)"""
+        shown = (self.look(STRIP), self.look(CANVAS))
+        moved = still = time.time()
+
+        def done():
+            nonlocal shown, moved, still
+            now, at = (self.look(STRIP), self.look(CANVAS)), time.time()
+            if now[0] != shown[0]:
+                moved = at
+            if now != shown:
+                shown, still = now, at
+            return now[1] != canvas and at - still >= QUIET
+        wait_for("the job's result shown", done, self.s.left(), 0.01)
+        return max(0.0, moved - began)
 
     def open(self, path):
         """Ctrl+O, the picture file's row: the picture at `path` in place of the one shown."""
@@ -92,22 +123,17 @@ class Main:
         return bmp_channels(path)
 
 
-def noise_bmp(path, w, h, colours=None, seed=1):
-    """A 24-bit BMP of random pixels; with `colours`, drawn from that many random colours."""
-    rnd = random.Random(seed)
-    if colours is None:
-        data = rnd.randbytes(w * h * 3)
-    else:
-        table = [rnd.randbytes(3) for _ in range(colours)]
-        data = b"".join(rnd.choices(table, k=w * h))
+def noise_bmp(path, w, h, seed=1):
+    """A 24-bit BMP of random pixels: nearly each of another colour."""
+    data = random.Random(seed).randbytes(w * h * 3)
     write_bmp(path, w, h, data)
     return w, h, tuple(data[c::3] for c in range(3))
 
 
-def picture_row(w, h, start, colours=None, most=GROWTH):
-    """A row for a job on a w x h picture (grown when the job is too short): `start(s, main,
-    first, size)` starts it from the keyboard on the opened picture of `size` (`first`: the first
-    time, when its questions do not yet hold the answers remembered from the last time)."""
+def picture_row(w, h, start, most=GROWTH):
+    """A row for a job on a w x h picture of noise (grown when the job is too short): `start(s,
+    main, first, size)` starts it from the keyboard on the opened picture of `size` (`first`: the
+    first time, when its questions do not yet hold the answers remembered from the last time)."""
     def run(s):
         main = None
         shown = {}   # the picture of the last try: its pixels, size and look
@@ -117,20 +143,18 @@ def picture_row(w, h, start, colours=None, most=GROWTH):
             k = math.sqrt(scale)
             size = (int(w * k) // 4 * 4, int(h * k))
             src = os.path.join(s.work, f"source{size[0]}x{size[1]}.bmp")
-            shown["original"] = noise_bmp(src, *size, colours)
+            shown["original"] = noise_bmp(src, *size)
             first = main is None
             if first:
                 main = Main(s, s.start_editor(src))
             else:
                 main.open(src)
-            wait_for("the picture's name in the title", lambda: os.path.basename(src) in s.title(main.wid), 30)
+            wait_for("the picture's name in the title", lambda: os.path.basename(src) in s.title(main.wid), s.left())
             s.focus(main.wid)
             canvas, strip = main.settled(CANVAS), main.settled(STRIP)
             shown.update(size=size, canvas=canvas)
             start(s, main.wid, first, size)
-            began = main.wait_strip(strip, lambda: main.look(CANVAS) != canvas)
-            wait_for("the job's result shown", lambda: main.look(CANVAS) != canvas, s.left(), 0.01)
-            return time.time() - began
+            return main.follow(main.started(strip, lambda: main.look(CANVAS) != canvas), canvas)
 
         sized("the job", alone, most)
         original, canvas = shown["original"], shown["canvas"]
@@ -146,11 +170,11 @@ def picture_row(w, h, start, colours=None, most=GROWTH):
         wait_for("the original picture shown again", lambda: main.look(CANVAS) == canvas, s.left())
         strip = main.settled(STRIP)
         start(s, main.wid, False, shown["size"])
-        main.wait_strip(strip, lambda: main.look(CANVAS) != canvas)
+        main.started(strip, lambda: main.look(CANVAS) != canvas)
         s.focus(main.wid)
         s.key("ctrl+z", "ctrl+n", delay=KEY_GAP)
-        if main.look(CANVAS) != canvas:
-            raise RunFailed("the job's result showed before the keys were typed: the row proves nothing")
+        if not main.moves_on(lambda: s.windows("^Create file$")):
+            raise RunFailed("the job's progress strip stood still after the keys were typed: the job had ended, the row proves nothing")
         create = s.window("^Create file$", s.left())
         s.focus(create)
         s.key("Escape")
@@ -202,11 +226,14 @@ def raster_size(s, main, first, size):
 
 
 def exclusion(s, main, first, size):
-    """Commands menu, Exclude colors: from 256 colours down to 26 (the digit 1 of the slider).
-    Its question comes after the colours are counted; the keys are typed after it."""
+    """Commands menu, Exclude colors: from the noise's colours, nearly as many as its pixels, down
+    to a tenth of them (the digit 1 of the slider), a step for each colour excluded. The colours
+    are counted first, and more than 256 are warned of; the question comes after that, and the
+    keys are typed after it."""
     s.focus(main)
     s.key("ctrl+Right")
     s.menu_pick("^Commands$", 6 if first else 0)
+    s.answer("^Morlinta$", "Return")
     s.answer("^Exclude colors$", "1", "Return")
 
 
@@ -264,7 +291,7 @@ def files_row(prepare, start, outputs, env=None, one_input=False, marker=None, c
                 os.remove(last)
             since = time.time()
             start(s, main.wid, folder, scale)
-            began = main.wait_strip(strip, written_since(last, since, 0))
+            began = main.started(strip, written_since(last, since, 0))
             if with_keys:
                 # Keys that act on the main window's picture, typed on the job's start sign:
                 # held, they act after the job.
@@ -317,6 +344,20 @@ def ctrl_key(s, *keys):
     s.keyup("ctrl")
 
 
+def tone_wav(path, seconds):
+    """A mono 8-bit WAV at 22050 Hz of a 440 Hz sine, faded in over its first second. A second of
+    it holds whole periods and is written again and again: an hour's sound takes a moment."""
+    second = bytes(round(128 + 100 * math.sin(2 * math.pi * 440 * i / 22050)) for i in range(22050))
+    fade_in = bytes(round(128 + (v - 128) * i / 22050) for i, v in enumerate(second))
+    with wave.open(path, "wb") as f:
+        f.setnchannels(1)
+        f.setsampwidth(1)
+        f.setframerate(22050)
+        f.writeframes(fade_in)
+        for _ in range(seconds - 1):
+            f.writeframesraw(second)
+
+
 def sound_row(seconds, start, running, prepare=None, undo=lambda s: ctrl_key(s, "z")):
     """A row for a job of the sound editor on a mono 8-bit tone at 22050 Hz of `seconds(scale)`:
     `prepare(s, editor, scale)` readies the opened sound, `start(s, editor, first)` starts the
@@ -324,7 +365,6 @@ def sound_row(seconds, start, running, prepare=None, undo=lambda s: ctrl_key(s, 
     takes no keys while a job runs: the undo, paste and delete typed during it are dropped, the
     sound is the job's alone, and one Ctrl+Z afterwards gives the sound back as it was."""
     def run(s):
-        need("sox")
         editor = s.start_tool("-wubra", "^Wubra sound editor$")
         work = os.path.join(s.home, "wavedata.tmp")
         tried = {"jobs": 0, "length": None}
@@ -347,11 +387,19 @@ def sound_row(seconds, start, running, prepare=None, undo=lambda s: ctrl_key(s, 
                 raise RunFailed(f"the program ended; log:\n{s.log_tail()}")
             return running(s, editor)
 
+        def stamp():
+            try:
+                st = os.stat(work)
+                return st.st_ino, st.st_size, st.st_mtime_ns
+            except OSError:
+                return None
+
         def job(with_keys):
+            before = stamp()
             start(s, editor, tried["jobs"] == 0)
             tried["jobs"] += 1
-            # A job too short to be seen running has changed the sound by then.
-            wait_for("the job to run", lambda: runs() or sound() not in (None, tried["original"]), s.left(), 0.01)
+            # A job too short to be seen running has written the sound by then.
+            wait_for("the job to run", lambda: runs() or stamp() != before, s.left(), 0.01)
             began = time.time()
             if with_keys:
                 s.focus(editor)
@@ -370,8 +418,7 @@ def sound_row(seconds, start, running, prepare=None, undo=lambda s: ctrl_key(s, 
             length = max(1, round(seconds(scale)))
             if length != tried["length"]:
                 src = os.path.join(s.work, f"tone{length}.wav")
-                s.tool("sox", "-n", "-r", "22050", "-c", "1", "-b", "8", src,
-                       "synth", str(length), "sine", "440", "fade", "t", "1", "0", "0")
+                tone_wav(src, length)
                 s.focus(editor)
                 s.key("ctrl+o")
                 s.menu_pick("^Open$", 0)
@@ -392,7 +439,7 @@ def sound_row(seconds, start, running, prepare=None, undo=lambda s: ctrl_key(s, 
                      lambda: size() == original[1] and written_since(work, 0, 0.3)() and sound() == original,
                      s.left(), 0.2)
 
-        sized("the job", alone, 4)   # sounds of tens of minutes at the most
+        sized("the job", alone, 8)   # sounds of an hour or so at the most
         undone()
         with_keys, _ = job(True)
         if with_keys == tried["original"]:
@@ -423,9 +470,11 @@ def whole_sound_copied(s, editor, scale):
     s.menu_pick("^Commands$", 0 if getattr(s, "selected_all", False) else 1)
     s.selected_all = True
     s.focus(editor)
-    since = time.time()
     ctrl_key(s, "c")
-    wait_for("the sound clipboard", written_since(os.path.join(s.home, "waveclip.tmp"), since, 0.3), s.left())
+    # The clipboard may be a second name of the work file, which keeps the work file's time.
+    clip, work = (os.path.join(s.home, name) for name in ("waveclip.tmp", "wavedata.tmp"))
+    wait_for("the sound clipboard",
+             lambda: file_settled(clip)() and os.path.getsize(clip) == os.path.getsize(work), s.left())
 
 
 def echo(s, editor, first):
@@ -452,13 +501,13 @@ def echo(s, editor, first):
 
 
 def font_sizes(scale):
-    """The sizes of a set: 6, 8, 10 and 12 (more when grown, up to 30)."""
-    return tuple(range(6, 6 + 2 * min(13, round(4 * scale)), 2))
+    """The sizes of a set: 6, 8, 10 and 12, and more when grown (each font takes about as long)."""
+    return tuple(range(6, 6 + 2 * round(4 * scale), 2))
 
 
 def font_set(s):
-    """Fonts, the font creator: a set of fonts in the sizes 6 to 12 (Ctrl+7 lowers the last
-    size from 30, Ctrl+8 raises it), made with Ctrl+Enter. Escape, Enter and Ctrl+1 typed while it
+    """Fonts, the font creator: a set of fonts in the sizes 6 to 12, or more when grown (Ctrl+7
+    lowers the last size from 30, Ctrl+8 raises it), made with Ctrl+Enter. Escape, Enter and Ctrl+1 typed while it
     is made are dropped: the window stays, no second set starts, the size stays, and the files are
     the ones the set gives alone."""
     main = s.start_editor()
@@ -470,7 +519,7 @@ def font_set(s):
         sizes = font_sizes(scale)
         steps = tried["last"] - sizes[-1]
         s.focus(creator)
-        s.key(*(["ctrl+7"] * steps if steps > 0 else ["ctrl+8"] * -steps))
+        s.key(*(["ctrl+7"] * steps if steps > 0 else ["ctrl+8"] * -steps), delay=10)
         tried["last"] = sizes[-1]
         tried["sets"] += 1
         folder = os.path.join(s.work, f"set{tried['sets']}")
@@ -497,7 +546,7 @@ def font_set(s):
         tried["fonts"] = [open(f, "rb").read() for f in files]
         return os.stat(files[-1]).st_mtime - began
 
-    scale = sized("the set", lambda k: make(k, False))
+    scale = sized("the set", lambda k: make(k, False), 64)
     alone = tried["fonts"]
     make(scale, True)
     for size, a, b in zip(font_sizes(scale), tried["fonts"], alone):
@@ -629,8 +678,14 @@ def frame_batch(s, main, folder, scale):
 
 
 def access_log(s, folder, scale):
-    from logs import make_log
-    make_log(os.path.join(folder, "access.log"), round(LOG_LINES * scale))
+    """An access log in the combined format whose every request, referrer and agent is its own:
+    the report counts, sorts and writes a table row for each of them, not only reads the lines."""
+    days = ("10/Jul/2013", "11/Jul/2013", "13/Jul/2013")
+    lines = round(LOG_LINES * scale)
+    with open(os.path.join(folder, "access.log"), "w") as f:
+        for i in range(lines):
+            f.write(f'192.0.2.{i % 249 + 1} - - [{days[i * 3 // lines]}:{10 + i % 12}:{i % 60:02d}:00 +0000] '
+                    f'"GET /pics/{i}.png HTTP/1.1" 200 {i % 9900 + 100} "http://example.invalid/{i}.htm" "Agent/{i}"\n')
 
 
 def log_report(s, main, folder, scale):
@@ -645,8 +700,8 @@ LOG_LINES = 300000
 
 ROWS = {
     "rotation": picture_row(800, 600, rotation),
-    "raster_size": picture_row(800, 600, raster_size),
-    "exclusion": picture_row(800, 600, exclusion, colours=256),
+    "raster_size": picture_row(800, 600, raster_size, most=8),   # its result is 8.5 times the picture
+    "exclusion": picture_row(800, 600, exclusion),
     "extender": picture_row(2400, 1800, extender, most=4),   # its result is four times the picture
     "gif_assembly": files_row(gif_frames, gif_assembly, lambda s, f, k: [os.path.join(f, "anim.gif")]),
     "avi_making": files_row(bmp_frames(FRAMES), avi_making, lambda s, f, k: [os.path.join(f, "result.avi")]),

@@ -54,7 +54,7 @@ def run(s):
         strip = main.settled(STRIP)
         tried["count"] += 1
         exclusion()
-        began = main.wait_strip(strip, lambda: s.windows(WARNING))
+        began = main.started(strip, lambda: s.windows(WARNING))
         warning = s.window(WARNING, s.left())
         took = time.time() - began
         cancelled(warning)
@@ -66,7 +66,7 @@ def run(s):
     strip = main.settled(STRIP)
     tried["count"] += 1
     exclusion()
-    main.wait_strip(strip, lambda: s.windows(WARNING))
+    main.started(strip, lambda: s.windows(WARNING))
     s.focus(main.wid)
     s.keydown("Escape")
     if s.windows(WARNING):
