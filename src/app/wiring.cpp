@@ -28,13 +28,20 @@
 #include "sound/form31.h"
 #include "sound/window_hooks.h"
 #include "soundsrc/editor_requests.h"
+#include "ui/form12.h"
+#include "ui/lg.h"
 #include "ui/main_window_hooks.h"
+#include "ui/own_texts.h"
 
 namespace app {
 
 void install_hooks() {
   // Most windows are made on their first use; each comes up as the start-up left the others.
   platform::set_made_on_first_use(window_made_late);
+  // A window that never came on the screen has ended its run unanswered: the user learns why.
+  platform::set_window_not_shown_handler([](TForm* form) {
+    Unit1::MsgBoxStop(ui::own_text(ui::OwnText::WindowNotShown, form->Caption), ui::ert_text(5));
+  });
   // The shared dialogs ask the main window; the answers hold for whichever one is current.
   ui::main_window::fast_repaint = [] {
     return Unit1::Form1 && Unit1::Form1->N160 && Unit1::Form1->N160->Checked;

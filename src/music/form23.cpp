@@ -233,10 +233,13 @@ TForm23::TForm23(TComponent* AOwner) : TForm(AOwner) {
   for (int k = 1; k <= 30; ++k) {
     auto* r = new TRadioButton(this);
     r->Parent = GroupBox1;
-    r->SetBounds(k <= 15 ? 8 : 132, 20 + ((k - 1) % 15) * 20, k <= 15 ? 124 : 204, 18);
+    // Mended: "1-1,5-0-1,3-0-1,5-0-1,3" filled its column to the next column's radio button.
+    // The left column takes room the right one does not use, and a caption keeps a gap before
+    // the next column.
+    r->SetBounds(k <= 15 ? 8 : 152, 20 + ((k - 1) % 15) * 20, k <= 15 ? 144 : 184, 18);
     r->Caption = ru(music::kStyles[std::size_t(k - 1)].caption);
     // The longest patterns take a smaller font rather than run past their column.
-    r->Font->Height = ui::fitting_font_height(r->Font, r->Caption, r->Width - 22, r->Font->Height, -8);
+    r->Font->Height = ui::fitting_font_height(r->Font, r->Caption, r->Width - 22 - 6, r->Font->Height, -8);
     RadioButton[std::size_t(k)] = r;
   }
   RadioButton[1]->Checked = true;

@@ -68,6 +68,9 @@ bool TOpenDialog::run(bool save) {
     chosen = all.isEmpty() ? QString() : all.front();
   } else {
     QFileDialog dlg(nullptr, platform::to_qstring(Title));
+    // Mended: made without an owner, the dialog belonged to none of our windows and showed in
+    // the middle of the screen rather than over the window it was opened from.
+    platform::own_by_opener(&dlg);
     platform::dress_file_dialog(dlg);
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(save ? QFileDialog::AnyFile
@@ -108,9 +111,10 @@ bool TColorDialog::Execute() {
     if (confirmed) Color = answer->color;
     return confirmed;
   }
-  const QColor c = QColorDialog::getColor(platform::to_qcolor(Color));
-  if (!c.isValid()) return false;
-  Color = platform::from_qcolor(c);
+  QColorDialog dlg(platform::to_qcolor(Color));
+  platform::own_by_opener(&dlg);   // Mended: as the file dialog, it had no owner
+  if (dlg.exec() != QDialog::Accepted || !dlg.selectedColor().isValid()) return false;
+  Color = platform::from_qcolor(dlg.selectedColor());
   return true;
 }
 
@@ -121,10 +125,10 @@ bool TFontDialog::Execute() {
   std::optional<platform::ModalAnswer> answer;
   bool confirmed = false;
   if (platform::scripted(&confirmed, answer, "font dialog")) return confirmed;
-  bool ok = false;
-  const QFont f = QFontDialog::getFont(&ok, platform::to_qfont(*Font));
-  if (!ok) return false;
-  platform::font_from_qfont(*Font, f);
+  QFontDialog dlg(platform::to_qfont(*Font));
+  platform::own_by_opener(&dlg);   // Mended: as the file dialog, it had no owner
+  if (dlg.exec() != QDialog::Accepted) return false;
+  platform::font_from_qfont(*Font, dlg.selectedFont());
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QBackingStore>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QEventLoop>
 #include <QIcon>
 #include <QImage>
@@ -150,6 +151,29 @@ void watch_windows_on_top() {
   qApp->installEventFilter(watch);
 }
 }  // namespace
+
+// A window the user opens from another belongs to the active window, else to the main window,
+// whichever is shown on a screen; to none when neither is.
+void platform::own_by_opener(QWidget* window) {
+  const auto shown = [window](QWidget* w) { return w && w != window && on_screen(w); };
+  QWidget* opener = QApplication::activeWindow();
+  if (!shown(opener)) {
+    const TForm* main = Application ? Application->MainForm() : nullptr;
+    opener = main && main->widget() ? main->widget()->window() : nullptr;
+    if (!shown(opener)) opener = nullptr;
+  }
+  window->winId();   // the native window the owner is set on
+  QWindow* mine = window->windowHandle();
+  if (!mine) return;
+  QWindow* owner = opener ? opener->windowHandle() : nullptr;
+  for (QWindow* w = owner; w; w = w->transientParent()) {
+    if (w == mine) {   // never owned by a window it owns
+      owner = nullptr;
+      break;
+    }
+  }
+  mine->setTransientParent(owner);
+}
 
 namespace platform {
 void close_main_form_on_signals();
@@ -332,10 +356,7 @@ void close_main_form_on_signals() {
     char byte = kEndByte;
     [[maybe_unused]] const auto n = ::read(g_signal_pipe[0], &byte, 1);
     if (byte == kCaptionsByte) return write_captions();
-    if (Application && Application->OnEndSignal) return Application->OnEndSignal();
-    TForm* main = Application ? Application->MainForm() : nullptr;
-    if (main && main->Visible) main->Close();
-    else if (Application) Application->Terminate();
+    end_from_outside();
   });
   struct sigaction sa {};
   sa.sa_handler = on_signal;
@@ -744,27 +765,7 @@ void TForm::apply_visible() {
 bool TForm::owned() const { return is_dialog() || m_modal; }
 
 void TForm::own_by_opener() {
-  if (!owned()) return;
-  const auto shown = [this](QWidget* w) {
-    return w && w != m_window && w->isVisible() && !w->testAttribute(Qt::WA_DontShowOnScreen);
-  };
-  QWidget* opener = QApplication::activeWindow();
-  if (!shown(opener)) {
-    TForm* main = Application ? Application->MainForm() : nullptr;
-    opener = main ? main->m_window : nullptr;
-    if (!shown(opener)) opener = nullptr;
-  }
-  m_window->winId();   // the native window the owner is set on
-  QWindow* mine = m_window->windowHandle();
-  if (!mine) return;
-  QWindow* owner = opener ? opener->windowHandle() : nullptr;
-  for (QWindow* w = owner; w; w = w->transientParent()) {
-    if (w == mine) {   // never owned by a window it owns
-      owner = nullptr;
-      break;
-    }
-  }
-  mine->setTransientParent(owner);
+  if (owned()) platform::own_by_opener(m_window);
 }
 
 // Qt tells the window manager the owner of a dialog only: a normal window shown modally is told
@@ -829,6 +830,19 @@ void TForm::Close() {
 
 void TForm::Release() { Visible = false; }
 
+namespace {
+// Hides a modal window and shows it again once the window manager has taken it back: mapped anew
+// in front, told its owner.
+void show_modal_anew(QWidget* window) {
+  window->hide();
+  platform::await_withdrawal(window);
+  window->show();
+  platform::tell_owner(window);
+  window->raise();
+  window->activateWindow();
+}
+}  // namespace
+
 // Qt forgets that a shown window is modal when its native window is made anew (the first show
 // of a web or GL view in it does that): the window of the modal run around it stays in front of
 // the input and this one takes no keys, clicks or close requests. Shown once more, it is
@@ -842,12 +856,39 @@ void TForm::keep_modal_in_front() {
   const bool outer_in_front =
       !front || std::any_of(runs.begin(), runs.end(), [front](const TForm* f) { return f->m_window->windowHandle() == front; });
   if (!outer_in_front) return;   // a dialog of its own (a file dialog) is in front of it
-  m_window->hide();
-  platform::await_withdrawal(m_window);
-  m_window->show();
-  tell_window_owner();
-  m_window->raise();
-  m_window->activateWindow();
+  show_modal_anew(m_window);
+  watch_modal_shown(false);
+}
+
+namespace {
+// How long the window system may take to show a modal window before it is shown anew, and then
+// before its run ends: a loaded machine's window manager maps a window in well under a second.
+constexpr int kModalShowBoundMs = 4000;
+std::function<void(TForm*)> g_window_not_shown;
+}  // namespace
+
+void platform::set_window_not_shown_handler(std::function<void(TForm*)> handler) {
+  g_window_not_shown = std::move(handler);
+}
+
+// Mended: a modal window the window system never showed (a map request lost by a window manager
+// still busy with the window's last hide) took every key and click of the program, unseen, until
+// it was killed.
+void TForm::watch_modal_shown(bool shown_anew) {
+  delete std::exchange(m_shown_watch, nullptr);
+  // A window placed off the screens is not shown on purpose (the start-up window's run).
+  if (!m_modal || !m_window->isVisible() || m_window->testAttribute(Qt::WA_DontShowOnScreen)) return;
+  m_shown_watch = platform::when_viewable(m_window, kModalShowBoundMs, [this, shown_anew](bool viewable) {
+    m_shown_watch = nullptr;
+    if (viewable || !m_modal || !m_window->isVisible() || m_window->testAttribute(Qt::WA_DontShowOnScreen)) return;
+    if (!shown_anew) {
+      show_modal_anew(m_window);
+      watch_modal_shown(true);
+      return;
+    }
+    m_not_shown = true;
+    ModalResult = mrCancel;
+  });
 }
 
 void TForm::host_window_remade() {
@@ -882,11 +923,24 @@ int TForm::ShowModal() {
   ModalResult.set_quietly(mrNone);
   QPointer<QWidget> before = QApplication::activeWindow();
   m_modal = true;
+  m_end_steps = 0;
   m_window->setWindowModality(Qt::ApplicationModal);
   if (m_window->isVisible()) m_window->hide();
   modal_forms().push_back(this);
+  m_not_shown = false;
+  // Mended: a window whose place lay wholly off the screens (on a screen since gone, or where a
+  // window manager had moved it) ran its modal loop unmapped, taking every key and click unseen.
+  // It comes to the middle of the screen; one that its own OnShow moves off (the start-up
+  // window, whose run is work of its own) stays there.
+  if (wholly_off_screen()) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+      const QRect area = screen->availableGeometry();
+      SetBounds(area.x() + (area.width() - Width) / 2, area.y() + (area.height() - Height) / 2, Width, Height);
+    }
+  }
   Visible = true;
   keep_modal_in_front();
+  watch_modal_shown(false);
   // A question a job asks part-way takes only what is typed once it shows: the keys held for the
   // job (an Escape meant for the job, say) would answer it unseen.
   if (Application && Application->input_held()) platform::drop_input_typed_before_now();
@@ -915,18 +969,35 @@ int TForm::ShowModal() {
       platform::fire(OnClose, this, action);
       can_close = action != caNone;
     }
-    if (can_close) break;
+    if (can_close || m_end_steps >= 2) break;   // an end from outside takes no refusal
     ModalResult.set_quietly(mrNone);
     if (!Visible) Visible = true;
   }
   m_loop = nullptr;
+  delete std::exchange(m_shown_watch, nullptr);
   std::erase(modal_forms(), this);
   const int result = ModalResult == mrNone ? mrCancel : int(ModalResult);
   m_modal = false;
   Visible = false;
   m_window->setWindowModality(Qt::NonModal);
   hand_back_activation(before);
+  if (std::exchange(m_not_shown, false) && !app_terminated()) {
+    if (g_window_not_shown) g_window_not_shown(this);
+    else std::fprintf(stderr, "the window \"%s\" was never shown\n", Caption->ToUtf8().c_str());
+  }
   return result;
+}
+
+void TForm::end_run_from_outside() {
+  // Already ending: its Escape answered it (the step may have been asked for before the key came).
+  if (!end_pending() || ModalResult != mrNone) return;
+  QWindow* native = m_window->windowHandle();
+  if (m_end_steps++ == 0 && native) {
+    platform::post_escape_to(native);   // handled as the user's Escape, its key-up included
+    return;
+  }
+  m_end_steps = 2;
+  ModalResult = mrCancel;
 }
 
 void TForm::DoCreate() { platform::fire(OnCreate, this); }
@@ -1019,7 +1090,8 @@ struct AfterJobs {
   QMetaObject::Connection watch;
 };
 AfterJobs g_after;
-bool jobs_awaited() { return bool(g_after.fn); }
+bool g_ending = false;   // an end asked from outside waits for windows to be answered
+bool jobs_awaited() { return bool(g_after.fn) || g_ending; }
 
 void run_after_jobs_if_due() {
   if (!g_after.fn || platform::jobs_running() || loop_level() > g_after.loop_level) return;
@@ -1072,6 +1144,85 @@ bool input_dropped_by_job(int vk) {
   });
 }
 }  // namespace platform
+
+namespace {
+// ---- An end asked from outside (SIGTERM) while windows wait for the user
+// Mended: the end ran inside the loop of the window in front, and the program went on around
+// it: work on the pictures it had freed, the questions that followed, a job's wait for a window
+// nobody would answer; it did not end and its session was not written. The windows are answered
+// first, as the user's Escape would, and the end runs once the program is back in its main loop.
+QMetaObject::Connection g_ending_watch;
+bool g_end_step_queued = false;
+QPointer<QWidget> g_closed_for_end;   // the last pop-up or Qt dialog closed for the end
+
+TForm* form_of_top(QWidget* w) {
+  auto* host = dynamic_cast<platform::HostBase*>(w);
+  return host ? dynamic_cast<TForm*>(host->control) : nullptr;
+}
+
+bool windows_wait() {
+  return QApplication::activePopupWidget() || QApplication::activeModalWidget() || !modal_forms().empty() ||
+         loop_level() > 1;
+}
+
+void end_now() {
+  if (Application && Application->OnEndSignal) return Application->OnEndSignal();
+  TForm* main = Application ? Application->MainForm() : nullptr;
+  if (main && main->Visible) main->Close();
+  else if (Application) Application->Terminate();
+}
+
+// The next step of the end once the program waits: the innermost window that waits for the user
+// is answered, or with none left and the main loop waiting, the end runs. False when there is
+// nothing to do (yet); with act false it only tells.
+bool end_step(bool act) {
+  if (g_closed_for_end && !g_closed_for_end->isVisible()) g_closed_for_end = nullptr;
+  QWidget* front = QApplication::activePopupWidget();
+  if (!front) front = QApplication::activeModalWidget();
+  TForm* form = front ? form_of_top(front) : nullptr;
+  if (!front && !modal_forms().empty()) form = modal_forms().back();
+  if (form && form->Modal()) {
+    if (!form->end_pending() || form->ModalResult != mrNone) return false;   // answered, its run ends
+    if (act) form->end_run_from_outside();
+    return true;
+  }
+  if (front) {   // a pop-up menu or one of Qt's dialogs: closing is what Escape does there
+    if (front == g_closed_for_end) return false;
+    if (act) {
+      g_closed_for_end = front;
+      if (auto* dialog = qobject_cast<QDialog*>(front)) dialog->reject();
+      else front->close();
+    }
+    return true;
+  }
+  if (loop_level() > 1) return false;   // a wait of the program's own, which ends by itself
+  if (act) {
+    g_ending = false;
+    QObject::disconnect(g_ending_watch);
+    end_now();
+  }
+  return true;
+}
+}  // namespace
+
+void platform::end_from_outside() {
+  if (g_ending) return;
+  QAbstractEventDispatcher* const dispatcher = QAbstractEventDispatcher::instance();
+  if (!windows_wait() || !dispatcher) return end_now();
+  g_ending = true;
+  stop_jobs();
+  g_ending_watch = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, [] {
+    if (g_end_step_queued || !end_step(false)) return;
+    g_end_step_queued = true;   // one at a time: each step is done before the next is looked for
+    QMetaObject::invokeMethod(
+        qApp,
+        [] {
+          g_end_step_queued = false;
+          if (g_ending) end_step(true);
+        },
+        Qt::QueuedConnection);
+  });
+}
 
 TApplication::InputHold::InputHold() : m_job(platform::JobInput::Wait) {}
 

@@ -123,6 +123,11 @@ public:
   bool focus_when_shown(TWinControl* c);
   // The window system moved (moved_only), sized, showed or framed the window.
   void host_geometry_changed(bool moved_only);
+  // An end asked from outside the program while the window runs modally: the first call answers
+  // it as its Escape key does, the next ends the run as its close button does, with no refusal.
+  // True while there is such a step left.
+  bool end_pending() const { return m_modal && m_end_steps < 2; }
+  void end_run_from_outside();
 
 protected:
   // A window that will end its own modal run at once (a preset answer of its own) leaves the
@@ -162,9 +167,15 @@ private:
   void place_on_show();
   void end_modal_if_done();
   void keep_modal_in_front();
+  // Follows the modal window until the window system shows it: shown anew once when it does not
+  // within a bound, and when it still does not, the run ends and the user is told.
+  void watch_modal_shown(bool shown_anew);
+  class QObject* m_shown_watch = nullptr;   // the watch of watch_modal_shown, while it runs
+  bool m_not_shown = false;                 // the run ended so
   QWidget* m_window = nullptr;   // the top-level window; m_widget is its client area
   class QEventLoop* m_loop = nullptr;
   bool m_modal = false;
+  int m_end_steps = 0;   // end_run_from_outside's steps taken in this modal run
   bool m_placed = false;
   bool m_showing = false;                    // from OnShow until the window is shown
   TWinControl* m_focus_on_show = nullptr;    // asked for meanwhile
@@ -214,6 +225,9 @@ void after_jobs(int depth, std::function<void()> fn);
 // holds the windows. Escape passes an EscapeOnly job. (A Wait job's keys come here only on ways
 // round its queue: synthetic keys, a local event loop; the idle hold drops none of them.)
 bool input_dropped_by_job(int vk);
+// What SIGTERM and SIGINT do while TApplication::Run runs (see OnEndSignal there): at once when
+// no window waits for the user, else once the waiting windows are answered.
+void end_from_outside();
 }  // namespace platform
 
 // The application: one per process, over the Qt application (platform::start_application).
@@ -230,7 +244,11 @@ public:
   TExceptionEvent OnException;
   TNotifyEvent OnActivate, OnDeactivate;
   // What SIGTERM and SIGINT do while Run() runs; unset, the main form closes as its close button
-  // does. A desktop logging out sends SIGTERM and cannot answer questions.
+  // does. A desktop logging out sends SIGTERM and cannot answer questions. It runs from the main
+  // loop: windows that wait for the user then (a message box, a question, a list menu, Qt's own
+  // dialogs and pop-up menus, one inside another) are first answered as their Escape key answers
+  // them, innermost first (closed, where Escape leaves one open), windows opened meanwhile
+  // likewise, and the running jobs are asked to stop.
   std::function<void()> OnEndSignal;
 
   // Creates a form with the application as owner; the first one becomes the main form, unless
@@ -305,6 +323,10 @@ private:
 extern TApplication* Application;
 
 namespace platform {
+// How the program tells the user that a window it showed modally never came on the screen (the
+// window system did not show it, shown twice), so its run ended unanswered; installed at
+// start-up by the program's top. Without it a line goes to standard error.
+void set_window_not_shown_handler(std::function<void(TForm*)> handler);
 // What the program does to a window made on its first use (its language, its look): installed
 // at start-up by the program's top. Runs once the window's OnCreate has run.
 void set_made_on_first_use(std::function<void(TForm*)> hook);

@@ -702,6 +702,12 @@ void keybd_event(WORD vk, unsigned flags) {
                                                              key, mods, text));
 }
 
+void post_escape_to(QWindow* window) {
+  const QString text(QChar(27));
+  for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+    QCoreApplication::postEvent(window, new SyntheticKeyEvent(type, Qt::Key_Escape, Qt::NoModifier, text));
+}
+
 void post_typed_key(WORD vk, const AnsiString& text, bool shift) {
   QWindow* target = QGuiApplication::focusWindow();
   if (!target) {

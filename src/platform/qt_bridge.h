@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QString>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/bitmap.h"
 #include "platform/controls.h"
@@ -40,6 +41,11 @@ Qt::CursorShape to_qcursor(TCursor c);
 // value) come out fully transparent.
 QImage image_part(const TBitmap& bmp, const QRect& r, bool keyed = false, std::uint32_t key = 0);
 TShiftState shift_of(Qt::KeyboardModifiers m, Qt::MouseButtons b = Qt::NoButton);
+// Makes a top-level window belong to the window the user opened it from (the active one, else
+// the main window, if shown on a screen): the window manager keeps it over that one. Before a show.
+void own_by_opener(QWidget* window);
+// Posts a press and a release of Escape to the window, as the user types them (keyboard.cpp).
+void post_escape_to(QWindow* window);
 
 // Gives the widget template access to a control's protected event entry points.
 class HostAccess {

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
@@ -14,6 +15,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace platform {
 xcb_connection_t* x_connection() {
@@ -71,6 +73,65 @@ void watch_frame_extents(void (*changed)(unsigned long window)) {
   if (!r) return;
   watching = true;
   QCoreApplication::instance()->installNativeEventFilter(new FrameExtentsWatch(r->atom, changed));
+}
+
+namespace {
+bool viewable(xcb_connection_t* c, xcb_window_t w) {
+  Reply<xcb_get_window_attributes_reply_t> r(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr),
+                                             &std::free);
+  return r && r->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+// Watches one window until it is viewable or the bound passes; deletes itself after telling.
+class ViewableWatch : public QObject, public QAbstractNativeEventFilter {
+public:
+  ViewableWatch(QWidget* window, xcb_connection_t* c, xcb_window_t w, int bound_ms, std::function<void(bool)> done)
+      : QObject(window), m_c(c), m_w(w), m_done(std::move(done)) {
+    QCoreApplication::instance()->installNativeEventFilter(this);
+    m_bound.setSingleShot(true);
+    QObject::connect(&m_bound, &QTimer::timeout, this, [this] { finish(viewable(m_c, m_w)); });
+    m_bound.start(bound_ms);
+    // Already viewable: told once the events now queued are handled, as after a wait.
+    if (viewable(m_c, m_w)) QTimer::singleShot(0, this, [this] { finish(true); });
+  }
+  ~ViewableWatch() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (m_finished || type != "xcb_generic_event_t") return false;
+    const auto* e = static_cast<const xcb_generic_event_t*>(message);
+    const int kind = e->response_type & 0x7f;
+    xcb_window_t about = XCB_WINDOW_NONE;
+    if (kind == XCB_MAP_NOTIFY) about = reinterpret_cast<const xcb_map_notify_event_t*>(e)->window;
+    else if (kind == XCB_EXPOSE) about = reinterpret_cast<const xcb_expose_event_t*>(e)->window;
+    else if (kind == XCB_VISIBILITY_NOTIFY) about = reinterpret_cast<const xcb_visibility_notify_event_t*>(e)->window;
+    if (about == m_w && viewable(m_c, m_w)) QTimer::singleShot(0, this, [this] { finish(true); });
+    return false;
+  }
+
+private:
+  void finish(bool seen) {
+    if (m_finished) return;
+    m_finished = true;
+    m_bound.stop();
+    const std::function<void(bool)> done = std::move(m_done);
+    deleteLater();
+    done(seen);
+  }
+  xcb_connection_t* m_c;
+  xcb_window_t m_w;
+  std::function<void(bool)> m_done;
+  QTimer m_bound;
+  bool m_finished = false;
+};
+}  // namespace
+
+QObject* when_viewable(QWidget* window, int bound_ms, std::function<void(bool viewable)> done) {
+  xcb_connection_t* const c = x_connection();
+  const QWindow* native = window && window->isWindow() ? window->windowHandle() : nullptr;
+  if (!c || !native || !native->handle()) {
+    done(true);
+    return nullptr;
+  }
+  return new ViewableWatch(window, c, xcb_window_t(native->winId()), bound_ms, std::move(done));
 }
 
 void tell_owner(QWidget* window) {

@@ -1,6 +1,9 @@
 // What the platform layer asks of the X server itself, where Qt leaves it out.
 #pragma once
 
+#include <functional>
+
+class QObject;
 class QWidget;
 struct xcb_connection_t;
 
@@ -17,6 +20,12 @@ void await_withdrawal(QWidget* window, int bound_ms = 500);
 // from any other window at each show: a normal window shown modally is told so here, after each
 // show. Does nothing off X or without a transient parent.
 void tell_owner(QWidget* window);
+// Calls done once the top-level window is viewable on the X server (mapped, the window
+// manager's frame around it too): true then, false when it is still not after bound_ms. The
+// server's own map state decides, read at each map or expose it tells of and at the bound; no
+// sleep. Off X, and for a window without a native one, done(true) at once. Ends without a call
+// when the window goes or the returned object is deleted (its owner is the window).
+QObject* when_viewable(QWidget* window, int bound_ms, std::function<void(bool viewable)> done);
 // Calls changed with the native window whose frame the window manager has just told anew
 // (_NET_FRAME_EXTENTS): Qt sends no event for it when the window itself does not move. Once.
 void watch_frame_extents(void (*changed)(unsigned long window));

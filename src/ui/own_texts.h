@@ -21,6 +21,7 @@ enum class OwnText : std::int32_t {
   ClockNotSet = 30,          // time synchronisation: a server answered, the clock stayed; %1 the offset
   ReadFailed = 31,           // a file that could not be read; %1 its name (the cause may follow)
   BankHoldsNoSample = 32,    // an SF2 or DLS bank whose lists gave no sample
+  WindowNotShown = 33,       // a modal window the window system never showed; %1 its caption
 };
 
 // The text in the current language (Lg::CurLang), with "%1" replaced by arg.

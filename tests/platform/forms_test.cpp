@@ -2,8 +2,10 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBackingStore>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -274,6 +276,63 @@ TEST(ModalForm, ANestedModalWindowMadeAnewStaysInFront) {
   EXPECT_EQ(outer.ShowModal(), mrOk);
   ASSERT_NE(inner_window, nullptr);
   EXPECT_EQ(front_after, inner_window);
+}
+
+// SIGTERM while windows wait for the user, one inside another (a desktop logging out): each is
+// answered as its Escape key answers it, innermost first, closed where Escape does nothing (its
+// refusal overruled), a window opened meanwhile too; the end runs once no run is left. With no
+// window waiting it runs at once.
+TEST(EndFromOutside, AnswersTheWaitingWindowsInnermostFirstAsEscapeThenEnds) {
+  support::ModalAnswersGuard answers;
+  struct Restore {
+    std::function<void()> saved = Application->OnEndSignal;
+    ~Restore() { Application->OnEndSignal = saved; }
+  } restore;
+  std::vector<std::string> log;
+  Application->OnEndSignal = [&] { log.push_back(QApplication::activeModalWidget() ? "end inside a window" : "end"); };
+  platform::end_from_outside();
+  EXPECT_EQ(log, std::vector<std::string>{"end"});
+  log.clear();
+
+  TForm outer(nullptr), question(nullptr), late(nullptr);
+  bool failed_safe = false;
+  outer.OnCloseQuery = [&](TObject*, bool& can_close) { can_close = failed_safe; };
+  question.KeyPreview = true;
+  WORD down = 0;
+  question.OnKeyDown = [&](TObject*, WORD& key, TShiftState) { down = key; };
+  question.OnKeyUp = [&](TObject*, WORD& key, TShiftState) {
+    if (key == VK_ESCAPE && down == VK_ESCAPE) question.ModalResult = mrNo;
+  };
+  const auto run = [&](const char* name, TForm& form) {
+    platform::ModalAnswer wait;   // left to the user
+    wait.pass = true;
+    platform::queue_modal_answer(wait);
+    log.push_back(name + std::string(" ") + std::to_string(form.ShowModal()));
+  };
+  TTimer failsafe(nullptr);   // without the answers the windows would wait; this ends them otherwise
+  failsafe.Interval = 30000;
+  failsafe.OnTimer = [&](TObject*) {
+    failsafe.Interval = 100;   // and each window opened after
+    failed_safe = true;
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
+    for (TForm* f : {&late, &question, &outer})
+      if (f->Modal()) f->ModalResult = mrAbort;
+  };
+  QTimer::singleShot(0, [&] {     // in the outer run
+    QTimer::singleShot(0, [&] {   // in the question's
+      QTimer::singleShot(0, [] { platform::end_from_outside(); });   // in the file dialog's
+      platform::ModalAnswer wait;
+      wait.pass = true;
+      platform::queue_modal_answer(wait);
+      TOpenDialog open(nullptr);
+      log.push_back(open.Execute() ? "file chosen" : "file dialog cancelled");
+    });
+    run("question", question);
+    run("late", late);
+  });
+  run("outer", outer);
+  ASSERT_TRUE(support::pump_until([&] { return log.size() == 5; }, 20000));
+  EXPECT_EQ(log, (std::vector<std::string>{"file dialog cancelled", "question 7", "late 2", "outer 2", "end"}));
 }
 
 TEST(Application, HandlerExceptionsReachOnExceptionAndTheLoopGoesOn) {

@@ -26,6 +26,7 @@
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/modal_script.h"
+#include "platform/timer.h"
 #include "platform/x11_window.h"
 #include "support/program_folder_guard.h"
 #include "support/temp_files.h"
@@ -248,6 +249,34 @@ TEST(ModalWindowX11, DISABLED_ChildModalWindowsBelongToTheirOpener) {
       form.Hide();
     }
   }
+  // Qt's file, colour and font dialogs, really shown, belong to the window they are opened from.
+  const struct {
+    const char* what;
+    std::function<void()> open;
+  } dialogs[] = {
+      {"file dialog", [] { TOpenDialog(nullptr).Execute(); }},
+      {"colour dialog", [] { TColorDialog(nullptr).Execute(); }},
+      {"font dialog", [] { TFontDialog(nullptr).Execute(); }},
+  };
+  for (const auto& d : dialogs) {
+    SCOPED_TRACE(d.what);
+    opener.BringToFront();
+    ASSERT_TRUE(support::pump_until([&] { return QGuiApplication::focusWindow() == opener_window; }, 20000));
+    std::uint32_t owner = 0;
+    QTimer::singleShot(0, [&] {
+      QWidget* dialog = nullptr;
+      support::pump_until([&] { return (dialog = QApplication::activeModalWidget()) != nullptr; }, 20000);
+      if (!dialog) return;
+      const auto w = xcb_window_t(dialog->winId());
+      support::pump_until([&] { return (owner = told(c, w).owner) != 0; }, 5000);
+      dialog->close();
+    });
+    platform::ModalAnswer real;
+    real.pass = true;
+    platform::queue_modal_answer(std::move(real));
+    d.open();
+    EXPECT_EQ(owner, window_of(opener));
+  }
 }
 
 TEST(ModalWindowX11, ModalWindowsBelongToTheirOpener) {
@@ -297,12 +326,8 @@ private:
 
 xcb_window_t window_of(const QWidget* w) { return xcb_window_t(w->window()->winId()); }
 
-// Runs only inside the child started below, under openbox, with nothing typed (its focus rules
-// keep a new window under the focused one then). A window of the program that stays on top is
-// shown: every modal window shown meanwhile (a form's run, one run inside another, Qt's file
-// dialog) is above it, also when another such window shows during the run; with none shown, a
-// modal window belongs to its opener.
-TEST(ModalWindowX11, DISABLED_ChildModalWindowsAreAboveWindowsThatStayOnTop) {
+// Runs body with a connection of the child's own to the server and openbox managing the display.
+void under_openbox(const std::function<void(xcb_connection_t* c, Openbox& wm)>& body) {
   ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
   xcb_connection_t* const c = xcb_connect(nullptr, nullptr);
   ASSERT_FALSE(xcb_connection_has_error(c));
@@ -310,6 +335,18 @@ TEST(ModalWindowX11, DISABLED_ChildModalWindowsAreAboveWindowsThatStayOnTop) {
   {
     Openbox wm(c);
     ASSERT_TRUE(wm.managing()) << "openbox does not manage the display (scripts/deps installs it)";
+    body(c, wm);
+  }
+  xcb_disconnect(c);
+}
+
+// Runs only inside the child started below, under openbox, with nothing typed (its focus rules
+// keep a new window under the focused one then). A window of the program that stays on top is
+// shown: every modal window shown meanwhile (a form's run, one run inside another, Qt's file
+// dialog) is above it, also when another such window shows during the run; with none shown, a
+// modal window belongs to its opener.
+TEST(ModalWindowX11, DISABLED_ChildModalWindowsAreAboveWindowsThatStayOnTop) {
+  under_openbox([](xcb_connection_t* c, Openbox& wm) {
     const auto above = [&](xcb_window_t upper, xcb_window_t lower) {
       return support::pump_until([&] {
         const std::vector<std::uint32_t> s = wm.stacking();
@@ -386,12 +423,161 @@ TEST(ModalWindowX11, DISABLED_ChildModalWindowsAreAboveWindowsThatStayOnTop) {
     form.ShowModal();
     EXPECT_EQ(plain_owner, window_of(opener)) << "with no window on top, a modal window is not its opener's";
     opener.Hide();
-  }
-  xcb_disconnect(c);
+  });
 }
 
 TEST(ModalWindowX11, ModalWindowsAreAboveWindowsThatStayOnTop) {
   const support::ChildResult r = support::run_under_xvfb("ModalWindowX11.DISABLED_ChildModalWindowsAreAboveWindowsThatStayOnTop");
+  EXPECT_TRUE(r.passed) << r.output;
+}
+
+bool viewable(xcb_connection_t* c, xcb_window_t w) {
+  xcb_get_window_attributes_reply_t* r = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr);
+  const bool seen = r && r->map_state == XCB_MAP_STATE_VIEWABLE;
+  std::free(r);
+  return seen;
+}
+
+// The test as the window manager, on a connection of its own: it does what the program's
+// windows ask (map, move, size), but passes over the first map requests of one window, as a
+// manager still busy with that window's last hide loses them.
+class LosingManager {
+public:
+  LosingManager() : m_c(xcb_connect(nullptr, nullptr)) {
+    if (xcb_connection_has_error(m_c)) return;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
+    const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_generic_error_t* e = xcb_request_check(m_c, xcb_change_window_attributes_checked(m_c, root, XCB_CW_EVENT_MASK, &mask));
+    m_managing = e == nullptr;   // another manager would hold the redirect
+    std::free(e);
+    // Events that a reply's wait read off the socket wake no notifier: looked at on a tick too.
+    m_tick.callOnTimeout([this] { handle(); });
+    m_tick.start(10);
+  }
+  ~LosingManager() { xcb_disconnect(m_c); }
+  LosingManager(const LosingManager&) = delete;
+  LosingManager& operator=(const LosingManager&) = delete;
+  bool managing() const { return m_managing; }
+  void lose(xcb_window_t w, int count) {
+    m_lost = w;
+    m_to_lose = count;
+  }
+  int requests(xcb_window_t w) const { return int(std::count(m_requests.begin(), m_requests.end(), w)); }
+
+private:
+  void handle() {
+    while (xcb_generic_event_t* e = xcb_poll_for_event(m_c)) {
+      const int kind = e->response_type & 0x7f;
+      if (kind == XCB_MAP_REQUEST) {
+        const xcb_window_t w = reinterpret_cast<xcb_map_request_event_t*>(e)->window;
+        m_requests.push_back(w);
+        if (w == m_lost && m_to_lose > 0) --m_to_lose;
+        else xcb_map_window(m_c, w);
+      } else if (kind == XCB_CONFIGURE_REQUEST) {
+        const auto* r = reinterpret_cast<xcb_configure_request_event_t*>(e);
+        std::uint32_t values[7];
+        int n = 0;
+        if (r->value_mask & XCB_CONFIG_WINDOW_X) values[n++] = std::uint32_t(std::int32_t(r->x));
+        if (r->value_mask & XCB_CONFIG_WINDOW_Y) values[n++] = std::uint32_t(std::int32_t(r->y));
+        if (r->value_mask & XCB_CONFIG_WINDOW_WIDTH) values[n++] = r->width;
+        if (r->value_mask & XCB_CONFIG_WINDOW_HEIGHT) values[n++] = r->height;
+        if (r->value_mask & XCB_CONFIG_WINDOW_BORDER_WIDTH) values[n++] = r->border_width;
+        if (r->value_mask & XCB_CONFIG_WINDOW_SIBLING) values[n++] = r->sibling;
+        if (r->value_mask & XCB_CONFIG_WINDOW_STACK_MODE) values[n++] = r->stack_mode;
+        xcb_configure_window(m_c, r->window, r->value_mask, values);
+      }
+      std::free(e);
+    }
+    xcb_flush(m_c);
+  }
+  xcb_connection_t* m_c;
+  bool m_managing = false;
+  QTimer m_tick;
+  std::vector<xcb_window_t> m_requests;
+  xcb_window_t m_lost = XCB_WINDOW_NONE;
+  int m_to_lose = 0;
+};
+
+// Runs only inside the child started below. A modal window the window system does not show in
+// time is shown anew, and the run goes on as usual once it is seen; one it never shows ends its
+// run unanswered, the user told through the program's handler, rather than take every key and
+// click unseen.
+TEST(ModalWindowX11, DISABLED_ChildAModalWindowNeverShownIsShownAnewOrEnds) {
+  ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+  xcb_connection_t* const c = xcb_connect(nullptr, nullptr);
+  ASSERT_FALSE(xcb_connection_has_error(c));
+  support::ModalAnswersGuard answers;
+  std::vector<TForm*> told;
+  platform::set_window_not_shown_handler([&](TForm* f) { told.push_back(f); });
+  {
+    LosingManager wm;
+    ASSERT_TRUE(wm.managing());
+    TForm opener(nullptr);
+    opener.SetBounds(10, 10, 400, 300);
+    opener.Show();
+
+    TForm late(nullptr);
+    late.SetBounds(40, 40, 200, 120);
+    const xcb_window_t w = window_of(late);
+    wm.lose(w, 1);
+    bool seen = false;
+    platform::queue_modal_answer({mrOk, [&] { seen = support::pump_until([&] { return viewable(c, w); }, 20000); }});
+    EXPECT_EQ(late.ShowModal(), mrOk);
+    EXPECT_TRUE(seen) << "the window whose map request was lost is not shown";
+    EXPECT_EQ(wm.requests(w), 2);
+    EXPECT_TRUE(told.empty());
+
+    TForm never(nullptr);
+    never.SetBounds(40, 40, 200, 120);
+    const xcb_window_t n = window_of(never);
+    wm.lose(n, 1000);
+    TTimer failsafe(nullptr);   // without the check the run would wait unseen; this ends it otherwise
+    failsafe.Interval = 30000;
+    failsafe.OnTimer = [&](TObject*) { never.ModalResult = mrAbort; };
+    platform::ModalAnswer wait;   // left to the user, who cannot see it
+    wait.pass = true;
+    platform::queue_modal_answer(wait);
+    EXPECT_EQ(never.ShowModal(), mrCancel);
+    EXPECT_EQ(told, std::vector<TForm*>{&never});
+    EXPECT_EQ(wm.requests(n), 2);
+    opener.Hide();
+  }
+  platform::set_window_not_shown_handler(nullptr);
+  xcb_disconnect(c);
+}
+
+TEST(ModalWindowX11, AModalWindowNeverShownIsShownAnewOrEnds) {
+  const support::ChildResult r = support::run_under_xvfb("ModalWindowX11.DISABLED_ChildAModalWindowNeverShownIsShownAnewOrEnds");
+  EXPECT_TRUE(r.passed) << r.output;
+}
+
+// Runs only inside the child started below, under openbox. A window whose place lies wholly off
+// the screens (left on a screen since gone, or where a window manager moved it) is shown modally
+// on the screen: its run takes every key and click, so it must be seen.
+TEST(ModalWindowX11, DISABLED_ChildAModalWindowPlacedOffTheScreensIsShownOnTheScreen) {
+  under_openbox([](xcb_connection_t* c, Openbox&) {
+    TForm opener(nullptr);
+    opener.SetBounds(10, 10, 400, 300);
+    opener.Show();
+    const struct {
+      const char* where;
+      int left, top;
+    } rows[] = {{"left of the screens", -3000, 40}, {"below them", 40, 5000}};
+    for (const auto& r : rows) {
+      SCOPED_TRACE(r.where);
+      TForm form(nullptr);
+      form.SetBounds(r.left, r.top, 200, 120);
+      bool seen = false;
+      platform::queue_modal_answer({mrOk, [&] { seen = support::pump_until([&] { return viewable(c, window_of(form)); }, 20000); }});
+      EXPECT_EQ(form.ShowModal(), mrOk);
+      EXPECT_TRUE(seen) << "the modal window is not on the screen";
+    }
+    opener.Hide();
+  });
+}
+
+TEST(ModalWindowX11, AModalWindowPlacedOffTheScreensIsShownOnTheScreen) {
+  const support::ChildResult r = support::run_under_xvfb("ModalWindowX11.DISABLED_ChildAModalWindowPlacedOffTheScreensIsShownOnTheScreen");
   EXPECT_TRUE(r.passed) << r.output;
 }
 }  // namespace

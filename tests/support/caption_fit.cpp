@@ -30,6 +30,9 @@ namespace {
 constexpr int kVerticalSlack = 2;
 // Pictures up to this size beside or inside a captioned control are its icons.
 constexpr int kIconSize = 64;
+// A check box's or radio button's caption ends at least this far from the control after it in
+// its row (as far as it starts from its own box): closer, it reads as that control's.
+constexpr int kSideGap = 6;
 
 bool shown_in_window(const TControl* c) {
   for (; c && !dynamic_cast<const TForm*>(c); c = c->Parent)
@@ -169,6 +172,16 @@ void check(const TControl* c, const std::string& form, bool english, const std::
       break;
     }
   }
+  if (dynamic_cast<const TCheckBox*>(c))
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+      const TControl* s = parent->Controls(i);
+      const QRect b = bounds(s);
+      const bool after_in_row = b.left() > in_parent.left() && b.top() <= in_parent.bottom() && b.bottom() >= in_parent.top();
+      if (s != c && shown_in_window(s) && after_in_row && b.left() < in_parent.right() + 1 + kSideGap) {
+        fault("runs into the control beside it");
+        break;
+      }
+    }
   // A label's text over part of a button beside it hides the button's edge or covers it.
   if (dynamic_cast<const TLabel*>(c))
     for (int i = 0; i < parent->ControlCount(); ++i) {

@@ -16,7 +16,8 @@ struct CaptionFault {
 };
 
 // Every visible control of form whose caption is cut by its own bounds or its parent's, runs
-// into the caption of a control beside it, shares its room with a small picture (an icon)
+// into the caption of a control beside it (a check box's or radio button's also into the control
+// after it in its row), shares its room with a small picture (an icon)
 // beside or inside it, or (a label) runs over part of a button beside it, and every page tab
 // too narrow for its caption; with english, also every caption that holds Cyrillic letters, and
 // without, every caption found in english_texts (UTF-8, the tables' English texts that are not

@@ -40,6 +40,7 @@ constexpr TextRow kRows[] = {
   {30, "%1 с; системные часы установить не удалось (нет прав).", "%1 s; the system clock could not be set (no permission)."},
   {31, "Не удалось прочитать файл %1", "Cannot read the file %1"},
   {32, "В банке не нашлось ни одного сэмпла: файл поврежден или пуст.", "No sample could be read from the bank: the file is damaged or empty."},
+  {33, "Окно \"%1\" не удалось показать на экране, поэтому оно закрыто.", "The window \"%1\" could not be shown on the screen, so it was closed."},
 };
 
 }  // namespace

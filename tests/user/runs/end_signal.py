@@ -1,0 +1,120 @@
+"""SIGTERM, as a desktop logging out sends it and then kills, while a window waits for the user:
+the message box, a question, a list menu, a parameter dialog, Qt's file dialog, a question a job
+asks part-way, a message in the middle of a batch (a job that holds the program), and a file
+dialog over the sound editor, a modal window itself. The program answers
+them as their Escape would and ends within the desktop's grace, as it does with no window open:
+exit status 0, the session picture (bm.bmp, which only the exit writes) and the settings written.
+Each row is a test of its own (user_end_signal.<row>)."""
+import os
+import signal
+import subprocess
+
+from busy_effect import write_bmp
+from userlib import RunFailed, wait_for
+
+# The desktop's grace between its SIGTERM and its kill; the program ends in well under it.
+GRACE = 10
+
+
+def ends_with_its_session(s, waiting):
+    """With the window `waiting` (its id) shown, SIGTERM ends the program and the session is saved."""
+    session = os.path.join(s.home, "bm.bmp")
+    if os.path.exists(session):
+        raise RunFailed("the session picture exists before the exit")
+    settings = os.path.join(s.home, "mln.ini")
+    os.utime(settings, (0, 0))   # the exit writes it anew
+    s.program.send_signal(signal.SIGTERM)
+    try:
+        code = s.program.wait(timeout=GRACE)
+    except subprocess.TimeoutExpired:
+        raise RunFailed(f"the program did not end within {GRACE} s of SIGTERM with '{s.title(waiting)}' open; "
+                        f"log:\n{s.log_tail()}")
+    if code != 0:
+        raise RunFailed(f"the program ended with status {code}; log:\n{s.log_tail()}")
+    if not os.path.exists(session) or os.path.getsize(session) == 0:
+        raise RunFailed("the session picture was not written")
+    if os.path.getmtime(settings) == 0:
+        raise RunFailed("the settings were not written")
+
+
+def main_key(*keys, then=None):
+    """Keys typed into the main window open the window titled `then`; its id."""
+    def start(s):
+        main = s.start_editor()
+        s.focus(main)
+        s.key(*keys)
+        return s.window(then) if then else None
+    return start
+
+
+def row(start, wm=False):
+    def run(s):
+        if wm:
+            s.start_wm()
+        ends_with_its_session(s, start(s))
+    return run
+
+
+def parameter_dialog(s):
+    """Cursor position (Ctrl+G), its first row: the dialog of two numbers, which has no title."""
+    main_key("ctrl+g")(s)
+    before = s.visible()
+    s.menu_pick("^Cursor position$", 0)
+    return s.opened(before, "the dialog of two numbers")
+
+
+def file_dialog(s):
+    """Open (Ctrl+O), the first format: Qt's file dialog."""
+    main_key("ctrl+o")(s)
+    s.menu_pick("^24 bit$", 0)
+    return s.window("^<= ")
+
+
+def question_mid_job(s):
+    """Exclude colors on a picture of millions of colours warns part-way through its job."""
+    big = os.path.join(s.work, "noise.bmp")
+    write_bmp(big, 3000, 2000, os.urandom(3000 * 2000 * 3))
+    main = s.start_editor(big)
+    wait_for("the picture's name in the title", lambda: "noise.bmp" in s.title(main), 30)
+    s.focus(main)
+    s.key("ctrl+Right")
+    s.menu_pick("^Commands$", 6)
+    return s.window("^Morlinta$", 40)
+
+
+def message_in_a_batch(s):
+    """Utilities, BMPs/JPGs processing, Batch processing, Crop, on frames whose second cannot be
+    read: the message about it waits while the batch, a job that holds the program, goes on
+    around it."""
+    folder = os.path.join(s.work, "frames")
+    os.makedirs(folder)
+    for n in (1, 3):
+        write_bmp(os.path.join(folder, f"{n}.bmp"), 64, 48, os.urandom(64 * 48 * 3))
+    with open(os.path.join(folder, "2.bmp"), "wb") as f:
+        f.write(b"BM" + bytes(60))
+    main = s.start_editor()
+    s.main_menu(main, [5, 3, 1, 6])
+    s.file_dialog("^BMPs,JPGs => BMPs,JPGs$", os.path.join(folder, "1.bmp"))
+    return s.window("^I'm Fail! Big Fail!$")
+
+
+def over_the_sound_editor(s):
+    """The sound editor (Ctrl+Q), a modal window, and its Open: Qt's file dialog over it."""
+    main_key("ctrl+q")(s)
+    editor = s.window("^Wubra sound editor$")
+    s.focus(editor)
+    s.key("ctrl+o")
+    s.menu_pick("^Open$", 0)
+    return s.window("^<= WAV$")
+
+
+ROWS = {
+    "message": row(main_key("ctrl+v", then="^I'm Fail! Big Fail!$")),   # nothing to paste
+    "question": row(main_key("alt+F4", then="^Muahaha"), wm=True),       # the exit question
+    "list_menu": row(main_key("ctrl+o", then="^24 bit$")),
+    "parameter_dialog": row(parameter_dialog),
+    "file_dialog": row(file_dialog),
+    "question_mid_job": row(question_mid_job, wm=True),
+    "message_in_a_batch": row(message_in_a_batch),
+    "file_dialog_over_a_modal_window": row(over_the_sound_editor),
+}
