@@ -54,6 +54,7 @@ class Main:
 
     def __init__(self, s, wid):
         self.s, self.wid = s, wid
+        self.final = None   # the progress strip as the last job followed left it
 
     def look(self, box):
         pixels = self.s.x.look(self.wid, box)
@@ -77,19 +78,22 @@ class Main:
         wait_for("the progress strip to move", lambda: self.look(STRIP) != before or ended(), self.s.left(), 0.01)
         return time.time()
 
-    def moves_on(self, ended):
-        """Whether the progress strip moves again before `ended()` tells the job is over. Called
-        right after keys typed during a job, a move shows that the job still ran when they came."""
+    def moves_on(self, ended, final=None):
+        """Whether the progress strip moves on, to another look than `final` (the job's end, as
+        the job alone left it), before `ended()` tells the job is over. Called right after keys
+        typed during a job, such a move shows that the job still ran when they came."""
         before = self.look(STRIP)
-        return wait_for("the progress strip to move or the job to end",
-                        lambda: "moved" if self.look(STRIP) != before else "ended" if ended() else None,
-                        self.s.left(), 0.01) == "moved"
+
+        def seen():
+            now = self.look(STRIP)
+            return "moved" if now not in (before, final) else "ended" if ended() else None
+        return wait_for("the progress strip to move or the job to end", seen, self.s.left(), 0.01) == "moved"
 
     def follow(self, began, canvas):
         """Follows a job on the picture from its start sign, seen at `began`, until its result has
         shown: the canvas no longer as `canvas` and nothing moving for QUIET seconds. How long the
-        strip kept moving after `began`. (The canvas alone tells no end: some jobs blank it or
-        paint their steps on it while they run.)"""
+        strip kept moving after `began`; the strip's last look is kept as `final`. (The canvas
+        alone tells no end: some jobs blank it or paint their steps on it while they run.)"""
         shown = (self.look(STRIP), self.look(CANVAS))
         moved = still = time.time()
 
@@ -102,6 +106,7 @@ class Main:
                 shown, still = now, at
             return now[1] != canvas and at - still >= QUIET
         wait_for("the job's result shown", done, self.s.left(), 0.01)
+        self.final = shown[0]
         return max(0.0, moved - began)
 
     def open(self, path):
@@ -173,7 +178,7 @@ def picture_row(w, h, start, most=GROWTH):
         main.started(strip, lambda: main.look(CANVAS) != canvas)
         s.focus(main.wid)
         s.key("ctrl+z", "ctrl+n", delay=KEY_GAP)
-        if not main.moves_on(lambda: s.windows("^Create file$")):
+        if not main.moves_on(lambda: s.windows("^Create file$"), main.final):
             raise RunFailed("the job's progress strip stood still after the keys were typed: the job had ended, the row proves nothing")
         create = s.window("^Create file$", s.left())
         s.focus(create)

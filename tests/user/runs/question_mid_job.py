@@ -69,9 +69,9 @@ def run(s):
     main.started(strip, lambda: s.windows(WARNING))
     s.focus(main.wid)
     s.keydown("Escape")
-    if s.windows(WARNING):
+    if not main.moves_on(lambda: s.windows(WARNING)):
         s.keyup("Escape")
-        raise RunFailed("the warning showed before Escape went down: the run proves nothing")
+        raise RunFailed("the colours were counted before Escape went down: the run proves nothing")
     warning = s.window(WARNING, s.left())
     time.sleep(1.5)   # how long the user holds the key after the warning shows
     s.keyup("Escape")
