@@ -39,7 +39,7 @@ def bmp_channels(path):
 
 
 def run(s):
-    need("identify", "import", "convert")
+    need("identify")
     big = os.path.join(s.work, "big.bmp")
     small = os.path.join(s.work, "small.bmp")
     # Noise: a blur changes nearly every pixel of it.
@@ -51,10 +51,11 @@ def run(s):
     wait_for("the picture's name in the title", lambda: "big.bmp" in s.title(main), 30)
 
     def look(box):
-        x, y, w, h = box
-        shot = os.path.join(s.home, "part.png")
-        s.tool("import", "-window", str(main), "-crop", f"{w}x{h}+{x}+{y}", "+repage", shot)
-        return hashlib.sha1(s.raw("convert", shot, "rgb:-")).hexdigest()
+        # Through the run's own X connection: a spawned tool per look is late on a busy machine.
+        pixels = s.x.look(main, box)
+        if pixels is None:
+            raise RunFailed(f"the main window cannot be read; windows: {s.names()}")
+        return hashlib.sha1(pixels).hexdigest()
 
     def shown():
         """Every caption the program shows now (its caption report)."""
@@ -99,7 +100,7 @@ def run(s):
         raise RunFailed("the blurred picture showed before the keys were typed: the run proves nothing")
 
     # After the job: the swap, then the new-picture dialog, which the keys behind it cannot pass.
-    create = s.window("^Create file$", 40)
+    create = s.window("^Create file$", s.left())
     if not s.alive():
         raise RunFailed(f"the program ended; log:\n{s.log_tail()}")
     if sizes() != (False, True):
@@ -115,7 +116,7 @@ def run(s):
     blurred = os.path.join(s.work, "blurred.bmp")
     s.key("ctrl+alt+s")
     s.file_dialog("=>", blurred)
-    wait_for("the clipboard's BMP", file_settled(blurred), 30)
+    wait_for("the clipboard's BMP", file_settled(blurred), s.left())
 
     # One Ctrl+Z: the picture before the blur, exactly.
     s.focus(main)
@@ -125,7 +126,7 @@ def run(s):
     s.key("ctrl+s")
     s.answer("^24 bit$", "Return")          # the first row: the picture as a BMP file
     s.file_dialog("=>", undone)
-    wait_for("the picture's BMP", file_settled(undone), 30)
+    wait_for("the picture's BMP", file_settled(undone), s.left())
     if not s.alive():
         raise RunFailed(f"the program ended; log:\n{s.log_tail()}")
 
