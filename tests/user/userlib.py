@@ -85,7 +85,46 @@ class _XWindowAttributes(ctypes.Structure):
                 ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p)]
 
 
+class _XClientMessage(ctypes.Structure):
+    """Xlib's XClientMessageEvent with 32-bit data."""
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class _XMapRequest(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("parent", ctypes.c_ulong), ("window", ctypes.c_ulong)]
+
+
+class _XConfigureRequest(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("parent", ctypes.c_ulong), ("window", ctypes.c_ulong),
+                ("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
+                ("border_width", ctypes.c_int), ("above", ctypes.c_ulong), ("detail", ctypes.c_int),
+                ("value_mask", ctypes.c_ulong)]
+
+
+class _XCirculateRequest(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("parent", ctypes.c_ulong), ("window", ctypes.c_ulong),
+                ("place", ctypes.c_int)]
+
+
+class _XWindowChanges(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
+                ("border_width", ctypes.c_int), ("sibling", ctypes.c_ulong), ("stack_mode", ctypes.c_int)]
+
+
+class _XEvent(ctypes.Union):
+    _fields_ = [("type", ctypes.c_int), ("client", _XClientMessage), ("map", _XMapRequest),
+                ("configure", _XConfigureRequest), ("circulate", _XCirculateRequest),
+                ("pad", ctypes.c_long * 24)]
+
+
 _X_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+MAP_REQUEST, CONFIGURE_REQUEST, CIRCULATE_REQUEST, CLIENT_MESSAGE = 20, 23, 27, 33
+SUBSTRUCTURE_REDIRECT = 1 << 20
 
 
 class XLink:
@@ -116,6 +155,16 @@ class XLink:
         x11.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(_XWindowAttributes)]
         x11.XFree.argtypes = [ctypes.c_void_p]
         x11.XSetErrorHandler.restype = ctypes.c_void_p
+        x11.XGetInputFocus.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int)]
+        x11.XInternAtom.restype = ctypes.c_ulong
+        x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x11.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+        x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(_XEvent)]
+        x11.XPending.argtypes = [ctypes.c_void_p]
+        x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(_XEvent)]
+        x11.XMapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        x11.XConfigureWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_uint, ctypes.POINTER(_XWindowChanges)]
+        x11.XCirculateSubwindows.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int]
         x11.XSetErrorHandler.argtypes = [_X_ERROR_HANDLER]
         xdo.xdo_new_with_opened_display.restype = ctypes.c_void_p
         xdo.xdo_new_with_opened_display.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
@@ -142,6 +191,9 @@ class XLink:
             raise RunFailed(f"cannot connect to the X server {display}")
         self.root = x11.XDefaultRootWindow(self.dpy)
         self.reader = xdo.xdo_new_with_opened_display(self.dpy, self.name, 0)   # for names
+        self.protocols = x11.XInternAtom(self.dpy, b"WM_PROTOCOLS", 0)
+        self.ping_atom = x11.XInternAtom(self.dpy, b"_NET_WM_PING", 0)
+        self.pings = 0
 
     def close(self):
         if self.dpy:
@@ -204,6 +256,68 @@ class XLink:
 
     def focus(self, wid):
         self._xdo("xdo_focus_window", wid)
+
+    def input_focus(self):
+        """The window that holds the input focus, as the server has it now."""
+        wid, revert = ctypes.c_ulong(), ctypes.c_int()
+        self.x11.XGetInputFocus(self.dpy, ctypes.byref(wid), ctypes.byref(revert))
+        return wid.value
+
+    def ping(self, wid, timeout):
+        """Sends the window a _NET_WM_PING and waits for the program's answer, which it sends
+        once its loop handles the ping: every event the server gave it before (a change of
+        focus, a window shown or closed) has then been handled, and what the program did about
+        them (its own moves of the focus) has reached the server. Qt answers to the root window
+        for the one client that redirects the root's windows, a window manager's part: without a
+        window manager the run takes that part for as long as it waits, and passes on at once
+        every request to show, place or stack a window that comes meanwhile. True once answered;
+        None where a window manager runs (it takes the answer); False when no answer came in
+        time (the program is busy, or the window closed)."""
+        self.pings += 1
+        token = self.pings
+        errors = self.errors
+        self.x11.XSelectInput(self.dpy, self.root, SUBSTRUCTURE_REDIRECT)
+        self.x11.XSync(self.dpy, 0)
+        if self.errors != errors:
+            return None   # a window manager holds the redirect
+        try:
+            event = _XEvent()
+            m = event.client
+            m.type, m.window, m.message_type, m.format = CLIENT_MESSAGE, wid, self.protocols, 32
+            m.data[0], m.data[1], m.data[2] = self.ping_atom, token, wid
+            self.x11.XSendEvent(self.dpy, wid, 0, 0, ctypes.byref(event))
+            self.x11.XSync(self.dpy, 0)
+            if self.errors != errors:
+                return False
+            end = time.monotonic() + timeout
+            while time.monotonic() < end:
+                while self.x11.XPending(self.dpy):
+                    self.x11.XNextEvent(self.dpy, ctypes.byref(event))
+                    m = event.client
+                    if (event.type == CLIENT_MESSAGE and m.message_type == self.protocols
+                            and m.data[0] == self.ping_atom and m.data[1] == token):
+                        return True
+                    self._pass_on(event)
+                time.sleep(0.005)
+            return False
+        finally:
+            self.x11.XSelectInput(self.dpy, self.root, 0)
+            self.x11.XSync(self.dpy, 0)
+            while self.x11.XPending(self.dpy):   # requests that came before the redirect ended
+                self.x11.XNextEvent(self.dpy, ctypes.byref(event))
+                self._pass_on(event)
+            self.x11.XSync(self.dpy, 0)
+
+    def _pass_on(self, event):
+        """Does what a redirected request of the program asked for."""
+        if event.type == MAP_REQUEST:
+            self.x11.XMapWindow(self.dpy, event.map.window)
+        elif event.type == CONFIGURE_REQUEST:
+            c = event.configure
+            changes = _XWindowChanges(c.x, c.y, c.width, c.height, c.border_width, c.above, c.detail)
+            self.x11.XConfigureWindow(self.dpy, c.window, c.value_mask, ctypes.byref(changes))
+        elif event.type == CIRCULATE_REQUEST:
+            self.x11.XCirculateSubwindows(self.dpy, event.circulate.parent, event.circulate.place)
 
     def keys(self, *sequences, delay=60, how="xdo_send_keysequence_window"):
         """Types each key sequence ("ctrl+z", "Return") at the focused window, `delay` ms
@@ -507,12 +621,30 @@ class Session:
 
     def focused(self):
         """The id of the window that holds the input focus."""
-        out = self.tool("xdotool", "getwindowfocus", check=False).strip()
-        return int(out) if out.isdigit() else None
+        return self.x.input_focus() or None
 
-    def focus(self, wid):
-        # No window manager runs: the input focus is set directly.
-        self.x.focus(wid)
+    def focus(self, wid, settle=True):
+        """Gives the window the input focus (directly: no window manager need run) and, with
+        `settle`, returns once the program has taken it: the focus still on the window after
+        the program has answered a ping sent after it. A program that is slow to handle a
+        window it closed or opened moves the focus itself a while later (back to the window
+        under a closed dialog, to a dialog it has just shown), and a key sent before that goes
+        to the window it moves the focus to. Keys typed into a running job, whose loop may answer
+        late, go without the wait (`settle` false): the job's window already holds the focus."""
+        wid = int(wid)
+        end = time.monotonic() + self.left()
+        while True:
+            if not self.x.viewable(wid):
+                raise RunFailed(f"the window {wid} closed before it had the focus; windows: {self.names()}")
+            self.x.focus(wid)
+            if not settle:
+                return
+            answered = self.x.ping(wid, max(0.1, end - time.monotonic()))
+            if answered is not False and self.x.input_focus() == wid:
+                return
+            if time.monotonic() >= end:
+                raise RunFailed(f"the window {wid} ('{self.title(wid)}') did not keep the focus; "
+                                f"it is on {self.x.input_focus()}, windows: {self.names()}")
 
     def key(self, *keys, delay=60):
         self.x.keys(*keys, delay=delay)

@@ -94,7 +94,7 @@ def run(s):
         s.key(*(["Right"] if label == "N times" else []), "Return")
     # The strip's caption shows: the job runs. Its keys go to the main window, as a user's would.
     wait_for("the progress strip's caption", lambda: look(STRIP) != strip_before, 20, 0.02)
-    s.focus(main)
+    s.focus(main, settle=False)
     s.key("ctrl+d", "ctrl+n", "alt+comma", "ctrl+z")
     if look(CANVAS) != canvas_before:
         raise RunFailed("the blurred picture showed before the keys were typed: the run proves nothing")

@@ -176,7 +176,7 @@ def picture_row(w, h, start, most=GROWTH):
         strip = main.settled(STRIP)
         start(s, main.wid, False, shown["size"])
         main.started(strip, lambda: main.look(CANVAS) != canvas)
-        s.focus(main.wid)
+        s.focus(main.wid, settle=False)
         s.key("ctrl+z", "ctrl+n", delay=KEY_GAP)
         if not main.moves_on(lambda: s.windows("^Create file$"), main.final):
             raise RunFailed("the job's progress strip stood still after the keys were typed: the job had ended, the row proves nothing")
@@ -300,7 +300,7 @@ def files_row(prepare, start, outputs, env=None, one_input=False, marker=None, c
             if with_keys:
                 # Keys that act on the main window's picture, typed on the job's start sign:
                 # held, they act after the job.
-                s.focus(main.wid)
+                s.focus(main.wid, settle=False)
                 s.key("ctrl+z", "ctrl+n", delay=KEY_GAP)
                 if written_since(last, since, 0)():
                     raise RunFailed("the job wrote its last file before the keys were typed: the row proves nothing")
@@ -407,7 +407,7 @@ def sound_row(seconds, start, running, prepare=None, undo=lambda s: ctrl_key(s, 
             wait_for("the job to run", lambda: runs() or stamp() != before, s.left(), 0.01)
             began = time.time()
             if with_keys:
-                s.focus(editor)
+                s.focus(editor, settle=False)
                 s.keydown("ctrl")
                 s.key("z", "v", delay=KEY_GAP)
                 s.keyup("ctrl")
@@ -537,7 +537,7 @@ def font_set(s):
         wait_for("the first font of the set", lambda: os.path.exists(files[0]), s.left(), 0.01)
         began = time.time()
         if with_keys:
-            s.focus(creator)
+            s.focus(creator, settle=False)
             s.key("Escape", "Return", "ctrl+1", delay=KEY_GAP)
             if written_since(files[-1], since, 0)():
                 raise RunFailed("the set's last font was written before the keys were typed: the row proves nothing")

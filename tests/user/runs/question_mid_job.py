@@ -67,7 +67,7 @@ def run(s):
     tried["count"] += 1
     exclusion()
     main.started(strip, lambda: s.windows(WARNING))
-    s.focus(main.wid)
+    s.focus(main.wid, settle=False)
     s.keydown("Escape")
     if not main.moves_on(lambda: s.windows(WARNING)):
         s.keyup("Escape")
