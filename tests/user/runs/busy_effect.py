@@ -1,4 +1,4 @@
-"""Busy effect: Blur started from the keyboard on an 8000x6000 picture; Ctrl+D, Ctrl+N, Alt+, and
+"""Busy effect: Blur in six passes started from the keyboard on a 4000x3000 picture; Ctrl+D, Ctrl+N, Alt+, and
 Ctrl+Z typed while it runs wait for its end (the swap with the clipboard and the new-picture
 dialog come after it, the picture is never pulled from under it), and one Ctrl+Z afterwards gives
 back the picture as it was, pixel for pixel."""
@@ -8,7 +8,10 @@ import struct
 
 from userlib import RunFailed, file_settled, need, wait_for
 
-W, H = 8000, 6000
+# The blur's length comes from its passes, not from the picture's size: a big picture's writing,
+# reading and comparing, not the blur, took the run past its time on a busy machine.
+W, H = 4000, 3000
+PASSES_UP = 5                 # Right in the count slider: six passes, some seconds on one core
 CW, CH = 40, 30               # the picture opened into the internal clipboard
 CANVAS = (300, 300, 64, 64)   # a part of the main window inside the canvas
 STRIP = (0, 676, 180, 50)     # the progress strip and its caption line under it
@@ -80,8 +83,8 @@ def run(s):
     strip_before = look(STRIP)
 
     # Blur: the effects window, the second effect, the first direction, the offered diameter and
-    # force, and two passes (Right raises the count): one pass of a picture this size may end on a
-    # machine with many cores before the keys below are typed.
+    # force, and six passes (Right raises the count): the blur works on one core, and fewer passes
+    # may end on a fast one before the keys below are typed.
     s.key("alt+comma")
     effects = s.window("^Effects$")
     s.key("Right", "Return")
@@ -91,7 +94,7 @@ def run(s):
     for label in ("Kernel diameter NxN", "Effect force", "N times"):
         wait_for(f"the slider '{label}'", lambda: label in shown(), 20)
         s.focus(s.window("^Tuning$"))
-        s.key(*(["Right"] if label == "N times" else []), "Return")
+        s.key(*(["Right"] * PASSES_UP if label == "N times" else []), "Return")
     # The strip's caption shows: the job runs. Its keys go to the main window, as a user's would.
     wait_for("the progress strip's caption", lambda: look(STRIP) != strip_before, 20, 0.02)
     s.focus(main, settle=False)
