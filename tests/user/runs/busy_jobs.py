@@ -33,11 +33,12 @@ KEY_GAP = 30    # ms between the keys typed during a job
 QUIET = 1.0     # seconds in which nothing of the main window moves: a job on the picture has ended
 
 
-def sized(what, alone, most=GROWTH):
+def sized(what, alone, most=GROWTH, scale=1.0):
     """Runs `alone(scale)`, the job alone on its input made `scale` times as large, which gives
     back how long the job lasted, until the job lasts NEED seconds: a faster machine gets a
-    larger input. The scale it settled on."""
-    scale = 1.0
+    larger input. It starts at the scale a row's job lasts that long at on two busy cores, so
+    that a try too short, whose whole run is lost time, is the exception. The scale it settled
+    on."""
     while True:
         took = alone(scale)
         print(f"{what} alone: {took:.2f} s on {scale:g} times its input", flush=True)
@@ -135,7 +136,7 @@ def noise_bmp(path, w, h, seed=1):
     return w, h, tuple(data[c::3] for c in range(3))
 
 
-def picture_row(w, h, start, most=GROWTH):
+def picture_row(w, h, start, most=GROWTH, scale=1.0):
     """A row for a job on a w x h picture of noise (grown when the job is too short): `start(s,
     main, first, size)` starts it from the keyboard on the opened picture of `size` (`first`: the
     first time, when its questions do not yet hold the answers remembered from the last time)."""
@@ -161,7 +162,7 @@ def picture_row(w, h, start, most=GROWTH):
             start(s, main.wid, first, size)
             return main.follow(main.started(strip, lambda: main.look(CANVAS) != canvas), canvas)
 
-        sized("the job", alone, most)
+        sized("the job", alone, most, scale)
         original, canvas = shown["original"], shown["canvas"]
         alone_made = main.save_bmp(os.path.join(s.work, "alone.bmp"))
         if alone_made == original:
@@ -274,7 +275,7 @@ def same_bytes(name, a, b):
         raise RunFailed(f"{name}: the job with keys typed during it wrote other bytes than the job alone")
 
 
-def files_row(prepare, start, outputs, env=None, one_input=False, marker=None, compare=same_bytes):
+def files_row(prepare, start, outputs, env=None, one_input=False, marker=None, compare=same_bytes, scale=1.0):
     """A row for a job of the main window that writes files: `prepare(s, folder, scale)` makes
     its input in a folder, `scale` times the row's own, `start(s, main, folder, scale)` starts it
     there, `outputs(s, folder, scale)` are the files it writes, the last one written last (or,
@@ -330,7 +331,7 @@ def files_row(prepare, start, outputs, env=None, one_input=False, marker=None, c
             tried["alone"], took = job(folder, scale, False)
             return took
 
-        sized("the job", alone)
+        sized("the job", alone, GROWTH, scale)
         with_keys, _ = job(tried["keys"], tried["scale"], True)
         if not s.alive():
             raise RunFailed(f"the program ended; log:\n{s.log_tail()}")
@@ -363,7 +364,7 @@ def tone_wav(path, seconds):
             f.writeframesraw(second)
 
 
-def sound_row(seconds, start, running, prepare=None, undo=lambda s: ctrl_key(s, "z")):
+def sound_row(seconds, start, running, prepare=None, undo=lambda s: ctrl_key(s, "z"), scale=1.0):
     """A row for a job of the sound editor on a mono 8-bit tone at 22050 Hz of `seconds(scale)`:
     `prepare(s, editor, scale)` readies the opened sound, `start(s, editor, first)` starts the
     job, `running(s, editor)` tells whether it runs, `undo(s)` is the user's Ctrl+Z. The editor
@@ -444,7 +445,7 @@ def sound_row(seconds, start, running, prepare=None, undo=lambda s: ctrl_key(s, 
                      lambda: size() == original[1] and written_since(work, 0, 0.3)() and sound() == original,
                      s.left(), 0.2)
 
-        sized("the job", alone, 8)   # sounds of an hour or so at the most
+        sized("the job", alone, 8, scale)   # sounds of an hour or so at the most
         undone()
         with_keys, _ = job(True)
         if with_keys == tried["original"]:
@@ -551,7 +552,7 @@ def font_set(s):
         tried["fonts"] = [open(f, "rb").read() for f in files]
         return os.stat(files[-1]).st_mtime - began
 
-    scale = sized("the set", lambda k: make(k, False), 64)
+    scale = sized("the set", lambda k: make(k, False), 64, 4)
     alone = tried["fonts"]
     make(scale, True)
     for size, a, b in zip(font_sizes(scale), tried["fonts"], alone):
@@ -704,27 +705,29 @@ LOG_LINES = 300000
 
 
 ROWS = {
-    "rotation": picture_row(800, 600, rotation),
-    "raster_size": picture_row(800, 600, raster_size, most=8),   # its result is 8.5 times the picture
-    "exclusion": picture_row(800, 600, exclusion),
-    "extender": picture_row(2400, 1800, extender, most=4),   # its result is four times the picture
-    "gif_assembly": files_row(gif_frames, gif_assembly, lambda s, f, k: [os.path.join(f, "anim.gif")]),
-    "avi_making": files_row(bmp_frames(FRAMES), avi_making, lambda s, f, k: [os.path.join(f, "result.avi")]),
+    "rotation": picture_row(800, 600, rotation, scale=3),
+    "raster_size": picture_row(800, 600, raster_size, most=8, scale=8),   # its result is 8.5 times the picture
+    "exclusion": picture_row(800, 600, exclusion, scale=6),
+    "extender": picture_row(2400, 1800, extender, most=4, scale=4),   # its result is four times the picture
+    "gif_assembly": files_row(gif_frames, gif_assembly, lambda s, f, k: [os.path.join(f, "anim.gif")], scale=8),
+    "avi_making": files_row(bmp_frames(FRAMES), avi_making, lambda s, f, k: [os.path.join(f, "result.avi")], scale=5),
     "frame_batch": files_row(bmp_frames(BATCH), frame_batch,
-                             lambda s, f, k: [os.path.join(f, f"{n}.bmp") for n in range(1, round(BATCH * k) + 1)]),
+                             lambda s, f, k: [os.path.join(f, f"{n}.bmp") for n in range(1, round(BATCH * k) + 1)],
+                             scale=4.5),
     # The new sound is made in a file of its own, renamed into place at the end.
-    "resampling": sound_row(lambda k: 600 * k, resampling, lambda s, e: os.path.exists(os.path.join(s.home, "wavez.tmp"))),
+    "resampling": sound_row(lambda k: 600 * k, resampling, lambda s, e: os.path.exists(os.path.join(s.home, "wavez.tmp")),
+                            scale=6.5),
     # The window's caption counts the copies while they are pasted.
-    "echo": sound_row(lambda k: 90 * k, echo, lambda s, e: "(" in s.title(e), prepare=whole_sound_copied),
+    "echo": sound_row(lambda k: 90 * k, echo, lambda s, e: "(" in s.title(e), prepare=whole_sound_copied, scale=2.2),
     "font_creation": font_set,
     "music_batch": files_row(lambda s, f, k: None, music_batch,
                              lambda s, f, k: [os.path.join(f, f"{n}.mid") for n in range(1, songs(k) + 1)],
-                             compare=same_kind_of_song),
+                             compare=same_kind_of_song, scale=2.2),
     # The run writes its sound back beside the work file when it ends.
     # With the program pane shown Ctrl+Z is the pane's: F3 hides it for the sound's undo.
     "wbr_rendering": sound_row(lambda k: 1, wbr_run, wbr_running, prepare=wbr_prepared,
-                               undo=lambda s: (s.key("F3"), ctrl_key(s, "z"), s.key("F3"))),
+                               undo=lambda s: (s.key("F3"), ctrl_key(s, "z"), s.key("F3")), scale=2.2),
     "log_report": files_row(access_log, log_report, lambda s, f, k: [os.path.join(s.home, "rawlog.htm")],
                             env=lambda s: {"PATH": s.stand_in_opener()[0]}, one_input=True,
-                            marker=lambda s: os.path.join(s.work, "opened.txt")),
+                            marker=lambda s: os.path.join(s.work, "opened.txt"), scale=2),
 }
