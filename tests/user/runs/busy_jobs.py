@@ -364,10 +364,11 @@ def tone_wav(path, seconds):
             f.writeframesraw(second)
 
 
-def sound_row(seconds, start, running, prepare=None, undo=lambda s: ctrl_key(s, "z"), scale=1.0):
+def sound_row(seconds, start, running, prepare=None, undo=lambda s: ctrl_key(s, "z"), undone_view=None, scale=1.0):
     """A row for a job of the sound editor on a mono 8-bit tone at 22050 Hz of `seconds(scale)`:
     `prepare(s, editor, scale)` readies the opened sound, `start(s, editor, first)` starts the
-    job, `running(s, editor)` tells whether it runs, `undo(s)` is the user's Ctrl+Z. The editor
+    job, `running(s, editor)` tells whether it runs, `undo(s)` is the user's Ctrl+Z and
+    `undone_view(s, editor)` brings back the editor's view once the undo is done. The editor
     takes no keys while a job runs: the undo, paste and delete typed during it are dropped, the
     sound is the job's alone, and one Ctrl+Z afterwards gives the sound back as it was."""
     def run(s):
@@ -444,6 +445,8 @@ def sound_row(seconds, start, running, prepare=None, undo=lambda s: ctrl_key(s, 
             wait_for("the sound as it was after one Ctrl+Z",
                      lambda: size() == original[1] and written_since(work, 0, 0.3)() and sound() == original,
                      s.left(), 0.2)
+            if undone_view:
+                undone_view(s, editor)
 
         sized("the job", alone, 8, scale)   # sounds of an hour or so at the most
         undone()
@@ -630,6 +633,13 @@ def wbr_running(s, editor):
     return Main(s, editor).look(RUN_BUTTON) != s.run_button
 
 
+def wbr_pane_back(s, editor):
+    """F3 again: the program pane and its Run button shown as before the undo."""
+    s.focus(editor)
+    s.key("F3")
+    wait_for("the program pane shown again", lambda: not wbr_running(s, editor), s.left(), 0.05)
+
+
 def wbr_run(s, editor, first):
     """Shift+F5: the program in the pane runs."""
     s.focus(editor)
@@ -724,9 +734,10 @@ ROWS = {
                              lambda s, f, k: [os.path.join(f, f"{n}.mid") for n in range(1, songs(k) + 1)],
                              compare=same_kind_of_song, scale=2.2),
     # The run writes its sound back beside the work file when it ends.
-    # With the program pane shown Ctrl+Z is the pane's: F3 hides it for the sound's undo.
+    # With the program pane shown Ctrl+Z is the pane's: F3 hides it for the sound's undo, and shows
+    # it again once the undo, a job that drops the keys typed meanwhile, is done.
     "wbr_rendering": sound_row(lambda k: 1, wbr_run, wbr_running, prepare=wbr_prepared,
-                               undo=lambda s: (s.key("F3"), ctrl_key(s, "z"), s.key("F3")), scale=2.2),
+                               undo=lambda s: (s.key("F3"), ctrl_key(s, "z")), undone_view=wbr_pane_back, scale=2.2),
     "log_report": files_row(access_log, log_report, lambda s, f, k: [os.path.join(s.home, "rawlog.htm")],
                             env=lambda s: {"PATH": s.stand_in_opener()[0]}, one_input=True,
                             marker=lambda s: os.path.join(s.work, "opened.txt"), scale=2),
