@@ -4,7 +4,6 @@ hold no text of the other language where the program's text tables give both."""
 import glob
 import os
 import re
-import signal
 
 from userlib import RunFailed, file_settled, wait_for
 
@@ -30,7 +29,7 @@ def report(s, path):
     """The windows and captions the program shows now: {window caption: [control captions]}."""
     if os.path.exists(path):
         os.remove(path)
-    os.kill(s.program.pid, signal.SIGUSR1)
+    s.ask_captions()
     wait_for("the caption report", file_settled(path), 20)
     windows, current = {}, None
     with open(path, encoding="utf-8") as f:

@@ -10,6 +10,7 @@ import os
 import re
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
@@ -62,6 +63,292 @@ def _child_setup(pgid):
     return setup
 
 
+class _XImage(ctypes.Structure):
+    """The head of Xlib's XImage, as far as a look at its pixels needs it."""
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
+                ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int),
+                ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
+
+
+class _XWindowAttributes(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int),
+                ("height", ctypes.c_int), ("border_width", ctypes.c_int), ("depth", ctypes.c_int),
+                ("visual", ctypes.c_void_p), ("root", ctypes.c_ulong), ("c_class", ctypes.c_int),
+                ("bit_gravity", ctypes.c_int), ("win_gravity", ctypes.c_int),
+                ("backing_store", ctypes.c_int), ("backing_planes", ctypes.c_ulong),
+                ("backing_pixel", ctypes.c_ulong), ("save_under", ctypes.c_int),
+                ("colormap", ctypes.c_ulong), ("map_installed", ctypes.c_int),
+                ("map_state", ctypes.c_int), ("all_event_masks", ctypes.c_long),
+                ("your_event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
+                ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p)]
+
+
+class _XClientMessage(ctypes.Structure):
+    """Xlib's XClientMessageEvent with 32-bit data."""
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class _XMapRequest(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("parent", ctypes.c_ulong), ("window", ctypes.c_ulong)]
+
+
+class _XConfigureRequest(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("parent", ctypes.c_ulong), ("window", ctypes.c_ulong),
+                ("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
+                ("border_width", ctypes.c_int), ("above", ctypes.c_ulong), ("detail", ctypes.c_int),
+                ("value_mask", ctypes.c_ulong)]
+
+
+class _XCirculateRequest(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("parent", ctypes.c_ulong), ("window", ctypes.c_ulong),
+                ("place", ctypes.c_int)]
+
+
+class _XWindowChanges(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
+                ("border_width", ctypes.c_int), ("sibling", ctypes.c_ulong), ("stack_mode", ctypes.c_int)]
+
+
+class _XEvent(ctypes.Union):
+    _fields_ = [("type", ctypes.c_int), ("client", _XClientMessage), ("map", _XMapRequest),
+                ("configure", _XConfigureRequest), ("circulate", _XCirculateRequest),
+                ("pad", ctypes.c_long * 24)]
+
+
+_X_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+MAP_REQUEST, CONFIGURE_REQUEST, CIRCULATE_REQUEST, CLIENT_MESSAGE = 20, 23, 27, 33
+SUBSTRUCTURE_REDIRECT = 1 << 20
+
+
+class XLink:
+    """The run's own connection to its X server. A spawned xdotool or ImageMagick takes a good
+    part of a second on a busy machine; keys typed while a job runs and the looks that tell when
+    it starts must come within the job. Keys go through libxdo, the library xdotool itself
+    calls (the same XTEST events), looks through XGetImage. Every call waits until the server
+    has handled it."""
+    ZPIXMAP = 2
+    ALL_PLANES = 0xFFFFFFFFFFFFFFFF
+
+    def __init__(self, display):
+        self.x11 = x11 = ctypes.CDLL("libX11.so.6")
+        self.xdo = xdo = ctypes.CDLL("libxdo.so.3")
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XGetImage.restype = ctypes.POINTER(_XImage)
+        x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                  ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        x11.XDestroyImage.argtypes = [ctypes.POINTER(_XImage)]
+        x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x11.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                   ctypes.POINTER(ctypes.c_ulong),
+                                   ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)), ctypes.POINTER(ctypes.c_uint)]
+        x11.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(_XWindowAttributes)]
+        x11.XFree.argtypes = [ctypes.c_void_p]
+        x11.XSetErrorHandler.restype = ctypes.c_void_p
+        x11.XGetInputFocus.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int)]
+        x11.XInternAtom.restype = ctypes.c_ulong
+        x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x11.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+        x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(_XEvent)]
+        x11.XPending.argtypes = [ctypes.c_void_p]
+        x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(_XEvent)]
+        x11.XMapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        x11.XConfigureWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_uint, ctypes.POINTER(_XWindowChanges)]
+        x11.XCirculateSubwindows.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int]
+        x11.XSetErrorHandler.argtypes = [_X_ERROR_HANDLER]
+        xdo.xdo_new_with_opened_display.restype = ctypes.c_void_p
+        xdo.xdo_new_with_opened_display.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        xdo.xdo_free.argtypes = [ctypes.c_void_p]
+        xdo.xdo_focus_window.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        xdo.xdo_get_window_name.argtypes = [ctypes.c_void_p, ctypes.c_ulong,
+                                            ctypes.POINTER(ctypes.c_void_p), ctypes.POINTER(ctypes.c_int),
+                                            ctypes.POINTER(ctypes.c_int)]
+        for name in ("xdo_send_keysequence_window", "xdo_send_keysequence_window_down",
+                     "xdo_send_keysequence_window_up", "xdo_enter_text_window"):
+            getattr(xdo, name).argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_char_p, ctypes.c_uint]
+        self.errors = 0
+
+        # A window that closed between a search and a look is an error of that call, not the
+        # end of the run (Xlib's own handler would end the process).
+        def on_error(_display, _event):
+            self.errors += 1
+            return 0
+        self._on_error = _X_ERROR_HANDLER(on_error)
+        x11.XSetErrorHandler(self._on_error)
+        self.name = display.encode()
+        self.dpy = x11.XOpenDisplay(self.name)
+        if not self.dpy:
+            raise RunFailed(f"cannot connect to the X server {display}")
+        self.root = x11.XDefaultRootWindow(self.dpy)
+        self.reader = xdo.xdo_new_with_opened_display(self.dpy, self.name, 0)   # for names
+        self.protocols = x11.XInternAtom(self.dpy, b"WM_PROTOCOLS", 0)
+        self.ping_atom = x11.XInternAtom(self.dpy, b"_NET_WM_PING", 0)
+        self.pings = 0
+
+    def close(self):
+        if self.dpy:
+            self.xdo.xdo_free(self.reader)
+            self.x11.XCloseDisplay(self.dpy)
+            self.dpy = None
+
+    def _viewable(self, wid):
+        attrs = _XWindowAttributes()
+        errors = self.errors
+        ok = self.x11.XGetWindowAttributes(self.dpy, wid, ctypes.byref(attrs))
+        return bool(ok) and self.errors == errors and attrs.map_state == 2   # IsViewable
+
+    def viewable(self, wid):
+        """True while the window is shown (mapped, and all its ancestors too)."""
+        return self._viewable(wid)
+
+    def title(self, wid):
+        """The window's name ("" without one, or when it closed meanwhile)."""
+        name, length, kind = ctypes.c_void_p(), ctypes.c_int(), ctypes.c_int()
+        self.xdo.xdo_get_window_name(self.reader, wid, ctypes.byref(name), ctypes.byref(length), ctypes.byref(kind))
+        if not name.value:
+            return ""
+        try:
+            return ctypes.string_at(name.value, length.value).decode(errors="replace")
+        finally:
+            self.x11.XFree(name)
+
+    def shown(self):
+        """Every shown window, in the order `xdotool search --onlyvisible` gives: a window's
+        children bottom to top, then each child's own, depth after depth."""
+        found = []
+
+        def walk(parent):
+            root, up = ctypes.c_ulong(), ctypes.c_ulong()
+            children, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+            errors = self.errors
+            if not self.x11.XQueryTree(self.dpy, parent, ctypes.byref(root), ctypes.byref(up),
+                                       ctypes.byref(children), ctypes.byref(count)) or self.errors != errors:
+                return   # closed meanwhile
+            kids = [children[i] for i in range(count.value)]
+            if children:
+                self.x11.XFree(children)
+            # A child of a window not shown is not shown either.
+            shown = [w for w in kids if self._viewable(w)]
+            found.extend(shown)
+            for w in shown:
+                walk(w)
+        walk(self.root)
+        return found
+
+    def _xdo(self, call, *args):
+        # A fresh xdo each time reads the keyboard map as it is now, as a new xdotool would.
+        xdo = self.xdo.xdo_new_with_opened_display(self.dpy, self.name, 0)
+        try:
+            getattr(self.xdo, call)(xdo, *args)
+        finally:
+            self.xdo.xdo_free(xdo)
+            self.x11.XSync(self.dpy, 0)
+
+    def focus(self, wid):
+        self._xdo("xdo_focus_window", wid)
+
+    def input_focus(self):
+        """The window that holds the input focus, as the server has it now."""
+        wid, revert = ctypes.c_ulong(), ctypes.c_int()
+        self.x11.XGetInputFocus(self.dpy, ctypes.byref(wid), ctypes.byref(revert))
+        return wid.value
+
+    def ping(self, wid, timeout):
+        """Sends the window a _NET_WM_PING and waits for the program's answer, which it sends
+        once its loop handles the ping: every event the server gave it before (a change of
+        focus, a window shown or closed) has then been handled, and what the program did about
+        them (its own moves of the focus) has reached the server. Qt answers to the root window
+        for the one client that redirects the root's windows, a window manager's part: without a
+        window manager the run takes that part for as long as it waits, and passes on at once
+        every request to show, place or stack a window that comes meanwhile. True once answered;
+        None where a window manager runs (it takes the answer); False when no answer came in
+        time (the program is busy, or the window closed)."""
+        self.pings += 1
+        token = self.pings
+        errors = self.errors
+        self.x11.XSelectInput(self.dpy, self.root, SUBSTRUCTURE_REDIRECT)
+        self.x11.XSync(self.dpy, 0)
+        if self.errors != errors:
+            return None   # a window manager holds the redirect
+        try:
+            event = _XEvent()
+            m = event.client
+            m.type, m.window, m.message_type, m.format = CLIENT_MESSAGE, wid, self.protocols, 32
+            m.data[0], m.data[1], m.data[2] = self.ping_atom, token, wid
+            self.x11.XSendEvent(self.dpy, wid, 0, 0, ctypes.byref(event))
+            self.x11.XSync(self.dpy, 0)
+            if self.errors != errors:
+                return False
+            end = time.monotonic() + timeout
+            while time.monotonic() < end:
+                while self.x11.XPending(self.dpy):
+                    self.x11.XNextEvent(self.dpy, ctypes.byref(event))
+                    m = event.client
+                    if (event.type == CLIENT_MESSAGE and m.message_type == self.protocols
+                            and m.data[0] == self.ping_atom and m.data[1] == token):
+                        return True
+                    self._pass_on(event)
+                time.sleep(0.005)
+            return False
+        finally:
+            self.x11.XSelectInput(self.dpy, self.root, 0)
+            self.x11.XSync(self.dpy, 0)
+            while self.x11.XPending(self.dpy):   # requests that came before the redirect ended
+                self.x11.XNextEvent(self.dpy, ctypes.byref(event))
+                self._pass_on(event)
+            self.x11.XSync(self.dpy, 0)
+
+    def _pass_on(self, event):
+        """Does what a redirected request of the program asked for."""
+        if event.type == MAP_REQUEST:
+            self.x11.XMapWindow(self.dpy, event.map.window)
+        elif event.type == CONFIGURE_REQUEST:
+            c = event.configure
+            changes = _XWindowChanges(c.x, c.y, c.width, c.height, c.border_width, c.above, c.detail)
+            self.x11.XConfigureWindow(self.dpy, c.window, c.value_mask, ctypes.byref(changes))
+        elif event.type == CIRCULATE_REQUEST:
+            self.x11.XCirculateSubwindows(self.dpy, event.circulate.parent, event.circulate.place)
+
+    def keys(self, *sequences, delay=60, how="xdo_send_keysequence_window"):
+        """Types each key sequence ("ctrl+z", "Return") at the focused window, `delay` ms
+        apiece, as `xdotool key --delay` does."""
+        for seq in sequences:
+            self._xdo(how, 0, seq.encode(), delay * 1000)
+
+    def text(self, text, delay):
+        self._xdo("xdo_enter_text_window", 0, text.encode(), delay * 1000)
+
+    def look(self, wid, box):
+        """The pixels of the part `box` (x, y, w, h) of the window, three bytes each; None when
+        the window cannot be read (it closed, or the part lies outside it)."""
+        x, y, w, h = box
+        errors = self.errors
+        image = self.x11.XGetImage(self.dpy, wid, x, y, w, h, self.ALL_PLANES, self.ZPIXMAP)
+        self.x11.XSync(self.dpy, 0)
+        if not image or self.errors != errors:
+            return None
+        try:
+            im = image.contents
+            bits, row = im.bits_per_pixel, im.bytes_per_line
+            data = bytearray(ctypes.string_at(im.data, row * im.height))
+        finally:
+            self.x11.XDestroyImage(image)
+        if bits != 32 or row != 4 * w:
+            raise RunFailed(f"the X server gives {bits}-bit pixels, {row} bytes a row")
+        del data[3::4]   # the unused fourth byte of each pixel
+        return bytes(data)
+
+
 def wait_for(what, test, timeout, step=0.05):
     """Polls `test` until it returns a true value, at most `timeout` seconds."""
     end = time.monotonic() + timeout
@@ -74,15 +361,50 @@ def wait_for(what, test, timeout, step=0.05):
         time.sleep(step)
 
 
+def whole(path):
+    """Whether the picture, sound, video or song file at `path` is whole as its own structure
+    tells (the size in its header, its closing mark, its chunks); None for a kind of file that
+    tells no end. Reads the head and the tail, not a big file's whole."""
+    size = os.path.getsize(path)
+    with open(path, "rb") as f:
+        head = f.read(16)
+        f.seek(max(0, size - 8))
+        tail = f.read()
+        if head[:4] == b"MThd":
+            f.seek(0)
+            song = f.read()
+    if head[:2] == b"BM":
+        return size >= 6 and size >= struct.unpack_from("<I", head, 2)[0]
+    if head[:4] == b"RIFF":       # WAV, AVI; a writer that fills the size in at its end leaves 0 till then
+        return size >= 8 and 0 < struct.unpack_from("<I", head, 4)[0] <= size - 8
+    if head[:4] == b"GIF8":
+        return tail.endswith(b";")
+    if head[:2] == b"\xff\xd8":
+        return tail.endswith(b"\xff\xd9")
+    if head[:8] == b"\x89PNG\r\n\x1a\n":
+        return size >= 20 and tail[:4] == b"IEND"
+    if head[:4] == b"MThd":
+        if size < 14:
+            return False
+        tracks, at = struct.unpack_from(">H", song, 10)[0], 14
+        for _ in range(tracks):
+            if size < at + 8 or song[at:at + 4] != b"MTrk":
+                return False
+            at += 8 + struct.unpack_from(">I", song, at + 4)[0]
+        return size >= at
+    return None
+
+
 def file_settled(path):
-    """True once `path` exists, is not empty and has kept its size over two looks."""
+    """True once `path` exists, is not empty, is whole by its own structure (where its kind
+    tells) and has kept its size over two looks."""
     def check():
         try:
-            a = os.path.getsize(path)
-            if a == 0:
+            size = os.path.getsize(path)
+            if size == 0 or whole(path) is False:
                 return False
             time.sleep(0.1)
-            return os.path.getsize(path) == a
+            return os.path.getsize(path) == size
         except OSError:
             return False
     return check
@@ -97,7 +419,10 @@ class Session:
         self.work = os.path.join(self.home, "work")
         os.makedirs(self.work)
         self.display = None
+        self.x = None   # the XLink, once the X server runs
+        self.ends = time.monotonic() + RUN_LIMIT
         self.program = None
+        self.ready = None   # the file the program writes once its event loop runs
         self.binary = os.environ.get("MORLINTA_BINARY", "")
         if not self.binary or not os.access(self.binary, os.X_OK):
             raise RunFailed("MORLINTA_BINARY does not name the built program (run under ctest)")
@@ -129,6 +454,7 @@ class Session:
         os.close(r)
         self.display = ":" + number.decode().strip()
         os.environ["DISPLAY"] = self.display
+        self.x = XLink(self.display)
 
     def start_wm(self):
         """Starts openbox on the run's display and waits until it manages windows (it names
@@ -174,6 +500,11 @@ class Session:
         return {k: v for k, v in env.items() if v is not None}
 
     def start_program(self, *args, **env):
+        # With a caption report asked for, the program also tells when its loop runs: its signals
+        # are handled from then on, and a SIGUSR1 before that would end it.
+        if env.get("MORLINTA_TEST_CAPTIONS"):
+            env["MORLINTA_TEST_READY"] = os.path.join(self.home, "ready.txt")
+        self.ready = env.get("MORLINTA_TEST_READY")
         log = open(os.path.join(self.home, "program.log"), "wb")
         self.program = self._spawn([self.binary, *args], env=self.env(**env), cwd=self.work,
                                    stdout=log, stderr=subprocess.STDOUT)
@@ -189,6 +520,17 @@ class Session:
             f.write(f'#!/bin/sh\nprintf "%s\\n" "$1" >> "{noted}"\n')
         os.chmod(os.path.join(folder, "xdg-open"), 0o755)
         return folder + os.pathsep + os.environ.get("PATH", ""), noted
+
+    def left(self):
+        """The bound of a wait that follows a job to its end: what is left of the run's time
+        but for a few seconds to report a timeout by what it waited for."""
+        return max(1.0, self.ends - time.monotonic() - 5)
+
+    def ask_captions(self):
+        """Sends SIGUSR1, which makes a program started with MORLINTA_TEST_CAPTIONS write its
+        caption report, once the program handles it."""
+        wait_for("the program's event loop", lambda: os.path.exists(self.ready), self.left())
+        self.program.send_signal(signal.SIGUSR1)
 
     def alive(self):
         return self.program is not None and self.program.poll() is None
@@ -213,6 +555,9 @@ class Session:
         # the group with TERM, so that Xvfb removes its lock and socket, and KILL for stragglers.
         if self.alive():
             self.program.kill()
+        # Our own connection goes before the server: Xlib ends the process when its server dies.
+        if self.x:
+            self.x.close()
         if self.pgid[0] is not None:
             for sig in (signal.SIGTERM, signal.SIGKILL):
                 try:
@@ -232,9 +577,10 @@ class Session:
 
     # --- windows and input -----------------------------------------------------------------
     def windows(self, title):
-        """Visible windows whose title matches the regular expression `title`."""
-        out = self.tool("xdotool", "search", "--onlyvisible", "--name", title, check=False)
-        return [int(w) for w in out.split()]
+        """Visible windows whose title matches the regular expression `title` (without regard to
+        case, as xdotool's search)."""
+        pattern = re.compile(title, re.IGNORECASE)
+        return [w for w in self.x.shown() if pattern.search(self.x.title(w))]
 
     def window(self, title, timeout=20):
         """Waits until a visible window with the title shows; its id."""
@@ -246,12 +592,10 @@ class Session:
         return wait_for(f"a window titled '{title}'", look, timeout, 0.1)
 
     def visible(self):
-        """The ids of all visible windows, named or not (drop-down lists have no name). Two
-        searches: xdotool's walk of the window tree now and then misses a window when another
-        closes during it."""
-        def search():
-            return set(self.tool("xdotool", "search", "--onlyvisible", "--class", "", check=False).split())
-        return search() | search()
+        """The ids of all visible windows, named or not (drop-down lists have no name), as text.
+        Two walks: a walk of the window tree now and then misses a window when another closes
+        during it."""
+        return {str(w) for w in self.x.shown() + self.x.shown()}
 
     def new_window(self, before, what, timeout=20):
         """Waits until a visible window shows that is not among `before`; its id."""
@@ -259,47 +603,60 @@ class Session:
 
     def names(self):
         """The titles of all visible windows (for messages)."""
-        ids = self.tool("xdotool", "search", "--onlyvisible", "--name", ".", check=False).split()
-        return [self.tool("xdotool", "getwindowname", w, check=False).strip() for w in ids]
+        return [name for name in (self.title(w) for w in self.x.shown()) if name]
 
     def gone(self, wid, timeout=20):
-        def check():
-            out = self.tool("xdotool", "search", "--onlyvisible", "--name", ".", check=False)
-            return str(wid) not in out.split()
-        wait_for(f"window {wid} to close", check, timeout, 0.1)
+        wait_for(f"window {wid} to close", lambda: not self.x.viewable(int(wid)), timeout, 0.1)
 
     def title(self, wid):
-        return self.tool("xdotool", "getwindowname", str(wid)).strip()
+        return self.x.title(int(wid)).strip()
 
     def popups_gone(self, before, timeout=20):
         """Waits until no window without a caption of its own that showed since `before` (a
         completion list, a drop-down) is shown: a pop-up holds the keyboard while it is up, and
         keys sent meanwhile are lost."""
         def check():
-            return not any(self.tool("xdotool", "getwindowname", w, check=False).strip() == APP_NAME
-                           for w in self.visible() - before)
+            return not any(self.title(w) == APP_NAME for w in self.visible() - before)
         wait_for("the pop-ups to close", check, timeout, 0.1)
 
     def focused(self):
         """The id of the window that holds the input focus."""
-        out = self.tool("xdotool", "getwindowfocus", check=False).strip()
-        return int(out) if out.isdigit() else None
+        return self.x.input_focus() or None
 
-    def focus(self, wid):
-        # No window manager runs: the input focus is set directly.
-        self.tool("xdotool", "windowfocus", str(wid), check=False)
+    def focus(self, wid, settle=True):
+        """Gives the window the input focus (directly: no window manager need run) and, with
+        `settle`, returns once the program has taken it: the focus still on the window after
+        the program has answered a ping sent after it. A program that is slow to handle a
+        window it closed or opened moves the focus itself a while later (back to the window
+        under a closed dialog, to a dialog it has just shown), and a key sent before that goes
+        to the window it moves the focus to. Keys typed into a running job, whose loop may answer
+        late, go without the wait (`settle` false): the job's window already holds the focus."""
+        wid = int(wid)
+        end = time.monotonic() + self.left()
+        while True:
+            if not self.x.viewable(wid):
+                raise RunFailed(f"the window {wid} closed before it had the focus; windows: {self.names()}")
+            self.x.focus(wid)
+            if not settle:
+                return
+            answered = self.x.ping(wid, max(0.1, end - time.monotonic()))
+            if answered is not False and self.x.input_focus() == wid:
+                return
+            if time.monotonic() >= end:
+                raise RunFailed(f"the window {wid} ('{self.title(wid)}') did not keep the focus; "
+                                f"it is on {self.x.input_focus()}, windows: {self.names()}")
 
     def key(self, *keys, delay=60):
-        self.tool("xdotool", "key", "--delay", str(delay), *keys)
+        self.x.keys(*keys, delay=delay)
 
     def keydown(self, *keys):
-        self.tool("xdotool", "keydown", *keys)
+        self.x.keys(*keys, delay=12, how="xdo_send_keysequence_window_down")
 
     def keyup(self, *keys):
-        self.tool("xdotool", "keyup", *keys)
+        self.x.keys(*keys, delay=12, how="xdo_send_keysequence_window_up")
 
     def type(self, text, delay=8):
-        self.tool("xdotool", "type", "--delay", str(delay), text)
+        self.x.text(text, delay)
 
     def click(self, wid, x, y, button=1):
         self.tool("xdotool", "mousemove", "--window", str(wid), str(x), str(y), "click", str(button))
@@ -377,9 +734,7 @@ class Session:
         # The list menus share one window: a menu that leads to another keeps it shown under
         # the next title.
         def closed():
-            out = self.tool("xdotool", "search", "--onlyvisible", "--name", ".", check=False)
-            return str(wid) not in out.split() or not re.search(title, self.tool(
-                "xdotool", "getwindowname", str(wid), check=False))
+            return not self.x.viewable(wid) or not re.search(title, self.title(wid), re.IGNORECASE)
         wait_for(f"the menu '{title}' to close", closed, 20, 0.1)
 
     def key_until(self, target, keys, title, timeout=30, every=3):

@@ -1,4 +1,4 @@
-"""Busy effect: Blur started from the keyboard on an 8000x6000 picture; Ctrl+D, Ctrl+N, Alt+, and
+"""Busy effect: Blur in six passes started from the keyboard on a 4000x3000 picture; Ctrl+D, Ctrl+N, Alt+, and
 Ctrl+Z typed while it runs wait for its end (the swap with the clipboard and the new-picture
 dialog come after it, the picture is never pulled from under it), and one Ctrl+Z afterwards gives
 back the picture as it was, pixel for pixel."""
@@ -8,7 +8,10 @@ import struct
 
 from userlib import RunFailed, file_settled, need, wait_for
 
-W, H = 8000, 6000
+# The blur's length comes from its passes, not from the picture's size: a big picture's writing,
+# reading and comparing, not the blur, took the run past its time on a busy machine.
+W, H = 4000, 3000
+PASSES_UP = 5                 # Right in the count slider: six passes, some seconds on one core
 CW, CH = 40, 30               # the picture opened into the internal clipboard
 CANVAS = (300, 300, 64, 64)   # a part of the main window inside the canvas
 STRIP = (0, 676, 180, 50)     # the progress strip and its caption line under it
@@ -39,7 +42,7 @@ def bmp_channels(path):
 
 
 def run(s):
-    need("identify", "import", "convert")
+    need("identify")
     big = os.path.join(s.work, "big.bmp")
     small = os.path.join(s.work, "small.bmp")
     # Noise: a blur changes nearly every pixel of it.
@@ -51,16 +54,17 @@ def run(s):
     wait_for("the picture's name in the title", lambda: "big.bmp" in s.title(main), 30)
 
     def look(box):
-        x, y, w, h = box
-        shot = os.path.join(s.home, "part.png")
-        s.tool("import", "-window", str(main), "-crop", f"{w}x{h}+{x}+{y}", "+repage", shot)
-        return hashlib.sha1(s.raw("convert", shot, "rgb:-")).hexdigest()
+        # Through the run's own X connection: a spawned tool per look is late on a busy machine.
+        pixels = s.x.look(main, box)
+        if pixels is None:
+            raise RunFailed(f"the main window cannot be read; windows: {s.names()}")
+        return hashlib.sha1(pixels).hexdigest()
 
     def shown():
         """Every caption the program shows now (its caption report)."""
         if os.path.exists(captions):
             os.remove(captions)
-        s.program.send_signal(10)   # SIGUSR1: the caption report
+        s.ask_captions()
         wait_for("the caption report", lambda: os.path.exists(captions), 20)
         with open(captions, encoding="utf-8") as f:
             return [line.strip() for line in f]
@@ -79,8 +83,8 @@ def run(s):
     strip_before = look(STRIP)
 
     # Blur: the effects window, the second effect, the first direction, the offered diameter and
-    # force, and two passes (Right raises the count): one pass of a picture this size may end on a
-    # machine with many cores before the keys below are typed.
+    # force, and six passes (Right raises the count): the blur works on one core, and fewer passes
+    # may end on a fast one before the keys below are typed.
     s.key("alt+comma")
     effects = s.window("^Effects$")
     s.key("Right", "Return")
@@ -90,16 +94,16 @@ def run(s):
     for label in ("Kernel diameter NxN", "Effect force", "N times"):
         wait_for(f"the slider '{label}'", lambda: label in shown(), 20)
         s.focus(s.window("^Tuning$"))
-        s.key(*(["Right"] if label == "N times" else []), "Return")
+        s.key(*(["Right"] * PASSES_UP if label == "N times" else []), "Return")
     # The strip's caption shows: the job runs. Its keys go to the main window, as a user's would.
     wait_for("the progress strip's caption", lambda: look(STRIP) != strip_before, 20, 0.02)
-    s.focus(main)
+    s.focus(main, settle=False)
     s.key("ctrl+d", "ctrl+n", "alt+comma", "ctrl+z")
     if look(CANVAS) != canvas_before:
         raise RunFailed("the blurred picture showed before the keys were typed: the run proves nothing")
 
     # After the job: the swap, then the new-picture dialog, which the keys behind it cannot pass.
-    create = s.window("^Create file$", 40)
+    create = s.window("^Create file$", s.left())
     if not s.alive():
         raise RunFailed(f"the program ended; log:\n{s.log_tail()}")
     if sizes() != (False, True):
@@ -115,7 +119,7 @@ def run(s):
     blurred = os.path.join(s.work, "blurred.bmp")
     s.key("ctrl+alt+s")
     s.file_dialog("=>", blurred)
-    wait_for("the clipboard's BMP", file_settled(blurred), 30)
+    wait_for("the clipboard's BMP", file_settled(blurred), s.left())
 
     # One Ctrl+Z: the picture before the blur, exactly.
     s.focus(main)
@@ -125,7 +129,7 @@ def run(s):
     s.key("ctrl+s")
     s.answer("^24 bit$", "Return")          # the first row: the picture as a BMP file
     s.file_dialog("=>", undone)
-    wait_for("the picture's BMP", file_settled(undone), 30)
+    wait_for("the picture's BMP", file_settled(undone), s.left())
     if not s.alive():
         raise RunFailed(f"the program ended; log:\n{s.log_tail()}")
 

@@ -10,6 +10,8 @@ from chat import connect
 from userlib import RunFailed, wait_for
 
 CHAT = "Tavik IRC = 127.0.0.1"
+GIVE_UP = 20   # seconds the program gives a connection before it gives up
+SOON = GIVE_UP / 2   # "at once", "within a few seconds": well before that, however busy the machine
 
 
 def silent_listener():
@@ -41,21 +43,21 @@ def _connected(sock):
 def run(s):
     port, held = silent_listener()
     connect(s, port, "#room")
-    chat = s.window(CHAT, 8)                           # not held up by the connection
+    chat = s.window(CHAT, SOON)                        # not held up by the connection
     log = os.path.join(s.home, "chat.htm")
     wait_for("the chat log to say where it connects to",
              lambda: os.path.exists(log) and f"127.0.0.1:{port}" in open(log, encoding="cp1251", errors="replace").read(),
-             8, 0.1)
+             SOON, 0.1)
     x, y, w, h = s.geometry(chat)
     start = time.monotonic()
     s.click(chat, 20, h - 25)                          # the chat window's exit button
-    s.gone(chat, 5)
-    settings = s.window("^IRC$", 5)
+    s.gone(chat, SOON)
+    settings = s.window("^IRC$", SOON)
     s.focus(settings)
     s.key("Escape")
-    wait_for("the program to end", lambda: True if s.program.poll() is not None else None, 5, 0.1)
+    wait_for("the program to end", lambda: True if s.program.poll() is not None else None, SOON, 0.1)
     took = time.monotonic() - start
-    if took > 5:
+    if took > SOON:
         raise RunFailed(f"the program took {took:.1f} s to end")
     for sock in held:
         sock.close()
