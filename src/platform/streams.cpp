@@ -109,15 +109,22 @@ TFileStream::TFileStream(const AnsiString& file_name, int mode) {
   if ((flags & O_ACCMODE) == O_WRONLY) flags = (flags & ~O_ACCMODE) | O_RDWR;
   // Mended: a pipe under the name froze the program in this open (waiting for a writer) or
   // in its reads and writes; the open never waits, and a pipe or socket is refused.
+  // Looked at before the open too: even a non-blocking open of a pipe lets a program waiting
+  // at its other end go on as though someone were there.
   flags |= O_NONBLOCK;
-  m_fd = ::open(path.c_str(), flags, 0644);
-  if (m_fd < 0 && (flags & O_ACCMODE) == O_RDWR && mode != fmCreate && (mode & 3) == fmOpenWrite)
-    m_fd = ::open(path.c_str(), (flags & ~O_ACCMODE) | O_WRONLY, 0644);
   struct stat st {};
   std::string why;
-  if (m_fd < 0) why = std::strerror(errno);
-  else if (::fstat(m_fd, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)))
+  const auto not_a_file = [](const struct stat& s) { return S_ISFIFO(s.st_mode) || S_ISSOCK(s.st_mode); };
+  if (::stat(path.c_str(), &st) == 0 && not_a_file(st)) {
     why = platform::file_reason(platform::FileReason::NotRegular);
+  } else {
+    m_fd = ::open(path.c_str(), flags, 0644);
+    if (m_fd < 0 && (flags & O_ACCMODE) == O_RDWR && mode != fmCreate && (mode & 3) == fmOpenWrite)
+      m_fd = ::open(path.c_str(), (flags & ~O_ACCMODE) | O_WRONLY, 0644);
+    if (m_fd < 0) why = std::strerror(errno);
+    else if (::fstat(m_fd, &st) == 0 && not_a_file(st))   // the name was given to a pipe meanwhile
+      why = platform::file_reason(platform::FileReason::NotRegular);
+  }
   if (!why.empty()) {
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;
