@@ -559,6 +559,8 @@ TEST_P(UserFileErrors, SettingsBookmarksAndTheSession) {
 TEST_P(UserFileErrors, PipesAtTheNamesOfFilesItReads) {
   const std::string folder = platform::program_folder();
   if (!Form4) Application->CreateForm(Unit4::Form4);
+  Lg::CurLang = Lg2::CurLang = 1;   // whatever the tests before left
+  platform::set_file_reasons_language(1);
   const auto refused = [](std::function<void()> load) {
     return [load] {
       try {
