@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <typeinfo>
 
 #include "app/crash_map.h"
@@ -16,6 +16,7 @@
 #include "net/form28.h"
 #include "platform/edits.h"
 #include "platform/keyboard.h"
+#include "platform/base/file_in_stream.h"
 #include "platform/base/program_folder.h"
 #include "platform/rich_edit.h"
 #include "platform/std_controls.h"
@@ -56,14 +57,16 @@ void add_lookup(TRichEdit* report, const AnsiString& address) {
   }
   // The build writes the map beside the executable and names it after it (morlinta.map); an
   // installed program has it in its library folder.
-  std::ifstream map;
-  if (const std::string exe = platform::executable_path(); !exe.empty()) map.open(exe + ".map", std::ios::binary);
-  if (!map) map.open(platform::shipped_library_folder() + "morlinta.map", std::ios::binary);
-  if (!map) {
+  // A pipe under either name is refused, never waited on: the crash window would never come.
+  std::unique_ptr<platform::FileInStream> map;
+  if (const std::string exe = platform::executable_path(); !exe.empty())
+    map = std::make_unique<platform::FileInStream>(exe + ".map");
+  if (!map || !*map) map = std::make_unique<platform::FileInStream>(platform::shipped_library_folder() + "morlinta.map");
+  if (!*map) {
     report->Lines->Add(ui::gr_text(210));
     return;
   }
-  const app::MapLookup r = app::lookup_map(map, a - app::kCodeOrigin);
+  const app::MapLookup r = app::lookup_map(*map, a - app::kCodeOrigin);
   for (const std::string& line : r.lines) report->Lines->Add(AnsiString::FromUtf8(line));
   if (r.end == app::MapLookup::End::MapError) report->Lines->Add(ui::gr_text(210));
   if (r.end == app::MapLookup::End::ModuleNotFound)

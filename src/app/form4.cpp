@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
+#include <filesystem>
 #include <functional>
 
 #include "app/create_forms.h"
@@ -65,9 +65,10 @@ TLabel* make_label(TForm4* f, int left, int top) {
   return l;
 }
 
+// Looked at, never opened: a pipe under the name froze the start in its open.
 bool file_exists(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return bool(f);
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
 }
 
 // Progress after step n of 27, as the start-up window shows it: floor(n / 0.27).

@@ -2,7 +2,6 @@
 #include <cmath>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "canvas/unit1_globals.h"
 #include "imaging/rainbow_tables.h"
 #include "net/form28.h"
+#include "platform/base/file_in_stream.h"
 #include "platform/base/file_replace.h"
 #include "platform/menus.h"
 #include "platform/base/program_folder.h"
@@ -168,9 +168,9 @@ void TForm4::SaveMlnIni() {
 }
 
 void TForm4::LoadMlnIni() {
-  std::error_code ec;
-  std::ifstream f(settings_path(), std::ios::binary);
-  if (!f || !std::filesystem::is_regular_file(settings_path(), ec)) throw EFOpenError("Cannot open file \"" + AnsiString(settings_path()) + "\"");
+  // A pipe or folder under the name is refused before it is opened: a pipe's open froze the start.
+  platform::FileInStream f(settings_path());
+  if (!f) throw EFOpenError("Cannot open file \"" + AnsiString::FromUtf8(settings_path()) + "\"", f.error());
   std::vector<std::string> lines;
   std::string line;
   while (lines.size() < 26 && std::getline(f, line)) {

@@ -1,10 +1,10 @@
 // The music generator's settings file "vrib.ini": 13 decimal lines, CRLF.
 #include <array>
-#include <fstream>
 #include <string>
 
 #include "music/form23.h"
 #include "music/vrib_settings.h"
+#include "platform/base/file_in_stream.h"
 #include "platform/base/file_replace.h"
 #include "platform/base/program_folder.h"
 #include "platform/sysutils.h"
@@ -49,8 +49,8 @@ void music::save_vrib_ini() {
 }
 
 void music::load_vrib_ini() {
-  std::ifstream in(vrib_path(), std::ios::binary);
-  if (!in) throw EFOpenError("Cannot open file \"" + AnsiString::FromUtf8(vrib_path()) + "\"");
+  platform::FileInStream in(vrib_path());   // a pipe under the name is refused, never waited on
+  if (!in) throw EFOpenError("Cannot open file \"" + AnsiString::FromUtf8(vrib_path()) + "\"", in.error());
   const int devices = int(Lg2::midimenu.size());
   // However the reading ends, the couplet range stays a range (a reading stopped between the two
   // lines would leave the upper end below the lower), and the output is reconnected to the

@@ -2,14 +2,16 @@
 // strip; the work itself is net/access_log.
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "canvas/controls/write_failure.h"
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
 #include "net/access_log.h"
 #include "platform/dialogs.h"
+#include "platform/base/file_in_stream.h"
+#include "platform/base/file_replace.h"
 #include "platform/base/program_folder.h"
 #include "platform/rich_edit.h"
 #include "platform/sysutils.h"
@@ -34,18 +36,22 @@ void TForm1::RAW1Click(TObject*) {
   const AnsiString log_name = OpenDialog1->FileName;
   const std::string report_path = platform::program_folder() + "rawlog.htm";
   const AnsiString report_name = AnsiString::FromUtf8(report_path);
-  // The log and the report are the user's files: a failure is said with its cause.
+  // The log and the report are the user's files: a failure is said with its cause. A pipe at
+  // either name is refused at once; its open froze the main window. The report is written beside
+  // its name and takes it once whole.
   const auto system_why = [] { return errno ? std::string(std::strerror(errno)) : std::string(); };
-  errno = 0;
-  std::ifstream log(log_name.ToUtf8(), std::ios::binary);
-  std::error_code ec;
-  const std::uintmax_t size = std::filesystem::file_size(log_name.ToUtf8(), ec);
-  if (!log || ec) {
-    canvas::report_read_failure(log_name, ec ? ec.message() : system_why());
+  platform::FileInStream log(log_name.ToUtf8());
+  if (!log) {
+    canvas::report_read_failure(log_name, log.error());
+    return;
+  }
+  platform::FileReplacement report_file(report_path);
+  if (!report_file.ok()) {
+    canvas::report_write_failure(report_name, report_file.error());
     return;
   }
   errno = 0;
-  std::ofstream report(report_path, std::ios::binary | std::ios::trunc);
+  std::ofstream report(report_file.temp_path(), std::ios::binary | std::ios::trunc);
   if (!report) {
     canvas::report_write_failure(report_name, system_why());
     return;
@@ -64,16 +70,20 @@ void TForm1::RAW1Click(TObject*) {
     };
   };
   const net::LogProgress progress{phase(700), phase(702), phase(703)};
-  net::write_access_log_report(log, size, log_name.str(), Unit1::lastfilt.str(), filters, report_texts(), report,
+  net::write_access_log_report(log, log.size(), log_name.str(), Unit1::lastfilt.str(), filters, report_texts(), report,
                                progress);
   if (log.bad()) {
-    canvas::report_read_failure(log_name, system_why());
+    canvas::report_read_failure(log_name, log.error());
     return;
   }
   errno = 0;
   report.close();
   if (!report) {
     canvas::report_write_failure(report_name, system_why());
+    return;
+  }
+  if (!report_file.commit()) {
+    canvas::report_write_failure(report_name, report_file.error());
     return;
   }
   platform::shell_open(report_name);

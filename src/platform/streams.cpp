@@ -108,32 +108,19 @@ TFileStream::TFileStream(const AnsiString& file_name, int mode) {
   // A write-only stream still reads its blocks back for partial writes.
   if ((flags & O_ACCMODE) == O_WRONLY) flags = (flags & ~O_ACCMODE) | O_RDWR;
   // Mended: a pipe under the name froze the program in this open (waiting for a writer) or
-  // in its reads and writes; the open never waits, and a pipe or socket is refused.
-  // Looked at before the open too: even a non-blocking open of a pipe lets a program waiting
-  // at its other end go on as though someone were there.
-  flags |= O_NONBLOCK;
-  struct stat st {};
+  // in its reads and writes, and even an open that did not wait let a program waiting at its
+  // other end go on; the pipe or socket is now refused without being opened.
   std::string why;
-  const auto not_a_file = [](const struct stat& s) { return S_ISFIFO(s.st_mode) || S_ISSOCK(s.st_mode); };
-  if (::stat(path.c_str(), &st) == 0 && not_a_file(st)) {
-    why = platform::file_reason(platform::FileReason::NotRegular);
-  } else {
-    m_fd = ::open(path.c_str(), flags, 0644);
-    if (m_fd < 0 && (flags & O_ACCMODE) == O_RDWR && mode != fmCreate && (mode & 3) == fmOpenWrite)
-      m_fd = ::open(path.c_str(), (flags & ~O_ACCMODE) | O_WRONLY, 0644);
-    if (m_fd < 0) why = std::strerror(errno);
-    else if (::fstat(m_fd, &st) == 0 && not_a_file(st))   // the name was given to a pipe meanwhile
-      why = platform::file_reason(platform::FileReason::NotRegular);
-  }
-  if (!why.empty()) {
-    if (m_fd >= 0) ::close(m_fd);
-    m_fd = -1;
+  std::uint64_t size = 0;
+  m_fd = platform::open_file(path, flags, platform::FileKinds::NoPipes, why, &size);
+  if (m_fd < 0 && (flags & O_ACCMODE) == O_RDWR && mode != fmCreate && (mode & 3) == fmOpenWrite)
+    m_fd = platform::open_file(path, (flags & ~O_ACCMODE) | O_WRONLY, platform::FileKinds::NoPipes, why, &size);
+  if (m_fd < 0) {
     const std::string msg = "Cannot open file \"" + path + "\": " + why;
     if (mode == fmCreate) throw EFCreateError(msg, why);
     throw EFOpenError(msg, why);
   }
-  ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
-  m_size = st.st_size;
+  m_size = std::int64_t(size);
 }
 
 TFileStream::~TFileStream() {

@@ -3,10 +3,9 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 
+#include "platform/base/file_read.h"
 #include "platform/bitmap.h"
 
 
@@ -54,16 +53,13 @@ AnsiString map_bytes(const AnsiString& s, const std::array<unsigned char, 256>& 
   return AnsiString(std::move(out));
 }
 
-bool read_whole_file(const AnsiString& fname, std::vector<std::uint8_t>& out) {
-  std::ifstream f(std::filesystem::path(fname.ToUtf8()), std::ios::binary);
-  if (!f) return false;
-  f.seekg(0, std::ios::end);
-  const std::streamoff size = f.tellg();
-  if (size < 0 || size > std::numeric_limits<std::int32_t>::max()) return false;
-  f.seekg(0, std::ios::beg);
-  out.resize(static_cast<std::size_t>(size));
-  if (size > 0 && !f.read(reinterpret_cast<char*>(out.data()), size)) return false;
-  return true;
+// The font file whole; false when it cannot be read (a pipe under the name is refused, never
+// waited on) or is larger than a font's offsets reach.
+bool read_font_file(const AnsiString& fname, std::vector<std::uint8_t>& out) {
+  platform::FileReader f(fname.ToUtf8());
+  if (!f.ok() || f.size() > std::uint64_t(std::numeric_limits<std::int32_t>::max())) return false;
+  out.resize(static_cast<std::size_t>(f.size()));
+  return f.read(out.data(), out.size()) == out.size();
 }
 
 }  // namespace
@@ -79,7 +75,7 @@ void UnloadMLF() {
 void LoadMLF(const AnsiString& fname) {
   if (FontLoaded) UnloadMLF();
   std::vector<std::uint8_t> image;
-  if (!read_whole_file(fname, image)) return;
+  if (!read_font_file(fname, image)) return;
   const text::MlfIndex idx = text::read_mlf_index(image);
   // A record that does not fit ends the walk; the glyphs before it stay usable. Mended: when
   // not even the first record fits, the file is no font (any file passes the height word).

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "app/crash_map.h"
@@ -28,6 +29,7 @@
 #include "platform/std_controls.h"
 #include "platform/timer.h"
 #include "support/own_process.h"
+#include "support/temp_files.h"
 #include "support/program_folder_guard.h"
 #include "ui/form12.h"
 #include "ui/lg.h"
@@ -206,15 +208,25 @@ TEST_F(CrashWindow, TestCrashShowsBoxAndWindowAndSkipGoesOn) {
 }
 
 TEST_F(CrashWindow, WithoutMapTheReportSaysSo) {
-  // An executable with no map beside it, and none in the program folder.
+  // An executable with no map beside it, and none in the program folder; then a pipe under the
+  // map's name there, which is never opened (its open waited for a writer: no crash window).
   platform::set_executable_path_for_test(folder.file("morlinta"));
-  std::vector<std::string> report;
-  test_crash([&] {
-    report = report_lines();
-    Form19->Panel4Click(Form19->Panel4);
-  });
-  ASSERT_EQ(report.size(), 3u);
-  EXPECT_EQ(report[2], "MAP loading error");
+  for (const bool pipe_there : {false, true}) {
+    SCOPED_TRACE(pipe_there ? "a pipe as the map" : "no map");
+    std::unique_ptr<support::NamedPipe> pipe;
+    if (pipe_there) pipe = std::make_unique<support::NamedPipe>(folder.file("morlinta.map"));
+    std::vector<std::string> report;
+    const auto crash = [&] {
+      test_crash([&] {
+        report = report_lines();
+        Form19->Panel4Click(Form19->Panel4);
+      });
+    };
+    if (pipe) EXPECT_FALSE(pipe->opened_by(crash));
+    else crash();
+    ASSERT_EQ(report.size(), 3u);
+    EXPECT_EQ(report[2], "MAP loading error");
+  }
 }
 
 TEST_F(CrashWindow, ExitSavesSessionAndSettings) {

@@ -33,6 +33,7 @@
 #include "support/all_windows.h"
 #include "support/own_process.h"
 #include "support/program_folder_guard.h"
+#include "support/temp_files.h"
 #include "platform/rich_edit.h"
 #include "ui/form12.h"
 #include "sound/form31.h"
@@ -226,6 +227,50 @@ TEST_F(ProgramLife, UnreadableSettingsGiveOneStopMessageAndStartUpGoesOn) {
     EXPECT_EQ(shown[0], r.want);
     EXPECT_TRUE(Unit4::canclos);
     EXPECT_EQ(AnsiString(Form4->Label19->Caption), "99%");
+  }
+}
+
+// A pipe at the name of a file the start-up reads is looked at, never opened (its open waited for
+// a writer: no window, ever). The start goes on: with its settings message where the file holds
+// settings, as a first run where it is the session's palette, and without the bookmarks page.
+TEST_F(ProgramLife, APipeAtTheNameOfAFileItReadsNeverHoldsUpTheStart) {
+  const char* const names[] = {"mln.ini", "vrib.ini", "chat.ini", "oxa.ini", "oxasites.htm", "pal256.bmp"};
+  const struct {
+    const char* name;
+    bool says;          // the settings message shows
+    bool first_run;     // the quick course shows
+  } rows[] = {{"mln.ini", true, false},  {"vrib.ini", true, false},      {"chat.ini", true, false},
+              {"oxa.ini", true, false},  {"oxasites.htm", false, false}, {"pal256.bmp", false, true}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    support::all_windows_in_russian();   // as each test starts: the start-up switches to English
+    for (const char* name : names) std::filesystem::remove(folder.file(name));
+    if (!r.first_run) write_file(folder.file("pal256.bmp"), "BM");
+    if (std::string(r.name) != "mln.ini") write_file(folder.file("mln.ini"), "1\r\n");   // English
+    const support::NamedPipe pipe(folder.file(r.name));
+    ASSERT_TRUE(pipe.ok());
+    std::vector<std::string> shown;
+    bool course_shown = false;
+    if (r.says) {
+      platform::ModalAnswer a;
+      a.action = [&shown] { shown.push_back(AnsiString(Form12->Label1->Caption).ToUtf8()); };
+      platform::queue_modal_answer(a);
+    }
+    if (r.first_run) {
+      platform::ModalAnswer a;
+      a.result = mrOk;
+      a.action = [&course_shown] { course_shown = Form29->Visible; };
+      platform::queue_modal_answer(a);
+    }
+    Lg::CurLang = Lg2::CurLang = 1;
+    bool error = false;
+    EXPECT_FALSE(pipe.opened_by([&error] { error = Form4->RunStartupSequence(); }));
+    EXPECT_EQ(answers.remaining(), 0);
+    platform::clear_modal_answers();
+    EXPECT_EQ(error, r.says);
+    EXPECT_EQ(shown, r.says ? std::vector<std::string>{"Settings/configuration loading error"} : std::vector<std::string>{});
+    EXPECT_EQ(course_shown, r.first_run);
+    EXPECT_TRUE(std::filesystem::is_fifo(folder.file(r.name)));
   }
 }
 

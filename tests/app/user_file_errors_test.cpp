@@ -21,18 +21,24 @@
 #include "formats/codecs/png_codec.h"
 #include "app/form4.h"
 #include "formats/form32.h"
+#include "formats/video/avi_codes.h"
+#include "formats/video/video_reader.h"
 #include "music/form23.h"
 #include "net/form28.h"
 #include "net/form30.h"
+#include "platform/base/file_read.h"
 #include "platform/base/program_folder.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "platform/rich_edit.h"
+#include "platform/timer.h"
 #include "platform/strings.h"
 #include "soundsrc/form39.h"
 #include "soundsrc/form40.h"
 #include "soundsrc/form43.h"
+#include "sound/store/work_files.h"
 #include "support/dialog_answers.h"
+#include "support/temp_files.h"
 #include "text/mlfont.h"
 #include "text/form11.h"
 #include "tools/form37.h"
@@ -545,6 +551,85 @@ TEST_P(UserFileErrors, SettingsBookmarksAndTheSession) {
        [this] { f->N49Click(f); }, "bm.bmp: " + kFullDisk},
   };
   drive(rows);
+}
+
+// A pipe at the name of a file a command reads, the user's or one in the program's folder: never
+// opened (an open waited for a writer, and the program froze for good), and the command says what
+// it says of a file it cannot read; the settings readers throw their open error with the reason.
+TEST_P(UserFileErrors, PipesAtTheNamesOfFilesItReads) {
+  const std::string folder = platform::program_folder();
+  if (!Form4) Application->CreateForm(Unit4::Form4);
+  Lg::CurLang = Lg2::CurLang = 1;   // whatever the tests before left
+  platform::set_file_reasons_language(1);
+  const auto refused = [](std::function<void()> load) {
+    return [load] {
+      try {
+        load();
+        ADD_FAILURE() << "read";
+      } catch (const EFOpenError& e) {
+        EXPECT_EQ(e.Reason, "Not a regular file");
+      }
+    };
+  };
+  const auto chosen = [this](const char* name) {
+    return [this, name] {
+      support::answer_file(path(name));
+      message();
+    };
+  };
+  const auto in_russian = [this] {
+    Lg::CurLang = Lg2::CurLang = 0;
+    platform::set_file_reasons_language(0);
+    give_back.push_back([] {
+      Lg::CurLang = Lg2::CurLang = 1;
+      platform::set_file_reasons_language(1);
+    });
+  };
+  give_back.push_back([] { Form28->SendTim->Enabled = false; });   // the chat log's view reload
+  const struct {
+    const char* what;
+    std::string pipe;
+    std::function<void()> prepare;
+    std::function<void()> command;
+    std::string says;
+  } rows[] = {
+      {"main settings", folder + "mln.ini", [] {}, refused([] { Form4->LoadMlnIni(); }), ""},
+      {"music generator settings", folder + "vrib.ini", [] {}, refused([] { Form4->LoadVribIni(); }), ""},
+      {"chat settings", folder + "chat.ini", [] {}, refused([] { Form4->LoadChatIni(); }), ""},
+      {"bookmarks made into their page", folder + "oxa.ini", [] {}, [] { Form28->ConvertToHtm(); }, ""},
+      {"chat log", folder + "chat.htm", [] {}, [] { Form28->ChatLog("hello", 0); }, ""},
+      {"access log", path("x.log"), chosen("x.log"), [this] { f->RAW1Click(f); },
+       "Cannot read the file " + path("x.log") + ": Not a regular file"},
+      {"access log's report", folder + "rawlog.htm",
+       [&] {
+         put(path("z.log"), "127.0.0.1 - - [10/Oct/2020:13:55:36 +0000] \"GET / HTTP/1.1\" 200 2326\r\n");
+         chosen("z.log")();
+       },
+       [this] { f->RAW1Click(f); }, "Cannot write the file " + folder + "rawlog.htm: Not a regular file"},
+      {"MLF font", path("x.mlf"), chosen("x.mlf"), [this] { f->N59Click(f); }, "MLF-font loading error occured!"},
+      {"AVI video", path("x.avi"), [] {},
+       [this] { EXPECT_EQ(formats::avi::VideoReader().open(path("x.avi")), formats::avi::kFileOpen); }, ""},
+      {"sound work file copied", path("wavedata.tmp"), [] {},
+       [this] {
+         EXPECT_FALSE(sound::copy_file(AnsiString(path("wavedata.tmp")), AnsiString(path("copy.wav"))));
+         std::string why;
+         EXPECT_FALSE(sound::copy_scratch(AnsiString(path("wavedata.tmp")), AnsiString(path("scratch.tmp")), &why));
+         EXPECT_EQ(why, "Not a regular file");
+       },
+       ""},
+      {"access log, in Russian (the language stays to the end)", path("y.log"),
+       [&] {
+         in_russian();
+         chosen("y.log")();
+       },
+       [this] { f->RAW1Click(f); }, "Не удалось прочитать файл " + path("y.log") + ": Не является обычным файлом"},
+  };
+  for (const auto& r : rows) {
+    const support::NamedPipe pipe(r.pipe);
+    ASSERT_TRUE(pipe.ok()) << r.pipe;
+    drive({{r.what, r.prepare, [&] { EXPECT_FALSE(pipe.opened_by(r.command)) << "the pipe was opened"; }, r.says}});
+    fs::remove(r.pipe);
+  }
 }
 
 // The files of the 8-bit mode: GIF into and out of the index plane, the 8-bit BMP.

@@ -2,6 +2,7 @@
 // leaves the old file whole and no temporary behind. Reads and saves never wait on a pipe.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "platform/bitmap.h"
+#include "platform/file_mapping.h"
+#include "platform/base/file_in_stream.h"
 #include "platform/base/file_read.h"
 #include "platform/base/file_replace.h"
 #include "platform/streams.h"
@@ -211,7 +214,41 @@ TEST(FileRead, AFolderOrAMissingFileIsAnAnswerNotAnException) {
     } catch (const EFOpenError& e) {
       EXPECT_EQ(e.Reason, r.why);
     }
+    const platform::FileInStream in(dir.file(r.name));
+    EXPECT_TRUE(in.fail());
+    EXPECT_EQ(in.error(), r.why);
   }
+}
+
+// The line readers' stream reads a file as a standard one would, across its chunks.
+TEST(FileRead, TheInputStreamReadsTheFileWhole) {
+  support::TempDir dir;
+  std::string text;
+  for (int i = 0; i < 20000; ++i) text += "line " + std::to_string(i) + "\r\n";   // more than one chunk
+  ASSERT_TRUE(platform::replace_file(dir.file("lines.txt"), text));
+  platform::FileInStream in(dir.file("lines.txt"));
+  ASSERT_TRUE(in) << in.error();
+  EXPECT_EQ(in.size(), text.size());
+  std::string line, again;
+  while (std::getline(in, line)) again += line + "\n";
+  EXPECT_TRUE(in.eof());
+  EXPECT_FALSE(in.bad());
+  EXPECT_EQ(again, text);
+}
+
+// Logs grow in place: a missing one is made, an existing one keeps what it held.
+TEST(FileRead, AppendingMakesTheFileOrAddsToIt) {
+  support::TempDir dir;
+  const std::string log = dir.file("chat.htm");
+  std::string why;
+  ASSERT_TRUE(platform::append_to_file(log, "one\r\n", &why)) << why;
+  ASSERT_TRUE(platform::append_to_file(log, "two\r\n", &why)) << why;
+  std::string got;
+  ASSERT_TRUE(platform::read_whole_file(log, got));
+  EXPECT_EQ(got, "one\r\ntwo\r\n");
+  fs::create_symlink("/dev/full", dir.file("full.htm"));
+  EXPECT_FALSE(platform::append_to_file(dir.file("full.htm"), "x", &why));
+  EXPECT_EQ(why, "No space left on device");
 }
 
 // A named pipe is no file to save into or read from: every way of doing either refuses it at
@@ -241,6 +278,17 @@ TEST(FileRead, APipeIsRefusedAtOnceWithTheReason) {
        }},
       {"TBitmap::LoadFromFile", [&] { return reason_of([&] { picture.LoadFromFile(name_of(p)); }); }},
       {"TFileStream read", [&] { return reason_of([&] { TFileStream s(name_of(p), fmOpenRead); }); }},
+      {"FileInStream", [&] {
+         const platform::FileInStream in(p);
+         EXPECT_TRUE(in.fail());
+         return in.error();
+       }},
+      {"FileMapping", [&] { return reason_of([&] { platform::FileMapping m(name_of(p)); }); }},
+      {"open_file for reading", [&] {
+         std::string why;
+         EXPECT_LT(platform::open_file(p, O_RDONLY, platform::FileKinds::NoPipes, why), 0);
+         return why;
+       }},
       {"replace_file", [&] {
          std::string why;
          EXPECT_FALSE(platform::replace_file(p, std::string_view("x"), &why));
@@ -253,6 +301,11 @@ TEST(FileRead, APipeIsRefusedAtOnceWithTheReason) {
        }},
       {"TBitmap::SaveToFile", [&] { return reason_of([&] { picture.SaveToFile(name_of(p)); }); }},
       {"TFileStream create", [&] { return reason_of([&] { TFileStream s(name_of(p), fmCreate); }); }},
+      {"append_to_file", [&] {
+         std::string why;
+         EXPECT_FALSE(platform::append_to_file(p, "x", &why));
+         return why;
+       }},
   };
   for (const auto& w : ways) {
     SCOPED_TRACE(w.name);
@@ -268,4 +321,33 @@ TEST(FileRead, APipeIsRefusedAtOnceWithTheReason) {
   EXPECT_FALSE(pipe.opened_by([&] { platform::replace_file(p, std::string_view("x"), &why); }));
   platform::set_file_reasons_language(1);
   EXPECT_EQ(why, "Не является обычным файлом");
+}
+
+// Not even a moment's open: a program waiting to write into the pipe stays waiting (an open that
+// did not wait and was closed at once let it go on, its bytes lost), for every way of reading and
+// every mode of the file stream.
+TEST(FileRead, AWriterWaitingAtAPipeIsNeverLetGo) {
+  support::TempDir dir;
+  const support::NamedPipe pipe(dir.file("x.wav"));
+  ASSERT_TRUE(pipe.ok());
+  const std::string& p = pipe.path();
+  const struct {
+    const char* name;
+    std::function<std::string()> run;   // the reason given
+  } ways[] = {
+      {"TFileStream read", [&] { return reason_of([&] { TFileStream s(name_of(p), fmOpenRead); }); }},
+      {"TFileStream read and write", [&] { return reason_of([&] { TFileStream s(name_of(p), fmOpenReadWrite); }); }},
+      {"TFileStream write", [&] { return reason_of([&] { TFileStream s(name_of(p), fmOpenWrite); }); }},
+      {"TFileStream create", [&] { return reason_of([&] { TFileStream s(name_of(p), fmCreate); }); }},
+      {"TMemoryStream::LoadFromFile", [&] { return reason_of([&] { TMemoryStream().LoadFromFile(name_of(p)); }); }},
+      {"FileReader", [&] { return platform::FileReader(p).error(); }},
+      {"FileInStream", [&] { return platform::FileInStream(p).error(); }},
+      {"FileMapping", [&] { return reason_of([&] { platform::FileMapping m(name_of(p)); }); }},
+  };
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.name);
+    std::string why;
+    EXPECT_FALSE(pipe.opened_with_writer_waiting([&] { why = w.run(); }));
+    EXPECT_EQ(why, "Not a regular file");
+  }
 }

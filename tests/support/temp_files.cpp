@@ -1,15 +1,19 @@
 #include "support/temp_files.h"
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -149,6 +153,63 @@ bool NamedPipe::opened_by(const std::function<void()>& op) const {
   done = true;
   other_end.join();
   return opened.load();
+}
+
+namespace {
+// The whole of a small file of /proc; empty when it cannot be read (the thread has ended).
+std::string proc_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Whether the thread sleeps in the system's open call (where a pipe's open waits).
+bool asleep_in_open(pid_t thread) {
+  const std::string task = "/proc/self/task/" + std::to_string(thread);
+  const std::string stat = proc_text(task + "/stat");
+  const std::size_t name_end = stat.rfind(')');
+  if (name_end == std::string::npos || name_end + 2 >= stat.size() || stat[name_end + 2] != 'S') return false;
+  return proc_text(task + "/syscall").rfind(std::to_string(SYS_openat) + " ", 0) == 0;
+}
+}  // namespace
+
+bool NamedPipe::opened_with_writer_waiting(const std::function<void()>& op) const {
+  const int notes = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (notes < 0 || ::inotify_add_watch(notes, m_path.c_str(), IN_OPEN) < 0) {
+    ADD_FAILURE() << "no open notes for " << m_path << ": " << std::strerror(errno);
+    if (notes >= 0) ::close(notes);
+    return true;
+  }
+  std::atomic<pid_t> writer_thread{0};
+  std::thread writer([&] {
+    writer_thread = ::gettid();
+    const int fd = ::open(m_path.c_str(), O_WRONLY | O_CLOEXEC);   // waits for a reader
+    if (fd >= 0) ::close(fd);
+  });
+  bool waiting = false;
+  for (long step = 0; step < 1'000'000 && !waiting; ++step) {
+    waiting = writer_thread.load() != 0 && asleep_in_open(writer_thread.load());
+    if (!waiting) std::this_thread::yield();
+  }
+  if (!waiting) ADD_FAILURE() << "the writer never came to wait at " << m_path;
+  bool opened = false, let_go = false;
+  const auto look_and_let_go = [&] {
+    let_go = waiting && !asleep_in_open(writer_thread.load());
+    char note[sizeof(inotify_event) + NAME_MAX + 1];
+    opened = ::read(notes, note, sizeof note) > 0;
+    ::close(notes);
+    // Now the test lets the writer go itself.
+    const int reader = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    writer.join();
+    if (reader >= 0) ::close(reader);
+  };
+  try {
+    op();
+  } catch (...) {
+    look_and_let_go();
+    throw;
+  }
+  look_and_let_go();
+  return opened || let_go;
 }
 
 }  // namespace support

@@ -71,6 +71,13 @@ public:
   // opened the pipe (a writer is seen by what it writes, or while it holds the pipe open). No
   // sleep and no time limit: op ends either way.
   bool opened_by(const std::function<void()>& op) const;
+  // Runs op on this thread while a writer waits at the pipe's other end (a thread asleep in its
+  // open, which waits for a reader): true when op opened the pipe, however briefly and whether or
+  // not its open waits (the system notes every open of the pipe), or let the writer go. For ops
+  // that only read: a reader's open never waits with the writer there. The test lets the writer
+  // go at the end; a writer that never came to sleep in its open within a bound of steps is a
+  // failure of the test.
+  bool opened_with_writer_waiting(const std::function<void()>& op) const;
 
 private:
   std::string m_path;

@@ -6,6 +6,7 @@ extern "C" {
 #include <libavutil/imgutils.h>
 #include <libswscale/swscale.h>
 }
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -16,6 +17,7 @@ extern "C" {
 
 #include "formats/codecs/image.h"
 #include "formats/video/avi_codes.h"
+#include "platform/base/file_read.h"
 #include "platform/base/file_replace.h"
 #include "platform/base/late_table.h"
 #include "formats/codecs/wave_codecs.h"
@@ -97,13 +99,19 @@ std::string rate_text(std::uint32_t rate, std::uint32_t scale) {
 
 namespace {
 // Local files of the named containers only: a name is never taken as another protocol, and
-// playlists or concat lists cannot make the library open further files.
+// playlists or concat lists cannot make the library open further files. The file is opened here
+// first, so that a pipe under the name is refused, never waited on; the library opens the very
+// file so looked at (through /proc), not whatever the name holds by then.
 int open_input(const Av& av, AVFormatContext** ctx, const std::string& path, const char* formats) {
+  std::string why;
+  const int fd = platform::open_file(path, O_RDONLY, platform::FileKinds::Regular, why);
+  if (fd < 0) return AVERROR(EACCES);   // AVIERR_FILEOPEN, as for any file that cannot be opened
   AVDictionary* opts = nullptr;
   av.av_dict_set(&opts, "protocol_whitelist", "file", 0);
   av.av_dict_set(&opts, "format_whitelist", formats, 0);
-  const std::string url = "file:" + path;
+  const std::string url = "file:/proc/self/fd/" + std::to_string(fd);
   int r = av.avformat_open_input(ctx, url.c_str(), nullptr, &opts);
+  ::close(fd);
   av.av_dict_free(&opts);
   // A file the probe takes for a container outside the list is refused as invalid: bad format.
   if (r == AVERROR(EINVAL)) return AVERROR_INVALIDDATA;

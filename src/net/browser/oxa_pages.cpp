@@ -1,7 +1,7 @@
 // The browser's bookmark file "oxa.ini" and the two pages made from files: the bookmarks page
 // "oxasites.htm" and the error page "error.htm". All three are in code page 1251 with CRLF.
 #include <cctype>
-#include <fstream>
+#include <istream>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -12,6 +12,7 @@
 #include "net/settings_files.h"
 #include "ui/program_state.h"
 #include "platform/edits.h"
+#include "platform/base/file_in_stream.h"
 #include "platform/base/file_replace.h"
 #include "platform/base/program_folder.h"
 #include "platform/sysutils.h"
@@ -84,7 +85,7 @@ void head_bottom(PageWriter& w) {
            "</style>", "<body bgcolor=\"#000000\">"});
 }
 
-bool read_line(std::ifstream& in, std::string& s) {
+bool read_line(std::istream& in, std::string& s) {
   if (!std::getline(in, s)) return false;
   if (!s.empty() && s.back() == '\r') s.pop_back();
   return true;
@@ -152,7 +153,7 @@ bool TForm28::IsNumeric(const AnsiString& s) {
 
 void TForm28::ConvertToHtm() {
   const std::string folder = platform::program_folder();
-  std::ifstream in(folder + "oxa.ini", std::ios::binary);
+  platform::FileInStream in(folder + "oxa.ini");   // a pipe under the name is refused, never waited on
   if (!in) return;
   PageWriter w(folder + "oxasites.htm");
   head_top(w);

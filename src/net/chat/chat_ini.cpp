@@ -1,13 +1,13 @@
 // The chat settings file "chat.ini": ten lines, CR LF, written from the settings window's boxes
 // (or, before the window is made, from the values the start-up holds for it).
 // The password never stands in it: line 4 holds a marker and the key of the keyring entry.
-#include <fstream>
 #include <string>
 
 #include "canvas/controls/write_failure.h"
 #include "net/form30.h"
 #include "net/settings_files.h"
 #include "platform/edits.h"
+#include "platform/base/file_in_stream.h"
 #include "platform/base/file_replace.h"
 #include "platform/base/program_folder.h"
 #include "platform/devices/secret_store.h"
@@ -78,8 +78,8 @@ void net::save_chat_ini_or_report() {
 }
 
 void net::load_chat_ini() {
-  std::ifstream in(chat_ini_path(), std::ios::binary);
-  if (!in) throw EFOpenError("Cannot open file \"" + AnsiString::FromUtf8(chat_ini_path()) + "\"");
+  platform::FileInStream in(chat_ini_path());   // a pipe under the name is refused, never waited on
+  if (!in) throw EFOpenError("Cannot open file \"" + AnsiString::FromUtf8(chat_ini_path()) + "\"", in.error());
   const auto next = [&in] {
     std::string line;
     if (!std::getline(in, line)) return std::string();   // a short file empties the rest

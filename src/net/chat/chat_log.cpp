@@ -2,8 +2,6 @@
 // burst of lines.
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -44,20 +42,21 @@ void TForm28::ChatLog(const AnsiString& text, int kind) {
 void TForm28::ChatWrite(const AnsiString& line) {
   const std::string path = log_path();
   const bool fresh = !FileExists(AnsiString::FromUtf8(path));
-  std::ofstream out(path, std::ios::binary | std::ios::app);
-  if (!out) throw EFCreateError("Cannot open file \"" + AnsiString::FromUtf8(path) + "\"");
+  std::string entry;
   if (fresh) {
     for (const std::string& l : net::chat_log_head(Unit28::ircfont.str(), Unit28::ircsize.str(), Form30->RadioButton1->Checked))
-      out << l << "\r\n";
+      entry += l + "\r\n";
   }
-  out << line.str() << "\r\n";
-  out.close();
+  entry += line.str() + "\r\n";
+  // A pipe under the name is refused at once: its open froze the chat.
+  std::string why;
+  if (!platform::append_to_file(path, entry, &why))
+    throw EFCreateError("Cannot open file \"" + AnsiString::FromUtf8(path) + "\"", why);
   // Mended: the page grew without bound (a flood filled the disk); the oldest entries go.
   std::error_code ec;
   if (std::filesystem::file_size(path, ec) <= net::kChatLogLimit || ec) return;
-  std::ifstream in(path, std::ios::binary);
-  const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return;
+  std::string page;
+  if (!platform::read_whole_file(path, page)) return;
   platform::replace_file(path, net::trim_chat_log(page, net::kChatLogKeep));
 }
 

@@ -25,37 +25,43 @@ std::string file_reason(FileReason r) {
 void set_file_reasons_language(int lang) { g_reasons_language.store(lang); }
 
 namespace {
-// Why a file of this kind is not read; empty for a regular file.
-std::string refusal_of(const struct stat& st) {
+// Why a file of this kind is not opened; empty for one that is.
+std::string refusal_of(const struct stat& st, FileKinds kinds) {
   if (S_ISREG(st.st_mode)) return {};
+  if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) return file_reason(FileReason::NotRegular);
+  if (kinds == FileKinds::NoPipes) return {};
   if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
   return file_reason(FileReason::NotRegular);
 }
 }  // namespace
 
-FileReader::FileReader(const std::string& path_utf8) {
-  // Looked at before it is opened: the open of a pipe waits for a writer, and a device's open
-  // may act (a tape rewinds).
+int open_file(const std::string& path_utf8, int flags, FileKinds kinds, std::string& why, std::uint64_t* size,
+              unsigned create_mode) {
+  // Looked at before it is opened: the open of a pipe waits for the other end or lets it go on,
+  // and a device's open may act (a tape rewinds). A name not there yet is left to the open.
   struct stat st {};
-  if (::stat(path_utf8.c_str(), &st) != 0) {
-    m_error = std::strerror(errno);
-    return;
+  if (::stat(path_utf8.c_str(), &st) == 0) {
+    why = refusal_of(st, kinds);
+    if (!why.empty()) return -1;
   }
-  if (m_error = refusal_of(st); !m_error.empty()) return;
   // Without waiting all the same, should the name have been given to a pipe meanwhile.
-  m_fd = ::open(path_utf8.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (m_fd < 0) {
-    m_error = std::strerror(errno);
-    return;
+  const int fd = ::open(path_utf8.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode_t(create_mode));
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return -1;
   }
-  m_error = ::fstat(m_fd, &st) != 0 ? std::strerror(errno) : refusal_of(st);
-  if (!m_error.empty()) {
-    ::close(m_fd);
-    m_fd = -1;
-    return;
+  why = ::fstat(fd, &st) != 0 ? std::strerror(errno) : refusal_of(st, kinds);
+  if (!why.empty()) {
+    ::close(fd);
+    return -1;
   }
-  ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
-  m_size = std::uint64_t(st.st_size);
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (size) *size = std::uint64_t(st.st_size);
+  return fd;
+}
+
+FileReader::FileReader(const std::string& path_utf8) {
+  m_fd = open_file(path_utf8, O_RDONLY, FileKinds::Regular, m_error, &m_size);
 }
 
 FileReader::~FileReader() {

@@ -15,6 +15,22 @@ enum class FileReason { NotRegular };
 std::string file_reason(FileReason r);
 void set_file_reasons_language(int lang);
 
+// What open_file opens under a name.
+enum class FileKinds {
+  Regular,   // a regular file only; a folder gives the system's "Is a directory"
+  NoPipes,   // anything but a pipe or socket (the file streams read and write devices in place)
+};
+
+// The one way the program opens a file it is given by name (UTF-8), for reading or writing, with
+// the open flags given: the name is looked at before the open, so that a pipe or socket is never
+// opened at all (a pipe's open waits for the other end, and even an open that does not wait lets
+// a program waiting at the other end go on), and the open file again, should the name have been
+// given to one meanwhile. The descriptor (close-on-exec, blocking once open), or -1 with the
+// reason in why: the system's words, or file_reason's for a kind refused. *size is the file's
+// size when opened.
+int open_file(const std::string& path_utf8, int flags, FileKinds kinds, std::string& why,
+              std::uint64_t* size = nullptr, unsigned create_mode = 0644);
+
 class FileReader {
 public:
   // Opens the file (UTF-8 name). ok() is false, with error() saying why, when it cannot be

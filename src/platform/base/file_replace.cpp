@@ -116,24 +116,8 @@ FileReplacement::FileReplacement(const std::string& target_utf8) : m_target(reso
     m_direct = true;
     m_temp = m_target;
     // Mended: a pipe as the target froze the program (its open waits for a reader, its writes
-    // for the reader to read); a pipe or socket is refused at once, and no open waits.
-    if (S_ISFIFO(old.st_mode) || S_ISSOCK(old.st_mode)) {
-      m_error = file_reason(FileReason::NotRegular);
-      return;
-    }
-    m_fd = ::open(m_target.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC);
-    if (m_fd < 0) {
-      fail();
-      return;
-    }
-    struct stat now {};
-    if (::fstat(m_fd, &now) == 0 && (S_ISFIFO(now.st_mode) || S_ISSOCK(now.st_mode))) {   // taken meanwhile
-      m_error = file_reason(FileReason::NotRegular);
-      ::close(m_fd);
-      m_fd = -1;
-      return;
-    }
-    ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
+    // for the reader to read); a pipe or socket is refused at once, never opened.
+    m_fd = open_file(m_target, O_WRONLY | O_TRUNC, FileKinds::NoPipes, m_error);
     return;
   }
   const bool had_old = exists;
@@ -170,20 +154,28 @@ void FileReplacement::fail() {
   if (m_error.empty()) m_error = std::strerror(errno);
 }
 
-bool FileReplacement::write(const void* data, std::size_t size) {
-  if (m_fd < 0 || !m_error.empty()) return false;
+namespace {
+// Every byte to fd; false (errno telling why) when the system refuses one.
+bool write_all(int fd, const void* data, std::size_t size) {
   const auto* p = static_cast<const std::uint8_t*>(data);
   while (size > 0) {
-    const ssize_t r = ::write(m_fd, p, size);
+    const ssize_t r = ::write(fd, p, size);
     if (r < 0) {
       if (errno == EINTR) continue;
-      fail();
       return false;
     }
     p += r;
     size -= std::size_t(r);
   }
   return true;
+}
+}  // namespace
+
+bool FileReplacement::write(const void* data, std::size_t size) {
+  if (m_fd < 0 || !m_error.empty()) return false;
+  if (write_all(m_fd, data, size)) return true;
+  fail();
+  return false;
 }
 
 bool FileReplacement::commit() {
@@ -224,6 +216,16 @@ bool replace_file(const std::string& target_utf8, std::span<const std::uint8_t> 
 
 bool replace_file(const std::string& target_utf8, std::string_view bytes, std::string* error) {
   return replace_file(target_utf8, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), error);
+}
+
+bool append_to_file(const std::string& path_utf8, std::string_view bytes, std::string* error) {
+  std::string why;
+  const int fd = open_file(path_utf8, O_WRONLY | O_APPEND | O_CREAT, FileKinds::NoPipes, why);
+  bool ok = fd >= 0;
+  if (ok && !write_all(fd, bytes.data(), bytes.size())) why = std::strerror(errno), ok = false;
+  if (fd >= 0 && ::close(fd) != 0 && ok) why = std::strerror(errno), ok = false;
+  if (!ok && error) *error = why;
+  return ok;
 }
 
 bool read_whole_file(const std::string& path_utf8, std::string& out, std::string* error) {

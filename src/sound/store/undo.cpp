@@ -1,7 +1,6 @@
 // src/sound/store/undo.cpp: the one-level undo of the sound and the clipboard, and the working
 // stream of bulk edits.
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include <memory>
 
 #include "canvas/form1.h"
+#include "platform/base/file_read.h"
 #include "platform/menus.h"
 #include "platform/std_controls.h"
 #include "platform/streams.h"
@@ -326,9 +326,11 @@ bool TForm31::EditInBlocks(std::int64_t last, const std::function<void(sound::Bu
   ReadMemoryOptions();
   if (!Unit31::usemem) return false;
   const int frame = Unit31::numchan * (Unit31::bitspersample / 8);
-  int in = ::open(sound::work_path("wavedata.tmp").ToUtf8().c_str(), O_RDONLY | O_CLOEXEC);
-  struct stat st {};
-  if (in < 0 || frame <= 0 || ::fstat(in, &st) != 0 || st.st_size / frame <= last) {
+  std::string refused;   // a pipe under the name too: the edit then goes through memory
+  std::uint64_t size = 0;
+  int in = platform::open_file(sound::work_path("wavedata.tmp").ToUtf8(), O_RDONLY, platform::FileKinds::Regular,
+                               refused, &size);
+  if (in < 0 || frame <= 0 || std::int64_t(size) / frame <= last) {
     if (in >= 0) ::close(in);
     return false;   // the whole sound in memory, as PrepareUsemem has it
   }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/base/cp1251.h"
+#include "platform/base/file_read.h"
 #include "platform/base/file_replace.h"
 #include "platform/base/program_folder.h"
 #include "platform/forms.h"
@@ -114,7 +115,8 @@ void remove_work_files() {
 
 bool copy_file(const AnsiString& from, const AnsiString& to) {
   const std::string src = cp1251::to_utf8(from.str()), dst = cp1251::to_utf8(to.str());
-  const int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
+  std::string why;
+  const int in = platform::open_file(src, O_RDONLY, platform::FileKinds::Regular, why);   // never a pipe
   if (in < 0) return false;
   // The copy replaces the target only when complete: a failure leaves an old file whole.
   platform::FileReplacement target(dst);
@@ -123,7 +125,6 @@ bool copy_file(const AnsiString& from, const AnsiString& to) {
     ::close(in);
     return false;
   }
-  std::string why;
   const bool ok = copy_fd(in, out, why);
   ::close(in);
   return ok && target.commit();
@@ -132,10 +133,8 @@ bool copy_file(const AnsiString& from, const AnsiString& to) {
 bool copy_scratch(const AnsiString& from, const AnsiString& to, std::string* why) {
   std::string words;
   bool ok = false;
-  const int in = ::open(cp1251::to_utf8(from.str()).c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) {
-    words = system_words();
-  } else {
+  const int in = platform::open_file(cp1251::to_utf8(from.str()), O_RDONLY, platform::FileKinds::Regular, words);
+  if (in >= 0) {
     const int out = ::open(cp1251::to_utf8(to.str()).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (out < 0) words = system_words();
     else ok = copy_fd(in, out, words);
