@@ -20,14 +20,14 @@ FileMapping::FileMapping(const AnsiString& file_name) {
   if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     const std::string why = std::strerror(errno);
     if (fd >= 0) ::close(fd);
-    throw EFOpenError("Cannot open file \"" + file_name + "\": " + AnsiString(why));
+    throw EFOpenError("Cannot open file \"" + file_name + "\": " + AnsiString::FromUtf8(why));
   }
   if (st.st_size > 0) {
     void* p = ::mmap(nullptr, std::size_t(st.st_size), PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0);
     if (p == MAP_FAILED) {
       const std::string why = std::strerror(errno);
       ::close(fd);
-      throw EFOpenError("Cannot map file \"" + file_name + "\": " + AnsiString(why));
+      throw EFOpenError("Cannot map file \"" + file_name + "\": " + AnsiString::FromUtf8(why));
     }
     m_data = static_cast<std::uint8_t*>(p);
     m_size = st.st_size;
