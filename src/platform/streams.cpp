@@ -116,7 +116,7 @@ TFileStream::TFileStream(const AnsiString& file_name, int mode) {
   if (m_fd < 0 && (flags & O_ACCMODE) == O_RDWR && mode != fmCreate && (mode & 3) == fmOpenWrite)
     m_fd = platform::open_file(path, (flags & ~O_ACCMODE) | O_WRONLY, platform::FileKinds::NoPipes, why, &size);
   if (m_fd < 0) {
-    const std::string msg = "Cannot open file \"" + path + "\": " + why;
+    const AnsiString msg = "Cannot open file \"" + file_name + "\": " + AnsiString::FromUtf8(why);
     if (mode == fmCreate) throw EFCreateError(msg, why);
     throw EFOpenError(msg, why);
   }
@@ -435,7 +435,7 @@ namespace platform {
 void save_whole_file(const AnsiString& file_name, const std::function<void(TFileStream&)>& body) {
   FileReplacement target(native(file_name));
   if (!target.ok())
-    throw EFCreateError("Cannot create file \"" + file_name + "\": " + AnsiString(target.error()), target.error());
+    throw EFCreateError("Cannot create file \"" + file_name + "\": " + AnsiString::FromUtf8(target.error()), target.error());
   {
     TFileStream f(AnsiString(cp1251::name_from_utf8(target.temp_path())), fmOpenReadWrite);
     f.WriteBehind();   // commit syncs it
@@ -443,7 +443,7 @@ void save_whole_file(const AnsiString& file_name, const std::function<void(TFile
     f.FlushBuffers();
   }
   if (!target.commit())
-    throw EWriteError("Cannot write file \"" + file_name + "\": " + AnsiString(target.error()), target.error());
+    throw EWriteError("Cannot write file \"" + file_name + "\": " + AnsiString::FromUtf8(target.error()), target.error());
 }
 }  // namespace platform
 

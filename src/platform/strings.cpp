@@ -77,7 +77,7 @@ void TStrings::Move(int from, int to) {
 void TStrings::LoadFromFile(const AnsiString& file_name) {
   std::string bytes, why;
   if (!platform::read_whole_file(cp1251::to_utf8(file_name.str()), bytes, &why))
-    throw EFOpenError("Cannot open file \"" + file_name + "\": " + AnsiString(why), why);
+    throw EFOpenError("Cannot open file \"" + file_name + "\": " + AnsiString::FromUtf8(why), why);
   SetText(AnsiString(std::move(bytes)));
 }
 

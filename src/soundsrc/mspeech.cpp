@@ -26,7 +26,7 @@ TMSpeech::TMSpeech(TComponent* AOwner, const std::string& data_folder)
       [this] { if (OnStart) OnStart(this); },
       [this](int offset) { m_pos = offset; },
       [this](const std::string& error) {
-        m_lastError = AnsiString(error);
+        m_lastError = AnsiString::FromUtf8(error);   // the engine's and the system's words come in UTF-8
         // A copy: the handler may clear or replace OnStop while it runs.
         const TNotifyEvent on_stop = OnStop;
         if (on_stop) on_stop(this);

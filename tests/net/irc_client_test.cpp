@@ -156,6 +156,25 @@ struct Session {
   bool registered = false;
 };
 
+// A client with its recorder on a fake server, which has read its registration when accepted.
+struct FakeSession {
+  support::FakeIrcServer fake;
+  IrcClient client;
+  Recorder events;
+  bool accepted = false;
+  FakeSession() {
+    events.attach(client);
+    connect(client, fake.port(), "tavik");
+    accepted = fake.accept_client();
+    if (accepted) fake.received("USER");
+  }
+  // The server welcomes the client; true once the client has taken it.
+  bool welcomed() {
+    fake.send(":srv 001 tavik :Welcome\r\n");
+    return support::pump_until([this] { return events.has("Connected"); }, 10000);
+  }
+};
+
 int thread_count() {
   int n = 0;
   if (DIR* d = opendir("/proc/self/task")) {
@@ -436,6 +455,41 @@ TEST(IrcSession, OverlongLineIsOneErrorAndTheConnectionGoesOn) {
   // A line break in a text cannot start a second command.
   c.Say("#a", "hi\r\nQUIT :x");
   EXPECT_NE(fake.received("PRIVMSG #a :hi  QUIT :x\r\n").find("PRIVMSG #a :hi  QUIT :x\r\n"), std::string::npos);
+}
+
+// A line longer than one read of the socket (4096 bytes) arrives in pieces: all of it up to its
+// end is dropped, so that its tail never passes for a server line of its own. Here the tail,
+// taken alone, would be a message: blanks (a server line may start with them) and a forged
+// PRIVMSG, the blanks longer than the cap, so that wherever the reads split the line the part
+// after the last piece dropped is blanks and the message.
+TEST(IrcSession, TheTailOfALineLongerThanAReadIsDroppedWithIt) {
+  const std::string forged = ":evil!e@h PRIVMSG tavik :forged\r\n";
+  const std::string prefix = ":x!y@z PRIVMSG tavik :";
+  const std::size_t blanks = IrcClient::kMaxLine + 76;
+  // One read block and 600 bytes more before the forged part.
+  const std::string head = prefix + std::string(4096 + 600 - prefix.size() - blanks, 'a') + std::string(blanks, ' ');
+  for (const bool two_writes : {false, true}) {
+    SCOPED_TRACE(two_writes ? "in two writes" : "in one write");
+    FakeSession session;
+    ASSERT_TRUE(session.accepted);
+    // The reader has taken the welcome: the long line starts a read of its own.
+    ASSERT_TRUE(session.welcomed());
+    support::FakeIrcServer& fake = session.fake;
+    const Recorder& r = session.events;
+    if (two_writes) {
+      fake.send(head);
+      ASSERT_TRUE(support::pump_until([&] { return r.count_prefix("SocketError") > 0; }, 10000));
+      fake.send(forged);
+    } else {
+      fake.send(head + forged);
+    }
+    // Lines are handled in order: once the ping is answered, the forged line has had its turn.
+    fake.send("PING :after\r\n");
+    ASSERT_NE(fake.received("PONG :after\r\n").find("PONG :after\r\n"), std::string::npos);
+    EXPECT_EQ(r.count_prefix("SocketError Line too long"), 1);
+    EXPECT_EQ(r.count_prefix("Message"), 0);
+    EXPECT_TRUE(session.client.Connected());
+  }
 }
 
 TEST(IrcSession, BothNicksTakenGivesOneNicksInUseAndADisconnect) {

@@ -19,9 +19,16 @@
 #include <memory>
 #include <thread>
 
+#include "platform/base/cp1251.h"
+
 namespace platform {
 namespace {
 constexpr const char* kCancelled = "Cancelled";
+
+// The C library's words come in UTF-8 (in the interface's language, set_system_texts_language);
+// the connection's reasons are the program's text, in its code page.
+std::string system_words(const char* utf8) { return cp1251::from_utf8(utf8); }
+std::string system_words(int error) { return system_words(std::strerror(error)); }
 
 // Connects fd to address within timeout_ms, or until wake turns readable; the socket is left
 // blocking on success.
@@ -34,7 +41,7 @@ bool connect_within(int fd, int wake, const addrinfo* a, int timeout_ms, std::st
     do rc = ::poll(p, 2, timeout_ms);
     while (rc < 0 && errno == EINTR);
     if (rc == 0) {
-      error = "Connection timed out";
+      error = system_words(ETIMEDOUT);
       return false;
     }
     if (p[1].revents) {
@@ -45,11 +52,11 @@ bool connect_within(int fd, int wake, const addrinfo* a, int timeout_ms, std::st
     socklen_t len = sizeof so_error;
     ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &so_error, &len);
     if (rc < 0 || so_error != 0) {
-      error = std::strerror(rc < 0 ? errno : so_error);
+      error = system_words(rc < 0 ? errno : so_error);
       return false;
     }
   } else if (rc != 0) {
-    error = std::strerror(errno);
+    error = system_words(errno);
     return false;
   }
   ::fcntl(fd, F_SETFL, flags);
@@ -141,7 +148,7 @@ bool TcpConnection::open(const std::string& host, int port, int timeout_ms, std:
     return false;
   }
   if (rc != 0) {
-    error = std::string("Cannot resolve ") + host + ": " + ::gai_strerror(rc);
+    error = std::string("Cannot resolve ") + host + ": " + system_words(::gai_strerror(rc));
     return false;
   }
   error = "No address";

@@ -18,8 +18,9 @@ public:
   TcpConnection& operator=(const TcpConnection&) = delete;
 
   // Resolves host within timeout_ms, then connects to port within timeout_ms (each address in
-  // turn). False with a short reason in error when no address answers or cancel() was called; an
-  // open connection is closed first. buffer_bytes > 0 narrows the socket's send and receive
+  // turn). False with a short reason in error when no address answers or cancel() was called,
+  // in the program's code page (1251), the system's words among it converted; an open
+  // connection is closed first. buffer_bytes > 0 narrows the socket's send and receive
   // buffers to about that size.
   bool open(const std::string& host, int port, int timeout_ms, std::string& error, int buffer_bytes = 0);
   // Any thread: an open() under way, or the next one, gives up at once.

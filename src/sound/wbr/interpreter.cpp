@@ -70,7 +70,7 @@ public:
     } catch (const std::bad_alloc&) {
       result = {true, i, {Why::OutOfMemory, {}}};
     } catch (const std::exception& e) {
-      result = {true, i, {Why::System, e.what()}};
+      result = {true, i, {Why::System, AnsiString::FromUtf8(e.what()).str()}};
     }
     return result;
   }
