@@ -182,10 +182,12 @@ BmpError decode_plain(NextRow next_row, const Header& h, const std::array<std::u
   return BmpError::None;
 }
 
-// RLE8 and RLE4 through the shared decoder; pixels no code reaches stay 0.
+// RLE8 and RLE4 through the shared decoder; pixels no code reaches take palette entry 0, as
+// they do in the palette mode's reader.
 BmpError decode_rle(std::span<const std::uint8_t> bytes, const Header& h,
                     const std::array<std::uint32_t, 256>& pal, TBitmap& out) {
   const int ht = out.Height;
+  for (int y = 0; y < ht; ++y) std::fill_n(out.row32(y), int(out.Width), pal[0]);
   const RleResult e = decode_bmp_rle(bytes.subspan(h.data_offset), out.Width, ht, h.compression == kRle4,
                                      [&](int row, int x, const std::uint8_t* indexes, int count) {
                                        std::uint32_t* dst = out.row32(target_row(h, row, ht)) + x;

@@ -115,6 +115,12 @@ TFileStream::TFileStream(const AnsiString& file_name, int mode) {
   m_fd = platform::open_file(path, flags, platform::FileKinds::NoPipes, why, &size);
   if (m_fd < 0 && (flags & O_ACCMODE) == O_RDWR && mode != fmCreate && (mode & 3) == fmOpenWrite)
     m_fd = platform::open_file(path, (flags & ~O_ACCMODE) | O_WRONLY, platform::FileKinds::NoPipes, why, &size);
+  struct stat st {};
+  if (m_fd >= 0 && ::fstat(m_fd, &st) == 0 && S_ISDIR(st.st_mode)) {   // a folder opens for reading, but its first read fails
+    ::close(m_fd);
+    m_fd = -1;
+    why = std::strerror(EISDIR);
+  }
   if (m_fd < 0) {
     const AnsiString msg = "Cannot open file \"" + file_name + "\": " + AnsiString::FromUtf8(why);
     if (mode == fmCreate) throw EFCreateError(msg, why);
@@ -176,7 +182,7 @@ TFileStream::Block* TFileStream::block_for(std::int64_t index, bool will_write) 
     const std::int64_t start = index * kBlockSize;
     const std::int64_t want = std::clamp<std::int64_t>(m_size - start, 0, kBlockSize);
     const std::int64_t got = want > 0 ? pread_all(m_fd, slot->data.data(), want, start) : 0;
-    if (got < 0) throw EReadError("Stream read error");
+    if (got < 0) throw EReadError("Stream read error", std::strerror(errno));
     // Bytes past what the file holds (a stream grown by a block not yet written) are zero.
     std::fill(slot->data.begin() + got, slot->data.end(), std::uint8_t(0));
     slot->valid = int(want);
@@ -217,7 +223,7 @@ int TFileStream::read_direct(void* buffer, int count) {
   for (auto& b : m_blocks)
     if (b->index >= first && b->index <= last) write_back(*b);
   const std::int64_t got = pread_all(m_fd, buffer, count, m_pos);
-  if (got < 0) throw EReadError("Stream read error");
+  if (got < 0) throw EReadError("Stream read error", std::strerror(errno));
   m_pos += got;
   return int(got);
 }
@@ -297,7 +303,7 @@ std::int64_t TFileStream::CopyFromFile(TFileStream& source, std::int64_t count) 
     std::vector<std::uint8_t> buf(std::size_t(std::min<std::int64_t>(count - done, 1 << 20)));
     while (done < count) {
       const std::int64_t got = pread_all(source.m_fd, buf.data(), std::min<std::int64_t>(count - done, std::int64_t(buf.size())), in);
-      if (got < 0) throw EReadError("Stream read error");
+      if (got < 0) throw EReadError("Stream read error", std::strerror(errno));
       if (got == 0) break;
       if (!pwrite_all(m_fd, buf.data(), got, out)) throw EWriteError("Stream write error", std::strerror(errno));
       in += got;

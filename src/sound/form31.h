@@ -143,8 +143,8 @@ public:
   // Puts a pending point in place; with no sound data yet (the command ended before its edit
   // ran) it takes the sound as it is.
   void SettleUndo();
-  // The edit failed: the sound, the clipboard, their formats and the name go back to the
-  // pending point's and the point is dropped.
+  // The edit failed, or an open refused its file: the sound, the clipboard, their formats and
+  // the name go back to the pending point's and the point is dropped, so the old one stays.
   void restore_before_edit();
   // Settles a pending undo point however the command ends (an early return, an exception).
   struct UndoSettle {

@@ -129,6 +129,27 @@ TEST(Bmp8, Rle8CodesAreDecoded) {
   }
 }
 
+// The palette follows the info header whatever its size: ImageMagick writes RLE8 pictures with
+// the 124-byte header, others with the 108-byte one. Colours unlike the header's bytes show a
+// palette read from the wrong place.
+TEST(Bmp8, Rle8PaletteFollowsHeadersOfEverySize) {
+  const std::vector<std::uint32_t> colours = {0x123456, 0xA0B0C0, 0x0080FF, 0x40E020};
+  for (const std::uint32_t header : {40u, 108u, 124u}) {
+    SCOPED_TRACE(header);
+    // Bottom row: 3 2 1; top row: 2, then two pixels no code reaches.
+    const formats::Bmp8Read read =
+        formats::read_bmp8(support::rle_bmp(8, 3, 2, colours, {0, 3, 3, 2, 1, 0, 0, 0, 1, 2, 0, 1}, header));
+    ASSERT_TRUE(read.ok()) << int(read.error);
+    EXPECT_EQ(read.image.pixels, (std::vector<std::uint8_t>{2, 0, 0, 3, 2, 1}));
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(read.palette[3 * i], colours[i] & 0xFF);
+      EXPECT_EQ(read.palette[3 * i + 1], (colours[i] >> 8) & 0xFF);
+      EXPECT_EQ(read.palette[3 * i + 2], colours[i] >> 16);
+    }
+  }
+}
+
 TEST(Bmp8, RefusedFiles) {
   const std::vector<std::uint8_t> good = formats::write_bmp8(sample(5, 4), sample_palette());
   auto with = [&](std::size_t at, const std::vector<std::uint8_t>& bytes) { return codec_test::patched(good, at, bytes); };

@@ -246,14 +246,16 @@ TEST(BmpFile, TopDownRowsAndRle4) {
                4, 0x01, 0, 0,                         // bottom row: 0 1 0 1, end of line
                0, 3, 0x10, 0x10, 0, 0,                // middle row: literal 1 0 1, end of line
                0, 2, 3, 0, 0, 1};                     // jump 3 right on the top row, end
+  // Pixels no code reaches take palette entry 0, as in the palette mode's reader.
   ASSERT_EQ(platform::read_bmp(rle, b), BmpError::None);
-  EXPECT_EQ(colours_of(b), (std::vector<TColor>{clBlack, clBlack, clBlack, clBlack,
-                                                 clBlue, clRed, clBlue, clBlack,
+  EXPECT_EQ(colours_of(b), (std::vector<TColor>{clRed, clRed, clRed, clRed,
+                                                 clBlue, clRed, clBlue, clRed,
                                                  clRed, clBlue, clRed, clBlue}));
 }
 
 // A run, a literal or a jump that reaches past the end of the bottom row (the first row in
-// the bitmap's memory) drops those pixels: the row above, which no code reaches, stays black.
+// the bitmap's memory) drops those pixels: the row above, which no code reaches, takes palette
+// entry 0 (red).
 TEST(BmpFile, RleCodesStopAtTheirRowsEnd) {
   struct Row {
     const char* name;
@@ -264,18 +266,33 @@ TEST(BmpFile, RleCodesStopAtTheirRowsEnd) {
   const Row rows[] = {
       {"rle8 run", 8, {4, 1, 0, 1}, {clLime, clLime, clLime}},
       {"rle8 literal", 8, {0, 5, 1, 2, 1, 2, 1, 0, 0, 1}, {clLime, clBlue, clLime}},
-      {"rle8 jump to the row's end", 8, {1, 2, 0, 2, 2, 0, 1, 1, 0, 1}, {clBlue, clBlack, clBlack}},
+      {"rle8 jump to the row's end", 8, {1, 2, 0, 2, 2, 0, 1, 1, 0, 1}, {clBlue, clRed, clRed}},
       {"rle4 run", 4, {4, 0x12, 0, 1}, {clLime, clBlue, clLime}},
       {"rle4 literal", 4, {0, 5, 0x21, 0x21, 0x20, 0, 0, 1}, {clBlue, clLime, clBlue}},
-      {"rle4 jump to the row's end", 4, {1, 0x20, 0, 2, 2, 0, 1, 0x10, 0, 1}, {clBlue, clBlack, clBlack}},
+      {"rle4 jump to the row's end", 4, {1, 0x20, 0, 2, 2, 0, 1, 0x10, 0, 1}, {clBlue, clRed, clRed}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     TBitmap b;
     ASSERT_EQ(platform::read_bmp(support::rle_bmp(r.bits, 3, 2, {clRed, clLime, clBlue}, r.codes), b), BmpError::None);
-    std::vector<TColor> want = {clBlack, clBlack, clBlack};
+    std::vector<TColor> want = {clRed, clRed, clRed};
     want.insert(want.end(), r.bottom.begin(), r.bottom.end());
     EXPECT_EQ(colours_of(b), want);
+  }
+}
+
+// The palette of an RLE8 picture follows its info header of any size (ImageMagick writes 124
+// bytes), and the pixels no code reaches take entry 0's colour, whatever it is.
+TEST(BmpFile, RlePaletteFollowsHeadersOfEverySizeAndUnreachedPixelsTakeEntry0) {
+  const std::vector<TColor> c = {TColor(0x123456), TColor(0xA0B0C0), TColor(0x0080FF), TColor(0x40E020)};
+  for (const std::uint32_t header : {40u, 108u, 124u}) {
+    SCOPED_TRACE(header);
+    const std::vector<std::uint32_t> colours(c.begin(), c.end());
+    TBitmap b;
+    // Bottom row: 3 2 1; top row: 2, then two pixels no code reaches.
+    ASSERT_EQ(platform::read_bmp(support::rle_bmp(8, 3, 2, colours, {0, 3, 3, 2, 1, 0, 0, 0, 1, 2, 0, 1}, header), b),
+              BmpError::None);
+    EXPECT_EQ(colours_of(b), (std::vector<TColor>{c[2], c[0], c[0], c[3], c[2], c[1]}));
   }
 }
 

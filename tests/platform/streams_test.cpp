@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <random>
 #include <string>
@@ -189,9 +190,25 @@ TEST(FileStream, ShareFromFileSharesWholeBlocksWhereTheDiskCanAndEachFileStaysIt
   EXPECT_EQ(support::read_file(folder.file("to.bin")), std::string(b.begin(), b.end()));
 }
 
-TEST(FileStream, OpeningAMissingFileForReadingFails) {
+// A missing file or a folder is refused when opened, with the system's reason: a folder opened
+// for reading failed only at its first read, without one.
+TEST(FileStream, OpeningAMissingFileOrAFolderFailsWithTheReason) {
   support::TempProgramFolder folder;
-  EXPECT_THROW(TFileStream(name_in(folder, "none.bin"), fmOpenReadWrite), EFOpenError);
+  ASSERT_EQ(::mkdir(folder.file("folder.wav").c_str(), 0755), 0);
+  const struct {
+    const char* name;
+    int mode;
+    int error;
+  } rows[] = {{"none.bin", fmOpenReadWrite, ENOENT}, {"folder.wav", fmOpenRead, EISDIR}, {"folder.wav", fmOpenReadWrite, EISDIR}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.name << " " << r.mode);
+    try {
+      TFileStream s(name_in(folder, r.name), r.mode);
+      ADD_FAILURE() << "opened";
+    } catch (const EFOpenError& e) {
+      EXPECT_EQ(e.Reason, std::strerror(r.error));
+    }
+  }
 }
 
 TEST(MemoryStream, LoadsAndSavesWholeFiles) {

@@ -131,30 +131,34 @@ TEST(Sf2Reader, StereoPairsMarkedOnceInOrder) {
   EXPECT_EQ(t[5].name, "Lost");
 }
 
-// A header whose sample runs past the end of a whole file (an 800-byte bank claiming 2 GB) is not
-// offered; the pairs are still marked by the headers' own indexes.
-TEST(Sf2Reader, SamplesLongerThanTheFileAreRefused) {
+// A last header whose sample runs past the end of the sample data is listed, whichever list
+// comes last: its WAV file holds the points inside the sample data and zeros for the rest, never
+// the preset list's bytes behind it. The pairs are marked by the headers' own indexes.
+TEST(Sf2Reader, ASampleRunningPastTheSampleDataIsListedWithZerosPastIt) {
   Sf2Bank b;
-  b.samples = ramp(100);
-  b.headers = {header("Huge", 0, 0x40000000), header("PadR", 0, 50, 2, 2), header("PadL", 0, 50, 4, 1)};
-  const std::string file = support::sf2_bank(b);
-  std::vector<dlsinst> t = read(BankKind::Sf2, file);
-  ASSERT_EQ(t.size(), 2u);
-  EXPECT_EQ(t[0].name, "[001R]PadR");
-  EXPECT_EQ(t[1].name, "[001L]PadL");
-  for (const dlsinst& s : t) EXPECT_LE(std::uint64_t(s.offs + s.length), file.size());
-  // The last whole point of the file is still offered, one point more is not.
-  b.headers = {header("Edge", 0, 0)};
-  const std::uint32_t points = std::uint32_t((support::sf2_bank(b).size() - support::kSf2SmplOffset) / 2);
-  b.headers[0].end = points;
-  EXPECT_EQ(read(BankKind::Sf2, support::sf2_bank(b)).size(), 1u);
-  b.headers[0].end = points + 1;
-  EXPECT_TRUE(read(BankKind::Sf2, support::sf2_bank(b)).empty());
+  b.samples = ramp(100);   // 50 points
+  b.headers = {header("PadR", 0, 20, 2, 1), header("PadL", 0, 20, 4, 0), header("Tail", 40, 60)};
+  for (const bool pdta_first : {false, true}) {
+    SCOPED_TRACE(pdta_first ? "sample list last" : "preset list last");
+    b.pdta_first = pdta_first;
+    const std::string file = support::sf2_bank(b);
+    const std::size_t smpl = file.find("smpl") + 8;
+    std::vector<dlsinst> t = read(BankKind::Sf2, file);
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_EQ(t[0].name, "[001R]PadR");
+    EXPECT_EQ(t[1].name, "[001L]PadL");
+    EXPECT_EQ(t[2].name, "Tail");
+    EXPECT_EQ(t[2].length, 40);
+    const std::string wav = wav_of(BankKind::Sf2, t[2], file);
+    ASSERT_EQ(wav.size(), 44u + 40u);
+    EXPECT_EQ(wav.substr(44, 20), file.substr(smpl + 80, 20));
+    EXPECT_EQ(wav.substr(64), std::string(20, '\0'));
+  }
 }
 
 // A bank cut short inside its sample data (the sample list last): every sample stays listed
-// under its number, and the bytes the cut took are zeros in its WAV file; a header running past
-// the length that the RIFF header gives the form is still left out.
+// under its number, and the bytes the cut took are zeros in its WAV file, also a header that
+// claims far more than the bank ever held.
 TEST(Sf2Reader, ABankCutShortKeepsItsSamplesAndWritesTheMissingBytesAsZeros) {
   Sf2Bank b;
   b.samples = ramp(400);   // 200 points
@@ -165,7 +169,9 @@ TEST(Sf2Reader, ABankCutShortKeepsItsSamplesAndWritesTheMissingBytesAsZeros) {
   ASSERT_EQ(smpl + 400, whole.size());
   const std::string file = whole.substr(0, smpl + 300);   // points 150 on are gone
   std::vector<dlsinst> t = read(BankKind::Sf2, file);
-  ASSERT_EQ(t.size(), 3u);
+  ASSERT_EQ(t.size(), 4u);
+  EXPECT_EQ(t[3].length, 0x7FFFFFFE);   // as much as a WAV file's sizes hold
+  t.pop_back();
   banks::finish_table(t, true);
   EXPECT_EQ(banks::list_text(2, t[2]), "0003:C4:C");
   const std::string a = wav_of(BankKind::Sf2, t[0], file), bw = wav_of(BankKind::Sf2, t[1], file),
@@ -177,6 +183,24 @@ TEST(Sf2Reader, ABankCutShortKeepsItsSamplesAndWritesTheMissingBytesAsZeros) {
   const std::vector<std::uint8_t> prefix = banks::wav_prefix(BankKind::Sf2, t[2]);
   EXPECT_EQ(c.substr(0, 44), std::string(prefix.begin(), prefix.end()));
   EXPECT_EQ(c.substr(44), std::string(40, '\0'));
+}
+
+// The WAV file is written in blocks of 64 KiB: a sample longer than one block whose cut falls
+// in its second block has zeros after the cut there, not the first block's bytes again.
+TEST(Sf2Reader, ACutInALaterBlockOfALongSampleGivesZerosAfterIt) {
+  Sf2Bank b;
+  b.samples = ramp(80000);
+  b.pdta_first = true;
+  b.headers = {header("Long", 0, 40000)};
+  const std::string whole = support::sf2_bank(b);
+  const std::size_t smpl = whole.find("smpl") + 8;
+  const std::string file = whole.substr(0, smpl + 70000);
+  const std::vector<dlsinst> t = read(BankKind::Sf2, file);
+  ASSERT_EQ(t.size(), 1u);
+  const std::string wav = wav_of(BankKind::Sf2, t[0], file);
+  ASSERT_EQ(wav.size(), 44u + 80000u);
+  EXPECT_EQ(wav.substr(44, 70000), whole.substr(smpl, 70000));
+  EXPECT_EQ(wav.substr(44 + 70000), std::string(10000, '\0'));
 }
 
 TEST(Sf2Reader, SamplePositionWhereverTheListsStand) {
@@ -239,6 +263,7 @@ TEST(Sf2Reader, OddHeadersGiveEmptyOrZeroFilledSamples) {
   outside.end = 55;
   outside.key = 255;
   b.headers = {backwards, outside};
+  b.pdta_first = true;   // the sample data end where the file does
   std::string file = support::sf2_bank(b);
   std::vector<dlsinst> t = read(BankKind::Sf2, file);
   ASSERT_EQ(t.size(), 2u);

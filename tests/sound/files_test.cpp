@@ -229,6 +229,36 @@ protected:
     src = folder.file("in.wav");
     write_bytes(src, wav(1, 2, 44100, 16, frames_16_stereo(1000), list_chunk_25()));
   }
+  // The answers of Open's menu (row item) and file dialog.
+  static std::function<void()> open_answers(int item, const std::string& path) {
+    return [item, path] {
+      answer_row(item);
+      answer_file(path);
+    };
+  }
+  // The answers of Open's raw data item: the file, the rows of the rate and format menus, the
+  // offset 0.
+  static std::function<void()> raw_answers(const std::string& path, int rate_row, int format_row) {
+    return [=] {
+      answer_row(4);
+      answer_file(path);
+      answer_row(rate_row);
+      answer_row(format_row);
+      answer_number(0);
+    };
+  }
+  // Runs command after its answers, on a disk that takes no file past 4 KiB when full_disk, and
+  // gives back the text of the message it showed; nothing may reach the crash trap.
+  std::string said_by(const std::function<void()>& answers, const std::function<void()>& command, bool full_disk = false) {
+    AnsiString seen;
+    answers();
+    answer_message(&seen);
+    const sound_test::CrashTrapWatch watch;
+    std::unique_ptr<support::FileSizeLimit> limit;
+    if (full_disk) limit = std::make_unique<support::FileSizeLimit>(4096);
+    EXPECT_NO_THROW(command());
+    return seen.str();
+  }
   std::string src;
 };
 
@@ -596,25 +626,12 @@ TEST_F(SoundFiles, DamagedFilesAndFailingWritesAreSaidAndChangeNothing) {
     bool full_disk = false;
     std::function<void()> command = [] { Form31->Panel5Click(Form31); };
   };
-  const auto open = [](int item, const std::string& path) {
-    return [item, path] {
-      answer_row(item);
-      answer_file(path);
-    };
-  };
+  const auto open = open_answers;
   write_bytes(folder.file("short.wav"), cut_short);
   write_bytes(folder.file("past.wav"), fmt_past_end);
   write_bytes(folder.file("nodata.wav"), no_data);
   write_bytes(folder.file("huge.wav"), huge_fmt);
-  const auto raw = [&](const std::string& path) {
-    return [path] {
-      answer_row(4);
-      answer_file(path);
-      answer_row(0);   // 8000 Hz
-      answer_row(0);   // mono 8 bit
-      answer_number(0);
-    };
-  };
+  const auto raw = [](const std::string& path) { return raw_answers(path, 0, 0); };   // 8000 Hz, mono 8 bit
   std::vector<Row> rows;
   for (const int item : {0, 2}) {
     const std::string as = item == 0 ? " as WAV" : " as packed WAV";
@@ -654,16 +671,7 @@ TEST_F(SoundFiles, DamagedFilesAndFailingWritesAreSaidAndChangeNothing) {
   });
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    AnsiString seen;
-    r.answers();
-    answer_message(&seen);
-    {
-      const sound_test::CrashTrapWatch watch;
-      std::unique_ptr<support::FileSizeLimit> limit;
-      if (r.full_disk) limit = std::make_unique<support::FileSizeLimit>(4096);
-      EXPECT_NO_THROW(r.command());
-    }
-    EXPECT_EQ(seen.str(), r.message);
+    EXPECT_EQ(said_by(r.answers, r.command, r.full_disk), r.message);
     EXPECT_EQ(answers.remaining(), 0);
     EXPECT_EQ(current_bytes(), sound);
     EXPECT_EQ(Unit31::numchan, 2);
@@ -675,6 +683,73 @@ TEST_F(SoundFiles, DamagedFilesAndFailingWritesAreSaidAndChangeNothing) {
   }
   platform::set_shell_open_for_test(nullptr);
   EXPECT_TRUE(handed.empty());
+}
+
+// After a.wav and then b.wav were opened, an open that refuses its file (a header, a file without
+// sound, a folder) says why, naming the user's file where the system gave the reason, and changes
+// nothing: b.wav stays shown and named, and the undo point still brings a.wav back.
+TEST_F(SoundFiles, ARefusedOpenKeepsTheUndoPointTheNameAndTheFileLine) {
+  const std::string a = folder.file("a.wav"), b = folder.file("b.wav");
+  const Bytes a_data(300, 100), b_data(200, 200);
+  write_bytes(a, wav(1, 1, 8000, 8, a_data));
+  write_bytes(b, wav(1, 1, 11025, 8, b_data));
+  for (const std::string& name : {a, b}) {
+    answer_row(0);
+    answer_file(name);
+    Form31->Panel5Click(Form31);
+  }
+  ASSERT_EQ(current_bytes(), b_data);
+  const std::string b_caption = b + " (Mono 11025 Hz 8 bit)";
+  ASSERT_EQ(AnsiString(Form31->Label1->Caption).ToUtf8(), b_caption);
+
+  Bytes no_data = wav(1, 1, 8000, 8, {1, 2});
+  no_data.resize(36);
+  write_bytes(folder.file("nodata.wav"), no_data);
+  write_bytes(folder.file("junk.wav"), Bytes(64, 'j'));
+  write_bytes(folder.file("three.raw"), {1, 2, 3});
+  std::filesystem::create_directory(folder.file("folder.wav"));
+  std::ofstream(folder.file("folder.ins"), std::ios::binary) << "folder.wav\r\n1\r\n2\r\n";
+  const std::string no_sound = "The WAV file holds no sound: it has no \"data\" chunk.";
+  const std::string folder_said = "Cannot open the file " + folder.file("folder.wav") + ": " + std::strerror(EISDIR);
+  const auto open = open_answers;
+  const auto raw = [](const std::string& path) { return raw_answers(path, 3, 3); };   // 44100 Hz, stereo 16 bit
+  const struct Row {
+    const char* name;
+    std::function<void()> answers;
+    std::string message;
+  } rows[] = {
+      {"WAV without a data chunk into the clipboard", open(1, folder.file("nodata.wav")), no_sound},
+      {"WAV without a data chunk", open(0, folder.file("nodata.wav")), no_sound},
+      {"no RIFF header", open(0, folder.file("junk.wav")), ui::gr_text(801).str()},
+      {"packed WAV without a RIFF header", open(2, folder.file("junk.wav")), ui::gr_text(801).str()},
+      {"raw file without a whole sample", raw(folder.file("three.raw")),
+       "The file holds no sound data: from byte 0 on it has not one whole sample of the chosen format."},
+      {"a folder chosen as the WAV", open(0, folder.file("folder.wav")), folder_said},
+      {"a folder chosen as the raw file", raw(folder.file("folder.wav")), folder_said},
+      {"INS whose first line names a folder", open(5, folder.file("folder.ins")), folder_said},
+      {"SF2 bank without a RIFF header", open(7, folder.file("junk.wav")), ui::gr_text(989).str()},
+      {"clipboard text without a sound", [] {
+         Clipboard()->AsText = "no sound here";
+         answer_row(3);
+       },
+       ui::gr_text(829).str()},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    EXPECT_EQ(said_by(r.answers, [] { Form31->Panel5Click(Form31); }), r.message);
+    EXPECT_EQ(answers.remaining(), 0);
+    EXPECT_EQ(current_bytes(), b_data);
+    EXPECT_EQ(Unit31::discrfreq, 11025);
+    EXPECT_EQ(AnsiString(Unit31::curfil).ToUtf8(), b);
+    EXPECT_EQ(AnsiString(Form31->Label1->Caption).ToUtf8(), b_caption);
+    EXPECT_TRUE(work_file("undodata.tmp") == std::string(a_data.begin(), a_data.end())) << "the undo point was replaced";
+    EXPECT_EQ(AnsiString(Unit31::curfilundo).ToUtf8(), a);
+    EXPECT_EQ(Unit31::waveundo.mlength, 300);
+  }
+  Form31->DoUndo();
+  EXPECT_EQ(current_bytes(), a_data);
+  EXPECT_EQ(Unit31::discrfreq, 8000);
+  EXPECT_EQ(AnsiString(Unit31::curfil).ToUtf8(), a);
 }
 
 // A sound array text refused at a bad pair before one whole frame leaves the sound as it was; one

@@ -224,24 +224,31 @@ void open_bank(TForm31* form, BankKind kind) {
   Unit31::curfil = "";
   form->Label1->Caption = Unit31::curfil;
   Application->ProcessMessages();
+  // Mended: a refused bank took the place of the undo point and left the file line empty; it
+  // now changes nothing.
   std::optional<BankFile> bank;
+  banks::BankStatus st = banks::BankStatus::Ok;
   try {
     bank.emplace(name);
-  } catch (const Exception& e) {   // a bank that cannot be opened is the user's file, not a fault
+    st = sf2 ? banks::read_sf2(bank->reader(), bank->size(), Unit31::dlsinsts)
+             : banks::read_dls(bank->reader(), bank->size(), Unit31::dlsinsts);
+  } catch (const Exception& e) {   // a bank that cannot be opened or read is the user's file, not a fault
+    Unit31::dlsinsts.clear();
     canvas::report_read_failure(name, e.Reason);
+    form->restore_before_edit();
     return;
   }
-  const banks::BankStatus st = sf2 ? banks::read_sf2(bank->reader(), bank->size(), Unit31::dlsinsts)
-                                   : banks::read_dls(bank->reader(), bank->size(), Unit31::dlsinsts);
   if (st != banks::BankStatus::Ok) {
     const bool riff = st == banks::BankStatus::NoRiff;
     const int text = sf2 ? (riff ? 989 : 990) : (riff ? 973 : 974);
     Unit1::MsgBoxStop(ui::gr_text(text), ui::gr_text(800));
+    form->restore_before_edit();
     return;
   }
   // Mended: a damaged bank whose lists give nothing is said, not shown as an empty list.
   if (Unit31::dlsinsts.empty()) {
     Unit1::MsgBoxStop(ui::own_text(ui::OwnText::BankHoldsNoSample), ui::gr_text(800));
+    form->restore_before_edit();
     return;
   }
   Browser b{form, kind, *bank};

@@ -64,10 +64,9 @@ ReadAt span_reader(std::span<const std::uint8_t> file) {
 
 constexpr std::size_t kShdrRecord = 46;
 
-// The records of one "shdr" chunk, read with the sample data at p. whole[i] tells whether entry
-// i's bytes lie inside form_end.
-void read_headers(const ReadAt& read_at, std::uint64_t at, std::uint64_t count, std::uint64_t p,
-                  std::uint64_t form_end, std::vector<dlsinst>& out, std::vector<bool>& whole) {
+// The records of one "shdr" chunk, read with the sample data at p up to p_end.
+void read_headers(const ReadAt& read_at, std::uint64_t at, std::uint64_t count, std::uint64_t p, std::uint64_t p_end,
+                  std::vector<dlsinst>& out) {
   const std::size_t first = out.size();
   std::uint8_t r[kShdrRecord];
   for (std::uint64_t i = 0; i < count; ++i) {
@@ -86,16 +85,13 @@ void read_headers(const ReadAt& read_at, std::uint64_t at, std::uint64_t count, 
     s.finetune = std::int8_t(r[41]) / 100.0;
     s.linknum = u16(r + 42);
     s.linktype = r[44];
-    whole.push_back(std::uint64_t(s.offs) + std::uint64_t(s.length) <= form_end);
+    s.data_end = std::int64_t(p_end);
     out.push_back(std::move(s));
   }
   if (out.size() > first) {
     std::string last = trim_name(out.back().name);
     for (char& c : last) c = fold(std::uint8_t(c));
-    if (last == "EOS") {
-      out.pop_back();
-      whole.pop_back();
-    }
+    if (last == "EOS") out.pop_back();
   }
 }
 
@@ -268,11 +264,11 @@ BankStatus read_sf2(const ReadAt& read_at, std::uint64_t file_size, std::vector<
   const std::uint64_t form_end =
       read_at(4, riff_size, 4) ? std::max<std::uint64_t>(file_size, 8 + u32(riff_size)) : file_size;
   std::optional<std::uint64_t> p;   // the first byte of "smpl"
+  std::uint64_t p_end = 0;          // and the end its size gives
   struct Pending {
     std::uint64_t at, count;
   };
   std::vector<Pending> pending;     // "shdr" chunks met before the sample position
-  std::vector<bool> whole;          // per entry: its sample lies inside the form
   std::uint64_t pos = 12;
   Chunk c;
   while (read_chunk(read_at, pos, form_end, c) && std::int32_t(c.size) >= 1) {
@@ -285,15 +281,16 @@ BankStatus read_sf2(const ReadAt& read_at, std::uint64_t file_size, std::vector<
         if (sdta && same_id(s.id, "smpl")) {
           const bool first = !p;
           p = s.data;
+          p_end = s.end;
           if (first)
-            for (const Pending& h : pending) read_headers(read_at, h.at, h.count, *p, form_end, out, whole);
+            for (const Pending& h : pending) read_headers(read_at, h.at, h.count, *p, p_end, out);
           pending.clear();
           break;
         }
         if (pdta && same_id(s.id, "shdr")) {
           const Pending h{s.data, s.size / kShdrRecord};
           if (p)
-            read_headers(read_at, h.at, h.count, *p, form_end, out, whole);
+            read_headers(read_at, h.at, h.count, *p, p_end, out);
           else
             pending.push_back(h);
           break;
@@ -303,17 +300,7 @@ BankStatus read_sf2(const ReadAt& read_at, std::uint64_t file_size, std::vector<
     }
     pos = c.end;
   }
-  mark_pairs(out);   // by the headers' own indexes, before any entry goes
-  // Mended: a header whose sample runs past the end of the form as its RIFF size gives it is
-  // refused: no cut file explains those bytes, and as zeros they made up to 2 GB of silence out
-  // of a bank of a few hundred bytes. Within the form, missing bytes are zeros when written.
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    if (!whole[i]) continue;
-    if (kept != i) out[kept] = std::move(out[i]);
-    ++kept;
-  }
-  out.resize(kept);
+  mark_pairs(out);
   return BankStatus::Ok;
 }
 
@@ -408,9 +395,9 @@ void write_sample_wav(BankKind kind, const dlsinst& s, const ReadAt& read_at, st
   while (left > 0) {
     const std::int64_t n = std::min(left, kBlock);
     std::fill(buf.begin(), buf.begin() + n, 0);
-    // Only the part inside the file is read; the rest stays zero.
+    // Only the part inside the file and the sample data is read; the rest stays zero.
     const std::int64_t lo = std::max<std::int64_t>(from, 0);
-    const std::int64_t hi = std::min<std::int64_t>(from + n, std::int64_t(file_size));
+    const std::int64_t hi = std::min({from + n, std::int64_t(file_size), s.data_end});
     if (hi > lo && !read_at(std::uint64_t(lo), buf.data() + (lo - from), std::size_t(hi - lo)))
       std::fill(buf.begin(), buf.begin() + n, 0);
     sink(buf.data(), std::size_t(n));

@@ -25,6 +25,7 @@ struct dlsinst {
   std::int32_t discrfreq = 0;     // Hz (SoundFont 2; a DLS wave carries its own format)
   std::int32_t linktype = 0;      // SoundFont 2 reader: sample type, low byte
   std::int32_t linknum = 0;       // SoundFont 2 reader: index of the other half of a pair
+  std::int64_t data_end = INT64_MAX;   // bank bytes from here on are not the sample's: zeros in its WAV file
 };
 
 namespace banks {
@@ -58,8 +59,8 @@ inline constexpr std::array<char, 41> kBadFileChars = [] {
 // terminal "EOS" record dropped, stereo pairs marked "[nnnL]"/"[nnnR]". Headers are listed only
 // once the sample position is known, wherever the two lists stand; without one the table stays
 // empty. A chunk running past its list ends that walk. A file cut short is read as far as it
-// goes: its samples stay listed, the bytes the cut took written as zeros; a sample running past
-// the length the RIFF header gives the form is left out.
+// goes. Every header is listed: a sample's WAV file takes the bytes that lie inside the sample
+// data ("smpl" as its size gives it, as far as the file holds them) and zeros for the rest.
 BankStatus read_sf2(const ReadAt& read_at, std::uint64_t file_size, std::vector<dlsinst>& out);
 BankStatus read_sf2(std::span<const std::uint8_t> file, std::vector<dlsinst>& out);
 

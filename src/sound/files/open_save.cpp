@@ -3,6 +3,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "canvas/controls/write_failure.h"
@@ -126,6 +127,35 @@ std::unique_ptr<TFileStream> open_user_file(const AnsiString& name, int mode = f
   }
 }
 
+// Runs read; a failure to read the user's file (EReadError: the work files are only written
+// here) is that file's, said with its name. False then.
+template <class Read>
+bool read_user_file(const AnsiString& name, Read&& read) {
+  try {
+    read();
+    return true;
+  } catch (const EReadError& e) {
+    cannot_open(name, e.Reason);
+    return false;
+  }
+}
+
+// The chosen file's name in the file line while it is read, the sound's caption again however
+// the open ends: the name becomes the sound's (curfil) only with its sound.
+class NameWhileRead {
+public:
+  NameWhileRead(TForm31* form, const AnsiString& name) : m_form(form) {
+    form->Label1->Caption = name;
+    Application->ProcessMessages();
+  }
+  ~NameWhileRead() { m_form->Label1->Caption = m_form->SoundCaption(); }
+  NameWhileRead(const NameWhileRead&) = delete;
+  NameWhileRead& operator=(const NameWhileRead&) = delete;
+
+private:
+  TForm31* m_form;
+};
+
 // The text of an INS file, false after the message when it cannot be read or is damaged.
 bool read_ins(const AnsiString& name, sound::InsFile& ins) {
   const std::unique_ptr<TFileStream> f = open_user_file(name);
@@ -207,28 +237,39 @@ void TForm31::open_wav(int item) {
   } else if (!ask_open(OpenDialog1, item == 5 ? "INS|*.ins;*.INS" : kWavFilter, item == 5 ? "<= INS" : "<= WAV", file)) {
     return;
   }
+  // Mended: a refused file (damaged, missing, a folder) took the place of the undo point and
+  // stayed named in the file line as though it were shown. A refusal now changes nothing.
   sound::InsFile ins;
   if (item == 5) {
-    if (!read_ins(file, ins)) return;
+    if (!read_ins(file, ins)) {
+      restore_before_edit();
+      return;
+    }
     file = AnsiString(sound::resolve_ins_wav(ins.wav, ExtractFilePath(file).str()));
   }
-  if (item != 1) {
-    Unit31::curfil = Unit31::preopn ? AnsiString() : file;
-    Label1->Caption = Unit31::curfil;
-    Application->ProcessMessages();
-  }
+  std::optional<NameWhileRead> shown;
+  if (item != 1) shown.emplace(this, Unit31::preopn ? AnsiString() : file);
   // Mended: a file that cannot be opened (an INS whose WAV was moved away, say) reached the
   // crash window.
   const std::unique_ptr<TFileStream> in = open_user_file(file);
-  if (!in) return;
+  if (!in) {
+    restore_before_edit();
+    return;
+  }
   sound::WavLayout wav;
-  const sound::WavStatus st = sound::walk_wav(
-      [&in](std::uint64_t offset, std::uint8_t* buf, std::size_t n) {
-        in->Seek(std::int64_t(offset), soBeginning);
-        return in->Read(buf, int(n)) == int(n);
-      },
-      std::uint64_t(in->GetSize()), wav);
-  if (refused(st, wav)) return;
+  sound::WavStatus st = sound::WavStatus::Ok;
+  const bool walked = read_user_file(file, [&] {
+    st = sound::walk_wav(
+        [&in](std::uint64_t offset, std::uint8_t* buf, std::size_t n) {
+          in->Seek(std::int64_t(offset), soBeginning);
+          return in->Read(buf, int(n)) == int(n);
+        },
+        std::uint64_t(in->GetSize()), wav);
+  });
+  if (!walked || refused(st, wav)) {
+    restore_before_edit();
+    return;
+  }
   const int chans = wav.has_fmt ? wav.fmt.channels : Unit31::numchan;
   const int rate = wav.has_fmt ? wav.fmt.rate : Unit31::discrfreq;
   const int bits = wav.has_fmt ? wav.fmt.bits : Unit31::bitspersample;
@@ -241,18 +282,20 @@ void TForm31::open_wav(int item) {
     in->Seek(std::int64_t(wav.data_offset), soBeginning);
     copied = sound::share_or_copy_blocks(*in, out, want, &strip);
   };
-  if (item != 1) {
-    take_opened(false, copy);
-  } else {
-    try {
-      take_opened(true, copy);
-    } catch (const Exception& e) {
-      // Mended: the open's undo point took the place of the one before, though nothing changed.
-      restore_before_edit();
-      Unit1::MsgBoxStop(sound::clip_file_unwritable_text(e.Reason), ui::gr_text(1000));
-      LoadAndShowTempWAV();
-      return;
-    }
+  bool read = false;
+  try {
+    read = read_user_file(file, [&] { take_opened(item == 1, copy); });
+  } catch (const Exception& e) {
+    if (item != 1) throw;   // the work file's: run_edit says so
+    // Mended: the open's undo point took the place of the one before, though nothing changed.
+    restore_before_edit();
+    Unit1::MsgBoxStop(sound::clip_file_unwritable_text(e.Reason), ui::gr_text(1000));
+    LoadAndShowTempWAV();
+    return;
+  }
+  if (!read) {
+    restore_before_edit();
+    return;
   }
   copied = copied / frame * frame;
   Unit31::dataloc = wav.has_data ? std::int64_t(wav.data_offset) : -1;
@@ -272,6 +315,7 @@ void TForm31::open_wav(int item) {
     Unit31::waveclip.loopend = Unit31::waveclip.mlength - 1;
     Unit31::wasclip = true;
   } else {
+    Unit31::curfil = Unit31::preopn ? AnsiString() : file;
     set_sound_format(chans, rate, bits, copied);
     reset_view();
   }
@@ -293,6 +337,10 @@ void TForm31::open_wav(int item) {
 }
 
 void TForm31::open_sound_array() {
+  const auto refuse = [this] {
+    stop(829, 828);
+    restore_before_edit();
+  };
   AnsiString text;
   bool read = true;
   try {
@@ -301,13 +349,13 @@ void TForm31::open_sound_array() {
     read = false;
   }
   if (!read || text.Pos(",") == 0) {
-    stop(829, 828);
+    refuse();
     return;
   }
   const sound::SoundArray a = sound::parse_sound_array(text.str());
   // Mended: a header outside the store's formats is refused before anything changes.
   if (!a.header_ok || !a.supported) {
-    stop(829, 828);
+    refuse();
     return;
   }
   const int frame = a.bits / 8 * a.chans;
@@ -315,7 +363,7 @@ void TForm31::open_sound_array() {
   // its bad pair changes nothing (it made a sound of half a frame).
   const std::size_t whole = a.bytes.size() / std::size_t(frame) * std::size_t(frame);
   if (a.bad_pair && whole == 0) {
-    stop(829, 828);
+    refuse();
     return;
   }
   take_opened(false, [&](TFileStream& out) {
@@ -338,9 +386,7 @@ void TForm31::open_sound_array() {
 void TForm31::open_raw() {
   AnsiString file;
   if (!ask_open(OpenDialog1, "*|*", "<= ???", file)) return;
-  Unit31::curfil = file;
-  Label1->Caption = Unit31::curfil;
-  Application->ProcessMessages();
+  const NameWhileRead shown(this, file);
   int rate = 0;
   if (!sound::ask_rate(Unit31::discrfreq, rate)) return;
   std::int32_t fsi = 0, fsp = 0;
@@ -352,7 +398,10 @@ void TForm31::open_raw() {
   if (!sound::ask_number(0, 854, 855, 856, "#", offset)) return;
   offset = std::max(offset, 0);
   const std::unique_ptr<TFileStream> in = open_user_file(file);
-  if (!in) return;
+  if (!in) {
+    restore_before_edit();
+    return;
+  }
   const int frame = bits / 8 * chans;
   const std::int64_t avail = std::max<std::int64_t>(0, in->GetSize() - offset);
   const std::int64_t want = fit_store(avail, frame);
@@ -362,14 +411,22 @@ void TForm31::open_raw() {
     const std::string at = std::to_string(offset);
     damaged("В файле нет звуковых данных: начиная с байта " + at + " в нем нет ни одного целого отсчета выбранного формата.",
             "The file holds no sound data: from byte " + at + " on it has not one whole sample of the chosen format.");
+    restore_before_edit();
     return;
   }
   std::int64_t copied = 0;
-  take_opened(false, [&](TFileStream& out) {
-    sound::ProgressStrip strip;
-    in->Seek(offset, soBeginning);
-    copied = sound::share_or_copy_blocks(*in, out, want, &strip);
+  const bool read = read_user_file(file, [&] {
+    take_opened(false, [&](TFileStream& out) {
+      sound::ProgressStrip strip;
+      in->Seek(offset, soBeginning);
+      copied = sound::share_or_copy_blocks(*in, out, want, &strip);
+    });
   });
+  if (!read) {
+    restore_before_edit();
+    return;
+  }
+  Unit31::curfil = file;
   Unit31::dataloc = offset;
   Unit31::tmploc = 0;
   set_sound_format(chans, rate, bits, copied / frame * frame);
@@ -542,19 +599,26 @@ bool all_codecs() { return Form1 && Form1->WubraAllCodecs1 && Form1->WubraAllCod
 void TForm31::open_packed() {
   AnsiString file;
   if (!ask_open(OpenDialog1, kWavFilter, "<= WAV", file)) return;
-  Unit31::curfil = file;
-  Label1->Caption = Unit31::curfil;
-  Application->ProcessMessages();
+  const NameWhileRead shown(this, file);
   const std::unique_ptr<TFileStream> in = open_user_file(file, fmOpenRead | fmShareDenyWrite);
-  if (!in) return;
-  const sound::PackedSource src = sound::read_packed_source(
-      [&in](std::uint64_t offset, std::uint8_t* buf, std::size_t n) {
-        in->Seek(std::int64_t(offset), soBeginning);
-        return in->Read(buf, int(n)) == int(n);
-      },
-      std::uint64_t(in->GetSize()));
+  if (!in) {
+    restore_before_edit();
+    return;
+  }
+  sound::PackedSource src;
+  const bool walked = read_user_file(file, [&] {
+    src = sound::read_packed_source(
+        [&in](std::uint64_t offset, std::uint8_t* buf, std::size_t n) {
+          in->Seek(std::int64_t(offset), soBeginning);
+          return in->Read(buf, int(n)) == int(n);
+        },
+        std::uint64_t(in->GetSize()));
+  });
   // A short "fmt " goes on to the codec, which takes no format from it.
-  if (src.status != sound::WavStatus::BadFormat && refused(src.status, src.layout)) return;
+  if (!walked || (src.status != sound::WavStatus::BadFormat && refused(src.status, src.layout))) {
+    restore_before_edit();
+    return;
+  }
   // A missing or short "fmt " leaves the source empty: no codec takes it.
   const formats::WaveFormat source = src.format_ok ? src.format : formats::WaveFormat();
   const std::uint64_t data_offset = src.layout.has_data ? src.layout.data_offset : 0;
@@ -570,6 +634,7 @@ void TForm31::open_packed() {
     damaged("Заголовок WAV-файла поврежден: данные (" + d + " байт) короче одного блока его формата (" + b + " байт).",
             "The WAV file's header is damaged: its data (" + d + " bytes) are shorter than one block of its format (" +
                 b + " bytes).");
+    restore_before_edit();
     return;
   }
   sound::close_work_stream();
@@ -593,13 +658,14 @@ void TForm31::open_packed() {
   if (opened == 0 && !sound::format_supported(dest.channels, dest.bits, dest.rate)) opened = formats::kCodecNotPossible;
   if (opened != 0) {
     ShowSndErr(opened, "acmStreamOpen");
+    restore_before_edit();
     return;
   }
   const int frame = dest.bits / 8 * dest.channels;
   const std::int64_t limit = fit_store(std::numeric_limits<std::int64_t>::max(), frame);
   sound::ConversionResult r;
   std::int64_t kept = 0;
-  take_opened(false, [&](TFileStream& out) {
+  const auto convert = [&](TFileStream& out) {
     r = sound::run_conversion(
         *stream,
         [&in](std::uint64_t offset, std::uint8_t* buf, std::size_t n) {
@@ -618,11 +684,17 @@ void TForm31::open_packed() {
           Application->ProcessMessages();
         },
         true);
-  });
+  };
+  const bool read = read_user_file(file, [&] { take_opened(false, convert); });
+  if (!read) {
+    restore_before_edit();
+    return;
+  }
   if (r.error != 0) ShowSndErr(r.error, "acmStreamConvert");
   kept = kept / frame * frame;
   Unit31::dataloc = std::int64_t(data_offset);
   Unit31::tmplen = std::int32_t(kept);
+  Unit31::curfil = file;
   Unit31::formt = dest.tag;
   Unit31::byterate = dest.byterate;
   Unit31::blockalign = dest.blockalign;
