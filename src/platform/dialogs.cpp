@@ -22,6 +22,7 @@
 
 #include <algorithm>
 
+#include "platform/focus_rule.h"
 #include "platform/forms.h"
 #include "platform/modal_script.h"
 #include "platform/qt_bridge.h"
@@ -67,6 +68,7 @@ bool TOpenDialog::run(bool save) {
     all = QString::fromStdString(answer->file_name).split(QChar('\n'), Qt::SkipEmptyParts);
     chosen = all.isEmpty() ? QString() : all.front();
   } else {
+    const platform::FocusComesBack focus_back;   // made first, ends after the dialog
     QFileDialog dlg(nullptr, platform::to_qstring(Title));
     // Mended: made without an owner, the dialog belonged to none of our windows and showed in
     // the middle of the screen rather than over the window it was opened from.
@@ -111,6 +113,7 @@ bool TColorDialog::Execute() {
     if (confirmed) Color = answer->color;
     return confirmed;
   }
+  const platform::FocusComesBack focus_back;   // made first, ends after the dialog
   QColorDialog dlg(platform::to_qcolor(Color));
   platform::own_by_opener(&dlg);   // Mended: as the file dialog, it had no owner
   if (dlg.exec() != QDialog::Accepted || !dlg.selectedColor().isValid()) return false;
@@ -125,6 +128,7 @@ bool TFontDialog::Execute() {
   std::optional<platform::ModalAnswer> answer;
   bool confirmed = false;
   if (platform::scripted(&confirmed, answer, "font dialog")) return confirmed;
+  const platform::FocusComesBack focus_back;   // made first, ends after the dialog
   QFontDialog dlg(platform::to_qfont(*Font));
   platform::own_by_opener(&dlg);   // Mended: as the file dialog, it had no owner
   if (dlg.exec() != QDialog::Accepted) return false;

@@ -37,6 +37,7 @@
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/com_controls.h"
+#include "platform/focus_rule.h"
 #include "platform/keyboard.h"
 #include "platform/menus.h"
 #include "platform/modal_script.h"
@@ -310,6 +311,11 @@ public:
   using QApplication::QApplication;
   bool notify(QObject* receiver, QEvent* e) override {
     try {
+      if (auto same = platform::press_keeping_focus(receiver, e)) {   // see focus_rule.h
+        const bool r = QApplication::notify(receiver, same.get());
+        e->setAccepted(same->isAccepted());
+        return r;
+      }
       if (e->type() != QEvent::Expose) return QApplication::notify(receiver, e);
       const bool r = QApplication::notify(receiver, e);
       note_exposed(receiver);
@@ -934,21 +940,6 @@ void TForm::end_modal_if_done() {
   if (m_modal && ModalResult != mrNone && m_loop) m_loop->quit();
 }
 
-namespace {
-// When a modal loop ends, the window the user came from takes the keys again. The window system
-// does not always say so: a window it never mapped (the start-up window, kept off the screens)
-// leaves the application with no active window although the main window holds the X focus, and
-// the keys typed into it then reach a window that believes it is inactive.
-void hand_back_activation(QWidget* before) {
-  const QWidget* active = QApplication::activeWindow();
-  if (active && active->isVisible()) return;
-  QWidget* next = before && before->isVisible() ? before : nullptr;
-  const TForm* main = Application ? Application->MainForm() : nullptr;
-  if (!next && main && main->widget()) next = main->widget()->window();
-  if (next && next->isVisible()) QApplication::setActiveWindow(next);
-}
-}  // namespace
-
 int TForm::ShowModal() {
   if (m_modal) throw Exception("Cannot make a visible window modal");
   std::optional<platform::ModalAnswer> answer;
@@ -1013,7 +1004,7 @@ int TForm::ShowModal() {
   m_modal = false;
   Visible = false;
   m_window->setWindowModality(Qt::NonModal);
-  hand_back_activation(before);
+  platform::hand_back_activation(before);
   if (std::exchange(m_not_shown, false) && !app_terminated()) {
     if (g_window_not_shown) g_window_not_shown(this);
     else std::fprintf(stderr, "the window \"%s\" was never shown\n", Caption->ToUtf8().c_str());

@@ -101,6 +101,8 @@ namespace {
 QScrollArea* make_scroll_area() {
   auto* area = new platform::Host<QScrollArea>();
   area->pass_mouse_to_qt = true;
+  // As the class library's scroll box, it takes no focus by a click (Qt's scroll area would).
+  area->setFocusPolicy(Qt::NoFocus);
   area->setFrameShape(QFrame::NoFrame);
   area->setWidgetResizable(false);
   return area;

@@ -27,9 +27,11 @@
 #include "platform/image.h"
 #include "platform/keyboard.h"
 #include "platform/modal_script.h"
+#include "platform/scrolling.h"
 #include "platform/std_controls.h"
 #include "platform/timer.h"
 #include "support/program_folder_guard.h"
+#include "support/real_dialogs.h"
 
 namespace {
 void send_mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button) {
@@ -594,6 +596,83 @@ TEST(FormFocus, TheClickThatGivesTheFocusSelectsTheTextOfAFieldThatAsks) {
     }
     press_in_window(field, 60, 60);
     EXPECT_EQ(int(field->SelLength), 0) << "the next click";
+  }
+}
+
+// A click moves the focus only into a control that takes it by a click. A press on an image, a
+// panel, a shape, a label, a group box, a scroll box or the form's own area leaves it in the field
+// that had it, so that a key a drawn keyboard sends from its press reaches that field; so does a
+// press on a field that is disabled. A handler that moves the focus on purpose still moves it.
+TEST(FormFocus, AClickOnAControlThatTakesNoFocusLeavesItWhereItWas) {
+  TForm form(nullptr);
+  form.SetBounds(40, 40, 420, 260);
+  auto* field = placed<TEdit>(form, &form, 8, 8, 200, 24);
+  auto* other = placed<TEdit>(form, &form, 220, 8, 190, 24);
+  auto* panel = placed<TPanel>(form, &form, 8, 40, 100, 40);
+  auto* on_panel = placed<TPanel>(form, panel, 10, 5, 40, 30);
+  auto* image = placed<TImage>(form, &form, 120, 40, 60, 40);
+  auto* shape = placed<TShape>(form, &form, 190, 40, 40, 40);
+  auto* label = placed<TLabel>(form, &form, 240, 40, 60, 20);
+  auto* group = placed<TGroupBox>(form, &form, 310, 40, 100, 40);
+  auto* box = placed<TScrollBox>(form, &form, 8, 90, 100, 60);
+  auto* boxed = placed<TImage>(form, box, 0, 0, 40, 40);
+  auto* button = placed<TButton>(form, &form, 120, 90, 80, 30);
+  auto* list = placed<TListBox>(form, &form, 210, 90, 100, 60);
+  auto* disabled = placed<TEdit>(form, &form, 320, 90, 90, 24);
+  disabled->Enabled = false;
+  auto* mover = placed<TPanel>(form, &form, 8, 160, 100, 30);
+  mover->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { other->SetFocus(); };
+  image->OnMouseDown = [](TObject*, TMouseButton, TShiftState, int, int) { platform::post_typed_key('Q', "q", false); };
+  form.Show();
+  ASSERT_TRUE(support::pump_until([&] { return form.Active(); }));
+  const struct {
+    const char* what;
+    TControl* pressed;
+    int x;
+    TWinControl* focused;   // after the press
+  } rows[] = {
+      {"panel", panel, 90, field},        {"panel on a panel", on_panel, 20, field},
+      {"image", image, 30, field},        {"shape", shape, 20, field},
+      {"label", label, 30, field},        {"group box", group, 50, field},
+      {"scroll box", box, 80, field},     {"image in a scroll box", boxed, 20, field},
+      {"form", &form, 360, field},        {"disabled field", disabled, 40, field},
+      {"another field", other, 40, other}, {"button", button, 40, button},
+      {"list", list, 40, list},           {"panel that moves the focus", mover, 40, other},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    field->Text = "";
+    field->SetFocus();
+    ASSERT_TRUE(support::pump_until([&] { return field->Focused(); }));
+    press_in_window(r.pressed, r.x, r.x);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(r.focused->Focused());
+  }
+  // The key the image's press sends goes into the field.
+  field->Text = "";
+  field->SetFocus();
+  ASSERT_TRUE(support::pump_until([&] { return field->Focused(); }));
+  press_in_window(image, 30, 30);
+  ASSERT_TRUE(support::pump_until([&] { return AnsiString(field->Text).str() == "q"; }));
+  EXPECT_TRUE(field->Focused());
+}
+
+// Each common dialog gives the focus back as it closes: the window it was opened from is the
+// active one again at once, its field holding the focus it had, so that the code after the dialog
+// and the keys it sends find them.
+TEST(FormFocus, ACommonDialogGivesTheFocusBackAsItCloses) {
+  support::ModalAnswersGuard answers;
+  TForm form(nullptr);
+  form.SetBounds(40, 40, 300, 120);
+  auto* field = placed<TEdit>(form, &form, 8, 8, 200, 24);
+  form.Show();
+  for (const support::RealDialog& d : support::real_dialogs()) {
+    SCOPED_TRACE(d.what);
+    field->SetFocus();
+    ASSERT_TRUE(support::pump_until([&] { return form.Active() && field->Focused(); }));
+    support::show_real_dialog(d);
+    EXPECT_TRUE(form.Active());
+    EXPECT_TRUE(field->Focused());
   }
 }
 

@@ -29,6 +29,7 @@
 #include "platform/timer.h"
 #include "platform/x11_window.h"
 #include "support/program_folder_guard.h"
+#include "support/real_dialogs.h"
 #include "support/temp_files.h"
 #include "support/x11_child.h"
 
@@ -250,31 +251,15 @@ TEST(ModalWindowX11, DISABLED_ChildModalWindowsBelongToTheirOpener) {
     }
   }
   // Qt's file, colour and font dialogs, really shown, belong to the window they are opened from.
-  const struct {
-    const char* what;
-    std::function<void()> open;
-  } dialogs[] = {
-      {"file dialog", [] { TOpenDialog(nullptr).Execute(); }},
-      {"colour dialog", [] { TColorDialog(nullptr).Execute(); }},
-      {"font dialog", [] { TFontDialog(nullptr).Execute(); }},
-  };
-  for (const auto& d : dialogs) {
+  for (const support::RealDialog& d : support::real_dialogs()) {
     SCOPED_TRACE(d.what);
     opener.BringToFront();
     ASSERT_TRUE(support::pump_until([&] { return QGuiApplication::focusWindow() == opener_window; }, 20000));
     std::uint32_t owner = 0;
-    QTimer::singleShot(0, [&] {
-      QWidget* dialog = nullptr;
-      support::pump_until([&] { return (dialog = QApplication::activeModalWidget()) != nullptr; }, 20000);
-      if (!dialog) return;
+    support::show_real_dialog(d, [&](QWidget* dialog) {
       const auto w = xcb_window_t(dialog->winId());
       support::pump_until([&] { return (owner = told(c, w).owner) != 0; }, 5000);
-      dialog->close();
     });
-    platform::ModalAnswer real;
-    real.pass = true;
-    platform::queue_modal_answer(std::move(real));
-    d.open();
     EXPECT_EQ(owner, window_of(opener));
   }
 }
