@@ -3,6 +3,7 @@
 // saves undo: the callers do, or set it due (canvas::DueUndo) for the moment the picture changes.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -74,7 +75,8 @@ core::Image32 mode_values(const TBitmap& plane) {
 void put_mode_values(const core::Image32& values) {
   const int w = values.width;
   canvas::in_bands(values.height, w, [&](int first, int end) {
-    const auto from = values.pixels.begin() + std::ptrdiff_t(first) * w, to = values.pixels.begin() + std::ptrdiff_t(end) * w;
+    const auto from = values.pixels.begin() + std::ptrdiff_t(first) * w;
+    const auto to = values.pixels.begin() + std::ptrdiff_t(end) * w;
     if (Unit1::OldMode) {
       std::vector<std::uint8_t> idx(std::size_t(to - from));
       std::transform(from, to, idx.begin(), [](std::uint32_t v) { return std::uint8_t(v & 255); });
