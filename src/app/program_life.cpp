@@ -65,6 +65,9 @@ void TForm1::N5Click(TObject* Sender) {
   if (Sender != Image1) {
     if (Unit1::MsgBoxYesNo(ui::gr_text(6), ui::gr_text(5)) != 6) return;
   }
+  // From here on nothing the user typed or a timer asks for acts: the keys a job held until its
+  // end would otherwise run their commands on the pictures freed below (a Ctrl+Z undid on them).
+  platform::close_input();
   if (work >= 0) {
     g_exit_waits = true;
     platform::after_jobs(work, [this] {

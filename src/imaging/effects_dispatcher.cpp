@@ -6,6 +6,7 @@
 
 #include "canvas/form1.h"
 #include "canvas/controls/list_choice.h"
+#include "canvas/controls/long_job.h"
 #include "canvas/unit1_globals.h"
 #include "imaging/effect_access.h"
 #include "imaging/effects/tone.h"
@@ -463,5 +464,6 @@ void TForm1::Image4Click(TObject*) {
     Unit1::step = 0;
     RepaintImg();
   }
+  const canvas::LongJob job(text(96));
   run_effect(*this, Unit1::lasteff);
 }

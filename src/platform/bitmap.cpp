@@ -62,25 +62,20 @@ void TBitmap::SetSize(int w, int h) {
   changed();
 }
 
-void TBitmap::Assign(const TBitmap* source) {
+void TBitmap::Assign(const TBitmap* source) { Assign(source, source ? source->m_height : 0, {}); }
+
+void TBitmap::Assign(const TBitmap* source, int band_rows, const std::function<void(int done)>& between) {
   if (source == this) return;
   if (!source) {
     SetSize(0, 0);
     return;
   }
-  const std::size_t count = std::size_t(source->m_width) * std::size_t(source->m_height);
-  if (count && m_pixels && std::size_t(m_width) * std::size_t(m_height) == count) {
-    // As many pixels as we hold: copied into our own plane, whose memory is already there (new
-    // memory costs the system far more than the copy; an undo point is written so at each step).
-    std::memcpy(m_pixels.get(), source->m_pixels.get(), count * 4);
-  } else {
-    platform::PlanePtr pixels;
-    if (count) {
-      pixels = platform::make_plane(count, false);
-      std::memcpy(pixels.get(), source->m_pixels.get(), count * 4);
-    }
-    m_pixels = std::move(pixels);
-  }
+  const std::size_t width = std::size_t(source->m_width);
+  const std::size_t count = width * std::size_t(source->m_height);
+  // As many pixels as we hold: copied into our own plane, whose memory is already there (new
+  // memory costs the system far more than the copy; an undo point is written so at each step).
+  if (!(count && m_pixels && std::size_t(m_width) * std::size_t(m_height) == count))
+    m_pixels = count ? platform::make_plane(count, false) : platform::PlanePtr();
   m_width = source->m_width;
   m_height = source->m_height;
   m_format = source->m_format;
@@ -88,6 +83,15 @@ void TBitmap::Assign(const TBitmap* source) {
   TransparentMode = source->TransparentMode;
   m_transparent_color = source->m_transparent_color;
   Canvas->reset_clip();
+  const int band = std::max(band_rows, 1);
+  for (int done = 0; done < m_height;) {
+    const int rows = std::min(band, m_height - done);
+    // The rows lie one after another in memory (bottom-up): a band is one block.
+    std::memcpy(m_pixels.get() + std::size_t(done) * width, source->m_pixels.get() + std::size_t(done) * width,
+                std::size_t(rows) * width * 4);
+    done += rows;
+    if (between) between(done);
+  }
   changed();
 }
 

@@ -77,6 +77,9 @@ public:
   platform::ReadOnlyProperty<TBitmap, bool, &TBitmap::GetEmpty> Empty{this};
   // Copies size, pixels, pixel format and transparency; nullptr empties the bitmap.
   void Assign(const TBitmap* source);
+  // The same, the pixels copied band_rows rows at a time with between(rows copied so far) after
+  // each band (a caller's progress); the size and format are the source's from the first band on.
+  void Assign(const TBitmap* source, int band_rows, const std::function<void(int done)>& between);
   // BMP files; the name is in code page 1251. A file that cannot be opened or created throws
   // EFOpenError or EFCreateError, content that is not a BMP we read throws EInvalidGraphic; a
   // failed load leaves the bitmap as it was. pf24bit saves 24 bits per pixel, anything else 32.

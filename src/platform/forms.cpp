@@ -24,6 +24,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <optional>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -1167,6 +1168,18 @@ bool input_dropped_by_job(int vk) {
     return r.input == JobInput::Wait || (r.input == JobInput::EscapeOnly && vk != VK_ESCAPE);
   });
 }
+
+namespace {
+std::optional<std::size_t> g_closed_at;   // the windows in a modal run when the end began
+}  // namespace
+
+void close_input() {
+  if (!g_closed_at) g_closed_at = modal_forms().size();
+}
+
+bool input_closed() { return g_closed_at && modal_forms().size() <= *g_closed_at; }
+
+bool timers_closed() { return g_closed_at.has_value(); }
 }  // namespace platform
 
 namespace {

@@ -229,6 +229,15 @@ bool input_dropped_by_job(int vk);
 // What SIGTERM and SIGINT do while TApplication::Run runs (see OnEndSignal there): at once when
 // no window waits for the user, else once the waiting windows are answered.
 void end_from_outside();
+// The program's end has begun (its exit routine): from now on no key, click, menu shortcut or
+// TTimer acts in the windows there now, whatever comes after (keys a job held, a timer due); a
+// window the end opens itself (a message about a file it could not write) takes its keys and
+// clicks as usual. Not undone: the application ends.
+void close_input();
+// For the key dispatch: whether input to the program's windows now acts on nothing because the
+// end has begun; timers_closed() tells the same of the TTimers.
+bool input_closed();
+bool timers_closed();
 }  // namespace platform
 
 // The application: one per process, over the Qt application (platform::start_application).

@@ -25,6 +25,7 @@
 #include "platform/menus.h"
 #include "platform/qt_bridge.h"
 #include "platform/std_controls.h"
+#include "platform/timer.h"
 #include "platform/x11_window.h"
 
 namespace platform {
@@ -374,8 +375,9 @@ bool dropped_key(const QKeyEvent* e, bool down) {
 // takes its keys and clicks.
 bool job_holds(QObject* window) { return form_of_window(static_cast<QWindow*>(window)) != nullptr; }
 
-// A click into a running job's windows (their menu bars too) acts on nothing.
-bool click_dropped_by_job(QObject* window) { return input_dropped_by_job(0) && job_holds(window); }
+// A click into a running job's windows (their menu bars too) acts on nothing; once the program's
+// end has begun, a click into any window there then.
+bool click_dropped_by_job(QObject* window) { return (input_dropped_by_job(0) && job_holds(window)) || input_closed(); }
 
 class KeyFilter : public QObject {
 public:
@@ -403,6 +405,9 @@ public:
         // Nor does a key come into a running job, not even as a menu shortcut, nor into a window
         // that a modal window blocks.
         if (input_dropped_by_job(vk) && job_holds(obj)) return true;
+        // Nor once the end has begun: the pictures may be gone (a Ctrl+Z held for a job would undo
+        // on freed planes).
+        if (input_closed()) return true;
         if (blocked_by_modal(static_cast<QWindow*>(obj))) return true;
         if (down && !ke->isAutoRepeat()) {
           g_alt_alone = vk == VK_MENU && !(ke->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier));
@@ -419,7 +424,7 @@ public:
         return obj->isWindowType() && (dropped(static_cast<QInputEvent*>(e)) || click_dropped_by_job(obj) ||
                                        blocked_by_modal(static_cast<QWindow*>(obj)));
       case QEvent::MouseMove:
-        return obj->isWindowType() && blocked_by_modal(static_cast<QWindow*>(obj));
+        return obj->isWindowType() && (input_closed() || blocked_by_modal(static_cast<QWindow*>(obj)));
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonRelease: {
         if (!obj->isWindowType()) return false;
@@ -438,11 +443,13 @@ public:
         if (obj->isWindowType()) forget_lost_releases();
         return false;
       case QEvent::ShortcutOverride:
-        if (dropped(static_cast<QKeyEvent*>(e))) {
+        if (dropped(static_cast<QKeyEvent*>(e)) || input_closed()) {
           e->accept();   // taken here, so that no shortcut acts on it
           return true;
         }
         return take_alt_keys(obj, static_cast<QKeyEvent*>(e));
+      case QEvent::Timer:
+        return timers_closed() && is_program_timer(obj);
       case QEvent::ApplicationDeactivate:
         g_alt_alone = false;
         clear_held_keys();

@@ -3,6 +3,7 @@
 #pragma once
 #include "platform/controls.h"
 
+class QObject;
 class QTimer;
 
 class TTimer : public TComponent {
@@ -16,3 +17,8 @@ private:
   void restart();
   QTimer* m_timer;
 };
+
+namespace platform {
+// Whether obj is the Qt timer under a TTimer (for the dispatch that stops them at the end).
+bool is_program_timer(const QObject* obj);
+}  // namespace platform

@@ -2,6 +2,11 @@
 // real windows of the program.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
+#include <QWindow>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -377,6 +382,24 @@ TEST_F(ProgramLife, ExitWithYesSavesAndDeletesWorkFiles) {
     EXPECT_TRUE(std::filesystem::exists(folder.file("mln.ini")));
     EXPECT_TRUE(std::filesystem::exists(folder.file("bm.bmp")));
     EXPECT_TRUE(std::filesystem::exists(folder.file("pal256.bmp")));
+  });
+}
+
+// A key that comes once the exit has begun (one a job held until its end) acts on nothing: Ctrl+Z's
+// menu shortcut would undo on the pictures the exit has freed.
+TEST_F(ProgramLife, KeysThatComeOnceTheExitHasBegunActOnNothing) {
+  support::in_own_process([] {
+    Form1->widget()->window()->winId();   // its window in the window system, without the first show's start-up
+    QWindow* const window = Form1->widget()->window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    Form1->N5Click(Form1->Image1);   // as an end from outside: no question
+    ASSERT_TRUE(Application->Terminated());
+    ASSERT_EQ(Unit1::bm, nullptr);
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+      QKeyEvent e(type, Qt::Key_Z, Qt::ControlModifier);
+      QCoreApplication::sendEvent(window, &e);
+    }
+    EXPECT_EQ(Unit1::bm, nullptr);
   });
 }
 

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <utility>
 #include <set>
 #include <vector>
 
 #include "canvas/palette/palette_tools_kernel.h"
 #include "canvas/form1.h"
 #include "canvas/picture/form2.h"
+#include "imaging/form8.h"
 #include "canvas/unit1_globals.h"
 #include "platform/bitmap.h"
 #include "platform/com_controls.h"
@@ -19,8 +22,11 @@
 #include "platform/std_controls.h"
 #include "support/main_form.h"
 #include "support/program_folder_guard.h"
+#include "support/strip_moves.h"
 #include "ui/form12.h"
 #include "ui/form14.h"
+#include "ui/form20.h"
+#include "ui/form5.h"
 #include "ui/form7.h"
 #include "ui/form9.h"
 #include "ui/lg.h"
@@ -603,6 +609,60 @@ TEST_P(CropResizeTest, UniversalBlendsAndSnapsToTheUniPalette) {
   EXPECT_EQ(answers.remaining(), 0);
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 16; ++x) ASSERT_EQ(f->GetPica(x, y), expect[std::size_t(16 * y + x)]) << x << "," << y;
+}
+
+// A long job on a large picture shows its progress from its start: the strip moves (and the
+// window pumps) while the copies and fills that open the job are under way, not only once its
+// main loop runs. Each row's job on a 2048 x 1024 picture, two steps of the strip's bands.
+TEST_P(CropResizeTest, LongJobsShowTheirProgressFromTheirStart) {
+  const bool eight = GetParam();
+  constexpr int W = 2048, H = 1024;
+  using Move = support::StripMoves::Move;
+  const auto undo_copy = [](const Move& m) { return m.undo_partial; };
+  // The new picture's fill: the new rows as the range while the old picture is still shown.
+  const auto fill_of = [](int new_h) { return [new_h](const Move& m) { return m.max == new_h && m.height == H; }; };
+  // The values read out for the resampling: the old rows as the range, the new picture in place.
+  const auto read_out_for = [](int new_h) { return [new_h](const Move& m) { return m.max == H && m.height == new_h; }; };
+  struct Row {
+    const char* name;
+    std::function<void()> start;
+    std::vector<std::pair<const char*, std::function<bool(const Move&)>>> stretches;
+  };
+  const std::vector<Row> rows = {
+      {"crop", [this] { Unit1::SelX = 0, Unit1::SelY = 0, Unit1::SelW = W, Unit1::SelH = H - 2, command(5); },
+       {{"undo copy", undo_copy}}},
+      {"canvas size", [] { list_row(13), size_dialog(W + 4, H + 2), Form1->N48Click(Form1->N48); },
+       {{"undo copy", undo_copy}, {"fill", fill_of(H + 2)}}},
+      {"raster size", [] { list_row(14), list_row(0), size_dialog(W + 4, H + 2), Form1->N48Click(Form1->N48); },
+       {{"undo copy", undo_copy}, {"fill", fill_of(H + 2)}, {"read-out", read_out_for(H + 2)}}},
+      {"new picture", [] { size_dialog(W, H + 2), Form1->N2Click(nullptr); },
+       {{"undo copy", undo_copy}, {"fill", fill_of(H + 2)}}},
+      {"rotation", [] {
+         Unit1::SelX = 10, Unit1::SelY = 10, Unit1::SelW = Unit1::SelH = 4;
+         platform::queue_modal_answer({mrOk, [] { Unit20::curfang = 900; }, "", 0});   // the angle
+         platform::queue_modal_result(mrOk);   // the transparent colour: none pointed at
+         list_row(0), list_row(0);             // method, twist
+         Form1->rotate_command();
+       },
+       {{"undo copy", undo_copy}}},
+      {"an effect (brightness)", [] {
+         platform::queue_modal_answer({mrOk, [] { Form5->SpinEdit1->Value = 6; }, "", 0});
+         platform::queue_modal_answer({mrOk, [] { Unit7::cur = 10; }, "", 0});
+         Form1->Image4Click(Form1->Image4);
+       },
+       {{"undo copy", undo_copy}}},
+  };
+  if (!Unit8::Form8) Application->CreateForm(Unit8::Form8);
+  if (!Unit20::Form20) Application->CreateForm(Unit20::Form20);
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    if (eight && std::string(r.name) == "an effect (brightness)") continue;   // asks for a UNI palette first
+    picture(eight, W, H);
+    const support::StripMoves strip;
+    r.start();
+    EXPECT_EQ(answers.remaining(), 0);
+    for (const auto& [stretch, during] : r.stretches) EXPECT_TRUE(strip.seen(during)) << "no move during the " << stretch;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, CropResizeTest, testing::Bool());

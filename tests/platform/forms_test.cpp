@@ -311,18 +311,28 @@ TEST(EndFromOutside, AnswersTheWaitingWindowsInnermostFirstAsEscapeThenEnds) {
     platform::queue_modal_answer(wait);
     log.push_back(name + std::string(" ") + std::to_string(form.ShowModal()));
   };
-  TTimer failsafe(nullptr);   // without the answers the windows would wait; this ends them otherwise
-  failsafe.Interval = 30000;
-  failsafe.OnTimer = [&](TObject*) {
-    failsafe.Interval = 100;   // and each window opened after
+  // The end answers a window in a few turns of the event loop (Escape, then a close where Escape
+  // leaves it open), each taken as soon as the loop has nothing else to do. A window still
+  // waiting kTurns turns after the end began waits for nobody: from then on every waiting window
+  // is ended otherwise (aborted), which fails the test at once instead of leaving it to hang.
+  constexpr int kTurns = 5000;
+  int turns = -1;   // counted from the end's start
+  QTimer turn;
+  turn.setInterval(0);   // a timeout at each turn of the loop
+  QObject::connect(&turn, &QTimer::timeout, [&] {
+    if (turns < 0 || ++turns <= kTurns) return;
     failed_safe = true;
     if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
     for (TForm* f : {&late, &question, &outer})
-      if (f->Modal()) f->ModalResult = mrAbort;
-  };
+      if (f->Modal() && f->ModalResult == mrNone) f->ModalResult = mrAbort;
+  });
+  turn.start();
   QTimer::singleShot(0, [&] {     // in the outer run
     QTimer::singleShot(0, [&] {   // in the question's
-      QTimer::singleShot(0, [] { platform::end_from_outside(); });   // in the file dialog's
+      QTimer::singleShot(0, [&turns] {   // in the file dialog's
+        turns = 0;
+        platform::end_from_outside();
+      });
       platform::ModalAnswer wait;
       wait.pass = true;
       platform::queue_modal_answer(wait);
@@ -335,6 +345,7 @@ TEST(EndFromOutside, AnswersTheWaitingWindowsInnermostFirstAsEscapeThenEnds) {
   run("outer", outer);
   ASSERT_TRUE(support::pump_until([&] { return log.size() == 5; }, 20000));
   EXPECT_EQ(log, (std::vector<std::string>{"file dialog cancelled", "question 7", "late 2", "outer 2", "end"}));
+  EXPECT_FALSE(failed_safe) << "a window was still waiting " << kTurns << " turns after the end began";
 }
 
 TEST(Application, HandlerExceptionsReachOnExceptionAndTheLoopGoesOn) {

@@ -26,6 +26,8 @@
 #include "platform/menus.h"
 #include "platform/modal_script.h"
 #include "platform/std_controls.h"
+#include "platform/timer.h"
+#include "support/own_process.h"
 #include "support/program_folder_guard.h"
 #include "support/x11_child.h"
 
@@ -195,6 +197,16 @@ struct LoggingForm {
 
 const std::vector<std::string> kAllActs = {"Save", "down 65", "down 27", "click", "menu"};
 
+// What acts in a window opened modally now (a question a job asks, a message the end shows).
+std::vector<std::string> acts_in_a_window_opened_now() {
+  LoggingForm question;
+  std::vector<std::string> acts;
+  platform::queue_modal_answer({mrOk, [&] { acts = question.everything(); }, {}, 0});
+  question.form.Visible = false;
+  question.form.ShowModal();
+  return acts;
+}
+
 TEST(Jobs, WhileOneHoldsTheWindowsNothingButItsEscapeActsNotEvenAMenuShortcut) {
   LoggingForm f;
   ASSERT_EQ(f.everything(), kAllActs);
@@ -210,12 +222,7 @@ TEST(Jobs, WhileOneHoldsTheWindowsNothingButItsEscapeActsNotEvenAMenuShortcut) {
       const platform::Job job(r.input);
       EXPECT_EQ(f.everything(), r.acts);
       // A window the job opens takes its keys and clicks as usual.
-      LoggingForm question;
-      std::vector<std::string> asked;
-      platform::queue_modal_answer({mrOk, [&] { asked = question.everything(); }, {}, 0});
-      question.form.Visible = false;
-      question.form.ShowModal();
-      EXPECT_EQ(asked, kAllActs);
+      EXPECT_EQ(acts_in_a_window_opened_now(), kAllActs);
       EXPECT_EQ(f.everything(), r.acts);   // and back in the job's window, the job's rule
     }
     EXPECT_EQ(f.everything(), kAllActs);
@@ -249,5 +256,36 @@ TEST(Jobs, WhatWaitsForThemRunsOnceTheyHaveReturnedToTheirLoop) {
   effect.reset();
   EXPECT_TRUE(support::pump_until([&ran] { return ran == 2; }));
   EXPECT_FALSE(support::pump_until([&ran] { return ran > 2; }, 50));   // once
+}
+// Once the program's end has begun nothing typed, clicked or due acts in the windows there then:
+// a key, a menu shortcut, a click on a control or a menu title, a timer's tick. A window the end
+// opens (its message about a file it could not write) takes its keys and clicks as usual. The
+// gate stays closed: in a process of its own.
+TEST(EndOfInput, OnceTheEndHasBegunNoKeyClickShortcutOrTimerActs) {
+  support::in_own_process([] {
+    LoggingForm f;
+    int ticks = 0;
+    TTimer timer(nullptr);
+    timer.Interval = 1;
+    timer.OnTimer = [&ticks](TObject*) { ++ticks; };
+    // Whether the timer ticks before a Qt timer due later than its first tick fires.
+    const auto ticks_meanwhile = [&ticks] {
+      ticks = 0;
+      bool later = false;
+      QTimer::singleShot(20, [&later] { later = true; });
+      EXPECT_TRUE(support::pump_until([&later] { return later; }));
+      return ticks;
+    };
+    ASSERT_EQ(f.everything(), kAllActs);
+    ASSERT_GT(ticks_meanwhile(), 0);
+
+    platform::close_input();
+    EXPECT_EQ(f.everything(), std::vector<std::string>{});
+    EXPECT_EQ(ticks_meanwhile(), 0);
+    EXPECT_TRUE(platform::input_closed());
+
+    EXPECT_EQ(acts_in_a_window_opened_now(), kAllActs);
+    EXPECT_EQ(f.everything(), std::vector<std::string>{});
+  });
 }
 }  // namespace

@@ -8,6 +8,7 @@
 #include "canvas/display/draw_support.h"
 #include "canvas/form1.h"
 #include "canvas/controls/list_choice.h"
+#include "canvas/controls/long_job.h"
 #include "canvas/picture/due_undo.h"
 #include "canvas/unit1_globals.h"
 #include "platform/bitmap.h"
@@ -153,12 +154,14 @@ void TForm1::run_command(int row) {
       break;
     case kMarks: marks_menu(); break;
     case kAreas: areas_menu(); break;
-    case kCrop:
+    case kCrop: {
       if (clipboard_refused_in_3d()) break;
+      const canvas::LongJob job(gr_text(672));
       WriteUndo();
       CreateCrop();
       RepaintImg();
       break;
+    }
     case kExcludeColours:
     case kDecreaseBpp: {
       const canvas::DueUndo undo;
@@ -193,6 +196,7 @@ void TForm1::run_command(int row) {
     case kBeamLength: SetBeamLen(0, false); break;
     case kCanvasSize:
     case kRasterSize: {
+      const canvas::LongJob job(gr_text(row == kRasterSize ? 255 : 254));
       const canvas::DueUndo undo;
       resize_both_eyes(row == kRasterSize);
       RepaintImg();
@@ -321,6 +325,7 @@ void TForm1::step_canvas(TPanel* panel, TObject* Sender, int dw, int dh) {
     const std::int64_t nh = std::int64_t{canvas::caption_int(Label43, h)} + dh;
     Unit1::nfwi = int(std::clamp<std::int64_t>(nw, 1, INT32_MAX));
     Unit1::nfhi = int(std::clamp<std::int64_t>(nh, 1, INT32_MAX));
+    const canvas::LongJob job(gr_text(254));
     CreateResizeCanvasInt();
   }
   panel->Enabled = true;
@@ -343,6 +348,7 @@ void TForm1::hplu1Click(TObject* Sender) { Panel48Click(Sender); }
 
 void TForm1::Label42Click(TObject*) {
   if (clipboard_refused_in_3d()) return;
+  const canvas::LongJob job(gr_text(254));
   const canvas::DueUndo undo;
   CreateResizeCanvas();
   RepaintImg();

@@ -3,11 +3,13 @@
 // saves undo: the callers do, or set it due (canvas::DueUndo) for the moment the picture changes.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "canvas/form1.h"
+#include "canvas/controls/long_job.h"
 #include "canvas/picture/index_planes.h"
 #include "canvas/controls/list_choice.h"
 #include "canvas/unit1_globals.h"
@@ -25,19 +27,25 @@ namespace {
 // The plane an operation reads and rebuilds: the index plane in 8-bit mode.
 TBitmap* mode_plane() { return Unit1::OldMode ? Unit1::bm256 : Unit1::bm; }
 
+// The copies, fills and read-outs here show their progress in a long job (canvas::in_bands).
+
 // A temporary 32-bit copy of the w by h block of from at (x, y), pixels copied as they are.
 TBitmap* block_copy(TBitmap* from, int x, int y, int w, int h) {
   TForm1::ZeroBMpointers();
   TBitmap* b = Lg::TBC();
   b->SetSize(w, h);
-  for (int j = 0; j < h; ++j) std::memcpy(b->row32(j), from->row32(y + j) + x, 4 * std::size_t(w));
+  canvas::in_bands(h, w, [=](int first, int end) {
+    for (int j = first; j < end; ++j) std::memcpy(b->row32(j), from->row32(y + j) + x, 4 * std::size_t(w));
+  });
   return b;
 }
 
 // Draws src at the top-left corner of to; whatever lies beyond either size is left alone.
 void draw_top_left(const TBitmap* src, TBitmap* to) {
   const int w = std::min<int>(src->Width, to->Width), h = std::min<int>(src->Height, to->Height);
-  for (int j = 0; j < h; ++j) std::memcpy(to->row32(j), src->row32(j), 4 * std::size_t(w));
+  canvas::in_bands(h, w, [=](int first, int end) {
+    for (int j = first; j < end; ++j) std::memcpy(to->row32(j), src->row32(j), 4 * std::size_t(w));
+  });
   TForm1::ZeroBMpointers();
 }
 
@@ -54,24 +62,30 @@ core::Image32 mode_values(const TBitmap& plane) {
   core::Image32 img;
   img.width = plane.Width;
   img.height = plane.Height;
-  const std::vector<std::int32_t> raw = canvas::bitmap_colours(plane);
-  img.pixels.resize(raw.size());
-  for (std::size_t k = 0; k < raw.size(); ++k)
-    img.pixels[k] = Unit1::OldMode ? std::uint32_t(raw[k]) & 255 : std::uint32_t(raw[k]);
+  img.pixels.reserve(std::size_t(img.width) * std::size_t(img.height));
+  canvas::in_bands(img.height, img.width, [&](int first, int end) {
+    for (const std::int32_t v : canvas::bitmap_colours(plane, first, end))
+      img.pixels.push_back(Unit1::OldMode ? std::uint32_t(v) & 255 : std::uint32_t(v));
+  });
   return img;
 }
 
 // Writes mode values of the picture's size back: colours into the picture, or indexes into the
 // index plane (the caller re-renders the picture from it).
 void put_mode_values(const core::Image32& values) {
-  if (Unit1::OldMode) {
-    std::vector<std::uint8_t> idx(values.pixels.size());
-    for (std::size_t k = 0; k < idx.size(); ++k) idx[k] = std::uint8_t(values.pixels[k] & 255);
-    canvas::put_indexes(*Unit1::bm256, idx);
-  } else {
-    std::vector<std::int32_t> c(values.pixels.begin(), values.pixels.end());
-    canvas::put_colours(*Unit1::bm, c);
-  }
+  const int w = values.width;
+  canvas::in_bands(values.height, w, [&](int first, int end) {
+    const auto from = values.pixels.begin() + std::ptrdiff_t(first) * w;
+    const auto to = values.pixels.begin() + std::ptrdiff_t(end) * w;
+    if (Unit1::OldMode) {
+      std::vector<std::uint8_t> idx(std::size_t(to - from));
+      std::transform(from, to, idx.begin(), [](std::uint32_t v) { return std::uint8_t(v & 255); });
+      canvas::put_indexes(*Unit1::bm256, idx, first, end);
+    } else {
+      const std::vector<std::int32_t> c(from, to);
+      canvas::put_colours(*Unit1::bm, c, first, end);
+    }
+  });
   TForm1::ZeroBMpointers();
 }
 

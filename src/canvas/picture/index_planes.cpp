@@ -19,21 +19,25 @@ std::array<std::uint32_t, 256> pixel_lut(const core::Palette768& pal) {
 
 }  // namespace
 
-std::vector<std::int32_t> bitmap_colours(const TBitmap& b) {
-  const int w = b.Width, h = b.Height;
-  std::vector<std::int32_t> out(std::size_t(w) * h);
-  for (int y = 0; y < h; ++y) {
+std::vector<std::int32_t> bitmap_colours(const TBitmap& b) { return bitmap_colours(b, 0, b.Height); }
+
+std::vector<std::int32_t> bitmap_colours(const TBitmap& b, int first, int end) {
+  const int w = b.Width;
+  std::vector<std::int32_t> out(std::size_t(w) * std::size_t(end - first));
+  for (int y = first; y < end; ++y) {
     const std::uint32_t* row = b.row32(y);
-    for (int x = 0; x < w; ++x) out[std::size_t(y) * w + x] = platform::color_of(row[x]);
+    for (int x = 0; x < w; ++x) out[std::size_t(y - first) * w + x] = platform::color_of(row[x]);
   }
   return out;
 }
 
-void put_colours(TBitmap& b, std::span<const std::int32_t> colours) {
-  const int w = b.Width, h = b.Height;
-  for (int y = 0; y < h; ++y) {
+void put_colours(TBitmap& b, std::span<const std::int32_t> colours) { put_colours(b, colours, 0, b.Height); }
+
+void put_colours(TBitmap& b, std::span<const std::int32_t> colours, int first, int end) {
+  const int w = b.Width;
+  for (int y = first; y < end; ++y) {
     std::uint32_t* row = b.row32(y);
-    for (int x = 0; x < w; ++x) row[x] = platform::pixel_of(colours[std::size_t(y) * w + x]);
+    for (int x = 0; x < w; ++x) row[x] = platform::pixel_of(colours[std::size_t(y - first) * w + x]);
   }
 }
 
@@ -47,11 +51,13 @@ std::vector<std::uint8_t> plane_indexes(const TBitmap& plane) {
   return out;
 }
 
-void put_indexes(TBitmap& plane, std::span<const std::uint8_t> indexes) {
-  const int w = plane.Width, h = plane.Height;
-  for (int y = 0; y < h; ++y) {
+void put_indexes(TBitmap& plane, std::span<const std::uint8_t> indexes) { put_indexes(plane, indexes, 0, plane.Height); }
+
+void put_indexes(TBitmap& plane, std::span<const std::uint8_t> indexes, int first, int end) {
+  const int w = plane.Width;
+  for (int y = first; y < end; ++y) {
     std::uint32_t* row = plane.row32(y);
-    for (int x = 0; x < w; ++x) row[x] = pixel_of_index(indexes[std::size_t(y) * w + x]);
+    for (int x = 0; x < w; ++x) row[x] = pixel_of_index(indexes[std::size_t(y - first) * w + x]);
   }
 }
 

@@ -13,14 +13,19 @@ class TBitmap;
 
 namespace canvas {
 
-// Colour integers of every pixel, rows top to bottom.
+// Colour integers of every pixel, rows top to bottom; of the rows [first, end) only.
 std::vector<std::int32_t> bitmap_colours(const TBitmap& b);
-// Writes colours (Width * Height of them) into b.
+std::vector<std::int32_t> bitmap_colours(const TBitmap& b, int first, int end);
+// Writes colours (Width * Height of them) into b; into the rows [first, end), colours holding
+// just those rows.
 void put_colours(TBitmap& b, std::span<const std::int32_t> colours);
+void put_colours(TBitmap& b, std::span<const std::int32_t> colours, int first, int end);
 
 std::vector<std::uint8_t> plane_indexes(const TBitmap& plane);
-// Writes indexes (Width * Height of them) into the red bytes; the other bytes become 0.
+// Writes indexes (Width * Height of them) into the red bytes; the other bytes become 0. Of the
+// rows [first, end), indexes holding just those rows.
 void put_indexes(TBitmap& plane, std::span<const std::uint8_t> indexes);
+void put_indexes(TBitmap& plane, std::span<const std::uint8_t> indexes, int first, int end);
 
 // Each pixel of picture takes the colour of the index at the same place (the overlap of the two
 // sizes). By columns reports (column, width) after each column; by rows (row, height).

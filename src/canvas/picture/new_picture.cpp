@@ -1,7 +1,9 @@
 // src/canvas/picture/new_picture.cpp: TForm1::N2Click, the new picture in all its variants.
+#include <algorithm>
 #include <new>
 
 #include "canvas/form1.h"
+#include "canvas/controls/long_job.h"
 #include "canvas/picture/due_undo.h"
 #include "canvas/picture/form2.h"
 #include "canvas/picture/picture_limits.h"
@@ -40,12 +42,13 @@ AnsiString text(int id) {
   return s;
 }
 
+// In a long job (a new picture is one of its own), with its progress.
 void fill(TBitmap* b, int colour) {
   const std::uint32_t p = platform::pixel_of(colour);
-  for (int y = 0; y < b->Height; ++y) {
-    std::uint32_t* row = b->row32(y);
-    for (int x = 0; x < b->Width; ++x) row[x] = p;
-  }
+  const int w = b->Width;
+  canvas::in_bands(b->Height, w, [b, w, p](int first, int end) {
+    for (int y = first; y < end; ++y) std::fill_n(b->row32(y), w, p);
+  });
 }
 
 // Planes of the new picture, made before anything changes so that a size that cannot be
@@ -168,6 +171,10 @@ void TForm1::N2Click(TObject* Sender) {
     return;
   }
   const int nw = int(w), nh = int(h);
+  const canvas::LongJob job(text(9));   // unless it is part of another job
+  // Filled before anything changes: the window shows the old picture whole while the fill
+  // shows its progress.
+  fill(planes.bm, 0xFFFFFF);
   canvas::change_begins();
 
   if (v == Variant::CreateFile) {
@@ -189,7 +196,7 @@ void TForm1::N2Click(TObject* Sender) {
   DrawBrushCross();
   Unit1::cx = 0, Unit1::cy = 0;
 
-  // 5. The picture and the display planes.
+  // 5. The picture (filled white above) and the display planes.
   Lg::fo(Unit1::bm);
   Unit1::bm = planes.bm, planes.bm = nullptr;
   Unit1::firstbm = -1;
@@ -198,7 +205,6 @@ void TForm1::N2Click(TObject* Sender) {
   Image1->Height = nh * zoom;
   Lg::fo(Unit1::imbm);
   Unit1::imbm = planes.imbm, planes.imbm = nullptr;
-  fill(Unit1::bm, 0xFFFFFF);
 
   // 6.-7. The mode and its display.
   if (v != Variant::ModeSwitch && v != Variant::Convert) Unit1::OldMode = newmode;

@@ -1,6 +1,7 @@
 // src/canvas/picture/picture.cpp: TForm1's picture model: pixel access with its caches, the internal
 // clipboard planes and the one-level undo.
 #include "canvas/form1.h"
+#include "canvas/controls/long_job.h"
 #include "canvas/picture/due_undo.h"
 #include "canvas/unit1_globals.h"
 #include "platform/bitmap.h"
@@ -142,12 +143,13 @@ void TForm1::WriteUndo() {
   if (Unit1::blockundo) return;
   ZeroBMpointers();
   Unit1::oldtbi = nullptr;
-  plane_of(Uimg)->Assign(Unit1::bm);
-  if (Unit1::wascb) plane_of(UCimg)->Assign(Unit1::cbm);
+  // In a long job the copies show its progress.
+  canvas::assign_in_bands(plane_of(Uimg), Unit1::bm);
+  if (Unit1::wascb) canvas::assign_in_bands(plane_of(UCimg), Unit1::cbm);
   if (Unit1::OldMode) {
     Unit1::uPalette = Unit1::Palette;
-    plane_of(U256)->Assign(Unit1::bm256);
-    if (Unit1::wascb && Unit1::cbm256) plane_of(UC256)->Assign(Unit1::cbm256);
+    canvas::assign_in_bands(plane_of(U256), Unit1::bm256);
+    if (Unit1::wascb && Unit1::cbm256) canvas::assign_in_bands(plane_of(UC256), Unit1::cbm256);
   }
   // Whether the point holds a clipboard, so that an undo never swaps in a stale or blank one.
   Unit1::undo_has_cb = Unit1::wascb;

@@ -8,6 +8,7 @@
 #include "canvas/display/draw_support.h"
 #include "canvas/form1.h"
 #include "canvas/controls/list_choice.h"
+#include "canvas/controls/long_job.h"
 #include "canvas/picture/open_state.h"
 #include "canvas/selection/rotation_kernel.h"
 #include "canvas/selection/multibuffer_state.h"
@@ -44,7 +45,7 @@ Span selection_span(const TBitmap* b) {
 // A copy of b whose rectangle (cut to b) is filled with one raw pixel value.
 TBitmap* copy_with_hole(const TBitmap* b, int x, int y, int w, int h, std::uint32_t value) {
   TBitmap* c = Lg::TBC();
-  c->Assign(b);
+  canvas::assign_in_bands(c, b);
   const int x0 = std::max(x, 0), y0 = std::max(y, 0);
   const int x1 = int(std::min<std::int64_t>(std::int64_t(x) + w, c->Width));
   const int y1 = int(std::min<std::int64_t>(std::int64_t(y) + h, c->Height));
@@ -258,6 +259,7 @@ bool TForm1::rotate_command() {
   const int twist = canvas::choose_from_list(76, si, sp);
   if (twist < 0) return false;
   Unit1::twimet = twist;
+  const canvas::LongJob job(gr_text(221));
   WriteUndo();
   RotateSelection(Unit20::curfang, Unit1::rotmet, Unit1::twimet);
   return true;

@@ -4,30 +4,37 @@ asks part-way, a message in the middle of a batch (a job that holds the program)
 dialog over the sound editor, a modal window itself. The program answers
 them as their Escape would and ends within the desktop's grace, as it does with no window open:
 exit status 0, the session picture (bm.bmp, which only the exit writes) and the settings written.
-Each row is a test of its own (user_end_signal.<row>)."""
+And SIGTERM in the middle of a long job with keys typed during it: the exit waits for the job, and
+the keys the job held act on nothing once it has begun (a Ctrl+Z among them would undo on the
+pictures the exit frees). Each row is a test of its own (user_end_signal.<row>)."""
+import hashlib
 import os
 import signal
+import struct
 import subprocess
 
-from busy_effect import write_bmp
+from busy_effect import STRIP, write_bmp
 from userlib import RunFailed, wait_for
 
 # The desktop's grace between its SIGTERM and its kill; the program ends in well under it.
 GRACE = 10
 
 
-def ends_with_its_session(s, waiting):
-    """With the window `waiting` (its id) shown, SIGTERM ends the program and the session is saved."""
+def ends_with_its_session(s, waiting, grace=GRACE, during=None):
+    """With the window `waiting` (its id) shown, SIGTERM ends the program and the session is saved.
+    `during()`, when given, runs right after the signal is sent."""
     session = os.path.join(s.home, "bm.bmp")
     if os.path.exists(session):
         raise RunFailed("the session picture exists before the exit")
     settings = os.path.join(s.home, "mln.ini")
     os.utime(settings, (0, 0))   # the exit writes it anew
     s.program.send_signal(signal.SIGTERM)
+    if during:
+        during()
     try:
-        code = s.program.wait(timeout=GRACE)
+        code = s.program.wait(timeout=grace)
     except subprocess.TimeoutExpired:
-        raise RunFailed(f"the program did not end within {GRACE} s of SIGTERM with '{s.title(waiting)}' open; "
+        raise RunFailed(f"the program did not end within {grace:.0f} s of SIGTERM with '{s.title(waiting)}' open; "
                         f"log:\n{s.log_tail()}")
     if code != 0:
         raise RunFailed(f"the program ended with status {code}; log:\n{s.log_tail()}")
@@ -108,6 +115,59 @@ def over_the_sound_editor(s):
     return s.window("^<= WAV$")
 
 
+# Raster size with the smart method from a noise picture to three times its sides: some seconds.
+JOB_W, JOB_H = 1600, 1200
+JOB_TO = (3 * JOB_W, 3 * JOB_H)
+
+
+def job_with_keys(s):
+    """Raster size on a noise picture; during it Ctrl+Z, Ctrl+N, a letter and Ctrl+Z again are
+    typed into the main window, then SIGTERM comes. The program ends once the job has (its
+    progress strip is seen moving on after the signal, or the row proves nothing), with status 0
+    and a session picture of the job's size: none of the keys acted."""
+    big = os.path.join(s.work, "noise.bmp")
+    write_bmp(big, JOB_W, JOB_H, os.urandom(JOB_W * JOB_H * 3))
+    main = s.start_editor(big)
+    wait_for("the picture's name in the title", lambda: "noise.bmp" in s.title(main), 30)
+
+    def strip():
+        pixels = s.x.look(main, STRIP)
+        return hashlib.sha1(pixels).hexdigest() if pixels is not None else None
+
+    s.focus(main)
+    s.key("ctrl+Right")
+    s.menu_pick("^Commands$", 14)
+    s.menu_pick("^Raster scaling method$", 1)   # smart
+    dialog = s.window("^Raster size$")
+    s.focus(dialog)
+    s.key("ctrl+a")
+    s.type(str(JOB_TO[0]))
+    s.key("Tab", "ctrl+a")
+    s.type(str(JOB_TO[1]))
+    before = strip()
+    s.key("Return")
+    s.gone(dialog)
+    wait_for("the job's progress strip to move", lambda: strip() != before, s.left(), 0.01)
+    s.focus(main, settle=False)
+    s.key("ctrl+z", "ctrl+n", "a", "ctrl+z", delay=30)
+    signalled = {}
+
+    def job_goes_on():
+        signalled["strip"] = strip()
+        signalled["moved"] = wait_for("the strip to move or the program to end",
+                                      lambda: "moved" if strip() not in (signalled["strip"], None) else
+                                      "ended" if not s.alive() else None, s.left(), 0.01) == "moved"
+
+    ends_with_its_session(s, main, grace=s.left(), during=job_goes_on)
+    if not signalled["moved"]:
+        raise RunFailed("the job's progress strip stood still after SIGTERM: the job had ended, the row proves nothing")
+    with open(os.path.join(s.home, "bm.bmp"), "rb") as f:
+        width, height = struct.unpack("<ii", f.read(26)[18:26])
+    if (width, abs(height)) != JOB_TO:
+        raise RunFailed(f"the session picture is {width}x{abs(height)}, the job made {JOB_TO[0]}x{JOB_TO[1]}: "
+                        "a key typed during the job acted")
+
+
 ROWS = {
     "message": row(main_key("ctrl+v", then="^I'm Fail! Big Fail!$")),   # nothing to paste
     "question": row(main_key("alt+F4", then="^Muahaha"), wm=True),       # the exit question
@@ -117,4 +177,5 @@ ROWS = {
     "question_mid_job": row(question_mid_job, wm=True),
     "message_in_a_batch": row(message_in_a_batch),
     "file_dialog_over_a_modal_window": row(over_the_sound_editor),
+    "job_with_keys": job_with_keys,
 }

@@ -1,0 +1,48 @@
+// src/canvas/controls/long_job.cpp: the progress of a long job's opening copies and fills.
+#include "canvas/controls/long_job.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "canvas/form1.h"
+#include "platform/bitmap.h"
+
+namespace {
+std::optional<AnsiString> g_caption;   // the running job's, while one runs
+}  // namespace
+
+canvas::LongJob::LongJob(const AnsiString& caption) : m_outer(!g_caption) {
+  if (m_outer) g_caption = caption;
+}
+
+canvas::LongJob::~LongJob() {
+  if (m_outer) g_caption.reset();
+}
+
+canvas::RowBands::RowBands(int rows, int width) : m_band(std::max(rows, 1)), m_shown(false) {
+  if (!g_caption || rows <= 0 || width <= 0) return;
+  const int band = std::max(1, kBandPixels / width);
+  if (band >= rows) return;
+  m_band = band;
+  m_shown = true;
+  Form1->PrepareProgressBar(*g_caption, 0, rows, 0);
+}
+
+void canvas::RowBands::done(int rows_done) const {
+  if (m_shown) Form1->SetProgressBar(rows_done);
+}
+
+void canvas::in_bands(int rows, int width, const std::function<void(int first, int end)>& work) {
+  const RowBands bands(rows, width);
+  for (int first = 0; first < rows;) {
+    const int end = std::min(rows, first + bands.rows_per_band());
+    work(first, end);
+    bands.done(end);
+    first = end;
+  }
+}
+
+void canvas::assign_in_bands(TBitmap* to, const TBitmap* from) {
+  const RowBands bands(from ? int(from->Height) : 0, from ? int(from->Width) : 0);
+  to->Assign(from, bands.rows_per_band(), [&bands](int done) { bands.done(done); });
+}
