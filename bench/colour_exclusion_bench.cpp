@@ -12,12 +12,15 @@
 // before gave back: the mapping pool, the heap, the huge pages the system just had back) and as
 // a user meets it once (FirstRun: each run a new process of this program, started as the program
 // starts, that reads the picture from a file of the bench's, untimed, and times the same work
-// once), beside ImageMagick, which is a new process every run.
+// once), beside ImageMagick, which is a new process every run. The two do different work to the
+// same count of colours, each by its own algorithm: our warm rows and ImageMagick's say how far the
+// reduced colours lie from the picture's (mean_error, in levels a channel; out_colours).
 #include "canvas/palette/colour_exclusion_kernel.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <iterator>
@@ -102,6 +105,26 @@ void label_output(benchmark::State& state, std::uint64_t hash) {
   state.SetLabel(label);
 }
 void label_output(benchmark::State& state, const std::vector<std::int32_t>& plane) { label_output(state, hash_of(plane)); }
+
+// How far a reduced picture lies from the picture: the mean of the absolute differences of every
+// pixel's three channels, in levels, and the number of colours it has. Set beside the times, since
+// both sides bring the picture to 256 colours each by its own algorithm.
+void error_counters(benchmark::State& state, const std::vector<std::int32_t>& picture,
+                    const std::vector<std::int32_t>& reduced) {
+  if (reduced.size() != picture.size() || picture.empty()) {
+    state.SkipWithError("the reduced picture is not the picture's size");
+    return;
+  }
+  double sum = 0;
+  for (std::size_t k = 0; k < picture.size(); ++k) {
+    const auto a = rgb_of(picture[k]), b = rgb_of(reduced[k]);
+    for (int c = 0; c < 3; ++c) sum += std::abs(a[std::size_t(c)] - b[std::size_t(c)]);
+  }
+  std::vector<std::int32_t> colours = reduced;
+  std::sort(colours.begin(), colours.end());
+  state.counters["mean_error"] = sum / (3.0 * double(picture.size()));
+  state.counters["out_colours"] = double(std::unique(colours.begin(), colours.end()) - colours.begin());
+}
 
 // This process's page faults (minor) and CPU time so far.
 struct Usage {
@@ -248,6 +271,7 @@ void exclude_whole(benchmark::State& state, const std::vector<std::int32_t>& pic
   state.counters["colours"] = double(colours);
   if (state.iterations() > 0) state.counters["minflt"] = faults / double(state.iterations());
   label_output(state, out);
+  error_counters(state, picture, out);
 }
 
 void BM_ExcludePhotoTo256(benchmark::State& state) {
@@ -356,6 +380,24 @@ void BM_ExcludeCameraPhotoFirstRun(benchmark::State& state) {
   exclude_first_run(state, scene_picture(int(state.range(0))), "seed" + std::to_string(kScenes[state.range(0)].seed));
 }
 
+// The values of a binary PPM of 8-bit channels and the given size; empty when it is not one.
+std::vector<std::int32_t> read_ppm(const std::string& path, int width, int height) {
+  std::vector<std::int32_t> px;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return px;
+  int w = 0, h = 0, maxval = 0;
+  if (std::fscanf(f, "P6 %d %d %d", &w, &h, &maxval) == 3 && std::fgetc(f) != EOF && w == width && h == height &&
+      maxval == 255) {
+    std::vector<unsigned char> bytes(std::size_t(w) * std::size_t(h) * 3);
+    if (std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size()) {
+      px.resize(std::size_t(w) * std::size_t(h));
+      for (std::size_t k = 0; k < px.size(); ++k) px[k] = rgb(bytes[3 * k], bytes[3 * k + 1], bytes[3 * k + 2]);
+    }
+  }
+  std::fclose(f);
+  return px;
+}
+
 // The same picture as a PPM file, read, reduced and written by one ImageMagick process on one
 // thread. Each run follows the same command without -colors (starting the process, reading and
 // writing the files: files_ms); the row's time is the run less that one, the reduction alone, and
@@ -379,6 +421,7 @@ void magick(benchmark::State& state, const std::vector<std::int32_t>& picture, i
   const std::string base = "MAGICK_THREAD_LIMIT=1 convert -limit thread 1 " + in + " ";
   const std::string out = " " + dir + "/out.ppm > /dev/null 2>&1";
   bench::time_net_runs(state, base + out, base + "-colors 256 +dither" + out, "files_ms");
+  if (state.iterations() > 0) error_counters(state, picture, read_ppm(dir + "/out.ppm", width, height));
   std::filesystem::remove_all(dir);
 }
 

@@ -29,14 +29,17 @@ struct Started {
 
 namespace detail {
 // The environment of a start: MORLINTA_HOME, the mark's file and the extra entries, and the
-// bench's own environment without its MORLINTA_ entries.
+// bench's own environment without its MORLINTA_ entries and without the offscreen platform that
+// a bench's rows in its own process run on (app_bench.h): the program runs on the display, as a
+// user's start does (offscreen it holds no X connection, no shared images for its windows and
+// paints nothing on a screen, 4 MB less at the open of a 48 MP picture).
 inline std::vector<std::string> program_environment(const std::string& home, const std::vector<std::string>& extra,
                                                     const std::string& mark, const std::string& ready) {
   std::vector<std::string> env_text = {"MORLINTA_HOME=" + home, mark + "=" + ready};
   for (const auto& e : extra) env_text.push_back(e);
   for (char** e = environ; *e; ++e) {
     const std::string s = *e;
-    if (s.rfind("MORLINTA_", 0) != 0) env_text.push_back(s);
+    if (s.rfind("MORLINTA_", 0) != 0 && s != "QT_QPA_PLATFORM=offscreen") env_text.push_back(s);
   }
   return env_text;
 }

@@ -54,6 +54,27 @@ public:
 private:
   std::string m_messages;
 };
+// A suite runs the same from a desktop's terminal as from a text console or CI: what the caller's
+// session would hand it is taken away before the application starts. Offscreen, Qt takes the GL of
+// the X server that DISPLAY names (a window over a web or GL view then crashes in its flush); the
+// session bus leads to the user's own keyring and session manager; the desktop's theme, style,
+// scaling and input method change what windows show and how keys arrive. A child under Xvfb on
+// the X11 platform (support/x11_child.h) keeps the display its xvfb-run gave it.
+void leave_callers_session() {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  const bool own_x_server = platform && std::string(platform) == "xcb";
+  for (const char* variable : {"WAYLAND_DISPLAY", "WAYLAND_SOCKET", "DBUS_SESSION_BUS_ADDRESS", "SESSION_MANAGER",
+                               "XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "XDG_SESSION_TYPE", "DESKTOP_SESSION",
+                               "KDE_FULL_SESSION", "KDE_SESSION_VERSION", "GNOME_DESKTOP_SESSION_ID",
+                               "QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
+                               "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI",
+                               "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_USE_PHYSICAL_DPI", "QT_IM_MODULE", "XMODIFIERS"})
+    unsetenv(variable);
+  if (!own_x_server) {
+    unsetenv("DISPLAY");
+    unsetenv("XAUTHORITY");
+  }
+}
 }  // namespace
 
 namespace support {
@@ -61,6 +82,7 @@ namespace support {
 void run_tests(int argc, char** argv, void (*set_up)()) {
   qInstallMessageHandler(quiet_messages);
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  leave_callers_session();
   // A pinned locale, whatever the machine's: numbers shown follow it (the application sets the
   // C library's from it too). MORLINTA_TEST_LOCALE picks another one for a run.
   // Qt reads the system locale once, possibly from a static initialiser before main, so a

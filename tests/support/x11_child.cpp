@@ -10,10 +10,11 @@
 #include "platform/forms.h"
 
 namespace support {
-ChildResult run_under_xvfb(const std::string& name) {
+ChildResult run_under_xvfb(const std::string& name, const QString& platform, const QStringList& environment) {
   QProcess child;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("QT_QPA_PLATFORM", "xcb");
+  env.insert("QT_QPA_PLATFORM", platform);
+  for (const QString& entry : environment) env.insert(entry.section('=', 0, 0), entry.section('=', 1));
   child.setProcessEnvironment(env);
   child.start("xvfb-run", {"-a", "-s", "-screen 0 800x600x24", QCoreApplication::applicationFilePath(),
                            "--gtest_also_run_disabled_tests",

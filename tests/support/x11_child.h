@@ -12,8 +12,11 @@ struct ChildResult {
   bool passed = false;   // the child ran the one test and it passed
   std::string output;    // what it wrote, for the failure message
 };
-// Runs the disabled test `name` (Suite.DISABLED_Name) of this program under Xvfb.
-ChildResult run_under_xvfb(const std::string& name);
+// Runs the disabled test `name` (Suite.DISABLED_Name) of this program under Xvfb, on the X11
+// platform, or on another one as the suites run (offscreen) with the X server there as a
+// desktop's is; `environment` ("NAME=value" entries) is added to the child's.
+ChildResult run_under_xvfb(const std::string& name, const QString& platform = "xcb",
+                           const QStringList& environment = {});
 // Runs xdotool with args against the child's X server; true when it succeeded.
 bool xdotool(const QStringList& args);
 // Runs xdotool with the input, then widens the window a little through the same server and

@@ -21,6 +21,16 @@ ROW = 36               # height of a row of the main window's pop-up menus (thei
 MENU_ICON = (24, 24)   # the "Menu" picture at the main window's top left
 RUN_LIMIT = 110  # seconds, a hang guard with room for a loaded machine; ctest's own limit is a little longer
 PR_SET_PDEATHSIG = 1
+# What a desktop's terminal hands the runner: its X server and Wayland compositor, the session bus
+# and manager (the user's own keyring), the desktop that picks Qt's theme, a scale and an input
+# method. None of it reaches the program or the tools: each run has its own X server, and the
+# program runs as in a fresh session. The suites leave out the same (tests/support/test_run.cpp).
+CALLERS_SESSION = ("DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "DBUS_SESSION_BUS_ADDRESS",
+                   "SESSION_MANAGER", "XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "XDG_SESSION_TYPE",
+                   "DESKTOP_SESSION", "KDE_FULL_SESSION", "KDE_SESSION_VERSION", "GNOME_DESKTOP_SESSION_ID",
+                   "QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
+                   "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI",
+                   "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_USE_PHYSICAL_DPI", "QT_IM_MODULE", "XMODIFIERS")
 
 
 class RunFailed(Exception):
@@ -412,6 +422,8 @@ def file_settled(path):
 
 class Session:
     def __init__(self, name):
+        for variable in CALLERS_SESSION:
+            os.environ.pop(variable, None)
         self.name = name
         self.pgid = [None]
         self.procs = []

@@ -31,23 +31,53 @@ NEED = 1.5      # seconds a job alone lasts at least from its start sign: many t
 GROWTH = 16     # the most a row's input grows to last that long
 KEY_GAP = 30    # ms between the keys typed during a job
 QUIET = 1.0     # seconds in which nothing of the main window moves: a job on the picture has ended
+LARGEST_PICTURE = 1 << 28   # pixels of the largest picture the program makes (canvas/picture/picture_limits.h)
+MEMORY_SHARE = 0.25         # of the memory the system could give the program, the most a grown job may take
 
 
-def sized(what, alone, most=GROWTH, scale=1.0):
+def sized(what, alone, most=GROWTH, scale=1.0, memory=None):
     """Runs `alone(scale)`, the job alone on its input made `scale` times as large, which gives
     back how long the job lasted, until the job lasts NEED seconds: a faster machine gets a
     larger input. It starts at the scale a row's job lasts that long at on two busy cores, so
-    that a try too short, whose whole run is lost time, is the exception. The scale it settled
-    on."""
+    that a try too short, whose whole run is lost time, is the exception. `memory()`, for a job
+    whose memory grows with its input, gives the program's peak so far and what it holds now
+    (bytes): the input grows only while the peak, grown in step, stays within MEMORY_SHARE of what
+    the system could give the program. The scale it settled on."""
     while True:
         took = alone(scale)
         print(f"{what} alone: {took:.2f} s on {scale:g} times its input", flush=True)
         if took >= NEED:
             return scale
-        if scale >= most:
-            raise RunFailed(f"{what} lasts {took:.2f} s alone on {scale:g} times its input: too short to type keys during it")
+        room = most
+        if memory:
+            peak, held = memory()
+            room = min(most, scale * MEMORY_SHARE * (available_memory() + held) / peak)
+        if scale >= room:
+            bound = "the memory it may take" if room < most else "the largest input of the row"
+            raise RunFailed(f"{what} lasts {took:.2f} s alone on {scale:g} times its input, and {bound} "
+                            f"keeps it from growing: too short to type keys during it")
         # At most eight times a step: a job too short to be seen running tells little of its pace.
-        scale = min(most, scale * min(8.0, max(1.5, 1.5 * NEED / max(took, 0.05))))
+        scale = min(room, scale * min(8.0, max(1.5, 1.5 * NEED / max(took, 0.05))))
+
+
+def available_memory():
+    """What the system can give programs without swapping (MemAvailable), in bytes."""
+    with open("/proc/meminfo") as f:
+        for line in f:
+            if line.startswith("MemAvailable:"):
+                return int(line.split()[1]) * 1024
+    raise RunFailed("/proc/meminfo tells no MemAvailable")
+
+
+def program_memory(s):
+    """The program's peak resident memory so far and what it holds now, in bytes."""
+    fields = {}
+    with open(f"/proc/{s.program.pid}/status") as f:
+        for line in f:
+            name, _, value = line.partition(":")
+            if name in ("VmHWM", "VmRSS"):
+                fields[name] = int(value.split()[0]) * 1024
+    return fields["VmHWM"], fields["VmRSS"]
 
 
 class Main:
@@ -136,10 +166,14 @@ def noise_bmp(path, w, h, seed=1):
     return w, h, tuple(data[c::3] for c in range(3))
 
 
-def picture_row(w, h, start, most=GROWTH, scale=1.0):
-    """A row for a job on a w x h picture of noise (grown when the job is too short): `start(s,
-    main, first, size)` starts it from the keyboard on the opened picture of `size` (`first`: the
-    first time, when its questions do not yet hold the answers remembered from the last time)."""
+def picture_row(w, h, start, scale=1.0, result=1.0):
+    """A row for a job on a w x h picture of noise (grown when the job is too short, within the
+    memory the system has, and as far as its result, `result` times the picture's pixels, stays
+    within the largest picture): `start(s, main, first, size)` starts it from the keyboard on the
+    opened picture of `size` (`first`: the first time, when its questions do not yet hold the
+    answers remembered from the last time)."""
+    most = min(GROWTH, LARGEST_PICTURE / (w * h * result))
+
     def run(s):
         main = None
         shown = {}   # the picture of the last try: its pixels, size and look
@@ -162,7 +196,7 @@ def picture_row(w, h, start, most=GROWTH, scale=1.0):
             start(s, main.wid, first, size)
             return main.follow(main.started(strip, lambda: main.look(CANVAS) != canvas), canvas)
 
-        sized("the job", alone, most, scale)
+        sized("the job", alone, most, scale, lambda: program_memory(s))
         original, canvas = shown["original"], shown["canvas"]
         alone_made = main.save_bmp(os.path.join(s.work, "alone.bmp"))
         if alone_made == original:
@@ -448,7 +482,9 @@ def sound_row(seconds, start, running, prepare=None, undo=lambda s: ctrl_key(s, 
             if undone_view:
                 undone_view(s, editor)
 
-        sized("the job", alone, 8, scale)   # sounds of an hour or so at the most
+        # Resampling, which starts at an hour's sound, grows to under three hours: a gigabyte of
+        # work files at the most.
+        sized("the job", alone, GROWTH, scale)
         undone()
         with_keys, _ = job(True)
         if with_keys == tried["original"]:
@@ -716,9 +752,9 @@ LOG_LINES = 300000
 
 ROWS = {
     "rotation": picture_row(800, 600, rotation, scale=3),
-    "raster_size": picture_row(800, 600, raster_size, most=8, scale=8),   # its result is 8.5 times the picture
+    "raster_size": picture_row(800, 600, raster_size, scale=8, result=8.5),
     "exclusion": picture_row(800, 600, exclusion, scale=6),
-    "extender": picture_row(2400, 1800, extender, most=4, scale=4),   # its result is four times the picture
+    "extender": picture_row(2400, 1800, extender, scale=4, result=4),
     "gif_assembly": files_row(gif_frames, gif_assembly, lambda s, f, k: [os.path.join(f, "anim.gif")], scale=8),
     "avi_making": files_row(bmp_frames(FRAMES), avi_making, lambda s, f, k: [os.path.join(f, "result.avi")], scale=5),
     "frame_batch": files_row(bmp_frames(BATCH), frame_batch,
