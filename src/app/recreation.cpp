@@ -29,6 +29,7 @@
 #include "text/form26.h"
 #include "text/unit11.h"
 #include "tools/form37.h"
+#include "tools/form41.h"
 #include "ui/dialog_look.h"
 #include "ui/form13.h"
 #include "ui/form14.h"
@@ -249,13 +250,15 @@ void recaption_tool_window(TForm* w) {
   if (w == Form37.made()) put(Form37.made(), G(786));
   if (w == Form39.made()) Form39.made()->Recaption();
   if (w == Form40.made()) Form40.made()->Recaption();
+  if (w == Form41.made()) Form41.made()->Recaption();
   if (w == Form42.made()) put(Form42.made(), G(1066));
   if (w == Form43.made()) Form43.made()->Recaption();
 }
 
 void recaption_tool_windows() {
   TForm* const windows[] = {Form17.made(), Form21.made(), Form26.made(), Form31.made(), Form38.made(), Form30.made(),
-                            Form34.made(), Form37.made(), Form39.made(), Form40.made(), Form42.made(), Form43.made()};
+                            Form34.made(), Form37.made(), Form39.made(), Form40.made(), Form41.made(), Form42.made(),
+                            Form43.made()};
   for (TForm* w : windows)
     recaption_tool_window(w);
 }

@@ -41,6 +41,7 @@ public:
   // ---- rondu/layout.cpp: controls, places, events
   void build_controls();
   void bind_events();
+  void Recaption();   // the panels' captions in the interface's language (at start-up and on a switch)
 
   // ---- rondu/scene_run.cpp: the scene, running the program, drawing the view
   void NewScene();

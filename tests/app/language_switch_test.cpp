@@ -23,6 +23,7 @@
 #include "support/program_folder_guard.h"
 #include "text/unit11.h"
 #include "soundsrc/form39.h"
+#include "tools/form41.h"
 #include "ui/form29.h"
 #include "ui/form9.h"
 #include "ui/lg.h"
@@ -214,9 +215,11 @@ void collect_shown_captions(TComponent* c, std::vector<std::string>& out) {
 }
 
 TEST_F(LanguageSwitch, EnglishWindowsShowNoCyrillic) {
+  // The 3D editor made in Russian: its panels' fixed Russian captions have English rows too.
+  TForm* const rondu = Unit41::Form41.get();
   Form1->N10Click(Form1->N10);
   ASSERT_EQ(Lg::CurLang, 1);
-  for (TForm* form : {(TForm*)Form1, (TForm*)Form2}) {
+  for (TForm* form : {(TForm*)Form1, (TForm*)Form2, rondu}) {
     std::vector<std::string> lines;
     collect_shown_captions(form, lines);
     EXPECT_GT(lines.size(), 10u);

@@ -28,6 +28,22 @@ TMenuItem* item(TMenuItem* top, TMainMenu* menu, TShortCut sc) { return tools::k
 TForm41::TForm41(TComponent* AOwner) : TForm(AOwner) {
   build_controls();
   bind_events();
+  Recaption();
+}
+
+// The panels' Russian captions are the window's own; the text tables give the same captions in
+// English, so an English interface shows those. The program pane's button has no row of its own:
+// in English it takes the sound editor's, which does the same.
+void TForm41::Recaption() {
+  const struct {
+    TPanel* panel;
+    const char* russian;
+    int id;
+  } captions[] = {{Panel18, "Команда (Shift+F3) ", 924}, {Panel19, "Открыть (Shift+F4) ", 925},
+                  {Panel16, "Запуск (Shift+F5) ", 926},  {Panel20, "Сохранить (Shift+F6) ", 927},
+                  {Panel30, "Ввод нот (Shift+F7) ", 931}, {Panel4, "Создать (Ctrl+N) ", 913},
+                  {Panel15, "Программа (F3) ", 918}};
+  for (const auto& c : captions) c.panel->Caption = Lg::CurLang == 0 ? AnsiString::FromUtf8(c.russian) : ui::gr_text(c.id);
 }
 
 void TForm41::build_controls() {
