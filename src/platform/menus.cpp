@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QKeySequence>
 #include <QMenu>
+#include <QLayout>
 #include <QMenuBar>
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
@@ -244,7 +245,12 @@ void TMainMenu::Rebuild() {
     // they are looked at.
     QObject::connect(m, &QMenu::aboutToShow, m, [top, m] { top->fill_qmenu(m); });
   }
+  if (m_bar->isHidden() == !any) return;
   m_bar->setVisible(any);
+  // The window keeps its size and its client area takes what the bar leaves, at once: the form
+  // counts its sizes from the client area, and a change of its border or size asked before the
+  // layout caught up would take the bar's height from the window.
+  if (QLayout* layout = m_bar->parentWidget() ? m_bar->parentWidget()->layout() : nullptr) layout->activate();
 }
 
 bool TMainMenu::bar_shown() const { return m_bar && !m_bar->isHidden() && m_bar->isVisible(); }
