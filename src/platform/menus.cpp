@@ -128,6 +128,7 @@ namespace {
 // icons at 16; every row takes the height of a row with a picture, so rows with and without
 // one line up.
 constexpr int kMenuIcon = 32;
+constexpr int kKeyGapLetters = 3;
 class MenuStyle final : public QProxyStyle {
 public:
   int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
@@ -139,8 +140,13 @@ public:
     QSize s = QProxyStyle::sizeFromContents(type, option, size, widget);
     const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
     if (type == CT_MenuItem && item && item->menuItemType != QStyleOptionMenuItem::Separator &&
-        qobject_cast<const QMenu*>(widget))
+        qobject_cast<const QMenu*>(widget)) {
       s.setHeight(std::max(s.height(), kMenuIcon + 4));
+      // Mended: the key column began a space after the longest caption, so that a menu whose
+      // longest item carries the only key ("Open file in Oxa browser Ctrl+Shift+B") showed the
+      // key as part of the caption. The row leaves room for a gap as wide as three letters.
+      if (item->text.contains(QLatin1Char('\t'))) s.rwidth() += kKeyGapLetters * item->fontMetrics.averageCharWidth();
+    }
     return s;
   }
 };
