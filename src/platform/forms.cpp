@@ -520,14 +520,16 @@ int TForm::frame_height() const {
   return f.top + f.bottom;
 }
 
-// Learns the frame the window manager has put round the shown window. Every window whose frame is
+// Learns the frame the window manager has put round the shown window (as it tells it: what Qt
+// supposes without one, offscreen say, is no frame of a desktop). Every window whose frame is
 // counted anew keeps its client area.
 void TForm::learn_frame() {
   if (BorderStyle == bsNone || !m_window->isVisible() || m_window->testAttribute(Qt::WA_DontShowOnScreen) ||
       m_window->isMaximized() || m_window->isMinimized() || m_window->isFullScreen())
     return;
-  const platform::FrameMargins f = frame_margins();
-  if (f == platform::FrameMargins{}) return;   // not framed yet, or no window manager
+  const auto told = platform::frame_extents(m_window);
+  if (!told || *told == platform::FrameMargins{}) return;   // not framed yet, or no window manager
+  const platform::FrameMargins f = *told;
   auto& known = g_frames[frame_kind()];
   if (known == f) return;
   known = f;
@@ -1024,6 +1026,13 @@ void show_modal_anew(QWidget* window) {
 }
 }  // namespace
 
+namespace {
+// How long the window system may take to show a modal window before it is shown anew, and then
+// before its run ends: a loaded machine's window manager maps a window in well under a second.
+constexpr int kModalShowBoundMs = 4000;
+std::function<void(TForm*)> g_window_not_shown;
+}  // namespace
+
 // Qt forgets that a shown window is modal when its native window is made anew (the first show
 // of a web or GL view in it does that): the window of the modal run around it stays in front of
 // the input and this one takes no keys, clicks or close requests. The new native window may also
@@ -1044,16 +1053,18 @@ void TForm::keep_modal_in_front() {
       front == mine || !front ||
       std::any_of(runs.begin(), runs.end(), [front](const TForm* f) { return f->m_window->windowHandle() == front; });
   if (!outer_in_front) return;   // a dialog of its own (a file dialog) is in front of it
-  show_modal_anew(m_window);
-  watch_modal_shown(false);
+  // Qt has shown the new native window already: it is shown anew once the window manager has
+  // taken it, which then lets it go and takes it again with what it reads afresh. Hidden before
+  // the manager took it, it was taken and let go after it had been shown anew, and its modal
+  // state went with it.
+  delete std::exchange(m_shown_watch, nullptr);
+  m_shown_watch = platform::when_viewable(m_window, kModalShowBoundMs, [this](bool) {
+    m_shown_watch = nullptr;
+    if (!m_modal || !Visible) return;
+    show_modal_anew(m_window);
+    watch_modal_shown(false);
+  });
 }
-
-namespace {
-// How long the window system may take to show a modal window before it is shown anew, and then
-// before its run ends: a loaded machine's window manager maps a window in well under a second.
-constexpr int kModalShowBoundMs = 4000;
-std::function<void(TForm*)> g_window_not_shown;
-}  // namespace
 
 void platform::set_window_not_shown_handler(std::function<void(TForm*)> handler) {
   g_window_not_shown = std::move(handler);

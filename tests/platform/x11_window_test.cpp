@@ -592,7 +592,24 @@ TEST(DialogWindowX11, DISABLED_ChildADialogWithoutMinimiseComesBackWhenMinimised
       form.SetBounds(40, 40, 200, 120);
       form.Show();
       const xcb_window_t w = window_of(form);
-      ASSERT_TRUE(support::pump_until([&] { return wm_state(c, w) == 1 && viewable(c, w); }, 20000));
+      // Shown and active: an activation still on its way would bring it back from the manager.
+      ASSERT_TRUE(support::pump_until([&] { return wm_state(c, w) == 1 && viewable(c, w) && form.Active(); }, 20000));
+      // The window manager's answers as they come: a window given back at once may be seen
+      // iconic by no look at it, but its state changed twice.
+      const std::uint32_t properties = XCB_EVENT_MASK_PROPERTY_CHANGE;
+      xcb_change_window_attributes(c, w, XCB_CW_EVENT_MASK, &properties);
+      const xcb_atom_t state = atom(c, "WM_STATE");
+      int changes = 0;
+      bool iconic = false;
+      const auto minimised = [&] {
+        while (xcb_generic_event_t* ev = xcb_poll_for_event(c)) {
+          const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(ev);
+          if ((ev->response_type & 0x7f) == XCB_PROPERTY_NOTIFY && p->window == w && p->atom == state) ++changes;
+          std::free(ev);
+        }
+        iconic = iconic || wm_state(c, w) == 3;
+        return iconic || changes >= 2;
+      };
       xcb_client_message_event_t e{};
       e.response_type = XCB_CLIENT_MESSAGE;
       e.format = 32;
@@ -602,7 +619,7 @@ TEST(DialogWindowX11, DISABLED_ChildADialogWithoutMinimiseComesBackWhenMinimised
       xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                      reinterpret_cast<const char*>(&e));
       xcb_flush(c);
-      ASSERT_TRUE(support::pump_until([&] { return wm_state(c, w) == 3; }, 20000)) << "the window manager did not minimise it";
+      ASSERT_TRUE(support::pump_until(minimised, 20000)) << "the window manager did not minimise it";
       if (r.comes_back) {
         EXPECT_TRUE(support::pump_until([&] { return wm_state(c, w) == 1 && viewable(c, w); }, 10000))
             << "it stays minimised";
