@@ -28,6 +28,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -217,6 +218,9 @@ namespace {
 class FormWindow : public QWidget, public HostBase {
 public:
   explicit FormWindow(TForm* form) : m_form(form) { control = form; }
+  // The window it belongs to, as last told to the window manager: a native window made anew (an
+  // OpenGL view's first show does that) comes without it.
+  QPointer<QWidget> owner;
 
 protected:
   bool event(QEvent* e) override {
@@ -247,6 +251,7 @@ protected:
   void changeEvent(QEvent* e) override {
     QWidget::changeEvent(e);
     if (control && e->type() == QEvent::ActivationChange) m_form->host_activated(isActiveWindow());
+    if (control && e->type() == QEvent::WindowStateChange && isMinimized()) m_form->host_minimised();
   }
   void moveEvent(QMoveEvent* e) override {
     QWidget::moveEvent(e);
@@ -478,12 +483,71 @@ TForm::~TForm() {
 
 QWidget* TForm::client_widget() const { return m_widget; }
 
-int TForm::frame_width() const { return BorderStyle == bsNone ? 0 : 16; }
-int TForm::frame_height() const {
+namespace {
+// The frames the window manager gives, learned from the windows it has framed, by the look of
+// their border (a sizeable frame has handles to drag, a fixed one not; a tool window's title bar
+// is lower). Width and Height count the frame, so a window is centred, fitted and given back its
+// place by its real outer size.
+enum FrameKind { kSizeableFrame, kFixedFrame, kToolFrame, kFrameKinds };
+std::optional<platform::FrameMargins> g_frames[kFrameKinds];
+}  // namespace
+
+int TForm::frame_kind() const {
   switch (BorderStyle.get()) {
-    case bsNone: return 0;
-    case bsToolWindow: case bsSizeToolWin: return 31;
-    default: return 39;
+    case bsToolWindow: case bsSizeToolWin: return kToolFrame;
+    case bsSizeable: return kSizeableFrame;
+    default: return kFixedFrame;
+  }
+}
+
+// The frame the window manager gives a window of its border on this desktop, once one was seen:
+// the frame its kind was last seen with, else another kind's (their sides and title bars are
+// alike); none for a borderless window.
+std::optional<platform::FrameMargins> TForm::known_frame() const {
+  if (BorderStyle == bsNone) return platform::FrameMargins{};
+  const int kind = frame_kind();
+  if (g_frames[kind]) return g_frames[kind];
+  for (const auto& seen : g_frames)
+    if (seen && kind != kToolFrame) return seen;
+  return std::nullopt;
+}
+
+// The frame Width and Height count: the known one, else a common one until a window is framed.
+platform::FrameMargins TForm::expected_frame() const {
+  if (const auto f = known_frame()) return *f;
+  return {8, frame_kind() == kToolFrame ? 23 : 31, 8, 8};
+}
+
+int TForm::frame_width() const {
+  const platform::FrameMargins f = expected_frame();
+  return f.left + f.right;
+}
+int TForm::frame_height() const {
+  const platform::FrameMargins f = expected_frame();
+  return f.top + f.bottom;
+}
+
+// Learns the frame the window manager has put round the shown window (as it tells it: what Qt
+// supposes without one, offscreen say, is no frame of a desktop). Every window whose frame is
+// counted anew keeps its client area.
+void TForm::learn_frame() {
+  if (BorderStyle == bsNone || !m_window->isVisible() || m_window->testAttribute(Qt::WA_DontShowOnScreen) ||
+      m_window->isMaximized() || m_window->isMinimized() || m_window->isFullScreen())
+    return;
+  const auto told = platform::frame_extents(m_window);
+  if (!told || *told == platform::FrameMargins{}) return;   // not framed yet, or no window manager
+  const platform::FrameMargins f = *told;
+  auto& known = g_frames[frame_kind()];
+  if (known == f) return;
+  known = f;
+  std::vector<TForm*> forms = Application ? Application->forms() : std::vector<TForm*>{};
+  if (std::find(forms.begin(), forms.end(), this) == forms.end()) forms.push_back(this);
+  for (TForm* form : forms) {
+    if (form->BorderStyle == bsNone || form->m_syncing) continue;
+    form->Width.set_quietly(form->ClientWidth + form->frame_width());
+    form->Height.set_quietly(form->ClientHeight + form->frame_height());
+    if (form->m_window->isVisible() && !form->m_window->testAttribute(Qt::WA_DontShowOnScreen))
+      form->host_moved(0, 0);   // its corner, counted from where its client area lies
   }
 }
 
@@ -497,6 +561,14 @@ bool TForm::is_dialog() const {
 
 void TForm::apply_flags() {
   const bool was_visible = m_window->isVisible();
+  // A shown window keeps its place and outer size and its client area takes what the frame
+  // leaves (the layouts of the main window rely on it); a hidden one that keeps a frame keeps its
+  // client area, its frame being the window manager's to give.
+  if (!was_visible && m_framed_style && BorderStyle != bsNone) {
+    Width.set_quietly(ClientWidth + frame_width());
+    Height.set_quietly(ClientHeight + frame_height());
+  }
+  m_framed_style = BorderStyle != bsNone;
   const TBorderIcons icons = BorderIcons;
   Qt::WindowFlags f = Qt::Window;
   if (BorderStyle == bsNone) f |= Qt::FramelessWindowHint;
@@ -515,12 +587,21 @@ void TForm::apply_flags() {
     }
   }
   if (FormStyle == fsStayOnTop) f |= Qt::WindowStaysOnTopHint;
+  const bool was_active = was_visible && m_window->isActiveWindow();
   m_window->setWindowFlags(f);   // hides the window
   apply_bounds();
   if (!was_visible) return;
   platform::await_withdrawal(m_window);
   m_window->show();
   tell_window_owner();
+  // Mended: the window the user was in lost its activation with the hide, and got it back from no
+  // one although it had the keyboard again: after a layout of F4 the main window's own keys (the
+  // keyboard cursor, the menu-bar key) did nothing.
+  if (was_active) {
+    m_window->raise();
+    m_window->activateWindow();
+    QApplication::setActiveWindow(m_window);
+  }
 }
 
 void TForm::apply_bounds() {
@@ -532,15 +613,22 @@ void TForm::apply_bounds() {
   ClientHeight.set_quietly(ch);
   const int menu_h = (m_window->layout() && m_window->layout()->menuBar() && !m_window->layout()->menuBar()->isHidden())
                          ? m_window->layout()->menuBar()->sizeHint().height() : 0;
-  m_window->move(Left, Top);
   const bool sizeable = BorderStyle == bsSizeable || BorderStyle == bsSizeToolWin;
   if (sizeable) {
     m_window->setMinimumSize(0, 0);
     m_window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    m_window->resize(cw, ch + menu_h);
   } else {
     m_window->setFixedSize(cw, ch + menu_h);
   }
+  if (const auto f = known_frame()) {
+    // Placed by its client area, the frame being known: a window made anew by a change of its
+    // border, whose frame the window manager tells only later, lands where it was asked to.
+    m_window->setGeometry(Left + f->left, Top + f->top, cw, ch + menu_h);
+  } else {
+    m_window->move(Left, Top);
+    m_window->resize(cw, ch + menu_h);
+  }
+  if (m_window->isVisible()) m_asked = {cw, ch + menu_h};
   m_widget->setGeometry(0, menu_h, cw, ch);   // the layout does the same once shown
   m_syncing = false;
   follow_screens();
@@ -567,20 +655,27 @@ void TForm::follow_screens() {
 
 void platform::keep_in_work_area(TForm* form) {
   form->m_keep_in_work_area = true;
-  // A window framed anew (mapped again, its border changed) may learn its frame after it has
-  // been placed: placed again then.
+  form->fit_work_area();
+}
+
+// A window framed anew (mapped again, its border changed) may learn its frame after it has been
+// placed: its frame is learned then, and a window kept in the work area is placed again.
+void TForm::watch_frames() {
   platform::watch_frame_extents([](unsigned long window) {
     for (QWidget* w : QApplication::topLevelWidgets()) {
       const QWindow* native = w->windowHandle();
       if (!native || !native->handle() || native->winId() != window) continue;
-      if (auto* f = dynamic_cast<TForm*>(TControl::from_widget(w)); f && f->m_keep_in_work_area)
-        f->host_geometry_changed(false);
+      if (auto* f = dynamic_cast<TForm*>(TControl::from_widget(w))) f->host_geometry_changed(false);
     }
   });
-  form->fit_work_area();
 }
 
 void TForm::host_geometry_changed(bool moved_only) {
+  if (m_asked && m_asked->w == m_window->width() && m_asked->h == m_window->height()) m_asked.reset();
+  // After the event: the window system may still be framing the window, and Qt reads a new frame
+  // once the event that tells it is handled.
+  if (!moved_only || frame_margins() != m_frame_seen)
+    QTimer::singleShot(0, m_window, [this] { learn_frame(); });
   if (!m_keep_in_work_area || m_fitting || m_syncing) return;
   // A move is the user's unless the window system has framed the window anew meanwhile.
   if (moved_only && frame_margins() == m_frame_seen) return;
@@ -589,6 +684,8 @@ void TForm::host_geometry_changed(bool moved_only) {
 }
 
 platform::FrameMargins TForm::frame_margins() const {
+  if (BorderStyle == bsNone) return {};   // Qt may still tell the frame it had before
+  if (const auto told = platform::frame_extents(m_window)) return *told;
   const QRect inner = m_window->geometry(), outer = m_window->frameGeometry();
   return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
           outer.bottom() - inner.bottom()};
@@ -598,7 +695,14 @@ void TForm::fit_work_area() {
   if (!m_keep_in_work_area || m_fitting || !m_window->isVisible() || m_window->isMaximized() ||
       m_window->isMinimized() || m_window->isFullScreen() || m_window->testAttribute(Qt::WA_DontShowOnScreen))
     return;
-  const QRect inner = m_window->geometry();
+  // A window manager frames a window after it shows: placed by a frame not yet told, it would
+  // be moved by what the frame takes. Fitted once the frame is told (watch_frames).
+  if (BorderStyle != bsNone && !platform::frame_extents(m_window) && platform::window_manager_running()) return;
+  learn_frame();   // placed again by the frame it has now
+  // The size asked last until the window system tells it: what it tells meanwhile may answer an
+  // earlier request, and fitting that would ask for the old size again.
+  QRect inner = m_window->geometry();
+  if (m_asked) inner.setSize(QSize(m_asked->w, m_asked->h));
   QScreen* screen = QGuiApplication::screenAt(inner.center());
   if (!screen) screen = m_window->screen();
   if (!screen) return;
@@ -667,6 +771,11 @@ void TForm::widget_resized(int w, int h) {
 
 void TForm::host_moved(int x, int y) {
   if (m_syncing) return;
+  if (const auto f = known_frame()) {
+    const QPoint inner = m_window->geometry().topLeft();
+    x = inner.x() - f->left;
+    y = inner.y() - f->top;
+  }
   Left.set_quietly(x);
   Top.set_quietly(y);
 }
@@ -778,6 +887,7 @@ void TForm::apply_visible() {
       return;
     }
     form_showing();
+    watch_frames();
     own_by_opener();
     m_window->setAttribute(Qt::WA_DontShowOnScreen, wholly_off_screen());
     platform::await_withdrawal(m_window);   // hidden a moment ago
@@ -805,7 +915,15 @@ void TForm::apply_visible() {
 bool TForm::owned() const { return is_dialog() || m_modal; }
 
 void TForm::own_by_opener() {
-  if (owned()) platform::own_by_opener(m_window);
+  if (!owned()) return;
+  platform::own_by_opener(m_window);
+  note_owner();
+}
+
+void TForm::note_owner() {
+  const QWindow* native = m_window->windowHandle();
+  if (QWidget* owner = native && native->transientParent() ? widget_of(native->transientParent()) : nullptr)
+    static_cast<platform::FormWindow*>(m_window)->owner = owner;
 }
 
 // Qt tells the window manager the owner of a dialog only: a normal window shown modally is told
@@ -813,7 +931,23 @@ void TForm::own_by_opener() {
 // removes the owner at each show); its transient parent stays, since changing that while a
 // modal run goes on changes which windows the run blocks.
 void TForm::tell_window_owner() {
-  if (owned()) platform::tell_owner(m_window);
+  if (!owned()) return;
+  note_owner();
+  platform::tell_owner(m_window);
+}
+
+// Mended: a modal window whose native window was made anew while it showed (the 3D editor's
+// view) lost its owner and its modal state with its old native window: a window of its own to the
+// window manager, which could put the main window over it. It gets its owner back here, and is
+// shown anew so that the window manager reads both.
+bool TForm::owner_restored() {
+  QWindow* mine = m_window->windowHandle();
+  QWidget* owner = static_cast<platform::FormWindow*>(m_window)->owner;
+  if (!mine || mine->transientParent() || !owner || owner == m_window || !owner->windowHandle()) return false;
+  for (QWindow* w = owner->windowHandle(); w; w = w->transientParent())
+    if (w == mine) return false;   // never owned by a window it owns
+  mine->setTransientParent(owner->windowHandle());
+  return true;
 }
 
 bool TForm::focus_when_shown(TWinControl* c) {
@@ -844,6 +978,22 @@ bool TForm::Active() const { return m_window->isActiveWindow(); }
 void TForm::host_activated(bool active) { platform::fire(active ? OnActivate : OnDeactivate, this); }
 
 void TForm::host_close_request() { Close(); }
+
+// Mended: a window whose title bar has no minimise button (a dialog with the system menu only)
+// was minimised by a window manager that shows the button whatever the window asks (openbox):
+// a modal one then hid itself while it held every other window of the program. It comes back.
+void TForm::host_minimised() {
+  const bool can_minimise = BorderStyle == bsNone ||
+                            (!is_dialog() && BorderStyle != bsToolWindow && BorderStyle != bsSizeToolWin &&
+                             BorderIcons->Contains(biSystemMenu) && BorderIcons->Contains(biMinimize));
+  if (can_minimise || WindowState == wsMinimized) return;
+  QTimer::singleShot(0, m_window, [this] {
+    if (!m_window->isVisible() || !m_window->isMinimized() || WindowState == wsMinimized) return;
+    m_window->showNormal();
+    m_window->raise();
+    m_window->activateWindow();
+  });
+}
 
 bool TForm::CloseQuery() {
   bool can_close = true;
@@ -883,29 +1033,45 @@ void show_modal_anew(QWidget* window) {
 }
 }  // namespace
 
-// Qt forgets that a shown window is modal when its native window is made anew (the first show
-// of a web or GL view in it does that): the window of the modal run around it stays in front of
-// the input and this one takes no keys, clicks or close requests. Shown once more, it is
-// registered again, in front of the runs around it.
-void TForm::keep_modal_in_front() {
-  const auto& runs = modal_forms();
-  if (!m_modal || runs.empty() || runs.back() != this || !Visible) return;
-  QWindow* front = QGuiApplication::modalWindow();
-  QWindow* mine = m_window->windowHandle();
-  if (front == mine) return;
-  const bool outer_in_front =
-      !front || std::any_of(runs.begin(), runs.end(), [front](const TForm* f) { return f->m_window->windowHandle() == front; });
-  if (!outer_in_front) return;   // a dialog of its own (a file dialog) is in front of it
-  show_modal_anew(m_window);
-  watch_modal_shown(false);
-}
-
 namespace {
 // How long the window system may take to show a modal window before it is shown anew, and then
 // before its run ends: a loaded machine's window manager maps a window in well under a second.
 constexpr int kModalShowBoundMs = 4000;
 std::function<void(TForm*)> g_window_not_shown;
 }  // namespace
+
+// Qt forgets that a shown window is modal when its native window is made anew (the first show
+// of a web or GL view in it does that): the window of the modal run around it stays in front of
+// the input and this one takes no keys, clicks or close requests. The new native window may also
+// come without its modality and its owner, so the window manager takes it for a window of its
+// own. Shown once more with both, it is registered again, in front of the runs around it.
+void TForm::keep_modal_in_front() {
+  const auto& runs = modal_forms();
+  if (!m_modal || runs.empty() || runs.back() != this || !Visible) return;
+  QWindow* mine = m_window->windowHandle();
+  bool remade = owner_restored();
+  if (mine && mine->modality() != m_window->windowModality()) {
+    mine->setModality(m_window->windowModality());
+    remade = true;
+  }
+  QWindow* front = QGuiApplication::modalWindow();
+  if (front == mine && !remade) return;
+  const bool outer_in_front =
+      front == mine || !front ||
+      std::any_of(runs.begin(), runs.end(), [front](const TForm* f) { return f->m_window->windowHandle() == front; });
+  if (!outer_in_front) return;   // a dialog of its own (a file dialog) is in front of it
+  // Qt has shown the new native window already: it is shown anew once the window manager has
+  // taken it, which then lets it go and takes it again with what it reads afresh. Hidden before
+  // the manager took it, it was taken and let go after it had been shown anew, and its modal
+  // state went with it.
+  delete std::exchange(m_shown_watch, nullptr);
+  m_shown_watch = platform::when_viewable(m_window, kModalShowBoundMs, [this](bool) {
+    m_shown_watch = nullptr;
+    if (!m_modal || !Visible) return;
+    show_modal_anew(m_window);
+    watch_modal_shown(false);
+  });
+}
 
 void platform::set_window_not_shown_handler(std::function<void(TForm*)> handler) {
   g_window_not_shown = std::move(handler);
@@ -920,6 +1086,7 @@ void TForm::watch_modal_shown(bool shown_anew) {
   if (!m_modal || !m_window->isVisible() || m_window->testAttribute(Qt::WA_DontShowOnScreen)) return;
   m_shown_watch = platform::when_viewable(m_window, kModalShowBoundMs, [this, shown_anew](bool viewable) {
     m_shown_watch = nullptr;
+    if (viewable && m_modal) platform::tell_modal_state(m_window);
     if (viewable || !m_modal || !m_window->isVisible() || m_window->testAttribute(Qt::WA_DontShowOnScreen)) return;
     if (!shown_anew) {
       show_modal_anew(m_window);

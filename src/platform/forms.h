@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/base/window_rules.h"
@@ -51,8 +52,10 @@ using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 using TContextPopupEvent = std::function<void(TObject* Sender, TPoint MousePos, bool& Handled)>;
 
-// A top-level window. Left/Top/Width/Height are the outer window (frame included);
-// ClientWidth/ClientHeight the area inside it, where the controls lie. A form placed wholly
+// A top-level window. Left/Top/Width/Height are the outer window (frame included: the frame the
+// window manager gives windows of its border, learnt as it frames them, a common one until then);
+// ClientWidth/ClientHeight the area inside it, where the controls lie. A shown window whose
+// border changes keeps its outer bounds, a hidden one its client area. A form placed wholly
 // outside every screen (the program hides windows so) is not handed to the window system while
 // it lies there: neither mapped nor painted, it keeps Visible; moved onto a screen, it shows there.
 // Key events: with KeyPreview the form's OnKeyDown/OnKeyUp/OnKeyPress run before the focused
@@ -118,6 +121,7 @@ public:
   // For the platform layer.
   void host_close_request();
   void host_activated(bool active);
+  void host_minimised();   // the window system minimised the window
   void host_moved(int x, int y);
   void host_window_remade();
   // A control's SetFocus while the form is being shown: held until the window shows (true).
@@ -152,6 +156,8 @@ private:
   bool owned() const;   // a dialog, or shown modally: it belongs to the window that showed it
   void own_by_opener();
   void tell_window_owner();
+  void note_owner();   // what it belongs to now, kept for a native window made anew
+  bool owner_restored();
   void apply_client_size();
   void apply_menu();
   void apply_icon();
@@ -161,6 +167,14 @@ private:
   void follow_screens();
   void fit_work_area();
   platform::FrameMargins frame_margins() const;   // the window system's frame, 0 until it frames
+  int frame_kind() const;
+  std::optional<platform::FrameMargins> known_frame() const;
+  platform::FrameMargins expected_frame() const;   // the frame Width and Height count
+  void learn_frame();
+  static void watch_frames();
+  bool m_framed_style = false;   // the border last applied has a frame (none before the first)
+  struct Size { int w, h; };
+  std::optional<Size> m_asked;   // the size last asked of the shown window, until it is told
   bool m_keep_in_work_area = false;
   platform::FrameMargins m_frame_seen;   // at the last fit
   bool m_fitting = false;

@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QKeySequence>
 #include <QMenu>
+#include <QLayout>
 #include <QMenuBar>
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
@@ -127,6 +128,7 @@ namespace {
 // icons at 16; every row takes the height of a row with a picture, so rows with and without
 // one line up.
 constexpr int kMenuIcon = 32;
+constexpr int kKeyGapLetters = 3;
 class MenuStyle final : public QProxyStyle {
 public:
   int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
@@ -138,8 +140,13 @@ public:
     QSize s = QProxyStyle::sizeFromContents(type, option, size, widget);
     const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
     if (type == CT_MenuItem && item && item->menuItemType != QStyleOptionMenuItem::Separator &&
-        qobject_cast<const QMenu*>(widget))
+        qobject_cast<const QMenu*>(widget)) {
       s.setHeight(std::max(s.height(), kMenuIcon + 4));
+      // Mended: the key column began a space after the longest caption, so that a menu whose
+      // longest item carries the only key ("Open file in Oxa browser Ctrl+Shift+B") showed the
+      // key as part of the caption. The row leaves room for a gap as wide as three letters.
+      if (item->text.contains(QLatin1Char('\t'))) s.rwidth() += kKeyGapLetters * item->fontMetrics.averageCharWidth();
+    }
     return s;
   }
 };
@@ -244,7 +251,12 @@ void TMainMenu::Rebuild() {
     // they are looked at.
     QObject::connect(m, &QMenu::aboutToShow, m, [top, m] { top->fill_qmenu(m); });
   }
+  if (m_bar->isHidden() == !any) return;
   m_bar->setVisible(any);
+  // The window keeps its size and its client area takes what the bar leaves, at once: the form
+  // counts its sizes from the client area, and a change of its border or size asked before the
+  // layout caught up would take the bar's height from the window.
+  if (QLayout* layout = m_bar->parentWidget() ? m_bar->parentWidget()->layout() : nullptr) layout->activate();
 }
 
 bool TMainMenu::bar_shown() const { return m_bar && !m_bar->isHidden() && m_bar->isVisible(); }

@@ -52,6 +52,23 @@ TPanel::TPanel(TComponent* AOwner) : TWinControl(AOwner) {
   attach(w);
 }
 
+TRect TPanel::caption_rect() const {
+  const int cuts = (BevelOuter != bvNone) + (BevelInner != bvNone);
+  TRect r(cuts * BevelWidth, cuts * BevelWidth, Width - cuts * BevelWidth, Height - cuts * BevelWidth);
+  const int inset = 2 * BevelWidth;
+  // Mended: a caption on one line took the whole panel, its indent ignored: one that nearly
+  // filled the room beside an icon ran up to the icon.
+  if (WordWrap || CaptionIndent > 0) {
+    r.Left += std::max(inset, int(CaptionIndent));
+    r.Right -= inset;
+  }
+  if (WordWrap) {
+    r.Top += inset;
+    r.Bottom -= inset;
+  }
+  return r;
+}
+
 void TPanel::paint(QPainter& p) {
   QRect r = m_widget->rect();
   p.fillRect(r, platform::to_qcolor(EffectiveColor()));
@@ -60,13 +77,10 @@ void TPanel::paint(QPainter& p) {
   if (Caption->IsEmpty()) return;
   p.setFont(m_widget->font());
   p.setPen(platform::to_qcolor(Font->Color));
-  if (WordWrap) {
-    const int inset = 2 * BevelWidth;
-    p.drawText(r.adjusted(std::max(inset, int(CaptionIndent)), inset, -inset, -inset),
-               qt_alignment(Alignment) | Qt::AlignVCenter | Qt::TextWordWrap, platform::to_qstring(Caption));
-  } else {
-    p.drawText(r, qt_alignment(Alignment) | Qt::AlignVCenter | Qt::TextSingleLine, platform::to_qstring(Caption));
-  }
+  const TRect c = caption_rect();
+  p.drawText(QRect(c.Left, c.Top, c.Width(), c.Height()),
+             qt_alignment(Alignment) | Qt::AlignVCenter | (WordWrap ? Qt::TextWordWrap : Qt::TextSingleLine),
+             platform::to_qstring(Caption));
 }
 
 // ---- TLabel

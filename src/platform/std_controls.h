@@ -21,10 +21,13 @@ public:
   platform::Field<TAlignment> Alignment{taCenter};
   platform::Field<TBevelCut> BevelOuter{bvRaised}, BevelInner{bvNone};
   platform::Field<int> BevelWidth{1};
-  // Breaks the caption between words within the bevels and right of CaptionIndent (one line
-  // when off).
+  // Breaks the caption between words within the bevels (one line when off). A CaptionIndent
+  // keeps the caption, on one line or more, right of it and within the bevels.
   platform::Field<bool> WordWrap{false};
   platform::Field<int> CaptionIndent{0};
+  // Where the caption is drawn, in the panel's own coordinates: within the bevels, and with
+  // WordWrap or a CaptionIndent also clear of their edges and right of the indent.
+  TRect caption_rect() const;
 protected:
   bool paints_itself() const override { return true; }
   void paint(QPainter& p) override;

@@ -14,6 +14,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -34,6 +35,12 @@ xcb_atom_t wm_state_atom(xcb_connection_t* c) {
   Reply<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, 8, "WM_STATE"), nullptr), &std::free);
   if (r) atom = r->atom;   // none yet: no window manager has ever set it
   return atom;
+}
+
+xcb_atom_t atom_named(xcb_connection_t* c, const char* name) {
+  Reply<xcb_intern_atom_reply_t> r(
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr), &std::free);
+  return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
 // ICCCM: state 0 is Withdrawn; no property at all says the same.
@@ -143,6 +150,53 @@ void tell_owner(QWidget* window) {
   const auto w = xcb_window_t(native->winId());
   const auto o = xcb_window_t(owner->winId());
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &o);
+  xcb_flush(c);
+}
+
+std::optional<FrameMargins> frame_extents(QWidget* window) {
+  xcb_connection_t* const c = x_connection();
+  const QWindow* native = window && window->isWindow() ? window->windowHandle() : nullptr;
+  if (!c || !native || !native->handle()) return std::nullopt;
+  const xcb_atom_t extents = atom_named(c, "_NET_FRAME_EXTENTS");
+  if (extents == XCB_ATOM_NONE) return std::nullopt;
+  Reply<xcb_get_property_reply_t> r(
+      xcb_get_property_reply(c, xcb_get_property(c, 0, xcb_window_t(native->winId()), extents, XCB_ATOM_CARDINAL, 0, 4),
+                             nullptr),
+      &std::free);
+  if (!r || r->format != 32 || xcb_get_property_value_length(r.get()) < 16) return std::nullopt;
+  const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(r.get()));   // left, right, top, bottom
+  return FrameMargins{int(v[0]), int(v[2]), int(v[1]), int(v[3])};
+}
+
+bool window_manager_running() {
+  xcb_connection_t* const c = x_connection();
+  if (!c) return false;
+  const xcb_atom_t check = atom_named(c, "_NET_SUPPORTING_WM_CHECK");
+  if (check == XCB_ATOM_NONE) return false;
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  Reply<xcb_get_property_reply_t> r(
+      xcb_get_property_reply(c, xcb_get_property(c, 0, root, check, XCB_ATOM_WINDOW, 0, 1), nullptr), &std::free);
+  return r && r->format == 32 && xcb_get_property_value_length(r.get()) >= 4;
+}
+
+void tell_modal_state(QWidget* window) {
+  xcb_connection_t* const c = x_connection();
+  const QWindow* native = window && window->isWindow() ? window->windowHandle() : nullptr;
+  if (!c || !native || !native->handle() || native->modality() == Qt::NonModal) return;
+  const xcb_atom_t state = atom_named(c, "_NET_WM_STATE"), modal = atom_named(c, "_NET_WM_STATE_MODAL");
+  if (state == XCB_ATOM_NONE || modal == XCB_ATOM_NONE) return;
+  // EWMH: a mapped window's state changes by a message to the root, which the manager answers.
+  xcb_client_message_event_t e{};
+  e.response_type = XCB_CLIENT_MESSAGE;
+  e.format = 32;
+  e.window = xcb_window_t(native->winId());
+  e.type = state;
+  e.data.data32[0] = 1;       // add
+  e.data.data32[1] = modal;
+  e.data.data32[3] = 1;       // asked by an application
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&e));
   xcb_flush(c);
 }
 

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+
+#include "platform/base/window_rules.h"
 
 class QObject;
 class QWidget;
@@ -20,12 +23,22 @@ void await_withdrawal(QWidget* window, int bound_ms = 500);
 // from any other window at each show: a normal window shown modally is told so here, after each
 // show. Does nothing off X or without a transient parent.
 void tell_owner(QWidget* window);
+// Tells the window manager that a mapped window shown modally is modal (_NET_WM_STATE_MODAL).
+// Qt says so only when it maps the window; a window mapped again while the manager was still
+// taking it back may lose it. Does nothing off X or for a window that is not modal.
+void tell_modal_state(QWidget* window);
 // Calls done once the top-level window is viewable on the X server (mapped, the window
 // manager's frame around it too): true then, false when it is still not after bound_ms. The
 // server's own map state decides, read at each map or expose it tells of and at the bound; no
 // sleep. Off X, and for a window without a native one, done(true) at once. Ends without a call
 // when the window goes or the returned object is deleted (its owner is the window).
 QObject* when_viewable(QWidget* window, int bound_ms, std::function<void(bool viewable)> done);
+// The frame the window manager has put round a top-level window, as it tells it now
+// (_NET_FRAME_EXTENTS), ahead of Qt, which reads it only once it has handled the change. None
+// off X or while nothing is told.
+std::optional<FrameMargins> frame_extents(QWidget* window);
+// Whether a window manager runs on the display (it names itself on the root window); false off X.
+bool window_manager_running();
 // Calls changed with the native window whose frame the window manager has just told anew
 // (_NET_FRAME_EXTENTS): Qt sends no event for it when the window itself does not move. Once.
 void watch_frame_extents(void (*changed)(unsigned long window));

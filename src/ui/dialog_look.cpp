@@ -215,7 +215,7 @@ int fitting_font_height(const TFont* font, const AnsiString& text, int room, int
 void fit_caption_beside_icon(TPanel* p, int icon_room) {
   p->CaptionIndent = icon_room;
   p->Font->Size = kButtonCaptionPoints;
-  p->WordWrap = platform::caption_text_width(p, p->Caption) > p->Width - icon_room;
+  p->WordWrap = platform::caption_text_width(p, p->Caption) > p->caption_rect().Width();
 }
 
 }  // namespace ui

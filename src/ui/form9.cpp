@@ -142,10 +142,6 @@ void TForm9::MenuInit() {
   l.he = Image1->Height / fh;
   Image1->Height = fh * l.he + 2;
   ScrollBar1->Height = Image1->Height;
-  // A scroll bar only where the rows do not all fit; without it the rows take its room.
-  const bool scrolls = l.ic > l.he;
-  ScrollBar1->Visible = scrolls;
-  Image1->Width = (scrolls ? ScrollBar1->Left + 1 : ScrollBar1->Left + ScrollBar1->Width) - Image1->Left;
   // The rows' bitmap follows the control, which grows again for a menu without the frame strip.
   Image1->Picture->Bitmap->SetSize(Image1->Width, Image1->Height);
   l.Items.assign(std::size_t(l.ic), AnsiString());

@@ -26,6 +26,7 @@
 #include "platform/forms.h"
 #include "platform/image.h"
 #include "platform/keyboard.h"
+#include "platform/menus.h"
 #include "platform/modal_script.h"
 #include "platform/scrolling.h"
 #include "platform/std_controls.h"
@@ -438,6 +439,34 @@ TEST(Form, ClientSizeAndOuterSizeAgree) {
   EXPECT_EQ(form.widget()->height(), 200);
   form.Caption = "Палитра"_a;
   EXPECT_EQ(form.widget()->window()->windowTitle(), QString::fromUtf8("Палитра"));
+}
+
+// The menu bar takes its room from the client area, and gives it back, the moment it shows or
+// hides: the window keeps its size, and a size or border asked before Qt lays the window out
+// again counts the client area as it is (the main window's layouts switch the bar and the border
+// at once, and lost the bar's height).
+TEST(Form, TheMenuBarTakesItsRoomFromTheClientAreaAtOnce) {
+  TForm form(nullptr);
+  auto* menu = new TMainMenu(&form);
+  auto* file = new TMenuItem(menu);
+  file->Caption = "File";
+  menu->Items->Add(file);
+  form.Menu = menu;
+  form.SetBounds(20, 20, 400, 300);
+  form.Show();
+  QCoreApplication::processEvents();
+  const QWidget* window = form.widget()->window();
+  const int outer = window->height(), with_bar = form.ClientHeight;
+  ASSERT_LT(with_bar, outer);
+  file->Visible = false;
+  menu->Rebuild();   // no event is handled from here on
+  EXPECT_EQ(window->height(), outer);
+  EXPECT_EQ(form.ClientHeight, outer);
+  EXPECT_EQ(form.widget()->height(), outer);
+  file->Visible = true;
+  menu->Rebuild();
+  EXPECT_EQ(window->height(), outer);
+  EXPECT_EQ(form.ClientHeight, with_bar);
 }
 
 namespace {

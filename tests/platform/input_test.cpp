@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QWidget>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,14 @@ TMenuItem* add_item(TMainMenu* menu, TMenuItem* parent, const char* caption) {
   parent->Add(item);
   return item;
 }
+
+// The form's first menu of the bar, filled as when the user opens it; null without one.
+QMenu* opened_first_menu(TForm& form) {
+  QMenuBar* bar = form.widget()->window()->findChild<QMenuBar*>();
+  QMenu* menu = bar && !bar->actions().isEmpty() ? bar->actions().at(0)->menu() : nullptr;
+  if (menu) Q_EMIT menu->aboutToShow();
+  return menu;
+}
 }  // namespace
 
 // A check mark set by code after the menu bar was built shows at the menu's next opening.
@@ -118,6 +127,44 @@ TEST(MainMenuBar, OpeningShowsMarksSetSinceTheBarWasBuilt) {
   ASSERT_NE(drawing, nullptr);
   ASSERT_EQ(drawing->actions().size(), 1);
   EXPECT_TRUE(drawing->actions().at(0)->isChecked());
+}
+
+// The keys of a menu stand in a column of their own, apart from the captions: also where the
+// longest caption carries the only key, the column begins a clear gap after it.
+TEST(MainMenuBar, TheKeysStandInAColumnApartFromTheCaptions) {
+  TForm form(nullptr);
+  auto* menu = new TMainMenu(&form);
+  TMenuItem* special = add_item(menu, menu->Items, "Special");
+  for (const char* c : {"Raw-log site analyzer", "Download file", "Synchronize time"}) add_item(menu, special, c);
+  TMenuItem* open = add_item(menu, special, "Open file in Oxa browser");
+  open->ShortCut = ShortCut('B', TShiftState() << ssCtrl << ssShift);
+  form.Menu = menu;
+  QMenu* shown = opened_first_menu(form);
+  ASSERT_NE(shown, nullptr);
+  shown->adjustSize();
+  const QImage image = shown->grab().toImage();
+  QAction* row = shown->actions().at(3);
+  ASSERT_TRUE(row->text().endsWith(QStringLiteral("Ctrl+Shift+B")));
+  const QRect r = shown->actionGeometry(row);
+  // The dark ink of the row's text, column by column: the widest blank run inside it parts the
+  // caption from the key.
+  int first = -1, last = -1, gap = 0, blank = 0;
+  for (int x = r.left(); x <= r.right(); ++x) {
+    bool ink = false;
+    for (int y = r.top(); y <= r.bottom() && !ink; ++y) {
+      ink = image.pixelColor(x, y).lightness() < 128;
+    }
+    if (!ink) {
+      ++blank;
+      continue;
+    }
+    if (first < 0) first = x;
+    else gap = std::max(gap, blank);
+    last = x;
+    blank = 0;
+  }
+  ASSERT_GT(last, first);
+  EXPECT_GE(gap, 2 * shown->fontMetrics().averageCharWidth()) << "the key stands " << gap << " pixels after the caption";
 }
 
 // A menu of the bar is filled when the user opens it.
@@ -201,11 +248,8 @@ TEST(MainMenuBar, ItemsShowTheirPicturesAtThirtyTwoPixelsInRowsOfOneHeight) {
   add_item(menu, top, "Open")->ImageIndex = index;
   add_item(menu, top, "Save");
   form.Menu = menu;
-  QMenuBar* bar = form.widget()->window()->findChild<QMenuBar*>();
-  ASSERT_NE(bar, nullptr);
-  QMenu* shown = bar->actions().at(0)->menu();
+  QMenu* shown = opened_first_menu(form);
   ASSERT_NE(shown, nullptr);
-  Q_EMIT shown->aboutToShow();
   ASSERT_EQ(shown->actions().size(), 2);
   EXPECT_EQ(shown->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, shown), 32);
   const int with = shown->actionGeometry(shown->actions().at(0)).height();

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QRect>
+#include <QScreen>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QProcess>
@@ -25,6 +27,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/forms.h"
+#include "platform/gl_view.h"
 #include "platform/modal_script.h"
 #include "platform/timer.h"
 #include "platform/x11_window.h"
@@ -416,11 +419,209 @@ TEST(ModalWindowX11, ModalWindowsAreAboveWindowsThatStayOnTop) {
   EXPECT_TRUE(r.passed) << r.output;
 }
 
+bool in_state(xcb_connection_t* c, xcb_window_t w, const char* state) {
+  const std::vector<std::uint32_t> states = property(c, w, "_NET_WM_STATE");
+  return std::find(states.begin(), states.end(), atom(c, state)) != states.end();
+}
+
+// Runs only inside the child started below, under openbox. A window whose OpenGL view makes its
+// native window anew at its first show (the 3D editor's) is, shown modally, its opener's and
+// modal to the window manager, as every modal window is.
+TEST(ModalWindowX11, DISABLED_ChildAWindowMadeAnewByItsViewStaysOwnedAndModal) {
+  under_openbox([](xcb_connection_t* c, Openbox&) {
+    TForm opener(nullptr);
+    opener.SetBounds(10, 10, 500, 400);
+    opener.Show();
+    ASSERT_TRUE(support::pump_until([&] { return opener.Active(); }, 20000));
+    TForm form(nullptr);
+    form.BorderStyle = bsSingle;
+    form.SetBounds(40, 40, 400, 300);
+    auto* view = new TGLView(&form);
+    view->Parent = &form;
+    view->SetBounds(0, 0, 300, 200);
+    const xcb_window_t first = window_of(form);
+    xcb_window_t shown = first;
+    Told seen;
+    bool modal = false;
+    platform::queue_modal_answer({mrOk, [&] {
+      support::pump_until([&] {
+        shown = window_of(form);
+        seen = told(c, shown);
+        modal = in_state(c, shown, "_NET_WM_STATE_MODAL");
+        return shown != first && seen.owner == window_of(opener) && modal;
+      }, 20000);
+    }, "", 0});
+    EXPECT_EQ(form.ShowModal(), mrOk);
+    ASSERT_NE(shown, first) << "the view made no native window anew: nothing was tested";
+    EXPECT_EQ(seen.owner, window_of(opener)) << "the window made anew belongs to no window";
+    EXPECT_TRUE(modal) << "the window made anew is not modal to the window manager";
+    opener.Hide();
+  });
+}
+
+TEST(ModalWindowX11, AWindowMadeAnewByItsViewStaysOwnedAndModal) {
+  const support::ChildResult r = support::run_under_xvfb("ModalWindowX11.DISABLED_ChildAWindowMadeAnewByItsViewStaysOwnedAndModal");
+  EXPECT_TRUE(r.passed) << r.output;
+}
+
+// Where the window lies on the screen with the frame the window manager told, and whether the
+// frame was told.
+struct OnScreen {
+  QRect outer;
+  bool framed = false;
+};
+OnScreen on_screen(xcb_connection_t* c, xcb_window_t w) {
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
+  xcb_translate_coordinates_reply_t* t = xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, root, 0, 0), nullptr);
+  OnScreen o;
+  if (g && t) {
+    const std::vector<std::uint32_t> f = property(c, w, "_NET_FRAME_EXTENTS");   // left, right, top, bottom
+    o.framed = f.size() == 4 && f[2] > 0;
+    const int l = o.framed ? int(f[0]) : 0, r = o.framed ? int(f[1]) : 0, top = o.framed ? int(f[2]) : 0,
+              b = o.framed ? int(f[3]) : 0;
+    o.outer = QRect(t->dst_x - l, t->dst_y - top, g->width + l + r, g->height + top + b);
+  }
+  std::free(g);
+  std::free(t);
+  return o;
+}
+
+// Runs only inside the child started below, under openbox. A window centred on the screen is
+// centred with the frame the window manager gives it, as learnt from the windows it framed
+// before, not with a guess of its size: a sizeable window and a fixed dialog each.
+TEST(FrameX11, DISABLED_ChildACentredWindowIsCentredWithItsRealFrame) {
+  under_openbox([](xcb_connection_t* c, Openbox&) {
+    struct Kind {
+      const char* what;
+      TFormBorderStyle border;
+      TBorderIcons icons;
+    };
+    const Kind kinds[] = {{"sizeable window", bsSizeable, TBorderIcons() << biSystemMenu << biMinimize << biMaximize},
+                          {"fixed dialog", bsSingle, TBorderIcons() << biSystemMenu}};
+    // Framed, and its bounds are the window's with that frame (the program has read it).
+    const auto framed_and_told = [&](TForm& f) {
+      return support::pump_until([&] {
+        const OnScreen o = on_screen(c, window_of(f));
+        return o.framed && QRect(f.Left, f.Top, f.Width, f.Height) == o.outer;
+      }, 10000);
+    };
+    // Windows of both kinds framed first, as the program's first windows are.
+    for (const Kind& k : kinds) {
+      TForm first(nullptr);
+      first.BorderStyle = k.border;
+      first.BorderIcons = k.icons;
+      first.SetBounds(10, 10, 300, 200);
+      first.Show();
+      EXPECT_TRUE(framed_and_told(first)) << k.what << ": its bounds are not the window's with its frame";
+      first.Hide();
+    }
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const Kind& k : kinds) {
+      SCOPED_TRACE(k.what);
+      TForm form(nullptr);
+      form.BorderStyle = k.border;
+      form.BorderIcons = k.icons;
+      form.Position = poScreenCenter;
+      form.ClientWidth = 401;
+      form.ClientHeight = 301;
+      form.Show();
+      EXPECT_TRUE(framed_and_told(form)) << "its bounds are not the window's";
+      const QRect outer = on_screen(c, window_of(form)).outer;
+      EXPECT_LE(std::abs(outer.left() - area.left() - (area.right() - outer.right())), 1) << "not centred across";
+      EXPECT_LE(std::abs(outer.top() - area.top() - (area.bottom() - outer.bottom())), 1) << "not centred down";
+      form.Hide();
+    }
+  });
+}
+
+TEST(FrameX11, ACentredWindowIsCentredWithItsRealFrame) {
+  const support::ChildResult r = support::run_under_xvfb("FrameX11.DISABLED_ChildACentredWindowIsCentredWithItsRealFrame");
+  EXPECT_TRUE(r.passed) << r.output;
+}
+
 bool viewable(xcb_connection_t* c, xcb_window_t w) {
   xcb_get_window_attributes_reply_t* r = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr);
   const bool seen = r && r->map_state == XCB_MAP_STATE_VIEWABLE;
   std::free(r);
   return seen;
+}
+
+// ICCCM: 1 normal, 3 iconic; 0 without the property.
+std::uint32_t wm_state(xcb_connection_t* c, xcb_window_t w) {
+  const std::vector<std::uint32_t> v = property(c, w, "WM_STATE");
+  return v.empty() ? 0 : v[0];
+}
+
+// Runs only inside the child started below, under openbox, which offers a minimise button on
+// every window whatever the window asks: a dialog with the system menu only comes back when it
+// is minimised so (as its button does, ICCCM's request to the window manager); a window with a
+// minimise button stays minimised.
+TEST(DialogWindowX11, DISABLED_ChildADialogWithoutMinimiseComesBackWhenMinimised) {
+  under_openbox([](xcb_connection_t* c, Openbox&) {
+    TForm opener(nullptr);
+    opener.SetBounds(10, 10, 400, 300);
+    opener.Show();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const struct {
+      const char* what;
+      TBorderIcons icons;
+      bool comes_back;
+    } rows[] = {{"dialog with the system menu only", TBorderIcons() << biSystemMenu, true},
+                {"window with a minimise button", TBorderIcons() << biSystemMenu << biMinimize, false}};
+    for (const auto& r : rows) {
+      SCOPED_TRACE(r.what);
+      TForm form(nullptr);
+      form.BorderStyle = bsSingle;
+      form.BorderIcons = r.icons;
+      form.SetBounds(40, 40, 200, 120);
+      form.Show();
+      const xcb_window_t w = window_of(form);
+      // Shown and active: an activation still on its way would bring it back from the manager.
+      ASSERT_TRUE(support::pump_until([&] { return wm_state(c, w) == 1 && viewable(c, w) && form.Active(); }, 20000));
+      // The window manager's answers as they come: a window given back at once may be seen
+      // iconic by no look at it, but its state changed twice.
+      const std::uint32_t properties = XCB_EVENT_MASK_PROPERTY_CHANGE;
+      xcb_change_window_attributes(c, w, XCB_CW_EVENT_MASK, &properties);
+      const xcb_atom_t state = atom(c, "WM_STATE");
+      int changes = 0;
+      bool iconic = false;
+      const auto minimised = [&] {
+        while (xcb_generic_event_t* ev = xcb_poll_for_event(c)) {
+          const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(ev);
+          if ((ev->response_type & 0x7f) == XCB_PROPERTY_NOTIFY && p->window == w && p->atom == state) ++changes;
+          std::free(ev);
+        }
+        iconic = iconic || wm_state(c, w) == 3;
+        return iconic || changes >= 2;
+      };
+      xcb_client_message_event_t e{};
+      e.response_type = XCB_CLIENT_MESSAGE;
+      e.format = 32;
+      e.window = w;
+      e.type = atom(c, "WM_CHANGE_STATE");
+      e.data.data32[0] = 3;
+      xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                     reinterpret_cast<const char*>(&e));
+      xcb_flush(c);
+      ASSERT_TRUE(support::pump_until(minimised, 20000)) << "the window manager did not minimise it";
+      if (r.comes_back) {
+        EXPECT_TRUE(support::pump_until([&] { return wm_state(c, w) == 1 && viewable(c, w); }, 10000))
+            << "it stays minimised";
+      } else {
+        EXPECT_TRUE(support::pump_until([&] { return form.widget()->window()->isMinimized(); }, 10000));
+        EXPECT_EQ(wm_state(c, w), 3u);
+        form.widget()->window()->showNormal();
+      }
+      form.Hide();
+    }
+    opener.Hide();
+  });
+}
+
+TEST(DialogWindowX11, ADialogWithoutMinimiseComesBackWhenMinimised) {
+  const support::ChildResult r = support::run_under_xvfb("DialogWindowX11.DISABLED_ChildADialogWithoutMinimiseComesBackWhenMinimised");
+  EXPECT_TRUE(r.passed) << r.output;
 }
 
 // The test as the window manager, on a connection of its own: it does what the program's

@@ -33,6 +33,9 @@ constexpr int kIconSize = 64;
 // A check box's or radio button's caption ends at least this far from the control after it in
 // its row (as far as it starts from its own box): closer, it reads as that control's.
 constexpr int kSideGap = 6;
+// A caption keeps at least this many blank pixels from an icon of its own control: closer, the
+// two run together.
+constexpr int kIconGap = 2;
 
 bool shown_in_window(const TControl* c) {
   for (; c && !dynamic_cast<const TForm*>(c); c = c->Parent)
@@ -85,10 +88,9 @@ bool measure(const TControl* c, Measured& m) {
     QRect r = whole;
     for (TBevelCut cut : {p->BevelOuter.get(), p->BevelInner.get()})
       if (cut != bvNone) r.adjust(p->BevelWidth, p->BevelWidth, -p->BevelWidth, -p->BevelWidth);
-    if (p->WordWrap) {
-      const int inset = 2 * p->BevelWidth;
-      r = r.adjusted(std::max(inset, int(p->CaptionIndent)), inset, -inset, -inset);
-    }
+    const int inset = 2 * p->BevelWidth;
+    if (p->WordWrap || p->CaptionIndent > 0)
+      r = r.adjusted(std::max(inset, int(p->CaptionIndent)), p->WordWrap ? inset : 0, -inset, p->WordWrap ? -inset : 0);
     m.room = r;
     m.text_rect = fm.boundingRect(r, align_flags(p->Alignment) | Qt::AlignVCenter |
                                          (p->WordWrap ? Qt::TextWordWrap : Qt::TextSingleLine),
@@ -192,11 +194,18 @@ void check(const TControl* c, const std::string& form, bool english, const std::
       }
     }
   if (auto* own = dynamic_cast<const TWinControl*>(c))
-    for (int i = 0; i < own->ControlCount(); ++i)
-      if (is_icon(own->Controls(i)) && bounds(own->Controls(i)).intersects(m.text_rect)) {
+    for (int i = 0; i < own->ControlCount(); ++i) {
+      if (!is_icon(own->Controls(i))) continue;
+      const QRect icon = bounds(own->Controls(i));
+      if (icon.intersects(m.text_rect)) {
         fault("covered by a picture");
         break;
       }
+      if (icon.adjusted(-kIconGap, 0, kIconGap, 0).intersects(m.text_rect)) {
+        fault("touches its picture");
+        break;
+      }
+    }
 }
 
 // The tabs of a page control: each caption within the room its tab gives the text, in the

@@ -136,9 +136,12 @@ TEST_F(ListWindow, LayoutOfAnOrdinaryMenuAndOfTheFrameList) {
   EXPECT_EQ(form->Shape1->Height, 46);
   EXPECT_EQ(form->Panel4->Top, ch - 80);
   for (TPanel* p : {form->Panel3, form->Panel4, form->Panel5, form->Panel6}) EXPECT_TRUE(p->Visible);
-  EXPECT_FALSE(form->ScrollBar1->Enabled);   // two items fit: no scroll bar, the rows take its room
-  EXPECT_FALSE(form->ScrollBar1->Visible);
-  EXPECT_EQ(form->Image1->Left + form->Image1->Width, form->Image2->Left + form->Image2->Width);
+  // Two items fit: the scroll bar stays in its place, shown and disabled, the rows end at it.
+  EXPECT_FALSE(form->ScrollBar1->Enabled);
+  EXPECT_TRUE(form->ScrollBar1->Visible);
+  EXPECT_EQ(form->ScrollBar1->Max, 0);
+  EXPECT_EQ(form->Image1->Left + form->Image1->Width, form->ScrollBar1->Left + 1);
+  EXPECT_EQ(form->ScrollBar1->Left + form->ScrollBar1->Width, form->Image2->Left + form->Image2->Width);
   EXPECT_EQ(form->Image1->Picture->Width, form->Image1->Width);
   open(4);   // the rows grow back, and so does the bitmap they are drawn on
   EXPECT_EQ(form->Image1->Picture->Height, form->Image1->Height);

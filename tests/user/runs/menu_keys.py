@@ -3,7 +3,8 @@
 status bar showing text; F10 keeps the program's own command (the canvas one pixel wider, as the
 caption report reads it); with the menu bar shown (key 0), Alt opens it and the arrow keys reach
 Utilities and run "Pack GIFs to animated GIF", whose file dialog opens; Shift+F10 opens the canvas
-pop-up."""
+pop-up. Three presses of F4 give the window back its place and size and the canvas's scroll box its
+place and size, round after round, with the menu bar shown and hidden."""
 import os
 import re
 from collections import Counter
@@ -24,6 +25,40 @@ def inside(s, main):
 def status_readable(s, main):
     _, _, w, h = s.geometry(main)
     return s.has_ink(main, (0, h - STATUS_ROW - 2, min(w, 600), STATUS_ROW))
+
+
+GREY = bytes((160, 160, 160))   # the scroll box's background round the picture
+
+
+def longest_grey(pixels):
+    """The start and end of the longest run of the scroll box's background in a line of pixels."""
+    best, start = (0, 0), None
+    for i in range(0, len(pixels) // 3 + 1):
+        grey = pixels[3 * i:3 * i + 3] == GREY
+        if grey and start is None:
+            start = i
+        elif not grey and start is not None:
+            best = max(best, (start, i), key=lambda r: r[1] - r[0])
+            start = None
+    return best
+
+
+def scroll_box(s, main):
+    """The inside of the canvas's scroll box in the window, (x, y, w, h): the background below and
+    right of the picture reaches its edges. A column through the background gives its top and
+    bottom, a row just above its bottom its left and right."""
+    _, _, w, h = s.geometry(main)
+    x = w * 3 // 4
+    column = s.x.look(main, (x, 0, 1, h))
+    top, bottom = longest_grey(column or b"")
+    row = s.x.look(main, (0, max(0, bottom - 3), w, 1)) if bottom > top else None
+    left, right = longest_grey(row or b"")
+    return left, top, right - left, bottom - top
+
+
+def placement(s, main):
+    """The window on the screen with its frame, its own area, and the scroll box in it."""
+    return s.outer(main), s.geometry(main)[2:], scroll_box(s, main)
 
 
 def numbers(captions):
@@ -77,12 +112,38 @@ def run(s):
     s.gone(popup)
 
     # Each layout of F4, and back to the first: inside the screen, the status bar readable
-    # where the layout shows it (the third hides it). The layouts that fill the window are as
-    # wide as the first one's frame; back in the first, the window is narrower again.
+    # where the layout shows it (the third hides it). The layouts that fill the window lose the
+    # frame and take its place: the window covers what it covered with its frame. Back in the
+    # first, it and the scroll box are where they were and as large, after one round and after
+    # the next, with the menu bar shown (as now) and hidden.
     _, _, normal_width, _ = s.geometry(main)
-    for step, (wide, status) in enumerate([(True, True), (True, False), (False, True)], 1):
-        s.focus(main)
-        s.key("F4")
-        wait_for(f"layout {step} inside the screen",
-                 lambda: (s.geometry(main)[2] > normal_width) == wide and inside(s, main)
-                 and (not status or status_readable(s, main)), 20, 0.2)
+
+    def round_of_f4(what, framed):
+        for step, (wide, status) in enumerate([(True, True), (True, False), (False, True)], 1):
+            s.focus(main)
+            s.key("F4")
+            try:
+                wait_for(f"layout {step} inside the screen ({what})",
+                         lambda: (s.geometry(main)[2] > normal_width) == wide and inside(s, main)
+                         and (not status or status_readable(s, main))
+                         and (not wide or s.outer(main) == framed), 20, 0.2)
+            except RunFailed as e:
+                raise RunFailed(f"{e}: the window lies at {s.outer(main)}, framed it lay at {framed}") from None
+
+    for menu in ("shown", "hidden"):
+        if menu == "hidden":   # the scroll box takes the bar's room
+            with_bar = scroll_box(s, main)
+            s.focus(main)
+            s.key("0")
+            wait_for("the menu bar to hide", lambda: scroll_box(s, main)[3] > with_bar[3], 20, 0.2)
+        start = placement(s, main)
+        if start[2][2] < 640 or start[2][3] < 100:
+            raise RunFailed(f"no scroll box round the picture found in the main window: {start[2]}")
+        for n in (1, 2):
+            round_of_f4(f"menu bar {menu}, round {n}", start[0])
+            try:
+                wait_for("the window and its scroll box as they were",
+                         lambda: placement(s, main) == start, 10, 0.2)
+            except RunFailed:
+                raise RunFailed(f"with the menu bar {menu}, after {n} round(s) of three F4 presses the window "
+                                f"(frame, own size, scroll box) is {placement(s, main)}, not {start}") from None
