@@ -18,6 +18,19 @@ struct Image32 {
   std::uint32_t& at(int x, int y) { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
 };
 
+// A w by h picture whose rows come one by one: its memory is reserved, not cleared, and
+// rows_up_to(img, j) makes rows 0..j exist (the new ones 0) before row j is written. A large
+// picture is then not cleared whole before its first row, and with it a job's first progress
+// report, comes.
+inline Image32 rows_to_come(int w, int h) {
+  Image32 img;
+  img.width = w;
+  img.height = h;
+  img.pixels.reserve(std::size_t(w > 0 ? w : 0) * std::size_t(h > 0 ? h : 0));
+  return img;
+}
+inline void rows_up_to(Image32& img, int j) { img.pixels.resize(std::size_t(j + 1) * std::size_t(img.width)); }
+
 // An 8-bit index plane, rows from the top, width x height bytes.
 struct IndexImage {
   int width = 0;

@@ -12,19 +12,6 @@
 namespace core {
 namespace {
 
-// A picture of w by h whose rows come one by one (grown_to): a large one is not cleared whole
-// before the first row, and with it the first progress report, comes.
-core::Image32 sized(int w, int h) {
-  core::Image32 img;
-  img.width = w;
-  img.height = h;
-  img.pixels.reserve(std::size_t(w) * std::size_t(h));
-  return img;
-}
-
-// Rows 0 to j of img there (new ones 0), before row j is written.
-void grown_to(core::Image32& img, int j) { img.pixels.resize(std::size_t(j + 1) * std::size_t(img.width)); }
-
 // The footprints along one side: target k covers [k*f, (k+1)*f) of the source, cut into pieces
 // at whole source coordinates (and at the source's end); each piece lies in one source pixel.
 struct SidePieces {
@@ -74,12 +61,12 @@ Rgb channels(std::uint32_t v, const core::Palette768* pal) {
 }  // namespace
 
 core::Image32 resample_simple(const core::Image32& src, int tw, int th, const core::ProgressFn& progress) {
-  core::Image32 out = sized(tw, th);
+  core::Image32 out = core::rows_to_come(tw, th);
   const int sw = src.width, sh = src.height;
   std::vector<int> xs(std::size_t(std::max(tw, 0)));
   for (int i = 0; i < tw; ++i) xs[std::size_t(i)] = int(std::int64_t{i} * sw / tw);
   for (int j = 0; j < th; ++j) {
-    grown_to(out, j);
+    core::rows_up_to(out, j);
     const std::uint32_t* row = &src.pixels[std::size_t(std::int64_t{j} * sh / th) * std::size_t(sw)];
     std::uint32_t* to = &out.pixels[std::size_t(j) * std::size_t(tw)];
     for (int i = 0; i < tw; ++i) to[i] = row[xs[std::size_t(i)]];
@@ -90,7 +77,7 @@ core::Image32 resample_simple(const core::Image32& src, int tw, int th, const co
 
 core::Image32 resample_smart(const core::Image32& src, const core::Palette768* palette, int tw, int th,
                              const core::ProgressFn& progress) {
-  core::Image32 out = sized(tw, th);
+  core::Image32 out = core::rows_to_come(tw, th);
   const int sw = src.width, sh = src.height;
   const double fx = double(sw) / tw, fy = double(sh) / th;
   struct Piece {
@@ -100,7 +87,7 @@ core::Image32 resample_smart(const core::Image32& src, const core::Palette768* p
   std::vector<Piece> pieces;
   const SidePieces xs = side_pieces(tw, sw, fx), ys = side_pieces(th, sh, fy);
   for (int j = 0; j < th; ++j) {
-    grown_to(out, j);
+    core::rows_up_to(out, j);
     for (int i = 0; i < tw; ++i) {
       pieces.clear();
       double sr = 0, sg = 0, sb = 0;
@@ -137,10 +124,10 @@ core::Image32 resample_universal(const core::Image32& colours, int tw, int th, c
 
   core::Image32 grown;
   if (enlarges) {
-    grown = sized(ew, eh);
+    grown = core::rows_to_come(ew, eh);
     const auto pixel = [&colours](int x, int y) { return std::int32_t(colours.at(x, y)); };
     for (int j = 0; j < eh; ++j) {
-      grown_to(grown, j);
+      core::rows_up_to(grown, j);
       const double y = eh == sh0 ? j : double(std::int64_t{j} * sh0) / th;
       for (int i = 0; i < ew; ++i) {
         const double x = ew == sw0 ? i : double(std::int64_t{i} * sw0) / tw;
@@ -158,10 +145,10 @@ core::Image32 resample_universal(const core::Image32& colours, int tw, int th, c
   }
   const int sw = work.width, sh = work.height;
   const double fx = double(sw) / tw, fy = double(sh) / th;
-  core::Image32 out = sized(tw, th);
+  core::Image32 out = core::rows_to_come(tw, th);
   const SidePieces xs = side_pieces(tw, sw, fx), ys = side_pieces(th, sh, fy);
   for (int j = 0; j < th; ++j) {
-    grown_to(out, j);
+    core::rows_up_to(out, j);
     for (int i = 0; i < tw; ++i) {
       double sr = 0, sg = 0, sb = 0;
       walk_footprint(xs, ys, i, j, [&](int x, int y, double area) {

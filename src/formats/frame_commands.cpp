@@ -5,6 +5,7 @@
 
 #include "canvas/controls/write_failure.h"
 #include "canvas/form1.h"
+#include "canvas/controls/long_job.h"
 #include "canvas/controls/list_choice.h"
 #include "canvas/unit1_globals.h"
 #include "formats/codecs/image.h"
@@ -255,6 +256,8 @@ void TForm1::N132Click(TObject* Sender) {
       formats::tool_hooks::random_drawing(*this, Image1);
     } else {
       Unit1::SelX = x, Unit1::SelY = y, Unit1::SelW = w, Unit1::SelH = h;
+      // Its copies and the new picture's fill move the strip, under the batch's caption and count.
+      const canvas::LongJob job(text(96));
       CreateCrop();
     }
     return true;

@@ -9,6 +9,7 @@
 
 #include "canvas/controls/write_failure.h"
 #include "canvas/form1.h"
+#include "canvas/controls/long_job.h"
 #include "canvas/controls/list_choice.h"
 #include "canvas/unit1_globals.h"
 #include "formats/bitmap_image.h"
@@ -44,9 +45,18 @@ void TForm1::HTM1Click(TObject*) {
 
   const int w = Unit1::bm->Width, h = Unit1::bm->Height;
   PrepareProgressBar(ui::gr_text(1092), 0, std::max(0, h - 1), 0);
-  std::vector<std::uint32_t> values(std::size_t(w) * std::size_t(h));
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) values[std::size_t(y) * std::size_t(w) + std::size_t(x)] = std::uint32_t(GetPica(x, y));
+  std::vector<std::uint32_t> values;
+  values.reserve(std::size_t(w) * std::size_t(h));
+  {
+    // The read-out moves the strip too (its memory taken row by row); the page's rows then run
+    // on it from 0 again.
+    const canvas::LongJob job(ui::gr_text(1092));
+    canvas::in_bands(h, w, [&](int first, int end) {
+      for (int y = first; y < end; ++y)
+        for (int x = 0; x < w; ++x) values.push_back(std::uint32_t(GetPica(x, y)));
+    });
+  }
+  PrepareProgressBar(ui::gr_text(1092), 0, std::max(0, h - 1), 0);
   const std::string page = formats::html_page(
       values, w, h,
       [this](std::uint32_t c) { return formats::rgb(R(int(c)), G(int(c)), B(int(c))); }, tx, ty, transparent,
@@ -95,6 +105,7 @@ void TForm1::Binary1Click(TObject*) {
 
   // Mended: the undo point is the picture before the import, taken before it is cleared, so one
   // Undo brings it back even when the file is refused.
+  const canvas::LongJob job(ui::gr_text(1094));
   WriteUndo();
   ResetSelBorders();
   ClearSelection();
@@ -112,6 +123,7 @@ void TForm1::Binary1Click(TObject*) {
   const bool read = !ec && read_range(path, offset, std::min(size - offset, formats::raw_bytes_needed(layout, w, h)), data);
   if (read) {
     formats::Image32 img = formats::image_of(*Unit1::bm);
+    PrepareProgressBar(ui::gr_text(1094), 0, std::max(0, h - 1), 0);   // its range again after the read-out's
     formats::raw_fill(data, layout, img, [this](std::int64_t done, std::int64_t) { SetProgressBar(int(done) - 1); });
     formats::assign_image(*Unit1::bm, img);
     ZeroBMpointers();

@@ -65,8 +65,9 @@ void render(core::Image32& picture, const core::Image32& alpha, Background bg, s
 }
 
 core::Image32 mask(const core::Image32& picture, std::uint32_t key, const core::ProgressFn& progress) {
-  core::Image32 out{picture.width, picture.height, std::vector<std::uint32_t>(picture.pixels.size()), {}};
+  core::Image32 out = core::rows_to_come(picture.width, picture.height);   // no wait before the first row
   for (int y = 0; y < picture.height; ++y) {
+    core::rows_up_to(out, y);
     const std::size_t row = std::size_t(y) * std::size_t(picture.width);
     for (int x = 0; x < picture.width; ++x)
       out.pixels[row + std::size_t(x)] = picture.pixels[row + std::size_t(x)] == key ? 0u : core::rgb(255, 255, 255);

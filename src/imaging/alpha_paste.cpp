@@ -6,6 +6,7 @@
 
 #include "canvas/display/draw_support.h"
 #include "canvas/form1.h"
+#include "canvas/controls/long_job.h"
 #include "canvas/controls/list_choice.h"
 #include "canvas/unit1_globals.h"
 #include "core/image.h"
@@ -164,6 +165,7 @@ void TForm1::LR4Click(TObject* Sender) {
   // A cancelled transparency question pastes at full strength.
   const long double k = transparency < 0 ? 1.0L : (100 - transparency) / 100.0L;
 
+  const canvas::LongJob job(gr2_text(27));
   WriteUndo();
   {
     imaging::PictureLock lock;
@@ -234,6 +236,7 @@ void TForm1::N120Click(TObject*) {
   int si = 0, sp = 0;   // opens on its first row: nothing remembers the row chosen last
   const int bg = canvas::choose_from_list(22, si, sp);
   if (bg < 0 || bg > 4) return;
+  const canvas::LongJob job(gr_text(96));
   WriteUndo();
   ZeroBMpointers();
   core::Image32 picture = formats::image_of(*Unit1::bm);
@@ -270,6 +273,7 @@ void TForm1::N140Click(TObject*) {
   Unit1::TCV = 0;
   if (GetColorFromPicXY(canvas::pixel_of_centre(Unit1::cx), canvas::pixel_of_centre(Unit1::cy), 1) != 1) return;
   const std::uint32_t key = std::uint32_t(Unit1::TCV) & 0xFFFFFF;
+  const canvas::LongJob job(gr_text(676));
   WriteUndo();
   const int sx = Unit1::SelX, sy = Unit1::SelY, sw = Unit1::SelW, sh = Unit1::SelH;
   ResetSelBorders();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "canvas/form1.h"
+#include "canvas/controls/long_job.h"
 #include "canvas/unit1_globals.h"
 #include "platform/bitmap.h"
 #include "platform/menus.h"
@@ -30,23 +31,42 @@ bool picture_holds(const SelRect& r, const core::Image32& plane) {
   };
   return inside(Unit1::bm) && (!(Unit1::OldMode && Unit1::bm256) || inside(Unit1::bm256));
 }
+
+// n mode values from a row of the index plane (eight) or of the picture.
+void read_row(const std::uint32_t* row, std::uint32_t* out, int n, bool eight) {
+  if (eight)
+    for (int x = 0; x < n; ++x) out[x] = (row[x] >> 16) & 255;
+  else
+    for (int x = 0; x < n; ++x) out[x] = swap_rb(row[x]) & 0xFFFFFF;
+}
+
+// n mode values into a row of the picture and, given one, of the index plane (each index's
+// palette colour into the picture).
+void write_row(const std::uint32_t* in, std::uint32_t* colours, std::uint32_t* indexes, int n) {
+  if (!indexes) {
+    for (int x = 0; x < n; ++x) colours[x] = swap_rb(in[x] & 0xFFFFFF);
+    return;
+  }
+  for (int x = 0; x < n; ++x) {
+    const int i = int(in[x] & 255);
+    indexes[x] = std::uint32_t(i) << 16;
+    colours[x] = swap_rb(std::uint32_t(core::palette_colour(Unit1::Palette, i)));
+  }
+}
 }  // namespace
 
 int ProgramRandom::below(int n) { return ::Random(n); }
 double ProgramRandom::unit() { return ::Random(); }
 
+// Both run band by band: in a long job (canvas::LongJob) they move its strip.
 core::Image32 read_frame(const TBitmap* colours, const TBitmap* indexes) {
   const TBitmap* from = Unit1::OldMode ? indexes : colours;
   const int w = from->Width, h = from->Height;
-  core::Image32 p{w, h, std::vector<std::uint32_t>(std::size_t(w) * std::size_t(h)), {}};
-  for (int y = 0; y < h; ++y) {
-    const std::uint32_t* row = from->row32(y);
-    std::uint32_t* out = &p.pixels[std::size_t(y) * std::size_t(w)];
-    if (Unit1::OldMode)
-      for (int x = 0; x < w; ++x) out[x] = (row[x] >> 16) & 255;
-    else
-      for (int x = 0; x < w; ++x) out[x] = swap_rb(row[x]) & 0xFFFFFF;
-  }
+  core::Image32 p = core::rows_to_come(w, h);
+  canvas::in_bands(h, w, [&](int first, int end) {
+    if (end > first) core::rows_up_to(p, end - 1);
+    for (int y = first; y < end; ++y) read_row(from->row32(y), &p.pixels[std::size_t(y) * std::size_t(w)], w, Unit1::OldMode);
+  });
   return p;
 }
 
@@ -54,20 +74,10 @@ void write_frame(TBitmap* colours, TBitmap* indexes, const core::Image32& p) {
   const bool eight = Unit1::OldMode && indexes;
   if (colours->Width != p.width || colours->Height != p.height) colours->SetSize(p.width, p.height);
   if (eight && (indexes->Width != p.width || indexes->Height != p.height)) indexes->SetSize(p.width, p.height);
-  for (int y = 0; y < p.height; ++y) {
-    const std::uint32_t* in = &p.pixels[std::size_t(y) * std::size_t(p.width)];
-    std::uint32_t* c = colours->row32(y);
-    if (eight) {
-      std::uint32_t* ix = indexes->row32(y);
-      for (int x = 0; x < p.width; ++x) {
-        const int i = int(in[x] & 255);
-        ix[x] = std::uint32_t(i) << 16;
-        c[x] = swap_rb(std::uint32_t(core::palette_colour(Unit1::Palette, i)));
-      }
-    } else {
-      for (int x = 0; x < p.width; ++x) c[x] = swap_rb(in[x] & 0xFFFFFF);
-    }
-  }
+  canvas::in_bands(p.height, p.width, [&](int first, int end) {
+    for (int y = first; y < end; ++y)
+      write_row(&p.pixels[std::size_t(y) * std::size_t(p.width)], colours->row32(y), eight ? indexes->row32(y) : nullptr, p.width);
+  });
   colours->changed();
   if (eight) indexes->changed();
 }
@@ -89,14 +99,7 @@ core::Image32 read_selection(const SelRect& r) {
   core::Image32 plane{r.w, r.h, std::vector<std::uint32_t>(std::size_t(std::max(r.w, 0)) * std::max(r.h, 0)), {}};
   const bool eight = Unit1::OldMode && Unit1::bm256;
   TBitmap* from = eight ? Unit1::bm256 : Unit1::bm;
-  for (int j = 0; j < r.h; ++j) {
-    const std::uint32_t* row = from->row32(r.y + j) + r.x;
-    std::uint32_t* out = &plane.at(0, j);
-    if (eight)
-      for (int i = 0; i < r.w; ++i) out[i] = (row[i] >> 16) & 255;
-    else
-      for (int i = 0; i < r.w; ++i) out[i] = swap_rb(row[i]) & 0xFFFFFF;
-  }
+  for (int j = 0; j < r.h; ++j) read_row(from->row32(r.y + j) + r.x, &plane.at(0, j), r.w, eight);
   return plane;
 }
 
@@ -105,20 +108,9 @@ bool write_selection(const SelRect& r, const core::Image32& plane) {
   // a rectangle it no longer holds is written nowhere.
   if (!picture_holds(r, plane)) return false;
   const bool eight = Unit1::OldMode && Unit1::bm256;
-  for (int j = 0; j < r.h; ++j) {
-    const std::uint32_t* in = plane.pixels.data() + std::size_t(j) * std::size_t(r.w);
-    std::uint32_t* colours = Unit1::bm->row32(r.y + j) + r.x;
-    if (eight) {
-      std::uint32_t* indexes = Unit1::bm256->row32(r.y + j) + r.x;
-      for (int i = 0; i < r.w; ++i) {
-        const int index = int(in[i] & 255);
-        indexes[i] = std::uint32_t(index) << 16;
-        colours[i] = swap_rb(std::uint32_t(core::palette_colour(Unit1::Palette, index)));
-      }
-    } else {
-      for (int i = 0; i < r.w; ++i) colours[i] = swap_rb(in[i] & 0xFFFFFF);
-    }
-  }
+  for (int j = 0; j < r.h; ++j)
+    write_row(plane.pixels.data() + std::size_t(j) * std::size_t(r.w), Unit1::bm->row32(r.y + j) + r.x,
+              eight ? Unit1::bm256->row32(r.y + j) + r.x : nullptr, r.w);
   Unit1::bm->changed();
   if (eight) Unit1::bm256->changed();
   return true;

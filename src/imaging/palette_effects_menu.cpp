@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "canvas/form1.h"
+#include "canvas/controls/long_job.h"
 #include "canvas/picture/index_planes.h"
 #include "canvas/controls/list_choice.h"
 #include "canvas/unit1_globals.h"
@@ -161,6 +162,7 @@ void TForm3::reorder_colours() {
   }
   // Mended: the undo point is written before the index planes move, and the palette goes with
   // them at once, so one Undo gives back the old palette with the old indexes.
+  const canvas::LongJob job(gr2(87));
   Form1->WriteUndo();
   const std::array<std::uint8_t, 256> map = imaging::index_map(block, order);
   if ((choice == 1 || choice == 3) && Unit1::bm256) remap_plane(Unit1::bm256, map);

@@ -1,9 +1,11 @@
 // Palette files: the File menu's PAL open and save, the palette window's .pal buttons, and the
 // built-in palettes loaded into the palette window.
+#include <optional>
 #include <vector>
 
 #include "canvas/controls/write_failure.h"
 #include "canvas/form1.h"
+#include "canvas/controls/long_job.h"
 #include "canvas/unit1_globals.h"
 #include "formats/codecs/image.h"
 #include "core/builtin_palettes.h"
@@ -53,6 +55,9 @@ void TForm1::PAL1Click(TObject*) {
   Unit1::ld = true;
   const std::optional<imaging::Rgb768> pal = open_pal_file();
   if (!pal) return;
+  // In 8-bit mode the picture is drawn anew: the undo copy shows that job's progress first.
+  std::optional<canvas::LongJob> job;
+  if (Unit1::OldMode) job.emplace(ui::gr_text(93));
   WriteUndo();
   for (std::size_t i = 0; i < 768; ++i) Unit1::Palette[i] = (*pal)[i];
   if (Unit1::OldMode) {

@@ -9,6 +9,7 @@
 
 #include "canvas/controls/write_failure.h"
 #include "canvas/form1.h"
+#include "canvas/controls/long_job.h"
 #include "canvas/controls/list_choice.h"
 #include "canvas/unit1_globals.h"
 #include "formats/codecs/image.h"
@@ -171,6 +172,7 @@ void TForm1::N154Click(TObject* Sender) {
       if (batch || single) return;
       continue;
     }
+    const canvas::LongJob job(text2(15));
     WriteUndo();
     Unit1::blockundo = true;
     const int n = single ? 1 : Unit1::rngiter;

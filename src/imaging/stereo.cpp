@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "canvas/form1.h"
+#include "canvas/controls/long_job.h"
 #include "canvas/unit1_globals.h"
 #include "core/image.h"
 #include "imaging/effect_access.h"
@@ -56,18 +57,20 @@ void TForm1::Get3DImage(TBitmap* tbm, TBitmap* tbm256, int typ, bool) {
   const imaging::effects::Mode mode = imaging::current_mode();
   const int band = N85->Checked ? st::kEyeBand : 0;
   const st::ZmapOptions opts{GetDivider(), Z4->Checked, N88->Checked};
-  const auto progress = [&] { return imaging::progress_strip(ui::gr_text(96), H - 1); };
-  const auto picture = [] { return imaging::read_frame(Unit1::bm, Unit1::bm256); };
-  const auto buffer = [] { return imaging::read_frame(Unit1::cbm, Unit1::cbm256); };
+  // Each frame is read (band by band, in a long job) before the strip is made ready for the
+  // kernel, which then moves it from its first row.
+  const auto progress = [](int last_row) { return imaging::progress_strip(ui::gr_text(96), last_row); };
   ZeroBMpointers();
+  const core::Image32 picture = imaging::read_frame(Unit1::bm, Unit1::bm256);
+  const core::Image32 buffer = typ == 6 ? core::Image32() : imaging::read_frame(Unit1::cbm, Unit1::cbm256);
   switch (typ) {
     case 1:
-      imaging::write_frame(tbm, tbm256, st::anaglyph(picture(), buffer(), mode, progress()));
+      imaging::write_frame(tbm, tbm256, st::anaglyph(picture, buffer, mode, progress(H - 1)));
       break;
     case 3:
     case 4: {
-      const core::Image32 out =
-          typ == 3 ? st::pair(picture(), buffer(), band) : st::zmap_pair(picture(), buffer(), mode, opts, band, progress());
+      const core::Image32 out = typ == 3 ? st::pair(picture, buffer, band, progress(H + band - 1))
+                                         : st::zmap_pair(picture, buffer, mode, opts, band, progress(H - 1));
       imaging::write_frame(tbm, tbm256, out);
       if (band > 0) {
         draw_eye_dots(tbm, TColor(0xFFFFFF));
@@ -76,13 +79,13 @@ void TForm1::Get3DImage(TBitmap* tbm, TBitmap* tbm256, int typ, bool) {
       break;
     }
     case 5: {
-      const st::Frames f = st::zmap_frames(picture(), buffer(), mode, opts, progress());
+      const st::Frames f = st::zmap_frames(picture, buffer, mode, opts, progress(H - 1));
       imaging::write_frame(Unit1::bm, Unit1::bm256, f.left);
       imaging::write_frame(Unit1::cbm, Unit1::cbm256, f.right);
       break;
     }
     case 6: {
-      const st::Frames f = st::split_anaglyph(picture(), mode, progress());
+      const st::Frames f = st::split_anaglyph(picture, mode, progress(H - 1));
       CreateCB(W, H);
       imaging::write_frame(Unit1::bm, Unit1::bm256, f.left);
       imaging::write_frame(Unit1::cbm, Unit1::cbm256, f.right);
@@ -119,8 +122,8 @@ void TForm1::Do3Daction(TObject* Sender) {
     target256->SetSize(tw, th);
   }
   Get3DImage(target, target256, typ, Unit1::OldMode);
-  Unit1::bm->Assign(target);
-  if (Unit1::OldMode) Unit1::bm256->Assign(target256);
+  canvas::assign_in_bands(Unit1::bm, target);
+  if (Unit1::OldMode) canvas::assign_in_bands(Unit1::bm256, target256);
   Lg::fo(target);
   Lg::fo(target256);
   ZeroBMpointers();

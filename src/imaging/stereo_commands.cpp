@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "canvas/form1.h"
+#include "canvas/controls/long_job.h"
 #include "canvas/unit1_globals.h"
 #include "imaging/form27.h"
 #include "platform/bitmap.h"
@@ -124,6 +125,7 @@ void TForm1::N96Click(TObject*) {
       Unit1::MsgBoxStop(gr_text(425), ert_text(3));
       return;
     }
+    const canvas::LongJob job(gr_text(424));
     WriteUndo();
     PrepareProgressBar(gr_text(424), 0, nh, 0);
     const int px = std::max(0, -dx), py = std::max(0, -dy), cx0 = std::max(0, dx), cy0 = std::max(0, dy);
@@ -161,6 +163,7 @@ void TForm1::N96Click(TObject*) {
 
 void TForm1::Z1Click(TObject*) {
   if (refuse_without_uni(this)) return;
+  const canvas::LongJob job(gr_text(96));
   WriteUndo();
   GetToComp(true);
   N83Click(this);
@@ -183,6 +186,7 @@ void TForm1::Z1Click(TObject*) {
 
 void TForm1::N97Click(TObject*) {
   if (refuse_without_uni(this)) return;
+  const canvas::LongJob job(gr_text(96));
   WriteUndo();
   ResetSelBorders();
   CopyToCB();
@@ -195,6 +199,7 @@ void TForm1::N97Click(TObject*) {
 
 void TForm1::Z12Click(TObject*) {
   if (N74->Checked) N74Click(this);
+  const canvas::LongJob job(gr_text(96));
   WriteUndo();
   Get3DImage(nullptr, nullptr, 5, Unit1::OldMode);
   Do3Daction(N78);
@@ -202,18 +207,21 @@ void TForm1::Z12Click(TObject*) {
 
 void TForm1::Z2Click(TObject*) {
   if (N74->Checked) N74Click(this);
+  const canvas::LongJob job(gr_text(96));
   WriteUndo();
   Do3Daction(Z2);
 }
 
 void TForm1::N78Click(TObject*) {
   if (N74->Checked) N74Click(this);
+  const canvas::LongJob job(gr_text(96));
   WriteUndo();
   Do3Daction(N78);
 }
 
 void TForm1::N80Click(TObject*) {
   if (N74->Checked) N74Click(this);
+  const canvas::LongJob job(gr_text(96));
   WriteUndo();
   Do3Daction(N80);
 }
@@ -229,6 +237,7 @@ void TForm1::N76Click(TObject*) {
     Unit1::MsgBoxStop(gr_text(387), gr_text(309));
     return;
   }
+  const canvas::LongJob job(gr_text(96));
   WriteUndo();
   Get3DImage(nullptr, nullptr, 5, Unit1::OldMode);
   RepaintImg();
@@ -237,6 +246,7 @@ void TForm1::N76Click(TObject*) {
 void TForm1::N150Click(TObject*) {
   if (N74->Checked) N74Click(this);
   if (refuse_without_uni(this)) return;
+  const canvas::LongJob job(gr_text(96));
   WriteUndo();
   Get3DImage(nullptr, nullptr, 6, Unit1::OldMode);
   RepaintImg();

@@ -13,12 +13,6 @@ core::Image32 blank(int w, int h) {
   return core::Image32{w, h, std::vector<std::uint32_t>(std::size_t(std::max(w, 0)) * std::size_t(std::max(h, 0)), 0u), {}};
 }
 
-// Copies src into to with its top-left corner at (x, y); src lies wholly inside to.
-void put(core::Image32& to, const core::Image32& src, int x, int y) {
-  if (src.width <= 0) return;
-  for (int j = 0; j < src.height; ++j)
-    std::copy_n(&src.pixels[std::size_t(j) * std::size_t(src.width)], src.width, &to.at(x, y + j));
-}
 
 // The shift of the buffer picture by the Z-map, row by row: every deposit stays in its row, so
 // one row of 2W values (left frame in 0..W-1, right frame in W..2W-1) and its counts suffice;
@@ -79,8 +73,9 @@ Rgb add_deposit(Rgb old, Rgb src, double weight) {
 
 core::Image32 anaglyph(const core::Image32& left, const core::Image32& right, const Mode& m,
                        const core::ProgressFn& progress) {
-  core::Image32 out = blank(left.width, left.height);
+  core::Image32 out = core::rows_to_come(left.width, left.height);
   for (int y = 0; y < left.height; ++y) {
+    core::rows_up_to(out, y);
     for (int x = 0; x < left.width; ++x) {
       const std::uint32_t r = right.at(x, y);
       out.at(x, y) = m.uni(m.r(left.at(x, y)), m.g(r), m.b(r));
@@ -90,26 +85,39 @@ core::Image32 anaglyph(const core::Image32& left, const core::Image32& right, co
   return out;
 }
 
-core::Image32 pair(const core::Image32& left, const core::Image32& right, int band) {
-  core::Image32 out = blank(2 * left.width, left.height + band);
-  put(out, left, 0, band);
-  put(out, right, left.width, band);
+core::Image32 pair(const core::Image32& left, const core::Image32& right, int band, const core::ProgressFn& progress) {
+  const int w = left.width;
+  core::Image32 out = core::rows_to_come(2 * w, left.height + band);
+  for (int y = 0; y < out.height; ++y) {
+    core::rows_up_to(out, y);   // the band's rows stay black
+    if (y >= band && w > 0) {
+      const std::size_t from = std::size_t(y - band) * std::size_t(w);
+      std::copy_n(&left.pixels[from], w, &out.at(0, y));
+      std::copy_n(&right.pixels[from], w, &out.at(w, y));
+    }
+    core::report(progress, y, out.height - 1);
+  }
   return out;
 }
 
 core::Image32 zmap_pair(const core::Image32& zmap, const core::Image32& picture, const Mode& m,
                         const ZmapOptions& o, int band, const core::ProgressFn& progress) {
-  core::Image32 out = blank(2 * zmap.width, zmap.height + band);
-  shift_by_zmap(zmap, picture, m, o, progress,
-                [&](int y, const std::uint32_t* row) { std::copy_n(row, out.width, &out.at(0, y + band)); });
+  core::Image32 out = core::rows_to_come(2 * zmap.width, zmap.height + band);
+  if (band > 0) core::rows_up_to(out, band - 1);   // black
+  shift_by_zmap(zmap, picture, m, o, progress, [&](int y, const std::uint32_t* row) {
+    core::rows_up_to(out, y + band);
+    std::copy_n(row, out.width, &out.at(0, y + band));
+  });
   return out;
 }
 
 Frames zmap_frames(const core::Image32& zmap, const core::Image32& picture, const Mode& m, const ZmapOptions& o,
                    const core::ProgressFn& progress) {
   const int W = zmap.width, H = zmap.height;
-  Frames f{blank(W, H), blank(W, H)};
+  Frames f{core::rows_to_come(W, H), core::rows_to_come(W, H)};
   shift_by_zmap(zmap, picture, m, o, progress, [&](int y, const std::uint32_t* row) {
+    core::rows_up_to(f.left, y);
+    core::rows_up_to(f.right, y);
     std::copy_n(row, W, &f.left.at(0, y));
     std::copy_n(row + W, W, &f.right.at(0, y));
   });
@@ -117,8 +125,10 @@ Frames zmap_frames(const core::Image32& zmap, const core::Image32& picture, cons
 }
 
 Frames split_anaglyph(const core::Image32& ana, const Mode& m, const core::ProgressFn& progress) {
-  Frames f{blank(ana.width, ana.height), blank(ana.width, ana.height)};
+  Frames f{core::rows_to_come(ana.width, ana.height), core::rows_to_come(ana.width, ana.height)};
   for (int y = 0; y < ana.height; ++y) {
+    core::rows_up_to(f.left, y);
+    core::rows_up_to(f.right, y);
     for (int x = 0; x < ana.width; ++x) {
       const Rgb c = effects::channels(m, ana.at(x, y));
       f.left.at(x, y) = m.uni(c.r, 0, 0);

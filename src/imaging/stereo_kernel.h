@@ -24,8 +24,9 @@ static_assert(divider_of_depth(1) == 16 && divider_of_depth(5) == 1);
 core::Image32 anaglyph(const core::Image32& left, const core::Image32& right, const Mode& m,
                        const core::ProgressFn& progress);
 
-// The two frames side by side (2W by H + band), the band rows black (mode value 0).
-core::Image32 pair(const core::Image32& left, const core::Image32& right, int band);
+// The two frames side by side (2W by H + band), the band rows black (mode value 0); progress
+// per row of the result.
+core::Image32 pair(const core::Image32& left, const core::Image32& right, int band, const core::ProgressFn& progress);
 
 struct ZmapOptions {
   int divider = 16;           // 1..32: (grey - 128) / divider is the total shift in pixels

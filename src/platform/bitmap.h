@@ -132,5 +132,8 @@ void assign_qimage(TBitmap& bmp, const QImage& image);
 // The system clipboard's image: put returns false when there is no clipboard; get returns
 // false (bitmap unchanged) when the clipboard holds no image.
 bool put_clipboard_bitmap(const TBitmap& bmp);
+// The same, the image converted band_rows rows at a time with between(rows converted so far)
+// after each band (a caller's progress).
+bool put_clipboard_bitmap(const TBitmap& bmp, int band_rows, const std::function<void(int done)>& between);
 bool get_clipboard_bitmap(TBitmap& bmp);
 }  // namespace platform

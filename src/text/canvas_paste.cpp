@@ -4,6 +4,7 @@
 
 #include "canvas/display/draw_support.h"
 #include "canvas/form1.h"
+#include "canvas/controls/long_job.h"
 #include "canvas/picture/open_state.h"
 #include "canvas/unit1_globals.h"
 #include "core/pascal.h"
@@ -89,10 +90,15 @@ bool TForm1::position_clipboard(int stax, int stay, int mode) {
 void TForm1::PasteFromCB(int stax, int stay) {
   if (!Unit1::cbm) return;
   if (position_clipboard(stax, stay, 1)) {
+    // The undo copy and the block's rows move the strip band by band.
+    const canvas::LongJob job(gr_text(198));
     WriteUndo();
     const int w = Unit1::cbm->Width, h = Unit1::cbm->Height;
-    copy_block(*Unit1::cbm, 0, 0, *Unit1::bm, Unit11::picx, Unit11::picy, w, h);
-    if (Unit1::OldMode && Unit1::bm256 && Unit1::cbm256) copy_block(*Unit1::cbm256, 0, 0, *Unit1::bm256, Unit11::picx, Unit11::picy, w, h);
+    canvas::in_bands(h, w, [w](int first, int end) {
+      const int x = Unit11::picx, y = Unit11::picy + first;
+      copy_block(*Unit1::cbm, 0, first, *Unit1::bm, x, y, w, end - first);
+      if (Unit1::OldMode && Unit1::bm256 && Unit1::cbm256) copy_block(*Unit1::cbm256, 0, first, *Unit1::bm256, x, y, w, end - first);
+    });
   }
   Lg::fo(Unit11::r);
   RepaintImg();
@@ -126,6 +132,7 @@ void TForm1::SuperPasteFromCB(int stax, int stay) {
     t = GetForceEff();
     if (t < 0) return;
   }
+  const canvas::LongJob job(gr_text(188));
   WriteUndo();
   Unit1::lockd = true;
   const int w = Unit1::cbm->Width, h = Unit1::cbm->Height;

@@ -2,6 +2,8 @@
 // clipboard, the canvas steppers and the pixel search, on small pictures in both modes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -9,9 +11,15 @@
 #include <vector>
 
 #include "canvas/palette/palette_tools_kernel.h"
+#include "canvas/palette/unit3_globals.h"
 #include "canvas/form1.h"
 #include "canvas/picture/form2.h"
+#include "core/image.h"
+#include "formats/codecs/image.h"
+#include "formats/codecs/png_codec.h"
+#include "imaging/form3.h"
 #include "imaging/form8.h"
+#include "imaging/rng_globals.h"
 #include "canvas/unit1_globals.h"
 #include "platform/bitmap.h"
 #include "platform/com_controls.h"
@@ -20,13 +28,19 @@
 #include "platform/menus.h"
 #include "platform/modal_script.h"
 #include "platform/std_controls.h"
+#include "support/dialog_answers.h"
 #include "support/main_form.h"
 #include "support/program_folder_guard.h"
 #include "support/strip_moves.h"
+#include "support/temp_files.h"
+#include "text/form11.h"
+#include "text/unit11.h"
 #include "ui/form12.h"
+#include "ui/form13.h"
 #include "ui/form14.h"
 #include "ui/form20.h"
 #include "ui/form5.h"
+#include "ui/form6.h"
 #include "ui/form7.h"
 #include "ui/form9.h"
 #include "ui/lg.h"
@@ -613,20 +627,48 @@ TEST_P(CropResizeTest, UniversalBlendsAndSnapsToTheUniPalette) {
 
 // A long job on a large picture shows its progress from its start: the strip moves (and the
 // window pumps) while the copies and fills that open the job are under way, not only once its
-// main loop runs. Each row's job on a 2048 x 1024 picture, two steps of the strip's bands.
+// main loop runs. Each row's job on a 2048 x 520 picture, a little over one of the strip's
+// bands (so two steps).
 TEST_P(CropResizeTest, LongJobsShowTheirProgressFromTheirStart) {
   const bool eight = GetParam();
-  constexpr int W = 2048, H = 1024;
+  constexpr int W = 2048, H = 520;
   using Move = support::StripMoves::Move;
   const auto undo_copy = [](const Move& m) { return m.undo_partial; };
+  const auto clipboard_copy = [](const Move& m) { return m.clip_partial; };
   // The new picture's fill: the new rows as the range while the old picture is still shown.
   const auto fill_of = [](int new_h) { return [new_h](const Move& m) { return m.max == new_h && m.height == H; }; };
   // The values read out for the resampling: the old rows as the range, the new picture in place.
   const auto read_out_for = [](int new_h) { return [new_h](const Move& m) { return m.max == H && m.height == new_h; }; };
+  // A read-out before a loop that shows its own range (0 to H - 1, or pixels): the picture's rows
+  // as the range, under the job's caption.
+  const auto rows_under = [](int caption) {
+    return [caption](const Move& m) { return m.max == H && m.caption == gr_text(caption); };
+  };
+  // Answers of the windows the jobs show.
+  const auto place = [](int result = mrOk) {   // the positioning window, at the top-left corner
+    platform::queue_modal_answer({result, [] { Unit11::picx = Unit11::picy = 0; }, "", 0});
+  };
+  const auto two_way = [](int option) { platform::queue_modal_answer({mrOk, [option] { Unit6::sela = option; }, "", 0}); };
+  // The selection command n from the tool picker; then queues the answers of what it shows.
+  const auto selection_command = [](int n, const std::function<void()>& then = {}) {
+    platform::queue_modal_answer({mrOk, [n] { Form5->SpinEdit1->Value = n; }, "", 0});
+    if (then) then();
+    Form1->Image3Click(nullptr);
+  };
+  // In 8-bit mode the UNI palette, which the jobs computing new colours ask for.
+  const auto uni = [eight] {
+    if (!eight) return;
+    Unit1::unipalcc = 0;
+    Form1->FillPal256();
+  };
+  const auto uni_and_buffer = [uni] { uni(), Form1->N83Click(nullptr); };   // the second frame: the picture's copy
+  const support::TempDir dir;
   struct Row {
     const char* name;
     std::function<void()> start;
     std::vector<std::pair<const char*, std::function<bool(const Move&)>>> stretches;
+    std::function<void()> setup = {};   // before the strip is watched
+    int only = -1;                      // a mode the job asks for: 0 24-bit, 1 8-bit
   };
   const std::vector<Row> rows = {
       {"crop", [this] { Unit1::SelX = 0, Unit1::SelY = 0, Unit1::SelW = W, Unit1::SelH = H - 2, command(5); },
@@ -650,14 +692,124 @@ TEST_P(CropResizeTest, LongJobsShowTheirProgressFromTheirStart) {
          platform::queue_modal_answer({mrOk, [] { Unit7::cur = 10; }, "", 0});
          Form1->Image4Click(Form1->Image4);
        },
-       {{"undo copy", undo_copy}}},
+       {{"undo copy", undo_copy}}, {}, 0},   // 8-bit mode asks for a UNI palette first
+      // The selection commands on the whole picture.
+      {"cut", [] { Form1->N43Click(nullptr); }, {{"undo copy", undo_copy}, {"clipboard copy", clipboard_copy}}},
+      {"copy", [] { Form1->N44Click(nullptr); }, {{"clipboard copy", clipboard_copy}}},
+      {"clear", [=] { selection_command(5); }, {{"undo copy", undo_copy}}},
+      {"fill", [=] { selection_command(6); }, {{"undo copy", undo_copy}}},
+      {"invert", [=] { selection_command(7); }, {{"undo copy", undo_copy}}, uni},
+      {"shift", [=] { selection_command(10, [=] { place(mrCancel); }); }, {{"clipboard copy", clipboard_copy}, {"undo copy", undo_copy}}},
+      {"duplicate", [=] { selection_command(11, [=] { place(mrCancel); }); }, {{"clipboard copy", clipboard_copy}}},
+      {"mirror", [=] { selection_command(13, [=] { two_way(0); }); }, {{"undo copy", undo_copy}}},
+      {"paste", [=] { place(), Form1->N45Click(nullptr); }, {{"undo copy", undo_copy}}, [] { Form1->CreateCB(8, 8); }},
+      {"special paste", [=] {
+         support::answer_picker(-1, -1);   // no transparent colour
+         place(), two_way(0), force(0);
+         Form1->N47Click(nullptr);
+       },
+       {{"undo copy", undo_copy}}, [uni] { uni(), Form1->CreateCB(8, 8); }},
+      {"tile", [=] { selection_command(12, [=] { support::answer_picker(-1, -1), two_way(0), two_way(0); }); },
+       {{"undo copy", undo_copy}}, [] { Form1->CreateCB(8, 8); }},
+      // The Commands menu.
+      {"merge tones", [] { list_row(9), force(4), Form1->N48Click(Form1->N48); }, {{"undo copy", undo_copy}}, uni},
+      {"exclude colours", [] { list_row(6), force(3), Form1->N48Click(Form1->N48); },
+       {{"read-out", rows_under(359)}, {"undo copy", undo_copy}},
+       [] {   // four values
+         for (int y = 0; y < H; ++y)
+           for (int x = 0; x < W; ++x) Form1->SetPica(x, y, Unit1::OldMode ? 2 + (x / 8 + y) % 4 : 0x102030 * (1 + (x / 8 + y) % 4));
+       }},
+      // The palette and the mode.
+      {"24 bit to 256 colours", [] { Form1->GetPalPicFrom24(Unit1::bm, Unit1::bm256); },
+       {{"read-out", [](const Move& m) { return m.max == H && m.caption == gr_text(87) && m.index_width == 0; }},
+        {"write-back", [](const Move& m) { return m.max == H && m.caption == gr_text(87) && m.index_width == W; }}},
+       [] {   // an empty index plane, which the conversion sizes as it writes it
+         if (!Unit1::bm256) Unit1::bm256 = Lg::TBC();
+         Unit1::bm256->SetSize(0, 0);
+       }},
+      {"mode conversion", [] { Form1->convert_picture_mode(); },
+       {{"first copy", [eight](const Move& m) { return m.index == 0 && m.max == H && m.caption == gr_text(eight ? 96 : 87); }}}},
+      {"palette injection", [] { Form1->InjectPalette(1); }, {{"undo copy", undo_copy}},
+       [] { Unit1::SelW = Unit1::SelH = 4; }},
+      {"palette file", [&dir] { support::answer_file(dir.file("p.pal")), Form1->PAL1Click(nullptr); }, {{"undo copy", undo_copy}},
+       [&dir] { ASSERT_TRUE(formats::write_file(dir.file("p.pal"), std::vector<std::uint8_t>(768, 9))); }, 1},
+      {"palette window", [] { Form1->CheckPaletteChanges(); }, {{"undo copy", undo_copy}},
+       [] { Unit3::Palette[5] ^= 1; }, 1},
+      {"palette order", [] {
+         Unit3::SelStep = -1;   // one cell: the whole grid
+         platform::queue_modal_answer({mrCancel, [] {
+                                         list_row(8), list_row(5), list_row(1);   // order, mirror, the picture too
+                                         platform::queue_modal_result(mrCancel);  // the window shown again
+                                         Unit3::Form3->Panel30MouseDown(Unit3::Form3->Panel30, mbLeft, TShiftState(), 0, 0);
+                                       },
+                                       "", 0});
+         Form1->Panel1Click(Form1->Shape2);
+       },
+       {{"undo copy", undo_copy}}, {}, 1},
+      {"random drawing", [] { Form1->N154Click(Form1->Image2); }, {{"undo copy", undo_copy}},
+       [] { Unit1::rngflags.fill(0), Unit1::rngflags[0] = 1; }},   // one random foreground colour
+      // The stereo commands.
+      {"align frames", [=] { place(), Form1->N96Click(nullptr); }, {{"undo copy", undo_copy}}, uni_and_buffer},
+      {"empty Z-map", [] { Form1->Z1Click(nullptr); }, {{"undo copy", undo_copy}}, uni},
+      {"Z-map from brightness", [] { Form1->N97Click(nullptr); },
+       {{"undo copy", undo_copy}, {"clipboard copy", clipboard_copy}}, uni},
+      {"anaglyph", [] { Form1->N78Click(nullptr); }, {{"undo copy", undo_copy}}, uni_and_buffer},
+      {"stereo pair", [] { Form1->N80Click(nullptr); }, {{"undo copy", undo_copy}}, uni_and_buffer},
+      {"Z-map stereo pair", [] { Form1->Z2Click(nullptr); }, {{"undo copy", undo_copy}}, uni_and_buffer},
+      {"Z-map anaglyph", [] { Form1->Z12Click(nullptr); }, {{"undo copy", undo_copy}}, uni_and_buffer},
+      {"Z-map frames", [] { Form1->N76Click(nullptr); }, {{"undo copy", undo_copy}}, uni_and_buffer},
+      {"anaglyph split", [] { Form1->N150Click(nullptr); }, {{"undo copy", undo_copy}}, uni},
+      // Alpha, raw and page files, the frame batch.
+      {"alpha paste", [=, &dir] {
+         support::answer_file(dir.file("a.png"));
+         place(), two_way(0), force(0);
+         Form1->PNG3Click(nullptr);
+       },
+       {{"undo copy", undo_copy}},
+       [&dir] {
+         const core::Image32 dot{8, 8, std::vector<std::uint32_t>(64, 0x123456), {}};
+         ASSERT_TRUE(formats::write_file(dir.file("a.png"), formats::write_png(dot).bytes));
+       },
+       0},
+      {"alpha over a background", [] { list_row(0), Form1->N120Click(nullptr); }, {{"undo copy", undo_copy}},
+       [] { Form1->N83Click(nullptr); }, 0},
+      {"alpha mask", [] { support::answer_picker(1, 1), Form1->N140Click(nullptr); }, {{"undo copy", undo_copy}},
+       [] { Unit1::cx = Unit1::cy = 1.5L; }, 0},
+      {"raw import", [&dir] {
+         support::answer_file(dir.file("raw.bin")), list_row(0), support::answer_numbers(0);
+         Form1->Binary1Click(Form1);
+       },
+       {{"undo copy", undo_copy}},
+       [&dir] { ASSERT_TRUE(formats::write_file(dir.file("raw.bin"), std::vector<std::uint8_t>(300, 7))); }, 0},
+      {"page of blocks", [&dir] {
+         support::answer_file(dir.file("page")), support::answer_picker(-1, -1), force(1), force(1);
+         Form1->HTM1Click(Form1);
+       },
+       {{"read-out", rows_under(1092)}},
+       [] {   // one colour: a page of one block a row
+         for (int y = 0; y < H; ++y) std::fill_n(Unit1::bm->row32(y), W, 0x00FF00u);
+         TForm1::ZeroBMpointers();
+       },
+       0},
+      {"frame batch crop", [&dir] { support::answer_file(dir.file("1.bmp")), Form1->N132Click(Form1->N132); },
+       {{"crop", [](const Move& m) { return m.max == H - 2 && m.caption == gr_text(96) + " 1/1"; }}},
+       [&dir] {
+         Unit1::bm->SaveToFile(AnsiString::FromUtf8(dir.file("1.bmp")));
+         Unit1::SelX = Unit1::SelY = 0, Unit1::SelW = W, Unit1::SelH = H - 2;
+       },
+       0},
   };
   if (!Unit8::Form8) Application->CreateForm(Unit8::Form8);
   if (!Unit20::Form20) Application->CreateForm(Unit20::Form20);
+  if (!Unit6::Form6) Application->CreateForm(Unit6::Form6);
+  if (!Unit5::Form5) Application->CreateForm(Unit5::Form5);
+  if (!Unit13::Form13) Application->CreateForm(Unit13::Form13);
+  if (!Unit11::Form11) Unit11::Form11 = new TForm11(nullptr);
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    if (eight && std::string(r.name) == "an effect (brightness)") continue;   // asks for a UNI palette first
+    if (r.only >= 0 && r.only != int(eight)) continue;
     picture(eight, W, H);
+    if (r.setup) r.setup();
     const support::StripMoves strip;
     r.start();
     EXPECT_EQ(answers.remaining(), 0);

@@ -1,14 +1,21 @@
 // The selection written back into the picture after a job: only where the picture still holds the
-// rectangle taken before the job, in both picture modes.
+// rectangle taken before the job, in both picture modes; the whole frames read and written in a
+// long job move its strip.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/image.h"   // before the fixture: its senders are images
 #include "canvas/selection_fixture.h"
+#include "canvas/controls/long_job.h"
 #include "core/image.h"
+#include "formats/bitmap_image.h"
 #include "imaging/effect_access.h"
+#include "support/strip_moves.h"
 
 namespace {
 
@@ -77,6 +84,62 @@ TEST_P(WriteSelection, APlaneOfAnotherSizeIsWrittenNowhere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, WriteSelection, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& i) { return i.param ? "EightBit" : "TrueColour"; });
+
+class FrameCopies : public SelectionFixture {};
+
+// In a long job (a stereo command, an alpha paste) the copies of whole frames move its strip band
+// by band under its caption, and copy what they copied before; outside one they pump nothing.
+TEST_P(FrameCopies, MoveTheStripOfTheLongJobTheyArePartOf) {
+  constexpr int W = 2048, H = 520;   // a little over one of the strip's bands
+  make_picture(W, H);
+  const bool eight = GetParam();
+  // The last pixel's mode value and colour, which each copy carries over.
+  const std::uint32_t last = std::uint32_t(f->GetPica(W - 1, H - 1));
+  const std::uint32_t last_colour = std::uint32_t(f->GetPixelz(Unit1::bm, W - 1, H - 1));
+  core::Image32 frame, colours;
+  TBitmap* copy = Lg::TBC();
+  TBitmap* copy256 = Lg::TBC();
+  const std::pair<const char*, std::function<void()>> rows[] = {
+      {"frame read", [&] {
+         frame = imaging::read_frame(Unit1::bm, Unit1::bm256);
+         EXPECT_EQ(frame.pixels.size(), std::size_t(W) * H);
+         EXPECT_EQ(frame.at(W - 1, H - 1), last);
+       }},
+      {"frame written", [&] {
+         imaging::write_frame(copy, eight ? copy256 : nullptr, frame);
+         EXPECT_EQ(copy->pixel_color(W - 1, H - 1), TColor(last_colour));
+         if (eight) { EXPECT_EQ(copy256->pixel_color(W - 1, H - 1), TColor(last)); }   // the index in the red byte
+       }},
+      {"colours read", [&] {
+         colours = formats::image_of(*Unit1::bm);
+         EXPECT_EQ(colours.at(W - 1, H - 1), last_colour);
+       }},
+      {"colours written", [&] {
+         formats::assign_image(*copy, colours);
+         EXPECT_EQ(copy->pixel_color(W - 1, H - 1), TColor(last_colour));
+       }},
+      {"system clipboard", [] { canvas::put_on_clipboard_in_bands(Unit1::bm); }},
+  };
+  for (const bool in_job : {false, true})
+    for (const auto& [name, copy_it] : rows) {
+      SCOPED_TRACE(testing::Message() << name << (in_job ? " in a long job" : " alone"));
+      std::optional<canvas::LongJob> job;
+      if (in_job) job.emplace("Copying");
+      const support::StripMoves strip;
+      copy_it();
+      if (!in_job) {
+        EXPECT_TRUE(strip.moves.empty());
+        continue;
+      }
+      EXPECT_TRUE(strip.seen([](const support::StripMoves::Move& m) { return m.max == H && m.caption == "Copying"; }));
+      EXPECT_GE(strip.moves.size(), 2u);
+    }
+  Lg::fo(copy);
+  Lg::fo(copy256);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, FrameCopies, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& i) { return i.param ? "EightBit" : "TrueColour"; });
 
 }  // namespace

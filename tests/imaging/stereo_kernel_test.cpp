@@ -92,7 +92,11 @@ TEST_P(StereoKernel, PairPutsTheFramesSideBySideUnderABlackBand) {
   const core::Image32 right = effects_test::random_plane(h, 100, 50, 2);
   for (int band : {st::kEyeBand, 0}) {
     SCOPED_TRACE(band);
-    const core::Image32 out = st::pair(left, right, band);
+    std::int64_t reports = 0, last = -1, total = -1;   // one report per row of the result
+    const core::Image32 out = st::pair(left, right, band, [&](std::int64_t d, std::int64_t t) { ++reports, last = d, total = t; });
+    EXPECT_EQ(reports, 50 + band);
+    EXPECT_EQ(last, total);
+    EXPECT_EQ(total, 50 + band - 1);
     ASSERT_EQ(out.width, 200);
     ASSERT_EQ(out.height, 50 + band);
     for (int y = 0; y < band; ++y) EXPECT_EQ(out.at(150, y), 0u);

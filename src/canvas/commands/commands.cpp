@@ -186,6 +186,7 @@ void TForm1::run_command(int row) {
       PrepareForceEff(gr_text(73), gr_text(468), gr_text(469), 2, 255, 2, false);
       const int n = GetForceEff();
       if (n < 2) break;
+      const canvas::LongJob job(gr_text(470));
       WriteUndo();
       CutTones(n);
       RepaintImg();
@@ -244,11 +245,12 @@ void TForm1::N83Click(TObject*) {
   ZeroBMpointers();
   Lg::fo(Unit1::cbm);
   Unit1::cbm = Lg::TBC();
-  Unit1::cbm->Assign(Unit1::bm);
+  // In a long job (a Z-map's start) the copies show its progress.
+  canvas::assign_in_bands(Unit1::cbm, Unit1::bm);
   if (Unit1::OldMode && Unit1::bm256) {
     Lg::fo(Unit1::cbm256);
     Unit1::cbm256 = Lg::TBC();
-    Unit1::cbm256->Assign(Unit1::bm256);
+    canvas::assign_in_bands(Unit1::cbm256, Unit1::bm256);
   }
   Unit1::wascb = true;
   RepaintImg();

@@ -46,3 +46,9 @@ void canvas::assign_in_bands(TBitmap* to, const TBitmap* from) {
   const RowBands bands(from ? int(from->Height) : 0, from ? int(from->Width) : 0);
   to->Assign(from, bands.rows_per_band(), [&bands](int done) { bands.done(done); });
 }
+
+void canvas::put_on_clipboard_in_bands(const TBitmap* b) {
+  if (!b) return;
+  const RowBands bands(b->Height, b->Width);
+  platform::put_clipboard_bitmap(*b, bands.rows_per_band(), [&bands](int done) { bands.done(done); });
+}

@@ -45,4 +45,6 @@ private:
 void in_bands(int rows, int width, const std::function<void(int first, int end)>& work);
 // to->Assign(from), band after band.
 void assign_in_bands(TBitmap* to, const TBitmap* from);
+// The picture on the system clipboard (Clipboard()->Assign), converted band after band.
+void put_on_clipboard_in_bands(const TBitmap* b);
 }  // namespace canvas

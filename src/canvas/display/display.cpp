@@ -9,6 +9,7 @@
 #include "canvas/window_hooks.h"
 #include "canvas/display/draw_support.h"
 #include "canvas/form1.h"
+#include "canvas/controls/long_job.h"
 #include "canvas/tool_hooks.h"
 #include "platform/base/plane_memory.h"
 #include "platform/bitmap.h"
@@ -528,7 +529,7 @@ void TForm1::CheckTrans() {
 void TForm1::GetToComp(bool enab) {
   Lg::fo(Unit1::compbm);
   Unit1::compbm = Lg::TBC();
-  Unit1::compbm->Assign(Unit1::bm);
+  canvas::assign_in_bands(Unit1::compbm, Unit1::bm);   // in a long job, with its progress
   CheckTrans();
   if (enab) Panel37->Color = Lg::flagon;
   AnsiString s;

@@ -1,6 +1,8 @@
 // src/canvas/palette/colour_conversion.cpp: the passes built on colour matching: a true-colour picture into
 // indexes by the checked method, tone merging, palette compaction and palette injection.
 #include <algorithm>
+#include <cstddef>
+#include <span>
 #include <vector>
 
 #include "canvas/palette/colour_exclusion_kernel.h"
@@ -10,6 +12,7 @@
 #include "canvas/picture/due_undo.h"
 #include "canvas/picture/index_planes.h"
 #include "canvas/controls/list_choice.h"
+#include "canvas/controls/long_job.h"
 #include "canvas/controls/progress_strip_kernel.h"
 #include "canvas/unit1_globals.h"
 #include "canvas/palette/unit3_globals.h"
@@ -80,6 +83,8 @@ void TForm1::check_method_row(int row) {
 }
 
 void TForm1::GetPalPicFrom24(TBitmap* b24, TBitmap* b256) {
+  // The read-out, the pass's memory and the write-back run band by band, moving the strip.
+  const canvas::LongJob job(ui::gr_text(87));
   ZeroBMpointers();
   const bool mode = Unit1::OldMode;
   const int code = checked_match_code();
@@ -88,9 +93,18 @@ void TForm1::GetPalPicFrom24(TBitmap* b24, TBitmap* b256) {
   Application->ProcessMessages();
   // The pass works on copies and writes both planes back at the end, so a repaint while it
   // pumps messages shows the picture as it was.
-  const std::vector<std::int32_t> colours = canvas::bitmap_colours(*b24);
-  std::vector<std::uint8_t> index(colours.size());
-  std::vector<std::int32_t> rendered(colours.size());
+  const std::size_t n = std::size_t(w) * std::size_t(h);
+  std::vector<std::int32_t> colours;
+  std::vector<std::uint8_t> index;
+  std::vector<std::int32_t> rendered;
+  colours.reserve(n), index.reserve(n), rendered.reserve(n);
+  canvas::in_bands(h, w, [&](int first, int end) {
+    const std::vector<std::int32_t> rows = canvas::bitmap_colours(*b24, first, end);
+    colours.insert(colours.end(), rows.begin(), rows.end());
+    index.resize(colours.size());
+    rendered.resize(colours.size());
+  });
+  PrepareProgressBar(ui::gr_text(87), 0, h - 1, 0);   // the pass's rows from 0 again
   core::Palette768 pal = Unit1::Palette;
   canvas::MatchHooks hooks;
   hooks.rows = [this](int row, int) { SetProgressBar(row); };
@@ -105,8 +119,11 @@ void TForm1::GetPalPicFrom24(TBitmap* b24, TBitmap* b256) {
     for (int i = 0; i < 768; ++i) Unit3::Palette[i] = std::uint8_t(pal[i]);
   ZeroBMpointers();
   if (b256->Width != w || b256->Height != h) b256->SetSize(w, h);
-  canvas::put_indexes(*b256, index);
-  canvas::put_colours(*b24, rendered);
+  canvas::in_bands(h, w, [&](int first, int end) {
+    const std::size_t from = std::size_t(first) * std::size_t(w), count = std::size_t(end - first) * std::size_t(w);
+    canvas::put_indexes(*b256, std::span<const std::uint8_t>(index).subspan(from, count), first, end);
+    canvas::put_colours(*b24, std::span<const std::int32_t>(rendered).subspan(from, count), first, end);
+  });
   ZeroBMpointers();
   Unit1::OldMode = mode;
 }
@@ -143,6 +160,7 @@ void TForm1::OptimizePalette() {
 }
 
 void TForm1::InjectPalette(int typ) {
+  const canvas::LongJob job(ui::gr2_text(52));
   WriteUndo();
   Unit1::lockd = true;
   const int met = typ % 2;
@@ -190,12 +208,21 @@ void TForm1::DecreaseCLR(int cnt, bool qu, bool decrbpp) {
   const int w = plane->Width, h = plane->Height;
   PrepareProgressBar(ui::gr_text(359), 0, w * h, 0);
   std::vector<std::int32_t> values;
-  if (Unit1::OldMode) {
-    const std::vector<std::uint8_t> idx = canvas::plane_indexes(*plane);
-    values.assign(idx.begin(), idx.end());
-  } else {
-    values = canvas::bitmap_colours(*plane);
+  {
+    // The read-out moves the strip over the rows; the count then runs on it from 0 again.
+    const canvas::LongJob job(ui::gr_text(359));
+    values.reserve(std::size_t(w) * std::size_t(h));
+    canvas::in_bands(h, w, [&](int first, int end) {
+      if (Unit1::OldMode) {
+        const std::vector<std::uint8_t> idx = canvas::plane_indexes(*plane, first, end);
+        values.insert(values.end(), idx.begin(), idx.end());
+      } else {
+        const std::vector<std::int32_t> c = canvas::bitmap_colours(*plane, first, end);
+        values.insert(values.end(), c.begin(), c.end());
+      }
+    });
   }
+  PrepareProgressBar(ui::gr_text(359), 0, w * h, 0);
   const canvas::ValueRgb rgb = [this](std::int32_t v) { return std::array<int, 3>{R(v), G(v), B(v)}; };
   const canvas::ColourCensus census = canvas::take_census(values, rgb, [this](int done, int) { SetProgressBar(done); });
   const int n = int(census.values.size());
@@ -221,13 +248,21 @@ void TForm1::DecreaseCLR(int cnt, bool qu, bool decrbpp) {
   };
   hooks.pair_search = [this](int i, int) { SetProgressBar(i); };
   canvas::exclude_colours(values, census, cnt, rgb, hooks);
-  canvas::change_begins();
-  ZeroBMpointers();
-  if (Unit1::OldMode) {
-    std::vector<std::uint8_t> idx(values.begin(), values.end());
-    canvas::put_indexes(*Unit1::bm256, idx);
-  } else {
-    canvas::put_colours(*Unit1::bm, values);
+  {
+    // The undo point due since the start and the write-back move the strip under the last
+    // step's caption.
+    const canvas::LongJob job(ui::gr_text(360));
+    canvas::change_begins();
+    ZeroBMpointers();
+    canvas::in_bands(h, w, [&](int first, int end) {
+      const auto from = values.begin() + std::ptrdiff_t(first) * w, to = values.begin() + std::ptrdiff_t(end) * w;
+      if (Unit1::OldMode) {
+        const std::vector<std::uint8_t> idx(from, to);
+        canvas::put_indexes(*Unit1::bm256, idx, first, end);
+      } else {
+        canvas::put_colours(*Unit1::bm, std::vector<std::int32_t>(from, to), first, end);
+      }
+    });
   }
   ZeroBMpointers();
   PrepareProgressBar(ui::gr_text(313), 0, 5, 5);

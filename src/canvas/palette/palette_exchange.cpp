@@ -1,6 +1,9 @@
 // src/canvas/palette/palette_exchange.cpp: handing the palette and the two colours to the palette
 // window before it shows and taking them back after it closes with OK.
+#include <optional>
+
 #include "canvas/form1.h"
+#include "canvas/controls/long_job.h"
 #include "canvas/picture/index_planes.h"
 #include "canvas/unit1_globals.h"
 #include "canvas/palette/unit3_globals.h"
@@ -8,6 +11,7 @@
 #include "platform/bitmap.h"
 #include "platform/forms.h"
 #include "platform/std_controls.h"
+#include "ui/lg.h"
 
 void TForm1::PreparePalette(TObject* Sender, bool fast) {
   for (int i = 0; i < 768; ++i) Unit3::Palette[i] = std::uint8_t(Unit1::Palette[i]);
@@ -45,6 +49,9 @@ void TForm1::CheckPaletteChanges() {
   bool changed = false;
   for (int i = 0; i < 768 && !changed; ++i) changed = Unit3::Palette[i] != Unit1::Palette[i];
   if (changed) {
+    // In 8-bit mode the picture is drawn anew: the undo copy shows that job's progress first.
+    std::optional<canvas::LongJob> job;
+    if (Unit1::OldMode) job.emplace(ui::gr_text(93));
     WriteUndo();
     for (int i = 0; i < 768; ++i) Unit1::Palette[i] = Unit3::Palette[i];
     if (Unit1::OldMode) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "canvas/form1.h"
+#include "canvas/controls/long_job.h"
 #include "canvas/picture/form2.h"
 #include "canvas/picture/index_planes.h"
 #include "canvas/unit1_globals.h"
@@ -277,14 +278,16 @@ void TForm1::convert_picture_mode() {
   const TApplication::InputHold hold;
   // What the undo point gives back afterwards: the picture as it was, in its own mode.
   const bool mode_before = Unit1::OldMode;
+  // Every copy of the conversion moves the strip, from the first on.
+  const canvas::LongJob job(ui::gr_text(mode_before ? 96 : 87));
   const int fc_before = Unit1::FC, bc_before = Unit1::BC;
   const core::Palette768 palette_before = Unit1::Palette;
   TBitmap* picture_before = Lg::TBC();
-  picture_before->Assign(Unit1::bm);
+  canvas::assign_in_bands(picture_before, Unit1::bm);
   TBitmap* plane_before = nullptr;
   if (mode_before && Unit1::bm256) {
     plane_before = Lg::TBC();
-    plane_before->Assign(Unit1::bm256);
+    canvas::assign_in_bands(plane_before, Unit1::bm256);
   }
 
   const bool keep_palette = !mode_before && checked_match_code() >= canvas::kCurrentExact;
@@ -294,7 +297,7 @@ void TForm1::convert_picture_mode() {
   CheckMenuItemsForMode();
   N2Click(Image6);
   ZeroBMpointers();
-  Unit1::bm->Assign(picture_before);
+  canvas::assign_in_bands(Unit1::bm, picture_before);
   if (Unit1::OldMode) {
     if (keep_palette) {
       Unit1::Palette = palette_before;
@@ -324,10 +327,10 @@ void TForm1::write_undo_point_of(const TBitmap* picture, const TBitmap* plane, c
   if (Unit1::blockundo) return;
   ZeroBMpointers();
   Unit1::oldtbi = nullptr;
-  Uimg->Picture->Bitmap->Assign(picture);
+  canvas::assign_in_bands(Uimg->Picture->Bitmap, picture);
   TBitmap* u256 = U256->Picture->Bitmap;
   if (plane) {
-    u256->Assign(plane);
+    canvas::assign_in_bands(u256, plane);
   } else {
     u256->SetSize(picture->Width, picture->Height);
   }

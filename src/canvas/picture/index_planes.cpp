@@ -41,12 +41,14 @@ void put_colours(TBitmap& b, std::span<const std::int32_t> colours, int first, i
   }
 }
 
-std::vector<std::uint8_t> plane_indexes(const TBitmap& plane) {
-  const int w = plane.Width, h = plane.Height;
-  std::vector<std::uint8_t> out(std::size_t(w) * h);
-  for (int y = 0; y < h; ++y) {
+std::vector<std::uint8_t> plane_indexes(const TBitmap& plane) { return plane_indexes(plane, 0, plane.Height); }
+
+std::vector<std::uint8_t> plane_indexes(const TBitmap& plane, int first, int end) {
+  const int w = plane.Width;
+  std::vector<std::uint8_t> out(std::size_t(w) * std::size_t(end - first));
+  for (int y = first; y < end; ++y) {
     const std::uint32_t* row = plane.row32(y);
-    for (int x = 0; x < w; ++x) out[std::size_t(y) * w + x] = index_of_pixel(row[x]);
+    for (int x = 0; x < w; ++x) out[std::size_t(y - first) * w + x] = index_of_pixel(row[x]);
   }
   return out;
 }

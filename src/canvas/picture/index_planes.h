@@ -21,7 +21,9 @@ std::vector<std::int32_t> bitmap_colours(const TBitmap& b, int first, int end);
 void put_colours(TBitmap& b, std::span<const std::int32_t> colours);
 void put_colours(TBitmap& b, std::span<const std::int32_t> colours, int first, int end);
 
+// The indexes of an index plane (its red bytes), rows top to bottom; of the rows [first, end) only.
 std::vector<std::uint8_t> plane_indexes(const TBitmap& plane);
+std::vector<std::uint8_t> plane_indexes(const TBitmap& plane, int first, int end);
 // Writes indexes (Width * Height of them) into the red bytes; the other bytes become 0. Of the
 // rows [first, end), indexes holding just those rows.
 void put_indexes(TBitmap& plane, std::span<const std::uint8_t> indexes);

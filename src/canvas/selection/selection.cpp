@@ -7,6 +7,7 @@
 
 #include "canvas/display/draw_support.h"
 #include "canvas/form1.h"
+#include "canvas/controls/long_job.h"
 #include "canvas/tool_hooks.h"
 #include "platform/bitmap.h"
 #include "platform/clipboard.h"
@@ -53,6 +54,13 @@ SelRect selection_in(const TBitmap* b) {
   return {int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
 }
 
+// The name of a selection command of the tool picker.
+AnsiString command_name(int n) {
+  AnsiString s;
+  Lg::SL(n, s);
+  return s;
+}
+
 // The progress strip shown full over h rows, once the work is done at a stroke.
 void progress_full(TScrollBar* pb, int h) {
   pb->Max = std::max(0, h - 1);
@@ -74,9 +82,12 @@ void TForm1::ResetSelBorders() {
 void TForm1::CopyToCB() {
   const SelRect s = selection_in(Unit1::bm);
   CreateCB(s.w, s.h);
-  copy_block(*Unit1::bm, s.x, s.y, *Unit1::cbm, 0, 0, s.w, s.h);
-  if (Unit1::OldMode && Unit1::bm256) copy_block(*Unit1::bm256, s.x, s.y, *Unit1::cbm256, 0, 0, s.w, s.h);
-  Clipboard()->Assign(Unit1::cbm);
+  // In a long job the copies and the system clipboard's picture show its progress.
+  canvas::in_bands(s.h, s.w, [&s](int first, int end) {
+    copy_block(*Unit1::bm, s.x, s.y + first, *Unit1::cbm, 0, first, s.w, end - first);
+    if (Unit1::OldMode && Unit1::bm256) copy_block(*Unit1::bm256, s.x, s.y + first, *Unit1::cbm256, 0, first, s.w, end - first);
+  });
+  canvas::put_on_clipboard_in_bands(Unit1::cbm);
   Label23->Caption = gr_text(69);
   progress_full(pb, s.h);
 }
@@ -119,6 +130,8 @@ void TForm1::Mirror() {
   const int choice = ShowBvl(gr_text(186), question, left_right, up_down);
   if (choice < 0) return;
   const SelRect s = selection_in(Unit1::bm);
+  // The undo copy and the exchanges move the strip band by band.
+  const canvas::LongJob job(gr_text(186));
   WriteUndo();
   const auto swap_pixels = [this](int xa, int ya, int xb, int yb) {
     const int a = GetPica(xa, ya);
@@ -126,11 +139,15 @@ void TForm1::Mirror() {
     SetPica(xb, yb, a);
   };
   if (choice == 0) {
-    for (int y = s.y; y < s.y + s.h; ++y)
-      for (int k = 0; k < s.w / 2; ++k) swap_pixels(s.x + k, y, s.x + s.w - 1 - k, y);
+    canvas::in_bands(s.h, s.w, [&](int first, int end) {
+      for (int y = s.y + first; y < s.y + end; ++y)
+        for (int k = 0; k < s.w / 2; ++k) swap_pixels(s.x + k, y, s.x + s.w - 1 - k, y);
+    });
   } else {
-    for (int k = 0; k < s.h / 2; ++k)
-      for (int x = s.x; x < s.x + s.w; ++x) swap_pixels(x, s.y + k, x, s.y + s.h - 1 - k);
+    canvas::in_bands(s.h / 2, 2 * s.w, [&](int first, int end) {   // a pair of rows at a time
+      for (int k = first; k < end; ++k)
+        for (int x = s.x; x < s.x + s.w; ++x) swap_pixels(x, s.y + k, x, s.y + s.h - 1 - k);
+    });
   }
   RepaintImg();
 }
@@ -151,6 +168,7 @@ bool TForm1::clipboard_empty_refused() {
 
 void TForm1::N43Click(TObject*) {
   if (clipboard_refused_in_3d() || !Unit1::bm) return;
+  const canvas::LongJob job(gr_text(196));
   WriteUndo();
   CopyToCB();
   ClearSelection();
@@ -159,6 +177,7 @@ void TForm1::N43Click(TObject*) {
 
 void TForm1::N44Click(TObject*) {
   if (clipboard_refused_in_3d() || !Unit1::bm) return;
+  const canvas::LongJob job(gr_text(197));
   CopyToCB();
 }
 
@@ -205,34 +224,42 @@ void TForm1::Image3Click(TObject*) {
       N45Click(nullptr);
       break;
     case 5:
+    case 6: {
+      const canvas::LongJob job(command_name(chosen));   // the undo copy's progress
       WriteUndo();
-      ClearSelection();
+      if (chosen == 5) ClearSelection();
+      else FillSelection();
       break;
-    case 6:
-      WriteUndo();
-      FillSelection();
-      break;
+    }
     case 7:
-    case 8:
+    case 8: {
       if (!IsUniPal()) {
         Unit1::MsgBoxStop(ert_text(0), ert_text(3));
         refused = true;
         break;
       }
+      const canvas::LongJob job(gr_text(121));
       WriteUndo();
       Unit1::lockd = true;
       InvertSelection(Unit1::SelX, Unit1::SelY, Unit1::SelW, Unit1::SelH);
       Unit1::lockd = false;
       break;
+    }
     case 10:
-      CopyToCB();
-      WriteUndo();
-      ClearSelection();
+      {
+        const canvas::LongJob job(gr_text(196));   // the cut, up to the positioning window
+        CopyToCB();
+        WriteUndo();
+        ClearSelection();
+      }
       Label23->Caption = gr_text(72);
       canvas::tool_hooks::paste_from_cb(*this, Unit1::SelX, Unit1::SelY);
       break;
     case 11:
-      CopyToCB();
+      {
+        const canvas::LongJob job(gr_text(197));
+        CopyToCB();
+      }
       canvas::tool_hooks::paste_from_cb(*this, Unit1::SelX, Unit1::SelY);
       break;
     case 9:

@@ -181,6 +181,7 @@ void TForm1::Mosaic() {
       density = GetForceEff();
       if (density < 0) return;
     }
+    const canvas::LongJob job(gr_text(164));   // each round's, up to its question
     WriteUndo();
     Unit1::lockd = true;
     const Span s = selection_span(Unit1::bm);
