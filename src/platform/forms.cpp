@@ -24,7 +24,6 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <optional>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>

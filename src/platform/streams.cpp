@@ -115,12 +115,6 @@ TFileStream::TFileStream(const AnsiString& file_name, int mode) {
   m_fd = platform::open_file(path, flags, platform::FileKinds::NoPipes, why, &size);
   if (m_fd < 0 && (flags & O_ACCMODE) == O_RDWR && mode != fmCreate && (mode & 3) == fmOpenWrite)
     m_fd = platform::open_file(path, (flags & ~O_ACCMODE) | O_WRONLY, platform::FileKinds::NoPipes, why, &size);
-  struct stat st {};
-  if (m_fd >= 0 && ::fstat(m_fd, &st) == 0 && S_ISDIR(st.st_mode)) {   // a folder opens for reading, but its first read fails
-    ::close(m_fd);
-    m_fd = -1;
-    why = std::strerror(EISDIR);
-  }
   if (m_fd < 0) {
     const AnsiString msg = "Cannot open file \"" + file_name + "\": " + AnsiString::FromUtf8(why);
     if (mode == fmCreate) throw EFCreateError(msg, why);

@@ -29,8 +29,9 @@ namespace {
 std::string refusal_of(const struct stat& st, FileKinds kinds) {
   if (S_ISREG(st.st_mode)) return {};
   if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) return file_reason(FileReason::NotRegular);
-  if (kinds == FileKinds::NoPipes) return {};
+  // A folder opens for reading, but its first read fails without a reason.
   if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+  if (kinds == FileKinds::NoPipes) return {};
   return file_reason(FileReason::NotRegular);
 }
 }  // namespace

@@ -17,8 +17,9 @@ void set_file_reasons_language(int lang);
 
 // What open_file opens under a name.
 enum class FileKinds {
-  Regular,   // a regular file only; a folder gives the system's "Is a directory"
-  NoPipes,   // anything but a pipe or socket (the file streams read and write devices in place)
+  Regular,   // a regular file only
+  NoPipes,   // a regular file or a device (the file streams read and write devices in place)
+  // Either way a folder gives the system's "Is a directory".
 };
 
 // The one way the program opens a file it is given by name (UTF-8), for reading or writing, with
