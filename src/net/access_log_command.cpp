@@ -1,8 +1,5 @@
 // TForm1::RAW1Click: the web access-log analyser, run on the main window with its progress
 // strip; the work itself is net/access_log.
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <string>
 
 #include "canvas/controls/write_failure.h"
@@ -11,6 +8,7 @@
 #include "net/access_log.h"
 #include "platform/dialogs.h"
 #include "platform/base/file_in_stream.h"
+#include "platform/base/file_out_stream.h"
 #include "platform/base/file_replace.h"
 #include "platform/base/program_folder.h"
 #include "platform/rich_edit.h"
@@ -39,7 +37,6 @@ void TForm1::RAW1Click(TObject*) {
   // The log and the report are the user's files: a failure is said with its cause. A pipe at
   // either name is refused at once; its open froze the main window. The report is written beside
   // its name and takes it once whole.
-  const auto system_why = [] { return errno ? std::string(std::strerror(errno)) : std::string(); };
   platform::FileInStream log(log_name.ToUtf8());
   if (!log) {
     canvas::report_read_failure(log_name, log.error());
@@ -50,12 +47,9 @@ void TForm1::RAW1Click(TObject*) {
     canvas::report_write_failure(report_name, report_file.error());
     return;
   }
-  errno = 0;
-  std::ofstream report(report_file.temp_path(), std::ios::binary | std::ios::trunc);
-  if (!report) {
-    canvas::report_write_failure(report_name, system_why());
-    return;
-  }
+  // Mended: the report went through a file stream, which forgets why a write failed: a full
+  // disk was said without its cause. The replacement keeps the system's words.
+  platform::ReplacementOutStream report(report_file);
 
   std::vector<std::string> filters;
   if (InputText(ui::gr_text(695), ui::gr_text(696), Unit1::lastfilt, true)) {
@@ -76,12 +70,7 @@ void TForm1::RAW1Click(TObject*) {
     canvas::report_read_failure(log_name, log.error());
     return;
   }
-  errno = 0;
-  report.close();
-  if (!report) {
-    canvas::report_write_failure(report_name, system_why());
-    return;
-  }
+  report.flush();
   if (!report_file.commit()) {
     canvas::report_write_failure(report_name, report_file.error());
     return;

@@ -508,8 +508,28 @@ TEST_P(UserFileErrors, ToolFilesThatCannotBeReadOrWritten) {
        "Cannot write the file " + path("pack/0.bmp") + ": File too large"},
       {"access log that cannot be read", missing("missing.log"), [this] { f->RAW1Click(f); },
        "Cannot read the file " + path("missing.log")},
+      {"access log's report on a disk that takes no more: the cause is said",
+       [this] {
+         std::string log;
+         for (int i = 0; i < 20; ++i) log += "192.0.2.1 - - [10/Jul/2013:10:00:00 +0000] \"GET / HTTP/1.1\" 200 5 \"-\" \"curl\"\n";
+         put(path("access.log"), log);
+         put(platform::program_folder() + "rawlog.htm", "the older report");
+         support::answer_file(path("access.log"));
+         support::answer_window([] {}, mrCancel);   // no filter
+         message();
+       },
+       [this] {
+         FileSizeLimit limit(64);
+         f->RAW1Click(f);
+       },
+       "Cannot write the file " + platform::program_folder() + "rawlog.htm: File too large"},
   };
   drive(rows);
+  // The refused report left the older one whole and no temporary beside it.
+  const std::vector<std::uint8_t> report = support::read_file(fs::path(platform::program_folder() + "rawlog.htm"));
+  EXPECT_EQ(std::string(report.begin(), report.end()), "the older report");
+  for (const auto& e : fs::directory_iterator(platform::program_folder()))
+    EXPECT_EQ(e.path().filename().string().find(".rawlog.htm."), std::string::npos) << e.path();
 }
 
 TEST_P(UserFileErrors, SettingsBookmarksAndTheSession) {
