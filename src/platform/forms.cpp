@@ -548,6 +548,10 @@ void TForm::learn_frame() {
     if (form->m_window->isVisible() && !form->m_window->testAttribute(Qt::WA_DontShowOnScreen))
       form->host_moved(0, 0);   // its corner, counted from where its client area lies
   }
+  // A window centred by a guessed frame (the first one shown, the message box that every later
+  // box reuses) is centred again by the frame it has.
+  for (TForm* form : forms)
+    if (form->m_placed_by_guess && form->known_frame()) form->place_by_position();
 }
 
 void TForm::apply_caption() { m_window->setWindowTitle(platform::to_qstring(Caption)); }
@@ -849,6 +853,11 @@ void TForm::apply_menu() {
 void TForm::place_on_show() {
   if (m_placed) return;
   m_placed = true;
+  place_by_position();
+}
+
+void TForm::place_by_position() {
+  m_placed_by_guess = false;
   QRect area;
   switch (Position.get()) {
     case poScreenCenter:
@@ -865,6 +874,7 @@ void TForm::place_on_show() {
     default: return;
   }
   if (area.isEmpty()) return;
+  m_placed_by_guess = !known_frame();   // placed again once it is known
   Left.set_quietly(area.x() + (area.width() - Width) / 2);
   Top.set_quietly(area.y() + (area.height() - Height) / 2);
   apply_bounds();

@@ -180,6 +180,7 @@ private:
   bool m_fitting = false;
   friend void platform::keep_in_work_area(TForm* form);
   void place_on_show();
+  void place_by_position();
   void end_modal_if_done();
   void keep_modal_in_front();
   // Follows the modal window until the window system shows it: shown anew once when it does not
@@ -192,6 +193,7 @@ private:
   bool m_modal = false;
   int m_end_steps = 0;   // end_run_from_outside's steps taken in this modal run
   bool m_placed = false;
+  bool m_placed_by_guess = false;   // centred while its frame was not yet known
   bool m_showing = false;                    // from OnShow until the window is shown
   TWinControl* m_focus_on_show = nullptr;    // asked for meanwhile
   bool m_syncing = false;

@@ -540,6 +540,40 @@ TEST(FrameX11, ACentredWindowIsCentredWithItsRealFrame) {
   EXPECT_TRUE(r.passed) << r.output;
 }
 
+// Runs only inside the child started below, under openbox. The first window the program shows
+// (the language question, in the message box every later box reuses) is centred before any frame
+// is known: once the window manager has framed it, it is centred by that frame, and so again at
+// its next showing.
+TEST(FrameX11, DISABLED_ChildTheFirstCentredWindowIsCentredOnceFramed) {
+  under_openbox([](xcb_connection_t* c, Openbox&) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    TForm box(nullptr);
+    box.BorderStyle = bsSingle;
+    box.BorderIcons = TBorderIcons() << biSystemMenu;
+    box.Position = poScreenCenter;
+    box.ClientWidth = 463;
+    box.ClientHeight = 142;
+    for (const char* showing : {"first showing", "second showing"}) {
+      SCOPED_TRACE(showing);
+      box.Show();
+      const auto centred = [&] {
+        const OnScreen o = on_screen(c, window_of(box));
+        return o.framed && QRect(box.Left, box.Top, box.Width, box.Height) == o.outer &&
+               std::abs(o.outer.left() - area.left() - (area.right() - o.outer.right())) <= 1 &&
+               std::abs(o.outer.top() - area.top() - (area.bottom() - o.outer.bottom())) <= 1;
+      };
+      EXPECT_TRUE(support::pump_until(centred, 10000))
+          << "outer " << on_screen(c, window_of(box)).outer.x() << "," << on_screen(c, window_of(box)).outer.y();
+      box.Hide();
+    }
+  });
+}
+
+TEST(FrameX11, TheFirstCentredWindowIsCentredOnceFramed) {
+  const support::ChildResult r = support::run_under_xvfb("FrameX11.DISABLED_ChildTheFirstCentredWindowIsCentredOnceFramed");
+  EXPECT_TRUE(r.passed) << r.output;
+}
+
 bool viewable(xcb_connection_t* c, xcb_window_t w) {
   xcb_get_window_attributes_reply_t* r = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr);
   const bool seen = r && r->map_state == XCB_MAP_STATE_VIEWABLE;
