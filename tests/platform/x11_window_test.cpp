@@ -399,7 +399,14 @@ TEST(ModalWindowX11, DISABLED_ChildModalWindowsAreAboveWindowsThatStayOnTop) {
     later_on_top.Hide();
     on_top.Hide();
     opener.BringToFront();
-    ASSERT_TRUE(support::pump_until([&] { return opener.Active(); }, 20000));
+    // Asked again now and then: in loaded full runs openbox at times left the one request, made
+    // just after the windows on top were hidden, unanswered.
+    int turns = 0;
+    ASSERT_TRUE(support::pump_until([&] {
+      if (opener.Active()) return true;
+      if (++turns % 100 == 0) opener.BringToFront();
+      return false;
+    }, 20000));
     std::uint32_t plain_owner = 0;
     platform::ModalAnswer plain;
     plain.result = mrOk;
