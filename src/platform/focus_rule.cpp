@@ -2,6 +2,7 @@
 #include "platform/focus_rule.h"
 
 #include "platform/forms.h"
+#include "platform/key_route.h"
 #include "platform/qt_bridge.h"
 
 namespace platform {
@@ -47,12 +48,14 @@ std::unique_ptr<QMouseEvent> press_keeping_focus(QObject* receiver, const QEvent
 // until the window manager's word comes, if one runs. Keys typed or sent meanwhile reach a window
 // that believes it is inactive, or nothing.
 void hand_back_activation(QWidget* before) {
-  const QWidget* active = QApplication::activeWindow();
-  if (active && active->isVisible()) return;
+  QWidget* active = QApplication::activeWindow();
+  if (active && active->isVisible()) return keys_to(active);
   QWidget* next = before && before->isVisible() ? before : nullptr;
   const TForm* main = Application ? Application->MainForm() : nullptr;
   if (!next && main && main->widget()) next = main->widget()->window();
   // Made active, the window gives the focus back to the control of its own that had it.
-  if (next && next->isVisible()) QApplication::setActiveWindow(next);
+  if (!next || !next->isVisible()) return;
+  keys_to(next);
+  QApplication::setActiveWindow(next);
 }
 }  // namespace platform

@@ -22,6 +22,7 @@
 
 #include "platform/base/window_rules.h"
 #include "platform/forms.h"
+#include "platform/key_route.h"
 #include "platform/menus.h"
 #include "platform/qt_bridge.h"
 #include "platform/std_controls.h"
@@ -685,6 +686,7 @@ void install_key_filter() {
   if (filter || !qApp) return;
   filter = new KeyFilter(qApp);
   qApp->installEventFilter(filter);
+  install_key_route();
 }
 
 void keybd_event(WORD vk, unsigned flags) {

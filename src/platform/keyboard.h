@@ -64,6 +64,9 @@ constexpr int kKeyReleaseBoundMs = 1000;
 // as up, its release lost. True when the keys were up before the bound.
 bool wait_keys_released(std::initializer_list<int> keys, int bound_ms = kKeyReleaseBoundMs);
 void note_mouse_button(TMouseButton b, bool down);
+// For tests: whether keys typed on X are still on their way to the program's key window (held
+// for a window not on the screen yet, or given again and not handled yet); see key_route.h.
+bool keys_on_their_way();
 // Tests hold and release keys without events.
 void set_key_held_for_test(int vk, bool held);
 void clear_held_keys();

@@ -11,6 +11,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <functional>
+
 #include "platform/bitmap.h"
 #include "platform/controls.h"
 #include "platform/graphics.h"
@@ -50,6 +52,15 @@ void post_escape_to(QWindow* window);
 // nothing: Qt's rule, from the moment a form's modal run begins, before its window shows
 // (forms.cpp).
 bool blocked_by_modal(const QWindow* window);
+// ---- Work's hold on the user's input (forms/input_hold.cpp)
+// Whether a key (its virtual-key code; 0 for a click or a close asked by the window manager)
+// that reaches the windows there now must wait while work runs: the work holds them (a Wait or
+// EscapeOnly job begun with them, the hold until idle included) and the key is not the Escape
+// that stops it.
+bool work_holds_input(int vk);
+// Runs fn once no work holds the input and the program is back in the loop the work began in:
+// a close asked meanwhile, keys sent round the window system's queue meanwhile. In order.
+void after_work(std::function<void()> fn);
 
 // Gives the widget template access to a control's protected event entry points.
 class HostAccess {

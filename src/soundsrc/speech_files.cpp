@@ -194,6 +194,9 @@ void TForm43::savestrings1Click(TObject*) {
       base = base.SubString(1, base.Length() - 4);
     progressBar1->Position = 0;
     set_busy(true);
+    // The export waits for the speech engine's end of each file: what is typed or clicked
+    // meanwhile, the window manager's close included, waits for the export's end.
+    const TApplication::InputHold exporting;
     Application->ProcessMessages();
     const int count = test->Lines->Count;
     const bool per_line = item == 1;

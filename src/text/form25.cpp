@@ -13,6 +13,7 @@
 #include "platform/edits.h"
 #include "platform/base/file_replace.h"
 #include "platform/fonts.h"
+#include "platform/forms.h"
 #include "platform/menus.h"
 #include "platform/std_controls.h"
 #include "platform/sysutils.h"
@@ -390,6 +391,7 @@ void TForm25::create_one() {
   if (m_busy) return;
   if (!SaveDialog1->Execute()) return;
   m_busy = true;
+  const platform::Job making(platform::JobInput::EscapeOnly);   // what is typed meanwhile acts on nothing
   preview_font();   // the font follows the settings as they are now
   PodborLRdx();
   MakeMLF(SaveDialog1->FileName, 1, 1);
@@ -406,6 +408,7 @@ void TForm25::create_set() {
   const int from = SpinEdit3->Value, to = SpinEdit4->Value, step = std::max(1, int(SpinEdit6->Value));
   if (to < from) return;
   m_busy = true;
+  const platform::Job making(platform::JobInput::EscapeOnly);   // what is typed meanwhile acts on nothing
   const int n = (to - from) / step + 1;
   ProgressBar1->Max = n;
   for (int size = from; size <= to; size += step) {

@@ -1,7 +1,7 @@
 // Each button or key that opens a tool window, given twice by a user in a hurry (real X input
 // through an X server, Xvfb, from xdotool), opens its window once: the second comes while the
-// window is being shown (several pump messages in their OnShow) and acts on nothing, never
-// reaching the crash trap.
+// window is being shown (several pump messages in their OnShow) and goes to that window, or a
+// click to the window under the pointer, never reaching the crash trap.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -72,6 +72,10 @@ void check_rows(TForm* opener, const std::vector<Row>& rows, std::vector<std::st
     platform::queue_modal_answer({mrCancel, [&] {
       window = r.window();
       runs += window->Modal() ? 1 : 0;
+      // Answered as a user would, once it is there: what was typed after its opening key has
+      // reached it by then.
+      focused(window);
+      support::pump_until([] { return !platform::keys_on_their_way(); }, 20000);
     }});
     given_while_busy(opener, r.input());
     EXPECT_TRUE(support::pump_until([&] { return runs > 0 && !window->Modal(); }, 20000));

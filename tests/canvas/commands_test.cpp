@@ -2,6 +2,12 @@
 // clipboard, the canvas steppers and the pixel search, on small pictures in both modes.
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -13,6 +19,7 @@
 #include "canvas/palette/palette_tools_kernel.h"
 #include "canvas/palette/unit3_globals.h"
 #include "canvas/form1.h"
+#include "canvas/window_hooks.h"
 #include "canvas/picture/form2.h"
 #include "core/image.h"
 #include "formats/codecs/image.h"
@@ -33,6 +40,7 @@
 #include "support/program_folder_guard.h"
 #include "support/strip_moves.h"
 #include "support/temp_files.h"
+#include "support/x11_child.h"
 #include "text/form11.h"
 #include "text/unit11.h"
 #include "ui/form12.h"
@@ -818,6 +826,70 @@ TEST_P(CropResizeTest, LongJobsShowTheirProgressFromTheirStart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, CropResizeTest, testing::Bool());
+
+// ---- a key typed while the 8-bit picture is drawn anew from its index plane
+// The commands that end with that redraw pump messages after each row. A key typed meanwhile
+// (through the X server, as a user types it) acts once the command is over, whatever the
+// picture's size: a Ctrl+Z taken in the middle swapped the picture from under the redraw.
+class RedrawKeyX11 : public CropResizeTest {};
+
+// Runs only inside the child started below, on a real X server.
+TEST_F(RedrawKeyX11, DISABLED_ChildAKeyTypedDuringTheRedrawActsAfterTheCommand) {
+  ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+  platform::clear_held_keys();
+  f->Show();
+  QWidget* const window = f->widget()->window();
+  ASSERT_TRUE(support::pump_until([window] { return QGuiApplication::focusWindow() == window->windowHandle(); }, 20000));
+  struct Row {
+    const char* name;
+    int width;   // the picture's width once the command is done
+    std::function<void()> run;
+  };
+  const std::vector<Row> rows = {
+      {"crop", 5, [this] { Unit1::SelX = 2, Unit1::SelY = 1, Unit1::SelW = 5, Unit1::SelH = 3; command(5); }},
+      {"canvas size", 20, [this] { list_row(13); size_dialog(20, 10); f->N48Click(f->N48); }},
+      {"raster size", 32, [this] { list_row(14); list_row(0); size_dialog(32, 16); f->N48Click(f->N48); }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    picture(true);
+    std::vector<int> before;
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 16; ++x) before.push_back(f->GetPica(x, y));
+    bool typed = false;
+    int width_done = -1;
+    canvas::hooks::progress_moved = [&](const AnsiString& caption, int, int) {
+      if (typed || caption != gr_text(92)) return;
+      typed = true;   // Qt has read the key once this returns
+      EXPECT_TRUE(support::xdotool_read(window, {"key", "ctrl+z"}));
+    };
+    // From the event loop, as the user's commands run.
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+      r.run();
+      width_done = Unit1::bm->Width;
+      loop.quit();
+    });
+    loop.exec();
+    canvas::hooks::progress_moved = nullptr;
+    ASSERT_TRUE(typed) << "no redraw with its progress";
+    EXPECT_EQ(width_done, r.width) << "the key acted inside the command";
+    EXPECT_EQ(answers.remaining(), 0);
+    // Then the undo it asks for gives the picture back.
+    ASSERT_TRUE(support::pump_until([] { return Unit1::bm->Width == 16 && Unit1::bm256->Width == 16; }, 20000));
+    std::vector<int> after;
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 16; ++x) after.push_back(f->GetPica(x, y));
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(f->GetPixelz(Unit1::bm, 3, 2), f->GetPalCol(before[2 * 16 + 3]));
+  }
+  f->Hide();
+}
+
+TEST(RedrawKey, TypedOnXDuringTheRedrawActsAfterTheCommand) {
+  const support::ChildResult r = support::run_under_xvfb("RedrawKeyX11.DISABLED_ChildAKeyTypedDuringTheRedrawActsAfterTheCommand");
+  EXPECT_TRUE(r.passed) << r.output;
+}
 
 TEST_F(CommandsTest, UniversalRefusedOnANonUniPalette) {
   picture(true);

@@ -93,7 +93,11 @@ void TApplication::Run() {
   QApplication::exec();
 }
 
-void TApplication::HandleMessage() { QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); }
+// A wait inside work that holds the input keeps holding it.
+void TApplication::HandleMessage() {
+  QCoreApplication::processEvents(input_held() ? QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents
+                                               : QEventLoop::WaitForMoreEvents);
+}
 
 void TApplication::HandleException(TObject* Sender) {
   auto deliver = [&](Exception& e) {

@@ -11,6 +11,7 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -20,6 +21,7 @@
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/forms/form_window.h"
+#include "platform/key_route.h"
 #include "platform/menus.h"
 #include "platform/x11_window.h"
 
@@ -193,6 +195,7 @@ void TForm::apply_visible() {
     tell_window_owner();
     m_window->raise();
     m_window->activateWindow();
+    platform::keys_to(m_window);
     m_showing = false;
     TWinControl* first = std::exchange(m_focus_on_show, nullptr);
     if (!first) first = ActiveControl;
@@ -225,6 +228,7 @@ void TForm::BringToFront() {
   if (m_window->isVisible()) {
     m_window->raise();
     m_window->activateWindow();
+    platform::keys_to(m_window);
   }
 }
 
@@ -232,7 +236,15 @@ bool TForm::Active() const { return m_window->isActiveWindow(); }
 
 void TForm::host_activated(bool active) { platform::fire(active ? OnActivate : OnDeactivate, this); }
 
-void TForm::host_close_request() { Close(); }
+// The window manager's close (Alt+F4, the title bar's button) is the user's input like a key:
+// asked while work holds the window, it waits for the work's end.
+void TForm::host_close_request() {
+  platform::close_requested();
+  if (!platform::work_holds_input(0)) return Close();
+  platform::after_work([window = QPointer<QWidget>(m_window), this] {
+    if (window) host_close_request();
+  });
+}
 
 // Mended: a window whose title bar has no minimise button (a dialog with the system menu only)
 // was minimised by a window manager that shows the button whatever the window asks (openbox):

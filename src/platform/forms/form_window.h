@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/forms.h"
+#include "platform/key_route.h"
 #include "platform/qt_bridge.h"
 
 namespace platform {
@@ -60,9 +61,10 @@ protected:
   }
   // The native window can also be made anew under the same window object.
   bool eventFilter(QObject* watched, QEvent* e) override {
-    if (control && watched == windowHandle() && e->type() == QEvent::PlatformSurface &&
-        static_cast<QPlatformSurfaceEvent*>(e)->surfaceEventType() == QPlatformSurfaceEvent::SurfaceCreated)
-      m_form->host_window_remade();
+    if (!control || watched != windowHandle() || e->type() != QEvent::PlatformSurface) return false;
+    const auto kind = static_cast<QPlatformSurfaceEvent*>(e)->surfaceEventType();
+    if (kind == QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed) keys_wait_for(this);
+    if (kind == QPlatformSurfaceEvent::SurfaceCreated) m_form->host_window_remade();
     return false;
   }
   void watch_native_window() {

@@ -43,6 +43,8 @@ int start_job(JobInput input, std::function<void()> stop) {
   return g_last_job_id;
 }
 
+void check_after_work();
+
 void end_job(int id) {
   std::vector<JobRecord>& records = job_records();
   const auto it = std::find_if(records.begin(), records.end(), [id](const JobRecord& r) { return r.id == id; });
@@ -50,6 +52,39 @@ void end_job(int id) {
   const bool waited = it->input == JobInput::Wait;
   records.erase(it);
   if (waited && !any_waiting_job()) release_held_input();
+  check_after_work();
+}
+
+// Work that holds the input of the windows there now: begun with them (a window opened since
+// takes its input), other than work beside the program's.
+bool holds_here(const JobRecord& r) {
+  return r.input != JobInput::Free && r.modal_depth >= modal_forms().size();
+}
+
+// ---- What waits for the work to end
+struct AfterWork {
+  std::function<void()> fn;
+  int loop_level;   // the loop the work began in, which must be waiting, or an outer one
+};
+std::vector<AfterWork> g_after_work;
+QMetaObject::Connection g_after_work_watch;
+
+void run_after_work_if_due() {
+  if (std::any_of(job_records().begin(), job_records().end(), holds_here)) return;
+  std::vector<AfterWork> due;
+  const int level = loop_level();
+  std::erase_if(g_after_work, [&](AfterWork& a) {
+    if (level > a.loop_level) return false;
+    due.push_back(std::move(a));
+    return true;
+  });
+  if (g_after_work.empty()) QObject::disconnect(std::exchange(g_after_work_watch, {}));
+  for (AfterWork& a : due)
+    if (!app_terminated()) a.fn();
+}
+
+void check_after_work() {
+  if (!g_after_work.empty()) QTimer::singleShot(0, qApp, run_after_work_if_due);
 }
 
 // What waits for the jobs to end (the program's exit).
@@ -108,6 +143,32 @@ void after_jobs(int depth, std::function<void()> fn) {
   });
 }
 
+bool work_holds_input(int vk) {
+  return std::any_of(job_records().begin(), job_records().end(), [vk](const JobRecord& r) {
+    return holds_here(r) && (r.input == JobInput::Wait || vk != VK_ESCAPE);
+  });
+}
+
+void after_work(std::function<void()> fn) {
+  int level = loop_level();
+  for (const JobRecord& r : job_records())
+    if (holds_here(r)) level = std::min(level, r.loop_level);
+  g_after_work.push_back({std::move(fn), level});
+  QAbstractEventDispatcher* const dispatcher = QAbstractEventDispatcher::instance();
+  if (g_after_work_watch || !dispatcher) return check_after_work();
+  // The hold until idle ends at a wait: looked at once the wait's events are handled.
+  g_after_work_watch = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher,
+                                        [] { check_after_work(); });
+}
+
+// Whether a pump in the middle of work takes the user's input: only where a job of the windows
+// there now says so (an Escape that stops it, a playback that the window's keys steer).
+bool pump_takes_input() {
+  const std::size_t depth = modal_forms().size();
+  return std::any_of(job_records().begin(), job_records().end(),
+                     [depth](const JobRecord& r) { return r.input != JobInput::Wait && r.modal_depth == depth; });
+}
+
 bool input_dropped_by_job(int vk) {
   const std::size_t depth = modal_forms().size();
   return std::any_of(job_records().begin(), job_records().end(), [depth, vk](const JobRecord& r) {
@@ -138,6 +199,11 @@ void TApplication::hold_input_until_idle() {
 
 bool TApplication::input_held() const { return any_waiting_job(); }
 
+// Every pump inside the event loop is work's (a handler's): what the user types or clicks
+// meanwhile acts once the work is over, not in its middle on half-made data, unless a job of
+// these windows takes it. Outside any loop (before the program runs, a test's own pump) it only
+// handles what is queued.
 void TApplication::ProcessMessages() {
+  if (platform::loop_level() > 0 && !platform::pump_takes_input()) hold_input_until_idle();
   QCoreApplication::processEvents(any_waiting_job() ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
 }

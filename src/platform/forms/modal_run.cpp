@@ -15,6 +15,7 @@
 
 #include "platform/focus_rule.h"
 #include "platform/forms/form_window.h"
+#include "platform/key_route.h"
 #include "platform/keyboard.h"
 #include "platform/modal_script.h"
 #include "platform/x11_window.h"
@@ -63,12 +64,30 @@ namespace {
 // Hides a modal window and shows it again once the window manager has taken it back: mapped anew
 // in front, told its owner.
 void show_modal_anew(QWidget* window) {
+  platform::keys_wait_for(window);
   window->hide();
   platform::await_withdrawal(window);
   window->show();
   platform::tell_owner(window);
   window->raise();
   window->activateWindow();
+  platform::keys_to(window);
+}
+
+// The window each running modal form was opened from.
+std::vector<std::pair<const TForm*, QPointer<QWidget>>>& openers() {
+  static std::vector<std::pair<const TForm*, QPointer<QWidget>>> list;
+  return list;
+}
+
+// The window a modal run gives the keys back to: the one it came from, else the main window.
+QWidget* back_to(const TForm* form) {
+  QWidget* before = nullptr;
+  for (const auto& [f, w] : openers())
+    if (f == form) before = w;
+  if (before && before->isVisible()) return before;
+  const TForm* main = Application ? Application->MainForm() : nullptr;
+  return main && main->widget() && main->Visible ? main->widget()->window() : nullptr;
 }
 
 // How long the window system may take to show a modal window before it is shown anew, and then
@@ -142,7 +161,11 @@ void TForm::host_window_remade() {
 }
 
 void TForm::end_modal_if_done() {
-  if (m_modal && ModalResult != mrNone && m_loop) m_loop->quit();
+  if (!m_modal || ModalResult == mrNone || !m_loop) return;
+  // The keys typed after the one that ends the run, still on their way, go to the window it
+  // returns to, as they would once this one has gone.
+  platform::keys_to(back_to(this));
+  m_loop->quit();
 }
 
 int TForm::ShowModal() {
@@ -151,11 +174,13 @@ int TForm::ShowModal() {
   if (!closes_by_itself()) answer = platform::take_modal_answer();
   ModalResult.set_quietly(mrNone);
   QPointer<QWidget> before = QApplication::activeWindow();
+  openers().emplace_back(this, before);
   m_modal = true;
   m_end_steps = 0;
   m_window->setWindowModality(Qt::ApplicationModal);
   if (m_window->isVisible()) m_window->hide();
   modal_forms().push_back(this);
+  platform::keys_to(m_window);   // what is typed from now on is this window's, once it shows
   m_not_shown = false;
   // Mended: a window whose place lay wholly off the screens (on a screen since gone, or where a
   // window manager had moved it) ran its modal loop unmapped, taking every key and click unseen.
@@ -201,11 +226,17 @@ int TForm::ShowModal() {
     if (can_close || m_end_steps >= 2) break;   // an end from outside takes no refusal
     ModalResult.set_quietly(mrNone);
     if (!Visible) Visible = true;
+    platform::keys_to(m_window);   // it goes on: the keys come back to it
   }
   m_loop = nullptr;
   delete std::exchange(m_shown_watch, nullptr);
   std::erase(modal_forms(), this);
   const int result = ModalResult == mrNone ? mrCancel : int(ModalResult);
+  // The keys typed from now on, and those typed ahead that are still on their way, go to the
+  // window the run came from, the X focus too, before this one leaves the screen: nothing is
+  // typed into the bare screen between.
+  platform::keys_to(back_to(this), m_window);
+  std::erase_if(openers(), [this](const auto& o) { return o.first == this; });
   m_modal = false;
   Visible = false;
   m_window->setWindowModality(Qt::NonModal);
