@@ -49,6 +49,7 @@ public:
   void FormSh();
   void FormShow(TObject* Sender);
   void FormClose(TObject* Sender, TCloseAction& Action);
+  void FormHide(TObject* Sender);   // a press on the panel ends with the window
   void Defocus();
 
   // ---- browser_control.cpp: the page control, its events and the rebuild
@@ -138,6 +139,7 @@ public:
   void ControlKeyboard(int x, int y, bool ndk);
   void kbMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void kbMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void EndPress();   // the press and its repeat end: the release's work without the repaint
   void kbMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
   void Timer1Timer(TObject* Sender);
   void PressKey(int key);

@@ -65,6 +65,7 @@ public:
 
 private:
   std::vector<std::pair<TComponent*, int>> m_texts;   // control and its chat text id
+  bool m_connecting = false;   // Connect runs, until the chat it opened closes
 };
 
 namespace Unit30 {

@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QFontMetrics>
 #include <QListWidget>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 
 #include <type_traits>
 
+#include "platform/edit_keys.h"
 #include "platform/forms.h"
 #include "platform/qt_bridge.h"
 #include "platform/std_controls.h"
@@ -150,12 +152,41 @@ void TRadioButton::checked_changed() {
 
 // ---- TComboBox
 
+namespace {
+// The box keeps its own keys: Up, Down and the pages pick an item, F4 and Alt+Up or Alt+Down
+// open the list. Its line acts only on the keys an edit line acts on, and Enter puts nothing
+// into the list: the items are the program's.
+class ComboHost : public platform::Host<QComboBox> {
+protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    if (isEditable() && !list_key(e)) {
+      const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+      if (enter || !platform::edit_takes_key(platform::EditKind::Line, e)) return e->ignore();
+    }
+    Host::keyPressEvent(e);
+  }
+
+private:
+  static bool list_key(const QKeyEvent* e) {
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    switch (e->key()) {
+      case Qt::Key_Up:
+      case Qt::Key_Down: return mods == Qt::NoModifier || mods == Qt::AltModifier;
+      case Qt::Key_PageUp:
+      case Qt::Key_PageDown:
+      case Qt::Key_F4: return mods == Qt::NoModifier;
+      default: return false;
+    }
+  }
+};
+}  // namespace
+
 TComboBox::TComboBox(TComponent* AOwner) : TWinControl(AOwner), Items(new TMirroredStrings()) {
   Width.set_quietly(145);
   Height.set_quietly(21);
   Color.set_quietly(clWindow);
   TabStop.set_quietly(true);
-  auto* w = new platform::Host<QComboBox>();
+  auto* w = new ComboHost();
   w->pass_mouse_to_qt = true;
   w->setEditable(true);
   m_combo = w;

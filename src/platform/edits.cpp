@@ -11,13 +11,14 @@
 #include <climits>
 #include <functional>
 
+#include "platform/edit_keys.h"
 #include "platform/masked_edit.h"
 #include "platform/qt_bridge.h"
 
 // ---- TEdit
 
 namespace {
-// Tells the field why it took the focus.
+// Tells the field why it took the focus; acts only on the keys an edit line acts on.
 class LineEdit : public platform::Host<QLineEdit> {
 public:
   std::function<void(Qt::FocusReason)> focused;
@@ -25,6 +26,10 @@ protected:
   void focusInEvent(QFocusEvent* e) override {
     Host::focusInEvent(e);
     if (focused) focused(e->reason());
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    if (!platform::edit_takes_key(platform::EditKind::Line, e)) return e->ignore();
+    Host::keyPressEvent(e);
   }
 };
 }  // namespace
@@ -106,6 +111,7 @@ protected:
   void keyPressEvent(QKeyEvent* e) override {
     if (e->key() == Qt::Key_Up) return step(1);
     if (e->key() == Qt::Key_Down) return step(-1);
+    if (!platform::edit_takes_key(platform::EditKind::Line, e)) return e->ignore();
     QLineEdit::keyPressEvent(e);
   }
   void wheelEvent(QWheelEvent* e) override {

@@ -2,6 +2,7 @@
 #include "platform/rich_edit.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -14,6 +15,7 @@
 #include <cmath>
 
 #include "platform/bitmap.h"
+#include "platform/edit_keys.h"
 #include "platform/keyboard.h"
 #include "platform/base/cp1251.h"
 #include "platform/qt_bridge.h"
@@ -236,12 +238,17 @@ void TParaAttributes::set_alignment(const TAlignment& a) {
 namespace {
 // Every paste and drop comes through insertFromMimeData. Qt 6.4 reads the data's first format
 // there without looking whether it has one: an empty clipboard (nothing owns it under X) crashed
-// Ctrl+V. Data without formats holds nothing to insert.
+// Ctrl+V. Data without formats holds nothing to insert. Of the keys, the edit acts only on those
+// a rich edit acts on.
 class TextEditHost : public platform::Host<QTextEdit> {
 protected:
   void insertFromMimeData(const QMimeData* source) override {
     if (!source || source->formats().isEmpty()) return;
     QTextEdit::insertFromMimeData(source);
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    if (!platform::edit_takes_key(platform::EditKind::Text, e)) return e->ignore();
+    QTextEdit::keyPressEvent(e);
   }
 };
 

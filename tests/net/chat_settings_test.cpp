@@ -2,6 +2,11 @@
 // the presets and Connect's steps before the chat opens.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
+#include <QWindow>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -10,17 +15,22 @@
 
 #include "app/create_forms.h"
 #include "app/form4.h"
+#include "chat_server_settings.h"
 #include "net/form28.h"
 #include "net/form30.h"
 #include "platform/edits.h"
+#include "platform/image.h"
 #include "platform/modal_script.h"
+#include "platform/screen.h"
 #include "platform/std_controls.h"
 #include "platform/sysutils.h"
+#include "platform/timer.h"
 #include "support/dialog_answers.h"
 #include "support/keyring_session.h"
 #include "support/main_form.h"
 #include "support/program_folder_guard.h"
 #include "ui/form12.h"
+#include "ui/program_state.h"
 #include "ui/lg.h"
 
 namespace {
@@ -270,5 +280,78 @@ TEST_F(ChatSettings, ConnectKeepsItsFirstStepsAndNamesABadPort) {
   Form30->Panel2Click(Form30->Panel2);
   EXPECT_EQ(Form30->Edit7->Text, "18");
   Unit28::mainmode = 0;
+}
+
+// Connect pumps messages before the chat shows. The letters and the second Enter typed at once
+// after its Enter, and a Connect asked for again in that pump, neither change the boxes nor
+// connect again: the chat goes to the server the boxes named at the Enter.
+TEST_F(ChatSettings, ConnectRunsOnceAndKeepsTheBoxesWhileItPumps) {
+  support::FakeIrcServer server;
+  const AnsiString port = net_test::aim_settings_at(server);
+  Form30->Show();
+  Form30->Edit1->widget()->setFocus(Qt::OtherFocusReason);
+  QWindow* settings = Form30->widget()->window()->windowHandle();
+  ASSERT_NE(settings, nullptr);
+  for (const char c : std::string("hello\r")) {
+    const int key = c == '\r' ? int(Qt::Key_Return) : Qt::Key_A + (c - 'a');
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+      QCoreApplication::postEvent(settings, new QKeyEvent(type, key, Qt::NoModifier, QString(QChar(c))));
+  }
+  QMetaObject::invokeMethod(qApp, [] { Form30->Panel2Click(Form30->Panel2); }, Qt::QueuedConnection);
+  AnsiString caption;
+  bool connected = false;
+  platform::ModalAnswer chat;
+  chat.action = [&] {
+    caption = Form28->Caption;
+    connected = server.accept_client();
+  };
+  platform::queue_modal_answer(chat);
+  char enter = 13;
+  Form30->FormKeyPress(Form30->Edit1, enter);
+  Form30->Hide();
+  Unit28::mainmode = 0;
+  EXPECT_EQ(modals.remaining(), 0);
+  EXPECT_EQ(caption, "-= Tavik IRC = 127.0.0.1:" + port + " =-");
+  EXPECT_TRUE(connected);
+  EXPECT_EQ(Form30->Edit1->Text, "127.0.0.1");
+  ASSERT_EQ(ini().size(), 10u);
+  EXPECT_EQ(ini()[0], "127.0.0.1");
+}
+
+// A press on the exit button that closed the chat ends with it: its repeat does not run the exit
+// again in the next chat, which stays open ("-tavik" run, keyboard hidden).
+TEST_F(ChatSettings, AnExitPressWithoutItsReleaseEndsWithTheChat) {
+  support::FakeIrcServer server;
+  net_test::aim_settings_at(server);
+  program_args = {"-tavik"};
+  // The repeat's ticks are the test's own.
+  const TNotifyEvent repeat = std::exchange(Form28->Timer1->OnTimer, nullptr);
+  bool exited = false, repeating = true, open = false;
+  platform::ModalAnswer press;
+  press.action = [&exited] {
+    if (Unit28::ckeyb == 1) return;
+    const int x = Unit28::hs / 2 + Unit28::w / 28, y = Unit28::skd + Unit28::vs / 2 + 7 * Unit28::h / 8;   // column 0, row 3
+    Form28->kbMouseDown(Form28->kb, mbLeft, TShiftState(), x, y);
+    exited = Form28->ModalResult != mrNone;
+  };
+  platform::ModalAnswer next;
+  next.action = [&] {
+    repeating = Form28->Timer1->Enabled;
+    if (repeating) Form28->Timer1Timer(Form28->Timer1);   // the tick that would come
+    open = Form28->Visible && Form28->ModalResult == mrNone;
+  };
+  platform::queue_modal_answer(press);
+  Form30->Panel2Click(Form30->Panel2);
+  const int settings_left = Form30->Left;
+  platform::queue_modal_answer(next);
+  Form30->Panel2Click(Form30->Panel2);
+  Form28->Timer1->OnTimer = repeat;
+  program_args.clear();
+  Unit28::mainmode = 0;
+  EXPECT_EQ(modals.remaining(), 0);
+  EXPECT_TRUE(exited);
+  EXPECT_EQ(settings_left, (Screen->Width - Form30->Width) / 2);   // the settings came back
+  EXPECT_FALSE(repeating);
+  EXPECT_TRUE(open);
 }
 }  // namespace

@@ -138,6 +138,7 @@ TForm28::TForm28(TComponent* AOwner) : TForm(AOwner) {
   OnCreate = platform::method(this, &TForm28::FormCreate);
   OnShow = platform::method(this, &TForm28::FormShow);
   OnClose = platform::method(this, &TForm28::FormClose);
+  OnHide = platform::method(this, &TForm28::FormHide);
   OnResize = platform::method(this, &TForm28::FormResize);
   OnActivate = platform::method(this, &TForm28::FormActivate);
   OnDeactivate = platform::method(this, &TForm28::FormDeactivate);
@@ -224,6 +225,10 @@ void TForm28::FormClose(TObject*, TCloseAction&) {
   }
   end_of_tool_run();
 }
+
+// A window that hides under the pointer gets no release: the exit button's press, whose repeat
+// would run the exit again in the next chat, ends here.
+void TForm28::FormHide(TObject*) { EndPress(); }
 
 void TForm28::DoExitA() {
   try {

@@ -545,12 +545,16 @@ void TForm28::Timer1Timer(TObject*) {
 }
 
 void TForm28::kbMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
+  EndPress();
+  RepaintKeyboard();
+}
+
+void TForm28::EndPress() {
   Unit28::np = false;
   Timer1->Enabled = false;
   Unit28::cspd = 0;
   Timer2->Enabled = false;
   Unit28::lsta = false;
-  RepaintKeyboard();
 }
 
 void TForm28::kbMouseMove(TObject*, TShiftState Shift, int X, int Y) {

@@ -1,6 +1,7 @@
 // TForm30: the IRC settings window, its presets, the nick maker and Connect.
 #include "net/form30.h"
 
+#include <optional>
 #include <string_view>
 
 #include "canvas/form1.h"
@@ -359,6 +360,17 @@ void TForm30::nick1Click(TObject*) {
 }
 
 void TForm30::Panel2Click(TObject*) {
+  // Connect pumps messages before the chat shows: an Enter typed meanwhile does not connect again
+  // from inside, and the keys typed then wait for the chat instead of landing in these boxes.
+  if (m_connecting) return;
+  struct Running {
+    bool& flag;
+    explicit Running(bool& f) : flag(f) { flag = true; }
+    ~Running() { flag = false; }
+  } running(m_connecting);
+  std::optional<TApplication::InputHold> hold(std::in_place);
+  // The chat goes to the server, port and nick the boxes held when Connect was asked for.
+  const net::ChatValues asked = Values();
   net::save_chat_ini_or_report();
   std::string joins = Edit5->Text.get().str();
   std::erase(joins, ' ');
@@ -389,19 +401,22 @@ void TForm30::Panel2Click(TObject*) {
   Unit28::mainmode = 1;
   try {
     net::IrcClient& irc = *Form28->IdIRC1;
-    irc.Host = Edit1->Text.get().str();
-    irc.Port = StrToInt(Edit2->Text);
-    irc.SetNick(Edit3->Text.get().str());
-    irc.AltNick = "_" + Edit3->Text.get().str();
-    irc.Username = Edit4->Text.get().str();
-    irc.RealName = Edit9->Text.get().str();
-    Form28->Caption = "-= Tavik IRC = " + Edit1->Text + ":" + Edit2->Text + " =-";
+    irc.Host = asked.host.str();
+    irc.Port = StrToInt(asked.port);
+    irc.SetNick(asked.nick.str());
+    irc.AltNick = "_" + asked.nick.str();
+    irc.Username = asked.user.str();
+    irc.RealName = asked.real_name.str();
+    Form28->Caption = "-= Tavik IRC = " + asked.host + ":" + asked.port + " =-";
     if (Form28->Visible) Form28->Close();
     if (!program_args.empty() && program_args[0] == "-tavik") Left = -Width - 10;
     Application->ProcessMessages();
     Form28->FormSh();
+    // The chat's own loop takes the keys held until now.
+    hold.reset();
     Form28->ShowModal();
   } catch (...) {
+    hold.reset();
     // The user learns why nothing opened instead of seeing Connect do nothing.
     Unit1::MsgBoxStop(chat_text(1), "Tavik IRC");
   }
