@@ -100,8 +100,12 @@ public:
   void maximiz1Click(TObject* Sender);
 
   // ---- chat/chat_log.cpp: the chat log page; ChatLog is the only way chat text reaches it
+  // A line the log file cannot take still shows; the first such failure is said in the chat.
   void ChatLog(const AnsiString& text, int kind);   // kind 0 Normal, -1 Status, -2 System, -3 Tavik
-  void ChatWrite(const AnsiString& line);
+  void ChatWrite(const AnsiString& line);   // with the entries held before it; throws when it cannot
+  // What the chat shows: the log file with the entries it did not take after it.
+  std::string ChatPage() const;
+  void NewChatLog();   // deletes the log and the entries held for it
   void SendTimTimer(TObject* Sender);
 
   // ---- chat/irc_events.cpp: the connection, the channels and one log line per IRC event

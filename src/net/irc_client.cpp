@@ -157,9 +157,9 @@ void IrcClient::Connect() {
       } else if (r == platform::TcpConnection::Read::Line) {
         room = post(line.size(), [this, line] { HandleLine(line); });
       } else if (r == platform::TcpConnection::Read::TooLong) {
+        // The connection is sound: a status line, not a socket error.
         room = post(0, [this] {
-          raise(OnSocketError, std::string("Line too long"),
-                "a server line of more than " + std::to_string(kMaxLine) + " bytes was dropped");
+          status("Line too long: a server line of more than " + std::to_string(kMaxLine) + " bytes was dropped");
         });
       } else {
         {

@@ -2,6 +2,7 @@
 // script and the script editor below it. Each section is implemented in the file it names; the
 // unit globals are in taverin/unit37.h, the built-in scripts in taverin/templates.h.
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -91,11 +92,18 @@ public:
   void wb1TitleChange(TObject* Sender, const AnsiString& Text);
   // The whole view at its set size, a new bitmap the caller frees (Lg::fo).
   TBitmap* capture_view();
+  // Ends the run going on, if any: its script stops (the view gets a fresh page) and its titles
+  // are no longer handled. Escape, the window's close and the program's end do so.
+  void end_run();
+  bool running() const { return m_run != nullptr; }
 
 private:
   // The start-up sample, if one waits, into the editor, coloured, the caret after its code start.
   void put_pending_script();
   std::optional<std::vector<std::string>> m_pending_script;   // for the first show
+  // From F5 until the run ends: the program's end stops it as a job.
+  std::unique_ptr<platform::Job> m_run;
+  bool m_run_ended = false;   // end_run came since the last F5 began
 };
 
 namespace Unit37 {

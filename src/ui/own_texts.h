@@ -22,6 +22,7 @@ enum class OwnText : std::int32_t {
   ReadFailed = 31,           // a file that could not be read; %1 its name (the cause may follow)
   BankHoldsNoSample = 32,    // an SF2 or DLS bank whose lists gave no sample
   WindowNotShown = 33,       // a modal window the window system never showed; %1 its caption
+  ChatLogNotWritten = 34,    // the chat, once, when its log file takes no more; %1 the cause
 };
 
 // The text in the current language (Lg::CurLang), with "%1" replaced by arg.

@@ -1,5 +1,6 @@
 // The browser window on real pages served on loopback: the download switches, new windows,
-// bookmarks from a loaded page, and a renderer that dies during a load.
+// bookmarks from a loaded page, the chat's lines shown from memory, and a renderer that dies
+// during a load.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -185,6 +186,25 @@ TEST_F(Browser, AddBookmarkKeepsTheRawTitleAndShowsItEscaped) {
                       "</a><br/><br/>\r\n"),
             std::string::npos);
   EXPECT_NE(std::string(AnsiString(Form28->Label1->Caption).c_str()).find("oxasites.htm"), std::string::npos);
+}
+
+// Lines the chat's log could not take (a full disk) are shown from memory, in the log's code
+// page, after what the file holds.
+TEST_F(Browser, TheChatViewShowsTheLinesItsLogCouldNotTake) {
+  Unit28::showchat = 1;
+  {
+    const support::FileSizeLimit disk(0);
+    Form28->ChatLog("Привет"_a, 0);
+  }
+  ASSERT_FALSE(std::filesystem::exists(folder.file("chat.htm")) && std::filesystem::file_size(folder.file("chat.htm")) > 0);
+  loads = 0;
+  Form28->SendTimTimer(Form28->SendTim);
+  ASSERT_TRUE(wait_loaded());
+  Unit28::wb->ExecScript("document.title = document.body.innerText;");
+  const auto shows = [](const AnsiString& text) { return AnsiString(Unit28::wb->LocationName()).Pos(text) > 0; };
+  EXPECT_TRUE(support::pump_until([&] { return shows("Привет"_a); })) << AnsiString(Unit28::wb->LocationName()).str();
+  EXPECT_TRUE(shows("Cannot write the chat log chat.htm: File too large"));
+  Form28->NewChatLog();
 }
 
 TEST_F(Browser, ADeadRendererShowsTheErrorPageAndTheBrowserGoesOn) {

@@ -31,6 +31,7 @@
 #include "support/irc_peers.h"
 #include "support/main_form.h"
 #include "support/program_folder_guard.h"
+#include "support/temp_files.h"
 #include "ui/lg.h"
 
 namespace {
@@ -409,6 +410,48 @@ TEST_F(ChatIrc, AFailedConnectionSaysWhy) {
   EXPECT_TRUE(logged(tx(1) + " ("));
   EXPECT_FALSE(c.Connected());
   EXPECT_FALSE(c.Connecting());
+}
+
+// A full disk: the chat goes on showing every line, the end of the connection included, says
+// once why its log takes no more, and the log keeps whole entries; once the disk has room, the
+// lines it missed go in first, in order.
+TEST_F(ChatIrc, AFullDiskLeavesTheChatShowingEveryLineAndTheLogWhole) {
+  connect();
+  const auto said = [&](const char* text) { return c3 + "13[" + tx(14) + "bob]:" + text + c3; };
+  const auto shown = [](const AnsiString& text) { return Form28->ChatPage().find(net::chat_markup(text.str())); };
+  server.send(":bob!b@h PRIVMSG tavik :one\r\n");
+  ASSERT_TRUE(logged(said("one")));
+  const std::string before = page();
+  const AnsiString full = "Cannot write the chat log chat.htm: File too large";
+  {
+    const support::FileSizeLimit disk(before.size() + 40);   // room for part of an entry
+    server.send(":bob!b@h PRIVMSG tavik :two\r\n:bob!b@h PRIVMSG tavik :three\r\n");
+    ASSERT_TRUE(support::pump_until([&] { return shown(said("three")) != std::string::npos; }));
+    server.close_client();
+    ASSERT_TRUE(support::pump_until([&] { return shown(tx(2)) != std::string::npos; }));
+    EXPECT_EQ(page(), before);
+    std::size_t last = shown(said("one"));
+    for (const AnsiString& line : {said("two"), full, said("three"), tx(2)}) {
+      SCOPED_TRACE(line.str());
+      const std::size_t next = shown(line);
+      ASSERT_NE(next, std::string::npos);
+      EXPECT_GT(next, last);
+      last = next;
+    }
+    EXPECT_EQ(count_of(Form28->ChatPage(), full.str()), "1");
+  }
+  Form28->ChatLog("four", 0);
+  const std::string now = page();
+  EXPECT_EQ(Form28->ChatPage(), now);
+  EXPECT_EQ(now.rfind(before, 0), 0u);
+  std::size_t last = 0;
+  for (const AnsiString& line : {said("two"), full, said("three"), tx(2), AnsiString("four")}) {
+    SCOPED_TRACE(line.str());
+    const std::size_t next = at(line, last);
+    ASSERT_NE(next, std::string::npos);
+    last = next;
+  }
+  EXPECT_EQ(count_of(now, full.str()), "1");
 }
 
 class AddressLine : public support::MainWindowFixture {

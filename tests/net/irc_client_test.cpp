@@ -440,6 +440,7 @@ TEST(IrcSession, OverlongLineIsOneErrorAndTheConnectionGoesOn) {
   IrcClient c;
   Recorder r;
   r.attach(c);
+  c.OnStatus = [&r](const std::string& s) { r.add("Status " + s); };
   connect(c, fake.port(), "tavik");
   ASSERT_TRUE(fake.accept_client());
   EXPECT_NE(fake.received("USER tester 8 * :Test\r\n").find("NICK tavik\r\n"), std::string::npos);
@@ -448,7 +449,9 @@ TEST(IrcSession, OverlongLineIsOneErrorAndTheConnectionGoesOn) {
   fake.send(":x!y@z PRIVMSG tavik :" + std::string(IrcClient::kMaxLine - 22, 'b') + "\r\n");   // exactly the cap
   fake.send("PING :still-here\r\n:x!y@z PRIVMSG tavik :after\r\n");
   ASSERT_TRUE(support::pump_until([&] { return r.has("Message x - after"); }, 10000));
-  EXPECT_EQ(r.count_prefix("SocketError Line too long"), 1);
+  // A dropped line is said as a status, no socket error: the connection is sound.
+  EXPECT_EQ(r.count_prefix("Status Line too long: a server line of more than 1024 bytes was dropped"), 1);
+  EXPECT_EQ(r.count_prefix("SocketError"), 0);
   EXPECT_EQ(r.count_prefix("Message x - bbb"), 1);
   EXPECT_NE(fake.received("PONG :still-here\r\n").find("PONG :still-here\r\n"), std::string::npos);
   EXPECT_TRUE(c.Connected());
@@ -458,38 +461,42 @@ TEST(IrcSession, OverlongLineIsOneErrorAndTheConnectionGoesOn) {
 }
 
 // A line longer than one read of the socket (4096 bytes) arrives in pieces: all of it up to its
-// end is dropped, so that its tail never passes for a server line of its own. Here the tail,
-// taken alone, would be a message: blanks (a server line may start with them) and a forged
-// PRIVMSG, the blanks longer than the cap, so that wherever the reads split the line the part
-// after the last piece dropped is blanks and the message.
+// end is dropped, so that its tail never passes for a server line of its own, and it is said
+// once, however many reads it takes. Here the tail, taken alone, would be a message: blanks (a
+// server line may start with them) and a forged PRIVMSG, the blanks longer than the cap, so that
+// wherever the reads split the line the part after the last piece dropped is blanks and the
+// message.
 TEST(IrcSession, TheTailOfALineLongerThanAReadIsDroppedWithIt) {
   const std::string forged = ":evil!e@h PRIVMSG tavik :forged\r\n";
   const std::string prefix = ":x!y@z PRIVMSG tavik :";
   const std::size_t blanks = IrcClient::kMaxLine + 76;
-  // One read block and 600 bytes more before the forged part.
-  const std::string head = prefix + std::string(4096 + 600 - prefix.size() - blanks, 'a') + std::string(blanks, ' ');
-  for (const bool two_writes : {false, true}) {
-    SCOPED_TRACE(two_writes ? "in two writes" : "in one write");
-    FakeSession session;
-    ASSERT_TRUE(session.accepted);
-    // The reader has taken the welcome: the long line starts a read of its own.
-    ASSERT_TRUE(session.welcomed());
-    support::FakeIrcServer& fake = session.fake;
-    const Recorder& r = session.events;
-    if (two_writes) {
-      fake.send(head);
-      ASSERT_TRUE(support::pump_until([&] { return r.count_prefix("SocketError") > 0; }, 10000));
-      fake.send(forged);
-    } else {
-      fake.send(head + forged);
+  // Read blocks and 600 bytes more before the forged part.
+  for (const std::size_t blocks : {1, 3})
+    for (const bool two_writes : {false, true}) {
+      SCOPED_TRACE(std::to_string(blocks) + (two_writes ? " blocks, in two writes" : " blocks, in one write"));
+      const std::string head =
+          prefix + std::string(4096 * blocks + 600 - prefix.size() - blanks, 'a') + std::string(blanks, ' ');
+      FakeSession session;
+      ASSERT_TRUE(session.accepted);
+      Recorder& r = session.events;
+      session.client.OnStatus = [&r](const std::string& s) { r.add("Status " + s); };
+      // The reader has taken the welcome: the long line starts a read of its own.
+      ASSERT_TRUE(session.welcomed());
+      support::FakeIrcServer& fake = session.fake;
+      if (two_writes) {
+        fake.send(head);
+        ASSERT_TRUE(support::pump_until([&] { return r.count_prefix("Status Line too long") > 0; }, 10000));
+        fake.send(forged);
+      } else {
+        fake.send(head + forged);
+      }
+      // Lines are handled in order: once the ping is answered, the forged line has had its turn.
+      fake.send("PING :after\r\n");
+      ASSERT_NE(fake.received("PONG :after\r\n").find("PONG :after\r\n"), std::string::npos);
+      EXPECT_EQ(r.count_prefix("Status Line too long"), 1);
+      EXPECT_EQ(r.count_prefix("Message"), 0);
+      EXPECT_TRUE(session.client.Connected());
     }
-    // Lines are handled in order: once the ping is answered, the forged line has had its turn.
-    fake.send("PING :after\r\n");
-    ASSERT_NE(fake.received("PONG :after\r\n").find("PONG :after\r\n"), std::string::npos);
-    EXPECT_EQ(r.count_prefix("SocketError Line too long"), 1);
-    EXPECT_EQ(r.count_prefix("Message"), 0);
-    EXPECT_TRUE(session.client.Connected());
-  }
 }
 
 TEST(IrcSession, BothNicksTakenGivesOneNicksInUseAndADisconnect) {

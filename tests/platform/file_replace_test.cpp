@@ -236,7 +236,8 @@ TEST(FileRead, TheInputStreamReadsTheFileWhole) {
   EXPECT_EQ(again, text);
 }
 
-// Logs grow in place: a missing one is made, an existing one keeps what it held.
+// Logs grow in place: a missing one is made, an existing one keeps what it held, and an entry
+// the disk takes only part of is not left cut.
 TEST(FileRead, AppendingMakesTheFileOrAddsToIt) {
   support::TempDir dir;
   const std::string log = dir.file("chat.htm");
@@ -244,6 +245,13 @@ TEST(FileRead, AppendingMakesTheFileOrAddsToIt) {
   ASSERT_TRUE(platform::append_to_file(log, "one\r\n", &why)) << why;
   ASSERT_TRUE(platform::append_to_file(log, "two\r\n", &why)) << why;
   std::string got;
+  ASSERT_TRUE(platform::read_whole_file(log, got));
+  EXPECT_EQ(got, "one\r\ntwo\r\n");
+  {
+    const support::FileSizeLimit full(got.size() + 4);
+    EXPECT_FALSE(platform::append_to_file(log, "three\r\n", &why));
+    EXPECT_EQ(why, "File too large");
+  }
   ASSERT_TRUE(platform::read_whole_file(log, got));
   EXPECT_EQ(got, "one\r\ntwo\r\n");
   fs::create_symlink("/dev/full", dir.file("full.htm"));

@@ -1,9 +1,13 @@
 // Scripts of the scripted painting tool run in its web view (Qt WebEngine, offscreen): the
 // running-time caption, the page-title commands, frames captured at the view's set size, the
-// animation template's ten frames, and the sound template's text through the clipboard into the
-// sound editor.
+// animation template's ten frames, the sound template's text through the clipboard into the
+// sound editor, and runs that end: titles handled one at a time, an endless script closed, a
+// flood of titles stopped by Escape and by the program's end.
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -14,6 +18,7 @@
 #include "platform/bitmap.h"
 #include "platform/clipboard.h"
 #include "platform/com_controls.h"
+#include "platform/forms.h"
 #include "platform/rich_edit.h"
 #include "platform/scrolling.h"
 #include "platform/std_controls.h"
@@ -235,6 +240,104 @@ TEST_F(TaverinRun, TheMonoSoundTemplatePutsItsTextOnTheClipboardForTheSoundEdito
   int hz = 0;
   ASSERT_EQ(std::sscanf(out.c_str(), "Rough frequency: %d", &hz), 1) << out;
   EXPECT_NEAR(hz, 523, 5);
+}
+
+// A renderer process that still runs (not a zombie waiting to be reaped).
+bool process_runs(long long pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text;
+  if (!std::getline(stat, text)) return false;
+  const std::size_t paren = text.rfind(')');
+  return paren != std::string::npos && paren + 2 < text.size() && text[paren + 2] != 'Z';
+}
+
+// A script in an endless loop: closing the window ends it with its renderer, and the next F5
+// runs (the page it had taken never let a new address load).
+TEST_F(TaverinRun, AnEndlessScriptEndsWithTheWindowAndTheNextRunRuns) {
+  Form37->RichEdit1->Text = AnsiString(page_with("req('pb 37');\nwhile (true) {}"));
+  Form37->run1Click(Form37);
+  ASSERT_TRUE(support::pump_until([] { return AnsiString(Form37->Label3->Caption) == "37%"; }, 30000));
+  const long long renderer = Form37->wb1->RendererProcessId();
+  ASSERT_GT(renderer, 0);
+  ASSERT_TRUE(process_runs(renderer));
+  Form37->Hide();
+  EXPECT_TRUE(support::pump_until([&] { return !process_runs(renderer); }, 20000));
+  Form37->Show();
+  ASSERT_TRUE(run(page_with(kRectangles)));
+  ASSERT_TRUE(support::pump_until([&] { return std::filesystem::exists(folder.file("FRAME.BMP")); }, 20000));
+  expect_frame(folder.file("FRAME.BMP"), 300, 200, kRectanglePoints);
+}
+
+// Titles set while one is handled (a frame save lets messages run) wait for it, in order.
+TEST_F(TaverinRun, TitlesAreHandledOneAtATimeInTheScriptsOrder) {
+  std::vector<std::string> handled;
+  int depth = 0, deepest = 0;
+  const auto handler = Form37->wb1->OnTitleChange;
+  Form37->wb1->OnTitleChange = [&](TObject* sender, const AnsiString& title) {
+    handled.push_back(title.str());
+    deepest = std::max(deepest, ++depth);
+    handler(sender, title);
+    --depth;
+  };
+  std::vector<std::string> expected;
+  for (int i = 0; i < 300; ++i) {
+    expected.push_back("pb " + std::to_string(i % 100));
+    if (i % 100 == 0) expected.push_back("savebmp f" + std::to_string(i) + ".bmp");
+  }
+  expected.push_back("pb 100");
+  ASSERT_TRUE(run(page_with("for (var i = 0; i < 300; i++) {\n"
+                            "  req('pb ' + (i % 100));\n"
+                            "  if (i % 100 == 0) req('savebmp f' + i + '.bmp');\n"
+                            "}\n"
+                            "req('pb 100');")));
+  support::pump_until([&] { return handled.size() >= expected.size(); }, 30000);
+  Form37->wb1->OnTitleChange = handler;
+  EXPECT_EQ(handled, expected);
+  EXPECT_EQ(deepest, 1);
+  for (const char* frame : {"F0.BMP", "F100.BMP", "F200.BMP"}) EXPECT_TRUE(std::filesystem::exists(folder.file(frame))) << frame;
+  EXPECT_EQ(AnsiString(Form37->Label3->Caption), AnsiString("100%"));
+}
+
+// A script that sets titles without end, frame saves among them: Escape, pressed while a frame
+// save waits for the page, and the program's end, which stops the jobs, each end the run: that
+// frame is not written, its renderer goes, and no title of it is handled after.
+TEST_F(TaverinRun, EscapeAndTheProgramsEndStopARunThatFloodsTitles) {
+  for (const bool escape : {true, false}) {
+    SCOPED_TRACE(escape ? "Escape" : "the program's end");
+    const std::string frame = folder.file("X.BMP");
+    std::filesystem::remove(frame);
+    int count = 0;
+    const auto handler = Form37->wb1->OnTitleChange;
+    Form37->wb1->OnTitleChange = [&](TObject* sender, const AnsiString& title) {
+      if (++count == 3 && escape) {   // the second frame save: Escape comes while it waits
+        std::filesystem::remove(frame);
+        QTimer::singleShot(0, [] { Form37->Panel2Click(Form37); });
+      }
+      handler(sender, title);
+    };
+    Form37->RichEdit1->Text = AnsiString(page_with("for (var i = 0; ; i++) { req('savebmp x.bmp'); req('pb ' + i % 100); }"));
+    Form37->run1Click(Form37);
+    ASSERT_TRUE(support::pump_until([&] { return std::filesystem::exists(frame) || count >= 3; }, 30000));
+    const long long renderer = Form37->wb1->RendererProcessId();
+    ASSERT_GT(renderer, 0);
+    if (escape) {
+      ASSERT_TRUE(support::pump_until([&] { return count >= 3; }, 30000));
+    } else {
+      bool ended = false;
+      platform::after_jobs(platform::jobs_loop_depth(), [&] { ended = true; });
+      EXPECT_TRUE(support::pump_until([&] { return ended; }, 30000));
+    }
+    EXPECT_FALSE(Form37->running());
+    EXPECT_TRUE(support::pump_until([&] { return !process_runs(renderer); }, 20000));
+    const int after = count;
+    support::pump_until([] { return false; }, 200);   // and nothing more comes
+    EXPECT_EQ(count, after);
+    if (escape) {
+      EXPECT_EQ(count, 3);
+      EXPECT_FALSE(std::filesystem::exists(frame));
+    }
+    Form37->wb1->OnTitleChange = handler;
+  }
 }
 
 TEST_F(TaverinRun, CtrlF5OpensTheWrittenScriptInTheDesktopsBrowserUnlessTheWriteFails) {

@@ -8,7 +8,6 @@
 #include "net/irc_client.h"
 #include "platform/edits.h"
 #include "platform/keyboard.h"
-#include "platform/base/program_folder.h"
 #include "platform/std_controls.h"
 #include "platform/sysutils.h"
 #include "platform/net/web_view.h"
@@ -46,7 +45,7 @@ void quietly(F&& f) {
 }
 
 void new_log() {
-  DeleteFile(AnsiString::FromUtf8(platform::program_folder() + "chat.htm"));
+  Form28->NewChatLog();
   Form28->ChatLog(tx(13), kTavik);
 }
 

@@ -11,7 +11,6 @@
 #include "net/form30.h"
 #include "net/irc_client.h"
 #include "platform/edits.h"
-#include "platform/base/program_folder.h"
 #include "platform/std_controls.h"
 #include "platform/sysutils.h"
 #include "platform/timer.h"
@@ -209,7 +208,7 @@ void TForm28::WaitForPause(int ms) {
 }
 
 void TForm28::StartChat() {
-  DeleteFile(AnsiString::FromUtf8(platform::program_folder() + "chat.htm"));
+  NewChatLog();
   ChatLog("-=Tavik IRC=-", kTavik);
   AnsiString count;
   Lg::TVXC(-1, count);

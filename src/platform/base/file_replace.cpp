@@ -222,7 +222,14 @@ bool append_to_file(const std::string& path_utf8, std::string_view bytes, std::s
   std::string why;
   const int fd = open_file(path_utf8, O_WRONLY | O_APPEND | O_CREAT, FileKinds::NoPipes, why);
   bool ok = fd >= 0;
-  if (ok && !write_all(fd, bytes.data(), bytes.size())) why = std::strerror(errno), ok = false;
+  struct stat before {};
+  if (ok && ::fstat(fd, &before) != 0) why = std::strerror(errno), ok = false;
+  if (ok && !write_all(fd, bytes.data(), bytes.size())) {
+    why = std::strerror(errno), ok = false;
+    // Mended: a full disk left the log ending in half an entry. What was written of it goes;
+    // a device, which has no length, is left as it is.
+    if (S_ISREG(before.st_mode)) (void)!::ftruncate(fd, before.st_size);
+  }
   if (fd >= 0 && ::close(fd) != 0 && ok) why = std::strerror(errno), ok = false;
   if (!ok && error) *error = why;
   return ok;

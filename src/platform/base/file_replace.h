@@ -62,8 +62,9 @@ bool replace_file(const std::string& target_utf8, std::string_view bytes, std::s
 void save_whole_file(const AnsiString& file_name, const std::function<void(TFileStream&)>& body);
 
 // Adds bytes at the end of the file (UTF-8 name), made when missing: for logs, which grow in
-// place. False, with the reason in *error when given, when it cannot be opened or written; a
-// pipe or socket under the name is refused at once, never opened, and a device written as it is.
+// place. All or nothing: a write that fails part-way (a full disk) takes back what it wrote.
+// False, with the reason in *error when given, when it cannot be opened or written; a pipe or
+// socket under the name is refused at once, never opened, and a device written as it is.
 bool append_to_file(const std::string& path_utf8, std::string_view bytes, std::string* error = nullptr);
 
 // The whole file read into out (UTF-8 name), through FileReader (file_read.h). False, with the

@@ -1,6 +1,7 @@
 // The web engine module (modules/webengine.so): the only file that includes Qt WebEngine.
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -100,24 +101,37 @@ public:
   int painted = 0;       // paint notices received
   QSize painted_size;    // the page's viewport at the last one
 
+  // The view has a new page: this one says nothing more and goes, with its renderer, as soon as
+  // no dialog of its own is on the stack (its box may be up).
+  void retire() {
+    m_retired = true;
+    if (m_in_dialog == 0) go();
+  }
+
 protected:
   bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
+    if (m_retired) return false;
     m_events->before_navigate(url);
     return true;
   }
-  QWebEnginePage* createWindow(WebWindowType) override { return new WindowCatcher(profile(), m_events); }
+  QWebEnginePage* createWindow(WebWindowType) override {
+    return m_retired ? nullptr : new WindowCatcher(profile(), m_events);
+  }
   void javaScriptAlert(const QUrl& origin, const QString& msg) override {
-    if (m_events->alert(msg)) return;
+    const Dialog d(this);
+    if (m_retired || m_events->alert(msg)) return;
     if (!silent) QWebEnginePage::javaScriptAlert(origin, msg);
   }
   bool javaScriptConfirm(const QUrl& origin, const QString& msg) override {
-    return silent ? false : QWebEnginePage::javaScriptConfirm(origin, msg);
+    const Dialog d(this);
+    return silent || m_retired ? false : QWebEnginePage::javaScriptConfirm(origin, msg);
   }
   bool javaScriptPrompt(const QUrl& origin, const QString& msg, const QString& def, QString* result) override {
-    return silent ? false : QWebEnginePage::javaScriptPrompt(origin, msg, def, result);
+    const Dialog d(this);
+    return silent || m_retired ? false : QWebEnginePage::javaScriptPrompt(origin, msg, def, result);
   }
   void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int, const QString&) override {
-    if (!message.startsWith(kBridgeMark)) return;
+    if (m_retired || !message.startsWith(kBridgeMark)) return;
     const QString what = message.mid(kBridgeMark.size());
     if (what.startsWith(QStringLiteral("clip:"))) m_events->clipboard_text(what.mid(5));
     else if (what.startsWith(QStringLiteral("title:"))) m_events->script_title(what.mid(6));
@@ -129,27 +143,30 @@ protected:
   }
 
 private:
+  // A page dialog's call: its box runs an event loop, inside which the page may be retired.
+  struct Dialog {
+    explicit Dialog(ViewPage* p) : page(p) { ++page->m_in_dialog; }
+    ~Dialog() {
+      if (--page->m_in_dialog == 0 && page->m_retired) page->go();
+    }
+    ViewPage* page;
+  };
+  // From the event loop, whichever runs (deleteLater waits for the loop that asked, and a
+  // program's own wait may pump messages without one).
+  void go() {
+    QTimer::singleShot(0, qApp, [page = QPointer<ViewPage>(this)] { delete page.data(); });
+  }
   WebPageEvents* m_events;
+  bool m_retired = false;
+  int m_in_dialog = 0;
 };
 
 class Engine : public WebEngineParts {
 public:
-  Engine(QWidget* parent, WebPageEvents* events, const QString& data) {
-    QWebEngineProfile* profile = shared_profile(data);
+  Engine(QWidget* parent, WebPageEvents* events, const QString& data) : m_events(events) {
+    m_profile = shared_profile(data);
     m_view = new QWebEngineView(parent);
-    m_page = new ViewPage(profile, events);
-    m_view->setPage(m_page);
-    m_page->setParent(m_view);
-    QObject::connect(m_page, &QWebEnginePage::loadStarted, m_view, [events] { events->load_started(); });
-    QObject::connect(m_page, &QWebEnginePage::titleChanged, m_view,
-                     [events](const QString& title) { events->title_changed(title); });
-    QObject::connect(m_page, &QWebEnginePage::loadProgress, m_view, [events](int p) { events->load_progress(p); });
-    QObject::connect(m_page, &QWebEnginePage::loadFinished, m_view, [events](bool) { events->load_finished(); });
-    QObject::connect(m_page, &QWebEnginePage::renderProcessTerminated, m_view,
-                     [events](QWebEnginePage::RenderProcessTerminationStatus status, int code) {
-                       if (status == QWebEnginePage::NormalTerminationStatus) return;
-                       events->renderer_ended(status == QWebEnginePage::KilledTerminationStatus, code);
-                     });
+    make_page();
   }
 
   QWidget* view() override { return m_view; }
@@ -163,6 +180,9 @@ public:
   }
   void set_user_agent(const QString& agent) override { m_page->profile()->setHttpUserAgent(agent); }
   void load(const QUrl& url) override { m_page->load(url); }
+  void load_content(const QByteArray& data, const QString& mime, const QUrl& base) override {
+    m_page->setContent(data, mime, base);
+  }
   void act(Action a) override {
     static const QWebEnginePage::WebAction actions[] = {QWebEnginePage::Stop, QWebEnginePage::Reload,
                                                         QWebEnginePage::Back, QWebEnginePage::Forward};
@@ -200,10 +220,36 @@ public:
   int painted() const override { return m_page->painted; }
   QSize painted_size() const override { return m_page->painted_size; }
   long long renderer_pid() const override { return m_page->renderProcessPid(); }
+  void renew_page() override {
+    ViewPage* old = m_page;
+    QObject::disconnect(old, nullptr, m_view, nullptr);
+    old->setParent(nullptr);   // else the view deletes it at once, maybe under its own dialog
+    make_page();
+    old->retire();
+  }
 
 private:
+  void make_page() {
+    WebPageEvents* events = m_events;
+    m_page = new ViewPage(m_profile, events);
+    m_view->setPage(m_page);
+    m_page->setParent(m_view);
+    QObject::connect(m_page, &QWebEnginePage::loadStarted, m_view, [events] { events->load_started(); });
+    QObject::connect(m_page, &QWebEnginePage::titleChanged, m_view,
+                     [events](const QString& title) { events->title_changed(title); });
+    QObject::connect(m_page, &QWebEnginePage::loadProgress, m_view, [events](int p) { events->load_progress(p); });
+    QObject::connect(m_page, &QWebEnginePage::loadFinished, m_view, [events](bool) { events->load_finished(); });
+    QObject::connect(m_page, &QWebEnginePage::renderProcessTerminated, m_view,
+                     [events](QWebEnginePage::RenderProcessTerminationStatus status, int code) {
+                       if (status == QWebEnginePage::NormalTerminationStatus) return;
+                       events->renderer_ended(status == QWebEnginePage::KilledTerminationStatus, code);
+                     });
+  }
+
+  WebPageEvents* m_events;
+  QWebEngineProfile* m_profile;
   QWebEngineView* m_view;
-  ViewPage* m_page;
+  ViewPage* m_page = nullptr;
 };
 }  // namespace
 }  // namespace platform

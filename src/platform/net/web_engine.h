@@ -3,6 +3,7 @@
 // linked into the program it cost every start a fifth of a second and more. Only Qt types
 // cross, through virtual calls both ways, so the module needs nothing of the program's code.
 #pragma once
+#include <QByteArray>
 #include <QSize>
 #include <QString>
 #include <QUrl>
@@ -36,6 +37,8 @@ public:
   virtual void set_switches(bool images, bool scripts, bool silent) = 0;
   virtual void set_user_agent(const QString& agent) = 0;
   virtual void load(const QUrl& url) = 0;
+  // data of the given MIME type as the page at base (at most 2 MB).
+  virtual void load_content(const QByteArray& data, const QString& mime, const QUrl& base) = 0;
   enum Action { Stop, Reload, Back, Forward };
   virtual void act(Action a) = 0;
   virtual QUrl url() const = 0;
@@ -52,6 +55,9 @@ public:
   virtual int painted() const = 0;
   virtual QSize painted_size() const = 0;
   virtual long long renderer_pid() const = 0;
+  // A fresh, blank page in the view (settings and page scripts to be set again); the old one
+  // goes with its renderer, however busy its scripts are.
+  virtual void renew_page() = 0;
 
   // Kept by the view.
   bool busy = false;

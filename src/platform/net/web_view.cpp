@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <utility>
+
 #include "platform/base/late_library.h"
 #include "platform/base/program_folder.h"
 #include "platform/qt_bridge.h"
@@ -22,6 +24,8 @@ void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 namespace platform {
 namespace {
+const QString kHtml1251 = QStringLiteral("text/html;charset=windows-1251");
+
 QUrl url_of(const std::string& text) { return QUrl::fromUserInput(QString::fromStdString(text)); }
 
 // The engine applies changed settings a moment later, from the event loop: a load asked for
@@ -110,12 +114,7 @@ public:
     if (m_view->clipboard_bridge()) QGuiApplication::clipboard()->setText(text);
   }
   void script_title(const QString& text) override {
-    if (!m_view->script_titles()) return;
-    // From the event loop, in order: a handler may wait for the page, which the engine does
-    // not serve while it is inside this call.
-    const AnsiString title = from_qstring(text);
-    TWebView* view = m_view;
-    QTimer::singleShot(0, view->engine().view(), [view, title] { fire(view->OnTitleChange, view, title); });
+    if (m_view->script_titles()) m_view->queue_script_title(from_qstring(text));
   }
   void load_started() override {
     m_view->engine().busy = true;
@@ -195,7 +194,8 @@ platform::WebEngineParts& TWebView::engine() {
   if (!m_pending.empty()) {
     const QUrl url = QUrl(QString::fromStdString(m_pending));
     m_pending.clear();
-    m_engine->load(url);
+    if (m_pending_html.empty()) m_engine->load(url);
+    else m_engine->load_content(QByteArray::fromStdString(std::exchange(m_pending_html, {})), kHtml1251, url);
   }
   return *m_engine;
 }
@@ -230,6 +230,7 @@ void TWebView::SetUserAgent(const std::string& agent) {
 void TWebView::load_url(const std::string& encoded) {
   if (!m_engine) {
     m_pending = encoded;
+    m_pending_html.clear();
     if (m_widget->isVisible()) engine();
     return;
   }
@@ -242,6 +243,20 @@ void TWebView::Navigate(const AnsiString& address) {
 }
 
 void TWebView::NavigateFile(const std::string& path) { load_url(platform::file_url(path)); }
+
+void TWebView::NavigateHtml(const AnsiString& html, const std::string& path) {
+  const std::string base = platform::file_url(path);
+  if (!m_engine) {
+    m_pending = base;
+    m_pending_html = html.str();
+    if (m_widget->isVisible()) engine();
+    return;
+  }
+  const QUrl url(QString::fromStdString(base));
+  platform::after_settings(*m_engine, [e = m_engine, data = QByteArray::fromStdString(html.str()), url] {
+    e->load_content(data, platform::kHtml1251, url);
+  });
+}
 
 void TWebView::Stop() {
   if (m_engine) m_engine->act(platform::WebEngineParts::Stop);
@@ -297,14 +312,18 @@ bool TWebView::WaitForPaint(int max_ms) {
   platform::WebEngineParts& e = engine();
   QWidget* view = e.view();
   const QSize want = view->size();
+  const int page = m_page_number;
+  const std::weak_ptr<char> alive = m_life;
   QElapsedTimer clock;
   clock.start();
-  // One frame of the page: false when none came in time.
+  // One frame of the page: false when none came in time, or the page went meanwhile.
   const auto frame = [&] {
     const int before = e.painted();
     e.request_paint_notice();
-    while (e.painted() == before && clock.elapsed() < max_ms)
+    while (e.painted() == before && clock.elapsed() < max_ms) {
       QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+      if (alive.expired() || page != m_page_number) return false;
+    }
     return e.painted() != before;
   };
   int good = 0;
@@ -319,7 +338,7 @@ bool TWebView::WaitForPaint(int max_ms) {
   const qint64 settle_until = clock.elapsed() + 300;
   QImage shown = view->grab().toImage();
   while (clock.elapsed() < std::min<qint64>(settle_until, max_ms)) {
-    if (!frame()) break;
+    if (!frame()) return !alive.expired() && page == m_page_number;
     QImage now = view->grab().toImage();
     if (now == shown) return true;
     shown = std::move(now);
@@ -328,6 +347,48 @@ bool TWebView::WaitForPaint(int max_ms) {
 }
 
 long long TWebView::RendererProcessId() const { return m_engine ? m_engine->renderer_pid() : 0; }
+
+void TWebView::Renew() {
+  m_titles.clear();
+  if (!m_engine) return;   // no page yet
+  ++m_page_number;
+  m_engine->renew_page();
+  m_engine->busy = m_engine->back = m_engine->forward = false;
+  SetSwitches(m_images, m_scripts, m_silent);
+  install_page_scripts();
+}
+
+// A page that floods titles (a script in a loop) stays within this many waiting; the rest go.
+constexpr std::size_t kMaxWaitingTitles = 1 << 16;
+
+void TWebView::queue_script_title(const AnsiString& title) {
+  if (m_titles.size() < kMaxWaitingTitles) m_titles.push_back(title);
+  ask_title_report();
+}
+
+// From the event loop: a handler may wait for the page, which the engine does not serve while
+// it is inside its notice.
+void TWebView::ask_title_report() {
+  if (m_title_due || m_in_title || m_titles.empty()) return;
+  m_title_due = true;
+  QTimer::singleShot(0, engine().view(), [this] { report_title(); });
+}
+
+// Mended: each title was reported in a handler of its own, and a handler that let messages run
+// (a frame capture, the progress) took the next titles inside it, one within another, until a
+// page that set titles fast nested them hundreds deep and nothing else was answered.
+void TWebView::report_title() {
+  m_title_due = false;
+  if (m_in_title || m_titles.empty()) return;
+  const AnsiString title = std::move(m_titles.front());
+  m_titles.pop_front();
+  const std::weak_ptr<char> alive = m_life;
+  m_in_title = true;
+  platform::fire(OnTitleChange, this, title);
+  if (alive.expired()) return;
+  m_in_title = false;
+  ask_title_report();
+}
 
 std::string platform::file_url(const std::string& path) {
   return QUrl::fromLocalFile(QString::fromStdString(path)).toString(QUrl::FullyEncoded).toStdString();

@@ -3,7 +3,9 @@
 // windows created at start-up cost nothing until they show a page; an address given earlier
 // loads then. An engine that cannot be loaded is reported as an exception.
 #pragma once
+#include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/controls.h"
@@ -31,6 +33,9 @@ public:
   void Navigate(const AnsiString& address);
   // A local file (UTF-8 path): the file URL is built from the path, never glued together.
   void NavigateFile(const std::string& path);
+  // A page that is not on disk (code page 1251, at most 2 MB), shown as if it were the file at
+  // path (UTF-8): its relative addresses resolve there.
+  void NavigateHtml(const AnsiString& html, const std::string& path);
   void Stop();
   void Reload();
   void GoBack();
@@ -47,9 +52,10 @@ public:
   // window.clipboardData.setData("Text", s), from the next load on.
   void SetClipboardBridge(bool on);
   bool clipboard_bridge() const { return m_clipboard; }
-  // From the next load on, OnTitleChange reports each title a page's script sets, the moment it
-  // sets it and in order (the engine's own title notices may come late and merged); titles that
-  // only the page's markup gives are then not reported.
+  // From the next load on, OnTitleChange reports each title a page's script sets, as it sets
+  // it and in order (the engine's own title notices may come late and merged); titles that only
+  // the page's markup gives are then not reported. One at a time: titles set while the handler
+  // runs (it may let messages run) wait for it to return, and are reported from the event loop.
   void SetScriptTitles(bool on);
   bool script_titles() const { return m_script_titles; }
   // Waits, letting messages run, until the renderer has painted what the page's scripts changed
@@ -57,6 +63,10 @@ public:
   bool WaitForPaint(int max_ms = 3000);
   // The page's renderer process, 0 while there is none (tests end it to see the error path).
   long long RendererProcessId() const;
+  // Ends the page, whatever its scripts do (an endless loop included), and its renderer: the
+  // view goes on with a fresh, blank page, with the same switches and bridges. Titles not yet
+  // reported are dropped; a WaitForPaint under way returns false.
+  void Renew();
 
   // Events. OnBeforeNavigate: the view (or a frame) starts loading address. OnNewWindow: the
   // page asked for a new window at address; the view then loads it itself, no window opens.
@@ -78,14 +88,25 @@ public:
   // The engine's view needs an OpenGL window: made so before the form's window is mapped.
   void form_showing() override;
 
+  // For the page's notices: a title a script set, reported in its turn.
+  void queue_script_title(const AnsiString& title);
+
 private:
   platform::WebEngineParts* m_engine = nullptr;
   platform::WebPageEvents* m_events = nullptr;
+  std::deque<AnsiString> m_titles;   // script titles not yet reported
+  bool m_title_due = false;          // a report is asked of the event loop
+  bool m_in_title = false;           // OnTitleChange runs
+  int m_page_number = 0;             // counts Renew
+  std::shared_ptr<char> m_life = std::make_shared<char>();   // tells a handler that the view went
+  void report_title();
+  void ask_title_report();
   bool m_images = false, m_scripts = false, m_silent = true, m_clipboard = false, m_script_titles = false;
   void install_page_scripts();
   void load_url(const std::string& url);   // fully encoded
   std::string m_agent;
   std::string m_pending;   // address to load once the engine starts (UTF-8 URL text)
+  std::string m_pending_html;   // or the page to show there (NavigateHtml), when not empty
 };
 
 namespace platform {

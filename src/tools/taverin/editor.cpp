@@ -239,6 +239,9 @@ void TForm37::Panel13Click(TObject*) {
   Unit1::CallForHelp(page);
 }
 
-void TForm37::Panel2Click(TObject*) { ModalResult = mrCancel; }
+void TForm37::Panel2Click(TObject*) {
+  end_run();   // at once: a title command under way (a frame save) may hold the window's close
+  ModalResult = mrCancel;
+}
 
 void TForm37::Panel17Click(TObject*) { WindowState = WindowState == wsMaximized ? wsNormal : wsMaximized; }

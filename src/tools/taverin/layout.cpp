@@ -120,6 +120,7 @@ void TForm37::bind_events() {
   using platform::method;
   OnShow = method(this, &TForm37::FormShow);
   OnResize = method(this, &TForm37::FormResize);
+  OnHide = [this](TObject*) { end_run(); };   // a closed window runs no script
   OnKeyDown = [this](TObject*, WORD& Key, TShiftState) {
     if (Key == VK_ESCAPE) Panel2Click(this);
   };

@@ -55,9 +55,24 @@ void focus_editor(TForm37* f) {
 void TForm37::run1Click(TObject*) {
   if (!ScrollBox1->Visible) textmaximize1Click(this);
   write_script(Unit37::curfil);   // a failure is said; the run shows what the file holds
+  // Mended: the view was sent to a blank page and on, which a script still running in it (an
+  // endless loop) never let happen: F5 did nothing until the program restarted. Each run has a
+  // fresh page; the one before ends with its script.
+  m_run.reset();
+  m_run_ended = false;
+  auto run = std::make_unique<platform::Job>(platform::JobInput::Free, [this] { end_run(); });
+  if (m_run_ended) return;   // the program is ending
+  m_run = std::move(run);
+  wb1->Renew();
   Unit37::startim = GetTickCount();
-  wb1->Navigate("about:blank");
   wb1->NavigateFile(Unit37::curfil.ToUtf8());   // the file URL is built from the path
+}
+
+void TForm37::end_run() {
+  m_run_ended = true;
+  if (!m_run) return;
+  m_run.reset();
+  wb1->Renew();
 }
 
 void TForm37::runindef1Click(TObject*) {
@@ -78,6 +93,7 @@ void TForm37::wb1DocumentComplete(TObject*) {
 }
 
 void TForm37::wb1TitleChange(TObject*, const AnsiString& Text) {
+  if (!m_run) return;   // a run that ended says nothing more
   const std::string t = Text.UpperCase().str();
   if (t.rfind("SETSIZE W=", 0) == 0) {
     int w = wb1->Width, h = wb1->Height, v = 0;
@@ -98,9 +114,10 @@ void TForm37::wb1TitleChange(TObject*, const AnsiString& Text) {
     if (!plain_file_name(name)) return;   // frames go into the script's folder, nowhere else
     hidescrolls1Click(this);
     wb1->WaitForPaint();   // what the script drew so far, at the view's size
-    TBitmap* b = capture_view();
+    TBitmap* b = m_run ? capture_view() : nullptr;
     try {
-      b->SaveToFile(ExtractFilePath(Unit37::curfil) + AnsiString(name));
+      // Not when the run ended meanwhile (Escape): its page is gone.
+      if (b && m_run) b->SaveToFile(ExtractFilePath(Unit37::curfil) + AnsiString(name));
     } catch (const Exception&) {
     }
     Lg::fo(b);

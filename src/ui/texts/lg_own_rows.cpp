@@ -41,6 +41,7 @@ constexpr TextRow kRows[] = {
   {31, "Не удалось прочитать файл %1", "Cannot read the file %1"},
   {32, "В банке не нашлось ни одного сэмпла: файл поврежден или пуст.", "No sample could be read from the bank: the file is damaged or empty."},
   {33, "Окно \"%1\" не удалось показать на экране, поэтому оно закрыто.", "The window \"%1\" could not be shown on the screen, so it was closed."},
+  {34, "Не удается записать журнал чата chat.htm: %1", "Cannot write the chat log chat.htm: %1"},
 };
 
 }  // namespace

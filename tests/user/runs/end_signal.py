@@ -1,8 +1,9 @@
 """SIGTERM, as a desktop logging out sends it and then kills, while a window waits for the user:
 the message box, a question, a list menu, a parameter dialog, Qt's file dialog, a question a job
-asks part-way, a message in the middle of a batch (a job that holds the program), and a file
-dialog over the sound editor, a modal window itself. The program answers
-them as their Escape would and ends within the desktop's grace, as it does with no window open:
+asks part-way, a message in the middle of a batch (a job that holds the program), a file dialog
+over the sound editor, a modal window itself, and the painting tool with a script that floods it
+with commands. The program answers them as their Escape would and ends within the desktop's
+grace, as it does with no window open:
 exit status 0, the session picture (bm.bmp, which only the exit writes) and the settings written.
 And SIGTERM in the middle of a long job with keys typed during it: the exit waits for the job, and
 the keys the job held act on nothing once it has begun (a Ctrl+Z among them would undo on the
@@ -115,6 +116,36 @@ def over_the_sound_editor(s):
     return s.window("^<= WAV$")
 
 
+# A script that sets its page's title 40,000 times as fast as it can, a frame save and a progress
+# step in turn, on a large view.
+FLOOD = """<html><body style="margin:0"><script>
+document.title = "SETSIZE W=2048 H=2048";
+for (var i = 0; i < 20000; i++) {
+  document.title = "SAVEBMP F" + (i % 4) + ".BMP";
+  document.title = "PB " + (i % 101);
+}
+</script></body></html>
+"""
+
+
+def painting_flood(s):
+    """Taverin (Ctrl+E) runs (F5) the flooding script; SIGTERM comes once its page has loaded
+    (the running time in the window's title), while its commands still wait by the thousand."""
+    folder = os.path.join(s.work, "scripts")
+    os.makedirs(folder)
+    script = os.path.join(folder, "flood.htm")
+    with open(script, "w") as f:
+        f.write(FLOOD.replace("\n", "\r\n"))
+    main_key("ctrl+e")(s)
+    # The web view, made when the window first shows, can take the key focus for a while.
+    s.key_until("^Taverin", ["ctrl+o"], "^<= HTM$")
+    s.file_dialog("^<= HTM$", script)
+    taverin = s.window("^Taverin")
+    s.focus(taverin)
+    s.key("F5")
+    return s.window(r"^Taverin \(running time ", 30)
+
+
 # Raster size with the smart method from a noise picture to three times its sides: some seconds.
 JOB_W, JOB_H = 1600, 1200
 JOB_TO = (3 * JOB_W, 3 * JOB_H)
@@ -178,4 +209,5 @@ ROWS = {
     "message_in_a_batch": row(message_in_a_batch),
     "file_dialog_over_a_modal_window": row(over_the_sound_editor),
     "job_with_keys": job_with_keys,
+    "painting_flood": row(painting_flood),
 }

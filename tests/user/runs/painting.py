@@ -27,6 +27,16 @@ setTimeout(function () {{
 """
 
 
+def check_painted(bmp):
+    """The BMP holds the block the script painted, on white, pixel for pixel."""
+    px = pixels(bmp, W, H)
+    x0, y0, bw, bh = BLOCK
+    wrong = [(i % W, i // W, p) for i, p in enumerate(px)
+             if p != (RED if x0 <= i % W < x0 + bw and y0 <= i // W < y0 + bh else WHITE)]
+    if wrong:
+        raise RunFailed(f"{len(wrong)} pixels differ from the painted block on white, the first {wrong[:5]}")
+
+
 def run(s):
     need("convert")
     folder = os.path.join(s.work, "scripts")
@@ -52,9 +62,4 @@ def run(s):
     info = s.tool("identify", "-format", "%m %w %h", bmp).split()
     if info[0] not in ("BMP", "BMP3") or info[1:] != [str(W), str(H)]:
         raise RunFailed(f"identify reads the script's picture as {info}, not a {W}x{H} BMP")
-    px = pixels(bmp, W, H)
-    x0, y0, bw, bh = BLOCK
-    wrong = [(i % W, i // W, p) for i, p in enumerate(px)
-             if p != (RED if x0 <= i % W < x0 + bw and y0 <= i // W < y0 + bh else WHITE)]
-    if wrong:
-        raise RunFailed(f"{len(wrong)} pixels differ from the painted block on white, the first {wrong[:5]}")
+    check_painted(bmp)
