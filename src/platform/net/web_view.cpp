@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "platform/base/file_read.h"
 #include "platform/base/late_library.h"
 #include "platform/base/program_folder.h"
 #include "platform/qt_bridge.h"
@@ -241,7 +242,18 @@ void TWebView::Navigate(const AnsiString& address) {
   load_url(platform::url_of(platform::to_qstring(address).toStdString()).toString(QUrl::FullyEncoded).toStdString());
 }
 
-void TWebView::NavigateFile(const std::string& path) { load_url(platform::file_url(path)); }
+bool TWebView::NavigateFile(const std::string& path, std::string* why) {
+  // Mended: the engine opens the file itself, and a pipe under the name kept one of its threads
+  // waiting for good, the page blank. The name is looked at here first, as every name the
+  // program opens.
+  std::string refused;
+  if (!platform::readable_file(path, refused)) {
+    if (why) *why = refused;
+    return false;
+  }
+  load_url(platform::file_url(path));
+  return true;
+}
 
 void TWebView::Stop() {
   if (m_engine) m_engine->act(platform::WebEngineParts::Stop);
