@@ -273,7 +273,9 @@ TEST(FileReplace, TheOutputStreamWritesTheFileWhole) {
     out.flush();
     ASSERT_TRUE(out.good());
     ASSERT_TRUE(file.commit()) << file.error();
-    EXPECT_EQ(support::read_file(target), bytes);
+    const std::vector<std::uint8_t> written = support::read_file(target);
+    EXPECT_EQ(written.size(), bytes.size());
+    EXPECT_TRUE(written == bytes);
   }
 }
 
@@ -404,8 +406,11 @@ TEST(FileRead, APipeAtANameOfTheProgramsOwnIsNeverOpened) {
   support::TempDir dir;
   const support::NamedPipe stale(dir.file(".x.wav.0badf00d~")), lock(dir.file("wubra.lock"));
   ASSERT_TRUE(stale.ok() && lock.ok());
-  EXPECT_FALSE(stale.opened_with_writer_waiting([&] { EXPECT_TRUE(platform::replace_file(dir.file("x.wav"), std::string_view("x"))); }));
+  bool saved = false, locked = true;
+  EXPECT_FALSE(stale.opened_with_writer_waiting([&] { saved = platform::replace_file(dir.file("x.wav"), std::string_view("x")); }));
+  EXPECT_TRUE(saved);
   EXPECT_TRUE(fs::is_fifo(stale.path()));
   platform::WorkFolderLock folder_lock;
-  EXPECT_FALSE(lock.opened_with_writer_waiting([&] { EXPECT_FALSE(folder_lock.try_lock(lock.path())); }));
+  EXPECT_FALSE(lock.opened_with_writer_waiting([&] { locked = folder_lock.try_lock(lock.path()); }));
+  EXPECT_FALSE(locked);
 }
