@@ -433,6 +433,7 @@ TEST_P(UserFileErrors, ToolFilesThatCannotBeReadOrWritten) {
       {"3D program too large to hold (a sparse file of a terabyte)",
        [this, rondu_pane] {
          rondu_pane();
+         platform::set_file_reasons_language(1);   // whatever the tests before left
          put(path("huge.rdu"), "");
          fs::resize_file(path("huge.rdu"), std::uintmax_t(1) << 40);
          support::answer_file(path("huge.rdu"));
