@@ -454,7 +454,9 @@ WorkFolderLock::~WorkFolderLock() { release(); }
 
 bool WorkFolderLock::try_lock(const std::string& lock_file_utf8) {
   if (m_fd >= 0) return true;
-  const int fd = ::open(lock_file_utf8.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  // Looked at first, as every name the program opens: a pipe there is never opened.
+  std::string refused;
+  const int fd = platform::open_file(lock_file_utf8, O_RDWR | O_CREAT, platform::FileKinds::Regular, refused);
   if (fd < 0) return false;
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     ::close(fd);

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <libintl.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 
 #include "platform/base/cp1251.h"
 #include "platform/base/file_read.h"
+#include "platform/base/file_replace.h"
 
 namespace fs = std::filesystem;
 
@@ -74,12 +76,22 @@ bool RenameFile(const AnsiString& old_name, const AnsiString& new_name) {
 }
 
 bool CopyFile(const AnsiString& from, const AnsiString& to, bool fail_if_exists) {
-  std::error_code ec;
-  const fs::path src = path_of(from), dst = path_of(to);
-  if (!fs::is_regular_file(src, ec)) return false;
-  if (fs::exists(dst, ec) && fs::equivalent(src, dst, ec)) return false;
-  const auto how = fail_if_exists ? fs::copy_options::none : fs::copy_options::overwrite_existing;
-  return fs::copy_file(src, dst, how, ec) && !ec;
+  // Both names are looked at before they are opened, as every name the program opens.
+  const std::string src = path_of(from).string(), dst = path_of(to).string();
+  std::string why;
+  const int in = platform::open_file(src, O_RDONLY, platform::FileKinds::Regular, why);
+  if (in < 0) return false;
+  struct stat mine {}, there {};
+  bool ok = ::fstat(in, &mine) == 0;
+  // Never onto itself: the open for writing would empty it before it is read.
+  if (ok && ::stat(dst.c_str(), &there) == 0 && there.st_dev == mine.st_dev && there.st_ino == mine.st_ino) ok = false;
+  const int out = ok ? platform::open_file(dst, O_WRONLY | O_CREAT | (fail_if_exists ? O_EXCL : O_TRUNC),
+                                           platform::FileKinds::Regular, why, nullptr, mine.st_mode & 0777)
+                     : -1;
+  ok = out >= 0 && platform::copy_contents(in, out, why);
+  if (out >= 0 && ::close(out) != 0) ok = false;
+  ::close(in);
+  return ok;
 }
 
 bool CreateDir(const AnsiString& name) {

@@ -2,12 +2,14 @@
 // window reads and shows that window modally; and the command line's tool keys that start them.
 #include <string>
 
+#include "canvas/controls/write_failure.h"
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
 #include "ui/program_state.h"
 #include "net/addresses.h"
 #include "net/form28.h"
 #include "net/form30.h"
+#include "platform/base/file_read.h"
 #include "platform/dialogs.h"
 #include "platform/edits.h"
 #include "platform/menus.h"
@@ -103,6 +105,14 @@ void TForm1::Oxa1Click(TObject*) {
   OpenDialog1->Title = "<= ???";
   Unit1::ld = true;
   if (!OpenDialog1->Execute()) return;
+  const AnsiString name = OpenDialog1->FileName;
+  // Mended: a pipe chosen here left the page blank without a word and one of the engine's threads
+  // waiting for good. What is no regular file is refused before the browser changes anything.
+  std::string why;
+  if (!platform::readable_file(name.ToUtf8(), why)) {
+    canvas::report_read_failure(name, why);
+    return;
+  }
   prepare_browser();
   try {
     Unit28::wb->Stop();
@@ -116,7 +126,10 @@ void TForm1::Oxa1Click(TObject*) {
     Application->ProcessMessages();
   }
   // Opened after the close above, whose stop would otherwise cut this load short.
-  Unit28::wb->NavigateFile(OpenDialog1->FileName.ToUtf8());
+  if (!Unit28::wb->NavigateFile(name.ToUtf8(), &why)) {   // the name given to a pipe meanwhile
+    canvas::report_read_failure(name, why);
+    return;
+  }
   run_browser();
 }
 

@@ -430,6 +430,17 @@ TEST_P(UserFileErrors, ToolFilesThatCannotBeReadOrWritten) {
        "I can't save this file."},
       {"3D program that cannot be read", missing("missing.rdu", rondu_pane),
        [] { Form41->Panel19Click(Form41); }, "Cannot read the file " + path("missing.rdu") + ": No such file or directory"},
+      {"3D program too large to hold (a sparse file of a terabyte)",
+       [this, rondu_pane] {
+         rondu_pane();
+         platform::set_file_reasons_language(1);   // whatever the tests before left
+         put(path("huge.rdu"), "");
+         fs::resize_file(path("huge.rdu"), std::uintmax_t(1) << 40);
+         support::answer_file(path("huge.rdu"));
+         message();
+       },
+       [] { Form41->Panel19Click(Form41); },
+       "Cannot read the file " + path("huge.rdu") + ": Too large to be read whole (more than 256 MB)"},
       {"3D program to a full disk",
        to_full("full.rdu",
                [rondu_pane] {
@@ -627,6 +638,9 @@ TEST_P(UserFileErrors, PipesAtTheNamesOfFilesItReads) {
        },
        [this] { f->RAW1Click(f); }, "Cannot write the file " + folder + "rawlog.htm: Not a regular file"},
       {"MLF font", path("x.mlf"), chosen("x.mlf"), [this] { f->N59Click(f); }, "MLF-font loading error occured!"},
+      // the page's engine opens it by name itself: one of its threads waited there for good
+      {"page opened in the browser", path("x.htm"), chosen("x.htm"), [this] { f->Oxa1Click(f); },
+       "Cannot read the file " + path("x.htm") + ": Not a regular file"},
       {"AVI video", path("x.avi"), [] {},
        [this] { EXPECT_EQ(formats::avi::VideoReader().open(path("x.avi")), formats::avi::kFileOpen); }, ""},
       {"sound work file copied", path("wavedata.tmp"), [] {},

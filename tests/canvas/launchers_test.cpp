@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -175,7 +176,8 @@ TEST_F(Launchers, OpenFileInBrowserCancelledDoesNothing) {
 
   platform::ModalAnswer file;
   file.result = 1;
-  file.file_name = folder.file("page.htm");
+  file.file_name = folder.file("page.htm");   // a file the dialog found
+  std::ofstream(file.file_name) << "<html></html>";
   platform::queue_modal_answer(file);
   TForm* shown = nullptr;
   expect_modal(&shown);

@@ -146,6 +146,33 @@ TEST_F(Browser, TheCrawlerAgentReachesTheServerAsWrittenAndGoesWithTheSwitch) {
   EXPECT_NE(head.find("\r\nUser-Agent: Mozilla/5.0"), std::string::npos) << head;
 }
 
+// The engine opens a page's file by name itself, on a thread of its own that a pipe kept waiting
+// for good: what is no regular file is refused before any load, with the reason, and the page on
+// show stays.
+TEST_F(Browser, APageFileThatIsNoRegularFileIsRefusedWithoutALoad) {
+  const std::string page = folder.file("page.htm");
+  std::ofstream(page, std::ios::binary) << "<html><head><title>On show</title></head></html>";
+  loads = 0;
+  ASSERT_TRUE(Unit28::wb->NavigateFile(page));
+  ASSERT_TRUE(wait_loaded());
+  ASSERT_EQ(Unit28::wb->LocationName(), "On show");
+  const support::NamedPipe pipe(folder.file("pipe.htm"));
+  ASSERT_TRUE(pipe.ok());
+  std::filesystem::create_directory(folder.file("folder.htm"));
+  const struct {
+    std::string path;
+    const char* why;
+  } rows[] = {{pipe.path(), "Not a regular file"}, {"/dev/zero", "Not a regular file"}, {folder.file("folder.htm"), "Is a directory"}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.path);
+    std::string why;
+    EXPECT_FALSE(pipe.opened_by([&] { EXPECT_FALSE(Unit28::wb->NavigateFile(r.path, &why)); }));
+    EXPECT_EQ(why, r.why);
+    EXPECT_FALSE(Unit28::wb->Busy());
+    EXPECT_EQ(Unit28::wb->LocationName(), "On show");
+  }
+}
+
 TEST_F(Browser, NewWindowsLoadInTheSameView) {
   support::HttpResponder server({
       {"/links.htm", "<html><body><a id=\"a\" href=\"/blank.htm\" target=\"_blank\">new</a></body></html>"},

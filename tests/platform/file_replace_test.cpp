@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -13,6 +14,7 @@
 #include "platform/bitmap.h"
 #include "platform/file_mapping.h"
 #include "platform/base/file_in_stream.h"
+#include "platform/base/file_out_stream.h"
 #include "platform/base/file_read.h"
 #include "platform/base/file_replace.h"
 #include "platform/streams.h"
@@ -187,7 +189,8 @@ TEST(FileReplace, TheNextSaveRemovesOnlyStaleTemporariesOfThatFile) {
 }
 
 // Whole-file reads never throw (a C++ stream read through its buffer does on a read error): a
-// folder or a missing file is a false answer with the system's words; string lists say so too.
+// folder, a missing file or one too large to hold (a sparse file costs nothing on disk, but its
+// size was asked of memory at once) is a false answer with the reason; string lists say so too.
 TEST(FileRead, AFolderOrAMissingFileIsAnAnswerNotAnException) {
   support::TempDir dir;
   const std::vector<std::uint8_t> bytes = pattern(70000, 3);   // more than one read
@@ -197,10 +200,21 @@ TEST(FileRead, AFolderOrAMissingFileIsAnAnswerNotAnException) {
   EXPECT_EQ(got, std::string(bytes.begin(), bytes.end()));
 
   fs::create_directory(dir.file("folder.txt"));
+  for (const auto& [name, size] : {std::pair{"terabyte.txt", std::uint64_t(1) << 40},
+                                   std::pair{"over.txt", platform::kWholeReadLimit + 1}}) {
+    support::write_file(dir.file(name), {});
+    ASSERT_EQ(::truncate(dir.file(name).c_str(), off_t(size)), 0) << name;
+  }
+  const std::string too_large = platform::file_reason(platform::FileReason::TooLarge);
+  EXPECT_EQ(too_large, "Too large to be read whole (more than 256 MB)");
   const struct {
     const char* name;
-    const char* why;
-  } rows[] = {{"folder.txt", "Is a directory"}, {"missing.txt", "No such file or directory"}};
+    std::string why;
+    bool streamed;   // a line reader takes it all the same, a line at a time
+  } rows[] = {{"folder.txt", "Is a directory", false},
+              {"missing.txt", "No such file or directory", false},
+              {"terabyte.txt", too_large, true},
+              {"over.txt", too_large, true}};
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
     got = "kept";
@@ -215,8 +229,10 @@ TEST(FileRead, AFolderOrAMissingFileIsAnAnswerNotAnException) {
       EXPECT_EQ(e.Reason, r.why);
     }
     const platform::FileInStream in(dir.file(r.name));
-    EXPECT_TRUE(in.fail());
-    EXPECT_EQ(in.error(), r.why);
+    EXPECT_EQ(in.fail(), !r.streamed);
+    if (!r.streamed) {
+      EXPECT_EQ(in.error(), r.why);
+    }
   }
 }
 
@@ -234,6 +250,33 @@ TEST(FileRead, TheInputStreamReadsTheFileWhole) {
   EXPECT_TRUE(in.eof());
   EXPECT_FALSE(in.bad());
   EXPECT_EQ(again, text);
+}
+
+// The writers' stream puts every byte into the file in order, across its chunks: written a
+// character at a time (each chunk ends in the character that finds it full) and in runs larger
+// than a chunk.
+TEST(FileReplace, TheOutputStreamWritesTheFileWhole) {
+  support::TempDir dir;
+  const std::vector<std::uint8_t> bytes = pattern(3 * 65536 + 1234, 11);
+  const std::string text(bytes.begin(), bytes.end());
+  for (const bool by_character : {true, false}) {
+    SCOPED_TRACE(by_character ? "a character at a time" : "in long runs");
+    const std::string target = dir.file("report.htm");
+    platform::FileReplacement file(target);
+    platform::ReplacementOutStream out(file);
+    if (by_character) {
+      for (const char c : text) out.put(c);
+    } else {
+      out.write(text.data(), 1000);
+      out.write(text.data() + 1000, std::streamsize(text.size() - 1000));
+    }
+    out.flush();
+    ASSERT_TRUE(out.good());
+    ASSERT_TRUE(file.commit()) << file.error();
+    const std::vector<std::uint8_t> written = support::read_file(target);
+    EXPECT_EQ(written.size(), bytes.size());
+    EXPECT_TRUE(written == bytes);
+  }
 }
 
 // Logs grow in place: a missing one is made, an existing one keeps what it held, and an entry
@@ -292,6 +335,11 @@ TEST(FileRead, APipeIsRefusedAtOnceWithTheReason) {
          return in.error();
        }},
       {"FileMapping", [&] { return reason_of([&] { platform::FileMapping m(name_of(p)); }); }},
+      {"readable_file", [&] {
+         std::string why;
+         EXPECT_FALSE(platform::readable_file(p, why));
+         return why;
+       }},
       {"open_file for reading", [&] {
          std::string why;
          EXPECT_LT(platform::open_file(p, O_RDONLY, platform::FileKinds::NoPipes, why), 0);
@@ -358,4 +406,19 @@ TEST(FileRead, AWriterWaitingAtAPipeIsNeverLetGo) {
     EXPECT_FALSE(pipe.opened_with_writer_waiting([&] { why = w.run(); }));
     EXPECT_EQ(why, "Not a regular file");
   }
+}
+
+// Nor at the names the program gives files of its own: a save's stale temporaries, cleared before
+// it, and the work folder's lock file. A pipe put there stays as it is.
+TEST(FileRead, APipeAtANameOfTheProgramsOwnIsNeverOpened) {
+  support::TempDir dir;
+  const support::NamedPipe stale(dir.file(".x.wav.0badf00d~")), lock(dir.file("wubra.lock"));
+  ASSERT_TRUE(stale.ok() && lock.ok());
+  bool saved = false, locked = true;
+  EXPECT_FALSE(stale.opened_with_writer_waiting([&] { saved = platform::replace_file(dir.file("x.wav"), std::string_view("x")); }));
+  EXPECT_TRUE(saved);
+  EXPECT_TRUE(fs::is_fifo(stale.path()));
+  platform::WorkFolderLock folder_lock;
+  EXPECT_FALSE(lock.opened_with_writer_waiting([&] { locked = folder_lock.try_lock(lock.path()); }));
+  EXPECT_FALSE(locked);
 }

@@ -299,4 +299,31 @@ TEST_F(SoundFullDisk, AFailedEditLeavesSoundClipboardAndUndoPointAsTheyWereAndSa
       }
 }
 
+// A pipe put at the name of an edit's result while the editor runs: the in-place edit (memory
+// mode's, block by block) refuses it at once and says why, never opening it (its open waited for
+// a reader for good); the sound stays as it was, and the edit runs once the name is free again.
+TEST_F(SoundFullDisk, APipeAtTheResultsNameIsRefusedAtOnce) {
+  const Bytes original = pattern(kFrames);
+  make_sound(original, 2, 16, 22050);
+  select_all();
+  const CrashTrapWatch watch;
+  const support::NamedPipe pipe(folder.file("wavedata.new"));
+  ASSERT_TRUE(pipe.ok());
+  AnsiString seen;
+  answer_row(6);   // reverse
+  answer_message(&seen);
+  EXPECT_FALSE(pipe.opened_by([] { Form31->effects1Click(Form31); }));
+  EXPECT_EQ(answers.remaining(), 0);
+  EXPECT_EQ(seen, sound::work_file_unwritable_text("Not a regular file"));
+  EXPECT_TRUE(Unit31::wasloaded);
+  EXPECT_EQ(current_bytes(), original);
+
+  std::filesystem::remove(pipe.path());
+  answer_row(6);
+  Form31->effects1Click(Form31);
+  Bytes reversed;
+  for (int i = kFrames - 1; i >= 0; --i) reversed.insert(reversed.end(), original.begin() + 4 * i, original.begin() + 4 * i + 4);
+  EXPECT_EQ(current_bytes(), reversed);
+}
+
 }  // namespace

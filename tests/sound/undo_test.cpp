@@ -137,12 +137,14 @@ TEST_F(SoundWindow, TheUndoPointsClipboardOutlivesWhatWritesTheClipboardAfterIt)
   }
 }
 
-// When the sound cannot get a file of its own (a full disk), nothing writes the shared file and
-// the refusal is said: the sound shared with the undo point's clipboard after the exchange, or
-// with the clipboard after a copy of the whole sound.
+// When the sound cannot get a file of its own (a full disk, or a pipe put at the name of its copy,
+// never opened), nothing writes the shared file and the refusal is said: the sound shared with
+// the undo point's clipboard after the exchange, or with the clipboard after a copy of the whole
+// sound.
 TEST_F(SoundWindow, TheSharedClipboardStaysWhenTheSoundCannotGetAFileOfItsOwn) {
-  for (const bool whole_copy : {false, true}) {
-    SCOPED_TRACE(whole_copy);
+  for (const auto& [whole_copy, pipe] :
+       {std::pair{false, false}, std::pair{false, true}, std::pair{true, false}, std::pair{true, true}}) {
+    SCOPED_TRACE(testing::Message() << whole_copy << (pipe ? ", a pipe" : ", a full disk"));
     make_sound({1, 2, 3}, 1, 8, 8000);
     write_clip({9, 9}, 8000);
     if (whole_copy) {
@@ -153,7 +155,9 @@ TEST_F(SoundWindow, TheSharedClipboardStaysWhenTheSoundCannotGetAFileOfItsOwn) {
       Form31->WriteUndo();
     }
     const std::string own = sound::work_path("wavedata.new").ToUtf8();
-    ASSERT_EQ(::symlink("/dev/full", own.c_str()), 0);   // the copy's writes find no room
+    std::unique_ptr<support::NamedPipe> fifo;
+    if (pipe) fifo = std::make_unique<support::NamedPipe>(own);
+    else ASSERT_EQ(::symlink("/dev/full", own.c_str()), 0);   // the copy's writes find no room
     if (!whole_copy) {
       answer_row(8);   // exchange sound and clipboard
       Form31->commands1Click(Form31);
@@ -165,9 +169,11 @@ TEST_F(SoundWindow, TheSharedClipboardStaysWhenTheSoundCannotGetAFileOfItsOwn) {
     answer_row(0);   // set the sample value
     AnsiString seen;
     answer_message(&seen);
-    Form31->commands1Click(Form31);
+    const auto edit = [] { Form31->commands1Click(Form31); };
+    if (fifo) EXPECT_FALSE(fifo->opened_by(edit));
+    else edit();
     ::unlink(own.c_str());
-    EXPECT_EQ(seen, sound::work_file_unwritable_text("No space left on device"));
+    EXPECT_EQ(seen, sound::work_file_unwritable_text(pipe ? "Not a regular file" : "No space left on device"));
     EXPECT_EQ(answers.remaining(), 0);   // the value was never asked
     EXPECT_TRUE(Unit31::wasloaded);
     EXPECT_EQ(current_bytes(), before);

@@ -541,21 +541,15 @@ bool move_replacing(const std::string& from, const std::string& to) {
   if (!fs::is_regular_file(from, ec)) return false;
   fs::rename(from, to, ec);   // replaces to in one step on one file system
   if (!ec) return true;
-  // Another file system: a full copy beside the target first, then the same one-step rename.
-  const std::string part = to + ".part~";
-  fs::copy_file(from, part, fs::copy_options::overwrite_existing, ec);
-  if (ec) {
-    fs::remove(part, ec);
-    return false;
-  }
-  fs::rename(part, to, ec);
-  if (ec) {
-    std::error_code ignore;
-    fs::remove(part, ignore);
-    return false;
-  }
-  fs::remove(from, ec);
-  return true;
+  // Another file system: a full copy beside the target first, which takes its name in one step.
+  std::string why;
+  const int in = platform::open_file(from, O_RDONLY, platform::FileKinds::Regular, why);
+  if (in < 0) return false;
+  platform::FileReplacement target(to);
+  const bool ok = target.ok() && platform::copy_contents(in, target.fd(), why) && target.commit();
+  ::close(in);
+  if (ok) fs::remove(from, ec);
+  return ok;
 }
 
 }  // namespace formats::avi

@@ -18,6 +18,11 @@ std::string file_reason(FileReason r) {
   const bool russian = g_reasons_language.load() == 0;
   switch (r) {
     case FileReason::NotRegular: return russian ? "Не является обычным файлом" : "Not a regular file";
+    case FileReason::TooLarge: {
+      const std::string mb = std::to_string(kWholeReadLimit >> 20);
+      return russian ? "Файл слишком велик, чтобы прочитать его целиком (больше " + mb + " МБ)"
+                     : "Too large to be read whole (more than " + mb + " MB)";
+    }
   }
   return {};
 }
@@ -59,6 +64,13 @@ int open_file(const std::string& path_utf8, int flags, FileKinds kinds, std::str
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   if (size) *size = std::uint64_t(st.st_size);
   return fd;
+}
+
+bool readable_file(const std::string& path_utf8, std::string& why) {
+  const int fd = open_file(path_utf8, O_RDONLY, FileKinds::Regular, why);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
 }
 
 FileReader::FileReader(const std::string& path_utf8) {

@@ -11,7 +11,13 @@ namespace platform {
 // Reasons the file services give in their own words (the system's strerror gives the others),
 // UTF-8, in the language of the system's texts (set_system_texts_language): 0 Russian, other
 // English.
-enum class FileReason { NotRegular };
+enum class FileReason { NotRegular, TooLarge };
+
+// The largest file read whole into memory (read_whole_file, and through it the string lists):
+// far above any text the program reads (its programs and scripts run to kilobytes, an extreme one
+// to tens of megabytes), and what a desktop's memory holds, with the lines made of it, several
+// times over. Fixed, so that a file refused on one machine is refused on every one.
+constexpr std::uint64_t kWholeReadLimit = std::uint64_t(256) << 20;
 std::string file_reason(FileReason r);
 void set_file_reasons_language(int lang);
 
@@ -31,6 +37,11 @@ enum class FileKinds {
 // size when opened.
 int open_file(const std::string& path_utf8, int flags, FileKinds kinds, std::string& why,
               std::uint64_t* size = nullptr, unsigned create_mode = 0644);
+
+// For a reader that opens the file by name itself (the web view's engine): the name goes through
+// open_file's look and open for reading, closed at once. False, with the reason in why, for
+// anything FileReader would refuse.
+bool readable_file(const std::string& path_utf8, std::string& why);
 
 class FileReader {
 public:

@@ -15,8 +15,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <new>
 #include <random>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -83,7 +85,8 @@ void remove_stale_temporaries(const std::string& target) {
   while (const dirent* e = ::readdir(dir)) {
     if (!is_temp_name_of(e->d_name, leaf)) continue;
     const std::string path = folder + "/" + e->d_name;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    std::string refused;   // a pipe under such a name is never opened, a link never followed
+    const int fd = open_file(path, O_RDONLY | O_NOFOLLOW, FileKinds::Regular, refused);
     if (fd < 0) continue;
     struct stat st {}, now {};
     bool stale = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
@@ -235,16 +238,61 @@ bool append_to_file(const std::string& path_utf8, std::string_view bytes, std::s
   return ok;
 }
 
+bool copy_contents(int in, int out, std::string& why) {
+  // The kernel copies without a trip through our memory where it can; plain reads otherwise.
+  for (;;) {
+    const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, std::size_t(1) << 30, 0);
+    if (n > 0) continue;
+    if (n == 0) return true;
+    if (errno == EINTR) continue;
+    // A full disk or a failing one is the answer; only a pair of files the kernel cannot copy
+    // between goes on through our memory.
+    if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
+      why = std::strerror(errno);
+      return false;
+    }
+    break;
+  }
+  std::vector<char> buf(std::size_t(1) << 20);
+  for (;;) {
+    const ssize_t r = ::read(in, buf.data(), buf.size());
+    if (r == 0) return true;
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      why = std::strerror(errno);
+      return false;
+    }
+    if (!write_all(out, buf.data(), std::size_t(r))) {
+      why = std::strerror(errno);
+      return false;
+    }
+  }
+}
+
 bool read_whole_file(const std::string& path_utf8, std::string& out, std::string* error) {
   FileReader file(path_utf8);
-  std::string data;
-  if (file.ok()) {
-    data.reserve(std::size_t(file.size()));
-    char chunk[1 << 16];
-    while (const std::size_t got = file.read(chunk, sizeof chunk)) data.append(chunk, got);
+  std::string data, why = file.error();
+  // Mended: the file's whole size was taken first, so a huge one (a sparse file of a terabyte)
+  // threw bad_alloc out of a routine that must not throw. It is refused before any memory is taken.
+  if (why.empty() && file.size() > kWholeReadLimit) why = file_reason(FileReason::TooLarge);
+  if (why.empty()) {
+    try {
+      data.reserve(std::size_t(file.size()));
+      char chunk[1 << 16];
+      while (const std::size_t got = file.read(chunk, sizeof chunk)) {
+        if (data.size() + got > kWholeReadLimit) {   // it grew while read
+          why = file_reason(FileReason::TooLarge);
+          break;
+        }
+        data.append(chunk, got);
+      }
+    } catch (const std::bad_alloc&) {
+      why = std::strerror(ENOMEM);
+    }
+    if (why.empty()) why = file.error();
   }
-  if (!file.error().empty()) {
-    if (error) *error = file.error();
+  if (!why.empty()) {
+    if (error) *error = why;
     return false;
   }
   out = std::move(data);

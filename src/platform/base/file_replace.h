@@ -67,9 +67,14 @@ void save_whole_file(const AnsiString& file_name, const std::function<void(TFile
 // socket under the name is refused at once, never opened, and a device written as it is.
 bool append_to_file(const std::string& path_utf8, std::string_view bytes, std::string* error = nullptr);
 
+// Copies the open file in, from where it stands to its end, into the open file out; false, with
+// the system's words in why, on a failed read or write.
+bool copy_contents(int in, int out, std::string& why);
+
 // The whole file read into out (UTF-8 name), through FileReader (file_read.h). False, with the
-// reason in *error when given, when it cannot be opened or read (a folder, a pipe, say); never
-// throws, unlike a C++ stream read through its buffer.
+// reason in *error when given, when it cannot be opened or read (a folder, a pipe, say) or is
+// larger than kWholeReadLimit (refused before any memory is taken); never throws, unlike a C++
+// stream read through its buffer.
 bool read_whole_file(const std::string& path_utf8, std::string& out, std::string* error = nullptr);
 
 }  // namespace platform

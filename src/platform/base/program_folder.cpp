@@ -2,6 +2,7 @@
 // from where the executable lies (installed under a prefix, or in the build tree).
 #include "platform/base/program_folder.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/base/file_read.h"
 #include "platform/base/file_replace.h"
 
 // The installed folders relative to the installed executable's folder (the build sets them
@@ -88,11 +90,13 @@ bool make_folder(const fs::path& folder) {
 
 // A copy that appears under its name only when complete.
 bool copy_whole(const std::string& from, const std::string& to) {
+  std::string why;
+  const int in = open_file(from, O_RDONLY, FileKinds::Regular, why);
+  if (in < 0) return false;
   FileReplacement target(to);
-  if (!target.ok()) return false;
-  std::error_code ec;
-  fs::copy_file(from, target.temp_path(), fs::copy_options::overwrite_existing, ec);
-  return !ec && target.commit();
+  const bool ok = target.ok() && copy_contents(in, target.fd(), why) && target.commit();
+  ::close(in);
+  return ok;
 }
 }  // namespace
 

@@ -14,6 +14,7 @@
 
 #include <utility>
 
+#include "platform/base/file_read.h"
 #include "platform/base/late_library.h"
 #include "platform/base/program_folder.h"
 #include "platform/qt_bridge.h"
@@ -242,7 +243,18 @@ void TWebView::Navigate(const AnsiString& address) {
   load_url(platform::url_of(platform::to_qstring(address).toStdString()).toString(QUrl::FullyEncoded).toStdString());
 }
 
-void TWebView::NavigateFile(const std::string& path) { load_url(platform::file_url(path)); }
+bool TWebView::NavigateFile(const std::string& path, std::string* why) {
+  // Mended: the engine opens the file itself, and a pipe under the name kept one of its threads
+  // waiting for good, the page blank. The name is looked at here first, as every name the
+  // program opens.
+  std::string refused;
+  if (!platform::readable_file(path, refused)) {
+    if (why) *why = refused;
+    return false;
+  }
+  load_url(platform::file_url(path));
+  return true;
+}
 
 void TWebView::NavigateHtml(const AnsiString& html, const std::string& path) {
   const std::string base = platform::file_url(path);

@@ -31,8 +31,10 @@ public:
 
   // An address as typed (code page 1251); "about:blank" and the like included.
   void Navigate(const AnsiString& address);
-  // A local file (UTF-8 path): the file URL is built from the path, never glued together.
-  void NavigateFile(const std::string& path);
+  // A local file (UTF-8 path): the file URL is built from the path, never glued together. A name
+  // that holds no regular file that opens (a pipe, a device, a folder) is refused without a load:
+  // false, with the reason in *why when given.
+  bool NavigateFile(const std::string& path, std::string* why = nullptr);
   // A page that is not on disk (code page 1251, at most 2 MB), shown as if it were the file at
   // path (UTF-8): its relative addresses resolve there.
   void NavigateHtml(const AnsiString& html, const std::string& path);

@@ -337,11 +337,12 @@ bool TForm31::EditInBlocks(std::int64_t last, const std::function<void(sound::Bu
   sound::close_work_stream();
   const AnsiString fresh = sound::work_path("wavedata.new");
   try {
-    const int out = ::open(fresh.ToUtf8().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (out < 0) {
-      const std::string why = std::strerror(errno);
-      throw EFCreateError("Cannot create the work file", why);
-    }
+    // Mended: the result's file was opened by name unlooked at, and a pipe put there froze the
+    // editor for good; it is refused at once, and the edit says so. A device is written as the
+    // file streams write one.
+    std::string why;
+    const int out = platform::open_file(fresh.ToUtf8(), O_WRONLY | O_CREAT | O_TRUNC, platform::FileKinds::NoPipes, why);
+    if (out < 0) throw EFCreateError("Cannot create the work file", why);
     try {
       sound::edit_in_blocks(in, out, Unit31::numchan, Unit31::bitspersample / 8, sound::kEditBlockFrames, edit);
     } catch (...) {

@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <vector>
 
 #include "platform/base/cp1251.h"
 #include "platform/base/file_read.h"
@@ -63,43 +62,6 @@ bool instrument_file_name(const std::string& name) {
 
 std::string system_words() { return std::strerror(errno); }
 
-// Copies the open file in to the open file out; false on a failed read or write, with the
-// system's words in why.
-bool copy_fd(int in, int out, std::string& why) {
-  // The kernel copies without a trip through our memory where it can; plain reads otherwise.
-  for (;;) {
-    const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
-    if (n > 0) continue;
-    if (n == 0) return true;
-    if (errno == EINTR) continue;
-    // A full disk or a failing one is the answer; only a pair of files the kernel cannot copy
-    // between goes on through our memory.
-    if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
-      why = system_words();
-      return false;
-    }
-    break;
-  }
-  std::vector<char> buf(1 << 20);
-  for (;;) {
-    const ssize_t r = ::read(in, buf.data(), buf.size());
-    if (r == 0) return true;
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      why = system_words();
-      return false;
-    }
-    for (ssize_t done = 0; done < r;) {
-      const ssize_t w = ::write(out, buf.data() + done, std::size_t(r - done));
-      if (w < 0) {
-        if (errno == EINTR) continue;
-        why = system_words();
-        return false;
-      }
-      done += w;
-    }
-  }
-}
 
 std::function<bool(const AnsiString&, const AnsiString&)> replace_refusal;
 }  // namespace
@@ -125,7 +87,7 @@ bool copy_file(const AnsiString& from, const AnsiString& to) {
     ::close(in);
     return false;
   }
-  const bool ok = copy_fd(in, out, why);
+  const bool ok = platform::copy_contents(in, out, why);
   ::close(in);
   return ok && target.commit();
 }
@@ -135,9 +97,12 @@ bool copy_scratch(const AnsiString& from, const AnsiString& to, std::string* why
   bool ok = false;
   const int in = platform::open_file(cp1251::to_utf8(from.str()), O_RDONLY, platform::FileKinds::Regular, words);
   if (in >= 0) {
-    const int out = ::open(cp1251::to_utf8(to.str()).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (out < 0) words = system_words();
-    else ok = copy_fd(in, out, words);
+    // Mended: the scratch file was opened by name unlooked at, and a pipe put there froze the
+    // editor for good; it is refused at once, as every file the program opens by name (a device
+    // is written as the file streams write one).
+    const int out = platform::open_file(cp1251::to_utf8(to.str()), O_WRONLY | O_CREAT | O_TRUNC,
+                                        platform::FileKinds::NoPipes, words);
+    if (out >= 0) ok = platform::copy_contents(in, out, words);
     if (out >= 0 && ::close(out) != 0 && ok) {
       words = system_words();
       ok = false;
