@@ -9,6 +9,7 @@
 
 namespace {
 std::optional<AnsiString> g_caption;   // the running job's, while one runs
+int g_band_pixels = canvas::kBandPixels;
 }  // namespace
 
 canvas::LongJob::LongJob(const AnsiString& caption) : m_outer(!g_caption) {
@@ -19,9 +20,11 @@ canvas::LongJob::~LongJob() {
   if (m_outer) g_caption.reset();
 }
 
+void canvas::set_band_pixels_for_test(int pixels) { g_band_pixels = pixels > 0 ? pixels : kBandPixels; }
+
 canvas::RowBands::RowBands(int rows, int width) : m_band(std::max(rows, 1)), m_shown(false) {
   if (!g_caption || rows <= 0 || width <= 0) return;
-  const int band = std::max(1, kBandPixels / width);
+  const int band = std::max(1, g_band_pixels / width);
   if (band >= rows) return;
   m_band = band;
   m_shown = true;

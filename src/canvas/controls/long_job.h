@@ -26,6 +26,8 @@ private:
 
 // Pixels worked between two moves of the strip: a few milliseconds' copying.
 constexpr int kBandPixels = 1 << 20;
+// Tests give a small picture several bands; 0 gives kBandPixels back.
+void set_band_pixels_for_test(int pixels);
 
 // The rows of a plane of the given size worked band by band. Inside a LongJob, when the plane
 // holds more than one band, the strip is prepared under the job's caption (0 to rows) and moves
