@@ -1,4 +1,4 @@
-// The long picture jobs on a 6 MP picture (3000 x 2000, 24-bit mode), each with its progress strip
+// The long picture jobs on a 6 MP picture (3000 x 2000, 24-bit mode, and 8-bit for two), each with its progress strip
 // and without it, in this one process. With it, the job runs as in the program: the strip follows
 // every band and row, and shows (a repaint of the strip, the window let answer) at the job's start
 // and then by time. Without it, the very same job runs with the strip switched off
@@ -104,6 +104,21 @@ void copy(TForm1* f) { f->N44Click(nullptr); }
 
 void second_frame(TForm1* f) { f->N83Click(nullptr); }   // the picture's copy as the other frame
 
+// The picture in 8-bit mode: an index plane of the same size, a palette of its own colour for
+// each index, the picture drawn from them; each job then draws it again row by row.
+void eight_bit(TForm1* f) {
+  Unit1::OldMode = true;
+  if (!Unit1::bm256) Unit1::bm256 = Lg::TBC();
+  Unit1::bm256->SetSize(kW, kH);
+  for (int y = 0; y < kH; ++y) {
+    std::uint32_t* row = Unit1::bm256->row32(y);
+    for (int x = 0; x < kW; ++x) row[x] = std::uint32_t((x * 7 + y) & 255) << 16;
+  }
+  for (int i = 0; i < 256; ++i) Unit1::Palette[3 * i] = i, Unit1::Palette[3 * i + 1] = 255 - i, Unit1::Palette[3 * i + 2] = (i * 37) & 255;
+  TForm1::ZeroBMpointers();
+  f->RecreateandPaintBM();
+}
+
 // What the picture's change left for the event loop (its repaint, deleted windows' objects) is
 // done before the timing, so that neither side's first pump meets it.
 void settle() {
@@ -152,6 +167,8 @@ LONG_JOB(NewPicture, new_picture, nullptr);
 LONG_JOB(Crop, crop, nullptr);
 LONG_JOB(CanvasSize, canvas_size, nullptr);
 LONG_JOB(RasterSize, raster_size, nullptr);
+LONG_JOB(Crop8Bit, crop, eight_bit);
+LONG_JOB(RasterSize8Bit, raster_size, eight_bit);
 LONG_JOB(To256Colours, to_256, empty_index_plane);
 LONG_JOB(ModeConversion, mode_conversion, nullptr);
 LONG_JOB(StereoPair, stereo_pair, second_frame);

@@ -16,6 +16,7 @@
 #include "support/main_form.h"
 #include "support/program_folder_guard.h"
 #include "support/test_clock.h"
+#include "ui/lg_helpers.h"
 
 namespace {
 
@@ -108,6 +109,23 @@ TEST_F(ProgressBar, MovesShowAtAJobsStartThenByTime) {
     EXPECT_TRUE(support::pump_until([pos] { return Unit1::oldpbpos == pos; }));
   }
   EXPECT_TRUE(prepare_shows()) << "a loop's own range outside a job";
+}
+
+// The 8-bit picture drawn again from its index plane, row by row, moves the strip by time too.
+TEST_F(ProgressBar, EightBitRedrawShowsByTime) {
+  TForm1* f = Unit1::Form1;
+  support::TestClock clock(1000);
+  Unit1::OldMode = true;
+  Lg::fo(Unit1::bm256);
+  Unit1::bm256 = Lg::TBC();
+  Unit1::bm256->SetSize(4, 50);
+  const canvas::LongJob job("Work");
+  f->PrepareProgressBar("Work", 0, 1, 0);   // the job's start, shown
+  PumpProbe probe;
+  f->RecreateandPaintBM();
+  EXPECT_FALSE(probe.pumped);
+  EXPECT_EQ(f->pb->Position, 49);
+  Unit1::OldMode = false;
 }
 
 TEST_F(ProgressBar, StripRedrawsOnlyWhenTheWholePercentChanges) {
