@@ -156,11 +156,14 @@ public:
   TScrollBar* pb = nullptr;    // invisible: the strip's minimum, maximum and position
   TImage* Image10 = nullptr;   // the strip
   TLabel* Label23 = nullptr;   // message line under the strip
+  TTimer* StripTimer = nullptr;   // draws the strip's last move that did not show
   void PrepareProgressBar(const AnsiString& s, int min, int max, int cur);
   void SetProgressBar(int cur);
   void pbChange(TObject* Sender);
 private:
   void create_progress_controls();
+  void draw_strip();
+  void show_strip_move(bool shows);
 public:
 
   // ---- picture/colour_pick.cpp: the colour-pick drivers

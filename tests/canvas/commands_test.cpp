@@ -10,12 +10,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <set>
 #include <vector>
 
+#include "canvas/controls/long_job.h"
 #include "canvas/palette/palette_tools_kernel.h"
 #include "canvas/palette/unit3_globals.h"
 #include "canvas/form1.h"
@@ -29,12 +32,14 @@
 #include "imaging/rng_globals.h"
 #include "canvas/unit1_globals.h"
 #include "platform/bitmap.h"
+#include "platform/clipboard.h"
 #include "platform/com_controls.h"
 #include "platform/edits.h"
 #include "platform/image.h"
 #include "platform/menus.h"
 #include "platform/modal_script.h"
 #include "platform/std_controls.h"
+#include "platform/sysutils.h"
 #include "support/dialog_answers.h"
 #include "support/main_form.h"
 #include "support/program_folder_guard.h"
@@ -406,8 +411,28 @@ TEST_F(CommandsTest, SizeFieldsRefuseWhileThreeDDrawing) {
 
 // ---- crop, canvas size and raster size
 
+// The long jobs, each as a row: how it starts, with the answers of the windows it shows, and the
+// stretches of its start the strip must move in, on a W by H picture of the fixture's.
+struct LongJobRow {
+  using Move = support::StripMoves::Move;
+  const char* name;
+  std::function<void()> start;
+  std::vector<std::pair<const char*, std::function<bool(const Move&)>>> stretches;
+  std::function<void()> setup = {};   // before the strip is watched
+  int only = -1;                      // a mode the job asks for: 0 24-bit, 1 8-bit
+};
+
 class CropResizeTest : public CommandsTest, public testing::WithParamInterface<bool> {
 protected:
+  std::vector<LongJobRow> long_jobs(int W, int H, const support::TempDir& dir);
+  static void make_windows() {
+    if (!Unit8::Form8) Application->CreateForm(Unit8::Form8);
+    if (!Unit20::Form20) Application->CreateForm(Unit20::Form20);
+    if (!Unit6::Form6) Application->CreateForm(Unit6::Form6);
+    if (!Unit5::Form5) Application->CreateForm(Unit5::Form5);
+    if (!Unit13::Form13) Application->CreateForm(Unit13::Form13);
+    if (!Unit11::Form11) Unit11::Form11 = new TForm11(nullptr);
+  }
   // The next new-picture dialog confirms (or cancels) w by h; its caption is kept in caption.
   static void size_dialog(int w, int h, std::string* caption = nullptr, int result = mrOk) {
     platform::queue_modal_answer({result, [=] {
@@ -633,24 +658,19 @@ TEST_P(CropResizeTest, UniversalBlendsAndSnapsToTheUniPalette) {
     for (int x = 0; x < 16; ++x) ASSERT_EQ(f->GetPica(x, y), expect[std::size_t(16 * y + x)]) << x << "," << y;
 }
 
-// A long job on a large picture shows its progress from its start: the strip moves (and the
-// window pumps) while the copies and fills that open the job are under way, not only once its
-// main loop runs. Each row's job on a 2048 x 520 picture, a little over one of the strip's
-// bands (so two steps).
-TEST_P(CropResizeTest, LongJobsShowTheirProgressFromTheirStart) {
+std::vector<LongJobRow> CropResizeTest::long_jobs(int W, int H, const support::TempDir& dir) {
   const bool eight = GetParam();
-  constexpr int W = 2048, H = 520;
-  using Move = support::StripMoves::Move;
+  using Move = LongJobRow::Move;
   const auto undo_copy = [](const Move& m) { return m.undo_partial; };
   const auto clipboard_copy = [](const Move& m) { return m.clip_partial; };
   // The new picture's fill: the new rows as the range while the old picture is still shown.
-  const auto fill_of = [](int new_h) { return [new_h](const Move& m) { return m.max == new_h && m.height == H; }; };
+  const auto fill_of = [H](int new_h) { return [H, new_h](const Move& m) { return m.max == new_h && m.height == H; }; };
   // The values read out for the resampling: the old rows as the range, the new picture in place.
-  const auto read_out_for = [](int new_h) { return [new_h](const Move& m) { return m.max == H && m.height == new_h; }; };
+  const auto read_out_for = [H](int new_h) { return [H, new_h](const Move& m) { return m.max == H && m.height == new_h; }; };
   // A read-out before a loop that shows its own range (0 to H - 1, or pixels): the picture's rows
   // as the range, under the job's caption.
-  const auto rows_under = [](int caption) {
-    return [caption](const Move& m) { return m.max == H && m.caption == gr_text(caption); };
+  const auto rows_under = [H](int caption) {
+    return [H, caption](const Move& m) { return m.max == H && m.caption == gr_text(caption); };
   };
   // Answers of the windows the jobs show.
   const auto place = [](int result = mrOk) {   // the positioning window, at the top-left corner
@@ -670,22 +690,14 @@ TEST_P(CropResizeTest, LongJobsShowTheirProgressFromTheirStart) {
     Form1->FillPal256();
   };
   const auto uni_and_buffer = [uni] { uni(), Form1->N83Click(nullptr); };   // the second frame: the picture's copy
-  const support::TempDir dir;
-  struct Row {
-    const char* name;
-    std::function<void()> start;
-    std::vector<std::pair<const char*, std::function<bool(const Move&)>>> stretches;
-    std::function<void()> setup = {};   // before the strip is watched
-    int only = -1;                      // a mode the job asks for: 0 24-bit, 1 8-bit
-  };
-  const std::vector<Row> rows = {
-      {"crop", [this] { Unit1::SelX = 0, Unit1::SelY = 0, Unit1::SelW = W, Unit1::SelH = H - 2, command(5); },
+  return {
+      {"crop", [=, this] { Unit1::SelX = 0, Unit1::SelY = 0, Unit1::SelW = W, Unit1::SelH = H - 2, command(5); },
        {{"undo copy", undo_copy}}},
-      {"canvas size", [] { list_row(13), size_dialog(W + 4, H + 2), Form1->N48Click(Form1->N48); },
+      {"canvas size", [=] { list_row(13), size_dialog(W + 4, H + 2), Form1->N48Click(Form1->N48); },
        {{"undo copy", undo_copy}, {"fill", fill_of(H + 2)}}},
-      {"raster size", [] { list_row(14), list_row(0), size_dialog(W + 4, H + 2), Form1->N48Click(Form1->N48); },
+      {"raster size", [=] { list_row(14), list_row(0), size_dialog(W + 4, H + 2), Form1->N48Click(Form1->N48); },
        {{"undo copy", undo_copy}, {"fill", fill_of(H + 2)}, {"read-out", read_out_for(H + 2)}}},
-      {"new picture", [] { size_dialog(W, H + 2), Form1->N2Click(nullptr); },
+      {"new picture", [=] { size_dialog(W, H + 2), Form1->N2Click(nullptr); },
        {{"undo copy", undo_copy}, {"fill", fill_of(H + 2)}}},
       {"rotation", [] {
          Unit1::SelX = 10, Unit1::SelY = 10, Unit1::SelW = Unit1::SelH = 4;
@@ -700,7 +712,7 @@ TEST_P(CropResizeTest, LongJobsShowTheirProgressFromTheirStart) {
          platform::queue_modal_answer({mrOk, [] { Unit7::cur = 10; }, "", 0});
          Form1->Image4Click(Form1->Image4);
        },
-       {{"undo copy", undo_copy}}, {}, 0},   // 8-bit mode asks for a UNI palette first
+       {{"undo copy", undo_copy}}, uni},   // 8-bit mode asks for a UNI palette
       // The selection commands on the whole picture.
       {"cut", [] { Form1->N43Click(nullptr); }, {{"undo copy", undo_copy}, {"clipboard copy", clipboard_copy}}},
       {"copy", [] { Form1->N44Click(nullptr); }, {{"clipboard copy", clipboard_copy}}},
@@ -723,20 +735,20 @@ TEST_P(CropResizeTest, LongJobsShowTheirProgressFromTheirStart) {
       {"merge tones", [] { list_row(9), force(4), Form1->N48Click(Form1->N48); }, {{"undo copy", undo_copy}}, uni},
       {"exclude colours", [] { list_row(6), force(3), Form1->N48Click(Form1->N48); },
        {{"read-out", rows_under(359)}, {"undo copy", undo_copy}},
-       [] {   // four values
+       [=] {   // four values
          for (int y = 0; y < H; ++y)
            for (int x = 0; x < W; ++x) Form1->SetPica(x, y, Unit1::OldMode ? 2 + (x / 8 + y) % 4 : 0x102030 * (1 + (x / 8 + y) % 4));
        }},
       // The palette and the mode.
       {"24 bit to 256 colours", [] { Form1->GetPalPicFrom24(Unit1::bm, Unit1::bm256); },
-       {{"read-out", [](const Move& m) { return m.max == H && m.caption == gr_text(87) && m.index_width == 0; }},
-        {"write-back", [](const Move& m) { return m.max == H && m.caption == gr_text(87) && m.index_width == W; }}},
+       {{"read-out", [=](const Move& m) { return m.max == H && m.caption == gr_text(87) && m.index_width == 0; }},
+        {"write-back", [=](const Move& m) { return m.max == H && m.caption == gr_text(87) && m.index_width == W; }}},
        [] {   // an empty index plane, which the conversion sizes as it writes it
          if (!Unit1::bm256) Unit1::bm256 = Lg::TBC();
          Unit1::bm256->SetSize(0, 0);
        }},
       {"mode conversion", [] { Form1->convert_picture_mode(); },
-       {{"first copy", [eight](const Move& m) { return m.index == 0 && m.max == H && m.caption == gr_text(eight ? 96 : 87); }}}},
+       {{"first copy", [=](const Move& m) { return m.index == 0 && m.max == H && m.caption == gr_text(eight ? 96 : 87); }}}},
       {"palette injection", [] { Form1->InjectPalette(1); }, {{"undo copy", undo_copy}},
        [] { Unit1::SelW = Unit1::SelH = 4; }},
       {"palette file", [&dir] { support::answer_file(dir.file("p.pal")), Form1->PAL1Click(nullptr); }, {{"undo copy", undo_copy}},
@@ -788,32 +800,42 @@ TEST_P(CropResizeTest, LongJobsShowTheirProgressFromTheirStart) {
          Form1->Binary1Click(Form1);
        },
        {{"undo copy", undo_copy}},
-       [&dir] { ASSERT_TRUE(formats::write_file(dir.file("raw.bin"), std::vector<std::uint8_t>(300, 7))); }, 0},
+       [&dir] {
+         std::vector<std::uint8_t> bytes(300);
+         for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = std::uint8_t(7 * i);
+         ASSERT_TRUE(formats::write_file(dir.file("raw.bin"), bytes));
+       },
+       0},
       {"page of blocks", [&dir] {
          support::answer_file(dir.file("page")), support::answer_picker(-1, -1), force(1), force(1);
          Form1->HTM1Click(Form1);
        },
        {{"read-out", rows_under(1092)}},
-       [] {   // one colour: a page of one block a row
-         for (int y = 0; y < H; ++y) std::fill_n(Unit1::bm->row32(y), W, 0x00FF00u);
+       [=] {   // one colour a row: a page of one block a row
+         for (int y = 0; y < H; ++y) std::fill_n(Unit1::bm->row32(y), W, 0x00FF00u + std::uint32_t(y));
          TForm1::ZeroBMpointers();
        },
        0},
       {"frame batch crop", [&dir] { support::answer_file(dir.file("1.bmp")), Form1->N132Click(Form1->N132); },
-       {{"crop", [](const Move& m) { return m.max == H - 2 && m.caption == gr_text(96) + " 1/1"; }}},
-       [&dir] {
+       {{"crop", [=](const Move& m) { return m.max == H - 2 && m.caption == gr_text(96) + " 1/1"; }}},
+       [=, &dir] {
          Unit1::bm->SaveToFile(AnsiString::FromUtf8(dir.file("1.bmp")));
          Unit1::SelX = Unit1::SelY = 0, Unit1::SelW = W, Unit1::SelH = H - 2;
        },
        0},
   };
-  if (!Unit8::Form8) Application->CreateForm(Unit8::Form8);
-  if (!Unit20::Form20) Application->CreateForm(Unit20::Form20);
-  if (!Unit6::Form6) Application->CreateForm(Unit6::Form6);
-  if (!Unit5::Form5) Application->CreateForm(Unit5::Form5);
-  if (!Unit13::Form13) Application->CreateForm(Unit13::Form13);
-  if (!Unit11::Form11) Unit11::Form11 = new TForm11(nullptr);
-  for (const Row& r : rows) {
+}
+
+// A long job on a large picture shows its progress from its start: the strip moves (and the
+// window pumps) while the copies and fills that open the job are under way, not only once its
+// main loop runs. Each row's job on a 2048 x 520 picture, a little over one of the strip's
+// bands (so two steps).
+TEST_P(CropResizeTest, LongJobsShowTheirProgressFromTheirStart) {
+  const bool eight = GetParam();
+  const support::TempDir dir;
+  constexpr int W = 2048, H = 520;
+  make_windows();
+  for (const LongJobRow& r : long_jobs(W, H, dir)) {
     SCOPED_TRACE(r.name);
     if (r.only >= 0 && r.only != int(eight)) continue;
     picture(eight, W, H);
@@ -822,6 +844,89 @@ TEST_P(CropResizeTest, LongJobsShowTheirProgressFromTheirStart) {
     r.start();
     EXPECT_EQ(answers.remaining(), 0);
     for (const auto& [stretch, during] : r.stretches) EXPECT_TRUE(strip.seen(during)) << "no move during the " << stretch;
+  }
+}
+
+// What a job leaves, by part: the planes (width and height first), the internal clipboard and
+// the comparator, the system clipboard's picture, the palette and the files in the test's folder.
+using JobParts = std::map<std::string, std::vector<std::uint32_t>>;
+
+JobParts job_parts(const support::TempDir& dir) {
+  JobParts parts;
+  const auto plane = [&parts](const char* name, const TBitmap* b) {
+    if (!b) return;
+    std::vector<std::uint32_t>& v = parts[name];
+    v = {std::uint32_t(b->Width), std::uint32_t(b->Height)};
+    for (int y = 0; y < b->Height; ++y) v.insert(v.end(), b->row32(y), b->row32(y) + b->Width);
+  };
+  plane("picture", Unit1::bm);
+  if (Unit1::OldMode) plane("index plane", Unit1::bm256);
+  if (Unit1::wascb) plane("clipboard", Unit1::cbm);
+  if (Unit1::wascb && Unit1::OldMode) plane("clipboard's indexes", Unit1::cbm256);
+  plane("comparator", Unit1::compbm);
+  TBitmap system;
+  if (platform::get_clipboard_bitmap(system)) plane("system clipboard", &system);
+  parts["palette"].assign(Unit1::Palette.begin(), Unit1::Palette.end());
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+    const std::vector<std::uint8_t> bytes = support::read_file(e.path());
+    parts["file " + e.path().filename().string()].assign(bytes.begin(), bytes.end());
+  }
+  return parts;
+}
+
+void expect_same_parts(const JobParts& one_band, const JobParts& bands, const char* when) {
+  for (const auto& [name, v] : one_band) {
+    const auto it = bands.find(name);
+    if (it == bands.end()) {
+      ADD_FAILURE() << when << ": no " << name << " in bands";
+      continue;
+    }
+    const auto [a, b] = std::mismatch(v.begin(), v.end(), it->second.begin(), it->second.end());
+    EXPECT_TRUE(a == v.end() && b == it->second.end()) << when << ": the " << name << " differs from value " << (a - v.begin());
+  }
+  for (const auto& [name, v] : bands)
+    if (!one_band.count(name)) ADD_FAILURE() << when << ": a " << name << " in bands only";
+}
+
+// Each long job on a picture of several bands, the last one short, gives what it gives in one
+// band: its result and its undo point.
+TEST_P(CropResizeTest, LongJobsInBandsGiveWhatOneBandGives) {
+  const bool eight = GetParam();
+  constexpr int W = 20, H = 17;   // bands of 3 rows at this width, 2 at W + 4: the last one short
+  const support::TempDir dir;
+  make_windows();
+  // A colour of its own for each index, so that the 8-bit picture's colours tell the rows apart.
+  core::Palette768 palette{};
+  Unit3::Rgb768 window_palette{};
+  for (int i = 0; i < 256; ++i)
+    for (int k = 0; k < 3; ++k) palette[3 * i + k] = window_palette[3 * i + k] = std::uint8_t(i * (1 + 36 * k) + 40 * k);
+  struct BandPixels {
+    explicit BandPixels(int n) { canvas::set_band_pixels_for_test(n); }
+    ~BandPixels() { canvas::set_band_pixels_for_test(0); }
+  };
+  for (const LongJobRow& r : long_jobs(W, H, dir)) {
+    if (r.only >= 0 && r.only != int(eight)) continue;
+    SCOPED_TRACE(r.name);
+    // The job from the same start (the picture made in one band, what the row sets up and the
+    // job itself in bands of band_pixels): its parts after it, and after an undo.
+    const auto run = [&](int band_pixels) {
+      Unit1::Palette = palette, Unit3::Palette = window_palette;
+      Clipboard()->Clear();
+      for (const auto& e : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove_all(e.path());
+      platform::seed_random_for_test(5);
+      picture(eight, W, H);
+      const BandPixels bands(band_pixels);
+      if (r.setup) r.setup();
+      r.start();
+      EXPECT_EQ(answers.remaining(), 0);
+      std::pair<JobParts, JobParts> parts{job_parts(dir), {}};
+      f->DoUndo();
+      parts.second = job_parts(dir);
+      return parts;
+    };
+    const auto one_band = run(0), bands = run(3 * W);
+    expect_same_parts(one_band.first, bands.first, "after the job");
+    expect_same_parts(one_band.second, bands.second, "after its undo");
   }
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "canvas/controls/progress_strip_kernel.h"
 #include "canvas/form1.h"
 #include "canvas/unit1_globals.h"
 #include "codec_test_support.h"
@@ -32,6 +33,7 @@
 #include "support/dialog_answers.h"
 #include "support/main_form.h"
 #include "support/program_folder_guard.h"
+#include "support/test_clock.h"
 #include "ui/form13.h"
 #include "ui/form6.h"
 #include "ui/form7.h"
@@ -365,7 +367,9 @@ TEST_F(FrameWindow, ProgressOfTheMainWindowShowsInTheInfoPanel) {
   view(1, [&] {
     const TBitmap* before = Unit22::Form22->finfo->Picture->Bitmap;
     const std::vector<std::uint32_t> plain = formats::image_of(*before).pixels;
+    support::TestClock clock(1000);
     f->PrepareProgressBar("Busy", 0, 10, 0);
+    clock.now += canvas::kStripIntervalMs;   // a move that shows
     f->SetProgressBar(5);
     EXPECT_FALSE(Unit22::spb);   // cleared by the drawing
     EXPECT_EQ(Unit22::spbtext, "Busy");

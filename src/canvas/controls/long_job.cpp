@@ -4,24 +4,41 @@
 #include <algorithm>
 #include <optional>
 
+#include "canvas/controls/progress_strip_kernel.h"
 #include "canvas/form1.h"
 #include "platform/bitmap.h"
+#include "platform/sysutils.h"
 
 namespace {
 std::optional<AnsiString> g_caption;   // the running job's, while one runs
+int g_band_pixels = canvas::kBandPixels;
+canvas::StripPace g_pace;
+bool g_strip_off = false;
 }  // namespace
 
 canvas::LongJob::LongJob(const AnsiString& caption) : m_outer(!g_caption) {
-  if (m_outer) g_caption = caption;
+  if (!m_outer) return;
+  g_caption = caption;
+  g_pace.restart();
 }
 
 canvas::LongJob::~LongJob() {
   if (m_outer) g_caption.reset();
 }
 
+void canvas::set_band_pixels_for_test(int pixels) { g_band_pixels = pixels > 0 ? pixels : kBandPixels; }
+
+bool canvas::strip_move_shows(bool new_range) {
+  if (new_range && !g_caption) g_pace.restart();
+  return g_pace.due(GetTickCount());
+}
+
+void canvas::set_strip_off_for_bench(bool off) { g_strip_off = off; }
+bool canvas::strip_off() { return g_strip_off; }
+
 canvas::RowBands::RowBands(int rows, int width) : m_band(std::max(rows, 1)), m_shown(false) {
   if (!g_caption || rows <= 0 || width <= 0) return;
-  const int band = std::max(1, kBandPixels / width);
+  const int band = std::max(1, g_band_pixels / width);
   if (band >= rows) return;
   m_band = band;
   m_shown = true;

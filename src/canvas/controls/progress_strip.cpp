@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "canvas/form1.h"
+#include "canvas/controls/long_job.h"
 #include "canvas/controls/progress_strip_kernel.h"
 #include "canvas/unit1_globals.h"
 #include "canvas/window_hooks.h"
@@ -12,6 +13,7 @@
 #include "platform/scrolling.h"
 #include "platform/std_controls.h"
 #include "platform/sysutils.h"
+#include "platform/timer.h"
 #include "ui/lg.h"
 #include "ui/lg_helpers.h"
 #include "ui/unit9_painters.h"
@@ -24,6 +26,13 @@ void TForm1::create_progress_controls() {
   Image10->SetBounds(0, 0, 121, 25);
   Label23 = new TLabel(this);
   Label23->SetBounds(0, 27, 121, 13);
+  StripTimer = new TTimer(this);
+  StripTimer->Enabled = false;
+  StripTimer->Interval = 1;   // as soon as the loop runs
+  StripTimer->OnTimer = [this](TObject*) {
+    StripTimer->Enabled = false;
+    draw_strip();
+  };
 }
 
 namespace {
@@ -37,24 +46,45 @@ void pump_holding_input() {
 }  // namespace
 
 void TForm1::PrepareProgressBar(const AnsiString& s, int min, int max, int cur) {
+  if (canvas::strip_off()) return;
   Unit1::respb = true;
   const canvas::ProgressRange r = canvas::prepared_range(min, max, cur);
   Label23->Caption = s + Unit1::addst;
   pb->SetParams(r.pos, r.min, r.max);
   Unit1::pbperc = true;
-  pump_holding_input();
+  show_strip_move(canvas::strip_move_shows(true));
 }
 
 void TForm1::SetProgressBar(int cur) {
+  if (canvas::strip_off()) return;
   if (Unit1::respb)
     Unit1::respb = false;
   else if (cur == pb->Position)
     return;
   pb->Position = canvas::clamped_position({pb->Min, pb->Max, pb->Position}, cur);
+  show_strip_move(canvas::strip_move_shows(false));
+}
+
+// A move shows by time (canvas::strip_move_shows): drawn, repainted and the window let answer at
+// once; else the strip's timer draws it when the loop next runs, at a pump or after the job.
+void TForm1::show_strip_move(bool shows) {
+  if (!shows) {
+    if (!StripTimer->Enabled) StripTimer->Enabled = true;
+    return;
+  }
+  StripTimer->Enabled = false;
+  draw_strip();
+  Image10->Repaint();
   pump_holding_input();
 }
 
+// The bar also moves without the two above (a loop setting its position and pumping itself):
+// drawn by the timer.
 void TForm1::pbChange(TObject*) {
+  if (!StripTimer->Enabled) StripTimer->Enabled = true;
+}
+
+void TForm1::draw_strip() {
   try {
     const int p = pb->Position, m = pb->Max;
     if (!canvas::strip_needs_redraw(Unit1::oldpbpos, p, m)) return;
@@ -64,7 +94,6 @@ void TForm1::pbChange(TObject*) {
     c->FillRect(Rect(0, 0, w, h));
     Unit9::DrRound2(c, 0, 0, canvas::strip_bar_width(w, p, m), h - 1, false, 48, 111, 160, true);
     Unit9::DrLabelStrokeBd(c, canvas::strip_text(p, m, Unit1::pbperc), w / 2, h / 2, 18, 255, 255, 255, 0, 0, 0, 9);
-    Image10->Repaint();
     Unit1::oldpbpos = p;
     if (canvas::hooks::progress_moved) canvas::hooks::progress_moved(Label23->Caption, m, p);
   } catch (...) {

@@ -146,7 +146,7 @@ void TForm1::render_plane_by_rows(TBitmap*& picture, TBitmap* plane) {
   Label23->Caption = ui::gr_text(92);
   canvas::render_by_rows(Unit1::Palette, *plane, *picture, [this](int y, int) {
     pb->Position = y;
-    Application->ProcessMessages();
+    show_strip_move(canvas::strip_move_shows(y == 0));   // by time, as the strip's own moves
   });
   ZeroBMpointers();
 }
