@@ -945,6 +945,8 @@ TEST_F(RedrawKeyX11, DISABLED_ChildAKeyTypedDuringTheRedrawActsAfterTheCommand) 
   f->Show();
   QWidget* const window = f->widget()->window();
   ASSERT_TRUE(support::pump_until([window] { return QGuiApplication::focusWindow() == window->windowHandle(); }, 20000));
+  // Each row of the redraw pumps, however short the picture's redraw takes.
+  canvas::set_strip_every_move_for_test(true);
   struct Row {
     const char* name;
     int width;   // the picture's width once the command is done
@@ -988,6 +990,7 @@ TEST_F(RedrawKeyX11, DISABLED_ChildAKeyTypedDuringTheRedrawActsAfterTheCommand) 
     EXPECT_EQ(after, before);
     EXPECT_EQ(f->GetPixelz(Unit1::bm, 3, 2), f->GetPalCol(before[2 * 16 + 3]));
   }
+  canvas::set_strip_every_move_for_test(false);
   f->Hide();
 }
 

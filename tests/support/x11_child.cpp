@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "platform/forms.h"
+#include "platform/keyboard.h"
 
 namespace support {
 ChildResult run_under_xvfb(const std::string& name, const QString& platform, const QStringList& environment) {
@@ -49,7 +50,10 @@ bool xdotool_read(QWidget* window, const QStringList& input) {
     return false;
   QElapsedTimer clock;
   clock.start();
-  while (window->width() != width && clock.elapsed() < 20000) Application->ProcessMessages();
-  return window->width() == width;
+  // The resize comes back after every key sent before it; keys the program holds back for their
+  // window are read once they have gone on.
+  const auto read = [&] { return window->width() == width && !platform::keys_on_their_way(); };
+  while (!read() && clock.elapsed() < 20000) Application->ProcessMessages();
+  return read();
 }
 }  // namespace support

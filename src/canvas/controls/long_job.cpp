@@ -14,6 +14,7 @@ std::optional<AnsiString> g_caption;   // the running job's, while one runs
 int g_band_pixels = canvas::kBandPixels;
 canvas::StripPace g_pace;
 bool g_strip_off = false;
+bool g_every_move = false;
 }  // namespace
 
 canvas::LongJob::LongJob(const AnsiString& caption) : m_outer(!g_caption) {
@@ -28,7 +29,10 @@ canvas::LongJob::~LongJob() {
 
 void canvas::set_band_pixels_for_test(int pixels) { g_band_pixels = pixels > 0 ? pixels : kBandPixels; }
 
+void canvas::set_strip_every_move_for_test(bool every) { g_every_move = every; }
+
 bool canvas::strip_move_shows(bool new_range) {
+  if (g_every_move) return true;
   if (new_range && !g_caption) g_pace.restart();
   return g_pace.due(GetTickCount());
 }

@@ -32,6 +32,8 @@ void set_band_pixels_for_test(int pixels);
 // Asked by the strip at each move: whether this one shows now (see StripPace). A job's start
 // shows at once: a LongJob's, or outside one a new range (a loop of its own about to begin).
 bool strip_move_shows(bool new_range);
+// Tests that act at a move in the middle of a job show every move.
+void set_strip_every_move_for_test(bool every);
 // For the bench: the strip neither moves nor pumps, so that a job is timed without it.
 void set_strip_off_for_bench(bool off);
 bool strip_off();
