@@ -312,7 +312,8 @@ TEST(WbrHostile, ExtremeCountsAreRefusedAndExtremeValuesHeld) {
   const std::string n = "N 8000,16,1,8000", ls = "LS 1,8000,16,1,0.5";
   struct Row {
     Lines lines;
-    int failing_line;   // -1: the run completes
+    int failing_line;      // -1: the run completes
+    bool silent = false;   // and the sound stays silence
   };
   const Row rows[] = {
       {{n, ls, "P 1,0,0,-600"}, 2},
@@ -331,6 +332,8 @@ TEST(WbrHostile, ExtremeCountsAreRefusedAndExtremeValuesHeld) {
       {{n, ls, "SE 1,1000,1,2147483647,-2147483647", "P 1,0,0,0"}, -1},
       {{n, ls, "SE 1,2,0,-2147483648,-2147483647", "PR 1,0,0,3,0"}, -1},
       {{n, ls, "IP 1,2147483647,-2147483648", "ST 1,1E308", "P 1,0,0,1E308"}, -1},
+      // farther than any path a sound spans, in a stereo sound
+      {{"N 8000,16,2,8000", ls, "IP 1,2147483647,2147483647", "P 1,0,0,0"}, -1, true},
       {{n, ls, "SL 1,-5,2147483647", "PR 1,0,0,1,0", "PL 1,0,0,8000,0"}, -1},
       {{n, "LS 1,8000,16,2,0.5", "SH 1,1000000,0,1E300", "PL 1,0,0,1000,0"}, -1},
   };
@@ -341,6 +344,7 @@ TEST(WbrHostile, ExtremeCountsAreRefusedAndExtremeValuesHeld) {
     if (r.failing_line >= 0) {
       EXPECT_EQ(o.result.line, r.failing_line) << o.result.reason;
     }
+    if (r.silent) EXPECT_EQ(o.sound, Bytes(32000, 0));
   }
   // A volume of 1E300 drives every sounding frame to the clip limits, never past them.
   const Outcome loud = run({n, ls, "SA 1,1E300", "P 1,0,0,0"});
