@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
@@ -15,6 +17,7 @@
 
 #include "platform/streams.h"
 #include "platform/sysutils.h"
+#include "sound/files/sound_formats.h"
 #include "sound/wbr/instruments.h"
 #include "sound/wbr/render.h"
 #include "support/program_folder_guard.h"
@@ -171,6 +174,34 @@ TEST(WbrInstruments, LoaderRefusalsAndMessages) {
   EXPECT_EQ(o.warnings, (std::vector<int>{846}));
   const Outcome bad = run({"C 1,8000,8,1,80ZZ"});
   EXPECT_EQ(bad.slots[0], Bytes{0x80});
+}
+
+// A slot's work file that the disk cannot take fails its line with the system's words, also when
+// only its last blocks, written as the loader ends, find no room (100 KB, a limit of 64 KiB).
+TEST(WbrInstruments, AWorkFileTheDiskCannotTakeFailsItsLineWithTheCause) {
+  support::TempProgramFolder folder;
+  const Bytes samples(100000, 0x90);
+  {
+    const auto header = sound::pcm_wav_header(1, 8000, 8, std::uint32_t(samples.size()));
+    std::ofstream out(folder.file("long.wav"), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(header.data()), std::streamsize(header.size()));
+    out.write(reinterpret_cast<const char*>(samples.data()), std::streamsize(samples.size()));
+  }
+  std::string hex;
+  for (std::size_t k = 0; k < samples.size(); ++k) hex += "90";
+  const std::string rows[] = {"LN 1,8000,8,1,1,100000", "C 1,8000,8,1," + hex, "LW 1,\"long.wav\""};
+  for (const std::string& line : rows) {
+    SCOPED_TRACE(line.substr(0, 24));
+    Outcome o;
+    {
+      const support::FileSizeLimit limit(65536);
+      o = run({line, "N 8000,8,1,1"}, true, folder.path());
+    }
+    EXPECT_TRUE(o.result.failed);
+    EXPECT_EQ(o.result.line, 0);
+    EXPECT_EQ(o.result.reason, (wbr::Reason{wbr::Why::System, std::strerror(EFBIG)}));
+    EXPECT_TRUE(o.boxes.empty());
+  }
 }
 
 // The worked example: one sine period placed at frame 10 sounds as 168 frames.
