@@ -38,9 +38,9 @@
 
 #include "app/create_forms.h"
 #include "app_bench.h"
+#include "own_folder.h"
 #include "platform/edits.h"
 #include "platform/modal_script.h"
-#include "platform/base/program_folder.h"
 #include "platform/sysutils.h"
 #include "sound/files/sound_formats.h"
 #include "sound/form31.h"
@@ -57,28 +57,9 @@ int seconds() {
   return s && std::atoi(s) > 0 ? std::atoi(s) : 600;
 }
 
-// The bench's own folder (the source, the saved file and the editor's work files), removed at exit.
-struct OwnFolder {
-  std::string path;
-  OwnFolder() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "morlinta-sound-bench-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) {
-      std::perror("mkdtemp");
-      std::exit(1);
-    }
-    path = tmpl + "/";
-    platform::set_program_folder_for_test(path);
-  }
-  ~OwnFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  OwnFolder(const OwnFolder&) = delete;
-  OwnFolder& operator=(const OwnFolder&) = delete;
-};
-
+// The bench's own folder: the source, the saved file and the editor's work files.
 const std::string& folder() {
-  static const OwnFolder own;
+  static const bench::OwnFolder own("morlinta-sound-bench");
   return own.path;
 }
 

@@ -76,6 +76,29 @@ public:
       c.insertText(platform::to_qstring(s) + QStringLiteral("\n"));
     }
   }
+  // All the lines in one change: line by line, every insert changed the document and laid it out
+  // again, and a long program took minutes. An empty edit takes them as its text, as assigning
+  // Text does (no undo step of their own, and the document lays itself out as it is shown);
+  // after text it has they are one step to undo.
+  void AddStrings(const TStrings* other) override {
+    const int n = other->GetCount();
+    if (n == 0) return;
+    const bool empty = GetCount() == 0;
+    std::string joined;
+    if (!empty) joined += '\n';
+    for (int i = 0; i < n; ++i) {
+      if (i > 0) joined += '\n';
+      joined += other->Get(i).str();
+    }
+    const QString text = platform::to_qstring(AnsiString(std::move(joined)));
+    if (empty) {
+      m_edit->document()->setPlainText(text);
+      return;
+    }
+    QTextCursor c(m_edit->document());
+    c.movePosition(QTextCursor::End);
+    c.insertText(text);
+  }
   void Delete(int index) override {
     QTextBlock b = block(index);
     QTextCursor c(b);
@@ -441,6 +464,11 @@ void TRichEdit::FormatRuns(const std::vector<TTextRun>& runs) {
   const QTextCursor caret = m_edit->textCursor();
   const int last = doc->characterCount() - 1;
   m_edit->setUpdatesEnabled(false);
+  // A text with nothing to undo (just opened or assigned) takes its formats without undo records:
+  // some three a line, which for a long program came to hundreds of megabytes. With edits to undo
+  // they are recorded as before, since switching the history off would drop them.
+  const bool fresh = !doc->isUndoAvailable() && !doc->isRedoAvailable();
+  if (fresh) doc->setUndoRedoEnabled(false);
   QTextCursor c(doc);
   c.beginEditBlock();
   c.select(QTextCursor::Document);
@@ -467,6 +495,7 @@ void TRichEdit::FormatRuns(const std::vector<TTextRun>& runs) {
     }
   }
   c.endEditBlock();
+  if (fresh) doc->setUndoRedoEnabled(true);
   m_edit->setTextCursor(caret);
   m_edit->verticalScrollBar()->setValue(v);
   m_edit->horizontalScrollBar()->setValue(h);

@@ -56,7 +56,8 @@ public:
 
   int Add(const AnsiString& s);
   void Append(const AnsiString& s) { Add(s); }
-  void AddStrings(const TStrings* other);
+  // Adds other's lines after these; a list whose every insert is costly adds them in one go.
+  virtual void AddStrings(const TStrings* other);
   void Assign(const TStrings* other);
   int IndexOf(const AnsiString& s) const;   // case-insensitive, as the class library compares
   void Exchange(int a, int b);

@@ -104,8 +104,9 @@ void TForm43::opntts1Click(TObject*) {
   }
   test->Hide();
   Application->ProcessMessages();
-  test->Lines->Clear();
-  for (int i = 4; i < lines.Count; ++i) test->Lines->Add(lines.Strings[i]);
+  TStringList text;   // the field takes the text in one go, as fast as it is read
+  for (int i = 4; i < lines.Count; ++i) text.Add(lines.Strings[i]);
+  test->Lines->Assign(&text);
   test->Show();
   Application->ProcessMessages();
 }

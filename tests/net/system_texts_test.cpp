@@ -32,6 +32,7 @@
 #include "platform/sysutils.h"
 #include "platform/timer.h"
 #include "sound/wbr/interpreter.h"
+#include "soundsrc/mspeech.h"
 #include "support/dialog_answers.h"
 #include "support/http_responder.h"
 #include "support/main_form.h"
@@ -161,6 +162,19 @@ TEST_F(RussianSystemTexts, EveryPlaceGivesTheSystemsWordsAsTheUserReadsThem) {
          Form1->N73->Click();
          Unit28::na = false;
          return line_with(support::read_file(folder.file("error.htm")), "<span class=\"Normalr\">");
+       }},
+      {"speech: a file it cannot write", "Нет такого файла или каталога",
+       [&] {
+         TMSpeech speech(nullptr);
+         speech.Output = soFile;
+         speech.SelectEngine("English (Great Britain)");
+         speech.Filename = AnsiString(missing + "/s.wav");
+         speech.Text()->Text = "a";
+         bool ended = false;
+         speech.OnStop = [&](TObject*) { ended = true; };
+         speech.Speak();
+         support::pump_until([&] { return ended; }, 10000);
+         return speech.LastError();
        }},
       {"sound program: a failure in the system's words", "Отказано в доступе",
        [&] {

@@ -172,3 +172,40 @@ TEST(RichEditPaste, TakesTextAndIgnoresEmptyOrPictureClipboard) {
     }
   }
 }
+
+// A list of lines fills the edit in one go (line by line a long program took minutes), every line
+// as it is, blank ones first and last included, and text in code page 1251; more lines go after
+// those there, and an edit after the fill is undone to the lines.
+TEST(RichEditLines, ListsFillTheEditInOneGoWithEveryLine) {
+  TRichEdit edit(nullptr);
+  int changes = 0;
+  edit.OnChange = [&changes](TObject*) { ++changes; };
+  edit.Text = "old";
+  TStringList lines, more, none;
+  for (const AnsiString& l : {""_a, ""_a, "N 8000,8,1,10"_a, "//мелодия"_a, ""_a, "X"_a, ""_a}) lines.Add(l);
+  for (const AnsiString& l : {"P 1,0,0,0"_a, ""_a}) more.Add(l);
+  changes = 0;
+  edit.Lines->Assign(&lines);
+  EXPECT_LE(changes, 2);   // the clearing and the fill, not one a line
+  ASSERT_EQ(edit.Lines->Count, 7);
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(edit.Lines->Get(i), lines.Get(i)) << i;
+  EXPECT_EQ(edit.Text().str(), AnsiString("\r\n\r\nN 8000,8,1,10\r\n//мелодия\r\n\r\nX\r\n"_a).str());
+
+  edit.Lines->AddStrings(&more);
+  ASSERT_EQ(edit.Lines->Count, 9);
+  EXPECT_EQ(edit.Lines->Get(6), AnsiString());
+  EXPECT_EQ(edit.Lines->Get(7), AnsiString("P 1,0,0,0"));
+  EXPECT_EQ(edit.Lines->Get(8), AnsiString());
+
+  edit.Lines->Assign(&lines);
+  edit.SelStart = 2;
+  edit.SelText = "Z";
+  EXPECT_EQ(edit.Lines->Get(2), AnsiString("ZN 8000,8,1,10"));
+  edit.Undo();
+  EXPECT_EQ(edit.Lines->Get(2), AnsiString("N 8000,8,1,10"));
+  EXPECT_EQ(edit.Lines->Count, 7);
+
+  edit.Lines->Assign(&none);
+  EXPECT_EQ(edit.Lines->Count, 0);
+  EXPECT_EQ(edit.Text().str(), "");
+}

@@ -752,6 +752,29 @@ TEST_F(SoundFiles, ARefusedOpenKeepsTheUndoPointTheNameAndTheFileLine) {
   EXPECT_EQ(AnsiString(Unit31::curfil).ToUtf8(), a);
 }
 
+// A raw open cancelled at its rate question leaves the file line and the sound's name as they
+// were: the chosen file shows in the line only while it is read, and nothing else puts the
+// sound's caption back on this way out.
+TEST_F(SoundFiles, ACancelledRawOpenKeepsTheNameAndTheFileLine) {
+  const std::string b = folder.file("b.wav");
+  const Bytes b_data(200, 200);
+  write_bytes(b, wav(1, 1, 11025, 8, b_data));
+  answer_row(0);
+  answer_file(b);
+  Form31->Panel5Click(Form31);
+  const std::string b_caption = b + " (Mono 11025 Hz 8 bit)";
+  ASSERT_EQ(AnsiString(Form31->Label1->Caption).ToUtf8(), b_caption);
+  write_bytes(folder.file("some.raw"), Bytes(64, 1));
+  answer_row(4);
+  answer_file(folder.file("some.raw"));
+  answer_row(0, mrCancel);
+  Form31->Panel5Click(Form31);
+  EXPECT_EQ(answers.remaining(), 0);
+  EXPECT_EQ(AnsiString(Unit31::curfil).ToUtf8(), b);
+  EXPECT_EQ(AnsiString(Form31->Label1->Caption).ToUtf8(), b_caption);
+  EXPECT_EQ(current_bytes(), b_data);
+}
+
 // A sound array text refused at a bad pair before one whole frame leaves the sound as it was; one
 // with whole frames before its bad pair opens with them.
 TEST_F(SoundFiles, ASoundArrayRefusedBeforeItsFirstWholeFrameChangesNothing) {

@@ -326,4 +326,34 @@ TEST_F(SoundFullDisk, APipeAtTheResultsNameIsRefusedAtOnce) {
   EXPECT_EQ(current_bytes(), reversed);
 }
 
+// A program whose instruments fill the disk: the line whose instrument found no room fails with
+// the system's words, and the sound the lines before it made is kept, as the instruments' files
+// give their room back before the sound is written. Needs a disk of the test's own.
+TEST_F(SoundFullDisk, AProgramThatFillsTheDiskNamesItsLineAndKeepsTheSoundOfTheLinesBefore) {
+  if (!own_mounts()) GTEST_SKIP() << "a tmpfs of the test's own needs the right to mount";
+  for (const bool file_mode : {false, true}) {
+    SCOPED_TRACE(file_mode ? "file mode" : "memory mode");
+    sound::release_work_files();
+    SmallDisk disk(folder.path());   // 2 MiB: room for one of the two instruments
+    ASSERT_TRUE(disk.mounted());
+    Unit1::Form1->WubraHDDRAM1->Checked = file_mode;
+    Unit1::Form1->HDDRAM1->Checked = file_mode;
+    make_sound(pattern(100), 2, 16, 22050);
+    Form31->RichEdit1->Text = "N 8000,8,1,10S\r\nLN 1,8000,8,1,1,1100000\r\nLN 2,8000,8,1,1,1100000\r\nN 8000,8,1,1";
+    AnsiString seen;
+    answer_message(&seen);
+    {
+      const CrashTrapWatch watch;
+      Form31->Panel16Click(Form31);
+    }
+    EXPECT_EQ(seen.str(), "Error at line 3: " + std::string(std::strerror(ENOSPC)));
+    EXPECT_EQ(answers.remaining(), 0);
+    EXPECT_EQ(Form31->RichEdit1->CaretPos().y, 2);
+    EXPECT_EQ(Unit31::discrfreq, 8000);
+    EXPECT_EQ(current_bytes(), Bytes(80000, 0x80));
+    for (const char* slot : {"wavedata0.tmp", "wavedata1.tmp"}) EXPECT_FALSE(std::filesystem::exists(folder.file(slot))) << slot;
+    sound::release_work_files();
+  }
+}
+
 }  // namespace

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
@@ -15,6 +17,7 @@
 
 #include "platform/streams.h"
 #include "platform/sysutils.h"
+#include "sound/files/sound_formats.h"
 #include "sound/wbr/instruments.h"
 #include "sound/wbr/render.h"
 #include "support/program_folder_guard.h"
@@ -173,6 +176,34 @@ TEST(WbrInstruments, LoaderRefusalsAndMessages) {
   EXPECT_EQ(bad.slots[0], Bytes{0x80});
 }
 
+// A slot's work file that the disk cannot take fails its line with the system's words, also when
+// only its last blocks, written as the loader ends, find no room (100 KB, a limit of 64 KiB).
+TEST(WbrInstruments, AWorkFileTheDiskCannotTakeFailsItsLineWithTheCause) {
+  support::TempProgramFolder folder;
+  const Bytes samples(100000, 0x90);
+  {
+    const auto header = sound::pcm_wav_header(1, 8000, 8, std::uint32_t(samples.size()));
+    std::ofstream out(folder.file("long.wav"), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(header.data()), std::streamsize(header.size()));
+    out.write(reinterpret_cast<const char*>(samples.data()), std::streamsize(samples.size()));
+  }
+  std::string hex;
+  for (std::size_t k = 0; k < samples.size(); ++k) hex += "90";
+  const std::string rows[] = {"LN 1,8000,8,1,1,100000", "C 1,8000,8,1," + hex, "LW 1,\"long.wav\""};
+  for (const std::string& line : rows) {
+    SCOPED_TRACE(line.substr(0, 24));
+    Outcome o;
+    {
+      const support::FileSizeLimit limit(65536);
+      o = run({line, "N 8000,8,1,1"}, true, folder.path());
+    }
+    EXPECT_TRUE(o.result.failed);
+    EXPECT_EQ(o.result.line, 0);
+    EXPECT_EQ(o.result.reason, (wbr::Reason{wbr::Why::System, std::strerror(EFBIG)}));
+    EXPECT_TRUE(o.boxes.empty());
+  }
+}
+
 // The worked example: one sine period placed at frame 10 sounds as 168 frames.
 TEST(WbrNotes, WorkedExampleMatchesTheFormulas) {
   const Outcome o = run({"N 44100,8,1,1000", "LS 1,44100,8,1,0.5", "P 1,0,10,0"});
@@ -312,7 +343,8 @@ TEST(WbrHostile, ExtremeCountsAreRefusedAndExtremeValuesHeld) {
   const std::string n = "N 8000,16,1,8000", ls = "LS 1,8000,16,1,0.5";
   struct Row {
     Lines lines;
-    int failing_line;   // -1: the run completes
+    int failing_line;      // -1: the run completes
+    bool silent = false;   // and the sound stays silence
   };
   const Row rows[] = {
       {{n, ls, "P 1,0,0,-600"}, 2},
@@ -331,6 +363,8 @@ TEST(WbrHostile, ExtremeCountsAreRefusedAndExtremeValuesHeld) {
       {{n, ls, "SE 1,1000,1,2147483647,-2147483647", "P 1,0,0,0"}, -1},
       {{n, ls, "SE 1,2,0,-2147483648,-2147483647", "PR 1,0,0,3,0"}, -1},
       {{n, ls, "IP 1,2147483647,-2147483648", "ST 1,1E308", "P 1,0,0,1E308"}, -1},
+      // farther than any path a sound spans, in a stereo sound
+      {{"N 8000,16,2,8000", ls, "IP 1,2147483647,2147483647", "P 1,0,0,0"}, -1, true},
       {{n, ls, "SL 1,-5,2147483647", "PR 1,0,0,1,0", "PL 1,0,0,8000,0"}, -1},
       {{n, "LS 1,8000,16,2,0.5", "SH 1,1000000,0,1E300", "PL 1,0,0,1000,0"}, -1},
   };
@@ -341,6 +375,7 @@ TEST(WbrHostile, ExtremeCountsAreRefusedAndExtremeValuesHeld) {
     if (r.failing_line >= 0) {
       EXPECT_EQ(o.result.line, r.failing_line) << o.result.reason;
     }
+    if (r.silent) EXPECT_EQ(o.sound, Bytes(32000, 0));
   }
   // A volume of 1E300 drives every sounding frame to the clip limits, never past them.
   const Outcome loud = run({n, ls, "SA 1,1E300", "P 1,0,0,0"});

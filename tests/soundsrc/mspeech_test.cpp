@@ -2,8 +2,10 @@
 // the independent oracles for the WAV it writes.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -170,7 +172,7 @@ TEST(MSpeech, FailuresStillEndOnceAndStaleEndsAreDropped) {
   pump_until(stops, 1);
   settle(100);
   EXPECT_EQ(stops, 1);
-  EXPECT_EQ(speech.LastError().str(), "Cannot open file");
+  EXPECT_EQ(speech.LastError().str(), std::string("Cannot open file: ") + std::strerror(ENOENT));
 
   // A full disk: the error is said and an older file of the name stays whole.
   stops = 0;
@@ -183,7 +185,7 @@ TEST(MSpeech, FailuresStillEndOnceAndStaleEndsAreDropped) {
     pump_until(stops, 1);
   }
   EXPECT_EQ(stops, 1);
-  EXPECT_EQ(speech.LastError().str(), "Cannot write file");
+  EXPECT_EQ(speech.LastError().str(), std::string("Cannot write file: ") + std::strerror(EFBIG));
   EXPECT_EQ(support::read_file(dir.file("old.wav")), older);
 
   // A second Speak supersedes the first: one end, for the second text.

@@ -3,6 +3,8 @@
 // and the failures that must end them with a message.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -333,7 +335,7 @@ TEST_F(SpeechWindow, UnwritableFolderEndsTheExportWithAMessage) {
   support::answer_file(dir.file("missing/folder/speech.wav"));
   support::answer_message(&seen);   // one message, not one per line
   key(VK_F5);
-  EXPECT_EQ(seen.str(), "The text could not be spoken: Cannot open file");
+  EXPECT_EQ(seen.str(), std::string("The text could not be spoken: Cannot open file: ") + std::strerror(ENOENT));
   EXPECT_EQ(answers.remaining(), 0);
   EXPECT_TRUE(Form43->Enabled);
   EXPECT_TRUE(Form43->test->Enabled);
@@ -346,7 +348,7 @@ TEST_F(SpeechWindow, UnwritableFolderEndsTheExportWithAMessage) {
   seen = "";
   Form43->loadtowbr1Click(Form43);
   ASSERT_TRUE(support::pump_until([&] { return !seen.IsEmpty(); }, 30000));
-  EXPECT_EQ(seen.str(), "The text could not be spoken: Cannot open file");
+  EXPECT_EQ(seen.str(), std::string("The text could not be spoken: Cannot open file: ") + std::strerror(EISDIR));
   EXPECT_EQ(Form43->ModalResult, mrNone);
   EXPECT_TRUE(Form43->Enabled);
 }

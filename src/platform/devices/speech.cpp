@@ -214,7 +214,7 @@ std::string run_speech(const std::string& text1251, const std::string& voice, co
   if (to_file) {
     g.on_word = word;
     file.emplace(wav_path);
-    if (!file->ok()) return "Cannot open file";
+    if (!file->ok()) return "Cannot open file: " + file->error();
   }
   {
     std::lock_guard lock(g_engine);
@@ -239,7 +239,7 @@ std::string run_speech(const std::string& text1251, const std::string& voice, co
   }
   if (to_file) {
     const std::string bytes = wav_bytes(g.samples, rate);
-    if (!file->write(bytes.data(), bytes.size()) || !file->commit()) return "Cannot write file";
+    if (!file->write(bytes.data(), bytes.size()) || !file->commit()) return "Cannot write file: " + file->error();
     return {};
   }
   if (cancel.load() || g.samples.empty()) return {};

@@ -32,7 +32,8 @@ constexpr int kSpeechMinRate = 80, kSpeechMaxRate = 450;
 struct SpeechEvents {
   std::function<void()> started;
   std::function<void(int byte_offset)> word;
-  std::function<void(const std::string& error)> ended;   // error empty when all went well
+  // error empty when all went well; UTF-8, a file's failure with the system's words for it
+  std::function<void(const std::string& error)> ended;
 };
 
 // Starts the engine on a voice data folder (the one holding espeak-ng-data; empty: the

@@ -149,6 +149,12 @@ void stop_if_asked(Host& host) {
   if (host.stop_requested()) fail(Why::Stopped);
 }
 
+// A slot's work file written whole: its last blocks reach the disk here, so that a full disk
+// fails the line with its cause instead of being lost as the stream closes.
+void finish_writing(TStream& out) {
+  if (auto* file = dynamic_cast<TFileStream*>(&out)) file->FlushBuffers();
+}
+
 // Progress of a loop: the host's strip and message pump when the twentieth part changes; Escape
 // is heard there and, for long loops, between those pumps too.
 void twentieth(Host& host, std::int64_t done, std::int64_t total) {
@@ -221,6 +227,7 @@ void load_pcm_stream(TStream& in, RunState& st, Host& host, int slot) {
     host.pump();
     stop_if_asked(host);
   }
+  finish_writing(*out);
   m.length = std::int32_t(copied);
   m.mlength = std::int32_t(copied / frame_bytes);
   m.loopstart = 0;
@@ -337,33 +344,27 @@ void load_wave(RunState& st, Host& host, const std::string& args, Wave w) {
   const int full = bits == 8 ? 127 : 32767;
   const int lo = bits == 8 ? -128 : -32768, hi = bits == 8 ? 127 : 32767;
   host.progress(0);
-  std::int64_t written = 0;
-  try {
-    auto out = st.files->create(a.n - 1);
-    const auto random = [] { return Random(); };
-    std::vector<std::uint8_t> frame;
-    for (std::int64_t i = 0; i < p; ++i) {
-      const int v = std::clamp(wave_value(w, i, p, full, amp, duty, random), lo, hi);
-      frame.clear();
-      for (int c = 0; c < chans; ++c) {
-        if (bits == 8) {
-          frame.push_back(std::uint8_t(v + 128));
-        } else {
-          frame.push_back(std::uint8_t(v & 0xFF));
-          frame.push_back(std::uint8_t((v >> 8) & 0xFF));
-        }
+  // A work file that cannot be written (a full disk) fails the line with the system's words.
+  auto out = st.files->create(a.n - 1);
+  const auto random = [] { return Random(); };
+  std::vector<std::uint8_t> frame;
+  for (std::int64_t i = 0; i < p; ++i) {
+    const int v = std::clamp(wave_value(w, i, p, full, amp, duty, random), lo, hi);
+    frame.clear();
+    for (int c = 0; c < chans; ++c) {
+      if (bits == 8) {
+        frame.push_back(std::uint8_t(v + 128));
+      } else {
+        frame.push_back(std::uint8_t(v & 0xFF));
+        frame.push_back(std::uint8_t((v >> 8) & 0xFF));
       }
-      out->WriteBuffer(frame.data(), int(frame.size()));
-      written = i + 1;
-      twentieth(host, i, p);
     }
-  } catch (const LineError&) {
-    throw;
-  } catch (...) {
-    host.stop_box(982, 828);   // the slot keeps the frames written so far
+    out->WriteBuffer(frame.data(), int(frame.size()));
+    twentieth(host, i, p);
   }
-  m.mlength = std::int32_t(written);
-  m.length = std::int32_t(written * chans * (bits / 8));
+  finish_writing(*out);
+  m.mlength = std::int32_t(p);
+  m.length = std::int32_t(p * chans * (bits / 8));
   m.loopstart = 0;
   m.loopend = m.mlength - 1;
   m.autotransint = w == Wave::Noise ? 0 : 15.0;
@@ -384,6 +385,7 @@ void load_text(RunState& st, Host& host, const std::string& args) {
   host.progress(0);
   auto out = st.files->create(a.n - 1);
   if (!arr.bytes.empty()) out->WriteBuffer(arr.bytes.data(), int(arr.bytes.size()));
+  finish_writing(*out);
   host.progress(1000);
   host.pump();
   if (arr.bad_pair) host.stop_box(829, 828);

@@ -60,7 +60,12 @@ void TForm31::program1Click(TObject*) {
 
 void TForm31::Panel15MouseDown(TObject* Sender, TMouseButton, TShiftState, int, int) { program1Click(Sender); }
 
-void TForm31::Podsvet() { ui::colour_syntax(RichEdit1, kSoundEditorSyntax); }
+// The text coloured as it stands: a recolouring still due would only do it again (a long program
+// twice over).
+void TForm31::Podsvet() {
+  Timer2->Enabled = false;
+  ui::colour_syntax(RichEdit1, kSoundEditorSyntax);
+}
 
 void TForm31::RichEdit1Change(TObject*) {
   Timer2->Enabled = false;

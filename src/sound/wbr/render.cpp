@@ -179,7 +179,8 @@ void render_into(SoundTarget& sound, const I& in, const musins& m, Note& n, cons
 
 Ear ear(bool left, std::int32_t x, std::int32_t y, int rate) {
   const std::int64_t dx = std::int64_t(x) + (left ? 90 : -90);
-  const std::int64_t sq = dx * dx + std::int64_t(y) * y;   // 64-bit: no overflow far away
+  // Each square fits 63 bits, their sum only 64: signed, the far corners came out negative.
+  const std::uint64_t sq = std::uint64_t(dx * dx) + std::uint64_t(std::int64_t(y) * y);
   const double path = std::sqrt(double(sq));
   Ear e;
   e.shift = std::int64_t(std::trunc(double(rate) / 330000 * path));

@@ -218,6 +218,10 @@ void TForm31::ScriptLaunch(TObject*) {
 
   FormHost host(this, pane, !hidden, m_stop_run);
   const wbr::RunResult result = wbr::run_program(host, *target, state);
+  // The instruments' work files go before the sound is written back: on a nearly full disk the
+  // room they hold is what the sound needs.
+  for (std::size_t k = 0; k < state.insts.size(); ++k) DeleteFile(instrument_files.name(int(k)));
+  state.insts.clear();
   // The sound reaches its file: a run that changed nothing (stopped early, say) need not write
   // it back. The file sound's last blocks are written here; one a line failed to write fails
   // here again.
@@ -249,9 +253,9 @@ void TForm31::ScriptLaunch(TObject*) {
     why = e.Reason;
   }
   target.reset();
-  if (!written) {
-    unwritten(why);
-  } else if (result.failed && !m_stop_for_exit) {
+  // A failed line is said even when the sound could not be written after it: its cause (a full
+  // disk, say) is often why.
+  if (result.failed && !m_stop_for_exit) {
     try {
       pane->SelStart = line_start(pane, result.line);
       pane->SelLength = 0;
@@ -259,6 +263,7 @@ void TForm31::ScriptLaunch(TObject*) {
     }
     Unit1::MsgBoxStop(ui::gr_text(830) + IntToStr(result.line + 1) + ": " + reason_text(result.reason), ui::gr_text(831));
   }
+  if (!written) unwritten(why);
 
   // End of the run: a failure in the first group skips the rest of it.
   try {
@@ -269,8 +274,6 @@ void TForm31::ScriptLaunch(TObject*) {
     if (!sound::open_work_stream()) throw EFOpenError("Cannot open the work file");
     Label9->Caption = ui::gr_text(832);
     Application->ProcessMessages();
-    for (std::size_t k = 0; k < state.insts.size(); ++k) DeleteFile(instrument_files.name(int(k)));
-    state.insts.clear();
     RichEdit1SelectionChange(this);
   } catch (...) {
   }

@@ -73,7 +73,11 @@ void TForm41::Panel15Click(TObject*) {
   Image2->Width = Width - (show ? 439 : 19);
 }
 
-void TForm41::Podsvet() { ui::colour_syntax(RichEdit1, kRonduSyntax); }
+// The text coloured as it stands: a recolouring still due would only do it again.
+void TForm41::Podsvet() {
+  Timer2->Enabled = false;
+  ui::colour_syntax(RichEdit1, kRonduSyntax);
+}
 
 void TForm41::RichEdit1Change(TObject*) {
   Timer2->Enabled = false;

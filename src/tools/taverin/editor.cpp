@@ -113,7 +113,11 @@ void TForm37::LoadDivScript(int typ) { set_lines(RichEdit1, taverin::div_script(
 
 void TForm37::LoadWubraScript(int typ) { set_lines(RichEdit1, taverin::wubra_script(typ, ui::gr_text(815).str())); }
 
-void TForm37::Podsvet() { ui::colour_syntax(RichEdit1, Unit37::syntax); }
+// The text coloured as it stands: a recolouring still due would only do it again.
+void TForm37::Podsvet() {
+  Timer1->Enabled = false;
+  ui::colour_syntax(RichEdit1, Unit37::syntax);
+}
 
 void TForm37::GotoCodeStart() {
   const std::string text = caret_text(RichEdit1);
