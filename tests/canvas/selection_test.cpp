@@ -101,16 +101,23 @@ TEST_P(SelectionTest, FillAndMirrorKeepBothPlanes) {
   expect_pixel(5, 2, 1);
   expect_pixel(6, 2, value(6, 2));
 
-  // Left2Right over 5 columns: the middle column stays; Up2Down over 2 rows swaps them.
+  // Left2Right over 5 columns: the middle column stays; Up2Down over 2 rows swaps them. The
+  // row below the selection stays as it was.
+  const auto row_below_kept = [&] {
+    for (int x = 0; x < 6; ++x) expect_pixel(x, 5, value(x, 5));
+  };
   select(0, 3, 5, 2);
   choose(0);
   f->Mirror();
-  for (int x = 0; x < 5; ++x) expect_pixel(x, 3, value(4 - x, 3));
+  for (int y = 3; y < 5; ++y)
+    for (int x = 0; x < 5; ++x) expect_pixel(x, y, value(4 - x, y));
   expect_pixel(5, 3, value(5, 3));
+  row_below_kept();
   choose(1);
   f->Mirror();
   expect_pixel(0, 3, value(4, 4));
   expect_pixel(0, 4, value(4, 3));
+  row_below_kept();
   choose(-1);   // cancelled: nothing changes
   f->Mirror();
   expect_pixel(0, 3, value(4, 4));

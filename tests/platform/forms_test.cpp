@@ -708,6 +708,8 @@ TEST(FormFocus, ACommonDialogGivesTheFocusBackAsItCloses) {
   form.Show();
   for (const support::RealDialog& d : support::real_dialogs()) {
     SCOPED_TRACE(d.what);
+    // Asked for here, not waited for: a dialog before that gave nothing back leaves it to no one.
+    form.BringToFront();
     field->SetFocus();
     ASSERT_TRUE(support::pump_until([&] { return form.Active() && field->Focused(); }));
     support::show_real_dialog(d);

@@ -17,6 +17,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -197,11 +198,15 @@ struct LoggingForm {
 
 const std::vector<std::string> kAllActs = {"Save", "down 65", "down 27", "click", "menu"};
 
-// What acts in a window opened modally now (a question a job asks, a message the end shows).
-std::vector<std::string> acts_in_a_window_opened_now() {
+// What acts in a window opened modally now (a question a job asks, a message the end shows);
+// `also` runs there too.
+std::vector<std::string> acts_in_a_window_opened_now(const std::function<void()>& also = {}) {
   LoggingForm question;
   std::vector<std::string> acts;
-  platform::queue_modal_answer({mrOk, [&] { acts = question.everything(); }, {}, 0});
+  platform::queue_modal_answer({mrOk, [&] {
+    acts = question.everything();
+    if (also) also();
+  }, {}, 0});
   question.form.Visible = false;
   question.form.ShowModal();
   return acts;
@@ -259,8 +264,8 @@ TEST(Jobs, WhatWaitsForThemRunsOnceTheyHaveReturnedToTheirLoop) {
 }
 // Once the program's end has begun nothing typed, clicked or due acts in the windows there then:
 // a key, a menu shortcut, a click on a control or a menu title, a timer's tick. A window the end
-// opens (its message about a file it could not write) takes its keys and clicks as usual. The
-// gate stays closed: in a process of its own.
+// opens (its message about a file it could not write) takes its keys and clicks as usual, while
+// the timers stay stopped. The gate stays closed: in a process of its own.
 TEST(EndOfInput, OnceTheEndHasBegunNoKeyClickShortcutOrTimerActs) {
   support::in_own_process([] {
     LoggingForm f;
@@ -284,8 +289,54 @@ TEST(EndOfInput, OnceTheEndHasBegunNoKeyClickShortcutOrTimerActs) {
     EXPECT_EQ(ticks_meanwhile(), 0);
     EXPECT_TRUE(platform::input_closed());
 
-    EXPECT_EQ(acts_in_a_window_opened_now(), kAllActs);
+    int ticks_there = -1;
+    EXPECT_EQ(acts_in_a_window_opened_now([&] { ticks_there = ticks_meanwhile(); }), kAllActs);
+    EXPECT_EQ(ticks_there, 0) << "a timer ticked in the window the end opened";
     EXPECT_EQ(f.everything(), std::vector<std::string>{});
   });
+}
+
+// Runs only inside the child started below, on a real X server, where Qt offers a key with Alt
+// to its own shortcuts (the menu bar's accelerators) before the window has it: once the end has
+// begun, Alt alone or with a title's letter opens no menu. The gate stays closed: the child runs
+// this test alone.
+TEST(EndOfInputX11, DISABLED_ChildAltOpensNoMenuOnceTheEndHasBegun) {
+  ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+  platform::clear_held_keys();
+  TForm form(nullptr);
+  auto* menu = new TMainMenu(&form);
+  auto* file = new TMenuItem(menu);
+  file->Caption = "&File";
+  auto* save = new TMenuItem(menu);
+  save->Caption = "Save";
+  file->Add(save);
+  menu->Items->Add(file);
+  form.Menu = menu;
+  form.SetBounds(10, 10, 300, 200);
+  form.Show();
+  QWidget* const window = form.widget()->window();
+  ASSERT_TRUE(support::pump_until([&] { return QGuiApplication::focusWindow() == window->windowHandle(); }, 20000));
+  // Whether the keys open a menu; Qt has handled them once the later resize is seen.
+  const auto opens = [&](const char* keys) {
+    EXPECT_TRUE(support::xdotool_read(window, {"key", keys}));
+    const bool opened = QApplication::activePopupWidget() != nullptr;
+    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    return opened;
+  };
+  for (const char* keys : {"alt+f", "alt"}) {
+    SCOPED_TRACE(keys);
+    ASSERT_TRUE(opens(keys)) << "no menu opens even before the end";
+  }
+  platform::close_input();
+  for (const char* keys : {"alt+f", "alt"}) {
+    SCOPED_TRACE(keys);
+    EXPECT_FALSE(opens(keys));
+  }
+  platform::clear_held_keys();
+}
+
+TEST(EndOfInputX11, AltOpensNoMenuOnceTheEndHasBegun) {
+  const support::ChildResult r = support::run_under_xvfb("EndOfInputX11.DISABLED_ChildAltOpensNoMenuOnceTheEndHasBegun");
+  EXPECT_TRUE(r.passed) << r.output;
 }
 }  // namespace

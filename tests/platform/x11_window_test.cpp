@@ -272,6 +272,87 @@ TEST(ModalWindowX11, ModalWindowsBelongToTheirOpener) {
   EXPECT_TRUE(r.passed) << r.output;
 }
 
+// Runs only inside the child started below. As a modal window closes, before any event is
+// handled, the window it was opened from is the active one again: the server's word of the focus
+// comes later (with no window manager, never), and the code after the run and the keys it sends
+// would find no active window. So for a form's run, one run inside another and Qt's dialogs.
+TEST(ModalWindowX11, DISABLED_ChildTheOpenerIsActiveAsSoonAsAModalWindowCloses) {
+  OverOpener x(400, 300);
+  ASSERT_TRUE(x.ready());
+  TForm& opener = x.opener;
+  opener.BringToFront();
+  ASSERT_TRUE(support::pump_until([&] { return opener.Active(); }, 20000));
+  TForm form(nullptr), inner(nullptr);
+  form.SetBounds(40, 40, 300, 200);
+  inner.SetBounds(60, 60, 200, 120);
+  bool form_took_it = false, inner_took_it = false, form_back = false;
+  platform::queue_modal_answer({mrOk, [&] {
+    form_took_it = support::pump_until([&] { return form.Active(); }, 20000);
+    platform::queue_modal_answer({mrOk, [&] { inner_took_it = support::pump_until([&] { return inner.Active(); }, 20000); }, "", 0});
+    inner.ShowModal();
+    form_back = form.Active();
+  }, "", 0});
+  form.ShowModal();
+  EXPECT_TRUE(opener.Active()) << "the opener is not active after the form's run";
+  ASSERT_TRUE(form_took_it && inner_took_it) << "the modal windows never became active";
+  EXPECT_TRUE(form_back) << "the outer modal window is not active after the inner one's run";
+  for (const support::RealDialog& d : support::real_dialogs()) {
+    SCOPED_TRACE(d.what);
+    bool took_it = false;
+    support::show_real_dialog(d, [&](QWidget* dialog) {
+      took_it = support::pump_until([&] { return dialog->isActiveWindow(); }, 20000);
+    });
+    EXPECT_TRUE(took_it) << "the dialog never became active";
+    EXPECT_TRUE(opener.Active()) << "the opener is not active after the dialog";
+    opener.BringToFront();   // for the next row, whatever this one did
+    ASSERT_TRUE(support::pump_until([&] { return opener.Active(); }, 20000));
+  }
+}
+
+TEST(ModalWindowX11, TheOpenerIsActiveAsSoonAsAModalWindowCloses) {
+  const support::ChildResult r = support::run_under_xvfb("ModalWindowX11.DISABLED_ChildTheOpenerIsActiveAsSoonAsAModalWindowCloses");
+  EXPECT_TRUE(r.passed) << r.output;
+}
+
+// Runs only inside the child started below. A border change (the main window's F4 layouts) makes
+// the window anew: the one that was active is active again as soon as the change is made, the
+// server's word of the focus coming later (with no window manager, never); one that was not
+// leaves the activation where it was.
+TEST(FrameX11, DISABLED_ChildABorderChangeKeepsTheActiveWindowActive) {
+  OverOpener x(400, 300);
+  ASSERT_TRUE(x.ready());
+  TForm& other = x.opener;
+  const struct {
+    const char* what;
+    TFormBorderStyle from, to;
+    bool active;   // the window changed, else the other one
+  } rows[] = {
+      {"active, to no border", bsSizeable, bsNone, true},
+      {"active, from no border", bsNone, bsSizeable, true},
+      {"another active", bsSizeable, bsSingle, false},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    TForm form(nullptr);
+    form.BorderStyle = r.from;
+    form.SetBounds(60, 60, 300, 200);
+    form.Show();
+    ASSERT_TRUE(support::pump_until([&] { return form.Active(); }, 20000));
+    TForm& active = r.active ? form : other;
+    active.BringToFront();
+    ASSERT_TRUE(support::pump_until([&] { return active.Active(); }, 20000));
+    form.BorderStyle = r.to;
+    ASSERT_TRUE(form.widget()->window()->isVisible());
+    EXPECT_EQ(form.Active(), r.active);
+    EXPECT_TRUE(active.Active());
+  }
+}
+
+TEST(FrameX11, ABorderChangeKeepsTheActiveWindowActive) {
+  const support::ChildResult r = support::run_under_xvfb("FrameX11.DISABLED_ChildABorderChangeKeepsTheActiveWindowActive");
+  EXPECT_TRUE(r.passed) << r.output;
+}
+
 // openbox managing the child's display for as long as it lives, with its files in a folder of
 // its own.
 class Openbox {
