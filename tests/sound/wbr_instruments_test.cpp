@@ -375,7 +375,9 @@ TEST(WbrHostile, ExtremeCountsAreRefusedAndExtremeValuesHeld) {
     if (r.failing_line >= 0) {
       EXPECT_EQ(o.result.line, r.failing_line) << o.result.reason;
     }
-    if (r.silent) EXPECT_EQ(o.sound, Bytes(32000, 0));
+    if (r.silent) {
+      EXPECT_EQ(o.sound, Bytes(32000, 0));
+    }
   }
   // A volume of 1E300 drives every sounding frame to the clip limits, never past them.
   const Outcome loud = run({n, ls, "SA 1,1E300", "P 1,0,0,0"});
