@@ -245,6 +245,9 @@ bool input_dropped_by_job(int vk);
 // What SIGTERM and SIGINT do while TApplication::Run runs (see OnEndSignal there): at once when
 // no window waits for the user, else once the waiting windows are answered.
 void end_from_outside();
+// Once such an end has run its exit routine: the windows that routine opens are answered as their
+// Escape would, nobody being there; what they say belongs on standard error too.
+bool windows_answered_for_the_end();
 // The program's end has begun (its exit routine): from now on no key, click, menu shortcut or
 // TTimer acts in the windows there now, whatever comes after (keys a job held, a timer due); a
 // window the end opens itself (a message about a file it could not write) takes its keys and

@@ -1,6 +1,10 @@
 // TForm12: the program's own message box with its four icons, key-up guard and results.
 #include "ui/form12.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
 #include "platform/graphics.h"
 #include "platform/image.h"
 #include "platform/keyboard.h"
@@ -93,6 +97,12 @@ int show_box(const AnsiString& txt, const AnsiString& capt, BoxIcon icon, bool q
   f->Panel2->Visible = question;
   Unit12::mbres = question ? 6 : 1;
   Unit12::lk = 0;
+  // Answered for an end from outside, where nobody reads it: its words go to the session's log.
+  if (platform::windows_answered_for_the_end()) {
+    std::string said = (capt + ": " + txt).ToUtf8();
+    std::replace(said.begin(), said.end(), '\r', ' ');
+    std::fprintf(stderr, "%s\n", said.c_str());
+  }
   const int mr = f->ShowModal();
   if (question && mr != 1) Unit12::mbres = 7;
   return Unit12::mbres;

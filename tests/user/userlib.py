@@ -8,6 +8,7 @@ success, on failure, on timeout and when the runner itself is killed (PDEATHSIG)
 import ctypes
 import os
 import re
+import resource
 import shutil
 import signal
 import struct
@@ -62,12 +63,17 @@ def _libc():
     return ctypes.CDLL("libc.so.6", use_errno=True)
 
 
-def _child_setup(pgid):
+def _child_setup(pgid, file_size_limit=None):
     def setup():
         if pgid[0] is None:
             os.setpgid(0, 0)
         else:
             os.setpgid(0, pgid[0])
+        if file_size_limit is not None:
+            # A disk that takes no file past the limit: a longer write fails (EFBIG) where the
+            # signal that would kill the writer is ignored, as the program then inherits.
+            resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, file_size_limit))
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
         # The child dies with the runner, even when the runner is killed outright.
         _libc().prctl(PR_SET_PDEATHSIG, signal.SIGKILL, 0, 0, 0)
     return setup
@@ -434,14 +440,15 @@ class Session:
         self.x = None   # the XLink, once the X server runs
         self.ends = time.monotonic() + RUN_LIMIT
         self.program = None
+        self.file_size_limit = None   # bytes, for the program started next
         self.ready = None   # the file the program writes once its event loop runs
         self.binary = os.environ.get("MORLINTA_BINARY", "")
         if not self.binary or not os.access(self.binary, os.X_OK):
             raise RunFailed("MORLINTA_BINARY does not name the built program (run under ctest)")
 
     # --- processes -------------------------------------------------------------------------
-    def _spawn(self, args, env=None, **kw):
-        p = subprocess.Popen(args, env=env, preexec_fn=_child_setup(self.pgid), **kw)
+    def _spawn(self, args, env=None, file_size_limit=None, **kw):
+        p = subprocess.Popen(args, env=env, preexec_fn=_child_setup(self.pgid, file_size_limit), **kw)
         if self.pgid[0] is None:
             self.pgid[0] = p.pid
         self.procs.append(p)
@@ -519,7 +526,7 @@ class Session:
         self.ready = env.get("MORLINTA_TEST_READY")
         log = open(os.path.join(self.home, "program.log"), "wb")
         self.program = self._spawn([self.binary, *args], env=self.env(**env), cwd=self.work,
-                                   stdout=log, stderr=subprocess.STDOUT)
+                                   stdout=log, stderr=subprocess.STDOUT, file_size_limit=self.file_size_limit)
         return self.program
 
     def stand_in_opener(self):

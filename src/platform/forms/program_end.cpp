@@ -64,7 +64,9 @@ namespace {
 // nobody would answer; it did not end and its session was not written. The windows are answered
 // first, as the user's Escape would, and the end runs once the program is back in its main loop.
 bool g_ending = false;   // an end asked from outside waits for windows to be answered
-QMetaObject::Connection g_ending_watch;
+// The end asked from outside has run: a window it opens itself (a message about a file it could
+// not write) is answered as the others were, as nobody is there to answer it.
+bool g_end_ran = false;
 bool g_end_step_queued = false;
 QPointer<QWidget> g_closed_for_end;   // the last pop-up or Qt dialog closed for the end
 
@@ -77,6 +79,8 @@ bool windows_wait() {
   return QApplication::activePopupWidget() || QApplication::activeModalWidget() || !modal_forms().empty() ||
          loop_level() > 1;
 }
+
+void run_the_end();
 
 void end_now() {
   if (Application && Application->OnEndSignal) return Application->OnEndSignal();
@@ -108,35 +112,45 @@ bool end_step(bool act) {
     }
     return true;
   }
-  if (loop_level() > 1) return false;   // a wait of the program's own, which ends by itself
-  if (act) {
-    g_ending = false;
-    QObject::disconnect(g_ending_watch);
-    end_now();
-  }
+  if (loop_level() > 1 || g_end_ran) return false;   // a wait of the program's own, which ends by itself
+  if (act) run_the_end();
   return true;
 }
 }  // namespace
 
 bool ending_from_outside() { return g_ending; }
 
+bool windows_answered_for_the_end() { return g_end_ran; }
+
+namespace {
+// Mended: once the end had run, the watch was gone, and a message the exit routine showed (a
+// settings file it could not write, say) waited for ever: the desktop's logout hung, and the
+// writes after it were never tried. The watch now stays for the end's own windows.
+void run_the_end() {
+  g_ending = false;   // the jobs the end itself runs (its saves) are not stopped
+  g_end_ran = true;
+  end_now();
+}
+}  // namespace
+
 void end_from_outside() {
-  if (g_ending) return;
+  if (g_ending || g_end_ran) return;
   QAbstractEventDispatcher* const dispatcher = QAbstractEventDispatcher::instance();
-  if (!windows_wait() || !dispatcher) return end_now();
-  g_ending = true;
-  stop_jobs();
-  g_ending_watch = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, [] {
+  if (!dispatcher) return end_now();
+  QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, [] {
     if (g_end_step_queued || !end_step(false)) return;
     g_end_step_queued = true;   // one at a time: each step is done before the next is looked for
     QMetaObject::invokeMethod(
         qApp,
         [] {
           g_end_step_queued = false;
-          if (g_ending) end_step(true);
+          if (g_ending || g_end_ran) end_step(true);
         },
         Qt::QueuedConnection);
   });
+  if (!windows_wait()) return run_the_end();
+  g_ending = true;
+  stop_jobs();
 }
 }  // namespace platform
 

@@ -7,7 +7,9 @@ grace, as it does with no window open:
 exit status 0, the session picture (bm.bmp, which only the exit writes) and the settings written.
 And SIGTERM in the middle of a long job with keys typed during it: the exit waits for the job, and
 the keys the job held act on nothing once it has begun (a Ctrl+Z among them would undo on the
-pictures the exit frees). Each row is a test of its own (user_end_signal.<row>)."""
+pictures the exit frees). And SIGTERM where a write of the exit fails (a pipe at a settings file,
+a disk that takes no more): the message the exit shows is answered for it, said in the log, the
+later writes still made. Each row is a test of its own (user_end_signal.<row>)."""
 import hashlib
 import os
 import signal
@@ -199,6 +201,49 @@ def job_with_keys(s):
                         "a key typed during the job acted")
 
 
+def ends_saying(s, failed, written):
+    """SIGTERM with the main window idle, where the exit routine cannot write `failed` (a name in
+    the program folder): its message is answered for the end, its words reach the log, the files
+    `written` after it are still written, and the program ends within the grace, status 0."""
+    for name in written:
+        if os.path.exists(os.path.join(s.home, name)):
+            os.utime(os.path.join(s.home, name), (0, 0))   # the exit writes them anew
+    s.program.send_signal(signal.SIGTERM)
+    try:
+        code = s.program.wait(timeout=GRACE)
+    except subprocess.TimeoutExpired:
+        raise RunFailed(f"the program did not end within {GRACE} s of SIGTERM; log:\n{s.log_tail()}")
+    if code != 0:
+        raise RunFailed(f"the program ended with status {code}; log:\n{s.log_tail()}")
+    said = [line for line in s.log_tail(100000).splitlines() if "Cannot write the file" in line]
+    if not any(failed in line for line in said):
+        raise RunFailed(f"no message on {failed} in the log:\n{s.log_tail()}")
+    for name in written:
+        path = os.path.join(s.home, name)
+        if not os.path.exists(path) or os.path.getmtime(path) == 0:
+            raise RunFailed(f"{name}, written after {failed}, was not")
+
+
+def pipe_at_the_settings(s):
+    """A pipe put at vrib.ini while the program runs: the end refuses it, says so and ends."""
+    s.start_editor()
+    vrib = os.path.join(s.home, "vrib.ini")
+    os.remove(vrib)
+    os.mkfifo(vrib)
+    ends_saying(s, "vrib.ini", ["mln.ini", "bm.bmp"])
+
+
+def disk_full_at_the_end(s):
+    """The disk takes no file over 200 KB: the session picture (a 400x300 picture, 360 KB) cannot
+    be written at the end; the settings after it still are."""
+    picture = os.path.join(s.work, "noise.bmp")
+    write_bmp(picture, 400, 300, os.urandom(400 * 300 * 3))
+    s.file_size_limit = 200_000
+    main = s.start_editor(picture)
+    wait_for("the picture's name in the title", lambda: "noise.bmp" in s.title(main), 30)
+    ends_saying(s, "bm.bmp", ["mln.ini", "vrib.ini"])
+
+
 ROWS = {
     "message": row(main_key("ctrl+v", then="^I'm Fail! Big Fail!$")),   # nothing to paste
     "question": row(main_key("alt+F4", then="^Muahaha"), wm=True),       # the exit question
@@ -210,4 +255,6 @@ ROWS = {
     "file_dialog_over_a_modal_window": row(over_the_sound_editor),
     "job_with_keys": job_with_keys,
     "painting_flood": row(painting_flood),
+    "pipe_at_the_settings": pipe_at_the_settings,
+    "disk_full_at_the_end": disk_full_at_the_end,
 }
