@@ -31,6 +31,8 @@ void watch_windows_on_top();
 
 // input_hold.cpp: asks each running job that can stop to stop.
 void stop_jobs();
+// input_hold.cpp: the exit waits for running jobs to end (platform::after_jobs).
+bool exit_awaits_jobs();
 
 // program_end.cpp: an end asked from outside waits for windows to be answered.
 bool ending_from_outside();

@@ -105,6 +105,8 @@ void run_after_jobs_if_due() {
 }
 }  // namespace
 
+bool exit_awaits_jobs() { return bool(g_after.fn); }
+
 // A stop may end other jobs: the list is copied.
 void stop_jobs() {
   std::vector<std::function<void()>> stops;

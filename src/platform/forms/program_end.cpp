@@ -130,6 +130,9 @@ void run_the_end() {
   g_ending = false;   // the jobs the end itself runs (its saves) are not stopped
   g_end_ran = true;
   end_now();
+  // An end that did not end the program (a handler of a test's) is over: later windows are the
+  // user's again. One that waits for the jobs goes on when they end.
+  if (!app_terminated() && !exit_awaits_jobs()) g_end_ran = false;
 }
 }  // namespace
 
