@@ -239,7 +239,6 @@ TEST_F(ProgramLife, UnreadableSettingsGiveOneStopMessageAndStartUpGoesOn) {
 // a writer: no window, ever). The start goes on: with its settings message where the file holds
 // settings, as a first run where it is the session's palette, and without the bookmarks page.
 TEST_F(ProgramLife, APipeAtTheNameOfAFileItReadsNeverHoldsUpTheStart) {
-  const char* const names[] = {"mln.ini", "vrib.ini", "chat.ini", "oxa.ini", "oxasites.htm", "pal256.bmp"};
   const struct {
     const char* name;
     bool says;          // the settings message shows
@@ -248,11 +247,14 @@ TEST_F(ProgramLife, APipeAtTheNameOfAFileItReadsNeverHoldsUpTheStart) {
               {"oxa.ini", true, false},  {"oxasites.htm", false, false}, {"pal256.bmp", false, true}};
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
+    // A folder of the row's own: the browser, shown by an earlier test of the process, loads the
+    // bookmarks page a row before made on its own thread, which on a loaded machine came after
+    // that row and met this row's pipe under the same name.
+    const support::TempProgramFolder own;
     support::all_windows_in_russian();   // as each test starts: the start-up switches to English
-    for (const char* name : names) std::filesystem::remove(folder.file(name));
-    if (!r.first_run) write_file(folder.file("pal256.bmp"), "BM");
-    if (std::string(r.name) != "mln.ini") write_file(folder.file("mln.ini"), "1\r\n");   // English
-    const support::NamedPipe pipe(folder.file(r.name));
+    if (!r.first_run) write_file(own.file("pal256.bmp"), "BM");
+    if (std::string(r.name) != "mln.ini") write_file(own.file("mln.ini"), "1\r\n");   // English
+    const support::NamedPipe pipe(own.file(r.name));
     ASSERT_TRUE(pipe.ok());
     std::vector<std::string> shown;
     bool course_shown = false;
@@ -275,7 +277,7 @@ TEST_F(ProgramLife, APipeAtTheNameOfAFileItReadsNeverHoldsUpTheStart) {
     EXPECT_EQ(error, r.says);
     EXPECT_EQ(shown, r.says ? std::vector<std::string>{"Settings/configuration loading error"} : std::vector<std::string>{});
     EXPECT_EQ(course_shown, r.first_run);
-    EXPECT_TRUE(std::filesystem::is_fifo(folder.file(r.name)));
+    EXPECT_TRUE(std::filesystem::is_fifo(own.file(r.name)));
   }
 }
 

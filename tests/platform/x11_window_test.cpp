@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAbstractNativeEventFilter>
 #include <QRect>
 #include <QScreen>
 #include <QCoreApplication>
@@ -363,8 +364,11 @@ public:
       env.insert(v, QString::fromStdString(m_home.path().string()));
     m_process.setProcessEnvironment(env);
     m_process.start("openbox", {"--sm-disable"});
+    m_marks.atom = atom(c, "_MORLINTA_TEST_MARK");
+    qApp->installNativeEventFilter(&m_marks);
   }
   ~Openbox() {
+    qApp->removeNativeEventFilter(&m_marks);
     m_process.terminate();
     if (!m_process.waitForFinished(10000)) m_process.kill();
     m_process.waitForFinished(10000);
@@ -386,11 +390,85 @@ public:
   xcb_window_t root() const { return xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root; }
   // The managed windows, bottom first.
   std::vector<std::uint32_t> stacking() const { return property(m_c, root(), "_NET_CLIENT_LIST_STACKING"); }
+  // Returns once openbox and the program have each handled what the other asked until now, a few
+  // turns deep (a window shown, framed, placed again by its frame, moved there). What is waited
+  // for is their answers to the test, which come whatever the program does with its windows: a
+  // look after it is the last word, and a fault fails at that look. `window` is one of the
+  // program's. False when an answer did not come.
+  bool caught_up(xcb_window_t window) {
+    for (int turn = 0; turn < 3; ++turn)
+      if (!manager_caught_up() || !program_caught_up(window)) return false;
+    return true;
+  }
 
 private:
+  // Whether an event of the test's connection came that `is` knows.
+  bool came(const std::function<bool(const xcb_generic_event_t*)>& is) {
+    bool seen = false;
+    while (xcb_generic_event_t* e = xcb_poll_for_event(m_c)) {
+      seen = seen || is(e);
+      std::free(e);
+    }
+    return seen;
+  }
+  // openbox has handled the program's requests until now: they are done on the server first, and
+  // openbox reads them before the test's request for a window's frame, which it answers.
+  bool manager_caught_up() {
+    xcb_connection_t* const program = platform::x_connection();
+    std::free(xcb_get_input_focus_reply(program, xcb_get_input_focus(program), nullptr));
+    const xcb_atom_t extents = atom(m_c, "_NET_FRAME_EXTENTS");
+    if (m_probe == XCB_WINDOW_NONE) {   // never mapped: openbox only answers for it
+      m_probe = xcb_generate_id(m_c);
+      const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+      xcb_create_window(m_c, XCB_COPY_FROM_PARENT, m_probe, root(), 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                        XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+    }
+    xcb_delete_property(m_c, m_probe, extents);
+    xcb_client_message_event_t ask{};
+    ask.response_type = XCB_CLIENT_MESSAGE;
+    ask.format = 32;
+    ask.window = m_probe;
+    ask.type = atom(m_c, "_NET_REQUEST_FRAME_EXTENTS");
+    xcb_send_event(m_c, 0, root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&ask));
+    xcb_flush(m_c);
+    return support::pump_until([&] {
+      return came([&](const xcb_generic_event_t* e) {
+        const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+        return (e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY && p->window == m_probe && p->atom == extents &&
+               p->state == XCB_PROPERTY_NEW_VALUE;
+      });
+    }, 20000);
+  }
+  // The program has handled the events the server sent it until now: a mark the test puts on
+  // one of its windows comes to it after them, and what it posted meanwhile runs next.
+  bool program_caught_up(xcb_window_t window) {
+    const int marks = m_marks.seen + 1;
+    xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, window, m_marks.atom, XCB_ATOM_CARDINAL, 32, 1, &marks);
+    xcb_flush(m_c);
+    const bool seen = support::pump_until([&] { return m_marks.seen == marks; }, 20000);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    return seen;
+  }
+  // Counts the marks as the program's event loop reads them.
+  struct Marks : QAbstractNativeEventFilter {
+    xcb_atom_t atom = XCB_ATOM_NONE;
+    int seen = 0;
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+      const auto* e = static_cast<const xcb_generic_event_t*>(message);
+      if (type == "xcb_generic_event_t" && (e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
+          reinterpret_cast<const xcb_property_notify_event_t*>(e)->atom == atom)
+        ++seen;
+      return false;
+    }
+  };
+
   xcb_connection_t* m_c;
   support::TempDir m_home;
   QProcess m_process;
+  xcb_window_t m_probe = XCB_WINDOW_NONE;
+  Marks m_marks;
 };
 
 xcb_window_t window_of(const QWidget* w) { return xcb_window_t(w->window()->winId()); }
@@ -579,7 +657,7 @@ OnScreen on_screen(xcb_connection_t* c, xcb_window_t w) {
 // centred with the frame the window manager gives it, as learnt from the windows it framed
 // before, not with a guess of its size: a sizeable window and a fixed dialog each.
 TEST(FrameX11, DISABLED_ChildACentredWindowIsCentredWithItsRealFrame) {
-  under_openbox([](xcb_connection_t* c, Openbox&) {
+  under_openbox([](xcb_connection_t* c, Openbox& wm) {
     struct Kind {
       const char* what;
       TFormBorderStyle border;
@@ -589,10 +667,9 @@ TEST(FrameX11, DISABLED_ChildACentredWindowIsCentredWithItsRealFrame) {
                           {"fixed dialog", bsSingle, TBorderIcons() << biSystemMenu}};
     // Framed, and its bounds are the window's with that frame (the program has read it).
     const auto framed_and_told = [&](TForm& f) {
-      return support::pump_until([&] {
-        const OnScreen o = on_screen(c, window_of(f));
-        return o.framed && QRect(f.Left, f.Top, f.Width, f.Height) == o.outer;
-      }, 10000);
+      if (!wm.caught_up(window_of(f))) return false;
+      const OnScreen o = on_screen(c, window_of(f));
+      return o.framed && QRect(f.Left, f.Top, f.Width, f.Height) == o.outer;
     };
     // Windows of both kinds framed first, as the program's first windows are.
     for (const Kind& k : kinds) {
@@ -633,7 +710,7 @@ TEST(FrameX11, ACentredWindowIsCentredWithItsRealFrame) {
 // is known: once the window manager has framed it, it is centred by that frame, and so again at
 // its next showing.
 TEST(FrameX11, DISABLED_ChildTheFirstCentredWindowIsCentredOnceFramed) {
-  under_openbox([](xcb_connection_t* c, Openbox&) {
+  under_openbox([](xcb_connection_t* c, Openbox& wm) {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     TForm box(nullptr);
     box.BorderStyle = bsSingle;
@@ -644,14 +721,14 @@ TEST(FrameX11, DISABLED_ChildTheFirstCentredWindowIsCentredOnceFramed) {
     for (const char* showing : {"first showing", "second showing"}) {
       SCOPED_TRACE(showing);
       box.Show();
-      const auto centred = [&] {
-        const OnScreen o = on_screen(c, window_of(box));
-        return o.framed && QRect(box.Left, box.Top, box.Width, box.Height) == o.outer &&
-               std::abs(o.outer.left() - area.left() - (area.right() - o.outer.right())) <= 1 &&
-               std::abs(o.outer.top() - area.top() - (area.bottom() - o.outer.bottom())) <= 1;
-      };
-      EXPECT_TRUE(support::pump_until(centred, 10000))
-          << "outer " << on_screen(c, window_of(box)).outer.x() << "," << on_screen(c, window_of(box)).outer.y();
+      ASSERT_TRUE(wm.caught_up(window_of(box)));
+      const OnScreen o = on_screen(c, window_of(box));
+      EXPECT_TRUE(o.framed);
+      EXPECT_TRUE(QRect(box.Left, box.Top, box.Width, box.Height) == o.outer)
+          << "its bounds are not the window's: " << box.Left << "," << box.Top << " " << box.Width << "x" << box.Height
+          << " against " << o.outer.x() << "," << o.outer.y() << " " << o.outer.width() << "x" << o.outer.height();
+      EXPECT_LE(std::abs(o.outer.left() - area.left() - (area.right() - o.outer.right())), 1) << "not centred across";
+      EXPECT_LE(std::abs(o.outer.top() - area.top() - (area.bottom() - o.outer.bottom())), 1) << "not centred down";
       box.Hide();
     }
   });

@@ -2,7 +2,6 @@
 // that waits for the user is never under a window of the program that stays on top.
 #include <QApplication>
 #include <QPointer>
-#include <QTimer>
 
 #include <algorithm>
 #include <vector>
@@ -68,6 +67,10 @@ std::vector<QWidget*> shown_modal_windows() {
   return out;
 }
 
+// How long a window that stays on top, shown while windows wait, may take to be mapped before
+// they are raised anyway.
+constexpr int kOnTopMappedBoundMs = 4000;
+
 class TopLayerWatch : public QObject {
 public:
   using QObject::QObject;
@@ -85,7 +88,10 @@ public:
       own_by_window_on_top(w);   // sent before the window is mapped: the owner goes with it
     } else if (stays_on_top(w) && !shown_modal_windows().empty()) {
       // Shown while windows wait: once it is mapped, they belong to it and come above it.
-      QTimer::singleShot(0, qApp, [] {
+      // Mended: they were raised at the next turn of the loop, before the window manager had
+      // mapped it, and under load it was then stacked over them (its activation, which Qt asks
+      // for once it is mapped, comes after that raise).
+      platform::when_viewable(w, kOnTopMappedBoundMs, [](bool) {
         for (QWidget* waiting : shown_modal_windows()) {
           if (own_by_window_on_top(waiting)) platform::tell_owner(waiting);
           waiting->raise();
