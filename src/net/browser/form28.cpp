@@ -76,6 +76,14 @@ void end_of_tool_run() {
     Form30->Top = (Screen->Height - Form30->Height) / 2;
   }
 }
+
+// "-tavik" shows the chat alone: the settings it was opened from leave the screen once the chat
+// has the keys. Moved off while they still held the input focus, the window manager would let
+// the focus fall on no window, and the letters typed until the chat shows would be lost.
+void settings_off_screen() {
+  if (program_args.empty() || program_args[0] != "-tavik" || Unit28::mainmode != 1) return;
+  if (Form30->Visible && Form30->Left > -Form30->Width) Form30->Left = -Form30->Width - 10;
+}
 }  // namespace
 
 TForm28::TForm28(TComponent* AOwner) : TForm(AOwner) {
@@ -140,7 +148,10 @@ TForm28::TForm28(TComponent* AOwner) : TForm(AOwner) {
   OnClose = platform::method(this, &TForm28::FormClose);
   OnHide = platform::method(this, &TForm28::FormHide);
   OnResize = platform::method(this, &TForm28::FormResize);
-  OnActivate = platform::method(this, &TForm28::FormActivate);
+  OnActivate = [this](TObject* sender) {
+    FormActivate(sender);
+    settings_off_screen();
+  };
   OnDeactivate = platform::method(this, &TForm28::FormDeactivate);
   OnKeyDown = platform::method(this, &TForm28::FormKeyDown);
   OnKeyUp = platform::method(this, &TForm28::FormKeyUp);

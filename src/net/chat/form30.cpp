@@ -409,7 +409,7 @@ void TForm30::Panel2Click(TObject*) {
     irc.RealName = asked.real_name.str();
     Form28->Caption = "-= Tavik IRC = " + asked.host + ":" + asked.port + " =-";
     if (Form28->Visible) Form28->Close();
-    if (!program_args.empty() && program_args[0] == "-tavik") Left = -Width - 10;
+    // "-tavik": these settings leave the screen once the chat is active (see the chat window).
     Application->ProcessMessages();
     Form28->FormSh();
     // The chat's own loop takes the keys held until now.
