@@ -133,6 +133,62 @@ TEST(InputHoldX11, AQuestionTheWorkOpensIsNotAnsweredByKeysHeldForTheWork) {
   EXPECT_TRUE(r.passed) << r.output;
 }
 
+// Runs only inside the child started below, on a real X server. A handler that pumps first (a
+// layout shown) and then opens a window: what the user typed meanwhile is typed ahead of that
+// window, which takes it; only work that holds the keys (an InputHold, a progress report) makes
+// the window a question that takes none of them.
+TEST(InputHoldX11, DISABLED_ChildAWindowOpenedAfterAPumpTakesTheKeysTypedAhead) {
+  ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+  platform::clear_held_keys();
+  TForm form(nullptr);
+  form.Show();
+  QWidget* const window = form.widget()->window();
+  ASSERT_TRUE(support::pump_until([&] { return QGuiApplication::focusWindow() == window->windowHandle(); }, 20000));
+
+  TForm next(nullptr);
+  std::vector<WORD> keys;
+  next.OnKeyDown = [&](TObject*, WORD& key, TShiftState) {
+    keys.push_back(key);
+    if (key == 'A') next.ModalResult = mrOk;
+  };
+  // Once the window has the focus, a resize asked of the server comes back after every key typed
+  // before; with none on its way then, what was typed has arrived, or never will.
+  int width = 0;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    QWidget* const w = next.widget()->window();
+    if (!next.Modal() || QGuiApplication::focusWindow() != w->windowHandle()) return;
+    if (width == 0) {
+      width = w->width() + 3;
+      support::xdotool({"windowsize", QString::number(w->winId()), QString::number(width), QString::number(w->height())});
+    } else if (w->width() == width && !platform::keys_on_their_way() && next.ModalResult == mrNone) {
+      next.ModalResult = mrCancel;
+    }
+  });
+  look.start(20);
+  int result = -1;
+  bool typed = false;
+  QEventLoop loop;
+  QTimer::singleShot(0, &loop, [&] {   // a handler run by the event loop
+    Application->ProcessMessages();
+    typed = support::xdotool_read(window, {"key", "a"});
+    platform::ModalAnswer wait;
+    wait.pass = true;
+    platform::queue_modal_answer(wait);
+    result = next.ShowModal();
+    loop.quit();
+  });
+  loop.exec();
+  EXPECT_TRUE(typed);
+  EXPECT_EQ(result, mrOk);
+  EXPECT_EQ(keys, std::vector<WORD>{'A'});
+}
+
+TEST(InputHoldX11, AWindowOpenedAfterAPumpTakesTheKeysTypedAhead) {
+  const support::ChildResult r = support::run_under_xvfb("InputHoldX11.DISABLED_ChildAWindowOpenedAfterAPumpTakesTheKeysTypedAhead");
+  EXPECT_TRUE(r.passed) << r.output;
+}
+
 // A shown form with a menu (a "File" title and a Ctrl+S item) and a panel, that logs what
 // reaches it; keys and clicks come to its window as the window system sends them.
 struct LoggingForm {

@@ -33,6 +33,9 @@ void watch_windows_on_top();
 void stop_jobs();
 // input_hold.cpp: the exit waits for running jobs to end (platform::after_jobs).
 bool exit_awaits_jobs();
+// input_hold.cpp: a modal window shown now is a question work asks part-way (an InputHold or the
+// hold of a progress report lives), which takes only what is typed once it shows.
+bool question_drops_keys_typed_before();
 
 // program_end.cpp: an end asked from outside waits for windows to be answered.
 bool ending_from_outside();

@@ -28,6 +28,9 @@ std::vector<JobRecord>& job_records() {
 }
 int g_last_job_id = 0;
 int g_idle_job = 0;   // the job of hold_input_until_idle; 0 when none
+// The idle hold was taken by a bare pump of a handler (a layout, a repaint), not by work that
+// reports its progress: a window the handler opens next is no question asked part-way.
+bool g_idle_from_pump = false;
 
 bool any_waiting_job() {
   return std::any_of(job_records().begin(), job_records().end(),
@@ -171,6 +174,12 @@ bool pump_takes_input() {
                      [depth](const JobRecord& r) { return r.input != JobInput::Wait && r.modal_depth == depth; });
 }
 
+bool question_drops_keys_typed_before() {
+  return std::any_of(job_records().begin(), job_records().end(), [](const JobRecord& r) {
+    return r.input == JobInput::Wait && !(r.id == g_idle_job && g_idle_from_pump);
+  });
+}
+
 bool input_dropped_by_job(int vk) {
   const std::size_t depth = modal_forms().size();
   return std::any_of(job_records().begin(), job_records().end(), [depth, vk](const JobRecord& r) {
@@ -188,6 +197,7 @@ using platform::any_waiting_job;
 TApplication::InputHold::InputHold() : m_job(platform::JobInput::Wait) {}
 
 void TApplication::hold_input_until_idle() {
+  platform::g_idle_from_pump = false;
   if (platform::g_idle_job != 0) return;
   QAbstractEventDispatcher* const dispatcher = QAbstractEventDispatcher::instance();
   if (!dispatcher) return;
@@ -206,6 +216,9 @@ bool TApplication::input_held() const { return any_waiting_job(); }
 // these windows takes it. Outside any loop (before the program runs, a test's own pump) it only
 // handles what is queued.
 void TApplication::ProcessMessages() {
-  if (platform::loop_level() > 0 && !platform::pump_takes_input()) hold_input_until_idle();
+  if (platform::loop_level() > 0 && !platform::pump_takes_input() && platform::g_idle_job == 0) {
+    hold_input_until_idle();
+    platform::g_idle_from_pump = true;
+  }
   QCoreApplication::processEvents(any_waiting_job() ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
 }

@@ -196,8 +196,9 @@ int TForm::ShowModal() {
   keep_modal_in_front();
   watch_modal_shown(false);
   // A question a job asks part-way takes only what is typed once it shows: the keys held for the
-  // job (an Escape meant for the job, say) would answer it unseen.
-  if (Application && Application->input_held()) platform::drop_input_typed_before_now();
+  // job (an Escape meant for the job, say) would answer it unseen. A window a handler opens after
+  // a pump of its own (a layout shown first) takes the keys typed ahead of it.
+  if (platform::question_drops_keys_typed_before()) platform::drop_input_typed_before_now();
   QEventLoop loop;
   m_loop = &loop;
   if (answer) {
