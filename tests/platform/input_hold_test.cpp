@@ -54,6 +54,15 @@ TEST(InputHold, HeldUntilTheLoopWaitsThenTakenAnew) {
   ASSERT_TRUE(support::pump_until([] { return !Application->input_held(); }, 5000));
 }
 
+// The user's window on a real X server: shown, with the X focus.
+void show_focused(TForm& form, QWidget*& window) {
+  ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+  platform::clear_held_keys();
+  form.Show();
+  window = form.widget()->window();
+  ASSERT_TRUE(support::pump_until([&] { return QGuiApplication::focusWindow() == window->windowHandle(); }, 20000));
+}
+
 // Runs only inside the child started below, on a real X server.
 TEST(InputHoldX11, DISABLED_ChildKeyTypedDuringTheWorkArrivesAfterIt) {
   ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
@@ -86,12 +95,9 @@ TEST(InputHoldX11, AKeyTypedDuringTheWorkArrivesAfterIt) {
 
 // Runs only inside the child started below, on a real X server.
 TEST(InputHoldX11, DISABLED_ChildQuestionTakesOnlyKeysTypedOnceItShows) {
-  ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-  platform::clear_held_keys();
   TForm form(nullptr);
-  form.Show();
-  QWidget* const window = form.widget()->window();
-  ASSERT_TRUE(support::pump_until([&] { return QGuiApplication::focusWindow() == window->windowHandle(); }, 20000));
+  QWidget* window = nullptr;
+  ASSERT_NO_FATAL_FAILURE(show_focused(form, window));
 
   // The user presses Escape during the work and holds it; Qt has read the press once the later
   // resize is seen.
@@ -138,12 +144,9 @@ TEST(InputHoldX11, AQuestionTheWorkOpensIsNotAnsweredByKeysHeldForTheWork) {
 // window, which takes it; only work that holds the keys (an InputHold, a progress report) makes
 // the window a question that takes none of them.
 TEST(InputHoldX11, DISABLED_ChildAWindowOpenedAfterAPumpTakesTheKeysTypedAhead) {
-  ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-  platform::clear_held_keys();
   TForm form(nullptr);
-  form.Show();
-  QWidget* const window = form.widget()->window();
-  ASSERT_TRUE(support::pump_until([&] { return QGuiApplication::focusWindow() == window->windowHandle(); }, 20000));
+  QWidget* window = nullptr;
+  ASSERT_NO_FATAL_FAILURE(show_focused(form, window));
 
   TForm next(nullptr);
   std::vector<WORD> keys;
