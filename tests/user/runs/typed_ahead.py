@@ -7,7 +7,8 @@ the new-picture dialog and then Ctrl+G open the list menu of Ctrl+G; Ctrl+H and 
 editor with its program pane shown; Ctrl+I and letters, Ctrl+E and letters, Ctrl+G, Enter and
 digits put the letters or digits whole into the focused field of the chat's settings, the painting
 tool's script and the dialog of two numbers; letters typed 0.3 s after the chat's Connect, while
-the chat window opens, all reach the chat's line. Each row is a test of its own
+the chat window opens, all reach the chat's line; Ctrl+O, Enter, a picture's whole name and Enter
+open the picture through the file dialog. Each row is a test of its own
 (user_typed_ahead.<row>), tried several times over."""
 import os
 import signal
@@ -17,6 +18,7 @@ import time
 
 import chat
 
+from busy_effect import write_bmp
 from captions import report
 from userlib import RunFailed, need, wait_for
 
@@ -183,6 +185,26 @@ def field_holds(s, test, what, near=None):
         raise RunFailed(f"not {what}: it holds {held!r}; keys typed ahead were lost")
 
 
+KEYSYMS = {"/": "slash", "-": "minus", ".": "period", "_": "underscore"}
+
+
+def file_dialog(s):
+    """Ctrl+O, Enter on its list's first row (24 bit), a picture's whole name and Enter typed at
+    once: the file dialog opens, takes the name and the picture opens."""
+    main = started(s)
+    for i in range(TRIES):
+        name = f"typed{i}.bmp"
+        path = os.path.join(s.work, name)
+        write_bmp(path, 8 + 4 * i, 8, bytes(3 * (8 + 4 * i) * 8))
+        s.key("ctrl+o", "Return", *(KEYSYMS.get(c, c) for c in path), "Return", delay=0)
+        try:
+            wait_for(f"{name} in the main window's title", lambda: name in s.title(main), 20, 0.3)
+        except RunFailed:
+            raise RunFailed(f"try {i + 1}: {name} did not open; shown: {s.names()}: keys typed ahead of the file "
+                            "dialog were lost")
+        s.focus(main)
+
+
 def typed_into(opening, letters, title, want, after=(), near=None):
     """A row: the keys `opening` and the keys `letters` typed at once from the main window; the
     window titled `title` opens and its focused field holds the text `want` once. `after` are the
@@ -203,7 +225,7 @@ def typed_into(opening, letters, title, want, after=(), near=None):
 
 
 ROWS = {"new_picture": new_picture, "exit_question": exit_question, "after_close": after_close,
-        "program_pane": program_pane, "chat_line": chat_line,
+        "program_pane": program_pane, "chat_line": chat_line, "file_dialog": file_dialog,
         # The chat's settings open on the server's box.
         "chat_settings": typed_into(["ctrl+i"], "abcd", "^IRC$", "abcd", ["BackSpace"]),
         # Ctrl+G's list menu, Enter on its first row: the dialog of two numbers, X's box chosen.
