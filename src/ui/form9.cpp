@@ -124,10 +124,7 @@ void TForm9::MenuInit() {
   Image1->Height = Shape1->Top - Image1->Top - 2;
   ScrollBar1->Height = Image1->Height;
   Repaint();
-  // A list about to open has no layout on the screen yet: a pump then would show nothing, and
-  // its run would count as a question asked part-way through work, which drops the keys typed
-  // before it shows (the Enter and digits typed right after the list's own key).
-  if (Visible) {
+  {
     // Mended: a click or key given again to the list's opener while the list was laid out ran
     // the opener again before the list showed, which then opened twice. This pump only shows.
     const TApplication::InputHold showing_only;

@@ -140,8 +140,11 @@ void end_from_outside() {
   if (g_ending || g_end_ran) return;
   QAbstractEventDispatcher* const dispatcher = QAbstractEventDispatcher::instance();
   if (!dispatcher) return end_now();
-  QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, [] {
-    if (g_end_step_queued || !end_step(false)) return;
+  // One watch for the process, idle but while an end answers windows: an end that did not end
+  // the program (a test's) leaves it for the next.
+  static QMetaObject::Connection watch;
+  if (!watch) watch = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, [] {
+    if (!(g_ending || g_end_ran) || g_end_step_queued || !end_step(false)) return;
     g_end_step_queued = true;   // one at a time: each step is done before the next is looked for
     QMetaObject::invokeMethod(
         qApp,
